@@ -1,0 +1,225 @@
+#include "veltra/executor.h"
+
+#include <glib.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "veltra/fatal.h"
+#include "veltra/main_thread.h"
+#include "veltra/spawn.h"
+#include "veltra/task.h"
+
+namespace veltra {
+
+namespace detail {
+
+struct RootTask {
+  std::coroutine_handle<> frame;
+  TaskScope* scope = nullptr;
+  TaskId id = 0;
+  bool running = false;
+  bool finished = false;
+  bool cancel_requested = false;
+  std::shared_ptr<Resumption> start;
+};
+
+struct ScopeAccess {
+  static void adopt(TaskScope& s, RootTask* root) { s.tasks_[root->id] = root; }
+  static void forget(TaskScope& s, TaskId id) { s.tasks_.erase(id); }
+};
+
+}  // namespace detail
+
+namespace {
+
+std::atomic<std::thread::id> g_main_thread_id{};
+std::atomic<bool> g_posted{false};
+std::mutex g_post_mutex;
+std::vector<std::function<void()>> g_posts;  // guarded by g_post_mutex
+std::deque<std::weak_ptr<detail::Resumption>> g_ready;
+thread_local detail::RootTask* t_current_root = nullptr;
+TaskScope* g_current_scope = nullptr;
+TaskId g_next_task_id = 1;
+std::size_t g_live_tasks = 0;
+
+gboolean source_prepare(GSource*, gint* timeout) {
+  *timeout = -1;
+  return detail::has_queued_work();
+}
+gboolean source_check(GSource*) { return detail::has_queued_work(); }
+gboolean source_dispatch(GSource*, GSourceFunc, gpointer) {
+  detail::run_queued_work();
+  return G_SOURCE_CONTINUE;
+}
+GSourceFuncs g_source_funcs = {source_prepare, source_check, source_dispatch, nullptr, nullptr, nullptr};
+
+void destroy_root(detail::RootTask* root) {
+  if (root->scope) detail::ScopeAccess::forget(*root->scope, root->id);
+  root->frame.destroy();
+  delete root;
+  --g_live_tasks;
+}
+
+void run_resumption(detail::Resumption& r) {
+  detail::RootTask* root = r.root;
+  std::coroutine_handle<> h = r.handle;
+  detail::RootTask* prev = t_current_root;
+  t_current_root = root;
+  if (root) root->running = true;
+  h.resume();  // may destroy `r` (the awaiter that owned it)
+  t_current_root = prev;
+  if (root) {
+    root->running = false;
+    if (root->finished || root->cancel_requested) destroy_root(root);
+  }
+}
+
+TaskId start_root(Task<void> task, TaskScope* scope) {
+  assert_main_thread("spawn");
+  auto handle = task.release();
+  if (!handle) return 0;
+  auto* root = new detail::RootTask;
+  root->frame = handle;
+  root->scope = scope;
+  root->id = g_next_task_id++;
+  handle.promise().root = root;
+  root->start = std::make_shared<detail::Resumption>(detail::Resumption{handle, root, true});
+  ++g_live_tasks;
+  if (scope) detail::ScopeAccess::adopt(*scope, root);
+  Waker(root->start).wake();
+  return root->id;
+}
+
+}  // namespace
+
+void init_main_thread() {
+  std::thread::id none{};
+  std::thread::id self = std::this_thread::get_id();
+  if (!g_main_thread_id.compare_exchange_strong(none, self)) {
+    if (none != self) fatal("veltra: init_main_thread called from a second thread");
+    return;
+  }
+  GSource* source = g_source_new(&g_source_funcs, sizeof(GSource));
+  g_source_set_name(source, "veltra-dispatch");
+  g_source_attach(source, g_main_context_default());
+  g_source_unref(source);
+}
+
+bool is_main_thread() { return g_main_thread_id.load() == std::this_thread::get_id(); }
+
+void assert_main_thread(const char* what) {
+  if (!is_main_thread()) fatal(std::string(what) + " called off the main thread");
+}
+
+void post_to_main(std::function<void()> fn) {
+  {
+    std::lock_guard lock(g_post_mutex);
+    g_posts.push_back(std::move(fn));
+  }
+  g_posted.store(true, std::memory_order_release);
+  g_main_context_wakeup(g_main_context_default());
+}
+
+void Waker::wake() const {
+  assert_main_thread("Waker::wake");
+  auto r = r_.lock();
+  if (!r || !r->armed) return;
+  r->armed = false;
+  detail::enqueue_ready(r);
+}
+
+bool Waker::pending() const {
+  auto r = r_.lock();
+  return r && r->armed;
+}
+
+namespace detail {
+
+std::shared_ptr<Resumption> suspend_point(std::coroutine_handle<> h) {
+  return std::make_shared<Resumption>(Resumption{h, t_current_root, true});
+}
+
+void enqueue_ready(const std::shared_ptr<Resumption>& r) {
+  g_ready.push_back(r);
+  if (g_ready.size() == 1) g_main_context_wakeup(g_main_context_default());
+}
+
+bool has_queued_work() { return !g_ready.empty() || g_posted.load(std::memory_order_acquire); }
+
+void run_queued_work() {
+  if (g_posted.exchange(false, std::memory_order_acq_rel)) {
+    std::vector<std::function<void()>> posts;
+    {
+      std::lock_guard lock(g_post_mutex);
+      posts.swap(g_posts);
+    }
+    for (auto& fn : posts) fn();
+  }
+  // Only what is queued now: work queued by these resumptions waits for the
+  // next turn, so window events interleave with long chains of tasks.
+  for (std::size_t n = g_ready.size(); n > 0 && !g_ready.empty(); --n) {
+    auto r = g_ready.front().lock();
+    g_ready.pop_front();
+    if (r) run_resumption(*r);
+  }
+}
+
+void root_finished(RootTask* root, std::exception_ptr error) noexcept {
+  root->finished = true;
+  if (error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      spdlog::error("task {} ended with an exception: {}", root->id, e.what());
+    } catch (...) {
+      spdlog::error("task {} ended with an unknown exception", root->id);
+    }
+  }
+}
+
+}  // namespace detail
+
+TaskScope::~TaskScope() { cancel_all(); }
+
+TaskId TaskScope::spawn(Task<void> task) { return start_root(std::move(task), this); }
+
+void TaskScope::cancel(TaskId id) {
+  auto it = tasks_.find(id);
+  if (it == tasks_.end()) return;
+  detail::RootTask* root = it->second;
+  tasks_.erase(it);
+  root->scope = nullptr;
+  if (root->running) {
+    root->cancel_requested = true;
+  } else {
+    destroy_root(root);
+  }
+}
+
+void TaskScope::cancel_all() {
+  while (!tasks_.empty()) cancel(tasks_.begin()->first);
+}
+
+TaskScope* TaskScope::current() { return g_current_scope; }
+
+TaskScope::Enter::Enter(TaskScope& s) : prev_(g_current_scope) { g_current_scope = &s; }
+TaskScope::Enter::~Enter() { g_current_scope = prev_; }
+
+TaskId spawn(Task<void> task) {
+  TaskScope* scope = TaskScope::current();
+  if (!scope) fatal("spawn called outside a task scope");
+  TaskId id = scope->spawn(std::move(task));
+  return id;
+}
+
+void spawn_detached(Task<void> task) { start_root(std::move(task), nullptr); }
+
+std::size_t testing::live_task_count() { return g_live_tasks; }
+
+}  // namespace veltra

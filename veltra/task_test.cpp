@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "veltra/blocking.h"
+#include "veltra/main_thread.h"
+#include "veltra/spawn.h"
+#include "veltra/task.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/virtual_clock.h"
+#include "veltra/time.h"
+
+namespace veltra {
+namespace {
+
+using testing::run_until_idle;
+using testing::VirtualClock;
+
+Task<int> add_later(int a, int b) {
+  co_await sleep(10);
+  co_return a + b;
+}
+
+TEST(Task, IsLazyAndReturnsItsValueWhenAwaited) {
+  bool started = false;
+  auto make = [&]() -> Task<int> {
+    started = true;
+    co_return 7;
+  };
+  Task<int> t = make();
+  EXPECT_FALSE(started);
+  EXPECT_EQ(testing::run_task(std::move(t)), 7);
+  EXPECT_TRUE(started);
+}
+
+TEST(Task, PropagatesExceptionsToTheAwaiter) {
+  auto failing = []() -> Task<int> {
+    throw std::runtime_error("boom");
+    co_return 0;
+  };
+  auto outer = [&]() -> Task<std::string> {
+    try {
+      co_await failing();
+    } catch (const std::runtime_error& e) {
+      co_return std::string(e.what());
+    }
+    co_return "";
+  };
+  EXPECT_EQ(testing::run_task(outer()), "boom");
+}
+
+TEST(Spawn, StartsOnTheNextLoopTurnNotInline) {
+  TaskScope scope;
+  std::vector<std::string> log;
+  scope.spawn([&]() -> Task<void> {
+    log.push_back("task");
+    co_return;
+  });
+  log.push_back("after spawn");
+  run_until_idle();
+  EXPECT_EQ(log, (std::vector<std::string>{"after spawn", "task"}));
+  EXPECT_EQ(scope.live_count(), 0u);
+}
+
+TEST(Spawn, ScopedTaskIsDestroyedWithItsOwnerWhileDetachedOneFinishes) {
+  VirtualClock clock;
+  bool scoped_done = false, detached_done = false, scoped_frame_alive = false;
+  struct Alive {
+    bool* flag;
+    explicit Alive(bool* f) : flag(f) { *flag = true; }
+    ~Alive() { *flag = false; }
+  };
+  {
+    TaskScope scope;
+    scope.spawn([&]() -> Task<void> {
+      Alive alive(&scoped_frame_alive);
+      co_await sleep(100);
+      scoped_done = true;
+    });
+    spawn_detached([&]() -> Task<void> {
+      co_await sleep(100);
+      detached_done = true;
+    });
+    clock.advance(50);
+    EXPECT_TRUE(scoped_frame_alive);
+    EXPECT_EQ(clock.pending_timers(), 2u);
+  }
+  // The scope is gone: its frame was destroyed and its timer cancelled.
+  EXPECT_FALSE(scoped_frame_alive);
+  EXPECT_EQ(clock.pending_timers(), 1u);
+  clock.advance(100);
+  EXPECT_FALSE(scoped_done);
+  EXPECT_TRUE(detached_done);
+  EXPECT_EQ(testing::live_task_count(), 0u);
+}
+
+TEST(Spawn, TaskCancellingItselfIsDestroyedWhenItSuspends) {
+  VirtualClock clock;
+  TaskScope scope;
+  bool after = false;
+  TaskId id = 0;
+  id = scope.spawn([&]() -> Task<void> {
+    scope.cancel(id);
+    co_await sleep(1);
+    after = true;
+  });
+  clock.advance(10);
+  EXPECT_FALSE(after);
+  EXPECT_EQ(scope.live_count(), 0u);
+  EXPECT_EQ(testing::live_task_count(), 0u);
+}
+
+TEST(Spawn, FreeSpawnUsesTheEnteredScope) {
+  TaskScope scope;
+  {
+    TaskScope::Enter enter(scope);
+    spawn([]() -> Task<void> { co_await sleep(1000); });
+  }
+  EXPECT_EQ(scope.live_count(), 1u);
+  scope.cancel_all();
+  EXPECT_EQ(scope.live_count(), 0u);
+}
+
+TEST(SpawnDeathTest, FreeSpawnOutsideAScopeStops) {
+  EXPECT_DEATH(spawn([]() -> Task<void> { co_return; }()), "spawn called outside a task scope");
+}
+
+TEST(Spawn, ExceptionEndsOnlyThatTask) {
+  TaskScope scope;
+  bool other = false;
+  scope.spawn([]() -> Task<void> {
+    throw std::runtime_error("task failure");
+    co_return;
+  });
+  scope.spawn([&]() -> Task<void> {
+    other = true;
+    co_return;
+  });
+  run_until_idle();
+  EXPECT_TRUE(other);
+  EXPECT_EQ(scope.live_count(), 0u);
+}
+
+TEST(Sleep, VirtualClockFiresTimersInDeadlineOrder) {
+  VirtualClock clock;
+  TaskScope scope;
+  std::vector<int> order;
+  for (int ms : {300, 100, 200, 100}) {
+    scope.spawn([](int ms, std::vector<int>* order) -> Task<void> {
+      co_await sleep(ms);
+      order->push_back(ms);
+    }(ms, &order));
+  }
+  clock.advance(150);
+  EXPECT_EQ(order, (std::vector<int>{100, 100}));
+  clock.advance(1000);
+  EXPECT_EQ(order, (std::vector<int>{100, 100, 200, 300}));
+  EXPECT_EQ(clock.monotonic_ms(), 1150);
+}
+
+TEST(Sleep, ChainedSleepsProgressWithinOneAdvance) {
+  VirtualClock clock;
+  TaskScope scope;
+  int rounds = 0;
+  scope.spawn([&]() -> Task<void> {
+    for (;;) {
+      co_await sleep(500);
+      ++rounds;
+    }
+  });
+  clock.advance(2499);
+  EXPECT_EQ(rounds, 4);
+  clock.advance(1);
+  EXPECT_EQ(rounds, 5);
+}
+
+TEST(Sleep, RealTimersFire) {
+  EXPECT_EQ(testing::run_task(add_later(2, 3)), 5);
+}
+
+TEST(Blocking, ResultResumesOnTheMainThread) {
+  auto t = []() -> Task<bool> {
+    std::thread::id worker = co_await blocking([] { return std::this_thread::get_id(); });
+    co_return worker != std::this_thread::get_id() && is_main_thread();
+  };
+  EXPECT_TRUE(testing::run_task(t()));
+}
+
+TEST(Blocking, RethrowsAndSupportsVoid) {
+  auto t = []() -> Task<std::string> {
+    int side = 0;
+    co_await blocking([&side] { side = 4; });
+    try {
+      co_await blocking([]() -> int { throw std::runtime_error("disk"); });
+    } catch (const std::exception& e) {
+      co_return std::to_string(side) + e.what();
+    }
+    co_return "";
+  };
+  EXPECT_EQ(testing::run_task(t()), "4disk");
+}
+
+TEST(Blocking, DestroyedTaskDropsTheResult) {
+  std::atomic<bool> release{false};
+  bool resumed = false;
+  {
+    TaskScope scope;
+    scope.spawn([&]() -> Task<void> {
+      co_await blocking([&] {
+        while (!release.load()) std::this_thread::yield();
+      });
+      resumed = true;
+    });
+    testing::run_until([&] { return testing::blocking_jobs_in_flight() == 1; });
+  }
+  release = true;
+  run_until_idle();
+  EXPECT_FALSE(resumed);
+}
+
+TEST(PostToMain, RunsFromOtherThreadsInOrderOnTheMainThread) {
+  std::vector<int> seen;
+  bool all_main = true;
+  std::thread t([&] {
+    for (int i = 0; i < 100; ++i)
+      post_to_main([&, i] {
+        seen.push_back(i);
+        all_main = all_main && is_main_thread();
+      });
+  });
+  t.join();
+  run_until_idle();
+  ASSERT_EQ(seen.size(), 100u);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
+  EXPECT_TRUE(all_main);
+}
+
+TEST(MainThreadDeathTest, MainThreadOnlyCallsStopOffTheMainThread) {
+  EXPECT_DEATH(
+      {
+        std::thread t([] { assert_main_thread("store write"); });
+        t.join();
+      },
+      "store write called off the main thread");
+}
+
+}  // namespace
+}  // namespace veltra
