@@ -23,6 +23,13 @@ function(tavik_module)
     endif()
   endforeach()
 
+  # Records of the module: proto/*.proto become <name>_records.
+  file(GLOB protos CONFIGURE_DEPENDS ${M_DIR}/proto/*.proto)
+  if(protos)
+    tavik_protos(${M_NAME}_records ${protos})
+    list(APPEND M_DEPS ${M_NAME}_records)
+  endif()
+
   if(lib_sources)
     add_library(${M_NAME} STATIC ${lib_sources})
     target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
