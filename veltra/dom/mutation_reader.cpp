@@ -1,0 +1,245 @@
+#include "veltra/dom/mutation_reader.h"
+
+#include <fmt/format.h>
+
+#include <limits>
+#include <optional>
+
+#include "veltra/dom/utf8.h"
+
+namespace veltra {
+namespace {
+
+// Accepts everything: the first pass only checks the bytes.
+class CheckOnly final : public MutationVisitor {
+ public:
+  Result create_element(ElementId, std::string_view) override { return {}; }
+  Result create_element_ns(ElementId, std::string_view, std::string_view) override { return {}; }
+  Result create_text(ElementId, std::string_view) override { return {}; }
+  Result create_placeholder(ElementId) override { return {}; }
+  Result set_attribute(ElementId, std::string_view, std::string_view) override { return {}; }
+  Result set_attribute_ns(ElementId, std::string_view, std::string_view, std::string_view) override {
+    return {};
+  }
+  Result remove_attribute(ElementId, std::string_view) override { return {}; }
+  Result set_property(ElementId, std::string_view, std::string_view) override { return {}; }
+  Result set_bool_property(ElementId, std::string_view, bool) override { return {}; }
+  Result set_text(ElementId, std::string_view) override { return {}; }
+  Result set_inner_html(ElementId, std::string_view) override { return {}; }
+  Result append_children(ElementId, std::span<const ElementId>) override { return {}; }
+  Result insert_before(ElementId, std::span<const ElementId>) override { return {}; }
+  Result insert_after(ElementId, std::span<const ElementId>) override { return {}; }
+  Result replace_with(ElementId, std::span<const ElementId>) override { return {}; }
+  Result remove(ElementId) override { return {}; }
+  Result new_event_listener(ElementId, std::string_view, bool) override { return {}; }
+  Result remove_event_listener(ElementId, std::string_view) override { return {}; }
+};
+
+const char* op_name(std::uint8_t op) {
+  static constexpr const char* kNames[] = {
+      "End",          "CreateElement",  "CreateElementNs",  "CreateText",          "CreatePlaceholder",
+      "SetAttribute", "SetAttributeNs", "RemoveAttribute",  "SetProperty",         "SetBoolProperty",
+      "SetText",      "SetInnerHtml",   "AppendChildren",   "InsertBefore",        "InsertAfter",
+      "ReplaceWith",  "Remove",         "NewEventListener", "RemoveEventListener",
+  };
+  return op < std::size(kNames) ? kNames[op] : "unknown";
+}
+
+class Decoder {
+ public:
+  Decoder(std::span<const std::uint8_t> bytes, std::deque<std::string>& strings, MutationVisitor& visitor)
+      : bytes_(bytes), strings_(strings), visitor_(visitor) {}
+
+  std::expected<void, MutationError> run() {
+    while (pos_ < bytes_.size()) {
+      op_offset_ = pos_;
+      op_ = bytes_[pos_++];
+      if (op_ == static_cast<std::uint8_t>(MutationOp::End)) {
+        if (pos_ != bytes_.size()) {
+          return std::unexpected(MutationError{
+              MutationErrorKind::BytesAfterEnd, op_offset_,
+              fmt::format("{} byte(s) after End at byte {}", bytes_.size() - pos_, op_offset_)});
+        }
+        return {};
+      }
+      if (!operation()) return std::unexpected(std::move(*error_));
+    }
+    return std::unexpected(
+        MutationError{MutationErrorKind::MissingEnd, bytes_.size(), "batch ends without End"});
+  }
+
+ private:
+  bool operation() {
+    ElementId id = 0;
+    std::string_view a, b, text;
+    bool flag = false;
+    switch (static_cast<MutationOp>(op_)) {
+      case MutationOp::CreateElement:
+        return read_id(id) && read_name(a) && done(visitor_.create_element(id, a));
+      case MutationOp::CreateElementNs:
+        return read_id(id) && read_name(a) && read_name(b) && done(visitor_.create_element_ns(id, a, b));
+      case MutationOp::CreateText:
+        return read_id(id) && read_str(text) && done(visitor_.create_text(id, text));
+      case MutationOp::CreatePlaceholder:
+        return read_id(id) && done(visitor_.create_placeholder(id));
+      case MutationOp::SetAttribute:
+        return read_id(id) && read_name(a) && read_str(text) && done(visitor_.set_attribute(id, a, text));
+      case MutationOp::SetAttributeNs:
+        return read_id(id) && read_name(a) && read_name(b) && read_str(text) &&
+               done(visitor_.set_attribute_ns(id, a, b, text));
+      case MutationOp::RemoveAttribute:
+        return read_id(id) && read_name(a) && done(visitor_.remove_attribute(id, a));
+      case MutationOp::SetProperty:
+        return read_id(id) && read_name(a) && read_str(text) && done(visitor_.set_property(id, a, text));
+      case MutationOp::SetBoolProperty:
+        return read_id(id) && read_name(a) && read_flag(flag) &&
+               done(visitor_.set_bool_property(id, a, flag));
+      case MutationOp::SetText:
+        return read_id(id) && read_str(text) && done(visitor_.set_text(id, text));
+      case MutationOp::SetInnerHtml:
+        return read_id(id) && read_str(text) && done(visitor_.set_inner_html(id, text));
+      case MutationOp::AppendChildren:
+        return read_id(id) && read_ids() && done(visitor_.append_children(id, ids_));
+      case MutationOp::InsertBefore:
+        return read_id(id) && read_ids() && done(visitor_.insert_before(id, ids_));
+      case MutationOp::InsertAfter:
+        return read_id(id) && read_ids() && done(visitor_.insert_after(id, ids_));
+      case MutationOp::ReplaceWith:
+        return read_id(id) && read_ids() && done(visitor_.replace_with(id, ids_));
+      case MutationOp::Remove:
+        return read_id(id) && done(visitor_.remove(id));
+      case MutationOp::NewEventListener:
+        return read_id(id) && read_name(a) && read_flag(flag) &&
+               done(visitor_.new_event_listener(id, a, flag));
+      case MutationOp::RemoveEventListener:
+        return read_id(id) && read_name(a) && done(visitor_.remove_event_listener(id, a));
+      case MutationOp::End:
+        break;
+    }
+    error_ = MutationError{MutationErrorKind::UnknownOpcode, op_offset_,
+                           fmt::format("unknown opcode {:#04x} at byte {}", op_, op_offset_)};
+    return false;
+  }
+
+  bool fail(MutationErrorKind kind, std::string what) {
+    error_ =
+        MutationError{kind, op_offset_, fmt::format("{} in {} at byte {}", what, op_name(op_), op_offset_)};
+    return false;
+  }
+
+  bool done(const MutationVisitor::Result& r) {
+    if (r) return true;
+    error_ = MutationError{MutationErrorKind::Refused, op_offset_,
+                           fmt::format("{} at byte {} refused: {}", op_name(op_), op_offset_, r.error())};
+    return false;
+  }
+
+  bool read_uint(std::uint64_t& out) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 10; ++i) {
+      if (pos_ >= bytes_.size()) return fail(MutationErrorKind::TruncatedOperand, "truncated operand");
+      const std::uint8_t byte = bytes_[pos_++];
+      if (i == 9 && byte > 1) {
+        return fail(MutationErrorKind::VarintTooLong,
+                    (byte & 0x80) ? "varint longer than 10 bytes" : "varint beyond 64 bits");
+      }
+      v |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+      if ((byte & 0x80) == 0) {
+        out = v;
+        return true;
+      }
+    }
+    return false;  // unreachable: the tenth byte either ends the varint or fails
+  }
+
+  bool read_id(ElementId& out) {
+    std::uint64_t v = 0;
+    if (!read_uint(v)) return false;
+    if (v > std::numeric_limits<ElementId>::max()) {
+      return fail(MutationErrorKind::IdOutOfRange, fmt::format("element id {} out of range", v));
+    }
+    out = static_cast<ElementId>(v);
+    return true;
+  }
+
+  bool read_str(std::string_view& out) {
+    std::uint64_t len = 0;
+    if (!read_uint(len)) return false;
+    if (len > bytes_.size() - pos_) {
+      return fail(MutationErrorKind::TruncatedOperand,
+                  fmt::format("string of {} bytes exceeds the batch", len));
+    }
+    out = std::string_view(reinterpret_cast<const char*>(bytes_.data() + pos_), len);
+    pos_ += len;
+    if (!is_valid_utf8(out)) return fail(MutationErrorKind::InvalidUtf8, "string is not valid UTF-8");
+    return true;
+  }
+
+  bool read_name(std::string_view& out) {
+    std::uint64_t k = 0;
+    if (!read_uint(k)) return false;
+    if (k == 0) {
+      std::string_view text;
+      if (!read_str(text)) return false;
+      // A deque keeps earlier entries in place, so names read before this
+      // one in the same operation stay valid.
+      out = strings_.emplace_back(text);
+      return true;
+    }
+    if (k > strings_.size()) {
+      return fail(MutationErrorKind::BadStringIndex,
+                  fmt::format("string index {} not in the table of {}", k, strings_.size()));
+    }
+    out = strings_[k - 1];
+    return true;
+  }
+
+  bool read_flag(bool& out) {
+    if (pos_ >= bytes_.size()) return fail(MutationErrorKind::TruncatedOperand, "truncated operand");
+    const std::uint8_t byte = bytes_[pos_++];
+    if (byte > 1) return fail(MutationErrorKind::BadFlag, fmt::format("flag byte {}", byte));
+    out = byte == 1;
+    return true;
+  }
+
+  bool read_ids() {
+    std::uint64_t count = 0;
+    if (!read_uint(count)) return false;
+    // Every id takes at least one byte: a larger count cannot be honest.
+    if (count > bytes_.size() - pos_) {
+      return fail(MutationErrorKind::TruncatedOperand,
+                  fmt::format("list of {} ids exceeds the batch", count));
+    }
+    ids_.clear();
+    ids_.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      ElementId id = 0;
+      if (!read_id(id)) return false;
+      ids_.push_back(id);
+    }
+    return true;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  std::deque<std::string>& strings_;
+  MutationVisitor& visitor_;
+  std::size_t pos_ = 0;
+  std::size_t op_offset_ = 0;
+  std::uint8_t op_ = 0;
+  std::vector<ElementId> ids_;
+  std::optional<MutationError> error_;
+};
+
+}  // namespace
+
+std::expected<void, MutationError> MutationReader::read(std::span<const std::uint8_t> batch,
+                                                        MutationVisitor& visitor) {
+  const std::size_t known = strings_.size();
+  CheckOnly check;
+  auto checked = Decoder(batch, strings_, check).run();
+  strings_.resize(known);
+  if (!checked) return checked;
+  return Decoder(batch, strings_, visitor).run();
+}
+
+}  // namespace veltra

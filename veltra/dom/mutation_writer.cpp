@@ -1,0 +1,172 @@
+#include "veltra/dom/mutation_writer.h"
+
+#include <utility>
+
+#include "veltra/dom/utf8.h"
+
+namespace veltra {
+
+void MutationWriter::create_element(ElementId id, std::string_view tag) {
+  op(MutationOp::CreateElement);
+  uint(id);
+  name(tag);
+}
+
+void MutationWriter::create_element_ns(ElementId id, std::string_view tag, std::string_view ns) {
+  op(MutationOp::CreateElementNs);
+  uint(id);
+  name(tag);
+  name(ns);
+}
+
+void MutationWriter::create_text(ElementId id, std::string_view text) {
+  op(MutationOp::CreateText);
+  uint(id);
+  str(text);
+}
+
+void MutationWriter::create_placeholder(ElementId id) {
+  op(MutationOp::CreatePlaceholder);
+  uint(id);
+}
+
+void MutationWriter::set_attribute(ElementId id, std::string_view attr, std::string_view value) {
+  op(MutationOp::SetAttribute);
+  uint(id);
+  name(attr);
+  str(value);
+}
+
+void MutationWriter::set_attribute_ns(ElementId id, std::string_view attr, std::string_view ns,
+                                      std::string_view value) {
+  op(MutationOp::SetAttributeNs);
+  uint(id);
+  name(attr);
+  name(ns);
+  str(value);
+}
+
+void MutationWriter::remove_attribute(ElementId id, std::string_view attr) {
+  op(MutationOp::RemoveAttribute);
+  uint(id);
+  name(attr);
+}
+
+void MutationWriter::set_property(ElementId id, std::string_view property, std::string_view value) {
+  op(MutationOp::SetProperty);
+  uint(id);
+  name(property);
+  str(value);
+}
+
+void MutationWriter::set_bool_property(ElementId id, std::string_view property, bool value) {
+  op(MutationOp::SetBoolProperty);
+  uint(id);
+  name(property);
+  buffer_.push_back(value ? 1 : 0);
+}
+
+void MutationWriter::set_text(ElementId id, std::string_view text) {
+  op(MutationOp::SetText);
+  uint(id);
+  str(text);
+}
+
+void MutationWriter::set_inner_html(ElementId id, std::string_view html) {
+  op(MutationOp::SetInnerHtml);
+  uint(id);
+  str(html);
+}
+
+void MutationWriter::append_children(ElementId parent, std::span<const ElementId> nodes) {
+  op(MutationOp::AppendChildren);
+  uint(parent);
+  ids(nodes);
+}
+
+void MutationWriter::insert_before(ElementId anchor, std::span<const ElementId> nodes) {
+  op(MutationOp::InsertBefore);
+  uint(anchor);
+  ids(nodes);
+}
+
+void MutationWriter::insert_after(ElementId anchor, std::span<const ElementId> nodes) {
+  op(MutationOp::InsertAfter);
+  uint(anchor);
+  ids(nodes);
+}
+
+void MutationWriter::replace_with(ElementId old, std::span<const ElementId> nodes) {
+  op(MutationOp::ReplaceWith);
+  uint(old);
+  ids(nodes);
+}
+
+void MutationWriter::remove(ElementId id) {
+  op(MutationOp::Remove);
+  uint(id);
+}
+
+void MutationWriter::new_event_listener(ElementId id, std::string_view event, bool stop_propagation) {
+  op(MutationOp::NewEventListener);
+  uint(id);
+  name(event);
+  buffer_.push_back(stop_propagation ? 1 : 0);
+}
+
+void MutationWriter::remove_event_listener(ElementId id, std::string_view event) {
+  op(MutationOp::RemoveEventListener);
+  uint(id);
+  name(event);
+}
+
+std::vector<std::uint8_t> MutationWriter::finish() {
+  op(MutationOp::End);
+  std::vector<std::uint8_t> out = std::move(buffer_);
+  buffer_.clear();
+  return out;
+}
+
+void MutationWriter::reset() {
+  buffer_.clear();
+  names_.clear();
+}
+
+void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }
+
+void MutationWriter::uint(std::uint64_t v) {
+  while (v >= 0x80) {
+    buffer_.push_back(static_cast<std::uint8_t>(v | 0x80));
+    v >>= 7;
+  }
+  buffer_.push_back(static_cast<std::uint8_t>(v));
+}
+
+void MutationWriter::str(std::string_view s) {
+  // The page decodes strictly; a stray byte from the app must not make it
+  // drop the whole batch.
+  std::string repaired;
+  const std::string_view text = repair_utf8(s, repaired);
+  uint(text.size());
+  buffer_.insert(buffer_.end(), text.begin(), text.end());
+}
+
+void MutationWriter::name(std::string_view s) {
+  std::string repaired;
+  std::string key(repair_utf8(s, repaired));
+  if (auto it = names_.find(key); it != names_.end()) {
+    uint(it->second);
+    return;
+  }
+  uint(0);
+  str(key);
+  const std::uint64_t index = names_.size() + 1;
+  names_.emplace(std::move(key), index);
+}
+
+void MutationWriter::ids(std::span<const ElementId> nodes) {
+  uint(nodes.size());
+  for (ElementId id : nodes) uint(id);
+}
+
+}  // namespace veltra

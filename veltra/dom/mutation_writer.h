@@ -1,0 +1,124 @@
+#pragma once
+// The mutation batch format: how a render's DOM changes travel to the page.
+//
+// A batch is a sequence of operations ending with End. Nodes are addressed by
+// element ids chosen by the runtime (0 is the mount element; freed ids may be
+// reused). There is no operand stack: every operation names its nodes.
+//
+// Encoding. Each operation is one opcode byte followed by its operands:
+//   uint  unsigned LEB128, at most 10 bytes (64 bits)
+//   str   uint byte length, then that many bytes of UTF-8 (the writer replaces
+//         ill-formed sequences by U+FFFD; readers reject them)
+//   name  an interned string: uint k; k = 0 introduces a new string, given as
+//         `str` right after, which takes the next table index (1, 2, 3, ...);
+//         k >= 1 refers to the string with index k. The table lives as long as
+//         the page: the writer and the page forget it together when the page
+//         starts over ("initialize").
+//   ids   uint count, then count uint element ids
+//   flag  one byte, 0 or 1
+//
+//  op  name               operands
+//  00  End
+//  01  CreateElement      id:uint tag:name
+//  02  CreateElementNs    id:uint tag:name namespace:name
+//  03  CreateText         id:uint text:str
+//  04  CreatePlaceholder  id:uint                      (an empty comment node)
+//  05  SetAttribute       id:uint name:name value:str
+//  06  SetAttributeNs     id:uint name:name namespace:name value:str
+//  07  RemoveAttribute    id:uint name:name
+//  08  SetProperty        id:uint name:name value:str  (e.g. value of an input)
+//  09  SetBoolProperty    id:uint name:name value:flag (e.g. checked)
+//  0A  SetText            id:uint text:str             (text node content)
+//  0B  SetInnerHtml       id:uint html:str             (the children it replaces are removed
+//                                                        as by Remove)
+//  0C  AppendChildren     parent:uint nodes:ids        (appended in order)
+//  0D  InsertBefore       anchor:uint nodes:ids        (in order, before anchor)
+//  0E  InsertAfter        anchor:uint nodes:ids        (in order, after anchor)
+//  0F  ReplaceWith        old:uint nodes:ids           (old is removed as by Remove)
+//  10  Remove             id:uint                      (detaches the node; the ids of it and
+//                                                        of every node still under it are freed)
+//  11  NewEventListener   id:uint event:name stop_propagation:flag
+//  12  RemoveEventListener id:uint event:name
+//
+// A node may be moved by AppendChildren/InsertBefore/InsertAfter while it is
+// attached elsewhere (keyed moves). Adding a listener sets the element's
+// `data-veltra-id` attribute to its id. A "mounted" listener registers nothing
+// on the page: the page reports a "mounted" event for the element once the
+// batch has been applied (at End), in the order the listeners were added.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace veltra {
+
+using ElementId = std::uint32_t;
+
+enum class MutationOp : std::uint8_t {
+  End = 0x00,
+  CreateElement = 0x01,
+  CreateElementNs = 0x02,
+  CreateText = 0x03,
+  CreatePlaceholder = 0x04,
+  SetAttribute = 0x05,
+  SetAttributeNs = 0x06,
+  RemoveAttribute = 0x07,
+  SetProperty = 0x08,
+  SetBoolProperty = 0x09,
+  SetText = 0x0A,
+  SetInnerHtml = 0x0B,
+  AppendChildren = 0x0C,
+  InsertBefore = 0x0D,
+  InsertAfter = 0x0E,
+  ReplaceWith = 0x0F,
+  Remove = 0x10,
+  NewEventListener = 0x11,
+  RemoveEventListener = 0x12,
+};
+
+class MutationWriter {
+ public:
+  void create_element(ElementId id, std::string_view tag);
+  void create_element_ns(ElementId id, std::string_view tag, std::string_view ns);
+  void create_text(ElementId id, std::string_view text);
+  void create_placeholder(ElementId id);
+  void set_attribute(ElementId id, std::string_view name, std::string_view value);
+  void set_attribute_ns(ElementId id, std::string_view name, std::string_view ns, std::string_view value);
+  void remove_attribute(ElementId id, std::string_view name);
+  void set_property(ElementId id, std::string_view name, std::string_view value);
+  void set_bool_property(ElementId id, std::string_view name, bool value);
+  void set_text(ElementId id, std::string_view text);
+  void set_inner_html(ElementId id, std::string_view html);
+  void append_children(ElementId parent, std::span<const ElementId> nodes);
+  void insert_before(ElementId anchor, std::span<const ElementId> nodes);
+  void insert_after(ElementId anchor, std::span<const ElementId> nodes);
+  void replace_with(ElementId old, std::span<const ElementId> nodes);
+  void remove(ElementId id);
+  void new_event_listener(ElementId id, std::string_view event, bool stop_propagation);
+  void remove_event_listener(ElementId id, std::string_view event);
+
+  // Whether any operation was written since the last finish().
+  bool empty() const { return buffer_.empty(); }
+  // Appends End and hands out the batch; the writer is empty afterwards but
+  // keeps its string table.
+  std::vector<std::uint8_t> finish();
+  // Forgets the string table and any operations not yet finished (the page
+  // started over; operations written for the old page would name strings the
+  // new page never saw).
+  void reset();
+
+ private:
+  void op(MutationOp o);
+  void uint(std::uint64_t v);
+  void str(std::string_view s);
+  void name(std::string_view s);
+  void ids(std::span<const ElementId> nodes);
+
+  std::vector<std::uint8_t> buffer_;
+  std::unordered_map<std::string, std::uint64_t> names_;
+};
+
+}  // namespace veltra

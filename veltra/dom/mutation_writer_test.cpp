@@ -1,0 +1,113 @@
+#include "veltra/dom/mutation_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace veltra {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(MutationWriter, EncodesEachOperandKind) {
+  MutationWriter w;
+  const ElementId kids[] = {2, 300};
+  w.create_element(1, "div");               // new name
+  w.set_attribute(1, "class", "a");         // new name, str
+  w.set_attribute(1, "class", "");          // known name, empty str
+  w.set_bool_property(1, "checked", true);  // flag
+  w.append_children(0, kids);               // ids, two-byte varint
+  w.new_event_listener(1, "click", false);
+  const Bytes expected = {
+      0x01, 1, 0, 3, 'd', 'i', 'v',                                                    //
+      0x05, 1, 0, 5, 'c', 'l', 'a', 's', 's', 1,   'a',                                // "class" is index 2
+      0x05, 1, 2, 0,                                                                   //
+      0x09, 1, 0, 7, 'c', 'h', 'e', 'c', 'k', 'e', 'd', 1, 0x0C, 0, 2, 2, 0xAC, 0x02,  // 300 = 0b10_0101100
+      0x11, 1, 0, 5, 'c', 'l', 'i', 'c', 'k', 0,                                       //
+      0x00,
+  };
+  EXPECT_EQ(w.finish(), expected);
+}
+
+TEST(MutationWriter, StringTableOutlivesBatchesUntilReset) {
+  MutationWriter w;
+  w.create_element(1, "div");
+  EXPECT_FALSE(w.empty());
+  w.finish();
+  EXPECT_TRUE(w.empty());
+
+  w.create_element(2, "div");
+  EXPECT_EQ(w.finish(), (Bytes{0x01, 2, 1, 0x00}));
+
+  w.create_element(3, "span");  // unfinished when the page starts over
+  w.reset();
+  EXPECT_TRUE(w.empty());
+  w.create_element(4, "div");
+  EXPECT_EQ(w.finish(), (Bytes{0x01, 4, 0, 3, 'd', 'i', 'v', 0x00}));
+}
+
+TEST(MutationWriter, EmptyRenderIsEndAlone) {
+  MutationWriter w;
+  EXPECT_EQ(w.finish(), (Bytes{0x00}));
+  EXPECT_EQ(w.finish(), (Bytes{0x00}));
+}
+
+TEST(MutationWriter, VarintBoundaries) {
+  struct Case {
+    ElementId id;
+    Bytes varint;
+  };
+  const Case cases[] = {
+      {0, {0x00}},
+      {127, {0x7F}},
+      {128, {0x80, 0x01}},
+      {16383, {0xFF, 0x7F}},
+      {16384, {0x80, 0x80, 0x01}},
+      {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+  };
+  for (const Case& c : cases) {
+    MutationWriter w;
+    w.remove(c.id);
+    Bytes expected{0x10};
+    expected.insert(expected.end(), c.varint.begin(), c.varint.end());
+    expected.push_back(0x00);
+    EXPECT_EQ(w.finish(), expected) << c.id;
+  }
+}
+
+TEST(MutationWriter, RepairsIllFormedUtf8) {
+  struct Case {
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain é ✓ 😀", "plain é ✓ 😀"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {"\xE2\x9C", "\xEF\xBF\xBD"},  // truncated at the end
+      {"\xE2\x9C"
+       "x",
+       "\xEF\xBF\xBD"
+       "x"},                                                     // one U+FFFD per maximal subpart
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
+      {"\xF4\x90\x80\x80", std::string(4 * 3, '\0')},            // beyond U+10FFFF
+  };
+  for (Case c : cases) {
+    if (c.out[0] == '\0') {
+      c.out.clear();
+      for (int i = 0; i < 4; ++i) c.out += "\xEF\xBF\xBD";
+    }
+    MutationWriter w;
+    w.create_text(1, c.in);
+    const Bytes bytes = w.finish();
+    ASSERT_EQ(bytes[2], c.out.size()) << c.in;
+    EXPECT_EQ(std::string(bytes.begin() + 3, bytes.end() - 1), c.out) << c.in;
+  }
+}
+
+}  // namespace
+}  // namespace veltra

@@ -1,0 +1,360 @@
+// Interpreter core: applies mutation batches (the binary format documented in
+// veltra/dom/mutation_writer.h) to the page's DOM and keeps the node table,
+// the string table and the listener table.
+//
+// The page runs interpreter_core.js, event_payloads.js and native_bindings.js
+// as one module script, in that order: these files declare names for each
+// other and import or export nothing.
+
+// Reads operands; every malformed byte sequence throws a clear Error.
+class VeltraBatchReader {
+  constructor(bytes, strings, decoder) {
+    this.bytes = bytes;
+    this.strings = strings;
+    this.decoder = decoder;
+    this.pos = 0;
+    this.opAt = 0;
+  }
+
+  fail(what) {
+    throw new Error(`veltra: ${what} in the operation at byte ${this.opAt}`);
+  }
+
+  uint() {
+    const bytes = this.bytes;
+    let value = 0;
+    let scale = 1;
+    for (let i = 0; i < 10; i++) {
+      if (this.pos >= bytes.length) this.fail("truncated operand");
+      const b = bytes[this.pos++];
+      if (i === 9 && b > 1) this.fail("varint longer than 10 bytes or beyond 64 bits");
+      value += (b & 0x7f) * scale;
+      if (b < 0x80) return value;
+      scale *= 128;
+    }
+    return value; // not reached: the tenth byte ends the varint or fails
+  }
+
+  id() {
+    const v = this.uint();
+    if (v > 0xffffffff) this.fail(`element id ${v} out of range`);
+    return v;
+  }
+
+  str() {
+    const len = this.uint();
+    if (len > this.bytes.length - this.pos) this.fail(`string of ${len} bytes exceeds the batch`);
+    const start = this.pos;
+    this.pos += len;
+    try {
+      return this.decoder.decode(this.bytes.subarray(start, this.pos));
+    } catch {
+      this.fail("string is not valid UTF-8");
+    }
+  }
+
+  name() {
+    const k = this.uint();
+    if (k === 0) {
+      const s = this.str();
+      this.strings.push(s);
+      return s;
+    }
+    if (k > this.strings.length) this.fail(`string index ${k} not in the table of ${this.strings.length}`);
+    return this.strings[k - 1];
+  }
+
+  flag() {
+    if (this.pos >= this.bytes.length) this.fail("truncated operand");
+    const b = this.bytes[this.pos++];
+    if (b > 1) this.fail(`flag byte ${b}`);
+    return b === 1;
+  }
+
+  ids() {
+    const count = this.uint();
+    // Every id takes at least one byte.
+    if (count > this.bytes.length - this.pos) this.fail(`list of ${count} ids exceeds the batch`);
+    const out = new Array(count);
+    for (let i = 0; i < count; i++) out[i] = this.id();
+    return out;
+  }
+}
+
+// The C++ in-memory DOM (veltra/dom/dom_tree.cpp) refuses the same operations
+// as this interpreter, so that tests against it catch batches that would stop
+// the page.
+class VeltraInterpreter {
+  constructor() {
+    this.root = null;
+    this.document = null;
+    this.nodes = []; // element id -> live node; the mount element is 0
+    this.strings = []; // string index k is at strings[k - 1]
+    this.nodeIds = new WeakMap(); // node -> its id
+    this.listeners = new WeakMap(); // element -> Map(event name -> stop propagation)
+    this.pendingMounted = [];
+    this.handler = (event) => this.handleEvent(event);
+    // ignoreBOM keeps a leading U+FEFF: it is part of the text.
+    this.decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+    this.resizeObserver = null;
+    this.visibilityObserver = null;
+  }
+
+  initialize(root) {
+    this.root = root;
+    this.document = root.ownerDocument;
+    this.nodes[0] = root;
+    this.nodeIds.set(root, 0);
+  }
+
+  // Applies one batch (an ArrayBuffer or a byte view). Throws on a malformed
+  // batch or an operation the DOM cannot take; the operations before it stay
+  // applied and no "mounted" event is sent.
+  run_from_bytes(buffer) {
+    const bytes = ArrayBuffer.isView(buffer)
+      ? new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.byteLength)
+      : new Uint8Array(buffer);
+    const r = new VeltraBatchReader(bytes, this.strings, this.decoder);
+    const doc = this.document;
+    this.pendingMounted.length = 0;
+    while (r.pos < bytes.length) {
+      r.opAt = r.pos;
+      const op = bytes[r.pos++];
+      switch (op) {
+        case 0x00: // End
+          if (r.pos !== bytes.length) {
+            throw new Error(`veltra: ${bytes.length - r.pos} byte(s) after End at byte ${r.opAt}`);
+          }
+          this.sendPendingMounted();
+          return;
+        case 0x01: { // CreateElement
+          const id = r.id();
+          this.create(r, id, () => doc.createElement(r.name()));
+          break;
+        }
+        case 0x02: { // CreateElementNs
+          const id = r.id();
+          const tag = r.name();
+          const ns = r.name();
+          this.create(r, id, () => doc.createElementNS(ns || null, tag));
+          break;
+        }
+        case 0x03: { // CreateText
+          const id = r.id();
+          const text = r.str();
+          this.create(r, id, () => doc.createTextNode(text));
+          break;
+        }
+        case 0x04: // CreatePlaceholder
+          this.create(r, r.id(), () => doc.createComment(""));
+          break;
+        case 0x05: { // SetAttribute
+          const el = this.element(r, r.id());
+          const name = r.name();
+          el.setAttribute(name, r.str());
+          break;
+        }
+        case 0x06: { // SetAttributeNs
+          const el = this.element(r, r.id());
+          const name = r.name();
+          const ns = r.name();
+          el.setAttributeNS(ns || null, name, r.str());
+          break;
+        }
+        case 0x07: { // RemoveAttribute
+          const el = this.element(r, r.id());
+          el.removeAttribute(r.name());
+          break;
+        }
+        case 0x08: { // SetProperty
+          const el = this.element(r, r.id());
+          const name = r.name();
+          el[name] = r.str();
+          break;
+        }
+        case 0x09: { // SetBoolProperty
+          const el = this.element(r, r.id());
+          const name = r.name();
+          el[name] = r.flag();
+          break;
+        }
+        case 0x0a: { // SetText
+          const id = r.id();
+          const node = this.node(r, id);
+          if (node.nodeType !== 3) r.fail(`node ${id} is not a text node`);
+          node.data = r.str();
+          break;
+        }
+        case 0x0b: { // SetInnerHtml
+          const el = this.element(r, r.id());
+          const html = r.str();
+          for (let c = el.firstChild; c; c = c.nextSibling) this.free(c);
+          el.innerHTML = html;
+          break;
+        }
+        case 0x0c: { // AppendChildren
+          const parent = this.element(r, r.id());
+          parent.appendChild(this.gather(r, r.ids(), parent, null));
+          break;
+        }
+        case 0x0d: { // InsertBefore
+          const anchor = this.node(r, r.id());
+          const parent = this.parentOf(r, anchor, "anchor");
+          parent.insertBefore(this.gather(r, r.ids(), parent, anchor), anchor);
+          break;
+        }
+        case 0x0e: { // InsertAfter
+          const anchor = this.node(r, r.id());
+          const parent = this.parentOf(r, anchor, "anchor");
+          const fragment = this.gather(r, r.ids(), parent, anchor);
+          parent.insertBefore(fragment, anchor.nextSibling);
+          break;
+        }
+        case 0x0f: { // ReplaceWith
+          const old = this.node(r, r.id());
+          if (old === this.root) r.fail("the mount element cannot be replaced");
+          const parent = this.parentOf(r, old, "node");
+          parent.replaceChild(this.gather(r, r.ids(), parent, old), old);
+          this.free(old);
+          break;
+        }
+        case 0x10: { // Remove
+          const node = this.node(r, r.id());
+          if (node === this.root) r.fail("the mount element cannot be removed");
+          node.parentNode?.removeChild(node);
+          this.free(node);
+          break;
+        }
+        case 0x11: { // NewEventListener
+          const id = r.id();
+          const el = this.element(r, id);
+          const name = r.name();
+          const stop = r.flag();
+          el.setAttribute("data-veltra-id", String(id));
+          if (name === "mounted") this.pendingMounted.push([id, el]);
+          else this.listen(el, name, stop);
+          break;
+        }
+        case 0x12: { // RemoveEventListener
+          const el = this.element(r, r.id());
+          this.unlisten(el, r.name());
+          break;
+        }
+        default:
+          throw new Error(`veltra: unknown opcode 0x${op.toString(16).padStart(2, "0")} at byte ${r.opAt}`);
+      }
+    }
+    throw new Error("veltra: batch ends without End");
+  }
+
+  create(r, id, make) {
+    if (this.nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
+    const node = make();
+    this.nodes[id] = node;
+    this.nodeIds.set(node, id);
+  }
+
+  node(r, id) {
+    const node = this.nodes[id];
+    if (node === undefined) r.fail(`no node with id ${id}`);
+    return node;
+  }
+
+  element(r, id) {
+    const node = this.node(r, id);
+    if (node.nodeType !== 1) r.fail(`node ${id} is not an element`);
+    return node;
+  }
+
+  parentOf(r, node, what) {
+    const parent = node.parentNode;
+    if (!parent) r.fail(`${what} ${this.nodeIds.get(node)} has no parent`);
+    return parent;
+  }
+
+  // The nodes of `ids` moved into one fragment, in the order they end up in.
+  gather(r, ids, parent, anchor) {
+    const fragment = this.document.createDocumentFragment();
+    for (const id of ids) {
+      const node = this.node(r, id);
+      if (node === this.root) r.fail("the mount element cannot be moved");
+      if (node === anchor) r.fail(`node ${id} is both the anchor and a node to insert`);
+      if (node.contains(parent)) r.fail(`node ${id} would be put inside itself`);
+      fragment.appendChild(node);
+    }
+    return fragment;
+  }
+
+  // Frees the ids of `top` and of every node with an id under it. Nodes
+  // without an id (markup of SetInnerHtml) never hold nodes with one.
+  free(top) {
+    const stack = [top];
+    while (stack.length > 0) {
+      const node = stack.pop();
+      const id = this.nodeIds.get(node);
+      if (id === undefined) continue;
+      if (this.nodes[id] === node) {
+        this.nodes[id] = undefined;
+        this.forgetListeners(node);
+      }
+      for (let c = node.firstChild; c; c = c.nextSibling) stack.push(c);
+    }
+  }
+
+  listen(el, name, stopPropagation) {
+    let events = this.listeners.get(el);
+    if (!events) this.listeners.set(el, (events = new Map()));
+    if (!events.has(name)) {
+      el.addEventListener(name, this.handler);
+      this.observe(el, name, true);
+    }
+    events.set(name, stopPropagation);
+  }
+
+  unlisten(el, name) {
+    const events = this.listeners.get(el);
+    if (!events || !events.delete(name)) return;
+    el.removeEventListener(name, this.handler);
+    this.observe(el, name, false);
+  }
+
+  forgetListeners(node) {
+    const events = this.listeners.get(node);
+    if (!events) return;
+    for (const name of events.keys()) this.observe(node, name, false);
+    this.listeners.delete(node);
+  }
+
+  // "resize" and "visible" have no DOM event of their own on an element: an
+  // observer reports them as custom events whose detail is its entry.
+  observe(el, name, on) {
+    let observer = null;
+    if (name === "resize" && typeof ResizeObserver === "function") {
+      observer = this.resizeObserver ??= new ResizeObserver((entries) =>
+        VeltraInterpreter.report(entries, "resize"),
+      );
+    } else if (name === "visible" && typeof IntersectionObserver === "function") {
+      observer = this.visibilityObserver ??= new IntersectionObserver((entries) =>
+        VeltraInterpreter.report(entries, "visible"),
+      );
+    }
+    if (!observer) return;
+    if (on) observer.observe(el);
+    else observer.unobserve(el);
+  }
+
+  static report(entries, name) {
+    for (const entry of entries) entry.target.dispatchEvent(new CustomEvent(name, { detail: entry }));
+  }
+
+  sendPendingMounted() {
+    const pending = this.pendingMounted.splice(0);
+    for (const [id, el] of pending) {
+      if (this.nodes[id] === el) this.sendMounted(id);
+    }
+  }
+
+  // Supplied by the native bindings.
+  handleEvent(_event) {}
+  sendMounted(_id) {}
+}

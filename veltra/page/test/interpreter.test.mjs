@@ -1,0 +1,321 @@
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+
+import { BatchBuilder } from "./batch_builder.mjs";
+import { startPage } from "./page_harness.mjs";
+
+const SVG = "http://www.w3.org/2000/svg";
+const XLINK = "http://www.w3.org/1999/xlink";
+
+function liveIds(interpreter) {
+  const ids = []; // in this realm: the page's arrays have another prototype
+  interpreter.nodes.forEach((node, id) => node !== undefined && ids.push(id));
+  return ids;
+}
+
+describe("applying batches", () => {
+  test("builds elements, text, placeholders, attributes and properties", () => {
+    const { interpreter, root } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "DIV").setAttribute(1, "Class", "card");
+    b.createText(2, "\uFEFFa & <b>");
+    b.createPlaceholder(3);
+    b.createElementNs(4, "svg", SVG).setAttribute(4, "viewBox", "0 0 1 1");
+    b.createElementNs(5, "use", SVG).setAttributeNs(5, "xlink:href", XLINK, "#i");
+    b.createElement(6, "input").setProperty(6, "value", "typed").setBoolProperty(6, "checked", true);
+    b.appendChildren(4, [5]).appendChildren(1, [2, 3, 4, 6]).appendChildren(0, [1]);
+    interpreter.run_from_bytes(b.finish().buffer);
+    assert.equal(
+      root.innerHTML,
+      '<div class="card">\uFEFFa &amp; &lt;b&gt;<!----><svg viewBox="0 0 1 1"><use xlink:href="#i"></use></svg><input></div>',
+    );
+    assert.equal(interpreter.nodes[6].value, "typed");
+    assert.equal(interpreter.nodes[6].checked, true);
+    assert.equal(interpreter.nodes[5].getAttributeNS(XLINK, "href"), "#i");
+  });
+
+  test("keeps the string table across batches and accepts typed-array views", () => {
+    const { interpreter, root } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "p").setAttribute(1, "title", "one").appendChildren(0, [1]);
+    interpreter.run_from_bytes(b.finish());
+    b.createElement(2, "p").setAttribute(2, "title", "two").appendChildren(0, [2]);
+    const second = b.finish();
+    assert.deepEqual([...second.subarray(0, 4)], [0x01, 2, 1, 0x05]); // names by index only
+    const padded = new Uint8Array(second.length + 4);
+    padded.set(second, 2);
+    interpreter.run_from_bytes(padded.subarray(2, 2 + second.length));
+    assert.equal(root.innerHTML, '<p title="one"></p><p title="two"></p>');
+  });
+
+  test("moves attached nodes and frees the ids of removed subtrees", () => {
+    const { interpreter, root } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "ul");
+    for (const id of [10, 11, 12, 13]) {
+      b.createElement(id, "li").createText(id + 100, String(id)).appendChildren(id, [id + 100]);
+    }
+    b.appendChildren(1, [10, 11, 12, 13]).appendChildren(0, [1]);
+    interpreter.run_from_bytes(b.finish());
+    const order = () => [...root.querySelectorAll("li")].map((li) => li.textContent).join(" ");
+
+    b.insertBefore(10, [13]).insertAfter(13, [12, 11]); // 13 12 11 10
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(order(), "13 12 11 10");
+    b.insertAfter(13, [12, 10]).appendChildren(1, [11, 13, 11]); // listed twice: lands last
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(order(), "12 10 13 11");
+
+    b.createElement(20, "p").replaceWith(12, [20, 112]).remove(10);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(root.innerHTML, "<ul><p></p>12<li>13</li><li>11</li></ul>");
+    assert.deepEqual(liveIds(interpreter), [0, 1, 11, 13, 20, 111, 112, 113]);
+
+    b.setInnerHtml(1, "<i>x</i>").createElement(10, "b").appendChildren(1, [10]);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(root.innerHTML, "<ul><i>x</i><b></b></ul>");
+    assert.deepEqual(liveIds(interpreter), [0, 1, 10]);
+  });
+
+  test("rejects malformed batches with a clear error", () => {
+    const cases = [
+      ["empty", [], /without End/],
+      ["no End", [0x04, 1], /without End/],
+      ["bytes after End", [0x04, 1, 0x00, 0x00], /1 byte\(s\) after End at byte 2/],
+      ["unknown opcode", [0x04, 1, 0x13, 0x00], /unknown opcode 0x13 at byte 2/],
+      ["truncated varint", [0x04, 0x80], /truncated operand/],
+      ["huge string", [0x03, 1, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00], /string of \d+ bytes exceeds the batch/],
+      ["huge id list", [0x0c, 0, 0xff, 0xff, 0x03, 1, 0x00], /list of \d+ ids exceeds the batch/],
+      ["11-byte varint", [0x10, ...Array(10).fill(0x80), 0x00, 0x00], /varint longer than 10 bytes/],
+      ["id beyond 32 bits", [0x10, 0x80, 0x80, 0x80, 0x80, 0x10, 0x00], /element id 4294967296 out of range/],
+      ["bad string index", [0x01, 1, 1, 0x00], /string index 1 not in the table of 0/],
+      ["bad flag", [0x01, 1, 0, 1, 0x61, 0x11, 1, 1, 2, 0x00], /flag byte 2/],
+      ["invalid UTF-8", [0x03, 1, 2, 0xc3, 0x28, 0x00], /not valid UTF-8/],
+    ];
+    for (const [what, bytes, message] of cases) {
+      const { interpreter } = startPage();
+      assert.throws(() => interpreter.run_from_bytes(Uint8Array.from(bytes)), message, what);
+    }
+  });
+
+  test("refuses what the C++ tree refuses", () => {
+    const cases = [
+      ["unknown node", (b) => b.setAttribute(9, "a", "b"), /no node with id 9/],
+      ["id in use", (b) => b.createText(1, "x"), /element id 1 is in use/],
+      ["attribute on text", (b) => b.setAttribute(2, "a", "b"), /node 2 is not an element/],
+      ["set text of element", (b) => b.setText(1, "x"), /node 1 is not a text node/],
+      ["into its child", (b) => b.appendChildren(3, [1]), /node 1 would be put inside itself/],
+      ["move the mount element", (b) => b.appendChildren(1, [0]), /the mount element cannot be moved/],
+      ["remove the mount element", (b) => b.remove(0), /the mount element cannot be removed/],
+      ["replace the mount element", (b) => b.replaceWith(0, []), /the mount element cannot be replaced/],
+      ["anchor without parent", (b) => b.insertBefore(4, [2]), /anchor 4 has no parent/],
+      ["anchor among the nodes", (b) => b.insertAfter(2, [2]), /both the anchor and a node to insert/],
+    ];
+    for (const [what, write, message] of cases) {
+      const { interpreter, records } = startPage();
+      const b = new BatchBuilder();
+      b.createElement(1, "div").createText(2, "t").createElement(3, "p").createElement(4, "p");
+      b.appendChildren(1, [2, 3]).appendChildren(0, [1]);
+      interpreter.run_from_bytes(b.finish());
+      write(b);
+      b.createElement(5, "p").listen(5, "mounted");
+      assert.throws(() => interpreter.run_from_bytes(b.finish()), message, what);
+      assert.equal(interpreter.nodes[5], undefined, what);
+      assert.deepEqual(records, [], `${what}: a failed batch reports no "mounted"`);
+    }
+  });
+});
+
+describe("listeners", () => {
+  function page(answer) {
+    const p = startPage({ answer });
+    const b = new BatchBuilder();
+    // <div 1 click(stop)> <button 2 click> <span 3>text</span> </button> </div>
+    b.createElement(1, "div").createElement(2, "button").createElement(3, "span").createText(4, "go");
+    b.appendChildren(3, [4]).appendChildren(2, [3]).appendChildren(1, [2]).appendChildren(0, [1]);
+    b.listen(1, "click", true).listen(2, "click", false);
+    p.interpreter.run_from_bytes(b.finish());
+    p.b = b;
+    p.outside = [];
+    p.win.addEventListener("click", (e) => p.outside.push(e.type));
+    return p;
+  }
+
+  test("one record per DOM event, from the nearest marked element, and the declared stop", () => {
+    const p = page();
+    assert.equal(p.root.innerHTML, '<div data-veltra-id="1"><button data-veltra-id="2"><span>go</span></button></div>');
+    p.interpreter.nodes[3].click();
+    assert.equal(p.records.length, 1);
+    assert.deepEqual(
+      { name: p.records[0].name, element: p.records[0].element, bubbles: p.records[0].bubbles },
+      { name: "click", element: 2, bubbles: true },
+    );
+    assert.deepEqual(p.outside, [], "element 1 declares stop-propagation");
+
+    p.b.listen(1, "click", false); // flag replaced
+    p.interpreter.run_from_bytes(p.b.finish());
+    p.interpreter.nodes[3].click();
+    assert.equal(p.records.length, 2);
+    assert.deepEqual(p.outside, ["click"]);
+  });
+
+  test("the host's answer cancels the default action", () => {
+    let prevent = false;
+    const p = page(() => ({ preventDefault: prevent }));
+    const click = () => {
+      const e = new p.win.MouseEvent("click", { bubbles: true, cancelable: true });
+      p.interpreter.nodes[3].dispatchEvent(e);
+      return e.defaultPrevented;
+    };
+    assert.equal(click(), false);
+    prevent = true;
+    assert.equal(click(), true);
+  });
+
+  test("a throwing transport still keeps the declared stop", () => {
+    const p = page(() => {
+      throw new Error("request failed");
+    });
+    const errors = [];
+    const consoleError = console.error;
+    console.error = (...args) => errors.push(args.join(" "));
+    try {
+      p.interpreter.nodes[3].click();
+    } finally {
+      console.error = consoleError;
+    }
+    assert.deepEqual(p.outside, []);
+    assert.match(errors[0], /event not delivered/);
+  });
+
+  test("removed listeners and removed elements report nothing", () => {
+    const p = page();
+    p.b.unlisten(2, "click").unlisten(1, "click").unlisten(1, "never-added");
+    p.interpreter.run_from_bytes(p.b.finish());
+    p.interpreter.nodes[3].click();
+    assert.deepEqual(p.records, []);
+    assert.equal(p.interpreter.nodes[2].getAttribute("data-veltra-id"), "2");
+  });
+
+  test('"mounted" goes out at End, in the order added, only for elements still there', () => {
+    const p = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "div").createElement(2, "div").createElement(3, "div");
+    b.listen(2, "mounted").listen(1, "mounted").listen(3, "mounted");
+    b.appendChildren(0, [1, 2, 3]);
+    b.remove(3).createElement(3, "p"); // id reused by another element: not mounted
+    const sentBeforeEnd = [];
+    p.interpreter.sendMounted = function (id) {
+      sentBeforeEnd.push([id, this.root.childNodes.length]);
+      Object.getPrototypeOf(this).sendMounted.call(this, id);
+    };
+    p.interpreter.run_from_bytes(b.finish());
+    assert.deepEqual(sentBeforeEnd, [[2, 2], [1, 2]]);
+    assert.deepEqual(p.records, [
+      { name: "mounted", element: 2, data: null, bubbles: false },
+      { name: "mounted", element: 1, data: null, bubbles: false },
+    ]);
+    assert.equal(p.interpreter.nodes[1].getAttribute("data-veltra-id"), "1");
+  });
+
+  test("resize and visible listeners observe the element and report its entries", () => {
+    const p = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "div").appendChildren(0, [1]).listen(1, "resize").listen(1, "visible");
+    p.interpreter.run_from_bytes(b.finish());
+    const el = p.interpreter.nodes[1];
+    const [resize] = p.win.ResizeObserver.instances;
+    const [visible] = p.win.IntersectionObserver.instances;
+    assert.ok(resize.observed.has(el) && visible.observed.has(el));
+
+    const rect = { x: 0, y: 0, width: 10, height: 20, top: 0, right: 10, bottom: 20, left: 0 };
+    resize.report([
+      new p.win.ResizeObserverEntry({
+        target: el,
+        contentRect: rect,
+        borderBoxSize: [{ inlineSize: 12, blockSize: 22 }],
+        contentBoxSize: [{ inlineSize: 10, blockSize: 20 }],
+      }),
+    ]);
+    visible.report([
+      new p.win.IntersectionObserverEntry({
+        target: el,
+        boundingClientRect: rect,
+        intersectionRect: rect,
+        rootBounds: null,
+        intersectionRatio: 0.5,
+        isIntersecting: true,
+        time: 1000.7,
+      }),
+    ]);
+    assert.deepEqual(
+      p.records.map((r) => [r.name, r.element]),
+      [["resize", 1], ["visible", 1]],
+    );
+    assert.deepEqual(p.records[0].data.border_box_size, [12, 22]);
+    assert.deepEqual(p.records[0].data.content_box_size, [10, 20]);
+    const v = p.records[1].data;
+    assert.deepEqual(v.root_bounds, { x: 0, y: 0, width: 0, height: 0, top: 0, right: 0, bottom: 0, left: 0 });
+    assert.equal(v.intersection_ratio, 0.5);
+    assert.equal(v.is_intersecting, true);
+    assert.equal(v.time_ms, Math.floor(p.win.performance.timeOrigin + 1000.7));
+
+    b.unlisten(1, "resize").remove(1);
+    p.interpreter.run_from_bytes(b.finish());
+    assert.ok(!resize.observed.has(el) && !visible.observed.has(el));
+  });
+});
+
+describe("desktop surface", () => {
+  test("initialize marks the mount element and IPC messages go out as JSON", () => {
+    const p = startPage();
+    assert.equal(p.root.getAttribute("data-veltra-id"), "0");
+    p.interpreter.sendIpcMessage("initialize");
+    p.interpreter.sendIpcMessage("edits_applied", { batch_id: 7 });
+    assert.deepEqual(p.ipc, [
+      { method: "initialize", params: {} },
+      { method: "edits_applied", params: { batch_id: 7 } },
+    ]);
+  });
+
+  test('link clicks become "browser_open" and never navigate', () => {
+    const cases = [
+      { href: "https://example.org/a?b=1", prevent: false, sent: ["https://example.org/a?b=1"] },
+      { href: "", prevent: false, sent: [] },
+      { href: null, prevent: false, sent: [] },
+      { href: "https://example.org/", prevent: true, sent: [] }, // the handler cancelled it
+    ];
+    for (const c of cases) {
+      const p = startPage({ answer: () => ({ preventDefault: c.prevent }) });
+      const b = new BatchBuilder();
+      b.createElement(1, "a").createElement(2, "em").createText(3, "link").appendChildren(2, [3]);
+      if (c.href !== null) b.setAttribute(1, "href", c.href);
+      b.appendChildren(1, [2]).appendChildren(0, [1]).listen(1, "click");
+      p.interpreter.run_from_bytes(b.finish());
+      const e = new p.win.MouseEvent("click", { bubbles: true, cancelable: true });
+      p.interpreter.nodes[2].dispatchEvent(e);
+      assert.equal(e.defaultPrevented, true, JSON.stringify(c));
+      assert.deepEqual(
+        p.ipc.map((m) => m.params.href),
+        c.sent,
+        JSON.stringify(c),
+      );
+      assert.ok(p.ipc.every((m) => m.method === "browser_open"));
+    }
+  });
+
+  test("files dropped outside an input are not opened", () => {
+    const p = startPage();
+    p.root.innerHTML = '<input type="file"><p></p>';
+    const fire = (type, target) => {
+      const e = new p.win.DragEvent(type, { bubbles: true, cancelable: true });
+      target.dispatchEvent(e);
+      return e.defaultPrevented;
+    };
+    const [input, para] = p.root.children;
+    assert.equal(fire("dragover", para), true);
+    assert.equal(fire("dragover", input), false);
+    assert.equal(fire("drop", para), true);
+    assert.equal(fire("drop", input), true);
+  });
+});
