@@ -1,0 +1,168 @@
+#include "client_store/durable_medium.h"
+
+#include <fmt/core.h>
+#include <glib.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace app_client_store {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
+
+MediumError sqlite_error(sqlite3* db, std::string_view what) {
+  return MediumError{fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : "out of memory")};
+}
+
+std::expected<void, MediumError> exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+    MediumError error{fmt::format("{}: {}", sql, message ? message : sqlite3_errmsg(db))};
+    sqlite3_free(message);
+    return std::unexpected(std::move(error));
+  }
+  return {};
+}
+
+const char* type_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a float";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "a blob";
+    default:
+      return "NULL";
+  }
+}
+
+// A stored key for the log, whatever the row holds.
+std::string describe_key(sqlite3_stmt* row) {
+  const int type = sqlite3_column_type(row, 0);
+  if (type == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    return fmt::format("\"{}\"", std::string_view(text ? text : "", sqlite3_column_bytes(row, 0)));
+  }
+  return fmt::format("({} key)", type_name(type));
+}
+
+class Statement {
+ public:
+  explicit Statement(sqlite3_stmt* s) : s_(s) {}
+  ~Statement() { sqlite3_finalize(s_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  sqlite3_stmt* get() const { return s_; }
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+}  // namespace
+
+std::expected<std::filesystem::path, MediumError> database_path(std::string_view db_name) {
+  if (db_name.empty() || db_name == "." || db_name == ".." || db_name.find('/') != std::string_view::npos ||
+      db_name.find('\0') != std::string_view::npos) {
+    return std::unexpected(MediumError{fmt::format("\"{}\" is not a usable database name", db_name)});
+  }
+  std::filesystem::path dir;
+  if (const char* env = std::getenv("TAVIK_DATA_DIR"); env && *env) {
+    dir = env;
+  } else {
+    dir = std::filesystem::path(g_get_user_data_dir()) / "tavik-chat";
+  }
+  return dir / fmt::format("{}.sqlite3", db_name);
+}
+
+std::expected<std::unique_ptr<SqliteMedium>, MediumError> SqliteMedium::open(
+    const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (ec) {
+    return std::unexpected(MediumError{
+        fmt::format("cannot create the folder {}: {}", path.parent_path().string(), ec.message())});
+  }
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<SqliteMedium> medium(new SqliteMedium(db));  // closes db on every path below
+  if (rc != SQLITE_OK) return std::unexpected(sqlite_error(db, "open"));
+  sqlite3_busy_timeout(db, 5000);
+  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+    if (auto ok = exec(db, sql); !ok) return std::unexpected(ok.error());
+  }
+  if (sqlite3_prepare_v3(db,
+                         "INSERT INTO kv (key, value) VALUES (?1, ?2) "
+                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                         -1, SQLITE_PREPARE_PERSISTENT, &medium->upsert_, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v3(db, "DELETE FROM kv WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &medium->remove_,
+                         nullptr) != SQLITE_OK) {
+    return std::unexpected(sqlite_error(db, "prepare"));
+  }
+  return medium;
+}
+
+SqliteMedium::~SqliteMedium() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  sqlite3_close_v2(db_);
+}
+
+std::expected<StoredRows, MediumError> SqliteMedium::load_all() {
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &raw, nullptr) != SQLITE_OK) {
+    return std::unexpected(sqlite_error(db_, "read"));
+  }
+  Statement select(raw);
+  StoredRows out;
+  for (;;) {
+    const int rc = sqlite3_step(select.get());
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) return std::unexpected(sqlite_error(db_, "read"));
+    const int key_type = sqlite3_column_type(select.get(), 0);
+    const int value_type = sqlite3_column_type(select.get(), 1);
+    if (key_type != SQLITE_TEXT || value_type != SQLITE_BLOB) {
+      out.corrupt.push_back(
+          fmt::format("key {} holds {}", describe_key(select.get()), type_name(value_type)));
+      continue;
+    }
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
+    std::string key_text(key ? key : "", sqlite3_column_bytes(select.get(), 0));
+    const auto* blob = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
+    const int size = sqlite3_column_bytes(select.get(), 1);
+    out.rows.emplace_back(std::move(key_text), blob ? std::string(blob, size) : std::string());
+  }
+  return out;
+}
+
+std::expected<void, MediumError> SqliteMedium::write_batch(const std::vector<BatchChange>& changes) {
+  if (auto ok = exec(db_, "BEGIN IMMEDIATE"); !ok) return ok;
+  auto written = write_changes(changes);
+  if (written) written = exec(db_, "COMMIT");
+  if (!written) exec(db_, "ROLLBACK");  // may fail when SQLite already rolled back
+  return written;
+}
+
+std::expected<void, MediumError> SqliteMedium::write_changes(const std::vector<BatchChange>& changes) {
+  for (const BatchChange& change : changes) {
+    sqlite3_stmt* s = change.bytes ? upsert_ : remove_;
+    sqlite3_reset(s);
+    sqlite3_bind_text64(s, 1, change.key.data(), change.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    // data() of an empty string is not null, so an empty value stays a zero-length blob.
+    if (change.bytes) sqlite3_bind_blob64(s, 2, change.bytes->data(), change.bytes->size(), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    std::optional<MediumError> error;
+    if (rc != SQLITE_DONE) error = sqlite_error(db_, fmt::format("write of key {}", change.key));
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    if (error) return std::unexpected(std::move(*error));
+  }
+  return {};
+}
+
+}  // namespace app_client_store

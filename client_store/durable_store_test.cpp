@@ -1,0 +1,300 @@
+#include <google/protobuf/wrappers.pb.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "client_store/flush_hook.h"
+#include "client_store/init.h"
+#include "client_store/log_capture.h"
+#include "client_store/pending_writes.h"
+#include "client_store/store_log.h"
+#include "client_store/store_map.h"
+#include "client_store/store_ready.h"
+#include "client_store/store_tasks.h"
+#include "client_store/testing.h"
+#include "client_store/typed_access.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/virtual_clock.h"
+
+namespace app_client_store {
+namespace {
+
+namespace fs = std::filesystem;
+using google::protobuf::BoolValue;
+using google::protobuf::StringValue;
+using veltra::testing::run_until_idle;
+
+constexpr const char* kDb = "app-chat-store";
+
+StringValue text(std::string s) {
+  StringValue v;
+  v.set_value(std::move(s));
+  return v;
+}
+
+std::optional<std::string> text_at(std::string_view key) {
+  auto v = get_value<StringValue>(key);
+  return v ? std::optional<std::string>(v->value()) : std::nullopt;
+}
+
+// A database opened beside the store, as another tool (or process) would.
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
+  ~RawDb() { sqlite3_close(db_); }
+  void exec(const std::string& sql) {
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+  }
+  // key -> value as stored; "<NULL>" etc. for non-blob values.
+  std::map<std::string, std::string> rows() {
+    std::map<std::string, std::string> out;
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db_, "SELECT key, value, typeof(value) FROM kv", -1, &s, nullptr),
+              SQLITE_OK);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+      std::string type(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+      const auto* blob = static_cast<const char*>(sqlite3_column_blob(s, 1));
+      out[key] =
+          type == "blob" ? std::string(blob ? blob : "", sqlite3_column_bytes(s, 1)) : "<" + type + ">";
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class DurableStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::reset_store();
+    char tmpl[] = "/tmp/tavik-store-test-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    setenv("TAVIK_DATA_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    scope_.reset();
+    run_until_idle();
+    testing::reset_store();
+    unsetenv("TAVIK_DATA_DIR");
+    fs::remove_all(dir_);
+  }
+
+  fs::path db_path() const { return dir_ / "app-chat-store.sqlite3"; }
+
+  // Opens the store as the program does: init, then hydration and the flush task.
+  void start_store() {
+    init(kDb);
+    scope_ = std::make_unique<veltra::TaskScope>();
+    scope_->spawn(hydrate_store());
+    scope_->spawn(store_flush_task());
+    scope_->spawn(store_watch_task());
+  }
+  // Ends the store's tasks and forgets everything it held in memory.
+  void stop_store() {
+    scope_.reset();
+    run_until_idle();
+    testing::reset_store();
+  }
+  // A restart of the process's store: only what reached the database is left.
+  void restart_store() {
+    stop_store();
+    start_store();
+  }
+
+  fs::path dir_;
+  veltra::testing::VirtualClock clock_;
+  std::unique_ptr<veltra::TaskScope> scope_;
+};
+
+TEST_F(DurableStore, ValuesSurviveARestartAndAreLoadedBeforeReady) {
+  start_store();
+  clock_.advance(0);
+  ASSERT_TRUE(store_ready());
+  set_value("app.chat.me", text("me"));
+  set_value("app.flag", BoolValue{});  // zero bytes: present, not absent
+  set_value("app.gone", text("soon removed"));
+  clock_.advance(500);
+  remove_value("app.gone");
+  clock_.advance(500);
+  EXPECT_EQ(RawDb(db_path()).rows(), (std::map<std::string, std::string>{
+                                         {"app.chat.me", text("me").SerializeAsString()}, {"app.flag", ""}}));
+
+  restart_store();
+  EXPECT_FALSE(store_ready());
+  EXPECT_FALSE(text_at("app.chat.me"));
+  std::optional<std::string> seen_when_ready;
+  scope_->spawn([&]() -> veltra::Task<void> {
+    co_await wait_store_ready();
+    seen_when_ready = text_at("app.chat.me").value_or("<none>");
+  });
+  run_until_idle();
+  EXPECT_TRUE(store_ready());
+  EXPECT_EQ(seen_when_ready, "me");
+  EXPECT_TRUE(get_value<BoolValue>("app.flag"));
+  EXPECT_FALSE(text_at("app.gone"));
+  EXPECT_TRUE(pending_writes().empty());  // hydration itself writes nothing back
+}
+
+TEST_F(DurableStore, WritesMadeBeforeHydrationWinOverStoredRows) {
+  {
+    RawDb raw(db_path());
+    raw.exec("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+    for (const char* key : {"app.a", "app.b", "app.c", "app.d"}) {
+      raw.exec(fmt::format("INSERT INTO kv VALUES ('{}', x'{}')", key, "0a036f6c64"));  // "old"
+    }
+  }
+  init(kDb);
+  set_value("app.a", text("new"));
+  remove_value("app.b");
+  set_value("app.c", text("tmp"));
+  remove_value("app.c");
+  scope_ = std::make_unique<veltra::TaskScope>();
+  scope_->spawn(hydrate_store());
+  run_until_idle();
+  ASSERT_TRUE(store_ready());
+  EXPECT_EQ(text_at("app.a"), "new");
+  EXPECT_FALSE(text_at("app.b"));
+  EXPECT_FALSE(text_at("app.c"));
+  EXPECT_EQ(text_at("app.d"), "old");
+}
+
+TEST_F(DurableStore, FlushRoundsWaitForHydrationAndKeepWritesPending) {
+  init(kDb);
+  scope_ = std::make_unique<veltra::TaskScope>();
+  scope_->spawn(store_flush_task());
+  set_value("app.k", text("v"));
+  clock_.advance(2000);
+  EXPECT_FALSE(fs::exists(db_path()));
+  EXPECT_EQ(pending_writes().size(), 1u);
+  scope_->spawn(hydrate_store());
+  clock_.advance(500);
+  EXPECT_TRUE(pending_writes().empty());
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.k"), text("v").SerializeAsString());
+}
+
+TEST_F(DurableStore, CorruptRowsReadAsNoneAndAreReported) {
+  fs::create_directories(dir_);
+  {
+    RawDb raw(db_path());
+    raw.exec("CREATE TABLE kv (key, value, PRIMARY KEY (key)) WITHOUT ROWID");  // no type rules
+    raw.exec(
+        "INSERT INTO kv VALUES ('app.null', NULL), ('app.number', 7), ('app.text', 'abc'), "
+        "(x'ff00', x'0a0161'), ('app.good', x'0a0161'), ('app.bad_record', x'0a01ff')");
+  }
+  testing::LogCapture log(detail::store_log());
+  start_store();
+  run_until_idle();
+  ASSERT_TRUE(store_ready());
+  EXPECT_EQ(text_at("app.good"), "a");
+  for (const char* key : {"app.null", "app.number", "app.text"}) EXPECT_FALSE(text_at(key)) << key;
+  EXPECT_EQ(log.count_containing("key \"app.null\" holds NULL"), 1u);
+  EXPECT_EQ(log.count_containing("key \"app.number\" holds an integer"), 1u);
+  EXPECT_EQ(log.count_containing("key \"app.text\" holds text"), 1u);
+  EXPECT_EQ(log.count_containing("(a blob key) holds a blob"), 1u);
+  // A well-formed row whose record does not decode reads as none, as any bad value does.
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(text_at("app.bad_record"));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("decode failed for key app.bad_record"),
+            std::string::npos);
+  // Writing a corrupt key replaces its row.
+  set_value("app.null", text("fixed"));
+  clock_.advance(500);
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.null"), text("fixed").SerializeAsString());
+}
+
+TEST_F(DurableStore, UnopenableDatabaseKeepsTheStoreWorkingInMemory) {
+  struct Setup {
+    const char* name;
+    void (*make)(const fs::path& dir, const fs::path& db);
+  };
+  const Setup setups[] = {
+      {"data folder is a file",
+       [](const fs::path& dir, const fs::path&) {
+         fs::remove_all(dir);
+         std::ofstream(dir) << "not a folder";
+       }},
+      {"database file is not a database",
+       [](const fs::path&, const fs::path& db) { std::ofstream(db) << std::string(4096, 'x'); }},
+      {"database path is a folder", [](const fs::path&, const fs::path& db) { fs::create_directories(db); }},
+  };
+  for (const Setup& s : setups) {
+    SCOPED_TRACE(s.name);
+    stop_store();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    s.make(dir_, db_path());
+    testing::LogCapture log(detail::store_log());
+    start_store();
+    run_until_idle();
+    EXPECT_TRUE(store_ready());
+    EXPECT_EQ(log.count_containing("the store keeps working in memory only"), 1u);
+    set_value("app.k", text("v"));
+    clock_.advance(1000);
+    EXPECT_EQ(text_at("app.k"), "v");
+    EXPECT_TRUE(pending_writes().empty());  // rounds drop what has nowhere to go
+    set_value("app.k2", text("v"));
+    EXPECT_FALSE(flush_now());
+    EXPECT_EQ(log.count_containing("the store keeps working in memory only"), 1u);  // said once
+  }
+}
+
+TEST_F(DurableStore, FailedFlushKeepsItsBatchForTheNextRound) {
+  start_store();
+  run_until_idle();
+  testing::LogCapture log(detail::store_log());
+  RawDb raw(db_path());
+  raw.exec("DROP TABLE kv");
+  set_value("app.a", text("1"));
+  remove_value("app.b");
+  clock_.advance(500);
+  EXPECT_EQ(pending_writes().size(), 2u);
+  clock_.advance(500);
+  EXPECT_EQ(log.count_containing("client store flush failed"), 1u);  // once per failing streak
+  set_value("app.a", text("2"));
+  raw.exec("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+  raw.exec("INSERT INTO kv VALUES ('app.b', x'00')");
+  clock_.advance(500);
+  EXPECT_TRUE(pending_writes().empty());
+  EXPECT_EQ(raw.rows(), (std::map<std::string, std::string>{{"app.a", text("2").SerializeAsString()}}));
+  EXPECT_EQ(log.count_containing("client store flush works again"), 1u);
+}
+
+TEST_F(DurableStore, FlushNowRunsTheHookAndWritesAtOnce) {
+  start_store();
+  run_until_idle();
+  int hook_runs = 0;
+  set_flush_hook([&] {
+    ++hook_runs;
+    set_value("app.from_hook", text("h"));
+  });
+  set_value("app.k", text("v"));
+  ASSERT_TRUE(flush_now());
+  EXPECT_EQ(hook_runs, 1);
+  EXPECT_TRUE(pending_writes().empty());
+  EXPECT_EQ(RawDb(db_path()).rows().size(), 2u);
+  // The flush rounds never run the hook.
+  clock_.advance(2000);
+  EXPECT_EQ(hook_runs, 1);
+}
+
+TEST_F(DurableStore, FlushNowBeforeHydrationOpensTheDatabase) {
+  init(kDb);
+  set_value("app.k", text("v"));
+  ASSERT_TRUE(flush_now());
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.k"), text("v").SerializeAsString());
+}
+
+}  // namespace
+}  // namespace app_client_store

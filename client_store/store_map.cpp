@@ -1,0 +1,55 @@
+#include "client_store/store_map.h"
+
+#include "client_store/pending_writes.h"
+#include "client_store/state_reset.h"
+#include "client_store/string_hash.h"
+#include "veltra/main_thread.h"
+
+namespace app_client_store {
+
+namespace {
+
+StringMap<std::string>& store_map() {
+  static auto* map = new StringMap<std::string>;  // lives as long as the process
+  return *map;
+}
+
+}  // namespace
+
+void remove_value(std::string_view key) {
+  veltra::assert_main_thread("app_client_store::remove_value");
+  auto& map = store_map();
+  if (auto it = map.find(key); it != map.end()) map.erase(it);
+  mark_key_dirty(key, PendingOp::Remove);
+  detail::record_removed_key(key);
+}
+
+std::vector<std::string> keys_with_prefix(std::string_view prefix) {
+  veltra::assert_main_thread("app_client_store::keys_with_prefix");
+  std::vector<std::string> keys;
+  for (const auto& [key, bytes] : store_map()) {
+    if (key.starts_with(prefix)) keys.push_back(key);
+  }
+  return keys;
+}
+
+const std::string* detail::find_bytes(std::string_view key) {
+  veltra::assert_main_thread("app_client_store read");
+  const auto& map = store_map();
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+void detail::put_bytes(std::string_view key, std::string bytes) {
+  veltra::assert_main_thread("app_client_store write");
+  auto& map = store_map();
+  if (auto it = map.find(key); it != map.end()) {
+    it->second = std::move(bytes);
+  } else {
+    map.emplace(std::string(key), std::move(bytes));
+  }
+}
+
+void detail::reset_store_map() { store_map().clear(); }
+
+}  // namespace app_client_store

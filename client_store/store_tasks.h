@@ -1,0 +1,33 @@
+#pragma once
+// The store's tasks, started once by the root component, and the final flush.
+
+#include <expected>
+
+#include "client_store/durable_medium.h"
+#include "veltra/task.h"
+
+namespace app_client_store {
+
+// Opens the database named by init on the blocking pool, loads every row into
+// the map and then raises STORE_READY. Keys written or removed before the rows
+// arrive keep their newer state. A database that cannot be opened is reported
+// and the store works in memory; a row without a usable value is reported
+// and reads as none. Runs once per process.
+veltra::Task<void> hydrate_store();
+
+// Every 500 ms after hydration: drains the pending writes and writes them in
+// one transaction (a Put stores the key's current bytes, a Remove deletes the
+// key). Rounds never overlap; a failed round keeps its batch for the next one.
+veltra::Task<void> store_flush_task();
+
+// The store's watcher. The database has one writer, this process, so there is
+// nothing to watch: the task only waits, and never completes.
+veltra::Task<void> store_watch_task();
+
+// The final flush when the program ends normally: runs the flush hook, then
+// writes every pending change on the calling (main) thread, after any round
+// in flight. Errors when the changes could not be written (they stay pending)
+// or the store has no database.
+std::expected<void, MediumError> flush_now();
+
+}  // namespace app_client_store

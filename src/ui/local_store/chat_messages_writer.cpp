@@ -1,0 +1,61 @@
+#include "src/ui/local_store/chat_messages_writer.h"
+
+#include <google/protobuf/io/coded_stream.h>
+
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/ui/chat_local/message_expiry.h"
+#include "src/ui/local_store/capped_suffix.h"
+#include "src/ui/local_store/chat_keep_rule.h"
+#include "src/ui/local_store/saturating.h"
+#include "src/ui/local_store/store_keys.h"
+
+namespace tavik::local_store {
+
+namespace {
+
+using google::protobuf::io::CodedOutputStream;
+
+// CachedChatMessages: field 1 expires_at_ms, then one length-delimited field 2 per message.
+std::size_t expiry_field_size(std::int64_t expires_at_ms) {
+  if (expires_at_ms == 0) return 0;
+  return 1 + CodedOutputStream::VarintSize64(static_cast<std::uint64_t>(expires_at_ms));
+}
+
+std::size_t message_field_size(const wire::ChatMessage& message) {
+  const std::size_t body = message.ByteSizeLong();
+  return 1 + CodedOutputStream::VarintSize64(body) + body;
+}
+
+}  // namespace
+
+void write_chat_messages(std::string_view chat_id, std::vector<wire::ChatMessage> messages) {
+  const std::string key = chat_messages_key(chat_id);
+  if (!keep_chat_locally(chat_id)) {
+    app_client_store::remove_value(key);
+    return;
+  }
+  messages = chat_local::drop_expired_cached_messages(chat_id, std::move(messages));
+  const std::int64_t expires_at_ms = saturating_add(models::now_unix_ms(), kChatCacheLifetimeMs);
+
+  // prefix[i]: encoded bytes of the first i messages, so every trial suffix is measured without encoding.
+  const std::size_t count = messages.size();
+  std::vector<std::size_t> prefix(count + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) prefix[i + 1] = prefix[i] + message_field_size(messages[i]);
+  const std::size_t header = expiry_field_size(expires_at_ms);
+  auto suffix_size = [&](std::size_t k) { return header + prefix[count] - prefix[k]; };
+
+  std::size_t drop = 0;
+  if (suffix_size(0) > kChatMessagesCapBytes) {
+    drop = oldest_to_drop(count, kChatMessagesCapBytes, suffix_size);
+    if (suffix_size(drop) > kChatMessagesCapBytes) drop = count;
+  }
+  wire::CachedChatMessages record;
+  record.set_expires_at_ms(expires_at_ms);
+  record.mutable_messages()->Reserve(static_cast<int>(count - drop));
+  for (std::size_t i = drop; i < count; ++i) *record.add_messages() = std::move(messages[i]);
+  app_client_store::set_value(key, record);
+}
+
+}  // namespace tavik::local_store

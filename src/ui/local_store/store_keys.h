@@ -1,0 +1,27 @@
+#pragma once
+// Store keys of the records kept here. A per-item key is a fixed prefix ending
+// in a dot followed by the item's id, unescaped, so a prefix scan finds every
+// item of a kind.
+
+#include <string>
+#include <string_view>
+
+namespace tavik::local_store {
+
+inline constexpr std::string_view kAccountSessionKey = "tavikaccountid_session";
+inline constexpr std::string_view kGiftLoggedIdsKey = "app.chat.gift_logged_ids";
+inline constexpr std::string_view kArchivedChatsKey = "app.chat.archived";
+
+inline constexpr std::string_view kChatMessagesPrefix = "app.chat.messages.";
+inline constexpr std::string_view kLastOpenedPrefix = "app.chat.last_opened.";
+inline constexpr std::string_view kSeenPrefix = "app.chat.seen.";
+
+inline std::string chat_messages_key(std::string_view chat_id) {
+  return std::string(kChatMessagesPrefix).append(chat_id);
+}
+inline std::string last_opened_key(std::string_view chat_id) {
+  return std::string(kLastOpenedPrefix).append(chat_id);
+}
+inline std::string seen_key(std::string_view chat_id) { return std::string(kSeenPrefix).append(chat_id); }
+
+}  // namespace tavik::local_store
