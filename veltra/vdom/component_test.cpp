@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace veltra {
+namespace {
+
+using testing::TestDom;
+using namespace veltra::html;
+
+std::vector<std::string> g_log;
+
+struct CounterProps {
+  std::string name;
+  bool operator==(const CounterProps&) const = default;
+};
+
+Element Counter(const CounterProps& p) {
+  auto count = use_signal(0);
+  g_log.push_back("render " + p.name);
+  return div({},
+             button({id(p.name + "-plus"), style("color: red; background: url(a;b.png)"),
+                     on_click([count] { count.set(count.peek() + 1); })},
+                    "+"),
+             span({id(p.name + "-value")}, std::to_string(count.read())));
+}
+
+Element TwoCounters() {
+  g_log.push_back("render root");
+  return div({}, component(Counter, {.name = "a"}), component(Counter, {.name = "b"}));
+}
+
+TEST(Component, CounterReRendersOnlyItsOwnScope) {
+  g_log.clear();
+  TestDom dom(TwoCounters);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"render root", "render a", "render b"}));
+  g_log.clear();
+  dom.click(*dom.find_by_id("b-plus"));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"render b"}));
+  EXPECT_EQ(dom.text(*dom.find_by_id("b-value")), "1");
+  EXPECT_EQ(dom.text(*dom.find_by_id("a-value")), "0");
+  // The rest of the tree is unchanged and writes nothing.
+  std::size_t ops = 0;
+  for (int op = 1; op <= static_cast<int>(MutationOp::RemoveEventListener); ++op) {
+    ops += dom.last_batch_count(static_cast<MutationOp>(op));
+  }
+  EXPECT_EQ(ops, 1u);
+}
+
+// Children passed in props: a changed child re-renders the holder, an equal
+// one does not.
+struct CardProps {
+  std::string title;
+  Element children;
+  bool operator==(const CardProps&) const = default;
+};
+
+int g_card_renders = 0;
+
+Element Card(const CardProps& p) {
+  ++g_card_renders;
+  return section({}, h2({}, p.title), p.children);
+}
+
+Signal<int> g_card_text;
+Signal<int> g_unrelated;
+
+Element CardHost() {
+  auto text = use_signal(0);
+  auto unrelated = use_signal(0);
+  g_card_text = text;
+  g_unrelated = unrelated;
+  return div({id("host"), attr("data-n", unrelated.read())},
+             component(Card, {.title = "t", .children = p({}, std::to_string(text.read()))}));
+}
+
+TEST(Component, ChildrenInPropsRenderInsideAndCompareByContent) {
+  g_card_renders = 0;
+  TestDom dom(CardHost);
+  EXPECT_EQ(dom.html(), "<div id=\"host\" data-n=\"0\"><section><h2>t</h2><p>0</p></section></div>");
+  g_unrelated.set(1);
+  dom.settle();
+  EXPECT_EQ(g_card_renders, 1);
+  g_card_text.set(7);
+  dom.settle();
+  EXPECT_EQ(g_card_renders, 2);
+  EXPECT_EQ(dom.html(), "<div id=\"host\" data-n=\"1\"><section><h2>t</h2><p>7</p></section></div>");
+}
+
+TEST(TestDomInspection, ReadsStylesTextAndHtml) {
+  TestDom dom(TwoCounters);
+  const ElementId plus = *dom.find_by_id("a-plus");
+  EXPECT_EQ(dom.style(plus, "background"), "url(a;b.png)");
+  EXPECT_EQ(dom.style(plus, "color"), "red");
+  EXPECT_FALSE(dom.style(plus, "margin"));
+  EXPECT_EQ(dom.find_by_text("+"), plus);
+  EXPECT_EQ(dom.html(*dom.find_by_id("b-value")), "<span id=\"b-value\">0</span>");
+}
+
+TEST(Component, ABurstOfChangesBetweenTwoRendersIsOneRender) {
+  g_log.clear();
+  TestDom dom(TwoCounters);
+  const std::size_t batches = dom.batches_applied();
+  const ElementId plus = *dom.find_by_id("a-plus");
+  g_log.clear();
+  for (int i = 0; i < 3; ++i) dom.vdom().handle_event("click", plus, true, MouseData{});
+  dom.settle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"render a"}));
+  EXPECT_EQ(dom.batches_applied(), batches + 1);
+  EXPECT_EQ(dom.text(*dom.find_by_id("a-value")), "3");
+}
+
+}  // namespace
+}  // namespace veltra

@@ -1,0 +1,477 @@
+// Creating, diffing and removing mounted nodes. Every mutation goes through
+// out_; element ids are freed only together with the mutation that removes
+// their node from the page, so an id reused later in the same batch is never
+// still in use there.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "veltra/vdom/dom_core.h"
+#include "veltra/vdom/lis.h"
+
+namespace veltra::detail {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool has_inner_html(const VNode& n) {
+  for (const Attribute& a : n.attrs) {
+    if (a.kind == AttrKind::InnerHtml) return true;
+  }
+  return false;
+}
+
+bool is_property(const Attribute& a) {
+  return a.kind == AttrKind::Property || a.kind == AttrKind::BoolProperty;
+}
+
+bool same_slot(const Attribute& a, const Attribute& b) {
+  return a.name == b.name && a.ns == b.ns && a.kind == b.kind;
+}
+
+// The page registers one listener per event name; any handler declared
+// stopping makes the page stop the event there.
+struct ListenerName {
+  std::string_view name;
+  bool stop;
+};
+
+std::vector<ListenerName> listener_names(const VNode& n) {
+  std::vector<ListenerName> out;
+  for (const Listener& l : n.listeners) {
+    auto it = std::find_if(out.begin(), out.end(), [&](const ListenerName& x) { return x.name == l.name; });
+    if (it == out.end()) {
+      out.push_back({l.name, l.stop_propagation});
+    } else {
+      it->stop = it->stop || l.stop_propagation;
+    }
+  }
+  return out;
+}
+
+bool all_keyed(const std::vector<VNode>& list) {
+  return std::all_of(list.begin(), list.end(), [](const VNode& n) { return n.has_key; });
+}
+
+void push_reversed(std::vector<ElementId>& out, const std::vector<ElementId>& ids) {
+  for (std::size_t k = ids.size(); k-- > 0;) out.push_back(ids[k]);
+}
+
+}  // namespace
+
+void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<ElementId>& roots) {
+  switch (n.kind) {
+    case NodeKind::Placeholder:
+      out_->create_placeholder(alloc_id(n, parent, owner));
+      roots.push_back(n.id);
+      return;
+    case NodeKind::Text:
+      out_->create_text(alloc_id(n, parent, owner), n.text);
+      roots.push_back(n.id);
+      return;
+    case NodeKind::Element:
+      create_element(n, parent, owner);
+      roots.push_back(n.id);
+      return;
+    case NodeKind::Fragment:
+      for (VNode& c : n.children) create(c, parent, owner, roots);
+      return;
+    case NodeKind::Component: {
+      Scope* scope = n.component->scope;
+      if (!reemit_ || !scope) {
+        scope = &mount_scope(*n.component, owner, parent);
+        scope->root = std::make_unique<VNode>(scope->run());
+      }
+      create(*scope->root, parent, scope, roots);
+      return;
+    }
+  }
+}
+
+void DomCore::create_element(VNode& n, ElementId parent, Scope* owner) {
+  const ElementId id = alloc_id(n, parent, owner);
+  if (n.ns.empty()) {
+    out_->create_element(id, n.tag);
+  } else {
+    out_->create_element_ns(id, n.tag, n.ns);
+  }
+  for (const Attribute& a : n.attrs) {
+    if (!is_property(a)) write_attribute(id, a);
+  }
+  if (!has_inner_html(n) && !n.children.empty()) {
+    std::vector<ElementId> kids;
+    kids.reserve(n.children.size());
+    for (VNode& c : n.children) create(c, id, owner, kids);
+    out_->append_children(id, kids);
+  }
+  // After the children: a select's value needs its options.
+  for (const Attribute& a : n.attrs) {
+    if (is_property(a)) write_attribute(id, a);
+  }
+  for (const ListenerName& l : listener_names(n)) out_->new_event_listener(id, l.name, l.stop);
+}
+
+void DomCore::diff(VNode& old, VNode& next, ElementId parent, Scope* owner) {
+  if (old.kind != next.kind || old.has_key != next.has_key || (old.has_key && old.key != next.key)) {
+    replace(old, next, parent, owner);
+    return;
+  }
+  switch (next.kind) {
+    case NodeKind::Placeholder:
+      next.id = old.id;
+      nodes_[next.id].node = &next;
+      return;
+    case NodeKind::Text:
+      next.id = old.id;
+      nodes_[next.id].node = &next;
+      if (old.text != next.text) out_->set_text(next.id, next.text);
+      return;
+    case NodeKind::Element:
+      if (old.tag != next.tag || old.ns != next.ns) {
+        replace(old, next, parent, owner);
+      } else {
+        diff_element(old, next, owner);
+      }
+      return;
+    case NodeKind::Fragment:
+      diff_children(old.children, next.children, parent, owner, false);
+      return;
+    case NodeKind::Component:
+      diff_component(old, next, parent, owner);
+      return;
+  }
+}
+
+void DomCore::diff_element(VNode& old, VNode& next, Scope* owner) {
+  const ElementId id = old.id;
+  next.id = id;
+  nodes_[id].node = &next;
+  const bool old_inner = has_inner_html(old);
+  const bool next_inner = has_inner_html(next);
+  if (next_inner) {
+    diff_attributes(old, next, id);  // the new inner HTML replaces the children on the page
+    if (!old_inner) {
+      for (VNode& c : old.children) unmount(c);
+    }
+  } else if (old_inner) {
+    diff_attributes(old, next, id);  // clears the inner HTML
+    std::vector<VNode> none;
+    diff_children(none, next.children, id, owner, true);
+  } else {
+    diff_children(old.children, next.children, id, owner, true);
+    diff_attributes(old, next, id);
+  }
+  diff_listeners(old, next, id);
+}
+
+void DomCore::diff_component(VNode& old, VNode& next, ElementId parent, Scope* owner) {
+  ComponentData& oc = *old.component;
+  ComponentData& nc = *next.component;
+  if (oc.fn != nc.fn) {
+    replace(old, next, parent, owner);
+    return;
+  }
+  Scope& scope = *std::exchange(oc.scope, nullptr);
+  nc.scope = &scope;
+  // Old first: equal props hand the kept props the newest callbacks.
+  const bool same_props = scope.ops->equal(scope.props, nc.props);
+  if (!same_props) {
+    if (scope.props) scope.ops->destroy(scope.props);
+    scope.props = std::exchange(nc.props, nullptr);
+  } else if (!scope.dirty) {
+    return;
+  }
+  render_scope(scope);
+}
+
+void DomCore::diff_children(std::vector<VNode>& old, std::vector<VNode>& next, ElementId parent, Scope* owner,
+                            bool whole_list) {
+  if (old.empty() && next.empty()) return;
+  if (old.empty()) {
+    std::vector<ElementId> ids;
+    for (VNode& c : next) create(c, parent, owner, ids);
+    out_->append_children(parent, ids);
+    return;
+  }
+  if (next.empty()) {
+    for (VNode& c : old) remove(c);
+    return;
+  }
+  if (all_keyed(old) && all_keyed(next)) {
+    diff_keyed(old, next, parent, owner, whole_list);
+    return;
+  }
+  diff_range(old, 0, old.size(), next, 0, next.size(), parent, owner);
+}
+
+void DomCore::diff_range(std::vector<VNode>& old, std::size_t old_begin, std::size_t old_end,
+                         std::vector<VNode>& next, std::size_t next_begin, std::size_t next_end,
+                         ElementId parent, Scope* owner) {
+  const std::size_t common = std::min(old_end - old_begin, next_end - next_begin);
+  for (std::size_t i = 0; i < common; ++i) diff(old[old_begin + i], next[next_begin + i], parent, owner);
+  if (next_end - next_begin > common) {
+    std::vector<ElementId> ids;
+    for (std::size_t j = next_begin + common; j < next_end; ++j) create(next[j], parent, owner, ids);
+    if (next_begin + common > 0) {
+      out_->insert_after(last_root(next[next_begin + common - 1]), ids);
+    } else if (next_end < next.size()) {
+      out_->insert_before(first_root(next[next_end]), ids);
+    } else {
+      // Only a whole child list can have been empty before.
+      out_->append_children(parent, ids);
+    }
+  }
+  for (std::size_t i = old_begin + common; i < old_end; ++i) remove(old[i]);
+}
+
+void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, ElementId parent, Scope* owner,
+                         bool whole_list) {
+  std::size_t start = 0;
+  while (start < old.size() && start < next.size() && old[start].key == next[start].key) {
+    diff(old[start], next[start], parent, owner);
+    ++start;
+  }
+  std::size_t old_end = old.size();
+  std::size_t next_end = next.size();
+  while (old_end > start && next_end > start && old[old_end - 1].key == next[next_end - 1].key) {
+    --old_end;
+    --next_end;
+    diff(old[old_end], next[next_end], parent, owner);
+  }
+  if (start == old_end || start == next_end) {
+    diff_range(old, start, old_end, next, start, next_end, parent, owner);
+    return;
+  }
+
+  std::unordered_map<std::string_view, std::size_t> next_index;
+  next_index.reserve(next_end - start);
+  for (std::size_t j = start; j < next_end; ++j) {
+    if (!next_index.emplace(next[j].key, j).second) {
+      // Repeated keys cannot be matched; such a list is diffed by position.
+      diff_range(old, start, old_end, next, start, next_end, parent, owner);
+      return;
+    }
+  }
+  // For each new child, its old position (kNone: new). An old child whose key
+  // is gone, or repeats an earlier old key, is removed.
+  std::vector<std::size_t> old_of(next_end - start, kNone);
+  std::vector<bool> keep(old_end - start, false);
+  for (std::size_t i = start; i < old_end; ++i) {
+    auto it = next_index.find(old[i].key);
+    if (it != next_index.end() && old_of[it->second - start] == kNone) {
+      old_of[it->second - start] = i;
+      keep[i - start] = true;
+    }
+  }
+  for (std::size_t j = start; j < next_end; ++j) {
+    if (old_of[j - start] != kNone) diff(old[old_of[j - start]], next[j], parent, owner);
+  }
+
+  // The matched children whose old positions increase stay put.
+  std::vector<std::size_t> sequence, sequence_at;
+  for (std::size_t j = start; j < next_end; ++j) {
+    if (old_of[j - start] != kNone) {
+      sequence.push_back(old_of[j - start]);
+      sequence_at.push_back(j);
+    }
+  }
+  std::vector<bool> stays(next_end - start, false);
+  for (std::size_t k : longest_increasing_subsequence(sequence)) stays[sequence_at[k] - start] = true;
+
+  // Place the others from the end, each run before the next staying child.
+  ElementId anchor = next_end < next.size() ? first_root(next[next_end]) : 0;
+  ElementId tail = 0;  // the old list's last node, for a fragment without an anchor
+  if (!anchor && !whole_list) {
+    const std::size_t last = old.size() - 1;
+    auto it = next_index.find(old[last].key);
+    tail = keep[last - start] ? last_root(next[it->second]) : last_root(old[last]);
+  }
+  std::vector<ElementId> run;
+  std::vector<ElementId> ids;
+  auto flush = [&] {
+    if (run.empty()) return;
+    std::reverse(run.begin(), run.end());
+    if (anchor) {
+      out_->insert_before(anchor, run);
+    } else if (whole_list) {
+      out_->append_children(parent, run);
+    } else {
+      out_->insert_after(tail, run);
+    }
+    run.clear();
+  };
+  for (std::size_t j = next_end; j-- > start;) {
+    if (stays[j - start]) {
+      flush();
+      anchor = first_root(next[j]);
+      continue;
+    }
+    ids.clear();
+    if (old_of[j - start] == kNone) {
+      create(next[j], parent, owner, ids);
+    } else {
+      roots_of(next[j], ids);
+    }
+    push_reversed(run, ids);
+  }
+  flush();
+
+  for (std::size_t i = start; i < old_end; ++i) {
+    if (!keep[i - start]) remove(old[i]);
+  }
+}
+
+void DomCore::diff_attributes(const VNode& old, const VNode& next, ElementId id) {
+  const auto& a = old.attrs;
+  const auto& b = next.attrs;
+  bool same_shape = a.size() == b.size();
+  for (std::size_t i = 0; same_shape && i < a.size(); ++i) same_shape = same_slot(a[i], b[i]);
+  if (same_shape) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      if (a[i].value != b[i].value) write_attribute(id, b[i]);
+    }
+    return;
+  }
+  for (const Attribute& x : a) {
+    if (std::none_of(b.begin(), b.end(), [&](const Attribute& y) { return same_slot(x, y); })) {
+      clear_attribute(id, x);
+    }
+  }
+  for (const Attribute& y : b) {
+    auto it = std::find_if(a.begin(), a.end(), [&](const Attribute& x) { return same_slot(x, y); });
+    if (it == a.end() || it->value != y.value) write_attribute(id, y);
+  }
+}
+
+void DomCore::diff_listeners(const VNode& old, const VNode& next, ElementId id) {
+  if (old.listeners.empty() && next.listeners.empty()) return;
+  const std::vector<ListenerName> before = listener_names(old);
+  const std::vector<ListenerName> after = listener_names(next);
+  for (const ListenerName& x : before) {
+    auto it =
+        std::find_if(after.begin(), after.end(), [&](const ListenerName& y) { return y.name == x.name; });
+    if (it == after.end() || it->stop != x.stop) out_->remove_event_listener(id, x.name);
+  }
+  for (const ListenerName& y : after) {
+    auto it =
+        std::find_if(before.begin(), before.end(), [&](const ListenerName& x) { return x.name == y.name; });
+    if (it == before.end() || it->stop != y.stop) out_->new_event_listener(id, y.name, y.stop);
+  }
+}
+
+void DomCore::replace(VNode& old, VNode& next, ElementId parent, Scope* owner) {
+  std::vector<ElementId> created;
+  create(next, parent, owner, created);
+  std::vector<ElementId> old_roots;
+  roots_of(old, old_roots);
+  out_->replace_with(old_roots.front(), created);
+  for (std::size_t i = 1; i < old_roots.size(); ++i) out_->remove(old_roots[i]);
+  unmount(old);
+}
+
+void DomCore::remove(VNode& n) {
+  std::vector<ElementId> roots;
+  roots_of(n, roots);
+  for (ElementId id : roots) out_->remove(id);
+  unmount(n);
+}
+
+void DomCore::unmount(VNode& n) {
+  switch (n.kind) {
+    case NodeKind::Placeholder:
+    case NodeKind::Text:
+      free_id(n.id);
+      return;
+    case NodeKind::Element:
+      if (!has_inner_html(n)) {
+        for (VNode& c : n.children) unmount(c);
+      }
+      free_id(n.id);
+      return;
+    case NodeKind::Fragment:
+      for (VNode& c : n.children) unmount(c);
+      return;
+    case NodeKind::Component:
+      if (Scope* scope = std::exchange(n.component->scope, nullptr)) drop_scope(*scope);
+      return;
+  }
+}
+
+void DomCore::roots_of(const VNode& n, std::vector<ElementId>& out) const {
+  switch (n.kind) {
+    case NodeKind::Placeholder:
+    case NodeKind::Text:
+    case NodeKind::Element:
+      out.push_back(n.id);
+      return;
+    case NodeKind::Fragment:
+      for (const VNode& c : n.children) roots_of(c, out);
+      return;
+    case NodeKind::Component:
+      roots_of(*n.component->scope->root, out);
+      return;
+  }
+}
+
+ElementId DomCore::first_root(const VNode& n) const {
+  switch (n.kind) {
+    case NodeKind::Fragment:
+      return first_root(n.children.front());
+    case NodeKind::Component:
+      return first_root(*n.component->scope->root);
+    default:
+      return n.id;
+  }
+}
+
+ElementId DomCore::last_root(const VNode& n) const {
+  switch (n.kind) {
+    case NodeKind::Fragment:
+      return last_root(n.children.back());
+    case NodeKind::Component:
+      return last_root(*n.component->scope->root);
+    default:
+      return n.id;
+  }
+}
+
+void DomCore::write_attribute(ElementId id, const Attribute& a) {
+  switch (a.kind) {
+    case AttrKind::Attribute:
+      if (a.ns.empty()) {
+        out_->set_attribute(id, a.name, a.value);
+      } else {
+        out_->set_attribute_ns(id, a.name, a.ns, a.value);
+      }
+      return;
+    case AttrKind::Property:
+      out_->set_property(id, a.name, a.value);
+      return;
+    case AttrKind::BoolProperty:
+      out_->set_bool_property(id, a.name, a.value == "true");
+      return;
+    case AttrKind::InnerHtml:
+      out_->set_inner_html(id, a.value);
+      return;
+  }
+}
+
+void DomCore::clear_attribute(ElementId id, const Attribute& a) {
+  switch (a.kind) {
+    case AttrKind::Attribute:
+      out_->remove_attribute(id, a.name);
+      return;
+    case AttrKind::Property:
+      out_->set_property(id, a.name, "");
+      return;
+    case AttrKind::BoolProperty:
+      out_->set_bool_property(id, a.name, false);
+      return;
+    case AttrKind::InnerHtml:
+      out_->set_inner_html(id, "");
+      return;
+  }
+}
+
+}  // namespace veltra::detail

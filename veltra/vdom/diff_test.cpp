@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace veltra {
+namespace {
+
+using testing::TestDom;
+using namespace veltra::html;
+
+// A keyed list driven from the test through a signal the component exposes.
+Signal<std::vector<int>> g_rows;
+bool g_rows_in_fragment = false;
+
+Element KeyedList() {
+  auto rows = use_signal(std::vector<int>{});
+  g_rows = rows;
+  std::vector<Element> items;
+  for (int r : rows.read()) items.push_back(li({key(r), attr("data-row", r)}, std::to_string(r)));
+  if (g_rows_in_fragment) {
+    // The list is one slot among siblings: no whole child list to append to.
+    return ul({id("list")}, li({}, "head"), items, li({}, "tail"));
+  }
+  return ul({id("list")}, items);
+}
+
+std::string expected_html(const std::vector<int>& rows, bool in_fragment) {
+  std::string out = "<ul id=\"list\">";
+  if (in_fragment) out += "<li>head</li>";
+  for (int r : rows) out += "<li data-row=\"" + std::to_string(r) + "\">" + std::to_string(r) + "</li>";
+  if (in_fragment && rows.empty()) out += "<!---->";
+  if (in_fragment) out += "<li>tail</li>";
+  return out + "</ul>";
+}
+
+TEST(KeyedDiff, ReorderMovesNodesInsteadOfRecreatingThem) {
+  g_rows_in_fragment = false;
+  TestDom dom(KeyedList);
+  g_rows.set({1, 2, 3, 4, 5});
+  dom.settle();
+  std::map<int, const DomNode*> before;
+  for (int r : {1, 2, 3, 4, 5}) before[r] = &dom.node(*dom.find_by_key(std::to_string(r)));
+
+  g_rows.set({5, 2, 3, 4, 1});  // swap the ends
+  dom.settle();
+  EXPECT_EQ(dom.html(), expected_html({5, 2, 3, 4, 1}, false));
+  EXPECT_EQ(dom.last_batch_count(MutationOp::CreateElement), 0u);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::Remove), 0u);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::InsertBefore) +
+                dom.last_batch_count(MutationOp::AppendChildren) +
+                dom.last_batch_count(MutationOp::InsertAfter),
+            2u);
+  for (int r : {1, 2, 3, 4, 5}) EXPECT_EQ(&dom.node(*dom.find_by_key(std::to_string(r))), before[r]) << r;
+}
+
+TEST(KeyedDiff, RandomEditsMatchAFreshRenderAndKeepSurvivingNodes) {
+  std::mt19937 rng(7);
+  for (bool in_fragment : {false, true}) {
+    g_rows_in_fragment = in_fragment;
+    TestDom dom(KeyedList);
+    std::vector<int> rows;
+    int next_key = 0;
+    for (int round = 0; round < 300; ++round) {
+      std::map<int, const DomNode*> before;
+      for (int r : rows) before[r] = &dom.node(*dom.find_by_key(std::to_string(r)));
+      // Drop some, shuffle some, add some.
+      std::vector<int> next;
+      for (int r : rows) {
+        if (rng() % 5 != 0) next.push_back(r);
+      }
+      if (!next.empty() && rng() % 2) {
+        std::size_t a = rng() % next.size(), b = rng() % next.size();
+        std::swap(next[a], next[b]);
+      }
+      if (rng() % 4 == 0) std::shuffle(next.begin(), next.end(), rng);
+      for (int n = rng() % 4; n > 0; --n) {
+        next.insert(next.begin() + static_cast<long>(next.empty() ? 0 : rng() % (next.size() + 1)),
+                    next_key++);
+      }
+      if (rng() % 10 == 0) next.clear();
+      rows = next;
+      g_rows.set(rows);
+      dom.settle();
+      ASSERT_EQ(dom.html(), expected_html(rows, in_fragment)) << "round " << round;
+      for (int r : rows) {
+        if (before.count(r)) {
+          ASSERT_EQ(&dom.node(*dom.find_by_key(std::to_string(r))), before[r]) << "row " << r;
+        }
+      }
+    }
+  }
+}
+
+// Slots that come and go keep their siblings where they are.
+Signal<bool> g_open;
+
+Element Slots() {
+  auto open = use_signal(false);
+  g_open = open;
+  return div({id("column")}, div({id("header")}, "header"),
+             open.read() ? div({id("dialog")}, "dialog") : empty(), div({id("scroll")}, "messages"),
+             open.read() ? std::optional<Element>(span({}, "popup")) : std::nullopt, div({id("composer")}));
+}
+
+TEST(Diff, PlaceholdersKeepSiblingPositionsAndNodes) {
+  TestDom dom(Slots);
+  EXPECT_EQ(dom.html(),
+            "<div id=\"column\"><div id=\"header\">header</div><!----><div id=\"scroll\">messages</div>"
+            "<!----><div id=\"composer\"></div></div>");
+  const DomNode* scroll = &dom.node(*dom.find_by_id("scroll"));
+  g_open.set(true);
+  dom.settle();
+  EXPECT_EQ(dom.html(),
+            "<div id=\"column\"><div id=\"header\">header</div><div id=\"dialog\">dialog</div>"
+            "<div id=\"scroll\">messages</div><span>popup</span><div id=\"composer\"></div></div>");
+  EXPECT_EQ(&dom.node(*dom.find_by_id("scroll")), scroll);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::ReplaceWith), 2u);
+  g_open.set(false);
+  dom.settle();
+  EXPECT_EQ(&dom.node(*dom.find_by_id("scroll")), scroll);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::CreatePlaceholder), 2u);
+}
+
+// Attributes, properties and inner HTML follow the tree.
+Signal<int> g_step;
+
+Element Form() {
+  auto step = use_signal(0);
+  g_step = step;
+  const int s = step.read();
+  return div(
+      {}, input({id("box"), type("checkbox"), checked(s == 1), disabled(s == 1), value(s == 1 ? "on" : "")}),
+      a({id("link"), href(s == 1 ? "javascript:alert(1)" : "https://tavik.example/u/1"),
+         s == 1 ? title("profile") : Attr::nothing()},
+        "profile"),
+      div({id("raw"), s == 1 ? dangerous_inner_html("<b>bold</b>") : Attr::nothing()},
+          s == 1 ? empty() : text("plain")),
+      svg({id("icon"), view_box("0 0 24 24")}, path({d("M0 0L24 24")})));
+}
+
+TEST(Diff, AttributesPropertiesAndInnerHtmlFollowTheTree) {
+  TestDom dom(Form);
+  const ElementId box = *dom.find_by_id("box");
+  EXPECT_EQ(dom.property(box, "checked"), "false");
+  EXPECT_FALSE(dom.attribute(box, "disabled"));
+  EXPECT_EQ(dom.attribute(*dom.find_by_id("link"), "href"), "https://tavik.example/u/1");
+  EXPECT_EQ(dom.node(*dom.find_by_id("icon")).namespace_uri(), kSvgNamespace);
+  EXPECT_EQ(dom.node(*dom.find_by_id("icon")).children()[0]->namespace_uri(), kSvgNamespace);
+
+  g_step.set(1);
+  dom.settle();
+  EXPECT_EQ(dom.property(box, "checked"), "true");
+  EXPECT_EQ(dom.property(box, "value"), "on");
+  EXPECT_EQ(dom.attribute(box, "disabled"), "true");
+  // An address that could run script is left out.
+  EXPECT_FALSE(dom.attribute(*dom.find_by_id("link"), "href"));
+  EXPECT_EQ(dom.attribute(*dom.find_by_id("link"), "title"), "profile");
+  EXPECT_EQ(dom.html(*dom.find_by_id("raw")), "<div id=\"raw\"><b>bold</b></div>");
+
+  g_step.set(2);
+  dom.settle();
+  EXPECT_EQ(dom.property(box, "checked"), "false");
+  EXPECT_FALSE(dom.attribute(box, "disabled"));
+  EXPECT_FALSE(dom.attribute(*dom.find_by_id("link"), "title"));
+  EXPECT_EQ(dom.html(*dom.find_by_id("raw")), "<div id=\"raw\">plain</div>");
+}
+
+TEST(Diff, AReloadedPageGetsTheSameTreeAndStateUnderFreshIds) {
+  g_rows_in_fragment = true;
+  TestDom dom(KeyedList);
+  g_rows.set({3, 1, 2});
+  dom.settle();
+  const std::string html = dom.html();
+  dom.reload();
+  EXPECT_EQ(dom.html(), html);
+  g_rows.set({1, 2, 3});
+  dom.settle();
+  EXPECT_EQ(dom.html(), expected_html({1, 2, 3}, true));
+}
+
+TEST(Diff, FreedIdsAreReused) {
+  g_rows_in_fragment = false;
+  TestDom dom(KeyedList);
+  g_rows.set({1, 2, 3});
+  dom.settle();
+  const std::size_t live = dom.tree().live_node_count();
+  for (int i = 0; i < 20; ++i) {
+    g_rows.set({10 + i, 20 + i, 30 + i});
+    dom.settle();
+  }
+  EXPECT_EQ(dom.tree().live_node_count(), live);
+  std::vector<ElementId> ids;
+  for (int k : {29, 39, 49}) ids.push_back(*dom.find_by_key(std::to_string(k)));
+  EXPECT_LT(*std::max_element(ids.begin(), ids.end()), 20u);
+}
+
+}  // namespace
+}  // namespace veltra

@@ -1,0 +1,80 @@
+#include "veltra/vdom/scope.h"
+
+#include <string>
+
+#include "veltra/fatal.h"
+#include "veltra/main_thread.h"
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/dom_core.h"
+
+namespace veltra::detail {
+
+namespace {
+Scope* g_current_scope = nullptr;
+
+class CurrentScope {
+ public:
+  explicit CurrentScope(Scope* s) : previous_(g_current_scope) { g_current_scope = s; }
+  ~CurrentScope() { g_current_scope = previous_; }
+  CurrentScope(const CurrentScope&) = delete;
+  CurrentScope& operator=(const CurrentScope&) = delete;
+
+ private:
+  Scope* previous_;
+};
+}  // namespace
+
+Scope::Scope(DomCore& d, Scope* p, const ComponentData& component, void* owned_props, ElementId parent_el)
+    : dom(d),
+      parent(p),
+      height(p ? p->height + 1 : 0),
+      fn(component.fn),
+      ops(component.ops),
+      props(owned_props),
+      parent_element(parent_el) {}
+
+Scope::~Scope() {
+  if (!hooks.empty() || tasks) unmount();
+  if (props) ops->destroy(props);
+}
+
+void Scope::on_dependency_changed() { dom.mark_dirty(*this); }
+
+VNode Scope::run() {
+  VNode out;
+  // Outermost, so the writes held during the body are applied after the
+  // body's other guards are gone.
+  DeferWrites defer;
+  dirty = false;
+  begin_run();
+  hook_cursor = 0;
+  CurrentScope current(this);
+  Tracking tracking(this);
+  TaskScope::Enter enter(*tasks);
+  ops->render(fn, props, out);
+  return out;
+}
+
+void Scope::unmount() {
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)->on_unmount();
+  if (tasks) {
+    tasks->cancel_all();
+    tasks.reset();
+  }
+  while (!hooks.empty()) hooks.pop_back();  // latest first
+  contexts.clear();
+}
+
+Scope* current_scope() { return g_current_scope; }
+
+Scope& scope_for_hook(const char* hook) {
+  assert_main_thread(hook);
+  if (!g_current_scope) fatal(std::string(hook) + " called outside a component body");
+  return *g_current_scope;
+}
+
+std::weak_ptr<TaskScope> current_task_owner() {
+  return g_current_scope ? std::weak_ptr<TaskScope>(g_current_scope->tasks) : std::weak_ptr<TaskScope>();
+}
+
+}  // namespace veltra::detail

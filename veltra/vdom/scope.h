@@ -1,0 +1,69 @@
+#pragma once
+// Internal: one mounted component instance. It owns its props, its hooks (and
+// through them its signals, memos and effects), its tasks, the contexts it
+// provides and the tree its last render produced.
+
+#include <cstdint>
+#include <memory>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "veltra/spawn.h"
+#include "veltra/vdom/element.h"
+#include "veltra/vdom/reactive.h"
+
+namespace veltra::detail {
+
+class DomCore;
+
+struct HookSlot {
+  virtual ~HookSlot() = default;
+  // Runs before any hook of the scope is destroyed (use_drop).
+  virtual void on_unmount() {}
+};
+
+template <typename T>
+struct HookValue final : HookSlot {
+  template <typename... A>
+  explicit HookValue(A&&... args) : value(std::forward<A>(args)...) {}
+  T value;
+};
+
+class Scope final : public Observer {
+ public:
+  Scope(DomCore& dom, Scope* parent, const ComponentData& component, void* props, ElementId parent_element);
+  ~Scope() override;
+
+  void on_dependency_changed() override;
+
+  // Runs the component body with this scope current: hooks, tracking, its
+  // task scope, and writes held until the body returns.
+  VNode run();
+
+  DomCore& dom;
+  Scope* const parent;
+  const std::uint32_t height;
+  void (*const fn)();
+  const PropsOps* const ops;
+  void* props;  // owned
+  const ElementId parent_element;
+
+  std::vector<std::unique_ptr<HookSlot>> hooks;
+  std::size_t hook_cursor = 0;
+  std::shared_ptr<TaskScope> tasks = std::make_shared<TaskScope>();
+  std::vector<std::pair<std::type_index, std::shared_ptr<void>>> contexts;
+  std::unique_ptr<VNode> root;  // the last render, mounted
+  bool dirty = false;
+
+  // Runs use_drop callbacks, cancels the tasks and destroys the hooks, in
+  // that order; the scope is dead afterwards.
+  void unmount();
+};
+
+// The scope whose body is running, or nullptr.
+Scope* current_scope();
+// current_scope(), or stops the program naming the hook used outside a body.
+Scope& scope_for_hook(const char* hook);
+
+}  // namespace veltra::detail
