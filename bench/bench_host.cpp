@@ -1,0 +1,210 @@
+// End to end through the real web view: for each keyed-list operation, a
+// click in the page reaches the native handler, the runtime renders, and the
+// batch is applied in the page. Beside it, the same DOM work done by plain
+// JavaScript in the same web view. The page measures both
+// (bench_host_page.js); this program replays its samples into Google
+// Benchmark and prints each operation's ratio over the plain JavaScript.
+//
+// Needs a display; how to run it headless is in bench/README.md.
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <glib.h>
+#include <gtk/gtk.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop_host/host.h"
+#include "desktop_host/vdom_root.h"
+#include "veltra/fatal.h"
+#include "veltra/logging.h"
+#include "veltra/main_thread.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace {
+
+using namespace veltra::html;
+using veltra::Element;
+
+struct Row {
+  std::int64_t id = 0;
+  std::string label;
+  bool operator==(const Row&) const = default;
+};
+
+std::mt19937 g_rng(42);
+std::int64_t g_next_id = 1;
+
+std::vector<Row> make_rows(std::size_t n) {
+  static constexpr std::array<const char*, 8> kAdjectives = {"pretty", "large", "big",   "small",
+                                                             "tall",   "short", "clean", "fancy"};
+  static constexpr std::array<const char*, 8> kColours = {"red",  "yellow", "blue",  "green",
+                                                          "pink", "brown",  "white", "black"};
+  static constexpr std::array<const char*, 8> kNouns = {"table", "chair", "house", "bbq",
+                                                        "desk",  "car",   "pony",  "cookie"};
+  std::vector<Row> rows;
+  rows.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    rows.push_back({g_next_id++, fmt::format("{} {} {}", kAdjectives[g_rng() % 8], kColours[g_rng() % 8],
+                                             kNouns[g_rng() % 8])});
+  }
+  return rows;
+}
+
+// The operations, in the order of the page's list (op-0, op-1, ...).
+using Operation = void (*)(std::vector<Row>&);
+const Operation kOperations[] = {
+    [](std::vector<Row>& rows) { rows = make_rows(1000); },
+    [](std::vector<Row>& rows) { rows = make_rows(1000); },
+    [](std::vector<Row>& rows) {
+      for (std::size_t i = 0; i < rows.size(); i += 10) rows[i].label += " !!!";
+    },
+    [](std::vector<Row>& rows) { std::swap(rows[1], rows[998]); },
+    [](std::vector<Row>& rows) { rows.erase(rows.begin() + 500); },
+    [](std::vector<Row>& rows) {
+      auto more = make_rows(1000);
+      rows.insert(rows.end(), more.begin(), more.end());
+    },
+    [](std::vector<Row>& rows) { rows.clear(); },
+    [](std::vector<Row>& rows) { rows = make_rows(10000); },
+};
+
+Element row_element(const Row& r) {
+  return tr(
+      {key(r.id)}, td({class_("col-md-1")}, std::to_string(r.id)),
+      td({class_("col-md-4")}, a({on_click([] {})}, r.label)),
+      td({class_("col-md-1")},
+         a({on_click([] {})}, span({class_("glyphicon glyphicon-remove"), attr("aria-hidden", "true")}))),
+      td({class_("col-md-6")}));
+}
+
+Element BenchRoot() {
+  auto rows = veltra::use_signal(std::vector<Row>{});
+  // Every reset changes the page, so the page always gets a batch to wait for.
+  auto resets = veltra::use_signal(0);
+  std::vector<Element> buttons;
+  for (std::size_t before : {0, 1000}) {
+    buttons.push_back(button({id(fmt::format("reset-{}", before)), on_click([rows, resets, before] {
+                                rows.set(make_rows(before));
+                                resets.set(resets.peek() + 1);
+                              })},
+                             fmt::format("reset {}", resets.read())));
+  }
+  for (std::size_t i = 0; i < std::size(kOperations); ++i) {
+    buttons.push_back(button({id(fmt::format("op-{}", i)), on_click([rows, i] {
+                                rows.with_mut([i](std::vector<Row>& r) { kOperations[i](r); });
+                              })},
+                             fmt::format("op {}", i)));
+  }
+  std::vector<Element> items;
+  items.reserve(rows.read().size());
+  for (const Row& r : rows.read()) items.push_back(row_element(r));
+  return div(
+      {}, div({}, std::move(buttons)),
+      table({class_("table table-hover table-striped test-data")}, tbody({id("tbody")}, std::move(items))));
+}
+
+// Replays one side's samples (milliseconds) as manual iteration times.
+void replay(benchmark::State& state, const std::vector<double>& samples) {
+  std::size_t i = 0;
+  for (auto _ : state) state.SetIterationTime(samples[i++ % samples.size()] / 1000.0);
+}
+
+// Prints the table as usual, then each operation's mean over the plain JavaScript's.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::vector<std::string> names) : names_(std::move(names)) {}
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf(
+        "\nclick -> native handler -> render -> batch applied, over the same DOM work in plain JS:\n");
+    for (const std::string& name : names_) {
+      auto h = times_.find("host/" + name);
+      auto j = times_.find("js/" + name);
+      if (h == times_.end() || j == times_.end()) continue;
+      std::printf("  %-28s %9.2f ms  vs %9.2f ms  ratio %7.2f\n", name.c_str(), h->second, j->second,
+                  j->second > 0 ? h->second / j->second : 0.0);
+    }
+  }
+
+ private:
+  std::vector<std::string> names_;
+  std::map<std::string, double> times_;
+};
+
+void report(const std::string& body, int argc, char** argv) {
+  nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
+  if (!results.is_array()) veltra::fatal("bench_host: the page sent no results");
+  std::vector<std::string> names;
+  for (const auto& op : results) {
+    auto name = op.at("name").get<std::string>();
+    names.push_back(name);
+    for (const char* side : {"host", "js"}) {
+      auto samples = op.at(side).get<std::vector<double>>();
+      benchmark::RegisterBenchmark((std::string(side) + "/" + name).c_str(),
+                                   [samples](benchmark::State& s) { replay(s, samples); })
+          ->UseManualTime()
+          ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter(names);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}
+
+std::string read_file(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) veltra::fatal(fmt::format("bench_host: cannot read {}", path));
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavik::desktop_host;
+  veltra::init_main_thread();
+  if (!gtk_init_check(&argc, &argv)) veltra::fatal("bench_host: cannot open the display");
+  veltra::log::install_logging();
+
+  char data_template[] = "/tmp/bench_host_XXXXXX";
+  if (g_mkdtemp(data_template) == nullptr) veltra::fatal("bench_host: no temporary folder");
+  const std::filesystem::path web_data = data_template;
+
+  Config config;
+  config.window_settings.title = "Tavik Chat";
+  config.window_settings.width = 430.0;
+  config.window_settings.height = 920.0;
+  config.web_data_folder = web_data;
+  config.extra_head_markup = "<script>\n" + read_file(TAVIK_BENCH_PAGE_SCRIPT) + "\n</script>\n";
+  config.async_scheme_handlers.emplace_back(
+      "bench", [argc, argv](const PageRequest& request, Responder respond) {
+        respond(PageResponse{200, {{"Access-Control-Allow-Origin", "veltra://index.html"}}, ""});
+        report(request.body, argc, argv);
+        // Closing the window ends the host's loop.
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w != nullptr; w = w->next) gtk_widget_destroy(GTK_WIDGET(w->data));
+        g_list_free(windows);
+      });
+
+  int code = run_host([] { return make_vdom_root(BenchRoot); }, std::move(config));
+  std::filesystem::remove_all(web_data);
+  return code;
+}

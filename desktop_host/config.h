@@ -1,0 +1,46 @@
+#pragma once
+// What the program tells the host: the window, the page and the web view.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop_host/page_request.h"
+
+namespace tavik::desktop_host {
+
+struct WindowSettings {
+  std::string title;
+  // Logical (device-independent) inner size.
+  double width = 800.0;
+  double height = 600.0;
+  bool resizable = true;
+  bool visible = true;
+};
+
+enum class CloseRequestAction { Close, Hide };
+
+// Answers requests to a URL scheme of the page (at once or later).
+using SchemeHandler = std::function<void(const PageRequest&, Responder)>;
+
+struct Config {
+  WindowSettings window_settings;
+  // Further URL schemes, registered after "veltra" in list order.
+  std::vector<std::pair<std::string, SchemeHandler>> async_scheme_handlers;
+  std::string mount_element_id = "main";
+  std::optional<std::string> extra_head_markup;
+  std::optional<std::string> index_page_override;
+  // Where the web engine keeps website data; none: its default persistent store.
+  std::optional<std::filesystem::path> web_data_folder;
+  // True: no context menu in the page; false: developer tools instead.
+  bool suppress_context_menu = true;
+  CloseRequestAction close_request_action = CloseRequestAction::Close;
+  bool quit_when_no_window = true;
+  // WebDriver may drive the web view (end-to-end tests).
+  bool automation = false;
+};
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,72 @@
+#include "desktop_host/edits.h"
+
+#include <glib.h>
+
+#include <limits>
+
+#include "desktop_host/host_log.h"
+#include "desktop_host/script_text.h"
+
+namespace tavik::desktop_host {
+
+std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id) {
+  gchar* encoded = g_base64_encode(batch.data(), batch.size());
+  std::string script =
+      "window.applyNativeEdits(" + script_string(encoded) + ", " + std::to_string(batch_id) + ");";
+  g_free(encoded);
+  return script;
+}
+
+EditDelivery::EditDelivery(EvaluateScript evaluate, std::function<void()> wake, std::uint64_t next_batch_id)
+    : evaluate_(std::move(evaluate)), next_batch_id_(next_batch_id), state_(std::make_shared<State>()) {
+  state_->wake = std::move(wake);
+}
+
+void EditDelivery::complete(State& state) {
+  state.pending_batch_id.reset();
+  if (state.wake) state.wake();
+}
+
+void EditDelivery::initialize(RenderSource& source) {
+  writer_.reset();  // the new page knows none of the interned names
+  source.rebuild(writer_);
+  deliver();
+}
+
+void EditDelivery::render(RenderSource& source) {
+  for (;;) {
+    if (state_->ack_outstanding) {
+      if (state_->pending_batch_id) return;  // still in flight; the ack wakes us
+      state_->ack_outstanding = false;
+    }
+    if (!source.has_work()) return;
+    source.render(writer_);
+    deliver();
+  }
+}
+
+void EditDelivery::accept_ack(std::uint64_t batch_id) {
+  if (state_->pending_batch_id != batch_id) return;  // none pending, or an older batch
+  host_log()->debug("batch {} applied", batch_id);
+  complete(*state_);
+}
+
+void EditDelivery::deliver() {
+  std::vector<std::uint8_t> batch = writer_.finish();
+  std::uint64_t batch_id = next_batch_id_;
+  next_batch_id_ =
+      (batch_id == 0 || batch_id == std::numeric_limits<std::uint64_t>::max()) ? 1 : batch_id + 1;
+  // A new pending batch replaces the old one; nobody waits for the old one any more.
+  state_->pending_batch_id = batch_id;
+  state_->ack_outstanding = true;
+  host_log()->debug("batch {}: {} bytes", batch_id, batch.size());
+  std::weak_ptr<State> weak = state_;
+  evaluate_(apply_edits_script(batch, batch_id), [weak, batch_id](const std::string& error) {
+    host_log()->error("failed to deliver native WebView edits: {}", error);
+    auto state = weak.lock();
+    // The page never got the batch: do not hold the window's renders back for it.
+    if (state && state->pending_batch_id == batch_id) complete(*state);
+  });
+}
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,75 @@
+#pragma once
+// Edit delivery: each render of a window travels to the page as one batch,
+// applied there by window.applyNativeEdits and acknowledged with
+// "edits_applied". At most one batch per window is in flight; changes made
+// meanwhile are merged into the next render.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltra/dom/mutation_writer.h"
+
+namespace tavik::desktop_host {
+
+// What renders a window's component tree.
+class RenderSource {
+ public:
+  virtual ~RenderSource() = default;
+  // The whole tree, for a page that starts over.
+  virtual void rebuild(veltra::MutationWriter& out) = 0;
+  // Whether a component or signal is dirty or an event is queued.
+  virtual bool has_work() = 0;
+  // The dirty parts.
+  virtual void render(veltra::MutationWriter& out) = 0;
+};
+
+// Evaluates a script in the page without waiting for its result; calls
+// `on_failure` (possibly later) when the page did not run it.
+using EvaluateScript =
+    std::function<void(const std::string& script, std::function<void(const std::string& error)> on_failure)>;
+
+// The script that carries one batch to the page.
+std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id);
+
+class EditDelivery {
+ public:
+  // `wake` asks for a render step of the window later (Poll); it is called
+  // when a pending batch is acknowledged or its delivery failed.
+  EditDelivery(EvaluateScript evaluate, std::function<void()> wake, std::uint64_t next_batch_id = 1);
+  EditDelivery(const EditDelivery&) = delete;
+  EditDelivery& operator=(const EditDelivery&) = delete;
+
+  // The page reported "initialize": a full build replaces whatever is pending.
+  void initialize(RenderSource& source);
+  // One step of the window's render loop: at most one batch per
+  // acknowledgement of the previous one.
+  void render(RenderSource& source);
+  // "edits_applied": releases the pending batch when the id is its own.
+  void accept_ack(std::uint64_t batch_id);
+
+  // Closes the current render into a batch and sends it (deliver_edit_batch).
+  void deliver();
+  veltra::MutationWriter& buffer() { return writer_; }
+
+  // The id of the batch waiting for its acknowledgement, if any.
+  std::optional<std::uint64_t> pending_batch_id() const { return state_->pending_batch_id; }
+
+ private:
+  struct State {
+    std::optional<std::uint64_t> pending_batch_id;  // the sender side, taken on completion
+    bool ack_outstanding = false;                   // the receiver side, seen by the render loop
+    std::function<void()> wake;
+  };
+  static void complete(State& state);
+
+  EvaluateScript evaluate_;
+  veltra::MutationWriter writer_;
+  std::uint64_t next_batch_id_;
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,81 @@
+#include "desktop_host/event_channel.h"
+
+#include <glib.h>
+
+#include "desktop_host/host_log.h"
+
+namespace tavik::desktop_host {
+
+namespace {
+
+PageResponse answer(int status, bool prevent_default) {
+  PageResponse response;
+  response.status = status;
+  response.body = prevent_default ? R"({"preventDefault":true})" : R"({"preventDefault":false})";
+  return response;
+}
+
+bool base64_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+}  // namespace
+
+std::optional<std::string> decode_base64_strict(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  std::size_t padding = 0;
+  if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+  for (std::size_t i = 0; i < text.size() - padding; ++i) {
+    if (!base64_char(text[i])) return std::nullopt;
+  }
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(std::string(text).c_str(), &length);
+  std::string out(reinterpret_cast<const char*>(bytes), length);
+  g_free(bytes);
+  return out;
+}
+
+std::optional<DomEventRecord> parse_dom_event_record(std::string_view json_text) {
+  nlohmann::json j = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (!j.is_object()) return std::nullopt;
+  auto name = j.find("name");
+  auto element = j.find("element");
+  auto bubbles = j.find("bubbles");
+  auto data = j.find("data");
+  if (name == j.end() || !name->is_string() || element == j.end() || !element->is_number_unsigned() ||
+      bubbles == j.end() || !bubbles->is_boolean() || data == j.end()) {
+    return std::nullopt;
+  }
+  return DomEventRecord{name->get<std::string>(), element->get<std::uint64_t>(), bubbles->get<bool>(), *data};
+}
+
+PageResponse handle_event_request(const PageRequest& request, EventSink* sink) {
+  auto header = request.header("veltra-data");
+  if (!header) {
+    host_log()->error("veltra-data header not set");
+    return answer(400, false);
+  }
+  if (!g_utf8_validate(header->data(), static_cast<gssize>(header->size()), nullptr)) {
+    host_log()->error("veltra-data header is not a valid (utf-8) string");
+    return answer(400, false);
+  }
+  auto json_text = decode_base64_strict(*header);
+  if (!json_text) {
+    host_log()->error("veltra-data header is not a base64 string");
+    return answer(400, false);
+  }
+  auto record = parse_dom_event_record(*json_text);
+  if (!record) {
+    constexpr std::size_t kShown = 256;
+    host_log()->error("Failed to deserialize event record: {}", json_text->substr(0, kShown));
+    return answer(200, false);
+  }
+  if (sink == nullptr) {
+    host_log()->error("page event \"{}\" arrived before the window was ready", record->name);
+    return answer(200, false);
+  }
+  host_log()->debug("event {} on {}", record->name, record->element);
+  return answer(200, sink->dispatch_event(*record));
+}
+
+}  // namespace tavik::desktop_host

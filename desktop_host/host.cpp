@@ -1,0 +1,99 @@
+#include "desktop_host/host.h"
+
+#include <glib.h>
+
+#include <map>
+
+#include "desktop_host/browser.h"
+#include "desktop_host/host_instance.h"
+#include "desktop_host/ipc_dispatch.h"
+#include "veltra/main_thread.h"
+
+namespace tavik::desktop_host {
+
+namespace {
+
+// The loop's state: the table of windows and how the loop ends. Work posted
+// to the loop holds it weakly: what is still queued when the loop has ended
+// finds it gone.
+class HostApp final : public WindowOwner, public std::enable_shared_from_this<HostApp> {
+ public:
+  explicit HostApp(const Config& config)
+      : quit_when_no_window_(config.quit_when_no_window), close_(config.close_request_action) {}
+
+  void start(const Config& config, RootFactory& make_root) {
+    WindowId id = next_id_++;
+    instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
+  }
+
+  int run() {
+    loop_ = g_main_loop_new(nullptr, FALSE);
+    g_main_loop_run(loop_);
+    g_main_loop_unref(loop_);
+    loop_ = nullptr;
+    return exit_code_;
+  }
+
+  void post_poll(WindowId id) override {
+    veltra::post_to_main([weak = weak_from_this(), id] {
+      auto app = weak.lock();
+      if (!app) return;
+      if (auto* instance = app->find(id)) instance->render();
+    });
+  }
+
+  void post_ipc(WindowId id, IpcMessage message) override {
+    veltra::post_to_main([weak = weak_from_this(), id, message = std::move(message)] {
+      if (auto app = weak.lock()) dispatch_ipc_message(message, app->find(id), open_in_default_browser);
+    });
+  }
+
+  void close_requested(WindowId id) override {
+    HostInstance* instance = find(id);
+    if (instance == nullptr) return;
+    if (close_ == CloseRequestAction::Hide) {
+      instance->hide();
+      return;
+    }
+    window_gone(id);
+  }
+
+  void window_gone(WindowId id) override {
+    auto it = instances_.find(id);
+    if (it == instances_.end()) return;
+    std::unique_ptr<HostInstance> instance = std::move(it->second);
+    instances_.erase(it);
+    instance.reset();  // closes the window and its web view
+    if (quit_when_no_window_ && instances_.empty()) exit(0);
+  }
+
+ private:
+  HostInstance* find(WindowId id) {
+    auto it = instances_.find(id);
+    return it == instances_.end() ? nullptr : it->second.get();
+  }
+
+  void exit(int code) {
+    exit_code_ = code;
+    if (loop_ != nullptr) g_main_loop_quit(loop_);
+  }
+
+  const bool quit_when_no_window_;
+  const CloseRequestAction close_;
+  std::map<WindowId, std::unique_ptr<HostInstance>> instances_;
+  WindowId next_id_ = 1;
+  GMainLoop* loop_ = nullptr;
+  int exit_code_ = 0;
+};
+
+}  // namespace
+
+int run_host(RootFactory make_root, Config config) {
+  veltra::assert_main_thread("run_host");
+  auto app = std::make_shared<HostApp>(config);
+  // The loop's first turn builds the window, as the loop's start event does.
+  veltra::post_to_main([&] { app->start(config, make_root); });
+  return app->run();
+}
+
+}  // namespace tavik::desktop_host

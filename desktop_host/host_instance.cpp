@@ -1,0 +1,235 @@
+#include "desktop_host/host_instance.h"
+
+#include <gtk/gtk.h>
+
+#include <cmath>
+
+#include "desktop_host/assets.h"
+#include "desktop_host/host_log.h"
+#include "desktop_host/index_page.h"
+#include "desktop_host/page_glue.h"
+#include "desktop_host/page_scripts.h"
+#include "desktop_host/scheme_bridge.h"
+#include "veltra/fatal.h"
+
+namespace tavik::desktop_host {
+
+namespace {
+
+constexpr const char* kStartUrl = "veltra://index.html/";
+// The WebDriver browserName of the program.
+constexpr const char* kApplicationName = "tavik-chat";
+
+}  // namespace
+
+HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config,
+                           std::unique_ptr<WindowRoot> root)
+    : owner_(owner),
+      id_(id),
+      root_(std::move(root)),
+      edits_(
+          [this](const std::string& script, std::function<void(const std::string&)> on_failure) {
+            evaluate(script, std::move(on_failure));
+          },
+          [&owner, id] { owner.post_poll(id); }),
+      schemes_(config.async_scheme_handlers),
+      ipc_token_(new_ipc_token()),
+      visible_when_initialized_(config.window_settings.visible) {
+  root_->set_wake([&owner, id] { owner.post_poll(id); });
+
+  protocol_.resources = resource_folder();
+  auto scripts = load_page_scripts(protocol_.resources);
+  if (!scripts) veltra::fatal("the page runtime is missing: " + scripts.error());
+  IndexPageParams page;
+  page.index_page_override = config.index_page_override;
+  page.extra_head_markup = config.extra_head_markup;
+  page.mount_element_id = config.mount_element_id;
+  page.headless = true;  // the window is built hidden
+  protocol_.index_page = build_index_page(*scripts, page);
+  protocol_.events = root_.get();
+
+  const WindowSettings& settings = config.window_settings;
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (window_ == nullptr) veltra::fatal("cannot create the window");
+  gtk_window_set_title(GTK_WINDOW(window_), settings.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window_), static_cast<int>(std::lround(settings.width)),
+                              static_cast<int>(std::lround(settings.height)));
+  gtk_window_set_resizable(GTK_WINDOW(window_), settings.resizable);
+  build_web_view(config);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show(GTK_WIDGET(view_));
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                     auto* instance = static_cast<HostInstance*>(data);
+                     instance->owner_.close_requested(instance->id_);
+                     return TRUE;  // the owner closes or hides the window itself
+                   }),
+                   this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     auto* instance = static_cast<HostInstance*>(data);
+                     // Destroyed from outside (the automation session ended, say).
+                     if (instance->window_ != nullptr) {
+                       instance->window_ = nullptr;
+                       instance->view_ = nullptr;
+                       instance->owner_.window_gone(instance->id_);
+                     }
+                   }),
+                   this);
+  webkit_web_view_load_uri(view_, kStartUrl);
+}
+
+HostInstance::~HostInstance() {
+  protocol_.events = nullptr;
+  if (window_ != nullptr) {
+    GtkWidget* window = std::exchange(window_, nullptr);
+    view_ = nullptr;
+    gtk_widget_destroy(window);
+  }
+  if (context_ != nullptr) g_object_unref(context_);
+}
+
+void HostInstance::build_web_view(const Config& config) {
+  if (config.web_data_folder) {
+    std::string base = config.web_data_folder->string();
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
+        "base-data-directory", base.c_str(), "base-cache-directory", (base + "/cache").c_str(), nullptr);
+    context_ = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+  } else {
+    context_ = webkit_web_context_new();
+  }
+
+  webkit_web_context_register_uri_scheme(
+      context_, "veltra",
+      [](WebKitURISchemeRequest* request, gpointer data) {
+        static_cast<HostInstance*>(data)->handle_scheme_request(request);
+      },
+      this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "veltra");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "veltra");
+  for (auto& [scheme, handler] : schemes_) {
+    webkit_web_context_register_uri_scheme(
+        context_, scheme.c_str(),
+        [](WebKitURISchemeRequest* request, gpointer data) {
+          const auto& handler = *static_cast<SchemeHandler*>(data);
+          handler(read_scheme_request(request), scheme_responder(request));
+        },
+        &handler, nullptr);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+  }
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  g_signal_connect(content, "script-message-received::ipc",
+                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+                     JSCValue* value = webkit_javascript_result_get_js_value(result);
+                     if (!jsc_value_is_string(value)) return;
+                     gchar* text = jsc_value_to_string(value);
+                     static_cast<HostInstance*>(data)->handle_posted_text(text);
+                     g_free(text);
+                   }),
+                   this);
+  webkit_user_content_manager_register_script_message_handler(content, "ipc");
+  auto add_script = [content](const std::string& source) {
+    WebKitUserScript* script =
+        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  };
+  add_script(ipc_bridge_script(ipc_token_));
+  if (config.suppress_context_menu) add_script(std::string(kContextMenuSuppression));
+
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_javascript(settings, TRUE);
+  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, !config.suppress_context_menu);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+
+  if (config.automation) {
+    webkit_web_context_set_automation_allowed(context_, TRUE);
+    g_signal_connect(context_, "automation-started",
+                     G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+                       WebKitApplicationInfo* info = webkit_application_info_new();
+                       webkit_application_info_set_name(info, kApplicationName);
+                       webkit_automation_session_set_application_info(session, info);
+                       webkit_application_info_unref(info);
+                       g_signal_connect(
+                           session, "create-web-view",
+                           G_CALLBACK(+[](WebKitAutomationSession*, gpointer data) -> WebKitWebView* {
+                             return static_cast<HostInstance*>(data)->view_;
+                           }),
+                           data);
+                     }),
+                     this);
+  }
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
+                                       content, "settings", settings, "is-controlled-by-automation",
+                                       config.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(content);
+  g_object_unref(settings);
+  if (view_ == nullptr) veltra::fatal("cannot create the web view");
+  if (config.automation) {
+    // A WebDriver session ends by closing its browsing context. (Page scripts
+    // get no say: without automation, window.close() closes nothing.)
+    g_signal_connect(view_, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                       auto* instance = static_cast<HostInstance*>(data);
+                       instance->owner_.window_gone(instance->id_);
+                     }),
+                     this);
+  }
+}
+
+void HostInstance::hide() {
+  if (window_ != nullptr) gtk_widget_hide(window_);
+}
+
+void HostInstance::show() {
+  if (window_ != nullptr) gtk_window_present(GTK_WINDOW(window_));
+}
+
+void HostInstance::initialize_page() {
+  edits_.initialize(*root_);
+  if (visible_when_initialized_) show();
+  owner_.post_poll(id_);
+}
+
+void HostInstance::deliver_query_result(const QueryResult& result) {
+  host_log()->debug("query {}: no script evaluation is registered", result.id);
+}
+
+void HostInstance::handle_scheme_request(WebKitURISchemeRequest* request) {
+  handle_page_request(protocol_, read_scheme_request(request), scheme_responder(request));
+}
+
+void HostInstance::handle_posted_text(std::string_view text) {
+  auto payload = strip_ipc_token(text, ipc_token_);
+  if (!payload) return;  // not from our page's own script
+  if (auto message = parse_ipc_message(*payload)) owner_.post_ipc(id_, std::move(*message));
+}
+
+void HostInstance::evaluate(const std::string& script, std::function<void(const std::string&)> on_failure) {
+  if (view_ == nullptr) {
+    on_failure("the web view is gone");
+    return;
+  }
+  auto* callback = new std::function<void(const std::string&)>(std::move(on_failure));
+  webkit_web_view_evaluate_javascript(
+      view_, script.data(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer data) {
+        std::unique_ptr<std::function<void(const std::string&)>> on_failure(
+            static_cast<std::function<void(const std::string&)>*>(data));
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value != nullptr) g_object_unref(value);
+        if (error != nullptr) {
+          (*on_failure)(error->message);
+          g_error_free(error);
+        }
+      },
+      callback);
+}
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,77 @@
+#pragma once
+// One window of the host: the GTK window, its WebKit web view showing the
+// index page, the page's URL scheme, its IPC handler, and the edit delivery
+// of the window's component tree.
+
+#include <webkit2/webkit2.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "desktop_host/config.h"
+#include "desktop_host/edits.h"
+#include "desktop_host/ipc_dispatch.h"
+#include "desktop_host/page_protocol.h"
+#include "desktop_host/window_root.h"
+
+namespace tavik::desktop_host {
+
+using WindowId = std::uint64_t;
+
+// What a window asks of the loop that owns it (main thread).
+class WindowOwner {
+ public:
+  virtual ~WindowOwner() = default;
+  // A render step of the window, at a later turn of the loop.
+  virtual void post_poll(WindowId id) = 0;
+  // A message of the window's page, dispatched at a later turn of the loop.
+  virtual void post_ipc(WindowId id, IpcMessage message) = 0;
+  // The user asked to close the window.
+  virtual void close_requested(WindowId id) = 0;
+  // The window was destroyed from outside (or its automation session closed it).
+  virtual void window_gone(WindowId id) = 0;
+};
+
+class HostInstance final : public IpcTarget {
+ public:
+  // Builds the window hidden, with its web view loading the index page.
+  HostInstance(WindowOwner& owner, WindowId id, const Config& config, std::unique_ptr<WindowRoot> root);
+  ~HostInstance() override;
+  HostInstance(const HostInstance&) = delete;
+  HostInstance& operator=(const HostInstance&) = delete;
+
+  // One step of the window's render loop.
+  void render() { edits_.render(*root_); }
+  void show();
+  void hide();
+
+  // IpcTarget
+  void initialize_page() override;
+  void accept_edit_ack(std::uint64_t batch_id) override { edits_.accept_ack(batch_id); }
+  void deliver_query_result(const QueryResult& result) override;
+
+ private:
+  void build_web_view(const Config& config);
+  void handle_scheme_request(WebKitURISchemeRequest* request);
+  void handle_posted_text(std::string_view text);
+  void evaluate(const std::string& script, std::function<void(const std::string&)> on_failure);
+
+  WindowOwner& owner_;
+  const WindowId id_;
+  std::unique_ptr<WindowRoot> root_;
+  EditDelivery edits_;
+  PageProtocol protocol_;
+  std::vector<std::pair<std::string, SchemeHandler>> schemes_;
+  std::string ipc_token_;
+  bool visible_when_initialized_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebContext* context_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace tavik::desktop_host

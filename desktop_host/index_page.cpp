@@ -1,0 +1,98 @@
+#include "desktop_host/index_page.h"
+
+#include <fmt/core.h>
+
+#include "desktop_host/script_text.h"
+
+namespace tavik::desktop_host {
+
+const std::string_view kIndexPageText =
+    "<!DOCTYPE html>\n"
+    "<html>\n"
+    "    <head>\n"
+    "        <title>Veltra app</title>\n"
+    "        <meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0, maximum-scale=1.0, "
+    "user-scalable=no, viewport-fit=cover\">\n"
+    "        <!-- CUSTOM HEAD -->\n"
+    "    </head>\n"
+    "    <body>\n"
+    "        <div id=\"main\"></div>\n"
+    "        <!-- MODULE LOADER -->\n"
+    "    </body>\n"
+    "</html>\n";
+
+namespace {
+
+constexpr std::string_view kBaseUri = "veltra://index.html/";
+
+void insert_before_first(std::string& page, std::string_view marker, std::string_view text) {
+  auto at = page.find(marker);
+  if (at != std::string::npos) page.insert(at, text);
+}
+
+}  // namespace
+
+std::string module_loader_text(const PageScripts& scripts, const IndexPageParams& params) {
+  const char* headless = params.headless ? "true" : "false";
+  return fmt::format(
+      "\n<script type=\"module\">\n"
+      "{core}\n"
+      "{bindings}\n"
+      "// Each DOM event is a synchronous request: the page waits while the\n"
+      "// host runs the handlers, then learns whether to cancel the default.\n"
+      "function veltraSendEvent(record) {{\n"
+      "  const utf8 = new TextEncoder().encode(JSON.stringify(record));\n"
+      "  let binary = \"\";\n"
+      "  for (let i = 0; i < utf8.length; i += 0x8000) {{\n"
+      "    binary += String.fromCharCode.apply(null, utf8.subarray(i, i + 0x8000));\n"
+      "  }}\n"
+      "  const request = new XMLHttpRequest();\n"
+      "  request.open(\"POST\", {base} + \"/__events\", false);\n"
+      "  request.setRequestHeader(\"Content-Type\", \"application/json\");\n"
+      "  request.setRequestHeader(\"veltra-data\", btoa(binary));\n"
+      "  request.send();\n"
+      "  return JSON.parse(request.responseText);\n"
+      "}}\n"
+      "window.interpreter = new DesktopInterpreter({base}, {headless}, {{ sendEvent: veltraSendEvent }});\n"
+      "window.applyNativeEdits = function (encodedEdits, batchId) {{\n"
+      "  const binary = atob(encodedEdits);\n"
+      "  const bytes = new Uint8Array(binary.length);\n"
+      "  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);\n"
+      "  const apply = () => {{\n"
+      "    let error = null;\n"
+      "    try {{\n"
+      "      window.interpreter.run_from_bytes(bytes.buffer);\n"
+      "    }} catch (e) {{\n"
+      "      error = String(e);\n"
+      "    }}\n"
+      "    // A batch that failed is still acknowledged, with its error, so the\n"
+      "    // window's rendering is not held back for good.\n"
+      "    const params = error === null ? {{ batch_id: batchId }} : {{ batch_id: batchId, error: error }};\n"
+      "    window.interpreter.sendIpcMessage(\"edits_applied\", params);\n"
+      "  }};\n"
+      "  if ({headless}) apply();\n"
+      "  else requestAnimationFrame(apply);\n"
+      "}};\n"
+      "window.onload = function () {{\n"
+      "  const root = document.getElementById({mount});\n"
+      "  if (!root) return;\n"
+      "  window.interpreter.initialize(root);\n"
+      "  window.interpreter.sendIpcMessage(\"initialize\", {{}});\n"
+      "}};\n"
+      "</script>\n"
+      "<script type=\"module\">\n"
+      "{eval}\n"
+      "</script>\n",
+      fmt::arg("core", scripts.interpreter_core), fmt::arg("bindings", scripts.native_bindings),
+      fmt::arg("base", script_string(kBaseUri)), fmt::arg("headless", headless),
+      fmt::arg("mount", script_string(params.mount_element_id)), fmt::arg("eval", scripts.eval_channel));
+}
+
+std::string build_index_page(const PageScripts& scripts, const IndexPageParams& params) {
+  std::string page = params.index_page_override ? *params.index_page_override : std::string(kIndexPageText);
+  if (params.extra_head_markup) insert_before_first(page, "</head>", *params.extra_head_markup);
+  insert_before_first(page, "</body>", module_loader_text(scripts, params));
+  return page;
+}
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,48 @@
+#include "desktop_host/page_glue.h"
+
+#include <glib.h>
+
+#include "desktop_host/script_text.h"
+
+namespace tavik::desktop_host {
+
+const std::string_view kContextMenuSuppression =
+    "(function () {\n"
+    "  if (document.addEventListener) {\n"
+    "    document.addEventListener(\"contextmenu\", function (event) { event.preventDefault(); }, true);\n"
+    "  } else {\n"
+    "    document.oncontextmenu = function () { return false; };\n"
+    "  }\n"
+    "})();\n";
+
+std::string ipc_bridge_script(std::string_view token) {
+  return "(function () {\n"
+         "  const prefix = " +
+         script_string(std::string(token) + ":") +
+         ";\n"
+         "  const handler = window.webkit.messageHandlers.ipc;\n"
+         "  const ipc = Object.freeze({\n"
+         "    postMessage: function (message) { handler.postMessage(prefix + String(message)); },\n"
+         "  });\n"
+         "  Object.defineProperty(window, \"ipc\", { value: ipc, writable: false, configurable: false });\n"
+         "})();\n";
+}
+
+std::optional<std::string_view> strip_ipc_token(std::string_view posted, std::string_view token) {
+  if (posted.size() <= token.size() || !posted.starts_with(token) || posted[token.size()] != ':') {
+    return std::nullopt;
+  }
+  return posted.substr(token.size() + 1);
+}
+
+std::string new_ipc_token() {
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    char part[9];
+    g_snprintf(part, sizeof part, "%08x", g_random_int());
+    token += part;
+  }
+  return token;
+}
+
+}  // namespace tavik::desktop_host

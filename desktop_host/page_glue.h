@@ -1,0 +1,24 @@
+#pragma once
+// Scripts the web view runs in the page before the page's own scripts.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavik::desktop_host {
+
+// Defines window.ipc.postMessage(text) over the "ipc" script message
+// handler. Each text goes out behind `token`, which only this script knows,
+// so frames inside the page (embeds) cannot speak for the page.
+std::string ipc_bridge_script(std::string_view token);
+
+// The text of a posted message when it carries the token; none otherwise.
+std::optional<std::string_view> strip_ipc_token(std::string_view posted, std::string_view token);
+
+// Cancels the page's "contextmenu" event, so no context menu opens.
+extern const std::string_view kContextMenuSuppression;
+
+// A fresh random token for one web view.
+std::string new_ipc_token();
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,73 @@
+#include "desktop_host/page_protocol.h"
+
+#include <string_view>
+
+#include "desktop_host/assets.h"
+#include "desktop_host/host_log.h"
+
+namespace tavik::desktop_host {
+
+namespace {
+
+std::string_view trim_slashes(std::string_view path) {
+  while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  while (!path.empty() && path.back() == '/') path.remove_suffix(1);
+  return path;
+}
+
+// The text between the first and the second "/" of the raw path.
+std::string_view first_segment(std::string_view path) {
+  if (path.empty() || path.front() != '/') return {};
+  path.remove_prefix(1);
+  return path.substr(0, path.find('/'));
+}
+
+void handle_file_dialog(const PageProtocol& protocol, const PageRequest& request, const Responder& respond) {
+  auto fail = [&](std::string_view why) {
+    host_log()->error("Failed to handle file dialog request: {}", why);
+    // The page's fetch must not wait for ever.
+    respond(PageResponse::text(400, std::string(why)));
+  };
+  auto header = request.header("x-veltra-data");
+  if (!header) return fail("Failed to get x-veltra-data header");
+  auto json_text = decode_base64_strict(*header);
+  if (!json_text) return fail("Failed to decode x-veltra-data header from base64");
+  nlohmann::json dialog = nlohmann::json::parse(*json_text, nullptr, /*allow_exceptions=*/false);
+  if (dialog.is_discarded()) return fail("Failed to parse x-veltra-data header as JSON");
+  if (!protocol.file_dialog) {
+    respond(PageResponse::text(501, "File dialogs are not available"));
+    return;
+  }
+  protocol.file_dialog(std::move(dialog), respond);
+}
+
+}  // namespace
+
+void handle_page_request(const PageProtocol& protocol, const PageRequest& request, const Responder& respond) {
+  std::optional<std::string> path = uri_path(request.uri);
+  if (!path) {
+    respond(PageResponse::text(404, "Not Found"));
+    return;
+  }
+  if (*path == "/") {
+    respond(PageResponse{200, {{"Content-Type", "text/html"}}, protocol.index_page});
+    return;
+  }
+  std::string_view name = trim_slashes(*path);
+  if (name == "__events") {
+    respond(handle_event_request(request, protocol.events));
+    return;
+  }
+  if (name == "__file_dialog") {
+    handle_file_dialog(protocol, request, respond);
+    return;
+  }
+  if (auto handler = protocol.asset_handlers.find(first_segment(*path));
+      handler != protocol.asset_handlers.end()) {
+    handler->second(request, respond);
+    return;
+  }
+  respond(read_asset_response(protocol.resources, *path));
+}
+
+}  // namespace tavik::desktop_host

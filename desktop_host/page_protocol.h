@@ -1,0 +1,33 @@
+#pragma once
+// The "veltra" URL scheme of the page: the index page, the synchronous
+// "__events" and "__file_dialog" channels, handlers registered for a first
+// path segment, and the static assets of the resource folder.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "desktop_host/event_channel.h"
+#include "desktop_host/page_request.h"
+
+namespace tavik::desktop_host {
+
+using AssetHandler = std::function<void(const PageRequest&, Responder)>;
+// Shows a native file dialog for the decoded request and answers later.
+using FileDialogHandler = std::function<void(nlohmann::json request, Responder)>;
+
+struct PageProtocol {
+  std::string index_page;           // the served page text, module loader included
+  std::filesystem::path resources;  // the resource folder
+  EventSink* events = nullptr;      // null until the window is ready
+  FileDialogHandler file_dialog;    // empty: dialogs are not available
+  std::map<std::string, AssetHandler, std::less<>> asset_handlers;
+};
+
+// Routes one request of the page; `respond` is called exactly once.
+void handle_page_request(const PageProtocol& protocol, const PageRequest& request, const Responder& respond);
+
+}  // namespace tavik::desktop_host

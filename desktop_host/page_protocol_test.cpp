@@ -1,0 +1,279 @@
+#include "desktop_host/page_protocol.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "desktop_host/assets.h"
+#include "desktop_host/mime.h"
+#include "desktop_host/testing/log_capture.h"
+
+namespace tavik::desktop_host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string base64(std::string_view text) {
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(text.data()), text.size());
+  std::string out = encoded;
+  g_free(encoded);
+  return out;
+}
+
+struct RecordingSink : EventSink {
+  std::vector<DomEventRecord> events;
+  bool prevent = false;
+  bool dispatch_event(const DomEventRecord& event) override {
+    events.push_back(event);
+    return prevent;
+  }
+};
+
+// A resource folder with a few files, and a secret beside it.
+class PageProtocolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() / ("page_protocol_test_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    resources_ = root_ / "Resources";
+    fs::create_directories(resources_ / "assets" / "folder");
+    write(resources_ / "assets" / "app.js", "/* comment */ export const x = 1;\n");
+    write(resources_ / "assets" / "style.css", "body { color: red; }\n");
+    write(resources_ / "assets" / "icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    write(resources_ / "assets" / "ICON.SVG", "plain words");
+    write(resources_ / "assets" / "image.webp", std::string("RIFF\x10\0\0\0WEBPVP8 ", 16));
+    write(resources_ / "assets" / "notes.xyz", "plain words");
+    write(resources_ / "assets" / "noext", "plain words");
+    write(resources_ / "assets" / "a b.json", "{}");
+    write(root_ / "secret.txt", "secret");
+    fs::create_symlink(root_ / "secret.txt", resources_ / "assets" / "link.txt");
+    protocol_.index_page = "<html>page</html>";
+    protocol_.resources = resources_;
+    protocol_.events = &sink_;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  static void write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  PageResponse get(const std::string& uri, std::vector<std::pair<std::string, std::string>> headers = {}) {
+    std::optional<PageResponse> out;
+    handle_page_request(protocol_, PageRequest{uri, "GET", std::move(headers), ""}, [&](PageResponse r) {
+      EXPECT_FALSE(out) << "answered twice";
+      out = std::move(r);
+    });
+    EXPECT_TRUE(out) << "not answered: " << uri;
+    return out.value_or(PageResponse{});
+  }
+
+  PageResponse event(const std::string& json, const std::string& uri = "veltra://index.html//__events") {
+    return get(uri, {{"Veltra-Data", base64(json)}});
+  }
+
+  fs::path root_, resources_;
+  RecordingSink sink_;
+  PageProtocol protocol_;
+};
+
+TEST_F(PageProtocolTest, IndexPage) {
+  for (const char* uri : {"veltra://index.html/", "veltra://index.html/?a=b", "veltra://index.html/#x"}) {
+    PageResponse r = get(uri);
+    EXPECT_EQ(r.status, 200) << uri;
+    EXPECT_EQ(r.body, "<html>page</html>");
+    EXPECT_EQ(r.header("content-type"), "text/html");
+    EXPECT_FALSE(r.header("Access-Control-Allow-Origin"));
+  }
+}
+
+TEST_F(PageProtocolTest, RoutingTable) {
+  struct Case {
+    std::string uri;
+    int status;
+    std::string body;
+  };
+  const std::string no_default = R"({"preventDefault":false})";
+  const std::string click = R"({"name":"click","element":5,"bubbles":true,"data":{}})";
+  const Case cases[] = {
+      {"veltra://index.html/__events", 200, no_default},
+      {"veltra://index.html//__events", 200, no_default},
+      {"veltra://index.html/__events///", 200, no_default},
+      {"veltra://index.html/__eventsx", 404, "Not Found"},
+      {"veltra://index.html/assets/missing.js", 404, "Not Found"},
+      {"veltra://index.html/assets/folder", 500, "Failed to serve asset"},
+      {"veltra://index.html/assets/app.js", 200, "/* comment */ export const x = 1;\n"},
+      {"veltra://index.html//assets//app.js?v=1", 200, "/* comment */ export const x = 1;\n"},
+      {"veltra://index.html/assets/a%20b.json", 200, "{}"},
+  };
+  for (const auto& c : cases) {
+    PageResponse r = event(click, c.uri);
+    EXPECT_EQ(r.status, c.status) << c.uri;
+    EXPECT_EQ(r.body, c.body) << c.uri;
+    EXPECT_FALSE(r.header("Access-Control-Allow-Origin")) << c.uri;
+  }
+  EXPECT_EQ(sink_.events.size(), 3u);
+}
+
+TEST_F(PageProtocolTest, ContentTypes) {
+  struct Case {
+    std::string path;
+    std::string type;
+  };
+  const Case cases[] = {
+      {"/assets/app.js", "text/javascript; charset=utf-8"},  // not mistaken for C by its comment
+      {"/assets/style.css", "text/css; charset=utf-8"},
+      {"/assets/icon.svg", "image/svg+xml"},
+      {"/assets/ICON.SVG", "text/html; charset=utf-8"},
+      {"/assets/image.webp", "image/webp"},
+      {"/assets/notes.xyz", "text/html; charset=utf-8"},
+      {"/assets/noext", "application/octet-stream"},
+      {"/assets/a%20b.json", "application/json; charset=utf-8"},
+  };
+  for (const auto& c : cases) {
+    PageResponse r = get("veltra://index.html" + c.path);
+    EXPECT_EQ(r.status, 200) << c.path;
+    EXPECT_EQ(r.header("Content-Type"), c.type) << c.path;
+  }
+}
+
+TEST(Mime, ExtensionTable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"js", "text/javascript; charset=utf-8"},
+      {"mjs", "text/javascript; charset=utf-8"},
+      {"css", "text/css; charset=utf-8"},
+      {"json", "application/json; charset=utf-8"},
+      {"svg", "image/svg+xml; charset=utf-8"},
+      {"html", "text/html; charset=utf-8"},
+      {"bin", "application/octet-stream"},
+      {"csv", "text/csv"},
+      {"ico", "image/vnd.microsoft.icon"},
+      {"jsonld", "application/ld+json"},
+      {"rtf", "application/rtf"},
+      {"mp4", "video/mp4"},
+      {"JS", "text/html; charset=utf-8"},
+      {"png", "text/html; charset=utf-8"},
+      {"", "application/octet-stream"},
+  };
+  for (const auto& [ext, type] : cases) EXPECT_EQ(mime_for_extension(ext), type) << ext;
+  EXPECT_EQ(content_type_for_file("x.bin", std::string_view("\0asm\1\0\0\0", 8)), "application/wasm");
+  EXPECT_EQ(content_type_for_file("page.txt", "<!DOCTYPE html><html></html>"), "text/html");
+}
+
+TEST_F(PageProtocolTest, NothingOutsideTheResourceFolderIsServed) {
+  testing::LogCapture log;
+  const std::string secret = (root_ / "secret.txt").string();
+  struct Case {
+    std::string path;
+    int status;
+  };
+  const Case cases[] = {
+      {"/../secret.txt", 403},
+      {"/assets/../../secret.txt", 403},
+      {"/assets/%2e%2e/%2E%2E/secret.txt", 403},
+      {"/assets/..%2f..%2fsecret.txt", 403},
+      {"/assets/app.js%00.png", 403},
+      {"/assets/link.txt", 403},  // a link that points out of the folder
+      {secret, 404},              // absolute paths name files inside the folder only
+      {"/etc/passwd", 404},
+      {"/assets/%ff.js", 500},  // not UTF-8
+  };
+  for (const auto& c : cases) {
+    PageResponse r = read_asset_response(resources_, c.path);
+    EXPECT_EQ(r.status, c.status) << c.path;
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.path;
+    // Through the scheme, where the URI parser may already have removed dot segments.
+    r = get("veltra://index.html" + c.path);
+    EXPECT_NE(r.status, 200) << c.path;
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.path;
+  }
+  EXPECT_TRUE(log.contains("refused an asset path")) << log.text();
+}
+
+TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
+  const std::string click = R"({"name":"click","element":5,"bubbles":true,"data":{"client_x":1}})";
+  EXPECT_EQ(event(click).body, R"({"preventDefault":false})");
+  sink_.prevent = true;
+  EXPECT_EQ(event(click).body, R"({"preventDefault":true})");
+  ASSERT_EQ(sink_.events.size(), 2u);
+  EXPECT_EQ(sink_.events[0].name, "click");
+  EXPECT_EQ(sink_.events[0].element, 5u);
+  EXPECT_TRUE(sink_.events[0].bubbles);
+  EXPECT_EQ(sink_.events[0].data, nlohmann::json({{"client_x", 1}}));
+
+  const std::string mounted = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
+  EXPECT_EQ(event(mounted).status, 200);
+  EXPECT_TRUE(sink_.events.back().data.is_null());
+}
+
+TEST_F(PageProtocolTest, BadEventRecordsAreLoggedAndAnsweredWithoutPreventingTheDefault) {
+  testing::LogCapture log;
+  sink_.prevent = true;
+  for (const char* bad : {R"({"name":"click","element":null,"bubbles":true,"data":{}})",
+                          R"({"name":"click","element":-1,"bubbles":true,"data":{}})",
+                          R"({"name":"click","element":1,"bubbles":"yes","data":{}})",
+                          R"({"name":"click","element":1,"bubbles":true})", "not json"}) {
+    PageResponse r = event(bad);
+    EXPECT_EQ(r.status, 200) << bad;
+    EXPECT_EQ(r.body, R"({"preventDefault":false})") << bad;
+  }
+  EXPECT_TRUE(sink_.events.empty());
+  EXPECT_TRUE(log.contains("Failed to deserialize event record"));
+
+  struct Header {
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string logged;
+  };
+  const Header headers[] = {
+      {{}, "veltra-data header not set"},
+      {{{"veltra-data", "\xff\xfe"}}, "veltra-data header is not a valid (utf-8) string"},
+      {{{"veltra-data", "not base64!"}}, "veltra-data header is not a base64 string"},
+      {{{"veltra-data", "YWJj="}}, "veltra-data header is not a base64 string"},
+  };
+  for (const auto& h : headers) {
+    PageResponse r = get("veltra://index.html/__events", h.headers);
+    EXPECT_EQ(r.body, R"({"preventDefault":false})");
+    EXPECT_TRUE(log.contains(h.logged)) << h.logged;
+  }
+}
+
+TEST_F(PageProtocolTest, EventsBeforeTheWindowIsReady) {
+  testing::LogCapture log;
+  protocol_.events = nullptr;
+  EXPECT_EQ(event(R"({"name":"click","element":1,"bubbles":true,"data":{}})").body,
+            R"({"preventDefault":false})");
+  EXPECT_TRUE(log.contains("before the window was ready"));
+}
+
+TEST_F(PageProtocolTest, FileDialogHeaderSteps) {
+  testing::LogCapture log;
+  std::optional<nlohmann::json> asked;
+  protocol_.file_dialog = [&](nlohmann::json request, Responder respond) {
+    asked = request;
+    respond(PageResponse::text(200, "{}"));
+  };
+  EXPECT_EQ(get("veltra://index.html//__file_dialog", {{"x-veltra-data", base64(R"({"target":3})")}}).status,
+            200);
+  EXPECT_EQ(asked, nlohmann::json({{"target", 3}}));
+
+  const std::pair<std::vector<std::pair<std::string, std::string>>, std::string> failures[] = {
+      {{}, "Failed to get x-veltra-data header"},
+      {{{"x-veltra-data", "%%%"}}, "Failed to decode x-veltra-data header from base64"},
+      {{{"x-veltra-data", base64("{nope")}}, "Failed to parse x-veltra-data header as JSON"},
+  };
+  for (const auto& [h, text] : failures) {
+    EXPECT_EQ(get("veltra://index.html/__file_dialog", h).status, 400) << text;
+    EXPECT_TRUE(log.contains("Failed to handle file dialog request: " + text)) << text;
+  }
+}
+
+TEST_F(PageProtocolTest, RegisteredHandlerTakesItsFirstSegment) {
+  protocol_.asset_handlers["media"] = [](const PageRequest& request, Responder respond) {
+    respond(PageResponse::text(200, "handled " + request.uri));
+  };
+  EXPECT_EQ(get("veltra://index.html/media/a/b").body, "handled veltra://index.html/media/a/b");
+  EXPECT_EQ(get("veltra://index.html/mediax/a").status, 404);
+}
+
+}  // namespace
+}  // namespace tavik::desktop_host

@@ -1,0 +1,52 @@
+// tavik-chat: opens the client store, describes the window and hands control
+// to the host with the root component App.
+
+#include <gtk/gtk.h>
+
+#include <string_view>
+
+#include "client_store/init.h"
+#include "client_store/store_tasks.h"
+#include "desktop_host/host.h"
+#include "desktop_host/host_log.h"
+#include "desktop_host/vdom_root.h"
+#include "src/ui/app/app.h"
+#include "veltra/fatal.h"
+#include "veltra/logging.h"
+#include "veltra/main_thread.h"
+
+namespace {
+
+bool has_flag(int argc, char** argv, std::string_view flag) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == flag) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavik::desktop_host;
+  veltra::init_main_thread();
+  if (!gtk_init_check(&argc, &argv)) veltra::fatal("cannot open the display");
+
+  app_client_store::init("app-chat-store");
+
+  Config config;
+  config.window_settings.title = "Tavik Chat";
+  config.window_settings.width = 430.0;
+  config.window_settings.height = 920.0;
+  config.window_settings.resizable = true;
+  // End-to-end tests drive the program through WebDriver.
+  config.automation = has_flag(argc, argv, "--automation");
+
+  veltra::log::install_logging();
+
+  int code = run_host([] { return make_vdom_root(tavik::app::App); }, std::move(config));
+  // Writes of the last half second would be lost otherwise.
+  if (auto flushed = app_client_store::flush_now(); !flushed) {
+    host_log()->warn("the client store's last changes were not written");
+  }
+  return code;
+}

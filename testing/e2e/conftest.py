@@ -1,0 +1,179 @@
+"""Starting the real program (or the fixture program) under WebDriver.
+
+Each run gets its own home folder, so the client store, the web engine's
+data and caches of one test never leak into another. The test launches the
+program itself (with --automation and an inspector port) and points
+WebKitWebDriver at it, so it can see how the program exits.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import time
+from pathlib import Path
+
+import pytest
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.options import ArgOptions
+
+BUILD = Path(os.environ.get("TAVIK_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
+PROGRAM = BUILD / "desktop_host" / "tavik-chat"
+FIXTURE = BUILD / "desktop_host" / "tavik-chat-e2e"
+ARTIFACTS = Path(os.environ.get("TAVIK_E2E_ARTIFACTS", BUILD / "e2e-artifacts"))
+APPLICATION_NAME = "tavik-chat"
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_for(condition, timeout=15.0, interval=0.05, what="condition"):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class _Capabilities(ArgOptions):
+    # selenium 4.8 adds "platform" and "version", which WebKitWebDriver refuses.
+    @property
+    def default_capabilities(self):
+        return {}
+
+    def to_capabilities(self):
+        return {"browserName": APPLICATION_NAME}
+
+
+class Run:
+    """One run of a program with a WebDriver session on its web view."""
+
+    def __init__(self, binary, home, name, args=()):
+        self.binary = binary
+        self.home = home
+        self.name = name
+        self.args = list(args)
+        self.process = None
+        self.driver_process = None
+        self.session = None
+
+    def start(self):
+        inspector = free_port()
+        env = dict(os.environ)
+        env.update(
+            HOME=str(self.home),
+            XDG_DATA_HOME=str(self.home / ".local" / "share"),
+            XDG_CACHE_HOME=str(self.home / ".cache"),
+            XDG_CONFIG_HOME=str(self.home / ".config"),
+            TAVIK_DATA_DIR=str(self.home / "data"),
+            WEBKIT_INSPECTOR_SERVER=f"127.0.0.1:{inspector}",
+        )
+        ARTIFACTS.mkdir(parents=True, exist_ok=True)
+        self.log = open(ARTIFACTS / f"{self.name}.log", "a")
+        self.process = subprocess.Popen(
+            [str(self.binary), "--automation", *self.args], env=env, stdout=self.log, stderr=subprocess.STDOUT
+        )
+        port = free_port()
+        self.driver_process = subprocess.Popen(
+            ["WebKitWebDriver", f"--port={port}", f"--target=127.0.0.1:{inspector}"],
+            stdout=self.log,
+            stderr=subprocess.STDOUT,
+        )
+        self.session = wait_for(lambda: self._try_session(port), timeout=30, interval=0.1, what="a WebDriver session")
+        return self
+
+    def _try_session(self, port):
+        if self.process.poll() is not None:
+            raise AssertionError(f"{self.binary.name} ended early with {self.process.returncode}")
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=1):
+                pass
+        except OSError:
+            return None  # the driver is not listening yet
+        try:
+            return webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=_Capabilities())
+        except WebDriverException:
+            return None  # the program's inspector is not up yet
+
+    def script(self, source, *args):
+        return self.session.execute_script(source, *args)
+
+    def text(self, element_id):
+        return self.script("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
+
+    def wait_text(self, element_id, expected, timeout=10.0):
+        wait_for(lambda: self.text(element_id) == expected, timeout, what=f"#{element_id} to read {expected!r}")
+
+    def log_text(self):
+        self.log.flush()
+        return (ARTIFACTS / f"{self.name}.log").read_text(errors="replace")
+
+    def screenshot(self, name):
+        # Screenshots lag the DOM by a frame or two.
+        self.session.execute_async_script(
+            "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));"
+        )
+        ARTIFACTS.mkdir(parents=True, exist_ok=True)
+        path = ARTIFACTS / f"{name}.png"
+        assert self.session.save_screenshot(str(path))
+        return path
+
+    def close(self, timeout=15.0):
+        """Closes the window the way the automation session does; returns the exit code."""
+        try:
+            self.session.close()
+        except WebDriverException:
+            pass
+        try:
+            return self.process.wait(timeout=timeout)
+        finally:
+            self.stop()
+
+    def stop(self):
+        if self.session is not None:
+            try:
+                self.session.quit()
+            except Exception:
+                pass
+            self.session = None
+        for p in (self.process, self.driver_process):
+            if p is not None and p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        if getattr(self, "log", None):
+            self.log.close()
+            self.log = None
+
+
+@pytest.fixture
+def home(tmp_path):
+    folder = tmp_path / "home"
+    folder.mkdir()
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture
+def launch(home, request):
+    """launch(binary, *args) starts a run; every run is stopped at the end of the test."""
+    runs = []
+
+    def start(binary=PROGRAM, *args):
+        run = Run(binary, home, request.node.name, args).start()
+        runs.append(run)
+        return run
+
+    yield start
+    for run in runs:
+        run.stop()
