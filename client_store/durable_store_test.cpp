@@ -284,9 +284,28 @@ TEST_F(DurableStore, FlushNowRunsTheHookAndWritesAtOnce) {
   EXPECT_EQ(hook_runs, 1);
   EXPECT_TRUE(pending_writes().empty());
   EXPECT_EQ(RawDb(db_path()).rows().size(), 2u);
-  // The flush rounds never run the hook.
-  clock_.advance(2000);
+}
+
+TEST_F(DurableStore, EveryRoundAfterHydrationRunsTheHookFirst) {
+  init(kDb);
+  scope_ = std::make_unique<veltra::TaskScope>();
+  scope_->spawn(store_flush_task());
+  int hook_runs = 0;
+  set_flush_hook([&] {
+    ++hook_runs;
+    set_value("app.from_hook", text(std::to_string(hook_runs)));
+  });
+  clock_.advance(1000);
+  EXPECT_EQ(hook_runs, 0);  // not before hydration
+  scope_->spawn(hydrate_store());
+  clock_.advance(500);
   EXPECT_EQ(hook_runs, 1);
+  // What the hook wrote went out in the same round.
+  EXPECT_TRUE(pending_writes().empty());
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.from_hook"), text("1").SerializeAsString());
+  clock_.advance(1000);
+  EXPECT_EQ(hook_runs, 3);
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.from_hook"), text("3").SerializeAsString());
 }
 
 TEST_F(DurableStore, FlushNowBeforeHydrationOpensTheDatabase) {

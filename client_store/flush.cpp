@@ -92,6 +92,9 @@ void write_on_pool(const std::shared_ptr<FlushJob>& job) {
 
 veltra::Task<void> flush_round() {
   if (!store_ready() || g_in_flight) co_return;  // after hydration, one round at a time
+  // What is kept in front of the store joins this round. Only after
+  // hydration, so nothing built on a store still empty overwrites its rows.
+  run_flush_hook();
   if (detail::durable_state().durability.load() != detail::Durability::durable) {
     take_pending_writes();  // nothing durable to write to: the batch is dropped
     co_return;

@@ -1,6 +1,7 @@
 #pragma once
 // One function that hands data kept in front of the store (the chat-local
-// pending lists) to the store. flush_now runs it before the final flush.
+// pending lists and recency index) to the store. Every flush round after
+// hydration runs it first, and so does flush_now.
 
 #include <functional>
 

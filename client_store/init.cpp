@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "client_store/protobuf_log.h"
 #include "client_store/state_reset.h"
 #include "veltra/fatal.h"
+#include "wire/protobuf_log.h"
 
 namespace app_client_store {
 
@@ -18,7 +18,7 @@ std::optional<std::string> g_db_name;  // guarded by g_mutex
 }  // namespace
 
 void init(std::string_view name) {
-  detail::route_protobuf_logs();
+  tavik::wire::route_protobuf_logs();
   std::lock_guard lock(g_mutex);
   if (!g_db_name) {
     g_db_name.emplace(name);

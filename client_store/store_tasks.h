@@ -15,9 +15,10 @@ namespace app_client_store {
 // and reads as none. Runs once per process.
 veltra::Task<void> hydrate_store();
 
-// Every 500 ms after hydration: drains the pending writes and writes them in
-// one transaction (a Put stores the key's current bytes, a Remove deletes the
-// key). Rounds never overlap; a failed round keeps its batch for the next one.
+// Every 500 ms after hydration: runs the flush hook, then drains the pending
+// writes and writes them in one transaction (a Put stores the key's current
+// bytes, a Remove deletes the key). Rounds never overlap; a failed round keeps
+// its batch for the next one.
 veltra::Task<void> store_flush_task();
 
 // The store's watcher. The database has one writer, this process, so there is

@@ -2,33 +2,35 @@
 
 #include <fmt/core.h>
 
-#include <climits>
 #include <cstdio>
 #include <string>
 
-#include "client_store/decode_failure.h"
 #include "client_store/key_subscribers.h"
 #include "client_store/pending_writes.h"
-#include "client_store/protobuf_log.h"
 #include "client_store/store_log.h"
 #include "client_store/store_map.h"
 #include "veltra/main_thread.h"
+#include "wire/protobuf_log.h"
+#include "wire/record_codec.h"
 
 namespace app_client_store::detail {
 
 namespace {
 
-void report_decode_failure(std::string_view key, const google::protobuf::Message& type,
-                           std::string_view bytes) {
-  std::string reason;
-  if (bytes.size() > INT_MAX) {
-    reason = fmt::format("{}: {} bytes is more than a record can hold", type.GetDescriptor()->name(),
-                         bytes.size());
-  } else {
-    reason = find_decode_failure(*type.GetDescriptor(), bytes)
-                 .value_or(fmt::format("{}: the bytes are not a valid record", type.GetDescriptor()->name()));
+// The failing path outermost first: "CachedChatMessages.messages: ChatMessage.text: text is not valid UTF-8".
+std::string failure_text(const tavik::wire::DecodeError& error) {
+  std::string out;
+  for (auto step = error.path.rbegin(); step != error.path.rend(); ++step) {
+    out += step->record;
+    if (!step->field.empty()) out += "." + step->field;
+    out += ": ";
   }
-  const std::string line = fmt::format("app_client_store: decode failed for key {}: {}\n", key, reason);
+  return out + error.reason;
+}
+
+void report_decode_failure(std::string_view key, const tavik::wire::DecodeError& error) {
+  const std::string line =
+      fmt::format("app_client_store: decode failed for key {}: {}\n", key, failure_text(error));
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
@@ -37,27 +39,26 @@ void report_decode_failure(std::string_view key, const google::protobuf::Message
 
 bool read_record(std::string_view key, google::protobuf::Message& out) {
   veltra::assert_main_thread("app_client_store::get_value");
-  route_protobuf_logs();
   const std::string* bytes = find_bytes(key);
   if (!bytes) return false;
-  // Parsing cannot reach back into the store, so the stored bytes are read in place.
-  if (bytes->size() > INT_MAX || !out.ParseFromArray(bytes->data(), static_cast<int>(bytes->size()))) {
-    report_decode_failure(key, out, *bytes);
+  // Parsing cannot reach back into the store, so the stored bytes are read in
+  // place. Stored records keep protobuf's own leniency: a field that arrives
+  // with another wire type is skipped, not refused.
+  auto parsed = tavik::wire::parse_record(*bytes, out, tavik::wire::FieldRules::protobuf);
+  if (!parsed) {
+    report_decode_failure(key, parsed.error());
     return false;
   }
-  // Most records carry no unknown fields; the byte scan is far cheaper than
-  // the reflection walk that dropping them takes.
-  if (has_unknown_fields(*out.GetDescriptor(), *bytes)) out.DiscardUnknownFields();
   return true;
 }
 
 void write_record(std::string_view key, const google::protobuf::Message& value) {
   veltra::assert_main_thread("app_client_store::set_value");
-  route_protobuf_logs();
-  take_utf8_complaint();
+  tavik::wire::route_protobuf_logs();
+  tavik::wire::take_utf8_complaint();
   std::string bytes;
   const bool encoded = value.SerializeToString(&bytes);  // sized once from ByteSizeLong
-  if (auto complaint = take_utf8_complaint()) {
+  if (auto complaint = tavik::wire::take_utf8_complaint()) {
     store_log()->error("not storing key {}: {}", key, *complaint);
     return;
   }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_request.h"
 
 namespace tavik::desktop_host {
@@ -41,6 +42,10 @@ struct Config {
   bool quit_when_no_window = true;
   // WebDriver may drive the web view (end-to-end tests).
   bool automation = false;
+  // Which outside pages the web view may load, and the say of the program on
+  // URLs of schemes the navigation filter does not know.
+  NavigationRules navigation;
+  OtherSchemeHook other_scheme_hook;
 };
 
 }  // namespace tavik::desktop_host

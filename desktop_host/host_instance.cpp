@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "desktop_host/assets.h"
+#include "desktop_host/browser.h"
 #include "desktop_host/host_log.h"
 #include "desktop_host/index_page.h"
 #include "desktop_host/page_glue.h"
@@ -20,6 +21,10 @@ constexpr const char* kStartUrl = "veltra://index.html/";
 // The WebDriver browserName of the program.
 constexpr const char* kApplicationName = "tavik-chat";
 
+void open_link_externally(const std::string& url) {
+  if (auto opened = open_in_default_browser(url); !opened) host_log()->debug("link not opened: {}", opened.error());
+}
+
 }  // namespace
 
 HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config,
@@ -33,6 +38,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
           },
           [&owner, id] { owner.post_poll(id); }),
       schemes_(config.async_scheme_handlers),
+      navigation_(config.navigation, config.other_scheme_hook, open_link_externally),
       ipc_token_(new_ipc_token()),
       visible_when_initialized_(config.window_settings.visible) {
   root_->set_wake([&owner, id] { owner.post_poll(id); });
@@ -171,6 +177,12 @@ void HostInstance::build_web_view(const Config& config) {
   g_object_unref(content);
   g_object_unref(settings);
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
+  g_signal_connect(view_, "decide-policy",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) -> gboolean {
+                     return static_cast<HostInstance*>(data)->decide_policy(decision, type);
+                   }),
+                   this);
   if (config.automation) {
     // A WebDriver session ends by closing its browsing context. (Page scripts
     // get no say: without automation, window.close() closes nothing.)
@@ -179,6 +191,36 @@ void HostInstance::build_web_view(const Config& config) {
                        instance->owner_.window_gone(instance->id_);
                      }),
                      this);
+  }
+}
+
+bool HostInstance::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type) {
+  switch (type) {
+    case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
+    case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
+      WebKitNavigationAction* action =
+          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      bool allowed = navigation_.allow_navigation(uri != nullptr ? uri : "");
+      // The host opens no second window: a link meant for one went to the browser.
+      if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        webkit_policy_decision_use(decision);
+      } else {
+        webkit_policy_decision_ignore(decision);
+      }
+      return TRUE;
+    }
+    case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+      auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+      if (!webkit_response_policy_decision_is_main_frame_main_resource(response)) return FALSE;
+      // Frames may show allowed pages; the window itself keeps its page.
+      const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+      if (NavigationFilter::main_frame_may_show(uri != nullptr ? uri : "")) return FALSE;
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    default:
+      return FALSE;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "desktop_host/config.h"
 #include "desktop_host/edits.h"
 #include "desktop_host/ipc_dispatch.h"
+#include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_protocol.h"
 #include "desktop_host/window_root.h"
 
@@ -59,6 +60,7 @@ class HostInstance final : public IpcTarget {
   void build_web_view(const Config& config);
   void handle_scheme_request(WebKitURISchemeRequest* request);
   void handle_posted_text(std::string_view text);
+  bool decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   void evaluate(const std::string& script, std::function<void(const std::string&)> on_failure);
 
   WindowOwner& owner_;
@@ -67,6 +69,7 @@ class HostInstance final : public IpcTarget {
   EditDelivery edits_;
   PageProtocol protocol_;
   std::vector<std::pair<std::string, SchemeHandler>> schemes_;
+  NavigationFilter navigation_;
   std::string ipc_token_;
   bool visible_when_initialized_;
   GtkWidget* window_ = nullptr;

@@ -3,7 +3,8 @@
 // batches into an in-memory DOM exactly as the host would send them to the
 // page; events go through the same dispatch as the host's; time is a virtual
 // clock. Every call that changes something settles afterwards: renders, runs
-// tasks and effects, and repeats until nothing is left to do.
+// tasks and effects, and repeats until nothing is left to do. Scripts the
+// tree evaluates go to a FakeDocument, whose page part the test plays.
 //
 //   veltra::testing::TestDom dom(Counter);
 //   dom.click(*dom.find_by_id("plus"));
@@ -18,6 +19,7 @@
 
 #include "veltra/dom/dom_tree.h"
 #include "veltra/dom/mutation_writer.h"
+#include "veltra/testing/fake_document.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/event_data.h"
 #include "veltra/vdom/virtual_dom.h"
@@ -70,6 +72,7 @@ class TestDom {
   VirtualDom& vdom() { return vdom_; }
   const DomTree& tree() const { return tree_; }
   VirtualClock& clock() { return clock_; }
+  FakeDocument& document() { return document_; }
 
  private:
   explicit TestDom(Element root);
@@ -77,6 +80,9 @@ class TestDom {
   void deliver_mounted();
 
   VirtualClock clock_;
+  // Before the tree: its first render may already evaluate scripts.
+  FakeDocument document_;
+  DocumentInstallation document_installation_{document_};
   VirtualDom vdom_;
   DomTree tree_;
   MutationWriter writer_;

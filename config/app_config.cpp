@@ -1,0 +1,296 @@
+#include "config/app_config.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "veltra/fatal.h"
+
+namespace tavik::config {
+
+namespace {
+
+using nlohmann::json;
+
+// Thrown inside this file only; parse_app_config turns it into its error.
+struct ConfigError {
+  std::string message;
+};
+
+[[noreturn]] void fail(const std::string& path, std::string_view what) {
+  throw ConfigError{fmt::format("{}: {}", path, what)};
+}
+
+bool is_host_name(std::string_view host) {
+  if (host.empty() || host.size() > 253 || host.front() == '.' || host.back() == '.' ||
+      host.find("..") != std::string_view::npos) {
+    return false;
+  }
+  for (char c : host) {
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-')) return false;
+  }
+  return true;
+}
+
+// A host name with an optional ":port" (1 to 65535, no leading zero).
+bool is_service_host(std::string_view host) {
+  const auto colon = host.find(':');
+  if (colon == std::string_view::npos) return is_host_name(host);
+  const std::string_view port = host.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.front() == '0') return false;
+  unsigned value = 0;
+  for (char c : port) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+  }
+  return value <= 65535 && is_host_name(host.substr(0, colon));
+}
+
+bool is_loopback_host(std::string_view host) {
+  const std::string_view name = host.substr(0, host.find(':'));
+  return name == "localhost" || name.starts_with("127.");
+}
+
+bool is_email_address(std::string_view text) {
+  const auto at = text.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 == text.size() ||
+      text.find('@', at + 1) != std::string_view::npos) {
+    return false;
+  }
+  for (unsigned char c : text) {
+    if (c <= ' ' || c == 0x7f || c == '<' || c == '>' || c == '"') return false;
+  }
+  return true;
+}
+
+bool is_url_safe_key(std::string_view key) {
+  if (key.empty()) return false;
+  for (char c : key) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+          c == '_')) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The members of one JSON object, each taken once; finish() refuses the rest.
+class Members {
+ public:
+  Members(const json& value, std::string path) : path_(std::move(path)) {
+    if (!value.is_object()) fail(path_, "expected an object");
+    object_ = &value;
+  }
+
+  const json& take(const std::string& key) {
+    auto it = object_->find(key);
+    if (it == object_->end()) fail(child(key), "missing");
+    taken_.insert(key);
+    return *it;
+  }
+
+  // The one member that may be left out: none when absent.
+  std::optional<std::string> optional_text(const std::string& key) {
+    if (!object_->contains(key)) return std::nullopt;
+    const json& value = take(key);
+    if (!value.is_string() || value.get<std::string>().empty())
+      fail(child(key), "expected a non-empty string");
+    return value.get<std::string>();
+  }
+
+  std::string service_host(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_string()) fail(child(key), "expected a string");
+    auto text = value.get<std::string>();
+    if (!is_service_host(text)) fail(child(key), "not a lower-case host name with an optional port");
+    return text;
+  }
+
+  std::string email(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_string() || !is_email_address(value.get<std::string>())) {
+      fail(child(key), "expected an e-mail address");
+    }
+    return value.get<std::string>();
+  }
+
+  std::string child(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+
+  std::string host(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_string()) fail(child(key), "expected a string");
+    auto text = value.get<std::string>();
+    if (!is_host_name(text)) fail(child(key), "not a lower-case host name");
+    return text;
+  }
+
+  HostList hosts(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_array() || value.empty()) fail(child(key), "expected a non-empty array of host names");
+    HostList list;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const std::string path = fmt::format("{}[{}]", child(key), i);
+      if (!value[i].is_string()) fail(path, "expected a string");
+      auto text = value[i].get<std::string>();
+      if (!is_host_name(text)) fail(path, "not a lower-case host name");
+      list.push_back(std::move(text));
+    }
+    return list;
+  }
+
+  std::string url_safe_key(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_string() || !is_url_safe_key(value.get<std::string>())) {
+      fail(child(key), "expected letters, digits, \"-\" and \"_\"");
+    }
+    return value.get<std::string>();
+  }
+
+  void finish() const {
+    for (const auto& [key, value] : object_->items()) {
+      if (!taken_.contains(key)) fail(child(key), "unknown member");
+    }
+  }
+
+ private:
+  const json* object_ = nullptr;
+  std::string path_;
+  std::set<std::string> taken_;
+};
+
+EmbedService embed_service(const json& value, const std::string& path) {
+  Members m(value, path);
+  EmbedService service{m.hosts("hosts"), m.host("embed_host")};
+  m.finish();
+  return service;
+}
+
+MapsService maps_service(const json& value, const std::string& path) {
+  Members m(value, path);
+  MapsService maps;
+  maps.api_key = m.url_safe_key("api_key");
+  maps.embed_host = m.host("embed_host");
+  maps.search_hosts = m.hosts("search_hosts");
+  maps.shortener_hosts = m.hosts("shortener_hosts");
+  maps.app_short_link_hosts = m.hosts("app_short_link_hosts");
+  m.finish();
+  return maps;
+}
+
+ServiceHosts service_hosts(const json& value, const std::string& path) {
+  Members m(value, path);
+  ServiceHosts hosts;
+  hosts.chat_api = m.service_host("chat_api_host");
+  hosts.accounts = m.service_host("accounts_host");
+  hosts.media = m.service_host("media_host");
+  hosts.test_ca_file = m.optional_text("test_ca_file");
+  m.finish();
+  if (hosts.test_ca_file && !(is_loopback_host(hosts.chat_api) && is_loopback_host(hosts.accounts) &&
+                              is_loopback_host(hosts.media))) {
+    fail(m.child("test_ca_file"), "allowed only when every service host is a loopback address");
+  }
+  return hosts;
+}
+
+EmbedServices embed_services(const json& value, const std::string& path) {
+  Members m(value, path);
+  EmbedServices e;
+  auto service = [&](const std::string& key) { return embed_service(m.take(key), m.child(key)); };
+  {
+    Members v(m.take("video_service"), m.child("video_service"));
+    e.video_service = {v.hosts("short_link_hosts"), v.hosts("web_hosts"), v.hosts("privacy_hosts")};
+    v.finish();
+  }
+  e.short_video = service("short_video");
+  {
+    Members a(m.take("video_hosting_a"), m.child("video_hosting_a"));
+    e.video_hosting_a = {a.hosts("hosts"), a.hosts("short_link_hosts"), a.host("embed_host")};
+    a.finish();
+  }
+  e.video_hosting_b = service("video_hosting_b");
+  e.music_streaming = service("music_streaming");
+  e.audio_sharing = service("audio_sharing");
+  {
+    Members l(m.take("live_streaming"), m.child("live_streaming"));
+    e.live_streaming = {l.hosts("hosts"), l.hosts("clip_hosts"), l.host("player_embed_host"),
+                        l.host("clip_embed_host")};
+    l.finish();
+  }
+  e.photo_sharing = service("photo_sharing");
+  e.microblogging = service("microblogging");
+  e.discussion_forum = service("discussion_forum");
+  e.social_network = service("social_network");
+  e.gif_service = service("gif_service");
+  e.image_host = service("image_host");
+  e.clip_host = service("clip_host");
+  e.audio_mix = service("audio_mix");
+  e.talks = service("talks");
+  e.code_playground = service("code_playground");
+  e.podcast_directory = service("podcast_directory");
+  e.music_store = service("music_store");
+  const json& sites = m.take("adult_video_sites");
+  if (!sites.is_array() || sites.size() != kAdultVideoSiteCount) {
+    fail(m.child("adult_video_sites"), fmt::format("expected an array of {} services", kAdultVideoSiteCount));
+  }
+  for (std::size_t i = 0; i < kAdultVideoSiteCount; ++i) {
+    e.adult_video_sites[i] = embed_service(sites[i], fmt::format("{}[{}]", m.child("adult_video_sites"), i));
+  }
+  m.finish();
+  return e;
+}
+
+AppConfig load_or_stop() {
+  const char* override_path = std::getenv("TAVIK_CONFIG");
+  if (override_path == nullptr || *override_path == '\0') {
+    auto config = parse_app_config(kProductionConfigJson);
+    if (!config) veltra::fatal("production configuration: " + config.error());
+    return *config;
+  }
+  std::ifstream file(override_path, std::ios::binary);
+  if (!file) veltra::fatal(fmt::format("TAVIK_CONFIG: cannot read {}", override_path));
+  std::ostringstream text;
+  text << file.rdbuf();
+  auto config = parse_app_config(text.str());
+  if (!config) veltra::fatal(fmt::format("TAVIK_CONFIG {}: {}", override_path, config.error()));
+  return *config;
+}
+
+}  // namespace
+
+std::expected<AppConfig, std::string> parse_app_config(std::string_view json_text) {
+  const json document = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded()) return std::unexpected("not a JSON document");
+  try {
+    Members m(document, "");
+    AppConfig config;
+    {
+      Members w(m.take("web_front"), "web_front");
+      config.web_front.host = w.host("host");
+      w.finish();
+    }
+    config.services = service_hosts(m.take("services"), "services");
+    {
+      Members support(m.take("support"), "support");
+      config.support.email = support.email("email");
+      support.finish();
+    }
+    config.maps = maps_service(m.take("maps"), "maps");
+    config.embeds = embed_services(m.take("embeds"), "embeds");
+    m.finish();
+    return config;
+  } catch (const ConfigError& error) {
+    return std::unexpected(error.message);
+  }
+}
+
+const AppConfig& app_config() {
+  static const AppConfig config = load_or_stop();
+  return config;
+}
+
+}  // namespace tavik::config

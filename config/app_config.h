@@ -1,0 +1,125 @@
+#pragma once
+// The application's configuration: the hosts of the services it talks to and
+// of the outside services whose links it shows as embeds, and their keys.
+// Hosts are lower-case names without scheme, port or path; a link matches a
+// host only when its own host, lower-cased, is equal to it. The three HTTPS
+// services alone may carry a port (the local stand-in listens on loopback).
+//
+// Loaded once, on first use: from the file named by the environment variable
+// TAVIK_CONFIG when it is set, else from production.json compiled into the
+// program. A configuration that does not load stops the program.
+
+#include <array>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik::config {
+
+using HostList = std::vector<std::string>;
+
+// The chat's web front.
+struct WebFront {
+  std::string host;
+};
+
+// The maps service: which links are maps, and its embed endpoint.
+struct MapsService {
+  std::string api_key;  // URL-safe characters only; it goes into embed URLs as is
+  std::string embed_host;
+  HostList search_hosts;          // the search company's bare, "www" and maps hosts; path "/maps..."
+  HostList shortener_hosts;       // the URL shortener's bare domain; path "/maps..."
+  HostList app_short_link_hosts;  // the maps app's short links; any path
+};
+
+// The video service whose clips play by their 11-character id.
+struct VideoService {
+  HostList short_link_hosts;
+  HostList web_hosts;      // bare, "www", mobile and music hosts
+  HostList privacy_hosts;  // the privacy-enhanced bare and "www" hosts
+};
+
+// A service whose page links turn into links of its embed player.
+struct EmbedService {
+  HostList hosts;
+  std::string embed_host;
+};
+
+struct EmbedServiceWithShortLinks {
+  HostList hosts;
+  HostList short_link_hosts;
+  std::string embed_host;
+};
+
+struct LiveStreamingService {
+  HostList hosts;
+  HostList clip_hosts;
+  std::string player_embed_host;  // videos and channels
+  std::string clip_embed_host;    // clips
+};
+
+inline constexpr std::size_t kAdultVideoSiteCount = 6;
+
+struct EmbedServices {
+  VideoService video_service;
+  EmbedService short_video;
+  EmbedServiceWithShortLinks video_hosting_a;
+  EmbedService video_hosting_b;
+  EmbedService music_streaming;
+  EmbedService audio_sharing;
+  LiveStreamingService live_streaming;
+  EmbedService photo_sharing;
+  EmbedService microblogging;
+  EmbedService discussion_forum;
+  EmbedService social_network;
+  EmbedService gif_service;
+  EmbedService image_host;
+  EmbedService clip_host;
+  EmbedService audio_mix;
+  EmbedService talks;
+  EmbedService code_playground;
+  EmbedService podcast_directory;
+  EmbedService music_store;
+  // In the order of the watch-page shapes the link classifier knows.
+  std::array<EmbedService, kAdultVideoSiteCount> adult_video_sites;
+};
+
+// The three HTTPS services of the client: each a host name, or a host name
+// and a port ("127.0.0.1:8443").
+struct ServiceHosts {
+  std::string chat_api;
+  std::string accounts;
+  std::string media;
+  // A PEM file of a test certificate authority that the HTTPS client trusts.
+  // Only a configuration whose three hosts are loopback addresses may name
+  // one, so a test CA never vouches for a real host.
+  std::optional<std::string> test_ca_file;
+};
+
+// Where banned users are told to write.
+struct SupportContact {
+  std::string email;
+};
+
+struct AppConfig {
+  WebFront web_front;
+  ServiceHosts services;
+  SupportContact support;
+  MapsService maps;
+  EmbedServices embeds;
+};
+
+// Reads a configuration document. Every member is required and unknown
+// members are refused, so a typo never passes as a missing service; the
+// error names the member ("embeds.talks.hosts[1]: ...").
+std::expected<AppConfig, std::string> parse_app_config(std::string_view json_text);
+
+// The process-wide configuration (see above).
+const AppConfig& app_config();
+
+// The compiled-in production document.
+extern const std::string_view kProductionConfigJson;
+
+}  // namespace tavik::config

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "config/app_config.h"
+#include "config/testing/fake_config.h"
+
+namespace tavik::config {
+namespace {
+
+using nlohmann::json;
+
+TEST(ServiceHosts, ProductionNamesPlaceholdersAndTrustsNoTestCa) {
+  auto production = parse_app_config(kProductionConfigJson);
+  ASSERT_TRUE(production) << production.error();
+  EXPECT_EQ(production->services.chat_api, "api.tavik.invalid");
+  EXPECT_FALSE(production->services.test_ca_file);
+  EXPECT_EQ(testing::fake_app_config().services.media, "media.tavik.test");
+}
+
+TEST(ServiceHosts, LoopbackHostsWithPortsMayNameATestCa) {
+  json document = json::parse(kProductionConfigJson);
+  document["services"] = {{"chat_api_host", "127.0.0.1:40001"},
+                          {"accounts_host", "localhost:40002"},
+                          {"media_host", "127.0.0.1:65535"},
+                          {"test_ca_file", "/tmp/ca.pem"}};
+  auto parsed = parse_app_config(document.dump());
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->services.accounts, "localhost:40002");
+  EXPECT_EQ(parsed->services.test_ca_file, "/tmp/ca.pem");
+}
+
+TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
+  const json base = json::parse(kProductionConfigJson);
+  struct Case {
+    std::string what;
+    std::function<void(json&)> change;
+    std::string error;
+  } cases[] = {
+      {"missing", [](json& j) { j["services"].erase("media_host"); }, "services.media_host: missing"},
+      {"scheme", [](json& j) { j["services"]["chat_api_host"] = "https://api.example"; },
+       "services.chat_api_host: not a lower-case host name with an optional port"},
+      {"path", [](json& j) { j["services"]["chat_api_host"] = "api.example/v1"; },
+       "services.chat_api_host: not a lower-case host name with an optional port"},
+      {"port zero", [](json& j) { j["services"]["media_host"] = "127.0.0.1:0"; },
+       "services.media_host: not a lower-case host name with an optional port"},
+      {"port too big", [](json& j) { j["services"]["media_host"] = "127.0.0.1:65536"; },
+       "services.media_host: not a lower-case host name with an optional port"},
+      {"empty port", [](json& j) { j["services"]["media_host"] = "127.0.0.1:"; },
+       "services.media_host: not a lower-case host name with an optional port"},
+      {"test CA for a real host",
+       [](json& j) {
+         j["services"] = {{"chat_api_host", "127.0.0.1:1"},
+                          {"accounts_host", "accounts.example"},
+                          {"media_host", "127.0.0.1:2"},
+                          {"test_ca_file", "/tmp/ca.pem"}};
+       },
+       "services.test_ca_file: allowed only when every service host is a loopback address"},
+      {"empty CA path", [](json& j) { j["services"]["test_ca_file"] = ""; },
+       "services.test_ca_file: expected a non-empty string"},
+      {"support e-mail", [](json& j) { j["support"]["email"] = "support"; },
+       "support.email: expected an e-mail address"},
+  };
+  for (const Case& c : cases) {
+    json document = base;
+    c.change(document);
+    auto parsed = parse_app_config(document.dump());
+    ASSERT_FALSE(parsed) << c.what;
+    EXPECT_EQ(parsed.error(), c.error) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tavik::config

@@ -1,0 +1,93 @@
+#include "desktop_host/navigation_filter.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+#include "config/app_config.h"
+
+namespace tavik::desktop_host {
+
+namespace {
+
+bool begins_with_any(std::string_view url, std::initializer_list<std::string_view> prefixes) {
+  return std::ranges::any_of(prefixes, [url](std::string_view p) { return url.starts_with(p); });
+}
+
+// The text after "https://" up to the first "/", "?" or "#": no cleaning, so
+// a port or user information stays in it.
+std::string_view https_host(std::string_view url) {
+  std::string_view rest = url.substr(std::string_view("https://").size());
+  return rest.substr(0, rest.find_first_of("/?#"));
+}
+
+bool is_own_page(std::string_view url) { return begins_with_any(url, {"veltra://", "http://veltra.", "https://veltra."}); }
+
+bool is_file_url(std::string_view url) {
+  constexpr std::string_view kFile = "file:";
+  return url.size() >= kFile.size() && g_ascii_strncasecmp(url.data(), kFile.data(), kFile.size()) == 0;
+}
+
+}  // namespace
+
+NavigationFilter::NavigationFilter(NavigationRules rules, OtherSchemeHook hook, OpenExternally open)
+    : rules_(std::move(rules)), hook_(std::move(hook)), open_(std::move(open)) {}
+
+bool NavigationFilter::allow_navigation(std::string_view url) {
+  if (is_own_page(url)) {
+    // One load of the page; a reload or a link back to it goes nowhere.
+    return !first_load_done_.exchange(true, std::memory_order_acq_rel);
+  }
+  if (url.starts_with("https://")) {
+    std::string_view host = https_host(url);
+    const std::string& maker = rules_.maker_domain;
+    if (!rules_.maps_embed_host.empty() && host == rules_.maps_embed_host &&
+        url.find("/maps/embed/") != std::string_view::npos) {
+      return true;
+    }
+    if (!maker.empty() && (host == maker || (host.size() > maker.size() && host.ends_with(maker) &&
+                                             host[host.size() - maker.size() - 1] == '.'))) {
+      return true;
+    }
+    if (std::ranges::find(rules_.embed_frame_hosts, host) != rules_.embed_frame_hosts.end()) return true;
+  }
+  if (begins_with_any(url, {"http://", "https://", "mailto:"})) {
+    if (open_) open_(std::string(url));
+    return false;
+  }
+  // A local file would show the user's files inside the window.
+  if (is_file_url(url)) return false;
+  if (hook_) return hook_(std::string(url)).value_or(true);
+  return true;
+}
+
+bool NavigationFilter::main_frame_may_show(std::string_view url) { return is_own_page(url); }
+
+NavigationRules navigation_rules_from_config() {
+  const config::AppConfig& config = config::app_config();
+  const config::EmbedServices& e = config.embeds;
+  NavigationRules rules;
+  rules.maps_embed_host = config.maps.embed_host;
+  // The configuration names the chat's web front; its domain is the maker's.
+  rules.maker_domain = config.web_front.host;
+  auto add = [&](const std::string& host) {
+    if (!host.empty() && std::ranges::find(rules.embed_frame_hosts, host) == rules.embed_frame_hosts.end()) {
+      rules.embed_frame_hosts.push_back(host);
+    }
+  };
+  for (const auto& host : e.video_service.web_hosts) add(host);
+  for (const auto& host : e.video_service.privacy_hosts) add(host);
+  for (const config::EmbedService* service :
+       {&e.short_video, &e.video_hosting_b, &e.music_streaming, &e.audio_sharing, &e.photo_sharing,
+        &e.microblogging, &e.discussion_forum, &e.social_network, &e.gif_service, &e.image_host, &e.clip_host,
+        &e.audio_mix, &e.talks, &e.code_playground, &e.podcast_directory, &e.music_store}) {
+    add(service->embed_host);
+  }
+  add(e.video_hosting_a.embed_host);
+  add(e.live_streaming.player_embed_host);
+  add(e.live_streaming.clip_embed_host);
+  for (const auto& site : e.adult_video_sites) add(site.embed_host);
+  return rules;
+}
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,54 @@
+#pragma once
+// Which navigations the web view may follow. The application's own page loads
+// exactly once and stays; the maps service's embed pages, pages of the
+// maker's web domain and, in frames, the players of the trusted embed
+// services may load; other web and e-mail links open in the default browser
+// instead; local files never load; other schemes are left to an optional
+// hook of the host configuration.
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik::desktop_host {
+
+// Deployment settings of the filter. Hosts are compared as plain text.
+struct NavigationRules {
+  std::string maps_embed_host;  // with "/maps/embed/" anywhere in the URL
+  std::string maker_domain;     // a bare domain: it and any sub-domain
+  std::vector<std::string> embed_frame_hosts;  // players that frames may load
+};
+
+// Answers for a URL of another scheme: allow, refuse, or nothing (allow).
+using OtherSchemeHook = std::function<std::optional<bool>(const std::string& url)>;
+
+// Opens a link in the default browser or mail client; the outcome is ignored.
+using OpenExternally = std::function<void(const std::string& url)>;
+
+class NavigationFilter {
+ public:
+  NavigationFilter(NavigationRules rules, OtherSchemeHook hook, OpenExternally open);
+
+  // Whether the web view may follow a navigation to `url`, in the main frame
+  // or in a frame (the web view does not tell them apart here). Main thread.
+  bool allow_navigation(std::string_view url);
+
+  // Whether the main frame may commit `url`: only the application's own
+  // page, so the window never loses it.
+  static bool main_frame_may_show(std::string_view url);
+
+ private:
+  NavigationRules rules_;
+  OtherSchemeHook hook_;
+  OpenExternally open_;
+  std::atomic<bool> first_load_done_{false};
+};
+
+// The rules of this deployment: the configured maps embed host, the maker's
+// domain, and every embed host of the trusted players.
+NavigationRules navigation_rules_from_config();
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,122 @@
+#include "desktop_host/navigation_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavik::desktop_host {
+namespace {
+
+NavigationRules rules() {
+  return {.maps_embed_host = "www.maps.test",
+          .maker_domain = "tavik.test",
+          .embed_frame_hosts = {"player.video.test", "w.audio.test"}};
+}
+
+struct Filter {
+  explicit Filter(OtherSchemeHook hook = nullptr)
+      : filter(rules(), std::move(hook), [this](const std::string& url) { opened.push_back(url); }) {
+    // The index page has loaded.
+    filter.allow_navigation("veltra://index.html/");
+  }
+  NavigationFilter filter;
+  std::vector<std::string> opened;
+};
+
+TEST(NavigationFilter, TheOwnPageLoadsOnceAndNeverAgain) {
+  std::vector<std::string> opened;
+  NavigationFilter filter(rules(), nullptr, [&](const std::string& url) { opened.push_back(url); });
+  EXPECT_TRUE(filter.allow_navigation("veltra://index.html/"));
+  EXPECT_FALSE(filter.allow_navigation("veltra://index.html/"));
+  EXPECT_FALSE(filter.allow_navigation("https://veltra.index.html/"));
+  EXPECT_FALSE(filter.allow_navigation("http://veltra.x/"));
+  EXPECT_TRUE(opened.empty());  // refused, not opened in the browser
+}
+
+TEST(NavigationFilter, DecidesByTheTable) {
+  struct Case {
+    const char* url;
+    bool allowed;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"https://www.maps.test/maps/embed/v1/place?q=x", true, false},
+      {"https://www.maps.test/maps/place/x", false, true},
+      {"https://www.maps.test/search?next=/maps/embed/v1", true, false},
+      {"https://www.maps.test#/maps/embed/", true, false},
+      {"https://other.test/maps/embed/v1/place", false, true},
+      {"https://tavik.test/", true, false},
+      {"https://tavik.test", true, false},
+      {"https://a.b.tavik.test/path?q#f", true, false},
+      {"https://tavik.test.evil.test/", false, true},
+      {"https://eviltavik.test/", false, true},
+      {"https://tavik.testing/", false, true},
+      {"https://tavik.test:443/", false, true},
+      {"https://user@tavik.test/", false, true},
+      {"https://user@www.tavik.test/", true, false},  // only the end of the host text is looked at
+      {"http://tavik.test/", false, true},
+      {"http://www.maps.test/maps/embed/v1/place", false, true},
+      {"mailto:someone@tavik.test", false, true},
+      {"https://player.video.test/embed/abc", true, false},
+      {"https://w.audio.test/player/?url=x", true, false},
+      {"https://sub.player.video.test/embed/abc", false, true},
+      {"HTTPS://tavik.test/", true, false},  // another scheme to the byte-exact rules
+      {"about:blank", true, false},
+      {"data:text/html,hi", true, false},
+      {"blob:veltra://index.html/1", true, false},
+      {"", true, false},
+      {"file:///etc/passwd", false, false},
+      {"FILE:///etc/passwd", false, false},
+      {"file:relative", false, false},
+  };
+  for (const Case& c : cases) {
+    Filter f;
+    EXPECT_EQ(f.filter.allow_navigation(c.url), c.allowed) << c.url;
+    EXPECT_EQ(f.opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
+  }
+}
+
+TEST(NavigationFilter, OtherSchemesAskTheHook) {
+  std::vector<std::string> asked;
+  Filter refusing([&](const std::string& url) -> std::optional<bool> {
+    asked.push_back(url);
+    return false;
+  });
+  EXPECT_FALSE(refusing.filter.allow_navigation("about:blank"));
+  EXPECT_FALSE(refusing.filter.allow_navigation(""));
+  EXPECT_EQ(asked, (std::vector<std::string>{"about:blank", ""}));
+
+  Filter silent([](const std::string&) -> std::optional<bool> { return std::nullopt; });
+  EXPECT_TRUE(silent.filter.allow_navigation("data:text/plain,x"));
+
+  // Web links, the own page and local files never reach the hook.
+  Filter allowing([&](const std::string& url) -> std::optional<bool> {
+    asked.push_back(url);
+    return true;
+  });
+  asked.clear();
+  EXPECT_FALSE(allowing.filter.allow_navigation("file:///etc/passwd"));
+  EXPECT_FALSE(allowing.filter.allow_navigation("veltra://index.html/"));
+  EXPECT_FALSE(allowing.filter.allow_navigation("https://example.test/"));
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST(NavigationFilter, EmptySettingsMatchNothing) {
+  std::vector<std::string> opened;
+  NavigationFilter filter({}, nullptr, [&](const std::string& url) { opened.push_back(url); });
+  EXPECT_FALSE(filter.allow_navigation("https:///maps/embed/"));
+  EXPECT_FALSE(filter.allow_navigation("https://.x/"));
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(NavigationFilter, OnlyTheOwnPageMayShowInTheMainFrame) {
+  EXPECT_TRUE(NavigationFilter::main_frame_may_show("veltra://index.html/"));
+  for (const char* url : {"https://tavik.test/", "https://www.maps.test/maps/embed/v1/place", "about:blank",
+                          "data:text/html,x", "blob:veltra://index.html/1", "file:///"}) {
+    EXPECT_FALSE(NavigationFilter::main_frame_may_show(url)) << url;
+  }
+}
+
+}  // namespace
+}  // namespace tavik::desktop_host

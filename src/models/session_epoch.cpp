@@ -1,0 +1,39 @@
+#include "src/models/session_epoch.h"
+
+#include "veltra/main_thread.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::models {
+
+namespace {
+
+// The count itself lives outside the signal: the sign-out reset re-runs every
+// global's initialiser, and an epoch that fell back to 0 would make answers of
+// a much older session look current again.
+std::int64_t g_epoch = 0;
+
+std::int64_t load_session_epoch() { return g_epoch; }
+
+veltra::GlobalSignal<std::int64_t> SESSION_EPOCH{load_session_epoch};
+
+}  // namespace
+
+// The signal carries the subscriptions; the count is read from g_epoch, which
+// is already raised while a write made inside a render waits to be applied.
+std::int64_t session_epoch() {
+  SESSION_EPOCH.read();
+  return g_epoch;
+}
+
+bool is_session_epoch_current(std::int64_t epoch) {
+  veltra::assert_main_thread("is_session_epoch_current");
+  return g_epoch == epoch;
+}
+
+void bump_session_epoch() {
+  veltra::assert_main_thread("bump_session_epoch");
+  ++g_epoch;
+  SESSION_EPOCH.set(g_epoch);
+}
+
+}  // namespace tavik::models

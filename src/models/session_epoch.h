@@ -1,0 +1,28 @@
+#pragma once
+// The session epoch: a counter that rises at every change of the signed-in
+// session (sign-in, session stored or refreshed, sign-out) and never falls.
+// A task reads it before an awaited request and applies the answer only if
+// the epoch is still current, so an answer meant for an earlier session is
+// dropped:
+//
+//   const auto epoch = session_epoch();
+//   auto answer = co_await request(...);
+//   if (!is_session_epoch_current(epoch)) co_return;
+//
+// Main thread only.
+
+#include <cstdint>
+
+namespace tavik::models {
+
+// The current epoch, 0 at process start. A render, memo or effect that calls
+// it runs again when the epoch changes.
+std::int64_t session_epoch();
+
+// Whether `epoch` is the current epoch. Does not subscribe.
+bool is_session_epoch_current(std::int64_t epoch);
+
+// Raises the epoch by 1 and re-runs whatever read it.
+void bump_session_epoch();
+
+}  // namespace tavik::models

@@ -1,0 +1,59 @@
+#include "src/models/utf8.h"
+
+namespace tavik::models {
+
+namespace {
+
+bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::optional<DecodedChar> decode_first_char(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return DecodedChar{lead, 1};
+  std::size_t length;
+  char32_t cp;
+  char32_t min;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, cp = lead & 0x1F, min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, cp = lead & 0x0F, min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, cp = lead & 0x07, min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!is_continuation(c)) return std::nullopt;
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+  return DecodedChar{cp, length};
+}
+
+std::optional<DecodedChar> decode_last_char(std::string_view text) {
+  // A character is at most 4 bytes: its lead byte is within the last four.
+  std::size_t start = text.size();
+  for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+    start = text.size() - back;
+    if (!is_continuation(static_cast<unsigned char>(text[start]))) break;
+  }
+  if (start == text.size()) return std::nullopt;
+  auto decoded = decode_first_char(text.substr(start));
+  if (!decoded || decoded->length != text.size() - start) return std::nullopt;
+  return decoded;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  while (!text.empty()) {
+    auto decoded = decode_first_char(text);
+    if (!decoded) return false;
+    text.remove_prefix(decoded->length);
+  }
+  return true;
+}
+
+}  // namespace tavik::models

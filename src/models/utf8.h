@@ -1,0 +1,26 @@
+#pragma once
+// UTF-8 decoding for texts that may come from a peer or a server and so may
+// not be valid: every function here is total and never reads out of bounds.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace tavik::models {
+
+struct DecodedChar {
+  char32_t code_point;
+  std::size_t length;  // bytes, 1 to 4
+};
+
+// The character that starts the text, or none when the text is empty or does
+// not start with a well-formed UTF-8 sequence (overlong forms, surrogates and
+// values above U+10FFFF are not well-formed).
+std::optional<DecodedChar> decode_first_char(std::string_view text);
+
+// The character that ends the text, on the same terms.
+std::optional<DecodedChar> decode_last_char(std::string_view text);
+
+bool is_valid_utf8(std::string_view text);
+
+}  // namespace tavik::models

@@ -1,0 +1,30 @@
+#pragma once
+// The device's time-zone offset and the local times shown with it. The offset
+// is a setting of its own (minutes east of UTC), not the system's zone.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::device_time {
+
+inline constexpr std::string_view kDeviceTzOffsetMinutesKey = "app.chat.device_tz_offset_minutes";
+
+// The stored offset ("app.chat.device_tz_offset_minutes", I64Value) when it is
+// present and fits in 32 bits, else 0.
+std::int32_t load_device_tz_offset_minutes();
+
+inline veltra::GlobalSignal<std::int32_t> DEVICE_TZ_OFFSET_MINUTES{load_device_tz_offset_minutes};
+
+// The offset in seconds, or 0 when that is not within a day either way
+// (-86,399 to 86,399). Reading it subscribes like reading the signal.
+std::int32_t device_tz_offset_seconds();
+
+// The instant `unix_seconds` in the device offset, formatted with a
+// strftime-style template (models::format_utc_datetime); empty when the
+// instant is out of range.
+std::string format_local_time(std::int64_t unix_seconds, std::string_view format);
+
+}  // namespace tavik::device_time

@@ -1,0 +1,23 @@
+#include "src/ui/app/identity/identity.h"
+
+#include "client_store/typed_access.h"
+#include "src/models/white_space.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/string_values.h"
+
+namespace tavik::identity {
+
+std::optional<models::AccountSession> load_account_session() {
+  const auto stamp = local_store::get_string_value(local_store::kSignedOutAtKey);
+  if (stamp && !models::trim_white_space(*stamp).empty()) return std::nullopt;
+  return app_client_store::get_value<models::AccountSession>();
+}
+
+std::optional<std::string> signed_in_account_id() {
+  auto session = load_account_session();
+  if (!session || session->tavikaccountid().empty()) return std::nullopt;
+  return std::move(*session->mutable_tavikaccountid());
+}
+
+}  // namespace tavik::identity

@@ -1,0 +1,49 @@
+#include "src/ui/app/le_mode/le_mode.h"
+
+#include "client_store/typed_access.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app_background/le_boot_tasks/le_persistence.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+
+namespace tavik::le_mode {
+
+bool load_le_session_active() {
+  const auto stored = app_client_store::get_value<store::BoolValue>(local_store::kLeSessionActiveKey);
+  return stored && stored->value();
+}
+
+std::optional<LeInspectionState> load_le_inspecting() {
+  return app_client_store::get_value<LeInspectionState>(local_store::kLeInspectingKey);
+}
+
+bool is_le_mode_active() { return LE_SESSION_ACTIVE.read(); }
+
+bool is_le_inspecting() { return LE_INSPECTING.read().has_value(); }
+
+std::optional<LeInspectionState> current_le_inspection() { return LE_INSPECTING.read(); }
+
+void save_le_session_active(bool on) {
+  store::BoolValue value;
+  value.set_value(on);
+  app_client_store::set_value(local_store::kLeSessionActiveKey, value);
+}
+
+void exit_le_mode() {
+  le_boot_tasks::save_le_login_pending(false);
+  LE_SESSION_ACTIVE.set(false);
+  save_le_session_active(false);
+  LE_INSPECTING.set(std::nullopt);
+  le_boot_tasks::save_le_inspecting(std::nullopt);
+  le_inspect_data::clear_le_inspect_data();
+}
+
+void enter_le_inspection(const LeInspectionState& target) {
+  // Clearing first also makes every load still running for the previous
+  // target stale.
+  le_inspect_data::clear_le_inspect_data();
+  LE_INSPECTING.set(target);
+  le_boot_tasks::save_le_inspecting(target);
+}
+
+}  // namespace tavik::le_mode

@@ -1,0 +1,44 @@
+#pragma once
+// Law Enforcement mode: whether an inspector is signed in, and which account
+// (if any) is being inspected. Both are kept in the store, so the mode comes
+// back after a restart. Every user write path asks is_le_mode_active (or, for
+// groups, accounts and reports, is_le_inspecting) first and refuses or skips
+// its work while it holds. Main thread only.
+
+#include <optional>
+
+#include "src/ui/local_store/proto/le_inspection.pb.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::le_mode {
+
+using store::LeInspectionState;
+
+// "app.le.session_active"; absent or undecodable reads false.
+bool load_le_session_active();
+// "app.le.inspecting"; absent or undecodable reads as no target.
+std::optional<LeInspectionState> load_le_inspecting();
+
+inline veltra::GlobalSignal<bool> LE_SESSION_ACTIVE{load_le_session_active};
+inline veltra::GlobalSignal<std::optional<LeInspectionState>> LE_INSPECTING{load_le_inspecting};
+
+// Both read their signal, so a render that asks re-runs when it changes.
+bool is_le_mode_active();
+bool is_le_inspecting();
+
+// A copy of the current target.
+std::optional<LeInspectionState> current_le_inspection();
+
+// Stores the mode flag; the caller sets LE_SESSION_ACTIVE itself.
+void save_le_session_active(bool on);
+
+// Leaves the mode: the pending sign-in, the mode flag and the target are
+// cleared in memory and in the store, and the inspected data is emptied.
+void exit_le_mode();
+
+// Makes `target` the current inspection, in memory and in the store, after
+// emptying the data of the previous one, so no screen ever shows the old
+// target's data under the new target's name.
+void enter_le_inspection(const LeInspectionState& target);
+
+}  // namespace tavik::le_mode

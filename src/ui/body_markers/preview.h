@@ -1,0 +1,22 @@
+#pragma once
+// One-line texts built from a message body, for the chat list, notifications
+// and system lines. Markers become short labels; other text stays as it is.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavik::body_markers {
+
+// The chat-list preview of a body: media being sent, failed uploads, voice
+// notes and file attachments become labels ("📷 Photo", "⚠️ Upload failed",
+// ...); any other body gives its text without the forward line.
+std::string chat_preview_text(std::string_view body);
+
+// The label of a special message (a location, a call line, a gift notice, a
+// voice note, an attachment, a shared contact, a lone media link), else the
+// body's text without the forward line. The sender label names who called or
+// gave; none or blank leaves the name out.
+std::string message_body_label(std::string_view body, std::optional<std::string_view> sender_label);
+
+}  // namespace tavik::body_markers

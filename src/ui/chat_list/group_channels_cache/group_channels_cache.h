@@ -1,0 +1,20 @@
+#pragma once
+// GROUP_CHANNELS_CACHE: each group's cached channel records, by group id,
+// as stored under "app.chat.group_channels_cache". A group without an entry
+// has no cached channels.
+
+#include <string_view>
+
+#include "src/ui/chat_list/group_channels_cache/proto/group_channels_cache.pb.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::chat_list {
+
+inline constexpr std::string_view kGroupChannelsCacheKey = "app.chat.group_channels_cache";
+
+// The stored cache; absent or undecodable reads as empty.
+GroupChannelsCacheMap load_group_channels_cache();
+
+inline veltra::GlobalSignal<GroupChannelsCacheMap> GROUP_CHANNELS_CACHE{load_group_channels_cache};
+
+}  // namespace tavik::chat_list

@@ -1,0 +1,76 @@
+#include "src/ui/chat_local/chat_cache.h"
+
+#include <algorithm>
+
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/ui/chat_local/chat_local_state.h"
+#include "src/ui/chat_local/message_expiry.h"
+#include "src/ui/chat_local/recency_index.h"
+#include "src/ui/local_store/chat_keep_rule.h"
+#include "src/ui/local_store/saturating.h"
+#include "src/ui/local_store/store_keys.h"
+
+namespace tavik::chat_local {
+
+namespace {
+
+// The newest send time of the list, ignoring unknown (0) and negative ones.
+std::int64_t newest_send_time(const std::vector<wire::ChatMessage>& messages) {
+  std::int64_t newest = 0;
+  for (const auto& m : messages) newest = std::max(newest, m.sent_at_ts());
+  return newest;
+}
+
+}  // namespace
+
+void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMessage> messages) {
+  auto& pending = detail::chat_local_state().pending;
+  if (!local_store::keep_chat_locally(chat_id)) {
+    if (auto it = pending.find(chat_id); it != pending.end()) pending.erase(it);
+    app_client_store::remove_value(local_store::chat_messages_key(chat_id));
+    return;
+  }
+  const std::int64_t newest = newest_send_time(messages);
+  if (auto it = pending.find(chat_id); it != pending.end()) {
+    it->second = std::move(messages);
+  } else {
+    pending.emplace(std::string(chat_id), std::move(messages));
+  }
+  if (newest >= 1) touch_chat_recency(chat_id, newest);
+}
+
+std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id) {
+  const auto& pending = detail::chat_local_state().pending;
+  if (auto it = pending.find(chat_id); it != pending.end()) return it->second;
+
+  const std::string key = local_store::chat_messages_key(chat_id);
+  auto stored = app_client_store::get_value<wire::CachedChatMessages>(key);
+  if (!stored) return std::nullopt;
+  // Saturating: a corrupt expiry far in the past must not wrap into a valid one.
+  const std::int64_t remaining = local_store::saturating_sub(stored->expires_at_ms(), models::now_unix_ms());
+  if (remaining <= 0) {
+    app_client_store::remove_value(key);
+    return std::nullopt;
+  }
+  auto& kept = *stored->mutable_messages();
+  const std::size_t before = static_cast<std::size_t>(kept.size());
+  auto messages = drop_expired_cached_messages(
+      chat_id, std::vector<wire::ChatMessage>(std::make_move_iterator(kept.begin()),
+                                              std::make_move_iterator(kept.end())));
+  if (messages.size() != before || remaining < kChatCacheRefreshThresholdMs) {
+    save_chat_messages_local(chat_id, messages);
+  }
+  return messages;
+}
+
+void forget_chat_local(std::string_view chat_id) {
+  auto& state = detail::chat_local_state();
+  if (auto it = state.pending.find(chat_id); it != state.pending.end()) state.pending.erase(it);
+  app_client_store::remove_value(local_store::chat_messages_key(chat_id));
+  load_recency_index();
+  if (state.recency->mutable_entries()->erase(std::string(chat_id)) > 0) state.recency_changed = true;
+}
+
+}  // namespace tavik::chat_local

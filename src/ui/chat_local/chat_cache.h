@@ -1,0 +1,36 @@
+#pragma once
+// Each chat's message list, kept on the main thread in front of the client
+// store: a save goes into a map of pending lists that the flush hands to the
+// store, and a load sees a pending list before the stored one. Stored lists
+// live under "app.chat.messages." + chat id with an expiry 30 days after they
+// were written. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_local {
+
+// A stored list with less than this left before its expiry is written again
+// on its next load, so a chat in use never expires.
+inline constexpr std::int64_t kChatCacheRefreshThresholdMs = 1'296'000'000;  // 15 days
+
+// Makes `messages` the chat's pending list and raises its recency to its
+// newest send time. A chat the keep rule refuses (archived and not opened for
+// 30 days) loses its pending list and its stored key instead.
+void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMessage> messages);
+
+// The pending list as it is, or else the stored one less its messages past
+// the 30-day rule; none when there is neither. An expired stored list is
+// removed. A stored list that was pruned or is within 15 days of its expiry
+// is saved again.
+std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id);
+
+// Drops the chat's pending list, stored list and recency entry. Its
+// last-delivered mark and seen map stay.
+void forget_chat_local(std::string_view chat_id);
+
+}  // namespace tavik::chat_local

@@ -1,0 +1,211 @@
+#include "src/ui/chat_local/chat_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "client_store/pending_writes.h"
+#include "client_store/store_map.h"
+#include "client_store/testing.h"
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/chat_local/last_delivered.h"
+#include "src/ui/chat_local/proto/seen_map.pb.h"
+#include "src/ui/chat_local/recency_index.h"
+#include "src/ui/chat_local/testing.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "veltra/testing/virtual_clock.h"
+
+namespace tavik::chat_local {
+namespace {
+
+using wire::CachedChatMessages;
+using wire::ChatMessage;
+
+constexpr std::int64_t kDayMs = 86'400'000;
+constexpr std::int64_t kDay = 86'400;
+
+class ChatCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::reset_store();
+    testing::reset_chat_local();
+  }
+  void TearDown() override { SetUp(); }
+
+  std::int64_t now_s() const { return models::now_unix_ms() / 1000; }
+  ChatMessage message(std::string text, std::int64_t sent_at_ts) const {
+    ChatMessage m;
+    m.set_text(std::move(text));
+    m.set_sent_at_ts(sent_at_ts);
+    return m;
+  }
+  static std::vector<std::string> texts(const std::optional<std::vector<ChatMessage>>& list) {
+    std::vector<std::string> out;
+    if (list) {
+      for (const auto& m : *list) out.push_back(m.text());
+    }
+    return out;
+  }
+  // A stored list that expires `expires_in_ms` from now, written straight to the store.
+  void store_list(std::string_view chat, std::vector<ChatMessage> messages,
+                  std::int64_t expires_in_ms) const {
+    CachedChatMessages record;
+    record.set_expires_at_ms(models::now_unix_ms() + expires_in_ms);
+    for (auto& m : messages) *record.add_messages() = std::move(m);
+    app_client_store::set_value(local_store::chat_messages_key(chat), record);
+    app_client_store::take_pending_writes();
+  }
+  static bool stored(std::string_view chat) {
+    return app_client_store::detail::find_bytes(local_store::chat_messages_key(chat)) != nullptr;
+  }
+  // Whether the next flush writes the chat's list (it is pending).
+  static bool pending(std::string_view chat) {
+    app_client_store::take_pending_writes();
+    flush_chat_local_now();
+    return app_client_store::pending_writes().contains(local_store::chat_messages_key(chat));
+  }
+  static std::optional<std::int64_t> stored_recency(std::string_view chat) {
+    auto index = app_client_store::get_value<store::I64MapValue>(local_store::kRecencyIndexKey);
+    if (!index || !index->entries().contains(std::string(chat))) return std::nullopt;
+    return index->entries().at(std::string(chat));
+  }
+
+  veltra::testing::VirtualClock clock_;
+};
+
+TEST_F(ChatCache, APendingListIsReadBackAsSavedEvenWithOldMessages) {
+  save_chat_messages_local("c", {message("old", now_s() - 40 * kDay), message("new", now_s())});
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), (std::vector<std::string>{"old", "new"}));
+  EXPECT_FALSE(load_cached_chat_messages("other"));
+  save_chat_messages_local("c", {message("replaced", 0)});
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), std::vector<std::string>{"replaced"});
+}
+
+TEST_F(ChatCache, AnExpiredStoredListReadsAsNoneAndIsRemoved) {
+  struct Case {
+    const char* name;
+    std::int64_t expires_at_ms;
+  };
+  const std::int64_t now = models::now_unix_ms();
+  const Case cases[] = {
+      {"expired a moment ago", now - 1},
+      {"expiring now", now},
+      // A corrupt expiry far in the past must not wrap around into the future.
+      {"lowest expiry", std::numeric_limits<std::int64_t>::min()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store_list("c", {message("hi", now_s())}, 0);
+    CachedChatMessages record =
+        *app_client_store::get_value<CachedChatMessages>(local_store::chat_messages_key("c"));
+    record.set_expires_at_ms(c.expires_at_ms);
+    app_client_store::set_value(local_store::chat_messages_key("c"), record);
+    EXPECT_FALSE(load_cached_chat_messages("c"));
+    EXPECT_FALSE(stored("c"));
+  }
+}
+
+TEST_F(ChatCache, AStoredListIsSavedAgainWhenPrunedOrNearItsExpiry) {
+  struct Case {
+    const char* name;
+    std::int64_t expires_in_ms;
+    bool with_old_message;
+    bool saved_again;
+  };
+  const Case cases[] = {
+      {"20 days left, nothing to prune", 20 * kDayMs, false, false},
+      {"exactly 15 days left", kChatCacheRefreshThresholdMs, false, false},
+      {"10 days left", 10 * kDayMs, false, true},
+      {"20 days left, an old message pruned", 20 * kDayMs, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::reset_chat_local();
+    std::vector<ChatMessage> list{message("undated", 0), message("recent", now_s() - 60)};
+    if (c.with_old_message) list.insert(list.begin(), message("old", now_s() - 40 * kDay));
+    store_list("c", list, c.expires_in_ms);
+    EXPECT_EQ(texts(load_cached_chat_messages("c")), (std::vector<std::string>{"undated", "recent"}));
+    EXPECT_EQ(pending("c"), c.saved_again);
+  }
+  // The rewrite carries a fresh 30-day expiry.
+  EXPECT_EQ(
+      app_client_store::get_value<CachedChatMessages>(local_store::chat_messages_key("c"))->expires_at_ms(),
+      models::now_unix_ms() + 30 * kDayMs);
+}
+
+TEST_F(ChatCache, AnArchivedChatNotOpenedFor30DaysIsNotKept) {
+  save_chat_messages_local("g", {message("hi", now_s())});
+  flush_chat_local_now();
+  save_chat_messages_local("g", {message("hi again", now_s())});
+  ASSERT_TRUE(stored("g"));
+  store::StringSetValue archived;
+  archived.add_values("g");
+  app_client_store::set_value(local_store::kArchivedChatsKey, archived);
+  store::I64Value opened;
+  opened.set_value(models::now_unix_ms() - 31 * kDayMs);
+  app_client_store::set_value(local_store::last_opened_key("g"), opened);
+  const auto recency_before = chat_last_activity_ms("g");
+
+  save_chat_messages_local("g", {message("newest", now_s() + 100)});
+  EXPECT_FALSE(stored("g"));
+  EXPECT_FALSE(load_cached_chat_messages("g"));
+  EXPECT_EQ(chat_last_activity_ms("g"), recency_before);
+}
+
+TEST_F(ChatCache, SavingRaisesRecencyToTheNewestKnownSendTime) {
+  save_chat_messages_local("undated", {message("a", 0), message("b", 0)});
+  EXPECT_FALSE(chat_last_activity_ms("undated"));
+  flush_chat_local_now();
+  EXPECT_FALSE(app_client_store::detail::find_bytes(local_store::kRecencyIndexKey));
+
+  save_chat_messages_local("c", {message("a", 100), message("b", 300), message("c", 200)});
+  EXPECT_EQ(chat_last_activity_ms("c"), 300);
+  save_chat_messages_local("c", {message("a", 100)});  // an older list never lowers it
+  EXPECT_EQ(chat_last_activity_ms("c"), 300);
+  flush_chat_local_now();
+  EXPECT_EQ(stored_recency("c"), 300);
+}
+
+TEST_F(ChatCache, ForgettingAChatKeepsItsDeliveryMarkAndSeenMap) {
+  save_chat_messages_local("c", {message("hi", now_s())});
+  flush_chat_local_now();
+  save_chat_messages_local("c", {message("pending", now_s())});
+  bump_last_delivered("c", 9);
+  SeenMap seen;
+  (*seen.mutable_seen())[9] = now_s();
+  app_client_store::set_value(local_store::seen_key("c"), seen);
+
+  forget_chat_local("c");
+  EXPECT_FALSE(load_cached_chat_messages("c"));
+  EXPECT_FALSE(stored("c"));
+  EXPECT_FALSE(chat_last_activity_ms("c"));
+  flush_chat_local_now();
+  EXPECT_FALSE(stored_recency("c"));
+  EXPECT_TRUE(app_client_store::detail::find_bytes(local_store::last_delivered_key("c")));
+  EXPECT_TRUE(app_client_store::detail::find_bytes(local_store::seen_key("c")));
+}
+
+TEST_F(ChatCache, FieldsUnknownToTheRecordAreDroppedOnTheNextWrite) {
+  // One message with text "x" and the unassigned fields 5 (varint) and 13 (text).
+  const std::string message_bytes("\x12\x01x\x28\x01\x6a\x01y", 8);
+  CachedChatMessages record;
+  record.set_expires_at_ms(models::now_unix_ms() + 10 * kDayMs);  // near expiry: rewritten on load
+  std::string bytes =
+      record.SerializeAsString() + "\x12" + static_cast<char>(message_bytes.size()) + message_bytes;
+  app_client_store::detail::put_bytes(local_store::chat_messages_key("c"), bytes);
+
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), std::vector<std::string>{"x"});
+  flush_chat_local_now();
+  const std::string written = *app_client_store::detail::find_bytes(local_store::chat_messages_key("c"));
+  EXPECT_EQ(written.find("\x6a\x01y"), std::string::npos);
+  EXPECT_EQ(app_client_store::get_value<CachedChatMessages>(local_store::chat_messages_key("c"))
+                ->messages(0)
+                .text(),
+            "x");
+}
+
+}  // namespace
+}  // namespace tavik::chat_local

@@ -1,0 +1,49 @@
+#include "src/ui/chat_local/chat_local_flush.h"
+
+#include <algorithm>
+
+#include "client_store/flush_hook.h"
+#include "client_store/typed_access.h"
+#include "src/ui/chat_local/chat_local_state.h"
+#include "src/ui/local_store/chat_messages_writer.h"
+#include "src/ui/local_store/store_keys.h"
+#include "veltra/time.h"
+
+namespace tavik::chat_local {
+
+namespace {
+
+// Takes the pending lists whole; saves made while they are written collect anew.
+bool write_pending_lists() {
+  detail::PendingLists taken;
+  taken.swap(detail::chat_local_state().pending);
+  for (auto& [chat_id, messages] : taken) local_store::write_chat_messages(chat_id, std::move(messages));
+  return !taken.empty();
+}
+
+}  // namespace
+
+void flush_chat_local_now() {
+  write_pending_lists();
+  auto& state = detail::chat_local_state();
+  if (state.recency_changed && state.recency) {
+    app_client_store::set_value(local_store::kRecencyIndexKey, *state.recency);
+    state.recency_changed = false;
+  }
+}
+
+veltra::Task<void> flush_chat_local_loop() {
+  app_client_store::set_flush_hook(flush_chat_local_now);
+  int idle_rounds = 0;
+  for (;;) {
+    co_await veltra::sleep(idle_rounds < kChatFlushIdleRoundsBeforeSlow ? kChatFlushFastMs
+                                                                        : kChatFlushSlowMs);
+    if (write_pending_lists()) {
+      idle_rounds = 0;
+    } else {
+      idle_rounds = std::min(idle_rounds + 1, kChatFlushIdleRoundsBeforeSlow);
+    }
+  }
+}
+
+}  // namespace tavik::chat_local

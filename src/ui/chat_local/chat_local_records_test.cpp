@@ -1,0 +1,71 @@
+// The small per-chat records: the last-delivered mark and the cached channel ids of a group.
+#include <gtest/gtest.h>
+
+#include "client_store/pending_writes.h"
+#include "client_store/store_map.h"
+#include "client_store/testing.h"
+#include "client_store/typed_access.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/group_channel_ids.h"
+#include "src/ui/chat_local/last_delivered.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+
+namespace tavik::chat_local {
+namespace {
+
+class ChatLocalRecords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::reset_store();
+    veltra::reset_all_global_signals();
+  }
+  void TearDown() override { SetUp(); }
+};
+
+TEST_F(ChatLocalRecords, LastDeliveredOnlyRises) {
+  struct Case {
+    std::optional<std::int64_t> stored;
+    std::int64_t bump;
+    std::optional<std::int64_t> after;
+    bool written;
+  } cases[] = {
+      {7, 5, 7, false},
+      {7, 7, 7, false},
+      {7, 9, 9, true},
+      {std::nullopt, 0, std::nullopt, false},
+      {std::nullopt, -3, std::nullopt, false},
+      {std::nullopt, 1, 1, true},
+  };
+  const std::string key = local_store::last_delivered_key("c");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bump);
+    app_client_store::remove_value(key);
+    if (c.stored) {
+      store::I64Value v;
+      v.set_value(*c.stored);
+      app_client_store::set_value(key, v);
+    }
+    app_client_store::take_pending_writes();
+    bump_last_delivered("c", c.bump);
+    auto after = app_client_store::get_value<store::I64Value>(key);
+    EXPECT_EQ(after ? std::optional(after->value()) : std::nullopt, c.after);
+    EXPECT_EQ(app_client_store::pending_writes().contains(key), c.written);
+  }
+}
+
+TEST_F(ChatLocalRecords, GroupChannelIdsAreTrimmedSortedAndDistinct) {
+  chat_list::GroupChannelsCacheMap cache;
+  auto& channels = (*cache.mutable_entries())["g1"];
+  for (const char* id : {" b", "a", "b", "", " \t"}) channels.add_entries()->set_channel_uuid(id);
+  (*cache.mutable_entries())["g2"].add_entries()->set_channel_uuid("z");
+  app_client_store::set_value(chat_list::kGroupChannelsCacheKey, cache);
+  veltra::reset_all_global_signals();
+
+  EXPECT_EQ(group_channel_ids("g1"), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(group_channel_ids("g2"), std::vector<std::string>{"z"});
+  EXPECT_TRUE(group_channel_ids("unknown").empty());
+}
+
+}  // namespace
+}  // namespace tavik::chat_local

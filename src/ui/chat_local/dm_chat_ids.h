@@ -1,0 +1,22 @@
+#pragma once
+// Chat ids that name the signed-in account: the direct-message id built from
+// a peer, and the own notes chat. (Recognising a direct-message chat id from
+// its text alone is models::is_dm_chat_id.) Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavik::chat_local {
+
+inline constexpr std::string_view kPeerDmChatIdPrefix = "app-id-dm:";
+
+// "app-id-dm:" + the two canonical account ids, own and peer, in byte order,
+// joined by "-"; none when the peer id or the own id is not canonical, when
+// nobody is signed in, or when the peer is the signed-in account.
+std::optional<std::string> dm_chat_id_for_peer(std::string_view peer_id);
+
+// "app-dm:" + own id + "-" + own id; none when nobody is signed in.
+std::optional<std::string> self_notes_chat_id();
+
+}  // namespace tavik::chat_local

@@ -1,0 +1,55 @@
+#include "src/ui/chat_local/incoming_message_items.h"
+
+#include <limits>
+
+#include "src/models/white_space.h"
+#include "src/ui/body_markers/audit_line.h"
+#include "src/ui/body_markers/file_markers.h"
+#include "src/ui/body_markers/gift_notice.h"
+#include "src/ui/body_markers/preview.h"
+
+namespace tavik::chat_local {
+
+namespace {
+
+std::int64_t saturating_ms(std::int64_t seconds) {
+  std::int64_t ms;
+  if (!__builtin_mul_overflow(seconds, 1000, &ms)) return ms;
+  return seconds < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+}
+
+std::string display_text(const wire::ChatMessage& message, std::string_view trimmed) {
+  if (message.censored()) return message.text();
+  if (body_markers::mentions_me(message.text()) || body_markers::is_gift_notice_text(message.text())) {
+    return std::string(trimmed);
+  }
+  return body_markers::message_body_label(message.text(), std::nullopt);
+}
+
+}  // namespace
+
+std::vector<IncomingMessageItem> incoming_message_items(const std::vector<wire::ChatMessage>& messages,
+                                                        std::int64_t cutoff_ms, bool include_all) {
+  std::vector<IncomingMessageItem> items;
+  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+    const wire::ChatMessage& m = *it;
+    if (m.is_outgoing()) continue;
+    const std::string_view trimmed = models::trim_white_space(m.text());
+    if (trimmed.empty() || body_markers::starts_with_chat_audit(trimmed)) continue;
+    if (!include_all && m.sent_at_ts() != 0 && saturating_ms(m.sent_at_ts()) <= cutoff_ms) continue;
+
+    IncomingMessageItem item;
+    item.local_id = m.id();
+    item.has_send_time = m.sent_at_ts() > 0;
+    item.send_time = m.sent_at_ts();
+    if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
+    item.reactions.assign(m.reactions().begin(), m.reactions().end());
+    item.display_text = display_text(m, trimmed);
+    if (m.has_sender_id()) item.sender_id = m.sender_id();
+    item.censored = m.censored();
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace tavik::chat_local

@@ -1,0 +1,33 @@
+#pragma once
+// The incoming messages of a chat as items for notifications and the Home
+// feed, newest first.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_local {
+
+struct IncomingMessageItem {
+  std::uint32_t local_id = 0;
+  bool has_send_time = false;  // the send time is above 0
+  std::int64_t send_time = 0;  // Unix seconds
+  std::optional<std::int64_t> server_message_id;
+  std::vector<wire::ChatMessageReaction> reactions;
+  std::string display_text;
+  std::optional<std::string> sender_id;
+  bool censored = false;
+};
+
+// One item per message, newest first, that is incoming, has text, is no
+// audit line and was sent after the cut-off (Unix ms), unless all are asked
+// for or its send time is unknown. The messages are oldest first. A censored
+// message shows its text as it is; one with a picture or video attachment or
+// a gift notice its trimmed text; any other its label.
+std::vector<IncomingMessageItem> incoming_message_items(const std::vector<wire::ChatMessage>& messages,
+                                                        std::int64_t cutoff_ms, bool include_all);
+
+}  // namespace tavik::chat_local

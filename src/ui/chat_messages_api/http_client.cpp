@@ -1,0 +1,458 @@
+#include "src/ui/chat_messages_api/http_client.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <cctype>
+#include <coroutine>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "veltra/fatal.h"
+#include "veltra/logging.h"
+#include "veltra/main_thread.h"
+#include "veltra/time.h"
+#include "veltra/waker.h"
+
+namespace tavik::api {
+
+namespace {
+
+constexpr std::chrono::milliseconds kConnectTimeout{5'000};
+constexpr std::chrono::milliseconds kTotalTimeout{15'000};
+constexpr long kMaxRedirects = 10;
+
+auto pool_log() { return veltra::log::logger(veltra::log::kHttpPoolTarget); }
+
+// Main-thread side of one exchange. The worker never touches it; it only
+// posts the events below back to the main thread.
+struct Exchange {
+  std::optional<HttpOutcome> outcome;
+  bool connected = false;
+  veltra::Waker waker;
+};
+
+// Suspends the sending task until the exchange completes or `delay` passes.
+class ExchangeWait {
+ public:
+  ExchangeWait(Exchange& exchange, std::optional<std::int64_t> delay_ms)
+      : exchange_(exchange), delay_(delay_ms) {}
+  ExchangeWait(ExchangeWait&&) = delete;
+  ~ExchangeWait() { veltra::cancel_timer(timer_); }
+  bool await_ready() const noexcept { return exchange_.outcome.has_value(); }
+  void await_suspend(std::coroutine_handle<> h) {
+    exchange_.waker = suspension_.arm(h);
+    if (delay_) timer_ = veltra::start_timer(veltra::Millis(*delay_), exchange_.waker);
+  }
+  void await_resume() noexcept {}
+
+ private:
+  Exchange& exchange_;
+  std::optional<std::int64_t> delay_;
+  veltra::TimerId timer_ = 0;
+  veltra::Suspension suspension_;
+};
+
+TransportError transport_error(CURLcode code, const char* detail) {
+  using Kind = TransportError::Kind;
+  Kind kind = Kind::Other;
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      kind = Kind::Timeout;
+      break;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      kind = Kind::Connect;
+      break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+      kind = Kind::Tls;
+      break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      kind = Kind::Refused;
+      break;
+    default:
+      break;
+  }
+  std::string message = curl_easy_strerror(code);
+  if (detail && *detail) message = fmt::format("{}: {}", message, detail);
+  return TransportError{kind, std::move(message)};
+}
+
+std::string lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+// The worker thread: one curl multi handle, fed through a locked queue.
+class HttpClient::Worker {
+ public:
+  using Id = std::uint64_t;
+
+  static std::unique_ptr<Worker> start(const HttpClientOptions& options) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return nullptr;
+    auto worker = std::unique_ptr<Worker>(new Worker(options, multi));
+    try {
+      worker->thread_ = std::thread([w = worker.get()] { w->run(); });
+    } catch (const std::system_error&) {
+      return nullptr;
+    }
+    return worker;
+  }
+
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    curl_multi_wakeup(multi_);
+    if (thread_.joinable()) thread_.join();
+    for (auto& [id, transfer] : transfers_) {
+      curl_multi_remove_handle(multi_, transfer->easy);
+      release(*transfer);
+    }
+    curl_multi_cleanup(multi_);
+  }
+
+  Id submit(HttpRequest request, std::shared_ptr<Exchange> exchange) {
+    Id id;
+    {
+      std::lock_guard lock(mutex_);
+      id = next_id_++;
+      added_.push_back(Added{id, std::move(request), std::move(exchange)});
+    }
+    curl_multi_wakeup(multi_);
+    return id;
+  }
+
+  void cancel(Id id) {
+    {
+      std::lock_guard lock(mutex_);
+      cancelled_.push_back(id);
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  struct Added {
+    Id id;
+    HttpRequest request;
+    std::shared_ptr<Exchange> exchange;
+  };
+
+  struct Transfer {
+    Worker* worker = nullptr;
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    HttpRequest request;  // owns the URL, body and CA path curl points into
+    std::shared_ptr<Exchange> exchange;
+    HttpResponse response;
+    bool connected = false;
+    long attempts = 0;
+    bool body_too_large = false;
+    char error[CURL_ERROR_SIZE] = {};
+  };
+
+  Worker(const HttpClientOptions& options, CURLM* multi) : options_(options), multi_(multi) {}
+
+  void run() {
+    for (;;) {
+      std::vector<Added> added;
+      std::vector<Id> cancelled;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;
+        added.swap(added_);
+        cancelled.swap(cancelled_);
+      }
+      for (Added& a : added) begin(std::move(a));
+      for (Id id : cancelled) abandon(id);
+
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
+      }
+      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+  }
+
+  void begin(Added added) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->worker = this;
+    transfer->request = std::move(added.request);
+    transfer->exchange = std::move(added.exchange);
+    CURL* easy = curl_easy_init();
+    if (!easy) {
+      deliver(transfer->exchange,
+              std::unexpected(TransportError{TransportError::Kind::Other, "curl_easy_init"}));
+      return;
+    }
+    transfer->easy = easy;
+    configure(*transfer);
+    const CURLMcode added_code = curl_multi_add_handle(multi_, easy);
+    if (added_code != CURLM_OK) {
+      deliver(transfer->exchange,
+              std::unexpected(TransportError{TransportError::Kind::Other, curl_multi_strerror(added_code)}));
+      release(*transfer);
+      return;
+    }
+    handles_[easy] = added.id;
+    transfers_[added.id] = std::move(transfer);
+  }
+
+  void configure(Transfer& t) {
+    CURL* easy = t.easy;
+    const HttpRequest& r = t.request;
+    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.error);
+    if (options_.connect_timeout) {
+      curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout->count()));
+    }
+    if (options_.total_timeout) {
+      curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total_timeout->count()));
+    }
+    if (r.ca_file) curl_easy_setopt(easy, CURLOPT_CAINFO, r.ca_file->c_str());
+
+    switch (r.method) {
+      case HttpMethod::Get:
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        break;
+      case HttpMethod::Post:
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        break;
+      default:
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, std::string(method_name(r.method)).c_str());
+        break;
+    }
+    if (r.body) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body->data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body->size()));
+    } else if (r.method == HttpMethod::Post) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+    }
+
+    for (const auto& [name, value] : options_.default_headers) append_header(t, name, value);
+    for (const auto& [name, value] : r.headers) append_header(t, name, value);
+    // No "Expect: 100-continue" round trip before large bodies.
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::on_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::on_header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Worker::on_connected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+  }
+
+  static void append_header(Transfer& t, const std::string& name, const std::string& value) {
+    t.headers = curl_slist_append(t.headers, fmt::format("{}: {}", name, value).c_str());
+  }
+
+  static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t.response.body.size() + bytes > t.worker->options_.max_body_bytes) {
+      t.body_too_large = true;
+      return 0;  // curl stops with CURLE_WRITE_ERROR
+    }
+    t.response.body.append(data, bytes);
+    return bytes;
+  }
+
+  static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& t = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+      t.response.headers.clear();  // a new answer (after a redirect or a 1xx)
+      return bytes;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) return bytes;
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    t.response.headers.emplace_back(lower(std::string(line.substr(0, colon))), std::string(value));
+    return bytes;
+  }
+
+  // Called before each request goes out: the first, one per redirect, and
+  // curl's own re-send when a reused connection died before any answer.
+  static int on_connected(void* user, char*, char*, int, int) {
+    auto& t = *static_cast<Transfer*>(user);
+    long redirects = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (++t.attempts > redirects + 1 && t.request.method != HttpMethod::Get) {
+      // The server may have acted on it already: no silent second send.
+      pool_log()->debug("not re-sending a {} after its connection died", method_name(t.request.method));
+      return CURL_PREREQFUNC_ABORT;
+    }
+    if (!t.connected) {
+      t.connected = true;
+      veltra::post_to_main([exchange = t.exchange] { exchange->connected = true; });
+    }
+    return CURL_PREREQFUNC_OK;
+  }
+
+  void finish(CURL* easy, CURLcode code) {
+    auto handle = handles_.find(easy);
+    if (handle == handles_.end()) return;
+    const Id id = handle->second;
+    std::unique_ptr<Transfer> t = std::move(transfers_.at(id));
+    transfers_.erase(id);
+    handles_.erase(handle);
+    curl_multi_remove_handle(multi_, easy);
+
+    if (code == CURLE_OK) {
+      long status = 0;
+      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+      t->response.status = static_cast<std::uint16_t>(status);
+      deliver(t->exchange, std::move(t->response));
+    } else if (t->body_too_large) {
+      deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::BodyTooLarge,
+                                                          "the answer is larger than the client accepts"}));
+    } else {
+      TransportError error = transport_error(code, t->error);
+      if (!t->connected && code == CURLE_OPERATION_TIMEDOUT)
+        error.kind = TransportError::Kind::ConnectTimeout;
+      pool_log()->debug("exchange failed: {}", error.message);
+      deliver(t->exchange, std::unexpected(std::move(error)));
+    }
+    release(*t);
+  }
+
+  void abandon(Id id) {
+    auto it = transfers_.find(id);
+    if (it == transfers_.end()) return;
+    std::unique_ptr<Transfer> t = std::move(it->second);
+    transfers_.erase(it);
+    handles_.erase(t->easy);
+    curl_multi_remove_handle(multi_, t->easy);
+    release(*t);
+  }
+
+  static void release(Transfer& t) {
+    if (t.easy) curl_easy_cleanup(t.easy);
+    if (t.headers) curl_slist_free_all(t.headers);
+    t.easy = nullptr;
+    t.headers = nullptr;
+  }
+
+  static void deliver(const std::shared_ptr<Exchange>& exchange, HttpOutcome outcome) {
+    veltra::post_to_main([exchange, outcome = std::move(outcome)]() mutable {
+      if (exchange->outcome) return;
+      exchange->outcome = std::move(outcome);
+      exchange->waker.wake();
+    });
+  }
+
+  const HttpClientOptions options_;
+  CURLM* const multi_;
+  std::thread thread_;
+
+  std::mutex mutex_;
+  bool stopping_ = false;
+  Id next_id_ = 1;
+  std::vector<Added> added_;
+  std::vector<Id> cancelled_;
+
+  // Worker thread only.
+  std::unordered_map<Id, std::unique_ptr<Transfer>> transfers_;
+  std::unordered_map<CURL*, Id> handles_;
+};
+
+std::shared_ptr<HttpClient> HttpClient::create(HttpClientOptions options) {
+  static const CURLcode global = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (global != CURLE_OK) return nullptr;
+  auto worker = Worker::start(options);
+  if (!worker) return nullptr;
+  return std::shared_ptr<HttpClient>(new HttpClient(std::move(options), std::move(worker)));
+}
+
+HttpClient::HttpClient(HttpClientOptions options, std::unique_ptr<Worker> worker)
+    : options_(std::move(options)), worker_(std::move(worker)) {}
+
+HttpClient::~HttpClient() = default;
+
+veltra::Task<HttpOutcome> HttpClient::send(HttpRequest request) {
+  veltra::assert_main_thread("HttpClient::send");
+  auto exchange = std::make_shared<Exchange>();
+  const Worker::Id id = worker_->submit(std::move(request), exchange);
+  // Ends the exchange on the worker when this task stops waiting for it:
+  // a time-out here, or the task destroyed.
+  struct CancelUnlessDone {
+    Worker& worker;
+    Worker::Id id;
+    const Exchange& exchange;
+    ~CancelUnlessDone() {
+      if (!exchange.outcome) worker.cancel(id);
+    }
+  } cancel_unless_done{*worker_, id, *exchange};
+
+  const std::int64_t started = veltra::monotonic_ms();
+  for (;;) {
+    if (exchange->outcome) co_return std::move(*exchange->outcome);
+    const std::int64_t now = veltra::monotonic_ms();
+    std::optional<std::int64_t> deadline;
+    if (options_.total_timeout) {
+      deadline = started + options_.total_timeout->count();
+      if (now >= *deadline) {
+        co_return std::unexpected(TransportError{TransportError::Kind::Timeout, "the exchange timed out"});
+      }
+    }
+    if (options_.connect_timeout && !exchange->connected) {
+      const std::int64_t connect_deadline = started + options_.connect_timeout->count();
+      if (now >= connect_deadline) {
+        co_return std::unexpected(
+            TransportError{TransportError::Kind::ConnectTimeout, "connecting timed out"});
+      }
+      deadline = deadline ? std::min(*deadline, connect_deadline) : connect_deadline;
+    }
+    co_await ExchangeWait(*exchange, deadline ? std::optional(*deadline - now) : std::nullopt);
+  }
+}
+
+std::string zero_device_id() { return std::string(32, '0'); }
+
+std::shared_ptr<HttpClient> build_http_client() {
+  HttpClientOptions configured;
+  configured.default_headers = {{"x-app-device", zero_device_id()}, {"x-app-platform", "macOS"}};
+  configured.connect_timeout = kConnectTimeout;
+  configured.total_timeout = kTotalTimeout;
+  if (auto client = HttpClient::create(std::move(configured))) return client;
+  pool_log()->warn("the configured HTTP client could not be built; using a plain one");
+  if (auto client = HttpClient::create(HttpClientOptions{})) return client;
+  veltra::fatal("Client::new()");
+}
+
+std::shared_ptr<HttpClient> http_client() {
+  static const std::shared_ptr<HttpClient> client = build_http_client();
+  return client;
+}
+
+}  // namespace tavik::api

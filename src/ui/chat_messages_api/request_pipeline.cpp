@@ -1,0 +1,75 @@
+#include "src/ui/chat_messages_api/request_pipeline.h"
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "src/ui/chat_messages_api/auth_token.h"
+#include "src/ui/chat_messages_api/http_client.h"
+#include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/chat_messages_api/send_result.h"
+#include "src/ui/chat_messages_api/service_hosts.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/chat_messages_api/uri_encoding.h"
+#include "veltra/logging.h"
+
+namespace tavik::api {
+
+namespace {
+
+auto api_log() { return veltra::log::logger("api"); }
+
+// Scheme, host and path: what a log line may show of a URL (queries can
+// carry tokens).
+std::string_view loggable(std::string_view url) { return url.substr(0, url.find('?')); }
+
+}  // namespace
+
+ApiCall& set_protobuf_content_type(ApiCall& call) {
+  call.headers.emplace_back("content-type", "application/x-protobuf");
+  return call;
+}
+
+ApiCall protobuf_call(HttpMethod method, std::string url, const google::protobuf::MessageLite& record) {
+  ApiCall call{method, std::move(url), {}, record.SerializeAsString()};
+  set_protobuf_content_type(call);
+  return call;
+}
+
+ApiCall json_call(HttpMethod method, std::string url, const nlohmann::json& value) {
+  ApiCall call{method, std::move(url), {{"content-type", "application/json"}}, value.dump()};
+  return call;
+}
+
+veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call, ObserveSend observe) {
+  std::optional<std::string> token = auth_token();
+  if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
+  if (!is_service_url(call.url) || !is_plain_request_target(call.url)) {
+    api_log()->warn(
+        "refused before sending: a {} to a URL off the service hosts or with a dot segment or raw special "
+        "character",
+        method_name(call.method));
+    co_return std::unexpected(refused_path_error());
+  }
+
+  HttpRequest request{call.method, std::move(call.url), std::move(call.headers), std::move(call.body),
+                      service_hosts().test_ca_file};
+  request.headers.emplace_back("authorization", "Bearer " + *token);
+  api_log()->debug("{} {}", method_name(request.method), loggable(request.url));
+
+  HttpOutcome outcome = co_await http_client()->send(std::move(request));
+  if (observe == ObserveSend::Yes) outcome = observe_send_result(std::move(outcome));
+  if (!outcome) {
+    api_log()->debug("transport failure: {}", outcome.error().message);
+    co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
+  }
+  co_return std::move(*outcome);
+}
+
+ApiError refusal_error(const HttpResponse& response) {
+  if (response.status == 403) intercept_ban_response(response);
+  return api_error_for_status(response.status, response.body);
+}
+
+ApiError refused_path_error() { return ApiError::bad_request(""); }
+
+}  // namespace tavik::api

@@ -1,0 +1,59 @@
+#pragma once
+// The pipeline of one authenticated request, shared by every request
+// function of the service API client:
+//
+//   1. (writes refused while inspecting are checked by their callers)
+//   2. auth_token; none -> SignedOut, nothing sent
+//   3. the URL: https on a configured service host with a plain target,
+//      else refused before sending (the token goes nowhere else)
+//   4. the shared client, the method, "authorization: Bearer <token>",
+//      the body with its content type
+//   5. send; the outcome passes observe_send_result where asked
+//   6. transport failure -> Network
+//   7. 2xx -> the caller decodes the body
+//   8. 403 -> the response gate, then Forbidden
+//   9. 400 BadRequest(body), 401 Unauthorized, 404 NotFound, else Other
+//
+// Nothing here retries, waits or backs off. The token is never logged.
+
+#include <google/protobuf/message_lite.h>
+
+#include <expected>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+
+#include "src/ui/chat_messages_api/api_error.h"
+#include "src/ui/chat_messages_api/http_exchange.h"
+#include "veltra/task.h"
+
+namespace tavik::api {
+
+struct ApiCall {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;
+  HeaderList headers;
+  std::optional<std::string> body;
+};
+
+// Adds "content-type: application/x-protobuf".
+ApiCall& set_protobuf_content_type(ApiCall& call);
+
+// A call carrying `record` encoded as protobuf, or `value` written as JSON.
+ApiCall protobuf_call(HttpMethod method, std::string url, const google::protobuf::MessageLite& record);
+ApiCall json_call(HttpMethod method, std::string url, const nlohmann::json& value);
+
+enum class ObserveSend { Yes, No };
+
+// Steps 2 to 6: the answer of any status, or SignedOut, BadRequest (refused
+// before sending: a URL outside the service hosts or with a target that is
+// not plain) or Network.
+veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call, ObserveSend observe);
+
+// Steps 8 and 9 for an answer outside 200 to 299.
+ApiError refusal_error(const HttpResponse& response);
+
+// What a request function reports when format_path refused a parameter.
+ApiError refused_path_error();
+
+}  // namespace tavik::api

@@ -1,0 +1,75 @@
+#pragma once
+// Tests only: a stand-in per test suite, the client pointed at it, and a
+// fresh store, notice state and send-result mark per test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client_store/testing.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/chat_messages_api/send_result.h"
+#include "src/ui/chat_messages_api/service_hosts.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "testing/stand_in/harness/stand_in.h"
+#include "veltra/testing/run.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::api {
+
+class StandInTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { stand_in_ = new tavik::testing::StandIn; }
+  static void TearDownTestSuite() {
+    delete stand_in_;
+    stand_in_ = nullptr;
+  }
+
+  void SetUp() override {
+    app_client_store::testing::reset_store();
+    veltra::reset_all_global_signals();
+    testing::reset_send_result();
+    stand_in().reset();
+    hosts_.emplace(stand_in().service_hosts());
+    sign_in(kToken);
+  }
+
+  void TearDown() override {
+    hosts_.reset();
+    testing::reset_send_result();
+    veltra::reset_all_global_signals();
+    app_client_store::testing::reset_store();
+  }
+
+  static const tavik::testing::StandIn& stand_in() { return *stand_in_; }
+
+  static void sign_in(const std::string& token) {
+    models::AccountSession session;
+    session.set_tavikaccountid("tavikaccountid7");
+    session.set_access_token(token);
+    app_client_store::set_value(session);
+  }
+
+  template <typename T>
+  static T run(veltra::Task<T> task) {
+    return veltra::testing::run_task(std::move(task), std::chrono::seconds(30));
+  }
+
+  // Points the client elsewhere for the rest of the test.
+  void use_hosts(config::ServiceHosts hosts) {
+    hosts_.reset();
+    hosts_.emplace(std::move(hosts));
+  }
+
+  static constexpr const char* kToken = "token-of-seven";
+
+ private:
+  static inline tavik::testing::StandIn* stand_in_ = nullptr;
+  std::optional<testing::ScopedServiceHosts> hosts_;
+};
+
+}  // namespace tavik::api

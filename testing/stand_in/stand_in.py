@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""The local stand-in service: the accounts service, the chat API and the
+media service over HTTPS on loopback, one free port each, with a test CA made
+at start; a control API for tests; a listener that stalls TLS handshakes.
+
+When it is ready it prints one line on standard output: a JSON object with
+the three service hosts ("127.0.0.1:port"), the control URL, the stall host,
+the CA file and a configuration file for TAVIK_CONFIG that points the
+program at it (or, with --print-config-path, only that file's path). State
+is kept in memory; the work folder is removed on exit.
+
+Stops on SIGTERM or SIGINT, and with --exit-with-pid when that process ends.
+"""
+
+import argparse
+import asyncio
+import json
+import logging
+import os
+import signal
+import socket
+import sys
+import tempfile
+from pathlib import Path
+
+from aiohttp import web
+
+# Nothing is written beside the sources.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from tavik_stand_in.chat_api import ChatApi  # noqa: E402
+from tavik_stand_in.control import make_control_app  # noqa: E402
+from tavik_stand_in.faults import FaultScripts  # noqa: E402
+from tavik_stand_in.protos import compile_records  # noqa: E402
+from tavik_stand_in.recorder import Recorder  # noqa: E402
+from tavik_stand_in.services import make_service_app  # noqa: E402
+from tavik_stand_in.stall import StallListener  # noqa: E402
+from tavik_stand_in.state import State  # noqa: E402
+from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
+
+REPO = Path(__file__).resolve().parents[2]
+LOOPBACK = "127.0.0.1"
+PAGE_ORIGIN = "veltra://index.html"
+
+log = logging.getLogger("stand_in")
+
+
+def listening_socket() -> socket.socket:
+    sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.bind((LOOPBACK, 0))
+    sock.listen(128)
+    sock.setblocking(False)
+    return sock
+
+
+def host_of(sock: socket.socket) -> str:
+    return f"{LOOPBACK}:{sock.getsockname()[1]}"
+
+
+def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path) -> None:
+    config = json.loads(base_file.read_text(encoding="utf-8"))
+    config["services"] = {
+        "chat_api_host": hosts["chat_api"],
+        "accounts_host": hosts["accounts"],
+        "media_host": hosts["media"],
+        "test_ca_file": str(ca_file),
+    }
+    out.write_text(json.dumps(config, indent=2), encoding="utf-8")
+
+
+def watch_process(pid: int, stop: asyncio.Event) -> None:
+    loop = asyncio.get_running_loop()
+    try:
+        fd = os.pidfd_open(pid)
+    except (AttributeError, OSError):
+        fd = None
+    if fd is not None:
+        loop.add_reader(fd, stop.set)
+        return
+
+    async def poll():
+        while True:
+            try:
+                os.kill(pid, 0)
+            except ProcessLookupError:
+                stop.set()
+                return
+            await asyncio.sleep(0.5)
+
+    loop.create_task(poll())
+
+
+async def serve(args, work: Path) -> None:
+    records = compile_records(REPO, work / "records")
+    ca = make_test_ca(work)
+    tls = ca.server_context()
+
+    state = State()
+    recorder = Recorder()
+    faults = FaultScripts()
+    stall = StallListener()
+    chat_api = ChatApi(state, records)
+    origins = set(args.page_origin or [PAGE_ORIGIN])
+
+    apps = {
+        "accounts": make_service_app("accounts", [], recorder, faults, origins),
+        "chat_api": make_service_app("chat_api", chat_api.routes(), recorder, faults, origins),
+        "media": make_service_app("media", [], recorder, faults, origins),
+    }
+    runners, hosts = [], {}
+    for name, app in apps.items():
+        runner = web.AppRunner(app, access_log=None)
+        await runner.setup()
+        sock = listening_socket()
+        await web.SockSite(runner, sock, ssl_context=tls, shutdown_timeout=0.2).start()
+        runners.append(runner)
+        hosts[name] = host_of(sock)
+
+    control_runner = web.AppRunner(
+        make_control_app(recorder, faults, state, stall, records), access_log=None
+    )
+    await control_runner.setup()
+    control_sock = listening_socket()
+    await web.SockSite(control_runner, control_sock, shutdown_timeout=0.2).start()
+    runners.append(control_runner)
+
+    stall_sock = listening_socket()
+    stall_server = await stall.start(stall_sock)
+
+    config_file = work / "program-config.json"
+    write_program_config(args.base_config, config_file, hosts, ca.ca_file)
+
+    stop = asyncio.Event()
+    loop = asyncio.get_running_loop()
+    for signum in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(signum, stop.set)
+    if args.exit_with_pid:
+        watch_process(args.exit_with_pid, stop)
+
+    ready = dict(hosts)
+    ready.update(
+        control=f"http://{host_of(control_sock)}",
+        stall=host_of(stall_sock),
+        ca_file=str(ca.ca_file),
+        config_file=str(config_file),
+    )
+    print(str(config_file) if args.print_config_path else json.dumps(ready), flush=True)
+    log.info("ready: %s", json.dumps(ready))
+
+    await stop.wait()
+    stall_server.close()
+    stall.close_all()
+    await chat_api.close_sockets()
+    for runner in runners:
+        await runner.cleanup()
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument(
+        "--base-config",
+        type=Path,
+        default=REPO / "config" / "production.json",
+        help="configuration whose service hosts the written configuration replaces",
+    )
+    parser.add_argument("--page-origin", action="append", help="origin allowed by CORS (repeatable)")
+    parser.add_argument("--exit-with-pid", type=int, help="stop when this process ends")
+    parser.add_argument(
+        "--print-config-path", action="store_true", help="print only the configuration file's path"
+    )
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args()
+    logging.basicConfig(
+        level=logging.INFO if args.verbose else logging.WARNING,
+        format="stand-in %(levelname)s %(name)s: %(message)s",
+        stream=sys.stderr,
+    )
+    with tempfile.TemporaryDirectory(prefix="tavik-stand-in-") as work:
+        asyncio.run(serve(args, Path(work)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,145 @@
+"""The stand-in's own behaviour that the C++ client tests do not reach:
+CORS for the page origin, the realtime endpoint, fault script counts and
+delays, and the configuration it writes for the program."""
+
+import asyncio
+import json
+import os
+import ssl
+import struct
+import subprocess
+import sys
+import time
+import unittest
+from pathlib import Path
+
+import aiohttp
+
+HERE = Path(__file__).resolve().parent
+PAGE_ORIGIN = "veltra://index.html"
+
+
+class StandInTest(unittest.IsolatedAsyncioTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.process = subprocess.Popen(
+            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        cls.ready = json.loads(cls.process.stdout.readline())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.process.terminate()
+        cls.process.wait(timeout=10)
+        cls.process.stdout.close()
+
+    async def asyncSetUp(self):
+        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
+        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+        await self.session.delete(self.ready["control"] + "/faults")
+        await self.session.delete(self.ready["control"] + "/requests")
+
+    async def asyncTearDown(self):
+        await self.session.close()
+
+    def api(self, path, service="chat_api"):
+        return f"https://{self.ready[service]}{path}"
+
+    async def test_preflights_answer_the_page_origin_only(self):
+        for service in ("accounts", "chat_api", "media"):
+            async with self.session.options(
+                self.api("/auth/start", service),
+                headers={
+                    "Origin": PAGE_ORIGIN,
+                    "Access-Control-Request-Method": "POST",
+                    "Access-Control-Request-Headers": "content-type",
+                },
+            ) as answer:
+                self.assertEqual(answer.status, 204, service)
+                self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+                self.assertIn("POST", answer.headers["Access-Control-Allow-Methods"])
+                self.assertIn("content-type", answer.headers["Access-Control-Allow-Headers"])
+
+        async with self.session.options(
+            self.api("/v1/me"),
+            headers={"Origin": "https://evil.example", "Access-Control-Request-Method": "GET"},
+        ) as answer:
+            self.assertEqual(answer.status, 403)
+            self.assertNotIn("Access-Control-Allow-Origin", answer.headers)
+
+        # Answers to the page carry the origin too, refusals included.
+        async with self.session.get(self.api("/v1/brainrots/inventory"), headers={"Origin": PAGE_ORIGIN}) as answer:
+            self.assertEqual(answer.status, 401)
+            self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+
+    async def test_realtime_endpoint_takes_length_prefixed_frames(self):
+        async with self.session.get(self.api("/webtransport")) as answer:
+            self.assertEqual(answer.status, 401)
+        url = self.api("/webtransport?access_token=t&device=" + "0" * 32)
+        async with self.session.ws_connect(url.replace("https://", "wss://")) as socket:
+            frames = struct.pack("<I", 2) + b"\x08\x01" + struct.pack("<I", 0)
+            await socket.send_bytes(frames)
+            for _ in range(50):
+                async with self.session.get(self.ready["control"] + "/state") as answer:
+                    if (await answer.json())["realtime_frames"] == 2:
+                        break
+                await asyncio.sleep(0.02)
+            else:
+                self.fail("the two frames were not counted")
+
+    async def test_fault_scripts_count_down_and_delay(self):
+        fault = {"path": "/v1/x*", "method": "GET", "status": 418, "body": "teapot", "count": 2, "delay_ms": 200}
+        async with self.session.post(self.ready["control"] + "/faults", json=fault) as answer:
+            self.assertEqual(answer.status, 200)
+        statuses = []
+        started = time.monotonic()
+        for path in ("/v1/x", "/v1/xy", "/v1/x"):
+            async with self.session.get(self.api(path), headers={"Authorization": "Bearer t"}) as answer:
+                statuses.append(answer.status)
+        self.assertEqual(statuses, [418, 418, 404])
+        self.assertGreaterEqual(time.monotonic() - started, 0.4)
+
+        async with self.session.post(self.ready["control"] + "/faults", json={"path": ""}) as answer:
+            self.assertEqual(answer.status, 400)
+        async with self.session.get(self.ready["control"] + "/requests?service=chat_api") as answer:
+            recorded = (await answer.json())["requests"]
+        self.assertEqual([r["path"] for r in recorded], ["/v1/x", "/v1/xy", "/v1/x"])
+
+    async def test_program_configuration_points_at_the_stand_in(self):
+        config = json.loads(Path(self.ready["config_file"]).read_text())
+        production = json.loads((HERE.parents[1] / "config" / "production.json").read_text())
+        self.assertEqual(
+            config["services"],
+            {
+                "chat_api_host": self.ready["chat_api"],
+                "accounts_host": self.ready["accounts"],
+                "media_host": self.ready["media"],
+                "test_ca_file": self.ready["ca_file"],
+            },
+        )
+        self.assertEqual({k: v for k, v in config.items() if k != "services"},
+                         {k: v for k, v in production.items() if k != "services"})
+
+
+class LifetimeTest(unittest.TestCase):
+    def test_exits_with_its_parent_and_removes_its_files(self):
+        parent = subprocess.Popen(["/usr/bin/sleep", "30"])
+        child = subprocess.Popen(
+            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(parent.pid),
+             "--print-config-path"],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        config_path = Path(child.stdout.readline().strip())
+        self.assertTrue(config_path.is_file())
+        parent.kill()
+        parent.wait()
+        self.assertEqual(child.wait(timeout=10), 0)
+        child.stdout.close()
+        self.assertFalse(config_path.parent.exists())
+
+
+if __name__ == "__main__":
+    unittest.main()

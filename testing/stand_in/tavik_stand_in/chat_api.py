@@ -1,0 +1,156 @@
+"""The chat API: REST paths under /v1/ with protobuf or JSON bodies and a
+bearer token, and the realtime endpoint /webtransport."""
+
+import json
+import logging
+import struct
+
+from aiohttp import WSMsgType, web
+
+from .state import Inventory, account_of_token
+
+log = logging.getLogger("stand_in.chat_api")
+
+PROTOBUF = "application/x-protobuf"
+
+
+def bearer_account(request: web.Request) -> str:
+    header = request.headers.get("Authorization", "")
+    scheme, _, token = header.partition(" ")
+    if scheme != "Bearer" or not token.strip():
+        raise web.HTTPUnauthorized(
+            text=json.dumps({"error": "unauthorized"}), content_type="application/json"
+        )
+    return account_of_token(token.strip())
+
+
+async def json_body(request: web.Request):
+    try:
+        return json.loads(await request.text())
+    except (ValueError, UnicodeDecodeError):
+        raise web.HTTPBadRequest(text="body is not JSON")
+
+
+def protobuf_response(message) -> web.Response:
+    return web.Response(body=message.SerializeToString(), content_type=PROTOBUF)
+
+
+def ok_json(value=None) -> web.Response:
+    return web.json_response({} if value is None else value)
+
+
+class ChatApi:
+    def __init__(self, state, records):
+        self.state = state
+        self.records = records
+        self.sockets = set()
+
+    def routes(self) -> list:
+        return [
+            web.post("/v1/me/allow-email-search", self.account_setting),
+            web.post("/v1/me/allow-username-search", self.account_setting),
+            web.post("/v1/me/friend-tags/{peer}", self.friend_tags),
+            web.post("/v1/groups/{group}/members/{member}/mute", self.json_write),
+            web.post("/v1/groups/{group}/disband", self.json_write),
+            web.get("/v1/groups/{group}/members/{member}/roles", self.member_roles),
+            web.get("/v1/brainrots/inventory", self.own_inventory),
+            web.get("/v1/users/{account}/brainrots", self.user_inventory),
+            web.patch("/v1/channels/{channel}", self.patch_channel),
+            web.get("/webtransport", self.realtime),
+        ]
+
+    async def account_setting(self, request):
+        account = bearer_account(request)
+        value = self.records.value_records.BoolValue()
+        try:
+            value.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="body is not a BoolValue")
+        self.state.account_settings.setdefault(account, {})[request.path] = value.value
+        return web.Response(status=200)
+
+    async def friend_tags(self, request):
+        account = bearer_account(request)
+        body = await json_body(request)
+        tags = body.get("tags") if isinstance(body, dict) else None
+        if not isinstance(tags, list) or not all(isinstance(t, str) for t in tags):
+            raise web.HTTPBadRequest(text="\"tags\" must be a list of texts")
+        self.state.friend_tags[(account, request.match_info["peer"])] = tags
+        return ok_json()
+
+    async def json_write(self, request):
+        account = bearer_account(request)
+        body = await json_body(request)
+        self.state.json_writes.append([account, request.path, body])
+        return ok_json()
+
+    async def member_roles(self, request):
+        bearer_account(request)
+        key = (request.match_info["group"], request.match_info["member"])
+        return ok_json({"roles": self.state.member_roles.get(key, [])})
+
+    def inventory_response(self, account: str) -> web.Response:
+        inventory = self.state.inventories.get(account, Inventory())
+        answer = self.records.brainrot_records.BrainrotInventoryResponse()
+        for card, copies in inventory.counts.items():
+            answer.counts[int(card)] = int(copies)
+        for card, copies in inventory.golden_counts.items():
+            answer.golden_counts[int(card)] = int(copies)
+        return protobuf_response(answer)
+
+    async def own_inventory(self, request):
+        return self.inventory_response(bearer_account(request))
+
+    async def user_inventory(self, request):
+        bearer_account(request)
+        return self.inventory_response(request.match_info["account"])
+
+    async def patch_channel(self, request):
+        bearer_account(request)
+        # Rename and move send a ChannelRecord holding only the changed field.
+        change = self.records.channel_record.ChannelRecord()
+        try:
+            change.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="body is not a channel record")
+        channel_id = request.match_info["channel"]
+        record = self.state.channels.get(channel_id)
+        if record is None:
+            raise web.HTTPNotFound(
+                text=json.dumps({"error": "channel_not_found"}), content_type="application/json"
+            )
+        if change.name:
+            record.name = change.name
+        if change.display_order:
+            record.display_order = change.display_order
+        return protobuf_response(record)
+
+    async def realtime(self, request):
+        if not request.query.get("access_token"):
+            raise web.HTTPUnauthorized(text="access_token missing")
+        socket = web.WebSocketResponse()
+        await socket.prepare(request)
+        self.sockets.add(socket)
+        try:
+            async for message in socket:
+                if message.type == WSMsgType.BINARY:
+                    self.state.realtime_frames += count_frames(message.data)
+        finally:
+            self.sockets.discard(socket)
+        return socket
+
+    async def close_sockets(self):
+        for socket in list(self.sockets):
+            await socket.close()
+
+
+def count_frames(data: bytes) -> int:
+    """Frames in one message of 4-byte little-endian length-prefixed frames."""
+    count, offset = 0, 0
+    while offset + 4 <= len(data):
+        (length,) = struct.unpack_from("<I", data, offset)
+        offset += 4 + length
+        if offset > len(data):
+            break
+        count += 1
+    return count

@@ -1,0 +1,133 @@
+"""Per-route fault scripts: a status and body, a delay, a hang or a closed
+connection in place of the route's own answer, for a number of requests.
+
+A script matches a service ("*" for any), a method ("*" for any) and a path
+(exact, or a prefix when it ends in "*"). Scripts are tried in the order they
+were set; each match uses up one of its count (none: every request).
+"""
+
+import asyncio
+import base64
+import itertools
+from dataclasses import dataclass, field
+from typing import Optional
+
+from aiohttp import web
+
+ACTIONS = ("respond", "hang", "close")
+
+
+@dataclass
+class Fault:
+    id: int
+    path: str
+    service: str = "*"
+    method: str = "*"
+    action: str = "respond"
+    status: int = 200
+    body: bytes = b""
+    content_type: Optional[str] = None
+    headers: dict = field(default_factory=dict)
+    delay_ms: int = 0
+    count: Optional[int] = None
+
+    def matches(self, service: str, method: str, path: str) -> bool:
+        if self.service not in ("*", service) or self.method not in ("*", method):
+            return False
+        if self.path.endswith("*"):
+            return path.startswith(self.path[:-1])
+        return path == self.path
+
+    def describe(self) -> dict:
+        return {
+            "id": self.id,
+            "service": self.service,
+            "method": self.method,
+            "path": self.path,
+            "action": self.action,
+            "status": self.status,
+            "delay_ms": self.delay_ms,
+            "count": self.count,
+        }
+
+
+class FaultError(ValueError):
+    pass
+
+
+def fault_from_json(fault_id: int, spec: dict) -> Fault:
+    if not isinstance(spec, dict) or not isinstance(spec.get("path"), str) or not spec["path"]:
+        raise FaultError("a fault needs a non-empty \"path\"")
+    action = spec.get("action", "respond")
+    if action not in ACTIONS:
+        raise FaultError(f"\"action\" must be one of {', '.join(ACTIONS)}")
+    if "body_base64" in spec:
+        body = base64.b64decode(spec["body_base64"], validate=True)
+    elif isinstance(spec.get("body"), (dict, list)):
+        import json
+
+        body = json.dumps(spec["body"]).encode("utf-8")
+        spec.setdefault("content_type", "application/json")
+    else:
+        body = str(spec.get("body", "")).encode("utf-8")
+    count = spec.get("count")
+    if count is not None and (not isinstance(count, int) or count < 1):
+        raise FaultError("\"count\" must be a positive whole number")
+    status = spec.get("status", 200)
+    if not isinstance(status, int) or not 100 <= status <= 599:
+        raise FaultError("\"status\" must be an HTTP status")
+    return Fault(
+        id=fault_id,
+        path=spec["path"],
+        service=spec.get("service", "*"),
+        method=str(spec.get("method", "*")).upper(),
+        action=action,
+        status=status,
+        body=body,
+        content_type=spec.get("content_type"),
+        headers=dict(spec.get("headers", {})),
+        delay_ms=int(spec.get("delay_ms", 0)),
+        count=count,
+    )
+
+
+class FaultScripts:
+    def __init__(self):
+        self._faults = []
+        self._ids = itertools.count(1)
+
+    def add(self, spec: dict) -> Fault:
+        fault = fault_from_json(next(self._ids), spec)
+        self._faults.append(fault)
+        return fault
+
+    def clear(self) -> None:
+        self._faults.clear()
+
+    def describe(self) -> list:
+        return [f.describe() for f in self._faults]
+
+    def take(self, service: str, method: str, path: str) -> Optional[Fault]:
+        for fault in self._faults:
+            if fault.matches(service, method, path):
+                if fault.count is not None:
+                    fault.count -= 1
+                    if fault.count == 0:
+                        self._faults.remove(fault)
+                return fault
+        return None
+
+
+async def play(fault: Fault, request: web.Request) -> web.StreamResponse:
+    if fault.delay_ms > 0:
+        await asyncio.sleep(fault.delay_ms / 1000)
+    if fault.action == "hang":
+        # Held until the client gives up; aiohttp cancels the handler then.
+        await asyncio.Event().wait()
+    if fault.action == "close":
+        request.transport.abort()
+        raise asyncio.CancelledError()
+    response = web.Response(status=fault.status, body=fault.body, headers=fault.headers)
+    if fault.content_type:
+        response.content_type = fault.content_type
+    return response

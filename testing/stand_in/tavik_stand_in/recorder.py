@@ -1,0 +1,39 @@
+"""Every request the services receive, kept for tests to assert on."""
+
+import base64
+import time
+
+
+class Recorder:
+    def __init__(self):
+        self._entries = []
+
+    async def record(self, service: str, request) -> None:
+        body = await request.read()
+        try:
+            text = body.decode("utf-8")
+        except UnicodeDecodeError:
+            text = None
+        self._entries.append(
+            {
+                "service": service,
+                "method": request.method,
+                "path": request.path,
+                "raw_path": request.raw_path,
+                "query": request.query_string,
+                "headers": [[name.lower(), value] for name, value in request.headers.items()],
+                "body_base64": base64.b64encode(body).decode("ascii"),
+                "body_text": text,
+                "time": time.time(),
+            }
+        )
+
+    def entries(self, service=None, path=None):
+        return [
+            e
+            for e in self._entries
+            if (service is None or e["service"] == service) and (path is None or e["path"] == path)
+        ]
+
+    def clear(self) -> None:
+        self._entries.clear()

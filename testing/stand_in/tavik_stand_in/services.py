@@ -1,0 +1,60 @@
+"""One aiohttp application per service, each behind the same middlewares:
+record the request, answer CORS preflights for the page origin, play a
+matching fault script, else run the service's own route."""
+
+import json
+
+from aiohttp import web
+
+from .faults import play
+
+ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS"
+ALLOWED_HEADERS = "authorization, content-type, range, x-app-device, x-app-platform"
+
+
+def _cors_headers(origin: str) -> dict:
+    return {"Access-Control-Allow-Origin": origin, "Vary": "Origin"}
+
+
+def make_service_app(name, routes, recorder, faults, page_origins) -> web.Application:
+    @web.middleware
+    async def pipeline(request, handler):
+        await recorder.record(name, request)
+        origin = request.headers.get("Origin")
+        allowed = origin is not None and origin in page_origins
+
+        if request.method == "OPTIONS" and "Access-Control-Request-Method" in request.headers:
+            if not allowed:
+                return web.Response(status=403, text="origin not allowed")
+            headers = _cors_headers(origin)
+            headers.update(
+                {
+                    "Access-Control-Allow-Methods": ALLOWED_METHODS,
+                    "Access-Control-Allow-Headers": ALLOWED_HEADERS,
+                    "Access-Control-Max-Age": "600",
+                }
+            )
+            return web.Response(status=204, headers=headers)
+
+        fault = faults.take(name, request.method, request.path)
+        try:
+            if fault is not None:
+                response = await play(fault, request)
+            else:
+                response = await handler(request)
+        except web.HTTPException as refusal:
+            response = refusal
+        if allowed and not response.prepared:
+            response.headers.update(_cors_headers(origin))
+        return response
+
+    app = web.Application(middlewares=[pipeline])
+    app.router.add_routes(routes)
+    app.router.add_route("*", "/{tail:.*}", _not_found)
+    return app
+
+
+async def _not_found(request):
+    return web.Response(
+        status=404, text=json.dumps({"error": "not_found"}), content_type="application/json"
+    )

@@ -1,0 +1,17 @@
+#pragma once
+// The client's own small frames: typing and channel subscription. Both go to
+// the realtime channel's outbound queue and report nothing to the caller.
+
+#include <string_view>
+
+namespace tavik::wire {
+
+// Tells the channel's other participants that the user is, or no longer is,
+// typing. An empty channel id sends nothing and opens no connection.
+void send_typing_frame(std::string_view channel_id, bool is_typing);
+
+// Asks the service to deliver a channel's frames to this session; also sent
+// for an empty id. Does not open the connection: the frame waits in the queue.
+void send_subscribe_frame(std::string_view channel_id);
+
+}  // namespace tavik::wire

@@ -1,0 +1,38 @@
+#pragma once
+// The realtime channel's outbound queue and the two services a frame sender
+// needs of the channel. The channel itself lives above this layer: it
+// installs its opener and its flusher's wake-up here and drains the queue.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavik::wire {
+
+inline constexpr std::size_t kOutboundQueueCap = 500;
+
+// Queues one encoded WireFrame behind its length as a 32-bit little-endian
+// count; beyond 500 queued frames the oldest are dropped. Then wakes the
+// flusher. Reports nothing to the caller.
+void send_wire_frame(std::string_view frame);
+
+// Makes sure the realtime connection is open or opening; returns at once.
+void open_realtime_channel();
+
+struct RealtimeChannelHooks {
+  std::function<void()> open;          // what open_realtime_channel does
+  std::function<void()> wake_flusher;  // called after each queued frame
+};
+
+// Until the realtime channel installs its hooks, opening does nothing and
+// frames wait in the queue. Hooks run outside the queue's lock, so they may
+// drain it.
+void install_realtime_channel_hooks(RealtimeChannelHooks hooks);
+
+// The queued frames, oldest first, each with its length in front; the queue
+// is left empty.
+std::vector<std::string> take_outbound_frames();
+
+}  // namespace tavik::wire
