@@ -159,10 +159,10 @@ struct Numeric {
 };
 
 // A numeric specifier: its value, default width and default padding.
-std::optional<Numeric> numeric_spec(const Fields& f, char spec) {
+std::optional<Numeric> numeric_specifier(const Fields& f, char specifier) {
   const std::int64_t ordinal = f.ordinal;
   const std::int64_t hour12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
-  switch (spec) {
+  switch (specifier) {
     case 'Y':
       return Numeric{f.year, 4, Pad::zero, true};
     case 'C':
@@ -212,8 +212,8 @@ std::optional<Numeric> numeric_spec(const Fields& f, char spec) {
   }
 }
 
-bool put_numeric(std::string& out, const Fields& f, char spec, std::optional<Pad> pad_flag) {
-  const std::optional<Numeric> n = numeric_spec(f, spec);
+bool put_numeric(std::string& out, const Fields& f, char specifier, std::optional<Pad> pad_flag) {
+  const std::optional<Numeric> n = numeric_specifier(f, specifier);
   if (!n) return false;
   const Pad pad = pad_flag.value_or(n->pad);
   if (n->is_year) {
@@ -224,11 +224,11 @@ bool put_numeric(std::string& out, const Fields& f, char spec, std::optional<Pad
   return true;
 }
 
-// A specifier without padding flags at the start of `spec` (just after the
+// A specifier without padding flags at the start of `specifier` (just after the
 // "%"). Returns how many characters it took, or 0 when there is none.
-std::size_t put_unpadded(std::string& out, const Fields& f, std::string_view spec) {
-  if (put_numeric(out, f, spec[0], std::nullopt)) return 1;
-  switch (spec[0]) {
+std::size_t put_unpadded(std::string& out, const Fields& f, std::string_view specifier) {
+  if (put_numeric(out, f, specifier[0], std::nullopt)) return 1;
+  switch (specifier[0]) {
     case 'b':
     case 'h':
       out.append(kMonthNames[f.month - 1], 3);
@@ -291,28 +291,28 @@ std::size_t put_unpadded(std::string& out, const Fields& f, std::string_view spe
       return 1;
   }
   auto fraction_digits = [](char c) { return c == '3' || c == '6' || c == '9'; };
-  if (spec.size() >= 2 && fraction_digits(spec[0]) && spec[1] == 'f') {
-    put_fraction(out, f.nanos, spec[0] - '0');
+  if (specifier.size() >= 2 && fraction_digits(specifier[0]) && specifier[1] == 'f') {
+    put_fraction(out, f.nanos, specifier[0] - '0');
     return 2;
   }
-  if (spec.size() >= 3 && spec[0] == '.' && fraction_digits(spec[1]) && spec[2] == 'f') {
+  if (specifier.size() >= 3 && specifier[0] == '.' && fraction_digits(specifier[1]) && specifier[2] == 'f') {
     out += '.';
-    put_fraction(out, f.nanos, spec[1] - '0');
+    put_fraction(out, f.nanos, specifier[1] - '0');
     return 3;
   }
-  if (spec.starts_with(".f")) {
+  if (specifier.starts_with(".f")) {
     put_auto_fraction(out, f.nanos);
     return 2;
   }
-  if (spec.starts_with(":::z")) {
+  if (specifier.starts_with(":::z")) {
     out += "+00";
     return 4;
   }
-  if (spec.starts_with("::z")) {
+  if (specifier.starts_with("::z")) {
     out += "+00:00:00";
     return 3;
   }
-  if (spec.starts_with(":z")) {
+  if (specifier.starts_with(":z")) {
     out += "+00:00";
     return 2;
   }

@@ -140,7 +140,7 @@ std::string StandIn::header(const nlohmann::json& request, std::string_view name
   return "";
 }
 
-void StandIn::add_fault(const nlohmann::json& spec) const { control("POST", "/faults", &spec); }
+void StandIn::add_fault(const nlohmann::json& fault) const { control("POST", "/faults", &fault); }
 
 void StandIn::reset() const {
   control("DELETE", "/faults", nullptr);

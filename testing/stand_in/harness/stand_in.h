@@ -39,7 +39,7 @@ class StandIn {
   static std::string header(const nlohmann::json& request, std::string_view name);
 
   // A fault script (see testing/stand_in/tavik_stand_in/faults.py).
-  void add_fault(const nlohmann::json& spec) const;
+  void add_fault(const nlohmann::json& fault) const;
   // Forgets recorded requests and fault scripts.
   void reset() const;
   // Connections the stall listener has accepted.

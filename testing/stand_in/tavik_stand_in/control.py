@@ -20,11 +20,11 @@ def make_control_app(recorder, faults, state, stall, records) -> web.Application
         return web.json_response({"ok": True})
 
     async def add_faults(request):
-        specs = await request.json()
-        if isinstance(specs, dict):
-            specs = [specs]
+        entries = await request.json()
+        if isinstance(entries, dict):
+            entries = [entries]
         try:
-            ids = [faults.add(spec).id for spec in specs]
+            ids = [faults.add(entry).id for entry in entries]
         except (FaultError, ValueError) as error:
             return web.json_response({"error": str(error)}, status=400)
         return web.json_response({"ids": ids})

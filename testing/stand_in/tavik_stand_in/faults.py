@@ -55,38 +55,38 @@ class FaultError(ValueError):
     pass
 
 
-def fault_from_json(fault_id: int, spec: dict) -> Fault:
-    if not isinstance(spec, dict) or not isinstance(spec.get("path"), str) or not spec["path"]:
+def fault_from_json(fault_id: int, entry: dict) -> Fault:
+    if not isinstance(entry, dict) or not isinstance(entry.get("path"), str) or not entry["path"]:
         raise FaultError("a fault needs a non-empty \"path\"")
-    action = spec.get("action", "respond")
+    action = entry.get("action", "respond")
     if action not in ACTIONS:
         raise FaultError(f"\"action\" must be one of {', '.join(ACTIONS)}")
-    if "body_base64" in spec:
-        body = base64.b64decode(spec["body_base64"], validate=True)
-    elif isinstance(spec.get("body"), (dict, list)):
+    if "body_base64" in entry:
+        body = base64.b64decode(entry["body_base64"], validate=True)
+    elif isinstance(entry.get("body"), (dict, list)):
         import json
 
-        body = json.dumps(spec["body"]).encode("utf-8")
-        spec.setdefault("content_type", "application/json")
+        body = json.dumps(entry["body"]).encode("utf-8")
+        entry.setdefault("content_type", "application/json")
     else:
-        body = str(spec.get("body", "")).encode("utf-8")
-    count = spec.get("count")
+        body = str(entry.get("body", "")).encode("utf-8")
+    count = entry.get("count")
     if count is not None and (not isinstance(count, int) or count < 1):
         raise FaultError("\"count\" must be a positive whole number")
-    status = spec.get("status", 200)
+    status = entry.get("status", 200)
     if not isinstance(status, int) or not 100 <= status <= 599:
         raise FaultError("\"status\" must be an HTTP status")
     return Fault(
         id=fault_id,
-        path=spec["path"],
-        service=spec.get("service", "*"),
-        method=str(spec.get("method", "*")).upper(),
+        path=entry["path"],
+        service=entry.get("service", "*"),
+        method=str(entry.get("method", "*")).upper(),
         action=action,
         status=status,
         body=body,
-        content_type=spec.get("content_type"),
-        headers=dict(spec.get("headers", {})),
-        delay_ms=int(spec.get("delay_ms", 0)),
+        content_type=entry.get("content_type"),
+        headers=dict(entry.get("headers", {})),
+        delay_ms=int(entry.get("delay_ms", 0)),
         count=count,
     )
 
@@ -96,8 +96,8 @@ class FaultScripts:
         self._faults = []
         self._ids = itertools.count(1)
 
-    def add(self, spec: dict) -> Fault:
-        fault = fault_from_json(next(self._ids), spec)
+    def add(self, entry: dict) -> Fault:
+        fault = fault_from_json(next(self._ids), entry)
         self._faults.append(fault)
         return fault
 
