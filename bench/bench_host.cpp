@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/keyed_rows.h"
+#include "bench/support/ratio_reporter.h"
 #include "desktop_host/host.h"
 #include "desktop_host/vdom_root.h"
 #include "veltra/fatal.h"
@@ -38,30 +40,8 @@ namespace {
 using namespace veltra::html;
 using veltra::Element;
 
-struct Row {
-  std::int64_t id = 0;
-  std::string label;
-  bool operator==(const Row&) const = default;
-};
-
-std::mt19937 g_rng(42);
-std::int64_t g_next_id = 1;
-
-std::vector<Row> make_rows(std::size_t n) {
-  static constexpr std::array<const char*, 8> kAdjectives = {"pretty", "large", "big",   "small",
-                                                             "tall",   "short", "clean", "fancy"};
-  static constexpr std::array<const char*, 8> kColours = {"red",  "yellow", "blue",  "green",
-                                                          "pink", "brown",  "white", "black"};
-  static constexpr std::array<const char*, 8> kNouns = {"table", "chair", "house", "bbq",
-                                                        "desk",  "car",   "pony",  "cookie"};
-  std::vector<Row> rows;
-  rows.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    rows.push_back({g_next_id++, fmt::format("{} {} {}", kAdjectives[g_rng() % 8], kColours[g_rng() % 8],
-                                             kNouns[g_rng() % 8])});
-  }
-  return rows;
-}
+using tavik::bench::make_rows;
+using tavik::bench::Row;
 
 // The operations, in the order of the page's list (op-0, op-1, ...).
 using Operation = void (*)(std::vector<Row>&);
@@ -122,39 +102,13 @@ void replay(benchmark::State& state, const std::vector<double>& samples) {
   for (auto _ : state) state.SetIterationTime(samples[i++ % samples.size()] / 1000.0);
 }
 
-// Prints the table as usual, then each operation's mean over the plain JavaScript's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  explicit RatioReporter(std::vector<std::string> names) : names_(std::move(names)) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf(
-        "\nclick -> native handler -> render -> batch applied, over the same DOM work in plain JS:\n");
-    for (const std::string& name : names_) {
-      auto h = times_.find("host/" + name);
-      auto j = times_.find("js/" + name);
-      if (h == times_.end() || j == times_.end()) continue;
-      std::printf("  %-28s %9.2f ms  vs %9.2f ms  ratio %7.2f\n", name.c_str(), h->second, j->second,
-                  j->second > 0 ? h->second / j->second : 0.0);
-    }
-  }
-
- private:
-  std::vector<std::string> names_;
-  std::map<std::string, double> times_;
-};
-
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
   if (!results.is_array()) veltra::fatal("bench_host: the page sent no results");
-  std::vector<std::string> names;
+  std::vector<tavik::bench::RatioPair> pairs;
   for (const auto& op : results) {
     auto name = op.at("name").get<std::string>();
-    names.push_back(name);
+    pairs.push_back({name, "host/" + name, "js/" + name});
     for (const char* side : {"host", "js"}) {
       auto samples = op.at(side).get<std::vector<double>>();
       benchmark::RegisterBenchmark((std::string(side) + "/" + name).c_str(),
@@ -165,7 +119,8 @@ void report(const std::string& body, int argc, char** argv) {
     }
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(names);
+  tavik::bench::RatioReporter reporter(
+      "click -> native handler -> render -> batch applied, over the same DOM work in plain JS:", pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 }

@@ -3,10 +3,12 @@
 // 10,000 pending keys against raw SQLite inserts in one transaction.
 
 #include <benchmark/benchmark.h>
+
 #include <fmt/core.h>
 #include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include "bench/support/ratio_reporter.h"
 
 #include <filesystem>
 #include <map>
@@ -146,37 +148,6 @@ BENCHMARK(BM_GetValue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteInsertBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flush)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void print_ratios() const {
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_SetValue", "BM_EncodeBaseline"},
-        {"BM_GetValue", "BM_DecodeBaseline"},
-        {"BM_Flush", "BM_SqliteInsertBaseline"},
-    };
-    fmt::print("\nRatios to the baseline of the same run (1.00 = as fast as the baseline):\n");
-    for (const auto& [measured, baseline] : pairs) {
-      auto m = times_.find(measured);
-      auto b = times_.find(baseline);
-      if (m == times_.end() || b == times_.end() || b->second <= 0) continue;
-      fmt::print("  {:<12} / {:<24} {:6.2f}\n", measured, baseline, m->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,9 +166,12 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  tavik::bench::RatioReporter reporter(
+      "Ratios to the baseline of the same run (1.00 = as fast as the baseline):",
+      {{"BM_SetValue", "BM_SetValue", "BM_EncodeBaseline"},
+       {"BM_GetValue", "BM_GetValue", "BM_DecodeBaseline"},
+       {"BM_Flush", "BM_Flush", "BM_SqliteInsertBaseline"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
   benchmark::Shutdown();
 
   std::filesystem::remove_all(dir);

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/keyed_rows.h"
+#include "bench/support/ratio_reporter.h"
 #include "veltra/dom/mutation_writer.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/hooks.h"
@@ -26,30 +28,8 @@ namespace {
 using namespace veltra::html;
 using veltra::Element;
 
-struct Row {
-  std::int64_t id = 0;
-  std::string label;
-  bool operator==(const Row&) const = default;
-};
-
-std::mt19937 g_rng(42);
-std::int64_t g_next_id = 1;
-
-std::vector<Row> make_rows(std::size_t n) {
-  static constexpr std::array<const char*, 8> kAdjectives = {"pretty", "large", "big",   "small",
-                                                             "tall",   "short", "clean", "fancy"};
-  static constexpr std::array<const char*, 8> kColours = {"red",  "yellow", "blue",  "green",
-                                                          "pink", "brown",  "white", "black"};
-  static constexpr std::array<const char*, 8> kNouns = {"table", "chair", "house", "bbq",
-                                                        "desk",  "car",   "pony",  "cookie"};
-  std::vector<Row> rows;
-  rows.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    rows.push_back({g_next_id++, fmt::format("{} {} {}", kAdjectives[g_rng() % 8], kColours[g_rng() % 8],
-                                             kNouns[g_rng() % 8])});
-  }
-  return rows;
-}
+using tavik::bench::make_rows;
+using tavik::bench::Row;
 
 Element row_element(const Row& r) {
   return tr(
@@ -154,29 +134,6 @@ void run_baseline(benchmark::State& state, const Operation& op) {
   }
 }
 
-// Prints the table as usual, then each operation's time over its baseline's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nrender + diff + encode, over building the same tree:\n");
-    for (const Operation& op : kOperations) {
-      auto v = times_.find(std::string("vdom/") + op.name);
-      auto b = times_.find(std::string("build/") + op.name);
-      if (v == times_.end() || b == times_.end() || b->second <= 0) continue;
-      std::printf("  %-28s %8.1f us  vs %8.1f us  ratio %6.2f\n", op.name, v->second, b->second,
-                  v->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -188,7 +145,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  std::vector<tavik::bench::RatioPair> pairs;
+  for (const Operation& op : kOperations)
+    pairs.push_back({op.name, std::string("vdom/") + op.name, std::string("build/") + op.name});
+  tavik::bench::RatioReporter reporter("render + diff + encode, over building the same tree:", pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

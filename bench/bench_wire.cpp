@@ -3,8 +3,10 @@
 // ParseFromString and SerializeToString of the same bytes.
 
 #include <benchmark/benchmark.h>
+
 #include <fmt/core.h>
 #include <malloc.h>
+#include "bench/support/ratio_reporter.h"
 
 #include <map>
 #include <string>
@@ -136,38 +138,6 @@ BENCHMARK(BM_ReadyDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadyEncodeBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadyEncode)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  void print_ratios() const {
-    const std::pair<const char*, const char*> pairs[] = {
-        {"BM_MessageDecode", "BM_MessageDecodeBaseline"},
-        {"BM_MessageEncode", "BM_MessageEncodeBaseline"},
-        {"BM_ReadyDecode", "BM_ReadyDecodeBaseline"},
-        {"BM_ReadyEncode", "BM_ReadyEncodeBaseline"},
-    };
-    fmt::print("\nRatios to the baseline of the same run (1.00 = as fast as the baseline):\n");
-    for (const auto& [measured, baseline] : pairs) {
-      auto m = times_.find(measured);
-      auto b = times_.find(baseline);
-      if (m == times_.end() || b == times_.end() || b->second <= 0) continue;
-      fmt::print("  {:<16} / {:<26} {:6.2f}\n", measured, baseline, m->second / b->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -180,8 +150,12 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  tavik::bench::RatioReporter reporter(
+      "Ratios to the baseline of the same run (1.00 = as fast as the baseline):",
+      {{"BM_MessageDecode", "BM_MessageDecode", "BM_MessageDecodeBaseline"},
+       {"BM_MessageEncode", "BM_MessageEncode", "BM_MessageEncodeBaseline"},
+       {"BM_ReadyDecode", "BM_ReadyDecode", "BM_ReadyDecodeBaseline"},
+       {"BM_ReadyEncode", "BM_ReadyEncode", "BM_ReadyEncodeBaseline"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.print_ratios();
   return 0;
 }

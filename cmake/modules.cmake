@@ -3,7 +3,9 @@
 # form one GoogleTest executable registered with CTest.
 include(GoogleTest)
 
-set(TAVIK_WARNINGS -Wall -Wextra -Werror)
+# libstdc++ 12's std::stable_sort calls the deprecated get_temporary_buffer,
+# which clang reports at our call sites in C++23.
+set(TAVIK_WARNINGS -Wall -Wextra -Werror -Wno-deprecated-declarations)
 
 # tavik_module(NAME <target> [DIR <dir>] [DEPS <libs...>] [TEST_DEPS <libs...>]
 #              [EXTRA_SOURCES <files...>])
