@@ -73,7 +73,8 @@ PageResponse answer(const PageRequest& request, const std::filesystem::path& fol
     if (request.body.empty()) {
       return appmedia_response(501, "appmedia: PUT body unavailable on this platform/request");
     }
-    if (!write_media_blob(folder, name, request.body)) return appmedia_response(500, "appmedia: write failed");
+    if (!write_media_blob(folder, name, request.body))
+      return appmedia_response(500, "appmedia: write failed");
     return appmedia_response(200, "ok");
   }
   return appmedia_response(405, "appmedia: method not allowed");
@@ -105,7 +106,8 @@ bool is_media_blob_name(std::string_view name) {
   return true;
 }
 
-std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder, std::string_view name) {
+std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder,
+                                                        std::string_view name) {
   if (!is_media_blob_name(name)) return std::unexpected("not a blob name");
   Fd dir = open_folder(folder);
   if (!dir) return std::unexpected(errno_text());
@@ -145,11 +147,14 @@ std::expected<void, std::string> write_media_blob(const std::filesystem::path& f
     done += static_cast<std::size_t>(n);
   }
   // renameat replaces a link planted under the blob's name; it never follows it.
-  if (::renameat(dir.get(), temporary.c_str(), dir.get(), std::string(name).c_str()) != 0) return fail(errno_text());
+  if (::renameat(dir.get(), temporary.c_str(), dir.get(), std::string(name).c_str()) != 0)
+    return fail(errno_text());
   return {};
 }
 
-PageResponse appmedia_response(int status, std::string text) { return PageResponse::text(status, std::move(text)); }
+PageResponse appmedia_response(int status, std::string text) {
+  return PageResponse::text(status, std::move(text));
+}
 
 PageResponse appmedia_handler(const PageRequest& request, const std::filesystem::path& folder,
                               std::string_view page_origin) {

@@ -26,7 +26,8 @@ bool is_media_blob_name(std::string_view name);
 // Whole-file blob I/O inside `folder`, never following a symbolic link. A
 // write goes to a temporary file that is then renamed over the blob, so a
 // reader sees the old bytes or the new ones, never a part.
-std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder, std::string_view name);
+std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder,
+                                                        std::string_view name);
 std::expected<void, std::string> write_media_blob(const std::filesystem::path& folder, std::string_view name,
                                                   std::string_view bytes);
 

@@ -71,8 +71,9 @@ TEST_F(AppmediaTest, QueryIsIgnoredAndNamesKeepTheirCase) {
 }
 
 TEST_F(AppmediaTest, EveryAnswerCarriesThePageOriginAndNeverAStar) {
-  for (const auto& response : {request("GET", "appmedia://blob/ab"), request("GET", "appmedia://blob/"),
-                               request("OPTIONS", "appmedia://blob/ab"), request("PUT", "appmedia://blob/ab", "x")}) {
+  for (const auto& response :
+       {request("GET", "appmedia://blob/ab"), request("GET", "appmedia://blob/"),
+        request("OPTIONS", "appmedia://blob/ab"), request("PUT", "appmedia://blob/ab", "x")}) {
     EXPECT_EQ(response.header("Access-Control-Allow-Origin"), kOrigin) << response.status;
   }
 }

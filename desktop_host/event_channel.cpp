@@ -35,21 +35,8 @@ std::optional<std::string> decode_base64_strict(std::string_view text) {
   return out;
 }
 
-std::optional<DomEventRecord> parse_dom_event_record(std::string_view json_text) {
-  nlohmann::json j = nlohmann::json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-  if (!j.is_object()) return std::nullopt;
-  auto name = j.find("name");
-  auto element = j.find("element");
-  auto bubbles = j.find("bubbles");
-  auto data = j.find("data");
-  if (name == j.end() || !name->is_string() || element == j.end() || !element->is_number_unsigned() ||
-      bubbles == j.end() || !bubbles->is_boolean() || data == j.end()) {
-    return std::nullopt;
-  }
-  return DomEventRecord{name->get<std::string>(), element->get<std::uint64_t>(), bubbles->get<bool>(), *data};
-}
-
-PageResponse handle_event_request(const PageRequest& request, EventSink* sink) {
+PageResponse handle_event_request(const PageRequest& request, EventSink* sink,
+                                  const EventBindings& bindings) {
   auto header = request.header("veltra-data");
   if (!header) {
     host_log()->error("veltra-data header not set");
@@ -64,18 +51,19 @@ PageResponse handle_event_request(const PageRequest& request, EventSink* sink) {
     host_log()->error("veltra-data header is not a base64 string");
     return answer(400, false);
   }
-  auto record = parse_dom_event_record(*json_text);
-  if (!record) {
-    constexpr std::size_t kShown = 256;
-    host_log()->error("Failed to deserialize event record: {}", json_text->substr(0, kShown));
-    return answer(200, false);
-  }
   if (sink == nullptr) {
-    host_log()->error("page event \"{}\" arrived before the window was ready", record->name);
+    host_log()->error("a page event arrived before the window was ready");
     return answer(200, false);
   }
-  host_log()->debug("event {} on {}", record->name, record->element);
-  return answer(200, sink->dispatch_event(*record));
+  auto event = decode_dom_event(*json_text, bindings);
+  if (!event) {
+    // The record may carry a whole form; the start says what failed.
+    constexpr std::size_t kShown = 4096;
+    host_log()->error("{}", event.error().substr(0, kShown));
+    return answer(200, false);
+  }
+  host_log()->debug("event {} on {}", event->name, event->element);
+  return answer(200, sink->dispatch_event(std::move(*event)));
 }
 
 }  // namespace tavik::desktop_host

@@ -7,6 +7,8 @@
 #include "desktop_host/browser.h"
 #include "desktop_host/host_instance.h"
 #include "desktop_host/ipc_dispatch.h"
+#include "desktop_host/notifications.h"
+#include "oauth_bridge/desktop_oauth_bridge.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::desktop_host {
@@ -24,6 +26,17 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   void start(const Config& config, RootFactory& make_root) {
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
+    // The sign-in bridge's callback and desktop notifications ask for the window.
+    oauth_bridge::set_page_script_runner([weak = weak_from_this()](const std::string& script) {
+      auto app = weak.lock();
+      HostInstance* window = app ? app->first_window() : nullptr;
+      return window != nullptr && window->run_page_script(script);
+    });
+    install_desktop_notifier(std::make_unique<DesktopNotifier>(libnotify_sink(), [weak = weak_from_this()] {
+      auto app = weak.lock();
+      HostInstance* window = app ? app->first_window() : nullptr;
+      return window != nullptr && window->in_front();
+    }));
   }
 
   int run() {
@@ -68,6 +81,8 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   }
 
  private:
+  HostInstance* first_window() { return instances_.empty() ? nullptr : instances_.begin()->second.get(); }
+
   HostInstance* find(WindowId id) {
     auto it = instances_.find(id);
     return it == instances_.end() ? nullptr : it->second.get();

@@ -6,8 +6,10 @@
 
 #include "desktop_host/assets.h"
 #include "desktop_host/browser.h"
+#include "desktop_host/file_dialog.h"
 #include "desktop_host/host_log.h"
 #include "desktop_host/index_page.h"
+#include "desktop_host/native_drag_signals.h"
 #include "desktop_host/page_glue.h"
 #include "desktop_host/page_scripts.h"
 #include "desktop_host/scheme_bridge.h"
@@ -22,7 +24,8 @@ constexpr const char* kStartUrl = "veltra://index.html/";
 constexpr const char* kApplicationName = "tavik-chat";
 
 void open_link_externally(const std::string& url) {
-  if (auto opened = open_in_default_browser(url); !opened) host_log()->debug("link not opened: {}", opened.error());
+  if (auto opened = open_in_default_browser(url); !opened)
+    host_log()->debug("link not opened: {}", opened.error());
 }
 
 }  // namespace
@@ -31,6 +34,9 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
                            std::unique_ptr<WindowRoot> root)
     : owner_(owner),
       id_(id),
+      services_([this](const std::string& script, std::function<void(const std::string&)> on_failure) {
+        evaluate(script, std::move(on_failure));
+      }),
       root_(std::move(root)),
       edits_(
           [this](const std::string& script, std::function<void(const std::string&)> on_failure) {
@@ -39,6 +45,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
           [&owner, id] { owner.post_poll(id); }),
       schemes_(config.async_scheme_handlers),
       navigation_(config.navigation, config.other_scheme_hook, open_link_externally),
+      automation_(config.automation),
       ipc_token_(new_ipc_token()),
       visible_when_initialized_(config.window_settings.visible) {
   root_->set_wake([&owner, id] { owner.post_poll(id); });
@@ -53,6 +60,8 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
   page.headless = true;  // the window is built hidden
   protocol_.index_page = build_index_page(*scripts, page);
   protocol_.events = root_.get();
+  protocol_.event_bindings = services_.event_bindings();
+  protocol_.file_grants = services_.shared_files();
 
   const WindowSettings& settings = config.window_settings;
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -62,6 +71,9 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
                               static_cast<int>(std::lround(settings.height)));
   gtk_window_set_resizable(GTK_WINDOW(window_), settings.resizable);
   build_web_view(config);
+  protocol_.file_dialog = [this](nlohmann::json request, Responder respond) {
+    run_file_dialog(window_ != nullptr ? GTK_WINDOW(window_) : nullptr, request, std::move(respond));
+  };
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
 
@@ -177,9 +189,15 @@ void HostInstance::build_web_view(const Config& config) {
   g_object_unref(content);
   g_object_unref(settings);
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
+  watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
+  g_signal_connect(view_, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
+                     static_cast<HostInstance*>(data)->web_process_terminated();
+                   }),
+                   this);
   g_signal_connect(view_, "decide-policy",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                 gpointer data) -> gboolean {
+                   G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
+                                  WebKitPolicyDecisionType type, gpointer data) -> gboolean {
                      return static_cast<HostInstance*>(data)->decide_policy(decision, type);
                    }),
                    this);
@@ -198,9 +216,15 @@ bool HostInstance::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDec
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
     case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-      WebKitNavigationAction* action =
-          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      // Under WebDriver a reload stands in for the host's own reload after
+      // the web process ended; a user's program never reloads its page.
+      if (automation_ &&
+          webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_RELOAD) {
+        navigation_.allow_page_reload();
+      }
       bool allowed = navigation_.allow_navigation(uri != nullptr ? uri : "");
       // The host opens no second window: a link meant for one went to the browser.
       if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
@@ -228,18 +252,36 @@ void HostInstance::hide() {
   if (window_ != nullptr) gtk_widget_hide(window_);
 }
 
+bool HostInstance::run_page_script(const std::string& script) {
+  if (view_ == nullptr) return false;
+  evaluate(script, [](const std::string& error) { host_log()->warn("page script failed: {}", error); });
+  return true;
+}
+
+bool HostInstance::in_front() const {
+  return window_ != nullptr && gtk_window_is_active(GTK_WINDOW(window_)) &&
+         gtk_window_has_toplevel_focus(GTK_WINDOW(window_));
+}
+
 void HostInstance::show() {
   if (window_ != nullptr) gtk_window_present(GTK_WINDOW(window_));
 }
 
 void HostInstance::initialize_page() {
+  services_.page_started();
   edits_.initialize(*root_);
   if (visible_when_initialized_) show();
   owner_.post_poll(id_);
 }
 
-void HostInstance::deliver_query_result(const QueryResult& result) {
-  host_log()->debug("query {}: no script evaluation is registered", result.id);
+void HostInstance::deliver_query_result(const QueryResult& result) { services_.queries().deliver(result); }
+
+void HostInstance::web_process_terminated() {
+  host_log()->error("the web process of the page ended; reloading the page");
+  services_.page_lost();
+  // The new page starts over with "initialize".
+  navigation_.allow_page_reload();
+  if (view_ != nullptr) webkit_web_view_reload(view_);
 }
 
 void HostInstance::handle_scheme_request(WebKitURISchemeRequest* request) {

@@ -19,6 +19,7 @@
 #include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_protocol.h"
 #include "desktop_host/window_root.h"
+#include "desktop_host/window_services.h"
 
 namespace tavik::desktop_host {
 
@@ -50,6 +51,10 @@ class HostInstance final : public IpcTarget {
   void render() { edits_.render(*root_); }
   void show();
   void hide();
+  // Runs a script in the page without waiting for it; false without a web view.
+  bool run_page_script(const std::string& script);
+  // The window is the active window and has the keyboard focus.
+  bool in_front() const;
 
   // IpcTarget
   void initialize_page() override;
@@ -62,14 +67,18 @@ class HostInstance final : public IpcTarget {
   void handle_posted_text(std::string_view text);
   bool decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   void evaluate(const std::string& script, std::function<void(const std::string&)> on_failure);
+  void web_process_terminated();
 
   WindowOwner& owner_;
   const WindowId id_;
+  // Before the tree: its components may still evaluate scripts as they go.
+  WindowServices services_;
   std::unique_ptr<WindowRoot> root_;
   EditDelivery edits_;
   PageProtocol protocol_;
   std::vector<std::pair<std::string, SchemeHandler>> schemes_;
   NavigationFilter navigation_;
+  const bool automation_;
   std::string ipc_token_;
   bool visible_when_initialized_;
   GtkWidget* window_ = nullptr;

@@ -21,7 +21,9 @@ std::string_view https_host(std::string_view url) {
   return rest.substr(0, rest.find_first_of("/?#"));
 }
 
-bool is_own_page(std::string_view url) { return begins_with_any(url, {"veltra://", "http://veltra.", "https://veltra."}); }
+bool is_own_page(std::string_view url) {
+  return begins_with_any(url, {"veltra://", "http://veltra.", "https://veltra."});
+}
 
 bool is_file_url(std::string_view url) {
   constexpr std::string_view kFile = "file:";

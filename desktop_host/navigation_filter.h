@@ -17,8 +17,8 @@ namespace tavik::desktop_host {
 
 // Deployment settings of the filter. Hosts are compared as plain text.
 struct NavigationRules {
-  std::string maps_embed_host;  // with "/maps/embed/" anywhere in the URL
-  std::string maker_domain;     // a bare domain: it and any sub-domain
+  std::string maps_embed_host;                 // with "/maps/embed/" anywhere in the URL
+  std::string maker_domain;                    // a bare domain: it and any sub-domain
   std::vector<std::string> embed_frame_hosts;  // players that frames may load
 };
 
@@ -35,6 +35,10 @@ class NavigationFilter {
   // Whether the web view may follow a navigation to `url`, in the main frame
   // or in a frame (the web view does not tell them apart here). Main thread.
   bool allow_navigation(std::string_view url);
+
+  // The host reloads the page itself (its web process ended): the next
+  // navigation to the page is allowed once more.
+  void allow_page_reload() { first_load_done_.store(false, std::memory_order_release); }
 
   // Whether the main frame may commit `url`: only the application's own
   // page, so the window never loses it.

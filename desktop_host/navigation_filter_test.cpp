@@ -34,6 +34,13 @@ TEST(NavigationFilter, TheOwnPageLoadsOnceAndNeverAgain) {
   EXPECT_TRUE(opened.empty());  // refused, not opened in the browser
 }
 
+TEST(NavigationFilter, TheHostsOwnReloadIsAllowedOnce) {
+  Filter f;
+  f.filter.allow_page_reload();
+  EXPECT_TRUE(f.filter.allow_navigation("veltra://index.html/"));
+  EXPECT_FALSE(f.filter.allow_navigation("veltra://index.html/"));
+}
+
 TEST(NavigationFilter, DecidesByTheTable) {
   struct Case {
     const char* url;

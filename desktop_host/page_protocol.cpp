@@ -38,7 +38,14 @@ void handle_file_dialog(const PageProtocol& protocol, const PageRequest& request
     respond(PageResponse::text(501, "File dialogs are not available"));
     return;
   }
-  protocol.file_dialog(std::move(dialog), respond);
+  Responder answer = respond;
+  if (protocol.file_grants) {
+    answer = [grants = protocol.file_grants, respond](PageResponse response) {
+      if (response.status == 200) grants->grant_dialog_answer(response.body);
+      respond(std::move(response));
+    };
+  }
+  protocol.file_dialog(std::move(dialog), std::move(answer));
 }
 
 }  // namespace
@@ -55,7 +62,7 @@ void handle_page_request(const PageProtocol& protocol, const PageRequest& reques
   }
   std::string_view name = trim_slashes(*path);
   if (name == "__events") {
-    respond(handle_event_request(request, protocol.events));
+    respond(handle_event_request(request, protocol.events, protocol.event_bindings));
     return;
   }
   if (name == "__file_dialog") {

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "desktop_host/event_channel.h"
+#include "desktop_host/file_grants.h"
 #include "desktop_host/page_request.h"
 
 namespace tavik::desktop_host {
@@ -23,7 +25,10 @@ struct PageProtocol {
   std::string index_page;           // the served page text, module loader included
   std::filesystem::path resources;  // the resource folder
   EventSink* events = nullptr;      // null until the window is ready
+  EventBindings event_bindings;     // what events are decoded with
   FileDialogHandler file_dialog;    // empty: dialogs are not available
+  // The files that the dialog's answers name, the page may name as files.
+  std::shared_ptr<FileGrants> file_grants;
   std::map<std::string, AssetHandler, std::less<>> asset_handlers;
 };
 

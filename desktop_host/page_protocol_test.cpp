@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "desktop_host/assets.h"
+#include "desktop_host/host_element.h"
 #include "desktop_host/mime.h"
 #include "desktop_host/testing/log_capture.h"
 
@@ -22,10 +23,10 @@ std::string base64(std::string_view text) {
 }
 
 struct RecordingSink : EventSink {
-  std::vector<DomEventRecord> events;
+  std::vector<DomEvent> events;
   bool prevent = false;
-  bool dispatch_event(const DomEventRecord& event) override {
-    events.push_back(event);
+  bool dispatch_event(DomEvent event) override {
+    events.push_back(std::move(event));
     return prevent;
   }
 };
@@ -51,6 +52,9 @@ class PageProtocolTest : public ::testing::Test {
     protocol_.index_page = "<html>page</html>";
     protocol_.resources = resources_;
     protocol_.events = &sink_;
+    protocol_.event_bindings = {
+        [](veltra::ElementId id) { return std::make_shared<HostElement>(id, PageLink{}, nullptr); }, &drag_,
+        &files_};
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -74,6 +78,8 @@ class PageProtocolTest : public ::testing::Test {
 
   fs::path root_, resources_;
   RecordingSink sink_;
+  NativeDragState drag_;
+  FileGrants files_;
   PageProtocol protocol_;
 };
 
@@ -94,7 +100,7 @@ TEST_F(PageProtocolTest, RoutingTable) {
     std::string body;
   };
   const std::string no_default = R"({"preventDefault":false})";
-  const std::string click = R"({"name":"click","element":5,"bubbles":true,"data":{}})";
+  const std::string focus = R"({"name":"focus","element":5,"bubbles":true,"data":{}})";
   const Case cases[] = {
       {"veltra://index.html/__events", 200, no_default},
       {"veltra://index.html//__events", 200, no_default},
@@ -107,7 +113,7 @@ TEST_F(PageProtocolTest, RoutingTable) {
       {"veltra://index.html/assets/a%20b.json", 200, "{}"},
   };
   for (const auto& c : cases) {
-    PageResponse r = event(click, c.uri);
+    PageResponse r = event(focus, c.uri);
     EXPECT_EQ(r.status, c.status) << c.uri;
     EXPECT_EQ(r.body, c.body) << c.uri;
     EXPECT_FALSE(r.header("Access-Control-Allow-Origin")) << c.uri;
@@ -191,19 +197,36 @@ TEST_F(PageProtocolTest, NothingOutsideTheResourceFolderIsServed) {
 }
 
 TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
-  const std::string click = R"({"name":"click","element":5,"bubbles":true,"data":{"client_x":1}})";
-  EXPECT_EQ(event(click).body, R"({"preventDefault":false})");
+  const std::string keydown = R"({"name":"keydown","element":5,"bubbles":true,"data":{"char_code":0,
+      "is_composing":false,"key":"a","alt_key":false,"ctrl_key":true,"meta_key":false,"key_code":65,
+      "shift_key":false,"location":0,"repeat":false,"which":65,"code":"KeyA"}})";
+  EXPECT_EQ(event(keydown).body, R"({"preventDefault":false})");
   sink_.prevent = true;
-  EXPECT_EQ(event(click).body, R"({"preventDefault":true})");
+  EXPECT_EQ(event(keydown).body, R"({"preventDefault":true})");
   ASSERT_EQ(sink_.events.size(), 2u);
-  EXPECT_EQ(sink_.events[0].name, "click");
+  EXPECT_EQ(sink_.events[0].name, "keydown");
   EXPECT_EQ(sink_.events[0].element, 5u);
   EXPECT_TRUE(sink_.events[0].bubbles);
-  EXPECT_EQ(sink_.events[0].data, nlohmann::json({{"client_x", 1}}));
+  const auto& key = std::get<veltra::KeyboardData>(sink_.events[0].payload);
+  EXPECT_EQ(key.code, "KeyA");
+  EXPECT_TRUE(key.ctrl_key);
 
   const std::string mounted = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
   EXPECT_EQ(event(mounted).status, 200);
-  EXPECT_TRUE(sink_.events.back().data.is_null());
+  EXPECT_EQ(std::get<veltra::MountedData>(sink_.events.back().payload).element->id(), 3u);
+}
+
+TEST_F(PageProtocolTest, FileDialogAnswersGrantTheChosenFiles) {
+  protocol_.file_grants = std::make_shared<FileGrants>();
+  protocol_.file_dialog = [](nlohmann::json request, Responder respond) {
+    request["values"] = {{{"key", "other"}, {"text", nullptr}, {"file", {{"path", "/page/invented"}}}},
+                         {{"key", "upload"}, {"text", nullptr}, {"file", {{"path", "/home/u/chosen.png"}}}}};
+    respond(PageResponse::text(200, request.dump()));
+  };
+  get("veltra://index.html/__file_dialog",
+      {{"x-veltra-data", base64(R"({"target":3,"target_name":"upload"})")}});
+  EXPECT_TRUE(protocol_.file_grants->granted("/home/u/chosen.png"));
+  EXPECT_FALSE(protocol_.file_grants->granted("/page/invented"));
 }
 
 TEST_F(PageProtocolTest, BadEventRecordsAreLoggedAndAnsweredWithoutPreventingTheDefault) {

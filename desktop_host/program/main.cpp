@@ -7,8 +7,11 @@
 
 #include "client_store/init.h"
 #include "client_store/store_tasks.h"
+#include "desktop_host/appmedia_scheme.h"
 #include "desktop_host/host.h"
 #include "desktop_host/host_log.h"
+#include "desktop_host/opened_urls.h"
+#include "desktop_host/single_instance.h"
 #include "desktop_host/vdom_root.h"
 #include "src/ui/app/app.h"
 #include "veltra/fatal.h"
@@ -29,6 +32,8 @@ bool has_flag(int argc, char** argv, std::string_view flag) {
 int main(int argc, char** argv) {
   using namespace tavik::desktop_host;
   veltra::init_main_thread();
+  // A second start hands its URLs to the running program and ends.
+  if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("cannot open the display");
 
   app_client_store::init("app-chat-store");
@@ -38,6 +43,8 @@ int main(int argc, char** argv) {
   config.window_settings.width = 430.0;
   config.window_settings.height = 920.0;
   config.window_settings.resizable = true;
+  config.async_scheme_handlers.emplace_back("appmedia", appmedia_scheme_handler());
+  config.navigation = navigation_rules_from_config();
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
 

@@ -29,10 +29,19 @@ from aiohttp import web
 sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
+from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
 from tavik_stand_in.chat_api import ChatApi  # noqa: E402
+from tavik_stand_in.collectibles import Collectibles  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
+from tavik_stand_in.friendships import Friendships  # noqa: E402
+from tavik_stand_in.friend_graph import FriendGraph  # noqa: E402
+from tavik_stand_in.groups import Groups  # noqa: E402
+from tavik_stand_in.history import History  # noqa: E402
+from tavik_stand_in.message_send import MessageSend  # noqa: E402
+from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
+from tavik_stand_in.read_state import ReadState  # noqa: E402
 from tavik_stand_in.recorder import Recorder  # noqa: E402
 from tavik_stand_in.services import make_service_app  # noqa: E402
 from tavik_stand_in.stall import StallListener  # noqa: E402
@@ -102,11 +111,20 @@ async def serve(args, work: Path) -> None:
     faults = FaultScripts()
     stall = StallListener()
     chat_api = ChatApi(state, records)
+    moderation = Moderation(records)
+    collectibles = Collectibles(state, records)
+    friendships = Friendships(records)
+    account_routes = AccountRoutes(records)
+    history = History(records)
+    read_state = ReadState(records)
+    groups = Groups(records)
+    friend_graph = FriendGraph(state)
+    message_send = MessageSend(records)
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
     apps = {
-        "accounts": make_service_app("accounts", [], recorder, faults, origins),
-        "chat_api": make_service_app("chat_api", chat_api.routes(), recorder, faults, origins),
+        "accounts": make_service_app("accounts", moderation.account_routes(), recorder, faults, origins),
+        "chat_api": make_service_app("chat_api", chat_api.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes(), recorder, faults, origins),
         "media": make_service_app("media", [], recorder, faults, origins),
     }
     runners, hosts = [], {}
@@ -118,9 +136,13 @@ async def serve(args, work: Path) -> None:
         runners.append(runner)
         hosts[name] = host_of(sock)
 
-    control_runner = web.AppRunner(
-        make_control_app(recorder, faults, state, stall, records), access_log=None
-    )
+    control_app = make_control_app(recorder, faults, state, stall, records)
+    control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())
+    control_app.router.add_routes(history.control_routes() + read_state.control_routes())
+    control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
+    control_app.router.add_routes(message_send.control_routes())
+    control_app.router.add_routes(account_routes.control_routes())
+    control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()
     await web.SockSite(control_runner, control_sock, shutdown_timeout=0.2).start()

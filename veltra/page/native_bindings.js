@@ -45,6 +45,56 @@ class DesktopInterpreter extends VeltraInterpreter {
     win.addEventListener("drop", (event) => {
       if (veltraIs(event.target, "Element")) event.preventDefault();
     });
+    // A managed file input opens the host's native panel, never the engine's.
+    win.addEventListener("click", (event) => this.openFileDialog(event));
+  }
+
+  async openFileDialog(event) {
+    const input = event.target;
+    if (!veltraIs(input, "HTMLInputElement") || input.getAttribute("type") !== "file") return;
+    const element = veltraElementIdOf(input);
+    if (element === null) return;
+    event.preventDefault();
+    const contents = veltraFormFields({ target: input, type: "change" });
+    const request = {
+      accept: input.hasAttribute("accept") ? input.getAttribute("accept") : null,
+      multiple: input.hasAttribute("multiple"),
+      directory: input.getAttribute("webkitdirectory") === "true",
+      event: "change&input",
+      target: element,
+      bubbles: event.bubbles,
+      target_name: input.getAttribute("name") ?? "",
+      values: contents.values,
+    };
+    let answer;
+    try {
+      answer = await this.fetchAgainstHost("__file_dialog", request);
+    } catch (error) {
+      console.error("veltra: file dialog failed:", error);
+      return; // the input keeps its files
+    }
+    const files = answer.values
+      .filter((entry) => entry.key === request.target_name && entry.file)
+      .map((entry) => new File([], entry.file.path, {
+        type: entry.file.content_type ?? "",
+        lastModified: entry.file.last_modified,
+      }));
+    const list = new DataTransfer();
+    for (const file of files) list.items.add(file);
+    input.files = list.files;
+    contents.values = answer.values;
+    for (const name of ["input", "change"]) this.post({ name, data: contents, element, bubbles: request.bubbles });
+  }
+
+  // GET <base>/<name> with the request as Base64 of its UTF-8 JSON in the
+  // header x-veltra-data; the JSON answer, or an error for any other.
+  async fetchAgainstHost(name, request) {
+    const utf8 = new TextEncoder().encode(JSON.stringify(request));
+    let binary = "";
+    for (let i = 0; i < utf8.length; i += 0x8000) binary += String.fromCharCode.apply(null, utf8.subarray(i, i + 0x8000));
+    const response = await fetch(this.baseUri + "/" + name, { headers: { "x-veltra-data": btoa(binary) } });
+    if (!response.ok) throw new Error(`${name}: ${response.status} ${await response.text()}`);
+    return response.json();
   }
 
   sendIpcMessage(method, params = {}) {
@@ -86,6 +136,59 @@ class DesktopInterpreter extends VeltraInterpreter {
   // bubble to the handlers of its ancestors.
   sendMounted(id) {
     this.post({ name: "mounted", element: id, data: null, bubbles: false });
+  }
+
+  // Element helpers of the host's element queries (each called by one
+  // evaluated script with a virtual DOM element id). An id that no longer
+  // names an HTML element reads as undefined and acts as false.
+  htmlElementOf(id) {
+    const node = this.nodes[id];
+    return veltraIs(node, "HTMLElement") ? node : null;
+  }
+
+  getScrollLeft(id) {
+    return this.htmlElementOf(id)?.scrollLeft;
+  }
+
+  getScrollTop(id) {
+    return this.htmlElementOf(id)?.scrollTop;
+  }
+
+  getScrollWidth(id) {
+    return this.htmlElementOf(id)?.scrollWidth;
+  }
+
+  getScrollHeight(id) {
+    return this.htmlElementOf(id)?.scrollHeight;
+  }
+
+  getClientRect(id) {
+    const el = this.htmlElementOf(id);
+    if (!el) return undefined;
+    const rect = el.getBoundingClientRect();
+    return { type: "GetClientRect", origin: [rect.x, rect.y], size: [rect.width, rect.height] };
+  }
+
+  scrollTo(id, options) {
+    const el = this.htmlElementOf(id);
+    if (!el) return false;
+    el.scrollIntoView({ behavior: options.behavior, block: options.vertical, inline: options.horizontal });
+    return true;
+  }
+
+  scroll(id, x, y, behavior) {
+    const el = this.htmlElementOf(id);
+    if (!el) return false;
+    el.scrollTo({ left: x, top: y, behavior });
+    return true;
+  }
+
+  setFocus(id, focus) {
+    const el = this.htmlElementOf(id);
+    if (!el) return false;
+    if (focus) el.focus();
+    else el.blur();
+    return true;
   }
 
   // A failing transport must not skip the page-side steps that follow

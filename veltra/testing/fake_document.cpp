@@ -7,7 +7,9 @@ namespace veltra::testing {
 FakeScript::FakeScript(std::string source)
     : ScriptEvaluator(std::make_shared<ScriptChannel>()), source_(std::move(source)) {}
 
-void FakeScript::page_throw(std::string_view text) { channel().fail(nlohmann::json(std::string(text)).dump()); }
+void FakeScript::page_throw(std::string_view text) {
+  channel().fail(nlohmann::json(std::string(text)).dump());
+}
 
 EvalResult<void> FakeScript::send(const nlohmann::json& value) {
   received_.push_back(value);

@@ -13,7 +13,9 @@ constexpr std::string_view kReceiveFailed = "Error receiving query result: ";
 
 Document* g_document = nullptr;
 
-EvalError receive_failed(std::string_view detail) { return EvalError{std::string(kReceiveFailed) + std::string(detail)}; }
+EvalError receive_failed(std::string_view detail) {
+  return EvalError{std::string(kReceiveFailed) + std::string(detail)};
+}
 
 }  // namespace
 

@@ -121,6 +121,8 @@ class DocumentInstallation {
 // The installed document; stops the program when there is none.
 Document& document();
 
-inline std::shared_ptr<ScriptEvaluator> evaluate(std::string_view script) { return document().evaluate(script); }
+inline std::shared_ptr<ScriptEvaluator> evaluate(std::string_view script) {
+  return document().evaluate(script);
+}
 
 }  // namespace veltra

@@ -28,6 +28,7 @@ struct ScrollToOptions {
 
 struct ElementError {
   std::string message;
+  bool operator==(const ElementError&) const = default;
 };
 
 template <typename T>

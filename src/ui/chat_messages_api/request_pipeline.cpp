@@ -41,6 +41,17 @@ ApiCall json_call(HttpMethod method, std::string url, const nlohmann::json& valu
 }
 
 veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call, ObserveSend observe) {
+  auto sent = co_await send_authorized_outcome(std::move(call), observe);
+  if (!sent) co_return std::unexpected(sent.error());
+  if (!*sent) {
+    api_log()->debug("transport failure: {}", sent->error().message);
+    co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
+  }
+  co_return std::move(**sent);
+}
+
+veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call,
+                                                                           ObserveSend observe) {
   std::optional<std::string> token = auth_token();
   if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
   if (!is_service_url(call.url) || !is_plain_request_target(call.url)) {
@@ -58,11 +69,7 @@ veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call
 
   HttpOutcome outcome = co_await http_client()->send(std::move(request));
   if (observe == ObserveSend::Yes) outcome = observe_send_result(std::move(outcome));
-  if (!outcome) {
-    api_log()->debug("transport failure: {}", outcome.error().message);
-    co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
-  }
-  co_return std::move(*outcome);
+  co_return outcome;
 }
 
 ApiError refusal_error(const HttpResponse& response) {

@@ -50,6 +50,10 @@ enum class ObserveSend { Yes, No };
 // not plain) or Network.
 veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call, ObserveSend observe);
 
+// Steps 2 to 5 with a transport failure kept as the client reported it, for
+// callers that show its text.
+veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call, ObserveSend observe);
+
 // Steps 8 and 9 for an answer outside 200 to 299.
 ApiError refusal_error(const HttpResponse& response);
 

@@ -153,4 +153,8 @@ void StandIn::put_state(std::string_view path, const nlohmann::json& body) const
   control("PUT", "/state/" + std::string(path), &body);
 }
 
+nlohmann::json StandIn::get_state(std::string_view path) const {
+  return control("GET", "/state/" + std::string(path), nullptr);
+}
+
 }  // namespace tavik::testing

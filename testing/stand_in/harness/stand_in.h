@@ -46,6 +46,8 @@ class StandIn {
   int stall_accepted() const;
   // PUT of seed state under /state/ (e.g. "inventories/<account>").
   void put_state(std::string_view path, const nlohmann::json& body) const;
+  // GET of state under /state/ (e.g. "sent-messages").
+  nlohmann::json get_state(std::string_view path) const;
 
  private:
   nlohmann::json control(std::string_view method, std::string_view path, const nlohmann::json* body) const;

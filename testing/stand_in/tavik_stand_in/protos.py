@@ -14,7 +14,21 @@ from types import SimpleNamespace
 PROTO_FILES = [
     "wire/proto/brainrot_records.proto",
     "wire/proto/channel_record.proto",
+    "wire/proto/moderation_records.proto",
+    "wire/proto/ticket_records.proto",
+    "wire/proto/friendship_records.proto",
+    "wire/proto/lootbox_records.proto",
     "src/ui/local_store/proto/value_records.proto",
+    "wire/proto/chat_messages.proto",
+    "src/ui/chat_history_api/proto/history_records.proto",
+    "src/ui/read_state_api/proto/read_state_records.proto",
+    "wire/proto/group_frames.proto",
+    "src/ui/groups_api/proto/group_records.proto",
+    "wire/proto/saved_messages.proto",
+    "wire/proto/send_message.proto",
+    "wire/proto/ok_response.proto",
+    "src/ui/chat_messages_api/account/proto/account_records.proto",
+    "src/ui/chat_messages_api/dm_routes/proto/dm_records.proto",
 ]
 
 

@@ -318,4 +318,44 @@ describe("desktop surface", () => {
     assert.equal(fire("drop", para), true);
     assert.equal(fire("drop", input), true);
   });
+
+  test("element helpers act on HTML elements and refuse every other node", () => {
+    const { interpreter, root, doc } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "input").createElementNs(2, "svg", SVG).createText(3, "text");
+    b.appendChildren(0, [1, 2, 3]);
+    interpreter.run_from_bytes(b.finish().buffer);
+    const input = interpreter.nodes[1];
+    const calls = [];
+    input.scrollIntoView = (options) => calls.push(["into", options]);
+    input.scrollTo = (options) => calls.push(["to", options]);
+
+    assert.equal(interpreter.getScrollTop(1), 0);
+    assert.deepEqual(JSON.parse(JSON.stringify(interpreter.getClientRect(1))), {
+      type: "GetClientRect",
+      origin: [0, 0],
+      size: [0, 0],
+    });
+    assert.equal(interpreter.scrollTo(1, { behavior: "smooth", vertical: "center", horizontal: "nearest" }), true);
+    assert.equal(interpreter.scroll(1, 5, 7.5, "instant"), true);
+    assert.deepEqual(JSON.parse(JSON.stringify(calls)), [
+      ["into", { behavior: "smooth", block: "center", inline: "nearest" }],
+      ["to", { left: 5, top: 7.5, behavior: "instant" }],
+    ]);
+    assert.equal(interpreter.setFocus(1, true), true);
+    assert.equal(doc.activeElement, input);
+    assert.equal(interpreter.setFocus(1, false), true);
+    assert.notEqual(doc.activeElement, input);
+
+    for (const id of [2, 3, 99]) {
+      assert.equal(interpreter.getScrollLeft(id), undefined);
+      assert.equal(interpreter.getClientRect(id), undefined);
+      assert.equal(interpreter.scrollTo(id, {}), false);
+      assert.equal(interpreter.scroll(id, 0, 0, "instant"), false);
+      assert.equal(interpreter.setFocus(id, true), false);
+    }
+    // A host query reads an array with the holes as nulls.
+    assert.equal(JSON.stringify([interpreter.getScrollLeft(3), interpreter.getScrollTop(3)]), "[null,null]");
+    assert.ok(root.contains(input));
+  });
 });

@@ -17,6 +17,15 @@ std::int32_t load_device_tz_offset_minutes() {
   return static_cast<std::int32_t>(stored->value());
 }
 
+void store_device_tz(std::int32_t offset_minutes) {
+  store::I64Value offset;
+  offset.set_value(offset_minutes);
+  app_client_store::set_value(kDeviceTzOffsetMinutesKey, offset);
+  store::BoolValue detected;
+  detected.set_value(true);
+  app_client_store::set_value(kDeviceTzDetectedKey, detected);
+}
+
 std::int32_t device_tz_offset_seconds() {
   const std::int64_t seconds = std::int64_t{DEVICE_TZ_OFFSET_MINUTES.read()} * 60;
   if (seconds < -86'399 || seconds > 86'399) return 0;

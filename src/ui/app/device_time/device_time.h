@@ -18,6 +18,12 @@ std::int32_t load_device_tz_offset_minutes();
 
 inline veltra::GlobalSignal<std::int32_t> DEVICE_TZ_OFFSET_MINUTES{load_device_tz_offset_minutes};
 
+inline constexpr std::string_view kDeviceTzDetectedKey = "app.chat.device_tz_detected";
+
+// Stores the offset and marks it as detected ("app.chat.device_tz_detected");
+// the caller sets DEVICE_TZ_OFFSET_MINUTES itself.
+void store_device_tz(std::int32_t offset_minutes);
+
 // The offset in seconds, or 0 when that is not within a day either way
 // (-86,399 to 86,399). Reading it subscribes like reading the signal.
 std::int32_t device_tz_offset_seconds();

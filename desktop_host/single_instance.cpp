@@ -1,0 +1,88 @@
+#include "desktop_host/single_instance.h"
+
+#include <gio/gio.h>
+
+#include <memory>
+
+#include "desktop_host/host_log.h"
+#include "veltra/main_thread.h"
+
+namespace tavik::desktop_host {
+
+namespace {
+
+struct Instance {
+  GApplication* application = nullptr;
+  OpenedUrlsCallback on_open;
+};
+
+Instance& instance() {
+  static Instance the_instance;  // lives as long as the process
+  return the_instance;
+}
+
+void on_open(GApplication*, GFile** files, gint count, gchar*, gpointer) {
+  std::vector<std::string> urls;
+  for (gint i = 0; i < count; ++i) {
+    gchar* uri = g_file_get_uri(files[i]);
+    if (uri != nullptr) urls.emplace_back(uri);
+    g_free(uri);
+  }
+  if (!urls.empty() && instance().on_open) instance().on_open(urls);
+}
+
+}  // namespace
+
+std::vector<std::string> urls_from_arguments(int argc, char** argv) {
+  std::vector<std::string> urls;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg.starts_with("-") || arg.find(':') == std::string_view::npos) continue;
+    urls.emplace_back(arg);
+  }
+  return urls;
+}
+
+bool claim_single_instance(std::string_view application_id, const std::vector<std::string>& urls,
+                           OpenedUrlsCallback on_open_urls) {
+  veltra::assert_main_thread("claim_single_instance");
+  std::string id(application_id);
+  GApplication* application = g_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
+  GError* error = nullptr;
+  if (!g_application_register(application, nullptr, &error)) {
+    host_log()->warn("running without single-instance hand-over: {}", error != nullptr ? error->message : "");
+    if (error != nullptr) g_error_free(error);
+    g_object_unref(application);
+    if (!urls.empty()) veltra::post_to_main([urls, on_open_urls] { on_open_urls(urls); });
+    return true;
+  }
+  if (g_application_get_is_remote(application)) {
+    if (urls.empty()) {
+      g_application_activate(application);
+    } else {
+      std::vector<GFile*> files;
+      for (const auto& url : urls) files.push_back(g_file_new_for_uri(url.c_str()));
+      g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
+      for (GFile* file : files) g_object_unref(file);
+    }
+    // The hand-over is a message on the bus: send it before ending.
+    if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
+      g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+    }
+    g_object_unref(application);
+    return false;
+  }
+  instance().application = application;
+  instance().on_open = std::move(on_open_urls);
+  g_signal_connect(application, "open", G_CALLBACK(on_open), nullptr);
+  // A later start without URLs asks the window forward; the window shows itself.
+  g_signal_connect(application, "activate", G_CALLBACK(+[](GApplication*, gpointer) {}), nullptr);
+  if (!urls.empty()) {
+    veltra::post_to_main([urls] {
+      if (instance().on_open) instance().on_open(urls);
+    });
+  }
+  return true;
+}
+
+}  // namespace tavik::desktop_host

@@ -1,0 +1,39 @@
+#include "src/ui/app/device_time/toast.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "veltra/vdom/document.h"
+
+namespace tavik::device_time {
+
+namespace {
+
+// Text content, never markup: the quoted text cannot close the script.
+constexpr std::string_view kToastScript =
+    "(function(){{var host=document.getElementById('app-frame')||document.body;var "
+    "t=document.createElement('div');t.textContent={};t.style.cssText=\"position:fixed;left:50%;bottom:84px;"
+    "transform:translateX(-50%);max-width:calc(100% - "
+    "32px);background:#3F4147;color:#DBDEE1;padding:10px "
+    "16px;border-radius:10px;font-size:13px;line-height:1.35;"
+    "text-align:center;z-index:2147483647;box-shadow:0 6px 24px "
+    "rgba(0,0,0,0.45);opacity:0;transition:opacity "
+    ".18s "
+    "ease;pointer-events:none;\";host.appendChild(t);requestAnimationFrame(function(){{t.style.opacity='1';}}"
+    ");setTimeout(function(){{t.style.opacity='0';setTimeout(function(){{t.remove();}},260);}},2800);}})();";
+
+std::string quoted(std::string_view text) {
+  try {
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
+  } catch (const nlohmann::json::exception&) {
+    return "\"\"";
+  }
+}
+
+}  // namespace
+
+void show_toast(std::string_view text) { veltra::evaluate(fmt::format(kToastScript, quoted(text))); }
+
+}  // namespace tavik::device_time

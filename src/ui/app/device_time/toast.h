@@ -1,0 +1,11 @@
+#pragma once
+// The toast: one short text shown as a pill at the bottom of the window for
+// 2800 ms. Fire and forget; a page that cannot run it loses the toast.
+
+#include <string_view>
+
+namespace tavik::device_time {
+
+void show_toast(std::string_view text);
+
+}  // namespace tavik::device_time

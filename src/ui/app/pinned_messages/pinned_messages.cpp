@@ -1,0 +1,39 @@
+#include "src/ui/app/pinned_messages/pinned_messages.h"
+
+#include "client_store/typed_access.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+
+namespace tavik::pinned_messages {
+
+PinnedByChannel load_pinned_by_channel() {
+  PinnedByChannel pinned;
+  const auto stored = app_client_store::get_value<store::Int64ListMapValue>(kPinnedByChannelKey);
+  if (!stored) return pinned;
+  for (const auto& [chat_id, list] : stored->entries()) {
+    std::set<std::int64_t> ids(list.values().begin(), list.values().end());
+    if (!ids.empty()) pinned.emplace(chat_id, std::move(ids));
+  }
+  return pinned;
+}
+
+void save_pinned_by_channel() {
+  store::Int64ListMapValue record;
+  for (const auto& [chat_id, ids] : PINNED_BY_CHANNEL.peek()) {
+    auto& list = (*record.mutable_entries())[chat_id];
+    for (std::int64_t id : ids) list.add_values(id);
+  }
+  app_client_store::set_value(kPinnedByChannelKey, record);
+}
+
+void set_pinned_for_channel(std::string_view chat_id, std::set<std::int64_t> message_ids) {
+  PINNED_BY_CHANNEL.with_mut([&](PinnedByChannel& pinned) {
+    if (message_ids.empty()) {
+      pinned.erase(std::string(chat_id));
+    } else {
+      pinned[std::string(chat_id)] = std::move(message_ids);
+    }
+  });
+  save_pinned_by_channel();
+}
+
+}  // namespace tavik::pinned_messages

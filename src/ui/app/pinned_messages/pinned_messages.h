@@ -1,0 +1,31 @@
+#pragma once
+// The pinned messages of each chat as the user last saw them, stored under
+// "app.chat.pinned_by_channel" (an Int64ListMapValue: chat id -> message
+// ids). Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::pinned_messages {
+
+inline constexpr std::string_view kPinnedByChannelKey = "app.chat.pinned_by_channel";
+
+using PinnedByChannel = std::map<std::string, std::set<std::int64_t>>;
+
+// The stored sets; empty when absent or undecodable.
+PinnedByChannel load_pinned_by_channel();
+
+inline veltra::GlobalSignal<PinnedByChannel> PINNED_BY_CHANNEL{load_pinned_by_channel};
+
+// Stores PINNED_BY_CHANNEL.
+void save_pinned_by_channel();
+
+// Replaces the chat's set (an empty set drops the chat) and saves.
+void set_pinned_for_channel(std::string_view chat_id, std::set<std::int64_t> message_ids);
+
+}  // namespace tavik::pinned_messages

@@ -1,0 +1,29 @@
+#pragma once
+// The user's birthday: one "YYYY-MM-DD" text in the store, mirrored in
+// PROFILE_BIRTHDAY. Main thread only.
+
+#include <string>
+#include <string_view>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::birthday {
+
+inline constexpr std::string_view kBirthdayKey = "app.profile.birthday";
+inline constexpr std::string_view kBirthdayConfirmedKey = "app.profile.birthday_confirmed";
+
+// Trimmed, exactly ten bytes, "year-month-day" with a month 1 to 12 and a day
+// that exists in that month of that (Gregorian) year.
+bool has_valid_birthday(std::string_view text);
+
+// The stored birthday when it is valid, else empty text.
+std::string load_birthday();
+
+inline veltra::GlobalSignal<std::string> PROFILE_BIRTHDAY{load_birthday};
+
+// Writes "app.profile.birthday".
+void store_birthday(std::string_view text);
+// Writes "app.profile.birthday_confirmed" = true.
+void set_birthday_flag();
+
+}  // namespace tavik::birthday

@@ -1,0 +1,84 @@
+#include "src/ui/chat_history_api/history_call_lines.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src/ui/calls/call_log_record.h"
+#include "src/ui/calls/open_group_calls.h"
+#include "src/ui/chat_local/chat_cache.h"
+
+namespace tavik::api {
+
+namespace {
+
+constexpr std::int64_t kSnowflakeEpochMs = 1704067200000;
+
+std::int64_t message_time_secs(std::int64_t message_id) {
+  return ((message_id >> 22) + kSnowflakeEpochMs) / 1000;
+}
+
+const char* call_kind(const calls::CallLogRecord& record) {
+  if (record.is_group) return record.is_video ? "video_group" : "voice_group";
+  return record.is_video ? "video_1on1" : "voice_1on1";
+}
+
+struct Correction {
+  std::int64_t message_id;
+  std::string text;
+};
+
+void apply_corrections(std::string_view channel_id, const std::vector<Correction>& corrections) {
+  auto messages = chat_local::load_cached_chat_messages(channel_id);
+  if (!messages) return;
+  bool changed = false;
+  for (const auto& correction : corrections) {
+    for (auto& message : *messages) {
+      if (!message.has_server_message_id() || message.server_message_id() != correction.message_id) continue;
+      if (message.text() == correction.text) continue;
+      // A line that already carries its outcome is final.
+      const auto stored = calls::parse_call_record_body(message.text());
+      if (!stored || stored->outcome != calls::CallLineOutcome::LinePending) continue;
+      message.set_text(correction.text);
+      changed = true;
+    }
+  }
+  if (changed) chat_local::save_chat_messages_local(channel_id, std::move(*messages));
+}
+
+}  // namespace
+
+void settle_history_call_lines(std::string_view channel_id,
+                               const google::protobuf::RepeatedPtrField<wire::MessageRow>& rows,
+                               std::int64_t now_secs) {
+  std::vector<std::string> finished;
+  std::vector<Correction> corrections;
+  std::optional<std::pair<std::int64_t, std::string>> open_group_call;  // message id, call id
+
+  for (const auto& row : rows) {
+    const auto record = calls::parse_call_record_body(row.body());
+    if (!record) continue;
+    const std::int64_t age = now_secs - message_time_secs(row.message_id());
+    if (record->outcome != calls::CallLineOutcome::LinePending) {
+      finished.push_back(record->call_id);
+      corrections.push_back({row.message_id(), row.body()});
+    } else if (age > kStaleCallAgeSecs) {
+      corrections.push_back({row.message_id(), fmt::format("[app-call:{}:{}:ended:0] Call ended",
+                                                           record->call_id, call_kind(*record))});
+      finished.push_back(record->call_id);
+    } else if (record->is_group && (!open_group_call || row.message_id() > open_group_call->first)) {
+      open_group_call.emplace(row.message_id(), record->call_id);
+    }
+  }
+
+  calls::forget_finished_calls(finished);
+  if (!corrections.empty()) apply_corrections(channel_id, corrections);
+  if (open_group_call && now_secs - message_time_secs(open_group_call->first) < kStaleCallAgeSecs + 1) {
+    calls::note_open_group_call(channel_id, open_group_call->second);
+  }
+}
+
+}  // namespace tavik::api

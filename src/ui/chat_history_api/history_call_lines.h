@@ -1,0 +1,23 @@
+#pragma once
+// Call lines found in a fetched history page. A call line without an outcome
+// that is older than 7800 s belongs to a call that will never end properly:
+// it is closed as "ended" in the stored list so the chat stops offering it.
+
+#include <cstdint>
+#include <string_view>
+
+#include "google/protobuf/repeated_ptr_field.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::api {
+
+inline constexpr std::int64_t kStaleCallAgeSecs = 7800;
+
+// Forgets finished calls, closes stale open ones in the channel's stored
+// list and announces the channel's newest open group call. `now_secs` is
+// Unix seconds.
+void settle_history_call_lines(std::string_view channel_id,
+                               const google::protobuf::RepeatedPtrField<wire::MessageRow>& rows,
+                               std::int64_t now_secs);
+
+}  // namespace tavik::api

@@ -1,0 +1,137 @@
+#include "src/ui/chat_messages_api/account/fetch_me.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "client_store/store_map.h"
+#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/birthday/birthday.h"
+#include "src/ui/chat_messages_api/account/account_test_support.h"
+#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/profile/profile_revision.h"
+
+namespace tavik::api {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+using FetchMe = AccountTest;
+
+TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"},
+                                              {"display_name", "Seven"},
+                                              {"dob", " 2000-02-29 "},
+                                              {"storage_used_bytes", 5},
+                                              {"storage_cap_bytes", 10},
+                                              {"timezone_offset_minutes", 330},
+                                              {"timezone_set_at", 1767225600}});
+  auto answer = run(fetch_me());
+  ASSERT_TRUE(answer);
+  EXPECT_FALSE(answer->has_moderation());
+
+  auto stored = load_cached_me();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->tavikaccountid(), "tavikaccountid7");
+  EXPECT_EQ(stored->dob(), " 2000-02-29 ");
+  EXPECT_EQ(stored->storage_used_bytes(), 5u);
+  EXPECT_EQ(stored->storage_cap_bytes(), 10u);
+  EXPECT_EQ(stored->timezone_offset_minutes(), 330);
+  ASSERT_TRUE(stored->has_moderation()) << "an absent moderation is stored all false";
+  EXPECT_FALSE(stored->moderation().banned());
+  EXPECT_FALSE(stored->moderation().has_expires_at_ms());
+  // MeResp's layout: the empty moderation sub-record sits on tag 10.
+  EXPECT_THAT(*app_client_store::detail::find_bytes(kMeCacheKey), HasSubstr(std::string("\x52\x00", 2)));
+
+  EXPECT_EQ(session_or_me_account_id(), "tavikaccountid7");
+  EXPECT_EQ(me_account_id_text(), "tavikaccountid7");
+  EXPECT_EQ(profile::PROFILE_FIELDS_VERSION.peek(), 1u);
+  EXPECT_EQ(birthday::PROFILE_BIRTHDAY.peek(), "2000-02-29");
+  EXPECT_EQ(birthday::load_birthday(), "2000-02-29");
+  EXPECT_TRUE(app_client_store::get_value<store::BoolValue>(birthday::kBirthdayConfirmedKey));
+  EXPECT_EQ(device_time::DEVICE_TZ_OFFSET_MINUTES.peek(), 330);
+  EXPECT_EQ(device_time::load_device_tz_offset_minutes(), 330);
+  EXPECT_TRUE(app_client_store::get_value<store::BoolValue>(device_time::kDeviceTzDetectedKey));
+  EXPECT_TRUE(page_.scripts().empty()) << "a service time zone needs no detection";
+}
+
+TEST_F(FetchMe, ModerationIsCopiedWithItsExpiry) {
+  stand_in().put_state(
+      "me/tavikaccountid7",
+      {{"moderation", {{"banned", false}, {"muted", true}, {"expires_at_ms", 1767229200000}}},
+       {"timezone_set_at", 1}});
+  ASSERT_TRUE(run(fetch_me()));
+  auto stored = load_cached_me();
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->moderation().muted());
+  EXPECT_EQ(stored->moderation().expires_at_ms(), 1767229200000);
+}
+
+TEST_F(FetchMe, ALocalOrInvalidBirthdayIsNeverOverwritten) {
+  struct Case {
+    const char* dob;
+    const char* local;
+  } cases[] = {{"2023-02-29", ""}, {"2000-1-5", ""}, {"1990-05-05", "2001-01-01"}};
+  for (const Case& c : cases) {
+    app_client_store::testing::reset_store();
+    sign_in(kOwnToken);
+    if (*c.local) birthday::store_birthday(c.local);
+    veltra::reset_all_global_signals();
+    stand_in().put_state("me/tavikaccountid7", {{"dob", c.dob}, {"timezone_set_at", 1}});
+    ASSERT_TRUE(run(fetch_me())) << c.dob;
+    EXPECT_EQ(birthday::PROFILE_BIRTHDAY.peek(), c.local) << c.dob;
+    EXPECT_EQ(birthday::load_birthday(), c.local) << c.dob;
+    EXPECT_FALSE(app_client_store::get_value<store::BoolValue>(birthday::kBirthdayConfirmedKey)) << c.dob;
+  }
+}
+
+TEST_F(FetchMe, WithoutAServiceTimeZoneTheDeviceZoneIsSetOncePerRun) {
+  page_.on_evaluate([](veltra::testing::FakeScript& script) {
+    if (script.source().find("getTimezoneOffset") != std::string::npos) script.page_send("-480");
+  });
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}});
+  ASSERT_TRUE(run(fetch_me()));
+  EXPECT_TRUE(TIMEZONE_AUTOSET_ATTEMPTED.peek());
+  // The set-up runs in the background and ends with a fresh fetch_me.
+  ASSERT_TRUE(veltra::testing::run_until([] { return device_time::DEVICE_TZ_OFFSET_MINUTES.peek() == 480; }));
+
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}});  // the service forgot it again
+  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(fetch_me()));
+  veltra::testing::run_until_idle();
+
+  EXPECT_EQ(page_.scripts().size(), 1u);
+  const json posts = recorded("/v1/me/timezone");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].at("body_base64"), "COAD") << "field 1 = 480";
+}
+
+TEST_F(FetchMe, FailuresLeaveTheCachedRecordAlone) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  ASSERT_TRUE(run(fetch_me()));
+  stand_in().add_fault({{"path", "/v1/me"}, {"status", 500}, {"count", 1}});
+  stand_in().add_fault({{"path", "/v1/me"}, {"body_base64", "//8="}, {"count", 1}});
+  EXPECT_FALSE(run(fetch_me()));
+  EXPECT_FALSE(run(fetch_me()));
+  ASSERT_TRUE(load_cached_me());
+  EXPECT_EQ(load_cached_me()->username(), "seven");
+
+  app_client_store::testing::reset_store();
+  EXPECT_FALSE(run(fetch_me())) << "signed out";
+  EXPECT_EQ(recorded("/v1/me").size(), 3u);
+}
+
+TEST_F(FetchMe, RecoveryHookFetchesOnceWhileNoRecordIsCached) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  fetch_me_recovery_hook();
+  fetch_me_recovery_hook();
+  ASSERT_TRUE(veltra::testing::run_until([] { return load_cached_me().has_value(); }));
+  veltra::testing::run_until_idle();
+  fetch_me_recovery_hook();
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(recorded("/v1/me").size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavik::api

@@ -1,0 +1,172 @@
+#include "src/ui/chat_messages_api/account/profile_lookups.h"
+
+#include <set>
+#include <utility>
+
+#include "src/models/white_space.h"
+#include "src/ui/chat_messages_api/account/key_sets.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/chat_messages_api/uri_encoding.h"
+#include "veltra/time.h"
+
+namespace tavik::api {
+
+namespace {
+
+constexpr std::int64_t kFreshMs = 300'000;
+// A lookup the service left unanswered may be tried again 20 s later.
+constexpr std::int64_t kUnansweredRetryMs = 20'000;
+
+struct LookupState {
+  std::map<std::string, std::int64_t> fetch_times;  // account key or slug key -> Unix ms
+  std::set<std::string> missing_slugs;
+};
+
+LookupState& state() {
+  static LookupState s;
+  return s;
+}
+
+bool is_slug_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_';
+}
+
+bool fresh(const std::string& key, std::int64_t now) {
+  auto it = state().fetch_times.find(key);
+  return it != state().fetch_times.end() && now - it->second < kFreshMs;
+}
+
+AccountProfile profile_of(const store::CachedContact& entry) {
+  AccountProfile profile;
+  profile.set_tavikaccountid(entry.tavikaccountid());
+  profile.set_display_name(entry.display_name());
+  profile.set_username(entry.username());
+  profile.set_bio(entry.bio());
+  profile.set_country(entry.country());
+  profile.set_avatar_url(entry.avatar_url());
+  profile.set_banner_url(entry.banner_url());
+  profile.set_is_deleted(entry.is_deleted());
+  return profile;
+}
+
+store::CachedContact entry_of(const AccountProfile& user, std::int64_t now) {
+  store::CachedContact entry;
+  entry.set_tavikaccountid(user.tavikaccountid());
+  entry.set_display_name(user.display_name());
+  entry.set_username(user.username());
+  entry.set_bio(user.bio());
+  entry.set_country(user.country());
+  entry.set_avatar_url(user.avatar_url());
+  entry.set_banner_url(user.banner_url());
+  entry.set_is_deleted(user.is_deleted());
+  entry.set_cached_at_ms(now);
+  return entry;
+}
+
+// Bio, country and banner stay absent: the lite record does not carry them.
+store::CachedContact entry_of(const LiteProfile& lite, std::int64_t now) {
+  store::CachedContact entry;
+  entry.set_tavikaccountid(lite.tavikaccountid());
+  entry.set_display_name(lite.display_name());
+  entry.set_username(lite.username());
+  entry.set_avatar_url(lite.avatar_url());
+  entry.set_is_deleted(lite.is_deleted());
+  entry.set_cached_at_ms(now);
+  return entry;
+}
+
+}  // namespace
+
+std::optional<std::string> account_slug_key(std::string_view slug) {
+  slug = models::trim_white_space(slug);
+  while (slug.starts_with('@')) slug.remove_prefix(1);
+  if (slug.empty()) return std::nullopt;
+  std::string key;
+  key.reserve(slug.size());
+  for (char c : slug) {
+    if (!is_slug_char(c)) return std::nullopt;
+    key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return key;
+}
+
+bool is_missing_slug(const std::string& key) { return state().missing_slugs.contains(key); }
+
+veltra::Task<std::optional<AccountProfile>> fetch_account_by_slug(std::string slug) {
+  const auto key = account_slug_key(slug);
+  if (!key) co_return std::nullopt;
+  auto cached = cached_profile_by_name(*key);
+  if (cached && fresh(*key, veltra::wall_clock_unix_ms())) co_return profile_of(*cached);
+  if (!cached && is_missing_slug(*key)) co_return std::nullopt;
+
+  auto path = format_path("/v1/accounts/{}", {*key});
+  if (!path) co_return std::nullopt;
+  auto sent =
+      co_await send_authorized(ApiCall{HttpMethod::Get, api_url(*path), {}, std::nullopt}, ObserveSend::No);
+  if (!sent) co_return std::nullopt;
+  if (!sent->is_success()) {
+    refusal_error(*sent);
+    if (sent->status == 404) {
+      state().missing_slugs.insert(*key);
+      cap_key_set(state().missing_slugs);
+    }
+    co_return std::nullopt;
+  }
+  AccountBySlugResponse answer;
+  if (!answer.ParseFromString(sent->body) || !answer.has_user()) co_return std::nullopt;
+
+  const std::int64_t now = veltra::wall_clock_unix_ms();
+  state().missing_slugs.erase(*key);
+  state().fetch_times[*key] = now;
+  store_cached_contact(entry_of(answer.user(), now));
+  co_return answer.user();
+}
+
+veltra::Task<ProfileNames> lookup_profiles(std::vector<std::string> keys) {
+  if (keys.empty()) co_return ProfileNames{true, {}};
+  LookupByTavikAccountIdsRequest body;
+  for (const std::string& key : keys) body.add_tavikaccountids(key);
+  auto sent = co_await send_authorized(
+      protobuf_call(HttpMethod::Post, api_url("/v1/accounts/by-tavikaccountids"), body), ObserveSend::Yes);
+  if (!sent) co_return ProfileNames{};
+  if (!sent->is_success()) {
+    refusal_error(*sent);
+    co_return ProfileNames{};
+  }
+  LookupByTavikAccountIdsResponse answer;
+  if (!answer.ParseFromString(sent->body)) co_return ProfileNames{};
+
+  std::map<std::string, const LiteProfile*> by_key;
+  for (const LiteProfile& profile : answer.profiles()) by_key[profile.tavikaccountid()] = &profile;
+  const std::int64_t now = veltra::wall_clock_unix_ms();
+  ProfileNames result{true, {}};
+  for (const auto& [key, profile] : by_key) {
+    std::string_view name = models::trim_white_space(profile->username());
+    if (name.empty()) name = models::trim_white_space(profile->display_name());
+    if (!name.empty()) result.names[key] = std::string(name);
+    store_cached_contact(entry_of(*profile, now));
+  }
+  co_return result;
+}
+
+veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::string key) {
+  key = std::string(models::trim_white_space(key));
+  if (key.empty()) co_return std::nullopt;
+  auto first = cached_profile(key);
+  const std::int64_t asked_at = veltra::wall_clock_unix_ms();
+  if (fresh(key, asked_at)) co_return first;
+  state().fetch_times[key] = asked_at;
+  co_await lookup_profiles({key});
+  auto second = cached_profile(key);
+  if (!second) state().fetch_times[key] = asked_at - (kFreshMs - kUnansweredRetryMs);
+  co_return second ? second : first;
+}
+
+namespace testing {
+void reset_profile_lookups() { state() = LookupState{}; }
+}  // namespace testing
+
+}  // namespace tavik::api

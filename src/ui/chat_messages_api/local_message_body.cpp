@@ -1,0 +1,41 @@
+#include "src/ui/chat_messages_api/local_message_body.h"
+
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/send_path_services.h"
+
+namespace tavik::api {
+
+void set_local_message_body(std::string_view chat_id, std::string_view nonce, std::string_view text) {
+  auto messages = chat_local::load_cached_chat_messages(chat_id);
+  if (!messages) return;
+  for (wire::ChatMessage& m : *messages) {
+    if (m.has_client_nonce() && m.client_nonce() == nonce) {
+      m.set_text(std::string(text));
+      chat_local::save_chat_messages_local(chat_id, std::move(*messages));
+      return;
+    }
+  }
+}
+
+std::optional<std::string> local_message_text(std::string_view chat_id, std::string_view nonce) {
+  if (chat_id == kSelfNotesRoom) {
+    const auto& text_for = send_path_services().self_note_text_for;
+    return text_for ? text_for(nonce) : std::nullopt;
+  }
+  auto messages = chat_local::load_cached_chat_messages(chat_id);
+  if (!messages) return std::nullopt;
+  for (const wire::ChatMessage& m : *messages) {
+    if (m.has_client_nonce() && m.client_nonce() == nonce) return m.text();
+  }
+  return std::nullopt;
+}
+
+void write_local_message_text(std::string_view chat_id, std::string_view nonce, std::string_view text) {
+  if (chat_id == kSelfNotesRoom) {
+    if (const auto& update = send_path_services().update_self_note_text) update(nonce, text);
+    return;
+  }
+  set_local_message_body(chat_id, nonce, text);
+}
+
+}  // namespace tavik::api

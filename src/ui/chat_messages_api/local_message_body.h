@@ -1,0 +1,21 @@
+#pragma once
+// The text of a queued message as the chat shows it meanwhile: the
+// self-note record for "self-notes-room", else the message with the client
+// nonce in the chat's stored list. Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavik::api {
+
+inline constexpr std::string_view kSelfNotesRoom = "self-notes-room";
+
+// Replaces the text of the first message of the chat with that nonce.
+void set_local_message_body(std::string_view chat_id, std::string_view nonce, std::string_view text);
+
+std::optional<std::string> local_message_text(std::string_view chat_id, std::string_view nonce);
+// Writes the text where local_message_text reads it.
+void write_local_message_text(std::string_view chat_id, std::string_view nonce, std::string_view text);
+
+}  // namespace tavik::api

@@ -1,0 +1,27 @@
+#include "src/ui/chat_messages_api/lootbox/lootbox_open.h"
+
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+
+namespace tavik::api {
+
+veltra::Task<std::expected<LootboxDraw, LootboxOpenError>> open_lootbox(std::int32_t count) {
+  wire::LootboxOpenRequest request;
+  request.set_count(count);
+  auto answer = co_await send_authorized(
+      protobuf_call(HttpMethod::Post, api_url("/v1/brainrots/lootbox-open"), request), ObserveSend::No);
+  if (!answer) co_return std::unexpected(LootboxOpenError::Failed);
+  if (answer->status == 409) co_return std::unexpected(LootboxOpenError::Conflict);
+  if (!answer->is_success()) {
+    refusal_error(*answer);
+    co_return std::unexpected(LootboxOpenError::Failed);
+  }
+  wire::LootboxOpenResponse result;
+  if (!result.ParseFromString(answer->body)) co_return std::unexpected(LootboxOpenError::Failed);
+  LootboxDraw draw;
+  draw.drawn.assign(result.drawn().begin(), result.drawn().end());
+  draw.remaining_boxes = result.remaining_boxes();
+  co_return draw;
+}
+
+}  // namespace tavik::api

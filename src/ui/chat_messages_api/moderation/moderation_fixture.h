@@ -1,0 +1,31 @@
+#pragma once
+// Tests only: the stand-in fixture with a cached account record, and the
+// moderation service's paths on the stand-in.
+
+#include <string>
+
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
+#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/chat_messages_api/stand_in_fixture.h"
+
+namespace tavik::api {
+
+class ModerationTest : public StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    MeResp me;
+    me.set_tavikaccountid("tavikaccountid7");
+    app_client_store::set_value(kMeCacheKey, me);
+  }
+
+  static constexpr const char* kReportsPath = "/v1/moderation/reports";
+  static constexpr const char* kAppealsPath = "/v1/moderation/appeals";
+
+  static std::string moderation_url(const std::string& path) {
+    return "https://" + stand_in().service_hosts().accounts + path;
+  }
+};
+
+}  // namespace tavik::api

@@ -1,0 +1,74 @@
+#include "src/ui/chat_messages_api/moderation/services_directory.h"
+
+#include <nlohmann/json.hpp>
+
+#include "src/models/white_space.h"
+#include "src/ui/chat_messages_api/http_client.h"
+#include "src/ui/chat_messages_api/service_hosts.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/local_store/string_values.h"
+#include "veltra/logging.h"
+
+namespace tavik::api {
+
+namespace {
+
+auto directory_log() { return veltra::log::logger("api"); }
+
+// "moderation"."report_url" of a directory text, when it is usable.
+std::optional<std::string> report_url_of(std::string_view text) {
+  const nlohmann::json directory = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!directory.is_object()) return std::nullopt;
+  auto moderation = directory.find("moderation");
+  if (moderation == directory.end() || !moderation->is_object()) return std::nullopt;
+  auto url = moderation->find("report_url");
+  if (url == moderation->end() || !url->is_string()) return std::nullopt;
+  const std::string trimmed(models::trim_white_space(url->get_ref<const std::string&>()));
+  if (trimmed.empty()) return std::nullopt;
+  if (!is_service_url(trimmed) || !is_plain_request_target(trimmed)) {
+    directory_log()->warn("services directory: ignoring a report URL off the service hosts");
+    return std::nullopt;
+  }
+  return trimmed;
+}
+
+}  // namespace
+
+veltra::Task<std::optional<std::string>> fetch_services_directory() {
+  if (auto stored = local_store::get_string_value(kServicesDirectoryKey)) {
+    if (auto url = report_url_of(*stored)) co_return url;
+  }
+  HttpRequest request{
+      HttpMethod::Get, accounts_url("/v1/services"), {}, std::nullopt, service_hosts().test_ca_file};
+  HttpOutcome outcome = co_await http_client()->send(std::move(request));
+  if (!outcome) {
+    directory_log()->debug("services directory: transport failure: {}", outcome.error().message);
+    co_return std::nullopt;
+  }
+  if (!outcome->is_success()) co_return std::nullopt;
+  co_return report_url_of(outcome->body);
+}
+
+std::string moderation_base(std::string_view report_url) {
+  constexpr std::string_view kReports = "/reports";
+  if (report_url.ends_with(kReports))
+    return std::string(report_url.substr(0, report_url.size() - kReports.size()));
+  const std::size_t slash = report_url.rfind('/');
+  if (slash == std::string_view::npos) return std::string(report_url);
+  return std::string(report_url.substr(0, slash));
+}
+
+veltra::Task<std::optional<std::string>> load_services_directory() {
+  auto report_url = co_await fetch_services_directory();
+  if (!report_url) co_return std::nullopt;
+  co_return moderation_base(*report_url) + "/appeals";
+}
+
+veltra::Task<std::optional<std::string>> ticket_base_url() {
+  auto report_url = co_await fetch_services_directory();
+  if (!report_url) co_return std::nullopt;
+  co_return moderation_base(*report_url) + "/tickets";
+}
+
+}  // namespace tavik::api

@@ -1,0 +1,34 @@
+#pragma once
+// The services directory of the accounts service (GET /v1/services), which
+// names the moderation service by its "moderation"."report_url", and the
+// URLs derived from it. A report URL is taken only when it is https on one
+// of the configured service hosts: the bearer and appeal tokens follow it.
+// Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "veltra/task.h"
+
+namespace tavik::api {
+
+// A stored directory text that answers without a request; read, never written.
+inline constexpr std::string_view kServicesDirectoryKey = "app_services_v1";
+
+// The report URL: the stored directory's, else the accounts service's
+// answer. None on a transport failure, a status outside 200 to 299, a body
+// that is not JSON, a missing or blank "report_url", or one off the hosts.
+veltra::Task<std::optional<std::string>> fetch_services_directory();
+
+// The report URL without a trailing "/reports"; otherwise everything before
+// its last "/" (the whole URL when it has none).
+std::string moderation_base(std::string_view report_url);
+
+// moderation_base + "/appeals".
+veltra::Task<std::optional<std::string>> load_services_directory();
+
+// moderation_base + "/tickets".
+veltra::Task<std::optional<std::string>> ticket_base_url();
+
+}  // namespace tavik::api

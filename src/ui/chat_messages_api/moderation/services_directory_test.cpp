@@ -1,0 +1,111 @@
+#include "src/ui/chat_messages_api/moderation/services_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_messages_api/moderation/moderation_fixture.h"
+#include "src/ui/chat_messages_api/moderation/reports.h"
+#include "src/ui/local_store/string_values.h"
+
+namespace tavik::api {
+namespace {
+
+using nlohmann::json;
+using tavik::testing::StandIn;
+
+using ServicesDirectory = ModerationTest;
+
+json directory_naming(const std::string& report_url) {
+  return {{"moderation", {{"report_url", report_url}}}};
+}
+
+TEST(ModerationBase, DropsReportsOrTheLastSegment) {
+  struct Case {
+    const char* report_url;
+    const char* base;
+  } cases[] = {
+      {"https://mod.test/v1/reports", "https://mod.test/v1"},
+      {"https://mod.test/v1/report-queue", "https://mod.test/v1"},
+      {"https://mod.test/reports/", "https://mod.test/reports"},
+      {"no-slash-at-all", "no-slash-at-all"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(moderation_base(c.report_url), c.base) << c.report_url;
+}
+
+TEST_F(ServicesDirectory, ReadsTheAccountsServiceWithoutAuthorisation) {
+  EXPECT_EQ(run(fetch_services_directory()), moderation_url(kReportsPath));
+  EXPECT_EQ(run(load_services_directory()), moderation_url("/v1/moderation/appeals"));
+  EXPECT_EQ(run(ticket_base_url()), moderation_url("/v1/moderation/tickets"));
+
+  const json recorded = stand_in().requests("accounts", "/v1/services");
+  ASSERT_EQ(recorded.size(), 3u) << "nothing is cached between reads";
+  EXPECT_EQ(recorded[0].at("method"), "GET");
+  EXPECT_EQ(StandIn::header(recorded[0], "authorization"), "");
+  EXPECT_EQ(StandIn::header(recorded[0], "x-app-platform"), "macOS");
+}
+
+TEST_F(ServicesDirectory, AStoredDirectoryAnswersWithoutARequest) {
+  const std::string stored = moderation_url("/v1/elsewhere/report");
+  local_store::put_string_value(kServicesDirectoryKey, directory_naming("  " + stored + " ").dump());
+  EXPECT_EQ(run(fetch_services_directory()), stored);
+  EXPECT_EQ(run(load_services_directory()), moderation_url("/v1/elsewhere/appeals"));
+  EXPECT_TRUE(stand_in().requests("accounts").empty());
+
+  // A stored text that names nothing usable falls back to the service.
+  for (const std::string& text : {std::string("  "), std::string("{not json"), json{{"moderation", 1}}.dump(),
+                                  directory_naming("").dump()}) {
+    local_store::put_string_value(kServicesDirectoryKey, text);
+    EXPECT_EQ(run(fetch_services_directory()), moderation_url(kReportsPath)) << text;
+  }
+}
+
+TEST_F(ServicesDirectory, UnusableAnswersGiveNone) {
+  struct Case {
+    const char* what;
+    json fault;
+  } cases[] = {
+      {"status 500", {{"status", 500}, {"body", "down"}}},
+      {"status 404", {{"status", 404}}},
+      {"not JSON", {{"body", "moderation=here"}}},
+      {"no moderation", {{"body", json{{"chat", {{"report_url", "x"}}}}}}},
+      {"report_url not text", {{"body", json{{"moderation", {{"report_url", 42}}}}}}},
+      {"blank report_url", {{"body", json{{"moderation", {{"report_url", " \t"}}}}}}},
+      {"connection closed", {{"action", "close"}}},
+  };
+  for (Case& c : cases) {
+    c.fault["path"] = "/v1/services";
+    c.fault["service"] = "accounts";
+    stand_in().add_fault(c.fault);
+    EXPECT_EQ(run(fetch_services_directory()), std::nullopt) << c.what;
+    EXPECT_EQ(run(ticket_base_url()), std::nullopt) << c.what;
+    stand_in().reset();
+  }
+}
+
+// The directory is an answer from the network: a report URL that is not
+// https on a configured host never receives the bearer or appeal token.
+TEST_F(ServicesDirectory, AReportUrlOffTheServiceHostsIsNotUsed) {
+  const std::string host = stand_in().service_hosts().accounts;
+  for (const std::string& url :
+       {std::string("https://moderation.evil.test/v1/reports"), "http://" + host + kReportsPath,
+        "https://" + host + "@evil.test/v1/reports", "https://" + host + ".evil.test/v1/reports",
+        "https://" + host + "/v1/../v1/moderation/reports", std::string("/v1/moderation/reports")}) {
+    stand_in().reset();
+    stand_in().add_fault(
+        {{"path", "/v1/services"}, {"service", "accounts"}, {"body", directory_naming(url)}});
+    EXPECT_EQ(run(fetch_services_directory()), std::nullopt) << url;
+
+    EXPECT_FALSE(run(submit_report({"profile", "tavikaccountid9", {}, {}, {}, {}}))) << url;
+    EXPECT_EQ(ui_flags::REPORT_RESULT.peek(),
+              (ui_flags::ReportResult{"Couldn’t submit report", "Check your connection and try again."}))
+        << url;
+    for (const json& request : stand_in().requests()) {
+      EXPECT_EQ(StandIn::header(request, "authorization"), "") << url << " " << request.at("path");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavik::api

@@ -1,0 +1,226 @@
+#include "src/ui/chat_messages_api/outbox_drain.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_messages_api/media_blob_url.h"
+#include "src/ui/chat_messages_api/media_failure_reason.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/chat_messages_api/send_path_services.h"
+#include "veltra/logging.h"
+#include "veltra/spawn.h"
+
+namespace tavik::api {
+
+namespace {
+
+using Kind = SendChatError::Kind;
+
+auto drain_log() { return veltra::log::logger("api"); }
+
+bool& pass_running() {
+  static bool running = false;
+  return running;
+}
+
+class PassGuard {
+ public:
+  PassGuard() { pass_running() = true; }
+  ~PassGuard() { pass_running() = false; }
+  PassGuard(const PassGuard&) = delete;
+  PassGuard& operator=(const PassGuard&) = delete;
+};
+
+// The fields inside a "[marker:...]" placeholder, split at "|" into at most
+// `max_fields`; none when it is not one.
+std::optional<std::vector<std::string>> placeholder_fields(std::string_view body, std::string_view marker,
+                                                           std::size_t max_fields) {
+  if (!body.starts_with(marker) || !body.ends_with(']')) return std::nullopt;
+  std::string_view inside = body.substr(marker.size(), body.size() - marker.size() - 1);
+  std::vector<std::string> fields;
+  while (fields.size() + 1 < max_fields) {
+    const std::size_t bar = inside.find('|');
+    if (bar == std::string_view::npos) break;
+    fields.emplace_back(inside.substr(0, bar));
+    inside.remove_prefix(bar + 1);
+  }
+  fields.emplace_back(inside);
+  return fields;
+}
+
+std::string field(const std::vector<std::string>& fields, std::size_t i) {
+  return i < fields.size() ? fields[i] : std::string();
+}
+
+// A reason may not break the marker it goes into.
+std::string marker_safe(std::string_view reason) {
+  std::string out(reason);
+  std::ranges::replace_if(
+      out, [](char c) { return c == '|' || c == '[' || c == ']'; }, '-');
+  return out;
+}
+
+void show_toast(std::string_view text) {
+  if (const auto& toast = send_path_services().show_toast) toast(text);
+}
+
+}  // namespace
+
+bool ends_drain_pass(const SendChatResult& outcome) {
+  if (outcome) return false;
+  const SendChatError& e = outcome.error();
+  // An expired session fails every later entry alike, as a lost connection does.
+  if (e.kind == Kind::Network || e.kind == Kind::Unauthorized) return true;
+  return e.kind == Kind::Other && (e.status == 429 || e.status >= 500);
+}
+
+veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
+  std::optional<std::string> kind;
+  if (entry.has_kind()) kind = entry.kind();
+  std::optional<std::int64_t> reply_to;
+  if (entry.has_reply_to()) reply_to = entry.reply_to();
+
+  if (entry.channel_id() != kSelfNotesRoom) {
+    co_return co_await send_chat_kind(entry.channel_id(), entry.body(), std::move(kind), reply_to,
+                                      entry.nonce());
+  }
+  const std::optional<std::string> chat = chat_local::self_notes_chat_id();
+  if (!chat) {
+    outbox_record_failure(entry.nonce(), "Waiting for sign-in");
+    co_return std::unexpected(SendChatError::of(Kind::SignedOut));
+  }
+  SendChatResult sent =
+      co_await send_chat_kind(*chat, entry.body(), std::move(kind), reply_to, entry.nonce());
+  if (sent) {
+    const SendPathServices& services = send_path_services();
+    if (services.set_self_note_server_id) services.set_self_note_server_id(entry.nonce(), sent->message_id());
+    if (services.queue_refresh_tick) services.queue_refresh_tick();
+  }
+  co_return sent;
+}
+
+void fail_outbox_media(const store::OutboxEntry& entry, std::string_view reason) {
+  outbox_remove_matching(entry.nonce());
+  veltra::spawn_detached([gone = entry]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
+  const auto fields =
+      placeholder_fields(entry.body(), kPendingMediaMarker, 5).value_or(std::vector<std::string>{});
+  write_local_message_text(entry.channel_id(), entry.nonce(),
+                           fmt::format("[failed-media:{}|{}|{}|{}|{}]", field(fields, 0), field(fields, 1),
+                                       field(fields, 2), field(fields, 3), marker_safe(reason)));
+  show_toast(
+      fmt::format("Upload failed — {}: {}", entry.kind().empty() ? "attachment" : entry.kind(), reason));
+}
+
+veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntry entry, PendingKind kind) {
+  const OutboxMediaBackend* installed = outbox_media_backend();
+  if (!installed || !installed->read_staged || !installed->upload) co_return std::nullopt;
+  const OutboxMediaBackend backend = *installed;  // its closures outlive the awaits below
+
+  const std::optional<std::string> local = local_message_text(entry.channel_id(), entry.nonce());
+  if (!local) co_return std::nullopt;
+
+  // Uploaded by an earlier pass whose send failed: only the send is left.
+  const std::string_view done_prefix = kind == PendingKind::Voice ? "[voice:http" : "[file:http";
+  if (local->starts_with(done_prefix)) {
+    entry.set_body(*local);
+    co_return co_await send_outbox_item(std::move(entry));
+  }
+
+  const auto fields = kind == PendingKind::Media ? placeholder_fields(entry.body(), kPendingMediaMarker, 5)
+                                                 : placeholder_fields(entry.body(), kPendingVoiceMarker, 2);
+  if (!fields) {
+    drain_log()->warn("drain: unreadable placeholder for nonce={} channel={}", entry.nonce(),
+                      entry.channel_id());
+    co_return std::nullopt;
+  }
+
+  std::optional<StagedMedia> staged = co_await backend.read_staged(entry.nonce());
+  if (!outbox_has(entry.nonce())) co_return std::nullopt;
+  if (!staged) {
+    drain_log()->warn(
+        "drain: pending-media row missing for nonce={} channel={} — dropping outbox entry + raw blob",
+        entry.nonce(), entry.channel_id());
+    outbox_remove_matching(entry.nonce());
+    co_await delete_staged_bytes(entry);
+    co_return std::nullopt;
+  }
+
+  MediaUploadRequest request;
+  request.nonce = entry.nonce();
+  request.compress = entry.attach_compress();
+  request.voice = kind == PendingKind::Voice;
+  request.resume_token = entry.has_attach_resume_token() ? std::optional(entry.attach_resume_token())
+                                                         : staged->multipart_session_token;
+  request.media = std::move(*staged);
+  auto on_session_token = [nonce = entry.nonce(), keep = backend.store_resume_token](std::string token) {
+    outbox_set_resume_token(nonce, token);
+    if (keep) {
+      veltra::spawn_detached([keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
+    }
+  };
+  auto uploaded = co_await backend.upload(std::move(request), on_session_token);
+
+  if (!uploaded) {
+    if (const std::optional<std::string> reason = media_failure_reason(uploaded.error())) {
+      drain_log()->warn("media upload permanent failure detail: {}", uploaded.error());
+      fail_outbox_media(entry, *reason);
+      co_return std::unexpected(SendChatError::other(400));
+    }
+    outbox_record_failure(entry.nonce(), "Upload failed, retrying");
+    co_return std::nullopt;
+  }
+
+  const std::optional<std::string> url = media_blob_url(uploaded->address, uploaded->content_hash);
+  if (!url) {
+    // Retrying cannot change what the service reported; later entries go on.
+    drain_log()->warn("drain: the media service reported an unusable blob address for nonce={}",
+                      entry.nonce());
+    fail_outbox_media(entry, "rejected by server (502)");
+    co_return std::unexpected(SendChatError::other(400));
+  }
+
+  std::string text;
+  if (kind == PendingKind::Media) {
+    text = fmt::format("[file:{}|{}|{}|{}]", *url, field(*fields, 1), field(*fields, 2), field(*fields, 3));
+  } else {
+    const std::string duration = field(*fields, 1);
+    text = duration.empty() ? fmt::format("[voice:{}]", *url) : fmt::format("[voice:{}|{}]", *url, duration);
+  }
+  write_local_message_text(entry.channel_id(), entry.nonce(), text);
+  entry.set_body(std::move(text));
+  co_return co_await send_outbox_item(std::move(entry));
+}
+
+veltra::Task<void> drain_outbox() {
+  if (pass_running()) co_return;
+  PassGuard guard;
+
+  const std::optional<std::string> account = identity::signed_in_account_id();
+  OutboxEntries entries = OUTBOX.peek().entries;
+  std::ranges::stable_sort(entries, {}, &store::OutboxEntry::queued_at_ms);
+
+  for (store::OutboxEntry& entry : entries) {
+    if (identity::signed_in_account_id() != account) break;
+    if (!outbox_has(entry.nonce())) continue;
+    std::optional<SendChatResult> outcome;
+    if (entry.body().starts_with(kPendingMediaMarker)) {
+      outcome = co_await send_pending_media(std::move(entry), PendingKind::Media);
+    } else if (entry.body().starts_with(kPendingVoiceMarker)) {
+      outcome = co_await send_pending_media(std::move(entry), PendingKind::Voice);
+    } else if (entry.body().starts_with(kPendingAvatarMarker)) {
+      continue;  // applied by the profile and group owners, not sent
+    } else {
+      outcome = co_await send_outbox_item(std::move(entry));
+    }
+    if (outcome && ends_drain_pass(*outcome)) break;
+  }
+}
+
+}  // namespace tavik::api

@@ -1,0 +1,39 @@
+#pragma once
+// One pass over the outbox, oldest entry first: text entries are sent again,
+// pending media and voice entries are uploaded first and then sent. A pass
+// ends early at a failure that later entries would meet as well (no
+// connection, the session refused, the service busy); a refusal of one entry
+// goes on to the next. Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/local_store/proto/outbox.pb.h"
+#include "veltra/task.h"
+
+namespace tavik::api {
+
+// Returns at once while another pass runs.
+veltra::Task<void> drain_outbox();
+
+// Sends one entry as it is stored ("self-notes-room" goes to the own notes
+// chat).
+veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry);
+
+// Whether the pass stops after an item with this outcome.
+bool ends_drain_pass(const SendChatResult& outcome);
+
+enum class PendingKind { Media, Voice };
+
+// Uploads the staged bytes of a pending media or voice entry and sends the
+// final message. None when the item was left for later without a send
+// (nothing staged to read yet, no uploader, a retryable upload failure).
+veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntry entry, PendingKind kind);
+
+// The permanent failure of a pending media entry: the entry and its staged
+// bytes go, the local message shows the failed marker and a toast says why.
+void fail_outbox_media(const store::OutboxEntry& entry, std::string_view reason);
+
+}  // namespace tavik::api

@@ -1,0 +1,295 @@
+#include "src/ui/chat_messages_api/outbox_drain.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/media_blob_url.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/send_path_fixture.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+
+namespace tavik::api {
+namespace {
+
+using nlohmann::json;
+using Kind = SendChatError::Kind;
+
+std::string nonce_of(int n) { return fmt::format("{:032x}", n); }
+
+const std::string kHash = std::string(64, 'c');
+constexpr const char* kGeneration = "123e4567-e89b-42d3-a456-426614174000";
+
+class Drain : public SendPathTest {
+ protected:
+  void SetUp() override {
+    SendPathTest::SetUp();
+    OutboxMediaBackend backend;
+    backend.read_staged = [this](std::string nonce) -> veltra::Task<std::optional<StagedMedia>> {
+      if (!staged_.contains(nonce)) co_return std::nullopt;
+      co_return staged_.at(nonce);
+    };
+    backend.delete_outbox_media = [this](std::string nonce) -> veltra::Task<void> {
+      staged_.erase(nonce);
+      co_return;
+    };
+    backend.store_resume_token = [this](std::string nonce, std::string token) -> veltra::Task<bool> {
+      staged_[nonce].multipart_session_token = token;
+      co_return true;
+    };
+    backend.upload = [this](MediaUploadRequest request, std::function<void(std::string)> on_token)
+        -> veltra::Task<std::expected<UploadedBlob, std::string>> {
+      uploads_.push_back(request);
+      if (session_token_) on_token(*session_token_);
+      if (upload_error_) co_return std::unexpected(*upload_error_);
+      co_return UploadedBlob{uploaded_address_, kHash};
+    };
+    install_outbox_media_backend(std::move(backend));
+  }
+
+  // A queued text message, as a send that failed left it.
+  static void queue(int n, std::int64_t queued_at, std::string body = "", std::string channel = kChannel) {
+    store::OutboxEntry e;
+    e.set_nonce(nonce_of(n));
+    e.set_channel_id(std::move(channel));
+    e.set_body(body.empty() ? fmt::format("message {}", n) : std::move(body));
+    e.set_queued_at_ms(queued_at);
+    outbox_add(std::move(e));
+  }
+
+  // A pending media message: the placeholder in the chat and in the outbox,
+  // the bytes staged.
+  void queue_media(int n, const std::string& placeholder) {
+    queue(n, n, placeholder);
+    wire::ChatMessage local;
+    local.set_id(static_cast<std::uint32_t>(n));
+    local.set_text(placeholder);
+    local.set_client_nonce(nonce_of(n));
+    auto messages =
+        chat_local::load_cached_chat_messages(kChannel).value_or(std::vector<wire::ChatMessage>{});
+    messages.push_back(local);
+    chat_local::save_chat_messages_local(kChannel, std::move(messages));
+    staged_[nonce_of(n)] = StagedMedia{"image/png", "cat.png", 3, "data:image/png;base64,AAAA", std::nullopt};
+  }
+
+  static std::optional<std::string> local_text(int n) {
+    for (const auto& m :
+         chat_local::load_cached_chat_messages(kChannel).value_or(std::vector<wire::ChatMessage>{})) {
+      if (m.client_nonce() == nonce_of(n)) return m.text();
+    }
+    return std::nullopt;
+  }
+
+  static void drain() { veltra::testing::run_task(drain_outbox(), std::chrono::seconds(30)); }
+
+  // Nonces of the sends the stand-in saw, in order.
+  std::vector<std::string> sent_nonces() const {
+    std::vector<std::string> out;
+    for (const json& m : accepted()) out.push_back(m.at("client_nonce"));
+    return out;
+  }
+
+  std::string blob_url() const { return media_blob_prefix() + kHash + "/" + kGeneration; }
+
+  std::map<std::string, StagedMedia> staged_;
+  std::vector<MediaUploadRequest> uploads_;
+  std::optional<std::string> upload_error_;
+  std::optional<std::string> session_token_;
+  std::string uploaded_address_ = std::string("/v1/media/blob/generations/") + kHash + "/" + kGeneration;
+};
+
+TEST_F(Drain, SendsOldestFirstAndStopsAtAFailureLaterEntriesWouldMeetToo) {
+  struct Case {
+    const char* what;
+    json fault;
+  } cases[] = {
+      {"no connection", {{"action", "close"}}},
+      {"session expired", {{"status", 401}}},
+      {"busy", {{"status", 429}}},
+      {"unavailable", {{"status", 503}}},
+  };
+  for (const Case& c : cases) {
+    stand_in().reset();
+    save_outbox({});
+    veltra::reset_all_global_signals();
+    queue(3, 300);
+    queue(1, 100);
+    queue(2, 200);
+    json fault = c.fault;
+    fault["path"] = "/v1/messages";
+    stand_in().add_fault(fault);
+    drain();
+    // Only the oldest entry was tried (curl may try a lost one twice).
+    EXPECT_GE(stand_in().requests("chat_api", "/v1/messages").size(), 1u) << c.what;
+    EXPECT_LE(stand_in().requests("chat_api", "/v1/messages").size(), 2u) << c.what;
+    EXPECT_EQ(outbox_entry(nonce_of(1))->attempts(), 1u) << c.what;
+    EXPECT_EQ(outbox_entry(nonce_of(2))->attempts(), 0u) << c.what;
+    EXPECT_EQ(outbox_entry(nonce_of(3))->attempts(), 0u) << c.what;
+
+    stand_in().reset();
+    drain();
+    EXPECT_EQ(sent_nonces(), (std::vector<std::string>{nonce_of(1), nonce_of(2), nonce_of(3)})) << c.what;
+    EXPECT_EQ(outbox_len(), 0u) << c.what;
+  }
+}
+
+TEST_F(Drain, ARefusedEntryIsDroppedAndThePassGoesOn) {
+  queue(1, 100);
+  queue(2, 200);
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 404}, {"count", 1}});
+  drain();
+  EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(2)});
+  EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(Drain, ASecondPassWhileOneRunsReturnsAtOnce) {
+  queue(1, 100);
+  stand_in().add_fault({{"path", "/v1/messages"}, {"delay_ms", 500}, {"count", 1}});
+  bool first_done = false;
+  veltra::TaskScope scope;
+  scope.spawn([&]() -> veltra::Task<void> {
+    co_await drain_outbox();
+    first_done = true;
+  });
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; }, std::chrono::seconds(20)));
+  drain();
+  EXPECT_FALSE(first_done);
+  ASSERT_TRUE(veltra::testing::run_until([&] { return first_done; }, std::chrono::seconds(20)));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u);
+  EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(Drain, APendingMediaEntryIsUploadedThenSent) {
+  queue_media(1, "[pending-media:p1|image/png|cat.png|4|extra]");
+  session_token_ = "multipart-1";
+  upload_error_ = "presign_multipart_http_503";
+  drain();
+  EXPECT_EQ(outbox_last_error(nonce_of(1)), "Upload failed, retrying");
+  EXPECT_EQ(outbox_entry(nonce_of(1))->attach_resume_token(), "multipart-1");
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(staged_.at(nonce_of(1)).multipart_session_token, "multipart-1");
+  EXPECT_TRUE(accepted().empty());
+
+  session_token_.reset();
+  upload_error_.reset();
+  drain();
+  ASSERT_EQ(uploads_.size(), 2u);
+  EXPECT_EQ(uploads_[1].resume_token, "multipart-1") << "the upload resumes";
+  EXPECT_EQ(uploads_[1].media.data_url, "data:image/png;base64,AAAA");
+  const std::string final_text = "[file:" + blob_url() + "|image/png|cat.png|4]";
+  EXPECT_EQ(local_text(1), final_text);
+  ASSERT_EQ(accepted().size(), 1u);
+  EXPECT_EQ(accepted()[0].at("body"), final_text);
+  EXPECT_EQ(accepted()[0].at("media_refs"), json::array()) << "a file marker's address is no reference";
+  EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(Drain, AnUploadedEntryWhoseSendFailedIsNotUploadedAgain) {
+  queue_media(1, "[pending-media:p1|image/png|cat.png|4]");
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
+  drain();
+  EXPECT_EQ(outbox_last_error(nonce_of(1)), "Server error (HTTP 503)");
+  drain();
+  EXPECT_EQ(uploads_.size(), 1u);
+  EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(1)});
+}
+
+TEST_F(Drain, APendingVoiceEntryBecomesAVoiceMessage) {
+  queue_media(1, "[pending-voice:v1|7]");
+  queue_media(2, "[pending-voice:v2|]");
+  drain();
+  EXPECT_EQ(local_text(1), "[voice:" + blob_url() + "|7]");
+  EXPECT_EQ(local_text(2), "[voice:" + blob_url() + "]");
+  ASSERT_EQ(uploads_.size(), 2u);
+  EXPECT_TRUE(uploads_[0].voice);
+  EXPECT_EQ(sent_nonces(), (std::vector<std::string>{nonce_of(1), nonce_of(2)}));
+  EXPECT_EQ(accepted()[0].at("media_refs"), json{kHash});
+  EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(Drain, APermanentUploadFailureEndsThatEntryOnly) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> error;
+    std::string address;
+    std::string reason;
+  } cases[] = {
+      {"too large", "b2_put_failed_413", "", "file too large"},
+      {"refused address", std::nullopt,
+       "/v1/media/blob/generations/" + std::string(64, 'd') + "/" + kGeneration, "rejected by server (502)"},
+      {"address with a query", std::nullopt,
+       "/v1/media/blob/generations/" + kHash + "/" + kGeneration + "?x=1", "rejected by server (502)"},
+  };
+  for (const Case& c : cases) {
+    stand_in().reset();
+    save_outbox({});
+    veltra::reset_all_global_signals();
+    chat_local::forget_chat_local(kChannel);
+    toasts_.clear();
+    upload_error_ = c.error;
+    if (!c.address.empty()) uploaded_address_ = c.address;
+    queue_media(1, "[pending-media:p1|image/png|cat.png|4|5]");
+    queue(2, 2);
+    drain();
+    EXPECT_FALSE(outbox_has(nonce_of(1))) << c.what;
+    EXPECT_FALSE(staged_.contains(nonce_of(1))) << c.what;
+    EXPECT_EQ(local_text(1), "[failed-media:p1|image/png|cat.png|4|" + c.reason + "]") << c.what;
+    EXPECT_EQ(toasts_, std::vector<std::string>{"Upload failed — attachment: " + c.reason}) << c.what;
+    EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(2)}) << c.what << ": later entries go on";
+  }
+}
+
+TEST_F(Drain, AMissingStagedRecordDropsTheEntry) {
+  queue_media(1, "[pending-media:p1|image/png|cat.png|4]");
+  staged_.clear();
+  queue(2, 2);
+  drain();
+  EXPECT_FALSE(outbox_has(nonce_of(1)));
+  EXPECT_TRUE(uploads_.empty());
+  EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(2)});
+}
+
+TEST_F(Drain, WithoutAnUploaderPendingMediaWaits) {
+  testing::reset_outbox_media_backend();
+  queue_media(1, "[pending-media:p1|image/png|cat.png|4]");
+  queue(2, 2);
+  drain();
+  EXPECT_TRUE(outbox_has(nonce_of(1)));
+  EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(2)});
+}
+
+TEST_F(Drain, SelfNotesGoToTheOwnNotesChat) {
+  std::vector<std::pair<std::string, std::int64_t>> server_ids;
+  int ticks = 0;
+  SendPathServices services;
+  services.set_self_note_server_id = [&](std::string_view nonce, std::int64_t id) {
+    server_ids.emplace_back(nonce, id);
+  };
+  services.queue_refresh_tick = [&] { ++ticks; };
+  install_send_path_services(std::move(services));
+  queue(1, 1, "note to self", "self-notes-room");
+  drain();
+  ASSERT_EQ(accepted().size(), 1u);
+  EXPECT_EQ(accepted()[0].at("channel_id"), "app-dm:tavikaccountid7-tavikaccountid7");
+  ASSERT_EQ(server_ids.size(), 1u);
+  EXPECT_EQ(server_ids[0].first, nonce_of(1));
+  EXPECT_EQ(server_ids[0].second, accepted()[0].at("message_id").get<std::int64_t>());
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(outbox_len(), 0u);
+
+  app_client_store::testing::reset_store();  // signed out
+  veltra::reset_all_global_signals();
+  queue(2, 2, "later note", "self-notes-room");
+  drain();
+  EXPECT_EQ(outbox_last_error(nonce_of(2)), "Waiting for sign-in");
+}
+
+}  // namespace
+}  // namespace tavik::api

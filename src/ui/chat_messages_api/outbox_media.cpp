@@ -1,0 +1,33 @@
+#include "src/ui/chat_messages_api/outbox_media.h"
+
+#include <utility>
+
+namespace tavik::api {
+
+namespace {
+std::optional<OutboxMediaBackend>& backend_slot() {
+  static std::optional<OutboxMediaBackend> slot;
+  return slot;
+}
+}  // namespace
+
+void install_outbox_media_backend(OutboxMediaBackend backend) { backend_slot() = std::move(backend); }
+
+const OutboxMediaBackend* outbox_media_backend() {
+  const auto& slot = backend_slot();
+  return slot ? &*slot : nullptr;
+}
+
+veltra::Task<void> delete_staged_bytes(store::OutboxEntry entry) {
+  const OutboxMediaBackend* backend = outbox_media_backend();
+  if (!backend) co_return;
+  // A copy: the closure must outlive the task it starts.
+  auto remove = entry.attach_compress() ? backend->delete_attach_raw : backend->delete_outbox_media;
+  if (remove) co_await remove(entry.nonce());
+}
+
+namespace testing {
+void reset_outbox_media_backend() { backend_slot().reset(); }
+}  // namespace testing
+
+}  // namespace tavik::api

@@ -1,0 +1,29 @@
+#pragma once
+// Who reacted with what on every message this process has fetched: the rows
+// of the history answers carry every reacting account, the local message
+// records do not. Kept in memory only; the sign-out reset empties it. Main
+// thread only.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "veltra/vdom/global_signal.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::api {
+
+// Emoji -> the accounts that reacted with it, in the row's order.
+using ReactionMap = std::map<std::string, std::vector<std::string>>;
+// (chat id, message id) -> its reactions.
+using ReactionIndex = std::map<std::pair<std::string, std::int64_t>, ReactionMap>;
+
+inline veltra::GlobalSignal<ReactionIndex> REACTION_INDEX{[] { return ReactionIndex{}; }};
+
+// Replaces the entry of every row with a positive message id by the row's
+// reactions, or removes it when the row has none; one write for the page.
+void index_row_reactions(const std::string& chat_id, const std::vector<wire::MessageRow>& rows);
+
+}  // namespace tavik::api

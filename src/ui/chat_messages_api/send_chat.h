@@ -1,0 +1,47 @@
+#pragma once
+// Sending one chat message: the chat is mapped to its server channel (a
+// provisional direct message is resolved first), malformed channel ids and
+// duplicate in-flight sends are refused, the message is recorded in the
+// outbox, POSTed to "/v1/messages", and the service's refusals become
+// SendChatError. Nothing here retries: the outbox drain does. Main thread
+// only.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/chat_messages_api/send_chat_error.h"
+#include "veltra/task.h"
+#include "wire/proto/send_message.pb.h"
+
+namespace tavik::api {
+
+using SendChatResult = std::expected<wire::SendMessageResponse, SendChatError>;
+
+veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
+                                            std::optional<std::string> kind,
+                                            std::optional<std::int64_t> reply_to, std::string nonce);
+
+// 32 lower-case hexadecimal digits.
+std::string new_client_nonce();
+
+// The content hashes of the canonical media blob URLs that stand as words in
+// the body (or right after "[voice:"), distinct, in ascending order.
+std::vector<std::string> media_references(std::string_view body);
+
+// Whether `chat_id` names a channel the signed-in account `own` may send to.
+bool is_sendable_chat_id(std::string_view chat_id, std::string_view own);
+
+// Whether the last send to the channel was refused because its recipient
+// blocks the user.
+bool is_blocked_channel(std::string_view channel_id);
+
+namespace testing {
+// Forgets the in-flight and blocked-channel sets; call it with no send running.
+void reset_send_state();
+}  // namespace testing
+
+}  // namespace tavik::api

@@ -1,0 +1,394 @@
+#include "src/ui/chat_messages_api/send_chat.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/media_blob_url.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/send_path_fixture.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "veltra/testing/virtual_clock.h"
+
+namespace tavik::api {
+namespace {
+
+using nlohmann::json;
+using Kind = SendChatError::Kind;
+using SendChat = SendPathTest;
+
+SendChatResult send(const std::string& chat_id, const std::string& body, const std::string& nonce) {
+  return veltra::testing::run_task(send_chat_kind(chat_id, body, std::nullopt, std::nullopt, nonce),
+                                   std::chrono::seconds(30));
+}
+
+std::string nonce_of(int n) { return fmt::format("{:032x}", n); }
+
+const std::string kHash = std::string(32, 'a') + std::string(32, '0');
+const std::string kOtherHash = std::string(64, 'b');
+constexpr const char* kGeneration = "123e4567-e89b-42d3-a456-426614174000";
+
+TEST_F(SendChat, ASentMessageCarriesItsFieldsAndLeavesTheOutbox) {
+  const std::string blob = media_blob_prefix() + kHash + "/" + kGeneration;
+  const std::string body = "look " + blob + " and [voice:" + blob + "|12] and " + media_blob_prefix() +
+                           kOtherHash + "/" + kGeneration;
+  auto sent = veltra::testing::run_task(send_chat_kind(kChannel, body, "brainrot", 42, nonce_of(1)));
+  ASSERT_TRUE(sent) << static_cast<int>(sent.error().kind);
+  EXPECT_GT(sent->message_id(), 0);
+  EXPECT_EQ(outbox_len(), 0u);
+
+  const json messages = accepted();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].at("channel_id"), kChannel);
+  EXPECT_EQ(messages[0].at("body"), body);
+  EXPECT_EQ(messages[0].at("kind"), "brainrot");
+  EXPECT_EQ(messages[0].at("reply_to"), 42);
+  EXPECT_EQ(messages[0].at("client_nonce"), nonce_of(1));
+  EXPECT_EQ(messages[0].at("message_id"), sent->message_id());
+  // The same blob twice counts once; hashes in ascending order.
+  EXPECT_EQ(messages[0].at("media_refs"), (json{kHash, kOtherHash}));
+
+  const json request = stand_in().requests("chat_api", "/v1/messages").at(0);
+  EXPECT_EQ(tavik::testing::StandIn::header(request, "content-type"), "application/x-protobuf");
+  EXPECT_EQ(tavik::testing::StandIn::header(request, "authorization"), "Bearer " + token_);
+}
+
+TEST(MediaReferences, OnlyWholeCanonicalBlobUrlsCount) {
+  config::ServiceHosts hosts{"chat.test", "accounts.test", "media.test", std::nullopt};
+  testing::ScopedServiceHosts scoped(hosts);
+  const std::string url = "https://media.test/v1/media/blob/generations/" + kHash + "/" + kGeneration;
+  struct Case {
+    std::string body;
+    bool found;
+  } cases[] = {
+      {url, true},
+      {"a\t" + url + "\n", true},
+      {"[voice:" + url + "]", true},
+      {"[file:" + url + "|image/png|a.png|]", false},  // not at a word start
+      {"x" + url, false},
+      {url + "x", false},
+      {url + "?v=1", false},
+      {"https://media.test/v1/media/blob/generations/" + kHash + "/" + "123E4567-E89B-42D3-A456-426614174000",
+       false},
+      {"https://other.test/v1/media/blob/generations/" + kHash + "/" + kGeneration, false},
+      {"[chat-audit] " + url, false},
+      {url + "|" + url + "]", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(media_references(c.body),
+              c.found ? std::vector<std::string>{kHash} : std::vector<std::string>{})
+        << c.body;
+  }
+}
+
+TEST(NewClientNonce, IsThirtyTwoLowerCaseHexDigits) {
+  const std::regex form("[0-9a-f]{32}");
+  std::set<std::string> seen;
+  for (int i = 0; i < 200; ++i) {
+    const std::string nonce = new_client_nonce();
+    EXPECT_TRUE(std::regex_match(nonce, form)) << nonce;
+    seen.insert(nonce);
+  }
+  EXPECT_EQ(seen.size(), 200u);
+}
+
+TEST_F(SendChat, MalformedChatIdsAreRefusedAndNothingIsQueued) {
+  for (const char* chat_id :
+       {"general", "8F14E45F-CEEA-467F-A0E6-3A5C1B2D9E01", "{8f14e45f-ceea-467f-a0e6-3a5c1b2d9e01}",
+        "app-dm:tavikaccountid4-tavikaccountid3", "app-dm:tavikaccountid3",
+        "app-id-dm:tavikaccountid3-tavikaccountid7", "lobby:general", ""}) {
+    EXPECT_EQ(send(chat_id, "hi", nonce_of(1)), std::unexpected(SendChatError::of(Kind::BadChannel)))
+        << chat_id;
+  }
+  EXPECT_EQ(outbox_len(), 0u);
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
+  for (const char* chat_id :
+       {"home", "self", "app-dm:tavikaccountid7-tavikaccountid7", "app-dm:tavikaccountid3-tavikaccountid4",
+        "app-dm:tavikaccountid3-tavikaccountid7", kChannel}) {
+    EXPECT_TRUE(is_sendable_chat_id(chat_id, "tavikaccountid7")) << chat_id;
+  }
+}
+
+TEST_F(SendChat, RefusalsBecomeSendChatErrors) {
+  struct Case {
+    const char* what;
+    int status;
+    json body;
+    SendChatError error;
+    bool stays;
+    std::string last_error;
+    std::string toast;
+  } cases[] = {
+      {"blocked", 403, {{"error", "blocked"}}, SendChatError::of(Kind::Forbidden), false, "", ""},
+      {"mention blocked",
+       403,
+       {{"error", "mention_blocked"}},
+       SendChatError::with_text(
+           Kind::MentionBlocked,
+           "This person has blocked you, you can't @ them. Please remove the tag and try again."),
+       false,
+       "",
+       ""},
+      {"mention blocked with message",
+       403,
+       {{"error", "mention_blocked"}, {"message", "Untag @ana."}},
+       SendChatError::with_text(Kind::MentionBlocked, "Untag @ana."),
+       false,
+       "",
+       ""},
+      {"lobby age",
+       403,
+       {{"error", "lobby_age_unverified"}},
+       SendChatError::of(Kind::LobbyAgeUnverified),
+       false,
+       "",
+       "Confirm you're 18+ in Settings → Birthday to use the Global Lobby."},
+      {"moderated",
+       403,
+       {{"error", "moderated"}, {"is_banned", false}},
+       SendChatError::of(Kind::Forbidden),
+       false,
+       "",
+       ""},
+      {"muted",
+       403,
+       {{"error", "member_muted"}},
+       SendChatError::with_text(Kind::MemberMuted, "You are muted in this group."),
+       false,
+       "",
+       ""},
+      {"muted with message",
+       403,
+       {{"error", "member_muted"}, {"message", "Muted for 1 hour."}},
+       SendChatError::with_text(Kind::MemberMuted, "Muted for 1 hour."),
+       false,
+       "",
+       ""},
+      {"archived",
+       403,
+       {{"error", "channel_archived"}},
+       SendChatError::with_text(Kind::ChannelArchived, "This channel is read-only (archived)."),
+       false,
+       "",
+       ""},
+      {"locked",
+       403,
+       {{"error", "group_locked"}},
+       SendChatError::with_text(Kind::GroupLocked, "This group has been locked."),
+       false,
+       "",
+       ""},
+      {"other 403", 403, "not json", SendChatError::of(Kind::Forbidden), false, "", ""},
+      {"too long",
+       400,
+       {{"error", "body_too_long"}},
+       SendChatError::with_text(Kind::BodyTooLong, "Your message is too long."),
+       false,
+       "",
+       "Your message is too long."},
+      {"too long with message",
+       400,
+       {{"error", "body_too_long"}, {"message", "  At most 4000.  "}},
+       SendChatError::with_text(Kind::BodyTooLong, "At most 4000."),
+       false,
+       "",
+       "At most 4000."},
+      {"other 400", 400, "bad", SendChatError::other(400), false, "", ""},
+      {"not found", 404, "", SendChatError::other(404), false, "", ""},
+      {"gone", 410, "", SendChatError::other(410), false, "", ""},
+      {"busy", 429, "", SendChatError::other(429), true, "Server error (HTTP 429)", ""},
+      {"unavailable", 503, "", SendChatError::other(503), true, "Server error (HTTP 503)", ""},
+      {"session expired", 401, "", SendChatError::of(Kind::Unauthorized), true, "Waiting for sign-in", ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    stand_in().reset();
+    toasts_.clear();
+    const std::string nonce = nonce_of(++n);
+    stand_in().add_fault(
+        {{"path", "/v1/messages"}, {"method", "POST"}, {"status", c.status}, {"body", c.body}});
+    auto sent = send(kChannel, fmt::format("message {}", n), nonce);
+    ASSERT_FALSE(sent) << c.what;
+    EXPECT_EQ(sent.error(), c.error) << c.what;
+    EXPECT_EQ(outbox_has(nonce), c.stays) << c.what;
+    if (c.stays) {
+      EXPECT_EQ(outbox_entry(nonce)->attempts(), 1u) << c.what;
+      EXPECT_EQ(outbox_last_error(nonce), c.last_error) << c.what;
+    }
+    EXPECT_EQ(toasts_, c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast})
+        << c.what;
+  }
+  EXPECT_TRUE(is_blocked_channel(kChannel));
+  EXPECT_TRUE(ui_flags::LOBBY_AGE_UNVERIFIED.peek());
+  ASSERT_TRUE(ui_flags::MODERATION_STATE.peek());
+  EXPECT_FALSE(ui_flags::MODERATION_STATE.peek()->banned);
+
+  // A later success to the channel lifts the block; the earlier 403 cleared
+  // the moderation notice before reading the body.
+  stand_in().reset();
+  EXPECT_TRUE(send(kChannel, "after", nonce_of(100)));
+  EXPECT_FALSE(is_blocked_channel(kChannel));
+}
+
+TEST_F(SendChat, TheServiceRefusesAnOverlongBody) {
+  auto sent = send(kChannel, std::string(4001, 'x'), nonce_of(1));
+  EXPECT_EQ(sent, std::unexpected(SendChatError::with_text(Kind::BodyTooLong,
+                                                           "Messages are limited to 4000 characters.")));
+  EXPECT_EQ(toasts_, std::vector<std::string>{"Messages are limited to 4000 characters."});
+  EXPECT_EQ(outbox_len(), 0u);
+  EXPECT_TRUE(accepted().empty());
+}
+
+TEST_F(SendChat, ABanEndsTheSessionAndTheNextSendIsSignedOut) {
+  stand_in().add_fault({{"path", "/v1/messages"},
+                        {"status", 403},
+                        {"body", {{"error", "account_banned"}, {"message", "Banned."}}},
+                        {"count", 1}});
+  EXPECT_EQ(send(kChannel, "hi", nonce_of(1)), std::unexpected(SendChatError::of(Kind::Forbidden)));
+  EXPECT_TRUE(ui_flags::BANNED_ACCOUNT_NOTICE.peek());
+  EXPECT_EQ(send(kChannel, "hi again", nonce_of(2)), std::unexpected(SendChatError::of(Kind::SignedOut)));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u);
+  EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(SendChat, TransportFailuresKeepTheEntry) {
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "close"}});
+  EXPECT_EQ(send(kChannel, "hi", nonce_of(1)), std::unexpected(SendChatError::of(Kind::Network)));
+  ASSERT_TRUE(outbox_has(nonce_of(1)));
+  EXPECT_TRUE(outbox_last_error(nonce_of(1))->starts_with("No connection ("))
+      << *outbox_last_error(nonce_of(1));
+
+  // An answer that is not a SendMessageResponse: the service has the
+  // message, so the entry goes.
+  stand_in().reset();
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 200}, {"body_base64", "////"}, {"count", 1}});
+  EXPECT_EQ(send(kChannel, "hi", nonce_of(1)), std::unexpected(SendChatError::of(Kind::MalformedResponse)));
+  EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(SendChat, AHangingSendFailsAsNetworkAfterTheTimeOut) {
+  veltra::testing::VirtualClock clock;
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}});
+  std::optional<SendChatResult> result;
+  veltra::TaskScope scope;
+  scope.spawn([&]() -> veltra::Task<void> {
+    result = co_await send_chat_kind(kChannel, "hi", std::nullopt, std::nullopt, nonce_of(1));
+  });
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; }, std::chrono::seconds(20)));
+  veltra::testing::run_until_idle();
+  clock.advance(15'000);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, std::unexpected(SendChatError::of(Kind::Network)));
+  EXPECT_TRUE(outbox_has(nonce_of(1)));
+}
+
+TEST_F(SendChat, ASecondSendOfTheSameTextWhileInFlightIsDuplicateButNotLost) {
+  stand_in().add_fault({{"path", "/v1/messages"}, {"delay_ms", 300}, {"count", 1}});
+  std::optional<SendChatResult> first;
+  veltra::TaskScope scope;
+  scope.spawn([&]() -> veltra::Task<void> {
+    first = co_await send_chat_kind(kChannel, "same", std::nullopt, std::nullopt, nonce_of(1));
+  });
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; }, std::chrono::seconds(20)));
+
+  // The same message again (a double tap) and another message with the same text.
+  EXPECT_EQ(send(kChannel, "same", nonce_of(1)), std::unexpected(SendChatError::of(Kind::Duplicate)));
+  EXPECT_EQ(send(kChannel, "same", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Duplicate)));
+  EXPECT_TRUE(outbox_has(nonce_of(2)));
+  EXPECT_EQ(outbox_len(), 2u);
+
+  ASSERT_TRUE(veltra::testing::run_until([&] { return first.has_value(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(*first);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u) << "a duplicate sends nothing";
+  EXPECT_EQ(outbox_len(), 1u);
+
+  // Once the first is done the pair may go again: the queued one is sent.
+  EXPECT_TRUE(send(kChannel, "same", nonce_of(2)));
+  EXPECT_EQ(outbox_len(), 0u);
+  // (The delayed first answer came from the fault script, not the route.)
+  ASSERT_EQ(accepted().size(), 1u);
+  EXPECT_EQ(accepted()[0].at("client_nonce"), nonce_of(2));
+}
+
+TEST_F(SendChat, AuditLinesAreSentButNeverQueued) {
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}});
+  EXPECT_EQ(send(kChannel, "[chat-audit] a found b by username", nonce_of(1)),
+            std::unexpected(SendChatError::other(503)));
+  EXPECT_EQ(outbox_len(), 0u);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u);
+}
+
+TEST_F(SendChat, AProvisionalDirectMessageIsQueuedUntilItsRoomIsKnown) {
+  const std::string provisional = "app-id-dm:tavikaccountid3-tavikaccountid7";
+  const std::string room = "app-dm:tavikaccountid3-tavikaccountid7";
+  bool resolvable = false;
+  SendPathServices services;
+  services.is_resolvable_provisional_dm_id = [](std::string_view id) { return id.starts_with("app-id-dm:"); };
+  services.resolve_dm_channel = [&](std::string) -> veltra::Task<std::expected<std::string, std::string>> {
+    if (!resolvable) co_return std::unexpected(std::string("peer not found"));
+    co_return room;
+  };
+  install_send_path_services(std::move(services));
+
+  EXPECT_EQ(send(provisional, "hello", nonce_of(1)), std::unexpected(SendChatError::of(Kind::Network)));
+  EXPECT_EQ(outbox_entry(nonce_of(1))->channel_id(), provisional);
+  EXPECT_EQ(outbox_last_error(nonce_of(1)), "Recipient not resolved — peer not found (" + provisional + ")");
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
+
+  // Once resolved, queued entries move to the room with the local messages.
+  wire::ChatMessage local;
+  local.set_id(1);
+  local.set_text("hello");
+  local.set_client_nonce(nonce_of(1));
+  chat_local::save_chat_messages_local(provisional, {local});
+  resolvable = true;
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
+  EXPECT_EQ(send(provisional, "second", nonce_of(2)), std::unexpected(SendChatError::other(503)));
+  EXPECT_EQ(outbox_entry(nonce_of(1))->channel_id(), room);
+  EXPECT_EQ(outbox_entry(nonce_of(2))->channel_id(), room);
+  EXPECT_FALSE(chat_local::load_cached_chat_messages(provisional));
+  ASSERT_TRUE(chat_local::load_cached_chat_messages(room));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(room)->at(0).client_nonce(), nonce_of(1));
+}
+
+TEST_F(SendChat, ASendInADirectMessageIsFollowedByOneAuditLine) {
+  const std::string dm = "app-dm:tavikaccountid3-tavikaccountid7";
+  SendPathServices services;
+  services.dm_audit_facts = [&](std::string_view chat_id) -> std::optional<DmAuditFacts> {
+    if (chat_id != dm) return std::nullopt;
+    DmAuditFacts facts;
+    facts.method = "email";
+    facts.i_initiated = true;
+    facts.own_email = "seven@example.test";
+    facts.peer_email = "three@example.test";
+    return facts;
+  };
+  install_send_path_services(std::move(services));
+
+  EXPECT_TRUE(send(dm, "hi", nonce_of(1)));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return accepted().size() == 2; }, std::chrono::seconds(20)));
+  veltra::testing::run_until_idle();
+  const json messages = accepted();
+  ASSERT_EQ(messages.size(), 2u) << "the audit line itself is not audited";
+  EXPECT_EQ(messages[1].at("body"), "[chat-audit] seven@example.test found three@example.test by email");
+  EXPECT_EQ(messages[1].at("channel_id"), dm);
+  EXPECT_NE(messages[1].at("client_nonce"), nonce_of(1));
+  EXPECT_EQ(outbox_len(), 0u);
+
+  // Sends outside direct messages are not audited.
+  EXPECT_TRUE(send(kChannel, "hi", nonce_of(2)));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(accepted().size(), 3u);
+}
+
+}  // namespace
+}  // namespace tavik::api

@@ -1,0 +1,37 @@
+#include "src/ui/friends_api/dm_channel_tasks.h"
+
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/chat_history_api/chat_history.h"
+#include "src/ui/chat_local/merge_fetched_rows.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
+#include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
+#include "veltra/logging.h"
+
+namespace tavik::friends_api {
+
+veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_account_key) {
+  co_await api::resolve_dm_room_task(api::new_dm_peer_hint(std::move(peer_account_key)));
+}
+
+veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
+                                               std::optional<std::string> own_account_key) {
+  auto log = veltra::log::logger("friends");
+  auto page = co_await api::fetch_chat_history(channel_id, 100, std::nullopt);
+  if (!page) {
+    log->warn(
+        "[dm-bootstrap-history] fetch_chat_history returned None for `{}` (no token, 403 backoff, network "
+        "error, or "
+        "gateway error — see fetch_chat_history's own clog_warn for which)",
+        channel_id);
+    co_return 0;
+  }
+  const std::optional<std::string> own = own_account_key ? own_account_key : identity::signed_in_account_id();
+  google::protobuf::RepeatedPtrField<wire::MessageRow> rows(page->rows.begin(), page->rows.end());
+  const std::size_t added = chat_local::merge_fetched_rows(
+      channel_id, rows, own ? std::optional<std::string_view>(*own) : std::nullopt);
+  log->info("[dm-bootstrap-history] `{}`: fetched {} rows, {} newly persisted to cache", channel_id,
+            page->rows.size(), added);
+  co_return added;
+}
+
+}  // namespace tavik::friends_api

@@ -1,0 +1,46 @@
+#pragma once
+// The user's friend graph and friend tags as the chat API reports them, and
+// the write of one friend's tags. Friend state itself is kept by the
+// contacts side; this only fetches. Main thread only.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "veltra/task.h"
+
+namespace tavik::friends_api {
+
+struct FriendEntry {
+  std::optional<std::string> tavikaccountid;
+  std::optional<std::string> username;
+  std::optional<std::string> phone;
+  std::vector<std::string> tags;
+  std::optional<std::string> discovery_source;
+  std::optional<std::string> initiator;
+  bool operator==(const FriendEntry&) const = default;
+};
+
+// Every list is empty when its key is absent.
+struct FriendGraph {
+  std::vector<std::string> sent, received, accepted, declined, cancelled, removed, blocked, blocked_by;
+  std::vector<FriendEntry> sent_rich, received_rich, accepted_rich, removed_rich, blocked_rich;
+  bool operator==(const FriendGraph&) const = default;
+};
+
+// None unless the text is one JSON object of the graph's form; a key given
+// twice anywhere makes it unreadable.
+std::optional<FriendGraph> parse_friend_graph(std::string_view json_text);
+
+// GET /v1/me/friends; none on any failure.
+veltra::Task<std::optional<FriendGraph>> fetch_friends();
+
+// GET /v1/me/friend-tags: account key -> its tag texts; none on any failure.
+veltra::Task<std::optional<std::map<std::string, std::vector<std::string>>>> fetch_friend_tags();
+
+// POST /v1/me/friend-tags/{key} {"tags": [...]}; the outcome is dropped.
+veltra::Task<void> put_friend_tags(std::string account_key, std::vector<std::string> tags);
+
+}  // namespace tavik::friends_api

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/testing.h"
+#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/friends_api/dm_channel_tasks.h"
+#include "src/ui/friends_api/friend_graph.h"
+#include "src/ui/friends_api/pending_group_link.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+
+namespace tavik::friends_api {
+namespace {
+
+using nlohmann::json;
+
+class Friends : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    chat_local::testing::reset_chat_local();
+  }
+  static void seed_graph(const std::string& text) { stand_in().put_state("friend-graph", {{"text", text}}); }
+};
+
+TEST_F(Friends, TheGraphReadsEveryRelationAndRefusesDuplicateKeys) {
+  seed_graph(R"({
+    "accepted": ["tavikaccountid9"], "blocked_by": ["tavikaccountid4"],
+    "accepted_rich": [{"tavikaccountid": "tavikaccountid9", "username": "nine", "tags": ["work"],
+                       "discovery_source": "nearby", "initiator": "tavikaccountid7"}],
+    "received_rich": [{}]
+  })");
+  auto graph = run(fetch_friends());
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(graph->accepted, (std::vector<std::string>{"tavikaccountid9"}));
+  EXPECT_EQ(graph->blocked_by, (std::vector<std::string>{"tavikaccountid4"}));
+  EXPECT_TRUE(graph->sent.empty());
+  ASSERT_EQ(graph->accepted_rich.size(), 1u);
+  EXPECT_EQ(graph->accepted_rich[0].username, "nine");
+  EXPECT_EQ(graph->accepted_rich[0].tags, (std::vector<std::string>{"work"}));
+  EXPECT_EQ(graph->received_rich, (std::vector<FriendEntry>{FriendEntry{}}));
+
+  seed_graph("{}");
+  EXPECT_EQ(run(fetch_friends()), FriendGraph{}) << "every list empty";
+
+  for (const char* unreadable : {
+           R"({"accepted": ["tavikaccountid9"], "accepted": []})",
+           R"({"accepted_rich": [{"username": "a", "username": "b"}]})",
+           R"({"sent": "tavikaccountid9"})",
+           R"({"sent_rich": [{"tags": [1]}]})",
+           R"([])",
+           "not json",
+       }) {
+    SCOPED_TRACE(unreadable);
+    seed_graph(unreadable);
+    EXPECT_FALSE(run(fetch_friends()));
+  }
+
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/friends"}, {"status", 500}, {"count", 1}});
+  EXPECT_FALSE(run(fetch_friends()));
+}
+
+TEST_F(Friends, TagsAreWrittenAndReadBack) {
+  run(put_friend_tags("tavikaccountid9", {"work", "close"}));
+  run(put_friend_tags("tavikaccountid8", {}));
+  run(put_friend_tags("../tavikaccountid9", {"x"}));  // would change the target: not sent
+  auto tags = run(fetch_friend_tags());
+  ASSERT_TRUE(tags);
+  EXPECT_EQ(*tags, (std::map<std::string, std::vector<std::string>>{{"tavikaccountid8", {}},
+                                                                    {"tavikaccountid9", {"work", "close"}}}));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/me/friend-tags/tavikaccountid9").at(0).at("body_text"),
+            R"({"tags":["work","close"]})");
+  EXPECT_EQ(stand_in().requests("chat_api").size(), 3u);
+
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/me/friend-tags"},
+                        {"status", 200},
+                        {"body", R"({"tavikaccountid9": "work"})"},
+                        {"count", 1}});
+  EXPECT_FALSE(run(fetch_friend_tags()));
+}
+
+TEST_F(Friends, DmHistoryBootstrapMergesTheFirstPage) {
+  const std::string dm = "app-dm:tavikaccountid7-tavikaccountid9";
+  stand_in().put_state("history/" + dm,
+                       {{"rows",
+                         {{{"message_id", 5}, {"author_id", "tavikaccountid9"}, {"body", "hi"}},
+                          {{"message_id", 6}, {"author_id", "tavikaccountid7"}, {"body", "yo"}}}}});
+  EXPECT_EQ(run(bootstrap_dm_history(dm, std::nullopt)), 2u);
+  EXPECT_EQ(run(bootstrap_dm_history(dm, std::nullopt)), 0u) << "nothing new the second time";
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").at(0).at("query"),
+            "channel_id=" + dm + "&limit=100");
+  const auto messages = chat_local::load_cached_chat_messages(dm).value();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_FALSE(messages[0].is_outgoing());
+  EXPECT_TRUE(messages[1].is_outgoing()) << "the signed-in account's row";
+
+  EXPECT_EQ(run(bootstrap_dm_history("app-dm:none", std::nullopt)), 0u);
+}
+
+TEST_F(Friends, APendingGroupLinkIsClearedOnlyWhileItIsTheSame) {
+  store::StringValue slug;
+  slug.set_value("newer12345");
+  app_client_store::set_value(kPendingGroupLinkSlugKey, slug);
+  clear_pending_group_link_slug("older12345");
+  EXPECT_TRUE(app_client_store::get_value<store::StringValue>(kPendingGroupLinkSlugKey));
+  clear_pending_group_link_slug("newer12345");
+  EXPECT_FALSE(app_client_store::get_value<store::StringValue>(kPendingGroupLinkSlugKey));
+}
+
+}  // namespace
+}  // namespace tavik::friends_api

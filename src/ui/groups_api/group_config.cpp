@@ -1,0 +1,85 @@
+#include "src/ui/groups_api/group_config.h"
+
+#include <google/protobuf/unknown_field_set.h>
+
+#include <map>
+#include <utility>
+
+#include "src/models/white_space.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/groups_api/group_path.h"
+#include "src/ui/groups_api/proto/group_records.pb.h"
+
+namespace tavik::groups_api {
+
+namespace {
+
+const google::protobuf::UnknownFieldSet& unknown_fields(const wire::GroupConfigSnapshot& snapshot) {
+  return snapshot.GetReflection()->GetUnknownFields(snapshot);
+}
+
+constexpr std::size_t kMaxRememberedGroups = 4096;
+
+// Group id -> the fields of its last read snapshot that this client does not
+// know, as read.
+std::map<std::string, google::protobuf::UnknownFieldSet>& unknown_fields_read() {
+  thread_local std::map<std::string, google::protobuf::UnknownFieldSet> map;
+  return map;
+}
+
+void remember_unknown_fields(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot) {
+  auto& map = unknown_fields_read();
+  if (unknown_fields(snapshot).empty()) {
+    map.erase(group_id);
+    return;
+  }
+  auto& kept = map[group_id];
+  kept.Clear();
+  kept.MergeFrom(unknown_fields(snapshot));
+  while (map.size() > kMaxRememberedGroups) map.erase(map.begin());
+}
+
+}  // namespace
+
+veltra::Task<std::optional<wire::GroupConfigSnapshot>> fetch_group_config(std::string group_id) {
+  auto path = group_path(group_id, "/config");
+  if (!path) co_return std::nullopt;
+  auto answer = co_await api::send_authorized(
+      api::ApiCall{api::HttpMethod::Get, api::api_url(*path), {}, std::nullopt}, api::ObserveSend::Yes);
+  if (!answer) co_return std::nullopt;
+  if (!answer->is_success()) {
+    api::intercept_ban_response(*answer);
+    co_return std::nullopt;
+  }
+  FetchGroupConfigResponse response;
+  if (!response.ParseFromString(answer->body) || !response.has_config()) co_return std::nullopt;
+  remember_unknown_fields(std::string(models::trim_white_space(group_id)), response.config());
+  co_return std::move(*response.mutable_config());
+}
+
+veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {
+  auto path = group_path(group_id, "/config");
+  if (!path) co_return;
+  FetchGroupConfigResponse body;
+  if (snapshot) {
+    auto& config = *body.mutable_config();
+    config = std::move(*snapshot);
+    // A snapshot built from a read carries the unknown fields itself.
+    const auto& read = unknown_fields_read();
+    if (auto found = read.find(std::string(models::trim_white_space(group_id)));
+        found != read.end() && unknown_fields(config).empty()) {
+      config.GetReflection()->MutableUnknownFields(&config)->MergeFrom(found->second);
+    }
+  }
+  api::ApiCall call = api::protobuf_call(api::HttpMethod::Put, api::api_url(*path), body);
+  auto answer = co_await api::send_authorized(std::move(call), api::ObserveSend::No);
+  if (answer && !answer->is_success()) api::intercept_ban_response(*answer);
+}
+
+namespace testing {
+void reset_group_config_reads() { unknown_fields_read().clear(); }
+}  // namespace testing
+
+}  // namespace tavik::groups_api

@@ -1,0 +1,29 @@
+#pragma once
+// The user's saved messages (GET /v1/me/saved). Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltra/task.h"
+
+namespace tavik::groups_api {
+
+// One saved message; the sender's account and name are not kept.
+struct SavedMessageSummary {
+  std::string channel_id;
+  std::string body;
+  std::string source_name;
+  std::string source_handle;
+  std::int64_t message_id = 0;
+  std::int64_t saved_at_ms = 0;
+  std::int64_t created_at_ms = 0;
+  bool is_group = false;
+  bool operator==(const SavedMessageSummary&) const = default;
+};
+
+// In the answer's order; none on any failure.
+veltra::Task<std::optional<std::vector<SavedMessageSummary>>> fetch_saved_messages();
+
+}  // namespace tavik::groups_api

@@ -1,0 +1,47 @@
+#pragma once
+// Presence of other accounts: one request per account or one batch for many,
+// every answer merged into PRESENCE_CACHE, which is persisted under
+// "app.chat.presence_cache" so the next start shows the last known state.
+// Best effort: failures leave the cache as it was. Main thread only.
+
+#include <map>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/presence_api/proto/presence_records.pb.h"
+#include "veltra/task.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::presence {
+
+inline constexpr std::string_view kPresenceCacheKey = "app.chat.presence_cache";
+
+using PresenceMap = std::map<std::string, Presence>;
+
+// The stored map; empty when absent or undecodable (the store logs it).
+PresenceMap load_presence_cache();
+void save_presence_cache(const PresenceMap& entries);
+
+struct PresenceEntries {
+  PresenceMap entries;
+  bool operator==(const PresenceEntries& other) const;
+};
+PresenceEntries init_presence_cache();
+
+inline veltra::GlobalSignal<PresenceEntries> PRESENCE_CACHE{init_presence_cache};
+
+PresenceMap presence_cache_snapshot();
+
+// GET /v1/presence/{id}; the answer is cached under the id as asked.
+veltra::Task<std::optional<Presence>> fetch_presence_task(std::string id);
+
+// POST /v1/presence/batch; each result is cached under its slug.
+veltra::Task<void> fetch_presence_batch(std::vector<std::string> slugs);
+
+// A server record (JSON) as the stored entry; none when it is not one.
+std::optional<Presence> presence_from_json(const nlohmann::json& value);
+
+}  // namespace tavik::presence

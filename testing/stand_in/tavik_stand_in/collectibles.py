@@ -1,0 +1,68 @@
+"""Collectible card routes of the chat API: lootbox opening and the activity
+log entries the client posts. Box counts are seeded per account through the
+control API; an account starts with none."""
+
+import json
+
+from aiohttp import web
+
+from .chat_api import bearer_account, protobuf_response
+from .moderation import parse_record
+from .state import Inventory
+
+CATALOGUE_SIZE = 50
+
+
+class Collectibles:
+    def __init__(self, state, records):
+        self.state = state
+        self.records = records
+        self.boxes = {}  # account -> boxes left
+        self.draws = 0  # draws so far, for a repeatable sequence of cards
+        self.activity = {}  # account -> [BrainrotActivityPost]
+
+    def routes(self) -> list:
+        return [
+            web.post("/v1/brainrots/lootbox-open", self.open_lootbox),
+            web.post("/v1/brainrots/activity", self.post_activity),
+        ]
+
+    def control_routes(self) -> list:
+        return [web.put("/state/lootboxes/{account}", self.seed_boxes)]
+
+    async def seed_boxes(self, request):
+        body = await request.json()
+        self.boxes[request.match_info["account"]] = int(body.get("boxes", 0))
+        return web.json_response({"ok": True})
+
+    async def open_lootbox(self, request):
+        account = bearer_account(request)
+        ask = parse_record(self.records.lootbox_records.LootboxOpenRequest(), await request.read())
+        left = self.boxes.get(account, 0)
+        if ask.count < 0 or ask.count > left:
+            raise web.HTTPConflict(
+                text=json.dumps({"error": "not_enough_boxes", "boxes": left}),
+                content_type="application/json",
+            )
+        answer = self.records.lootbox_records.LootboxOpenResponse()
+        inventory = self.state.inventories.setdefault(account, Inventory())
+        for _ in range(ask.count):
+            self.draws += 1
+            card = (self.draws - 1) % CATALOGUE_SIZE + 1
+            golden = self.draws % 10 == 0
+            answer.drawn.add(brainrot_id=card, golden=golden)
+            counts = inventory.golden_counts if golden else inventory.counts
+            counts[str(card)] = counts.get(str(card), 0) + 1
+        self.boxes[account] = left - ask.count
+        answer.remaining_boxes = self.boxes[account]
+        return protobuf_response(answer)
+
+    async def post_activity(self, request):
+        account = bearer_account(request)
+        entry = parse_record(
+            self.records.lootbox_records.BrainrotActivityPost(), await request.read()
+        )
+        if not entry.kind:
+            raise web.HTTPBadRequest(text="an activity entry needs a kind")
+        self.activity.setdefault(account, []).append(entry)
+        return web.Response(status=200)

@@ -1,0 +1,133 @@
+"""Message history and pins of the chat API: GET /v1/messages with its
+before/after/limit paging, GET /v1/messages/pins and POST
+/v1/messages/pin and /v1/messages/unpin. Rows and pins are seeded through
+the control API under /state/history/."""
+
+import json
+
+from aiohttp import web
+
+from .chat_api import bearer_account, protobuf_response
+
+DEFAULT_LIMIT = 50
+MAX_LIMIT = 200
+
+
+class History:
+    def __init__(self, records):
+        self.records = records
+        # channel id -> {message id -> row fields (JSON object)}
+        self.rows = {}
+        # channel id -> peer read-through message id
+        self.peer_read = {}
+        # channel id -> {message id -> pinned by}
+        self.pins = {}
+        # channel ids whose pin writes are refused with 403
+        self.pin_refused = set()
+
+    def routes(self) -> list:
+        return [
+            web.get("/v1/messages", self.list_messages),
+            web.get("/v1/messages/pins", self.list_pins),
+            web.post("/v1/messages/pin", self.pin),
+            web.post("/v1/messages/unpin", self.unpin),
+        ]
+
+    def control_routes(self) -> list:
+        return [
+            web.put("/state/history/{channel}", self.seed_channel),
+            web.get("/state/history/{channel}/pins", self.pins_of),
+        ]
+
+    async def seed_channel(self, request):
+        body = await request.json()
+        channel = request.match_info["channel"]
+        self.rows[channel] = {int(row["message_id"]): row for row in body.get("rows", [])}
+        if "peer_read_through_message_id" in body:
+            self.peer_read[channel] = int(body["peer_read_through_message_id"])
+        else:
+            self.peer_read.pop(channel, None)
+        self.pins[channel] = {int(p): "seed" for p in body.get("pins", [])}
+        if body.get("refuse_pins"):
+            self.pin_refused.add(channel)
+        else:
+            self.pin_refused.discard(channel)
+        return web.json_response({"ok": True})
+
+    async def pins_of(self, request):
+        return web.json_response(sorted(self.pins.get(request.match_info["channel"], {})))
+
+    def row_record(self, fields):
+        row = self.records.chat_messages.MessageRow()
+        row.message_id = int(fields["message_id"])
+        row.author_id = str(fields.get("author_id", ""))
+        row.body = str(fields.get("body", ""))
+        for name in ("edited_at", "deleted_at"):
+            if name in fields:
+                setattr(row, name, str(fields[name]))
+        row.censored = bool(fields.get("censored", False))
+        return row
+
+    async def list_messages(self, request):
+        bearer_account(request)
+        query = request.query
+        channel = query.get("channel_id", "")
+        try:
+            limit = min(int(query.get("limit", DEFAULT_LIMIT)), MAX_LIMIT)
+            before = int(query["before"]) if "before" in query else None
+            after = int(query["after"]) if "after" in query else None
+        except ValueError:
+            raise web.HTTPBadRequest(text="bad paging parameter")
+        if channel not in self.rows:
+            raise web.HTTPNotFound(
+                text=json.dumps({"error": "channel_not_found"}), content_type="application/json"
+            )
+        ids = sorted(self.rows[channel])
+        answer = self.records.chat_messages.ListMessagesResponse()
+        if after is not None:
+            # Gap fill: the oldest rows newer than `after`, oldest first.
+            page = [i for i in ids if i > after][:limit]
+        else:
+            # History: the newest rows older than `before`, newest first.
+            older = [i for i in ids if before is None or i < before]
+            page = list(reversed(older))[:limit]
+            if len(older) > limit:
+                answer.next_cursor = page[-1]
+        for message_id in page:
+            answer.messages.append(self.row_record(self.rows[channel][message_id]))
+        if channel in self.peer_read:
+            answer.peer_read_through_message_id = self.peer_read[channel]
+        return protobuf_response(answer)
+
+    async def list_pins(self, request):
+        bearer_account(request)
+        answer = self.records.history_records.ListPinsResponse()
+        for message_id, by in sorted(self.pins.get(request.query.get("channel_id", ""), {}).items()):
+            answer.pins.append(self.records.history_records.PinRow(message_id=message_id, pinned_by=by))
+        return protobuf_response(answer)
+
+    async def pin_write(self, request, pin: bool):
+        account = bearer_account(request)
+        body = self.records.history_records.PinRequest()
+        try:
+            body.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="body is not a pin request")
+        if not body.channel_id or body.message_id <= 0:
+            raise web.HTTPBadRequest(text="channel_id and message_id are required")
+        if body.channel_id in self.pin_refused:
+            raise web.HTTPForbidden(
+                text=json.dumps({"error": "forbidden"}), content_type="application/json"
+            )
+        pins = self.pins.setdefault(body.channel_id, {})
+        if pin:
+            pins[body.message_id] = account
+        else:
+            pins.pop(body.message_id, None)
+        return web.Response(status=200)
+
+    async def pin(self, request):
+        return await self.pin_write(request, True)
+
+    async def unpin(self, request):
+        return await self.pin_write(request, False)

@@ -1,0 +1,100 @@
+"""The message send route of the chat API: POST /v1/messages with a
+SendMessageRequest, answered with a SendMessageResponse. A client nonce is
+accepted once per account: a repeated send of it answers the message it
+already made, so a client that lost an answer may send again safely.
+
+Control routes under /state/sent-messages: GET lists every accepted message
+and how many sends carried each nonce; PUT .../drop-answers {"count": n}
+accepts the next n sends and then drops their connections unanswered."""
+
+import asyncio
+import json
+import re
+
+from aiohttp import web
+
+from .chat_api import bearer_account, protobuf_response
+
+MAX_BODY_CHARS = 4000
+NONCE = re.compile(r"[0-9a-f]{32}")
+# Message ids count up from a snowflake of 2026-01-01 so they look real.
+FIRST_MESSAGE_ID = (1767225600000 - 1704067200000) << 22
+
+
+def refusal(status: int, error: str, message: str = "") -> web.Response:
+    body = {"error": error}
+    if message:
+        body["message"] = message
+    return web.Response(status=status, text=json.dumps(body), content_type="application/json")
+
+
+class MessageSend:
+    def __init__(self, records):
+        self.records = records
+        # (account, nonce) -> accepted message (JSON object)
+        self.accepted = {}
+        # nonce -> how many sends carried it
+        self.sends_by_nonce = {}
+        self.next_id = FIRST_MESSAGE_ID
+        self.drop_answers = 0
+
+    def routes(self) -> list:
+        return [web.post("/v1/messages", self.send)]
+
+    def control_routes(self) -> list:
+        return [
+            web.get("/state/sent-messages", self.list_sent),
+            web.put("/state/sent-messages/drop-answers", self.set_drop_answers),
+        ]
+
+    async def send(self, request):
+        account = bearer_account(request)
+        message = self.records.send_message.SendMessageRequest()
+        try:
+            message.ParseFromString(await request.read())
+        except Exception:
+            return refusal(400, "bad_request", "body is not a SendMessageRequest")
+        if not message.channel_id:
+            return refusal(400, "bad_request", "channel_id missing")
+        if not NONCE.fullmatch(message.client_nonce):
+            return refusal(400, "bad_request", "client_nonce must be 32 lower-case hex digits")
+        if not message.body.strip():
+            return refusal(400, "bad_request", "body is empty")
+        if len(message.body) > MAX_BODY_CHARS:
+            limit = f"Messages are limited to {MAX_BODY_CHARS} characters."
+            return refusal(400, "body_too_long", limit)
+
+        nonce = message.client_nonce
+        self.sends_by_nonce[nonce] = self.sends_by_nonce.get(nonce, 0) + 1
+        key = (account, nonce)
+        if key not in self.accepted:
+            self.accepted[key] = {
+                "account": account,
+                "message_id": self.next_id,
+                "channel_id": message.channel_id,
+                "body": message.body,
+                "kind": message.kind if message.HasField("kind") else None,
+                "reply_to": message.reply_to if message.HasField("reply_to") else None,
+                "client_nonce": nonce,
+                "media_refs": list(message.media_refs),
+            }
+            self.next_id += 1
+
+        if self.drop_answers > 0:
+            self.drop_answers -= 1
+            request.transport.abort()
+            raise asyncio.CancelledError()
+
+        answer = self.records.send_message.SendMessageResponse()
+        answer.message_id = self.accepted[key]["message_id"]
+        return protobuf_response(answer)
+
+    async def list_sent(self, request):
+        return web.json_response(
+            {"messages": list(self.accepted.values()), "sends_by_nonce": self.sends_by_nonce}
+        )
+
+    async def set_drop_answers(self, request):
+        body = await request.json()
+        self.drop_answers = int(body.get("count", 0))
+        return web.json_response({"ok": True})

@@ -1,0 +1,188 @@
+"""The moderation service, served on the accounts service's host: the
+services directory that names it, reports, appeals and support tickets.
+Tickets are seeded per account through the control API."""
+
+import json
+
+from aiohttp import web
+
+from .chat_api import bearer_account, protobuf_response
+
+BASE = "/v1/moderation"
+REPORT_COOLDOWN_MS = 90_000
+PAGE_LIMIT_MAX = 100
+
+
+def parse_record(record, body: bytes):
+    try:
+        record.ParseFromString(body)
+    except Exception:
+        raise web.HTTPBadRequest(text="body is not a " + type(record).__name__)
+    return record
+
+
+def query_int(request, name: str, default: int = 0) -> int:
+    try:
+        return int(request.query.get(name, default))
+    except ValueError:
+        raise web.HTTPBadRequest(text=f"{name} is not a number")
+
+
+class Moderation:
+    def __init__(self, records):
+        self.records = records
+        self.reports = {}  # (target kind, target id, message id) -> first reporter
+        self.appeals = set()  # (account, kind, chat id, message id, target id)
+        self.tickets = {}  # ticket id -> Ticket
+        self.messages = {}  # ticket id -> [TicketMessage]
+
+    def account_routes(self) -> list:
+        return [
+            web.get("/v1/services", self.directory),
+            web.post(f"{BASE}/reports", self.report),
+            web.post(f"{BASE}/appeals", self.appeal),
+            web.get(f"{BASE}/tickets/mine", self.my_tickets),
+            web.get(BASE + "/tickets/{ticket}", self.thread),
+            web.post(BASE + "/tickets/{ticket}/reply", self.reply),
+        ]
+
+    def control_routes(self) -> list:
+        return [web.put("/state/tickets/{account}", self.seed_tickets)]
+
+    async def directory(self, request):
+        report_url = f"https://{request.host}{BASE}/reports"
+        return web.json_response({"moderation": {"report_url": report_url}})
+
+    async def report(self, request):
+        account = bearer_account(request)
+        report = parse_record(
+            self.records.moderation_records.ReportSubmitRequest(), await request.read()
+        )
+        if not report.target_id:
+            raise web.HTTPBadRequest(text="no target")
+        key = (report.target_kind, report.target_id, report.message_id)
+        answer = self.records.moderation_records.ReportSubmitResponse()
+        first = self.reports.get(key)
+        if first is None:
+            self.reports[key] = account
+            answer.ok = True
+        else:
+            answer.cooldown = True
+            answer.retry_after_ms = REPORT_COOLDOWN_MS
+            answer.by_other = first != account
+        return protobuf_response(answer)
+
+    async def appeal(self, request):
+        account = bearer_account(request)
+        appeal = parse_record(
+            self.records.moderation_records.AppealSubmitRequest(), await request.read()
+        )
+        key = (account, appeal.kind, appeal.chat_id, appeal.message_id, appeal.target_id)
+        answer = self.records.moderation_records.AppealSubmitResponse()
+        if key in self.appeals:
+            answer.duplicate = True
+        else:
+            self.appeals.add(key)
+            answer.ok = True
+        return protobuf_response(answer)
+
+    async def seed_tickets(self, request):
+        body = await request.json()
+        account = request.match_info["account"]
+        tickets = self.records.ticket_records
+        # A seed replaces the account's tickets.
+        for ticket_id in [i for i, t in self.tickets.items() if t.tavikaccountid == account]:
+            del self.tickets[ticket_id]
+            del self.messages[ticket_id]
+        for entry in body.get("tickets", []):
+            ticket = tickets.Ticket(app="chat", tavikaccountid=account, status="open")
+            for name in ("id", "created_at_ms", "last_activity_ms"):
+                setattr(ticket, name, int(entry.get(name, 0)))
+            for name in ("subject", "status", "last_snippet", "name", "email"):
+                if name in entry:
+                    setattr(ticket, name, str(entry[name]))
+            self.tickets[ticket.id] = ticket
+            self.messages[ticket.id] = [
+                tickets.TicketMessage(
+                    id=int(m["id"]),
+                    ticket_id=ticket.id,
+                    sender=str(m.get("sender", "user")),
+                    body=str(m.get("body", "")),
+                    created_at_ms=int(m.get("created_at_ms", 0)),
+                )
+                for m in entry.get("messages", [])
+            ]
+        return web.json_response({"ok": True})
+
+    def own_ticket(self, request, account):
+        try:
+            ticket_id = int(request.match_info["ticket"])
+        except ValueError:
+            raise web.HTTPBadRequest(text="ticket id is not a number")
+        ticket = self.tickets.get(ticket_id)
+        if ticket is None or ticket.tavikaccountid != account:
+            raise web.HTTPNotFound(
+                text=json.dumps({"error": "ticket_not_found"}), content_type="application/json"
+            )
+        return ticket
+
+    async def my_tickets(self, request):
+        account = bearer_account(request)
+        if request.query.get("app") != "chat":
+            raise web.HTTPBadRequest(text="app must be chat")
+        limit = min(max(query_int(request, "limit", PAGE_LIMIT_MAX), 1), PAGE_LIMIT_MAX)
+        before = (query_int(request, "before_activity_ms"), query_int(request, "before_ticket_id"))
+        mine = sorted(
+            (t for t in self.tickets.values() if t.tavikaccountid == account),
+            key=lambda t: (t.last_activity_ms, t.id),
+            reverse=True,
+        )
+        if before[0] > 0 and before[1] > 0:
+            mine = [t for t in mine if (t.last_activity_ms, t.id) < before]
+        page = mine[:limit]
+        answer = self.records.ticket_records.TicketListResponse(
+            tickets=page, has_more=len(mine) > limit
+        )
+        if answer.has_more:
+            answer.next_before_activity_ms = page[-1].last_activity_ms
+            answer.next_before_ticket_id = page[-1].id
+        return protobuf_response(answer)
+
+    async def thread(self, request):
+        account = bearer_account(request)
+        ticket = self.own_ticket(request, account)
+        limit = min(max(query_int(request, "limit", PAGE_LIMIT_MAX), 1), PAGE_LIMIT_MAX)
+        before = query_int(request, "before_message_id")
+        older = sorted(
+            (m for m in self.messages[ticket.id] if before < 1 or m.id < before),
+            key=lambda m: m.id,
+            reverse=True,
+        )
+        page = list(reversed(older[:limit]))  # oldest first
+        answer = self.records.ticket_records.TicketThreadResponse(
+            ticket=ticket, messages=page, has_more=len(older) > limit
+        )
+        if answer.has_more:
+            answer.next_before_message_id = page[0].id
+        return protobuf_response(answer)
+
+    async def reply(self, request):
+        account = bearer_account(request)
+        ticket = self.own_ticket(request, account)
+        reply = parse_record(self.records.ticket_records.TicketReplyRequest(), await request.read())
+        if not reply.body and not reply.attachments:
+            raise web.HTTPBadRequest(text="empty reply")
+        messages = self.messages[ticket.id]
+        message_id = max((m.id for m in messages), default=0) + 1
+        messages.append(
+            self.records.ticket_records.TicketMessage(
+                id=message_id,
+                ticket_id=ticket.id,
+                sender="user",
+                body=reply.body,
+                attachments=reply.attachments,
+            )
+        )
+        ticket.last_snippet = reply.body
+        answer = self.records.ticket_records.TicketReplyResponse(ok=True, message_id=message_id)
+        return protobuf_response(answer)

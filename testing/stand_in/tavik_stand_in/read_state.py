@@ -1,0 +1,83 @@
+"""Read state, chat-view flags and message search of the chat API:
+POST /v1/me/read-state/{chat}, POST /v1/dm/messages/{id}/read-highwater,
+POST /v1/me/chat-view/{chat} and GET /v1/messages/search. Search pages are
+seeded through the control API under /state/search, keyed by cursor ("" for
+the first page)."""
+
+from aiohttp import web
+
+from .chat_api import bearer_account, json_body, ok_json
+
+
+class ReadState:
+    def __init__(self, records):
+        self.records = records
+        # (account, chat id) -> {"last_snowflake", "last_opened_at_ms"}
+        self.read_state = {}
+        # (account, chat id) -> highest message id
+        self.dm_highwaters = {}
+        # (account, chat id) -> flags
+        self.chat_views = {}
+        # cursor -> page (JSON object)
+        self.search_pages = {}
+
+    def routes(self) -> list:
+        return [
+            web.post("/v1/me/read-state/{chat}", self.report_read_state),
+            web.post("/v1/dm/messages/{message}/read-highwater", self.read_highwater),
+            web.post("/v1/me/chat-view/{chat}", self.chat_view),
+            web.get("/v1/messages/search", self.search),
+        ]
+
+    def control_routes(self) -> list:
+        return [
+            web.put("/state/search", self.seed_search),
+            web.get("/state/read-state", self.snapshot),
+        ]
+
+    async def seed_search(self, request):
+        self.search_pages = dict((await request.json()).get("pages", {}))
+        return web.json_response({"ok": True})
+
+    async def snapshot(self, request):
+        return web.json_response(
+            {
+                "read_state": {f"{a}/{c}": v for (a, c), v in self.read_state.items()},
+                "dm_highwaters": {f"{a}/{c}": v for (a, c), v in self.dm_highwaters.items()},
+                "chat_views": {f"{a}/{c}": v for (a, c), v in self.chat_views.items()},
+            }
+        )
+
+    async def report_read_state(self, request):
+        account = bearer_account(request)
+        body = await json_body(request)
+        if not isinstance(body, dict) or not isinstance(body.get("last_snowflake"), int):
+            raise web.HTTPBadRequest(text="last_snowflake is required")
+        self.read_state[(account, request.match_info["chat"])] = body
+        return ok_json()
+
+    async def read_highwater(self, request):
+        account = bearer_account(request)
+        body = self.records.read_state_records.ReadHighwaterRequest()
+        try:
+            body.ParseFromString(await request.read())
+            message_id = int(request.match_info["message"])
+        except Exception:
+            raise web.HTTPBadRequest(text="bad read high-water")
+        key = (account, body.chat_id)
+        self.dm_highwaters[key] = max(self.dm_highwaters.get(key, 0), message_id)
+        return web.Response(status=200)
+
+    async def chat_view(self, request):
+        account = bearer_account(request)
+        body = await json_body(request)
+        if not isinstance(body, dict):
+            raise web.HTTPBadRequest(text="body is not an object")
+        flags = self.chat_views.setdefault((account, request.match_info["chat"]), {})
+        flags.update({k: v for k, v in body.items() if k in ("pinned", "archived", "spammed")})
+        return ok_json()
+
+    async def search(self, request):
+        bearer_account(request)
+        page = self.search_pages.get(request.query.get("cursor", ""))
+        return ok_json(page if page is not None else {"hits": [], "next_cursor": None})
