@@ -4,20 +4,16 @@
 
 #include <cstdint>
 
+#include "wire/testing/decoded.h"
 #include "wire/testing/hex.h"
 #include "wire/wire_frame_codec.h"
 
 namespace tavik::wire {
 namespace {
 
+using testing::decoded;
 using testing::hex_bytes;
 using testing::to_hex;
-
-WireFrame decoded(std::string_view hex) {
-  auto frame = decode_wire_frame(hex_bytes(hex));
-  EXPECT_TRUE(frame) << frame.error().text();
-  return frame ? *frame : WireFrame{};
-}
 
 TEST(CallFrames, TheLastKindWinsAndTheSameKindMerges) {
   const WireFrame replaced = decoded("82 02 07 0A 03 0A 01 72 1A 00");  // CallIce, then CallLeave

@@ -3,25 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "wire/record_codec.h"
+#include "wire/testing/decoded.h"
 #include "wire/testing/hex.h"
 #include "wire/wire_frame_codec.h"
 
 namespace tavik::wire {
 namespace {
 
+using testing::decoded;
 using testing::hex_bytes;
 using testing::to_hex;
 
-WireFrame decoded(std::string_view hex) {
-  auto frame = decode_wire_frame(hex_bytes(hex));
-  EXPECT_TRUE(frame) << frame.error().text();
-  return frame ? *frame : WireFrame{};
-}
-
 GroupConfigSnapshot snapshot(std::string_view hex) {
-  auto record = decode_record<GroupConfigSnapshot>(hex_bytes(hex));
-  EXPECT_TRUE(record) << record.error().text();
-  return record ? *record : GroupConfigSnapshot{};
+  return testing::decoded_record<GroupConfigSnapshot>(hex);
 }
 
 TEST(GroupFrames, NestedRecordsNotSentAreAbsentNotEmpty) {

@@ -2,20 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "wire/testing/decoded.h"
 #include "wire/testing/hex.h"
 #include "wire/wire_frame_codec.h"
 
 namespace tavik::wire {
 namespace {
 
+using testing::decoded;
 using testing::hex_bytes;
 using testing::to_hex;
-
-WireFrame decoded(std::string_view hex) {
-  auto frame = decode_wire_frame(hex_bytes(hex));
-  EXPECT_TRUE(frame) << frame.error().text();
-  return frame ? *frame : WireFrame{};
-}
 
 TEST(SessionFrames, TypingWritesIsTypingOnlyWhenTrueAndFromOnlyWhenSet) {
   WireFrame frame;

@@ -27,6 +27,7 @@ PROTO_FILES = [
     "wire/proto/saved_messages.proto",
     "wire/proto/send_message.proto",
     "wire/proto/ok_response.proto",
+    "src/ui/chat_messages_api/proto/me_records.proto",
     "src/ui/chat_messages_api/account/proto/account_records.proto",
     "src/ui/chat_messages_api/dm_routes/proto/dm_records.proto",
 ]

@@ -61,14 +61,8 @@ MeResp me_resp_from_response(const MeResponse& answer) {
   me.set_storage_cap_bytes(answer.storage_cap_bytes());
   me.set_timezone_offset_minutes(answer.timezone_offset_minutes());
   if (answer.has_timezone_set_at()) me.set_timezone_set_at(answer.timezone_set_at());
-  MeModeration& moderation = *me.mutable_moderation();
-  if (answer.has_moderation()) {
-    moderation.set_banned(answer.moderation().banned());
-    moderation.set_muted(answer.moderation().muted());
-    moderation.set_permanent(answer.moderation().permanent());
-    if (answer.moderation().has_expires_at_ms())
-      moderation.set_expires_at_ms(answer.moderation().expires_at_ms());
-  }
+  // Always present in the cache: an answer without one reads as all false.
+  *me.mutable_moderation() = answer.moderation();
   return me;
 }
 
