@@ -11,7 +11,7 @@ namespace tavik::chat_local {
 
 std::optional<std::string> dm_chat_id_for_peer(std::string_view peer_id) {
   if (!models::is_canonical_account_id(peer_id)) return std::nullopt;
-  const auto own = identity::signed_in_account_id();
+  const auto own = identity::known_account_id();
   if (!own || !models::is_canonical_account_id(*own) || *own == peer_id) return std::nullopt;
   const std::string_view a = std::min(std::string_view(*own), peer_id);
   const std::string_view b = std::max(std::string_view(*own), peer_id);

@@ -13,7 +13,8 @@ inline constexpr std::string_view kPeerDmChatIdPrefix = "app-id-dm:";
 
 // "app-id-dm:" + the two canonical account ids, own and peer, in byte order,
 // joined by "-"; none when the peer id or the own id is not canonical, when
-// nobody is signed in, or when the peer is the signed-in account.
+// no own id is known (the session's, else the cached account record's), or
+// when the peer is the own account.
 std::optional<std::string> dm_chat_id_for_peer(std::string_view peer_id);
 
 // "app-dm:" + own id + "-" + own id; none when nobody is signed in.

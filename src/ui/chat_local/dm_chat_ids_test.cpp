@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "client_store/store_map.h"
 #include "client_store/testing.h"
 #include "src/models/chat_ids.h"
 #include "src/ui/chat_local/phone_number.h"
+#include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/store_keys.h"
 
 namespace tavik::chat_local {
 namespace {
@@ -43,6 +46,19 @@ TEST_F(DmChatIds, PeerIdsAreOrderedByBytesWithTheOwnId) {
 
   sign_in("tavikaccountid 20");  // an own id that is not canonical
   EXPECT_FALSE(dm_chat_id_for_peer("tavikaccountid3"));
+}
+
+TEST_F(DmChatIds, WithoutASessionTheCachedAccountRecordNamesTheOwnId) {
+  api::MeResp me;
+  me.set_tavikaccountid("tavikaccountid20");
+  app_client_store::set_value("app.chat.me", me);
+  EXPECT_EQ(dm_chat_id_for_peer("tavikaccountid100"), "app-id-dm:tavikaccountid100-tavikaccountid20");
+  EXPECT_FALSE(dm_chat_id_for_peer("tavikaccountid20"));
+  sign_in("tavikaccountid7");  // the session wins over the record
+  EXPECT_EQ(dm_chat_id_for_peer("tavikaccountid20"), "app-id-dm:tavikaccountid20-tavikaccountid7");
+  // Self notes follow the session only.
+  app_client_store::remove_value(local_store::kAccountSessionKey);
+  EXPECT_FALSE(self_notes_chat_id());
 }
 
 TEST_F(DmChatIds, SelfNotesNameTheOwnIdTwice) {

@@ -14,7 +14,7 @@ std::string own_display_label() {
 
 bool is_own_name(std::string_view text) {
   if (text == "You") return true;
-  if (auto id = identity::signed_in_account_id(); id && *id == text) return true;
+  if (auto id = identity::known_account_id(); id && *id == text) return true;
   const profile::OwnProfile own = profile::load_own_profile();
   return (own.display_name && *own.display_name == text) || (own.username && *own.username == text);
 }

@@ -10,8 +10,9 @@ namespace tavik::chat_local {
 // The own profile's display name, else its username, else "You".
 std::string own_display_label();
 
-// True for "You", for the signed-in account id and for either name of the
-// own profile, each compared exactly.
+// True for "You", for the own account id (the session's, else the cached
+// account record's) and for either name of the own profile, each compared
+// exactly.
 bool is_own_name(std::string_view text);
 
 }  // namespace tavik::chat_local

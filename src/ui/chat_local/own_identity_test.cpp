@@ -5,6 +5,7 @@
 #include "client_store/testing.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/added_channels_key.h"
+#include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
@@ -50,6 +51,17 @@ TEST_F(OwnIdentity, OwnNamesCompareExactly) {
   for (std::string_view other : {"you", " Ann Lee", "tavikaccountid4", "", "Bob"}) {
     EXPECT_FALSE(is_own_name(other)) << other;
   }
+}
+
+TEST_F(OwnIdentity, TheCachedAccountRecordNamesTheOwnAccountWithoutASession) {
+  EXPECT_FALSE(is_own_name("tavikaccountid42"));
+  api::MeResp me;
+  me.set_tavikaccountid("tavikaccountid42");
+  me.set_display_name("Ann Lee");
+  app_client_store::set_value("app.chat.me", me);
+  EXPECT_TRUE(is_own_name("tavikaccountid42"));
+  EXPECT_TRUE(is_own_name("Ann Lee"));
+  EXPECT_EQ(own_display_label(), "Ann Lee");
 }
 
 TEST(AddedChannelsKey, GroupIdTrimmedAndBlankMeansNone) {

@@ -198,6 +198,68 @@ veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntr
   co_return co_await send_outbox_item(std::move(entry));
 }
 
+veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntry entry) {
+  const std::string target = entry.channel_id();
+  const bool group_photo =
+      target.starts_with(kGroupPhotoTargetPrefix) && target.size() > kGroupPhotoTargetPrefix.size();
+  // Other owners (the form of a group not created yet) take their pick back themselves.
+  if (target != kOwnAvatarTarget && !group_photo) co_return std::nullopt;
+  const OutboxMediaBackend* installed = outbox_media_backend();
+  const auto apply = send_path_services().apply_photo;
+  if (!installed || !installed->read_staged || !installed->upload || !apply) co_return std::nullopt;
+  const OutboxMediaBackend backend = *installed;
+
+  auto drop = [&entry](std::optional<std::string_view> reason) {
+    outbox_remove_matching(entry.nonce());
+    veltra::spawn_detached([gone = entry]() -> veltra::Task<void> { co_await delete_staged_bytes(gone); });
+    if (reason) show_toast(fmt::format("Photo upload failed — {}", *reason));
+  };
+
+  std::optional<StagedMedia> staged = co_await backend.read_staged(entry.nonce());
+  if (!outbox_has(entry.nonce())) co_return std::nullopt;
+  if (!staged) {
+    drain_log()->warn(
+        "drain: pending-avatar row missing for nonce={} target={} — dropping outbox entry + raw blob",
+        entry.nonce(), target);
+    drop(std::nullopt);
+    co_return std::nullopt;
+  }
+
+  MediaUploadRequest request;
+  request.nonce = entry.nonce();
+  request.compress = entry.attach_compress();
+  request.resume_token = entry.has_attach_resume_token() ? std::optional(entry.attach_resume_token())
+                                                         : staged->multipart_session_token;
+  request.media = std::move(*staged);
+  auto on_session_token = [nonce = entry.nonce(), keep = backend.store_resume_token](std::string token) {
+    outbox_set_resume_token(nonce, token);
+    if (keep) {
+      veltra::spawn_detached([keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
+    }
+  };
+  auto uploaded = co_await backend.upload(std::move(request), on_session_token);
+  if (!uploaded) {
+    if (const std::optional<std::string> reason = media_failure_reason(uploaded.error())) {
+      drain_log()->warn("media upload permanent failure detail: {}", uploaded.error());
+      drop(*reason);
+      co_return std::unexpected(SendChatError::other(400));
+    }
+    outbox_record_failure(entry.nonce(), "Upload failed, retrying");
+    co_return std::nullopt;
+  }
+  const std::optional<std::string> url = media_blob_url(uploaded->address, uploaded->content_hash);
+  if (!url) {
+    drop("rejected by server (502)");
+    co_return std::unexpected(SendChatError::other(400));
+  }
+
+  // The picture is uploaded: whatever the owner answers, it is not uploaded again.
+  const bool applied = co_await apply(target, *url);
+  drop(applied ? std::nullopt : std::optional<std::string_view>("the new photo was not saved"));
+  if (!applied) co_return std::unexpected(SendChatError::other(400));
+  co_return wire::SendMessageResponse{};
+}
+
 veltra::Task<void> drain_outbox() {
   if (pass_running()) co_return;
   PassGuard guard;
@@ -215,7 +277,7 @@ veltra::Task<void> drain_outbox() {
     } else if (entry.body().starts_with(kPendingVoiceMarker)) {
       outcome = co_await send_pending_media(std::move(entry), PendingKind::Voice);
     } else if (entry.body().starts_with(kPendingAvatarMarker)) {
-      continue;  // applied by the profile and group owners, not sent
+      outcome = co_await send_pending_photo(std::move(entry));
     } else {
       outcome = co_await send_outbox_item(std::move(entry));
     }

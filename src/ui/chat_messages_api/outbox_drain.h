@@ -1,9 +1,10 @@
 #pragma once
 // One pass over the outbox, oldest entry first: text entries are sent again,
-// pending media and voice entries are uploaded first and then sent. A pass
-// ends early at a failure that later entries would meet as well (no
-// connection, the session refused, the service busy); a refusal of one entry
-// goes on to the next. Main thread only.
+// pending media and voice entries are uploaded first and then sent, pending
+// pictures are uploaded and handed to their owner. A pass ends early at a
+// failure that later entries would meet as well (no connection, the session
+// refused, the service busy); a refusal of one entry goes on to the next.
+// Main thread only.
 
 #include <optional>
 #include <string>
@@ -31,6 +32,15 @@ enum class PendingKind { Media, Voice };
 // final message. None when the item was left for later without a send
 // (nothing staged to read yet, no uploader, a retryable upload failure).
 veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntry entry, PendingKind kind);
+
+// Targets of a pending picture: the own avatar, or a group's photo
+// ("group-photo:" + group id).
+inline constexpr std::string_view kOwnAvatarTarget = "avatar-self";
+inline constexpr std::string_view kGroupPhotoTargetPrefix = "group-photo:";
+
+// Uploads a pending picture and hands its address to its owner instead of
+// sending it. None when the item was left for later (or has another target).
+veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntry entry);
 
 // The permanent failure of a pending media entry: the entry and its staged
 // bytes go, the local message shows the failed marker and a toast says why.

@@ -39,6 +39,10 @@ class Drain : public SendPathTest {
       staged_.erase(nonce);
       co_return;
     };
+    backend.delete_attach_raw = [this](std::string id) -> veltra::Task<void> {
+      staged_.erase(id);
+      co_return;
+    };
     backend.store_resume_token = [this](std::string nonce, std::string token) -> veltra::Task<bool> {
       staged_[nonce].multipart_session_token = token;
       co_return true;
@@ -289,6 +293,108 @@ TEST_F(Drain, SelfNotesGoToTheOwnNotesChat) {
   queue(2, 2, "later note", "self-notes-room");
   drain();
   EXPECT_EQ(outbox_last_error(nonce_of(2)), "Waiting for sign-in");
+}
+
+}  // namespace
+}  // namespace tavik::api
+
+namespace tavik::api {
+namespace {
+
+class DrainPhotos : public Drain {
+ protected:
+  void SetUp() override {
+    Drain::SetUp();
+    install_photo_owner();
+  }
+
+  void install_photo_owner(bool accept = true) {
+    SendPathServices services;
+    services.show_toast = [this](std::string_view text) { toasts_.emplace_back(text); };
+    services.apply_photo = [this, accept](std::string target, std::string url) -> veltra::Task<bool> {
+      applied_.emplace_back(std::move(target), std::move(url));
+      co_return accept;
+    };
+    install_send_path_services(std::move(services));
+  }
+
+  // A picked picture waiting in the outbox, its bytes in the attachment store.
+  void queue_photo(int n, const std::string& target) {
+    store::OutboxEntry e;
+    e.set_nonce(nonce_of(n));
+    e.set_channel_id(target);
+    e.set_body("[pending-avatar:" + nonce_of(n) + "]");
+    e.set_queued_at_ms(n);
+    e.set_attach_compress(true);
+    outbox_add(std::move(e));
+    staged_[nonce_of(n)] =
+        StagedMedia{"image/jpeg", "me.jpg", 3, "data:image/jpeg;base64,AAAA", std::nullopt};
+  }
+
+  std::vector<std::pair<std::string, std::string>> applied_;
+};
+
+TEST_F(DrainPhotos, AnUploadedPictureGoesToItsOwnerInsteadOfAChat) {
+  queue_photo(1, "avatar-self");
+  queue_photo(2, "group-photo:g1");
+  queue(3, 3);
+  drain();
+  ASSERT_EQ(uploads_.size(), 2u);
+  EXPECT_TRUE(uploads_[0].compress);
+  EXPECT_FALSE(uploads_[0].voice);
+  EXPECT_EQ(applied_, (std::vector<std::pair<std::string, std::string>>{{"avatar-self", blob_url()},
+                                                                        {"group-photo:g1", blob_url()}}));
+  EXPECT_FALSE(outbox_has(nonce_of(1)));
+  EXPECT_FALSE(outbox_has(nonce_of(2)));
+  EXPECT_TRUE(veltra::testing::run_until([this] { return staged_.empty(); })) << "the staged bytes go";
+  EXPECT_TRUE(toasts_.empty());
+  EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(3)}) << "pictures are not sent as messages";
+}
+
+TEST_F(DrainPhotos, FailuresShowThePhotoToastOrWaitForTheNextPass) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> upload_error;
+    bool owner_accepts;
+    bool stays;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"owner refuses", std::nullopt, false, false, {"Photo upload failed — the new photo was not saved"}},
+      {"too large", "b2_put_failed_413", true, false, {"Photo upload failed — file too large"}},
+      {"service busy", "presign_http_503", true, true, {}},
+  };
+  int later = 10;
+  for (const Case& c : cases) {
+    save_outbox({});
+    veltra::reset_all_global_signals();
+    toasts_.clear();
+    applied_.clear();
+    install_photo_owner(c.owner_accepts);
+    upload_error_ = c.upload_error;
+    queue_photo(1, "avatar-self");
+    queue(++later, 2);
+    drain();
+    EXPECT_EQ(outbox_has(nonce_of(1)), c.stays) << c.what;
+    if (c.stays) EXPECT_EQ(outbox_last_error(nonce_of(1)), "Upload failed, retrying") << c.what;
+    EXPECT_EQ(applied_.size(), c.upload_error ? 0u : 1u) << c.what;
+    EXPECT_EQ(toasts_, c.toasts) << c.what;
+    EXPECT_EQ(sent_nonces().back(), nonce_of(later)) << c.what << ": later entries go on";
+  }
+}
+
+TEST_F(DrainPhotos, PicturesWithoutAKnownOwnerOrWithoutAnUploaderWait) {
+  queue_photo(1, "new-group-form");
+  queue_photo(2, "group-photo:");
+  drain();
+  EXPECT_TRUE(uploads_.empty());
+  EXPECT_TRUE(outbox_has(nonce_of(1)));
+  EXPECT_TRUE(outbox_has(nonce_of(2)));
+
+  testing::reset_send_path_services();
+  queue_photo(3, "avatar-self");
+  drain();
+  EXPECT_TRUE(uploads_.empty());
+  EXPECT_TRUE(outbox_has(nonce_of(3)));
 }
 
 }  // namespace

@@ -143,7 +143,11 @@ SendChatError forbidden_refusal(const std::string& channel_id, const std::string
   };
   for (const TextRefusal& r : kTextRefusals) {
     if (error == r.error) {
-      return SendChatError::with_text(r.kind, text_member(body, "message").value_or(std::string(r.fallback)));
+      std::string text = text_member(body, "message").value_or(std::string(r.fallback));
+      if (r.kind == Kind::GroupLocked) {
+        if (const auto& note = send_path_services().note_group_locked) note(channel_id, text);
+      }
+      return SendChatError::with_text(r.kind, std::move(text));
     }
   }
   return SendChatError::of(Kind::Forbidden);

@@ -1,8 +1,9 @@
 #pragma once
 // What the send path needs of its neighbours that live elsewhere: the DM
 // room resolution, the toast, the DM genesis lock marks, the self-note
-// records and the refresh counter. Their owners install them at start-up;
-// each one missing is a no-op (a provisional DM chat is then not sendable).
+// records, the refresh counter and where an uploaded picture goes. Their
+// owners install them at start-up; each one missing is a no-op (a
+// provisional DM chat is then not sendable, a picture waits).
 // Main thread only.
 
 #include <cstdint>
@@ -48,6 +49,12 @@ struct SendPathServices {
   std::function<void(std::string_view nonce, std::int64_t server_message_id)> set_self_note_server_id;
   std::function<void()> queue_refresh_tick;
   std::function<std::optional<DmAuditFacts>(std::string_view chat_id)> dm_audit_facts;
+  // A send refused because the channel's group is locked: marks the channel
+  // locked with the refusal's text and shows the group-lock notice.
+  std::function<void(std::string_view channel_id, std::string_view text)> note_group_locked;
+  // Makes an uploaded picture the own avatar ("avatar-self") or a group's
+  // photo ("group-photo:" + group id); false when it was not accepted.
+  std::function<veltra::Task<bool>(std::string target, std::string url)> apply_photo;
 };
 
 void install_send_path_services(SendPathServices services);

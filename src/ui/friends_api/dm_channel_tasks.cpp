@@ -1,10 +1,12 @@
 #include "src/ui/friends_api/dm_channel_tasks.h"
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_history_api/chat_history.h"
 #include "src/ui/chat_local/merge_fetched_rows.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
+#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "veltra/logging.h"
 
 namespace tavik::friends_api {
@@ -31,6 +33,11 @@ veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
       channel_id, rows, own ? std::optional<std::string_view>(*own) : std::nullopt);
   log->info("[dm-bootstrap-history] `{}`: fetched {} rows, {} newly persisted to cache", channel_id,
             page->rows.size(), added);
+  if (added > 0) {
+    signal_queue::queue_refresh_tick();
+    // The throttle may drop that bump; writing the list back always re-renders an open chat.
+    chat_view::CHAT_MESSAGES.set(chat_view::CHAT_MESSAGES.peek());
+  }
   co_return added;
 }
 

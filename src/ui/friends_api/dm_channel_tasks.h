@@ -14,8 +14,8 @@ namespace tavik::friends_api {
 veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_account_key);
 
 // Fetches the newest 100 rows of the channel and merges them into its stored
-// list (own rows marked outgoing). Returns the number of new rows; 0 also
-// when the fetch failed.
+// list (own rows marked outgoing); new rows re-render the open chat. Returns
+// the number of new rows; 0 also when the fetch failed.
 veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
                                                std::optional<std::string> own_account_key);
 

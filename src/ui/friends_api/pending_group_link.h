@@ -1,8 +1,12 @@
 #pragma once
 // The group link waiting to be joined ("app.chat.pending_group_link_slug", a
-// StringValue). Main thread only.
+// StringValue) and the task that joins it. Main thread only.
 
+#include <string>
 #include <string_view>
+
+#include "src/ui/app/chat_open/chat_open.h"
+#include "veltra/task.h"
 
 namespace tavik::friends_api {
 
@@ -11,5 +15,10 @@ inline constexpr std::string_view kPendingGroupLinkSlugKey = "app.chat.pending_g
 // Removes the pending link only when it is still `slug`, so a newer link
 // that arrived meanwhile is kept.
 void clear_pending_group_link_slug(std::string_view slug);
+
+// Joins the group and opens it on `screen`. A refusal drops the pending link
+// and toasts the service's text; an unreachable service keeps it for the
+// next start and toasts the connection text.
+veltra::Task<void> join_group_link_task(std::string slug, chat_open::ScreenSignal screen);
 
 }  // namespace tavik::friends_api

@@ -3,6 +3,9 @@
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/chat_messages_api/proto/me_records.pb.h"
+#include "src/ui/profile/profile_revision.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
 
 namespace tavik::profile {
@@ -27,11 +30,27 @@ OwnProfile load_own_profile() {
     account_id = session->tavikaccountid();
     profile.email = session->email();
   }
+  auto me = app_client_store::get_value<api::MeResp>(api::kMeCacheKey);
+  // The cached record outlives sign-out; it speaks for the session's account only.
+  if (me && !account_id.empty() && me->tavikaccountid() != account_id) me.reset();
+
+  // The server's non-blank value wins; the local copy fills blanks and carries
+  // what was typed before the first account fetch.
+  if (me) {
+    profile.display_name = not_blank(me->display_name());
+    profile.username = not_blank(me->username());
+    profile.avatar_url = me->avatar_url();
+  }
   if (auto fields = app_client_store::get_value<PersistedAccountFields>(profile_fields_key(account_id))) {
-    profile.display_name = not_blank(fields->display_name());
-    profile.username = not_blank(fields->username());
+    if (!profile.display_name) profile.display_name = not_blank(fields->display_name());
+    if (!profile.username) profile.username = not_blank(fields->username());
   }
   return profile;
+}
+
+void refresh_profile_fields() {
+  PROFILE_FIELDS.set(load_own_profile());
+  bump_profile_revision();
 }
 
 }  // namespace tavik::profile

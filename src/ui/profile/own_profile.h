@@ -1,12 +1,14 @@
 #pragma once
 // The signed-in user's own profile as far as this client knows it: the
-// stored session (while signed in) and the local copy of the editable fields
-// ("app.profile.fields2." + account id). The cached account record joins
-// these sources when it is defined.
+// stored session (while signed in), the local copy of the editable fields
+// ("app.profile.fields2." + account id) and the cached account record
+// ("app.chat.me"), which fills what the local copy leaves blank.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::profile {
 
@@ -14,6 +16,8 @@ struct OwnProfile {
   std::string email;                        // from the session; empty without one
   std::optional<std::string> display_name;  // set when not blank
   std::optional<std::string> username;
+  std::string avatar_url;  // from the cached account record; empty when unknown
+  bool operator==(const OwnProfile&) const = default;
 };
 
 // The key of an account's local fields; "__anon" stands for a blank id.
@@ -21,5 +25,11 @@ std::string profile_fields_key(std::string_view account_id);
 
 // A pure read of the client store; main thread only.
 OwnProfile load_own_profile();
+
+inline veltra::GlobalSignal<OwnProfile> PROFILE_FIELDS{load_own_profile};
+
+// Re-reads PROFILE_FIELDS from the store and raises PROFILE_FIELDS_VERSION,
+// after the account record was replaced.
+void refresh_profile_fields();
 
 }  // namespace tavik::profile

@@ -28,6 +28,7 @@ class AccountRoutes:
     def routes(self) -> list:
         return [
             web.get("/v1/me", self.me),
+            web.get("/v1/me/state", self.user_state),
             web.post("/v1/me/account", self.update_account),
             web.post("/v1/account/phone", self.change_phone),
             web.post("/v1/me/username", self.set_username),
@@ -77,6 +78,11 @@ class AccountRoutes:
         for name in PROFILE_FIELDS:
             setattr(profile, name, str(record.get(name, "")))
         return profile
+
+    async def user_state(self, request):
+        # The per-user state this stand-in keeps is empty: an empty snapshot.
+        bearer_account(request)
+        return web.Response(body=b"", content_type="application/x-protobuf")
 
     async def me(self, request):
         record = self.own(request)

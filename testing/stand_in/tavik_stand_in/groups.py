@@ -1,9 +1,10 @@
-"""Group channel lists (paged by cursor), group configuration (kept as the
-bytes last written, so fields the client does not know survive) and saved
-messages. Seeded through the control API under /state/groups/ and
-/state/saved."""
+"""Group records (changed by PATCH), group channel lists (paged by cursor),
+group configuration (kept as the bytes last written, so fields the client
+does not know survive) and saved messages. Seeded through the control API
+under /state/groups/ and /state/saved."""
 
 import base64
+import json
 
 from aiohttp import web
 
@@ -21,9 +22,13 @@ class Groups:
         self.configs = {}
         # SavedMessage field dicts, in order
         self.saved = []
+        # group id -> its GroupRecord (JSON object)
+        self.groups = {}
 
     def routes(self) -> list:
         return [
+            web.patch("/v1/groups/{group}", self.update_group),
+            web.post("/v1/group-links/{code}/join", self.join_group_link),
             web.get("/v1/groups/{group}/channels", self.list_channels),
             web.get("/v1/groups/{group}/config", self.get_config),
             web.put("/v1/groups/{group}/config", self.put_config),
@@ -32,11 +37,51 @@ class Groups:
 
     def control_routes(self) -> list:
         return [
+            web.put("/state/groups/{group}", self.seed_group),
+            web.get("/state/groups/{group}", self.group_state),
             web.put("/state/groups/{group}/channels", self.seed_channels),
             web.put("/state/groups/{group}/config", self.seed_config),
             web.get("/state/groups/{group}/config", self.config_state),
             web.put("/state/saved", self.seed_saved),
         ]
+
+    async def seed_group(self, request):
+        self.groups[request.match_info["group"]] = await request.json()
+        return web.json_response({"ok": True})
+
+    async def group_state(self, request):
+        record = self.groups.get(request.match_info["group"])
+        if record is None:
+            raise web.HTTPNotFound()
+        return web.json_response(record)
+
+    async def update_group(self, request):
+        bearer_account(request)
+        record = self.groups.get(request.match_info["group"])
+        if record is None:
+            raise web.HTTPNotFound(text='{"error":"group_not_found"}', content_type="application/json")
+        try:
+            changes = json.loads(await request.text())
+        except ValueError:
+            raise web.HTTPBadRequest(text="body is not JSON")
+        if not isinstance(changes, dict):
+            raise web.HTTPBadRequest(text="body is not a JSON object")
+        for key in ("name", "photo_url", "terms"):
+            if isinstance(changes.get(key), str):
+                record[key] = changes[key]
+        return web.json_response(record)
+
+    async def join_group_link(self, request):
+        # The seeded group whose url_slug is the code.
+        bearer_account(request)
+        code = request.match_info["code"]
+        for record in self.groups.values():
+            if record.get("url_slug") == code:
+                return web.json_response({"group": record})
+        raise web.HTTPNotFound(
+            text=json.dumps({"error": "group_link_not_found", "message": "This group link no longer exists."}),
+            content_type="application/json",
+        )
 
     async def seed_channels(self, request):
         self.channel_lists[request.match_info["group"]] = await request.json()

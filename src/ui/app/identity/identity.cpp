@@ -2,6 +2,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
+#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
@@ -18,6 +19,19 @@ std::optional<std::string> signed_in_account_id() {
   auto session = load_account_session();
   if (!session || session->tavikaccountid().empty()) return std::nullopt;
   return std::move(*session->mutable_tavikaccountid());
+}
+
+std::optional<std::string> known_account_id() {
+  if (auto session = load_account_session();
+      session && !models::trim_white_space(session->tavikaccountid()).empty()) {
+    return std::move(*session->mutable_tavikaccountid());
+  }
+  // Read directly: the identity needs only the record, not the API client.
+  if (auto me = app_client_store::get_value<api::MeResp>(api::kMeCacheKey);
+      me && !models::trim_white_space(me->tavikaccountid()).empty()) {
+    return std::move(*me->mutable_tavikaccountid());
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavik::identity

@@ -3,8 +3,10 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
+#include "src/ui/le_api/le_inspect.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
+#include "veltra/spawn.h"
 
 namespace tavik::le_mode {
 
@@ -42,8 +44,17 @@ void enter_le_inspection(const LeInspectionState& target) {
   // Clearing first also makes every load still running for the previous
   // target stale.
   le_inspect_data::clear_le_inspect_data();
+  const std::uint64_t generation = le_inspect_data::le_inspect_generation();
   LE_INSPECTING.set(target);
   le_boot_tasks::save_le_inspecting(target);
+  auto load = le_api::fetch_le_inspect(target, generation);
+  // Outside a component (a boot task) the load owns itself; its answer is
+  // dropped all the same once another inspection begins.
+  if (veltra::TaskScope::current()) {
+    veltra::spawn(std::move(load));
+  } else {
+    veltra::spawn_detached(std::move(load));
+  }
 }
 
 }  // namespace tavik::le_mode

@@ -38,7 +38,8 @@ void exit_le_mode();
 
 // Makes `target` the current inspection, in memory and in the store, after
 // emptying the data of the previous one, so no screen ever shows the old
-// target's data under the new target's name.
+// target's data under the new target's name; then starts loading the new
+// target's data in the calling component's scope.
 void enter_le_inspection(const LeInspectionState& target);
 
 }  // namespace tavik::le_mode

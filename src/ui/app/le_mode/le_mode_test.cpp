@@ -12,6 +12,7 @@
 #include "client_store/testing.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/le_api/le_inspect.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/spawn.h"
@@ -83,6 +84,25 @@ TEST_F(LeMode, EnteringAnInspectionReplacesTheTargetAndMakesEarlierLoadsStale) {
   EXPECT_EQ(text_of(current_le_inspection()), "tavikaccountid8||case-2");
   EXPECT_EQ(text_of(app_client_store::get_value<LeInspectionState>(kLeInspectingKey)),
             "tavikaccountid8||case-2");
+}
+
+TEST_F(LeMode, ALateAnswerForTheEarlierTargetIsNotShown) {
+  LE_SESSION_ACTIVE.set(true);
+  enter_le_inspection(target("tavikaccountid7", "seven", "case-1"));
+  const std::uint64_t first_load = le_inspect_data::le_inspect_generation();
+  EXPECT_TRUE(le_api::apply_le_inspect_saved(first_load, {{"ch-7", "seven's note", "Sam", 1, 2, false}}));
+  EXPECT_EQ(le_api::le_inspect_saved().size(), 1u);
+
+  enter_le_inspection(target("tavikaccountid8", "", "case-2"));
+  EXPECT_TRUE(le_api::le_inspect_saved().empty());  // the first target's data is gone at once
+  EXPECT_FALSE(le_api::apply_le_inspect_saved(first_load, {{"ch-7", "late", "Sam", 3, 4, false}}));
+  EXPECT_TRUE(le_api::le_inspect_saved().empty());
+
+  const std::vector<le_api::InspectedSavedMessage> eight = {{"ch-8", "eight's note", "Ola", 5, 6, true}};
+  EXPECT_TRUE(le_api::apply_le_inspect_saved(le_inspect_data::le_inspect_generation(), eight));
+  EXPECT_EQ(le_api::le_inspect_saved(), eight);
+  exit_le_mode();
+  EXPECT_TRUE(le_api::le_inspect_saved().empty());
 }
 
 TEST_F(LeMode, ExitLeavesNothingOfTheModeBehind) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/app/app_screen/app_screen.h"
 #include "src/ui/app/ui_flags/notice_records.h"
 #include "veltra/vdom/global_signal.h"
 
@@ -23,6 +24,11 @@ T initial() {
   return T{};
 }
 }  // namespace detail
+
+// Where "back" leads from a page entered from another screen; none: Home
+// with the Home tab. The shell's back handler takes it.
+inline veltra::GlobalSignal<std::optional<app::AppScreen>> RETURN_SCREEN{
+    detail::initial<std::optional<app::AppScreen>>};
 
 // Dialogs of the home menu.
 inline veltra::GlobalSignal<bool> ADD_FRIEND_DIALOG_OPEN{detail::initial<bool>};

@@ -137,6 +137,7 @@ TEST_F(UiFlags, UploadErrorCodes) {
 }
 
 TEST_F(UiFlags, SignOutResetBringsEveryGlobalBackToItsDefault) {
+  RETURN_SCREEN.set(app::AppScreen{app::screens::ArchiveList{2}});
   ADD_FRIEND_DIALOG_OPEN.set(true);
   NEW_GROUP_DIALOG_OPEN.set(true);
   JOIN_GROUP_DIALOG_OPEN.set(true);
@@ -166,6 +167,7 @@ TEST_F(UiFlags, SignOutResetBringsEveryGlobalBackToItsDefault) {
         &SIGN_IN_SCREEN_REQUEST, &ONBOARDING_REQUEST, &LOBBY_AGE_UNVERIFIED}) {
     EXPECT_FALSE(flag->peek());
   }
+  EXPECT_FALSE(RETURN_SCREEN.peek());
   EXPECT_TRUE(FRIEND_EVENTS.peek().empty());
   EXPECT_FALSE(MODERATION_NOTICE.peek());
   EXPECT_FALSE(MODERATION_STATE.peek());

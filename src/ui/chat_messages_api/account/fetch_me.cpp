@@ -6,12 +6,13 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/device_time/tz_detect.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
-#include "src/ui/profile/profile_revision.h"
+#include "src/ui/profile/own_profile.h"
 #include "veltra/spawn.h"
 
 namespace tavik::api {
@@ -78,9 +79,10 @@ veltra::Task<std::optional<MeResponse>> fetch_me() {
   if (!answer.ParseFromString(sent->body)) co_return std::nullopt;
 
   app_client_store::set_value(kMeCacheKey, me_resp_from_response(answer));
-  profile::bump_profile_revision();
+  profile::refresh_profile_fields();
   apply_birthday(answer.dob());
   apply_time_zone(answer);
+  user_state_sync::start_user_state_hydrate();
   co_return answer;
 }
 

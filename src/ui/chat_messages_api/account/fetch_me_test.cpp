@@ -9,7 +9,9 @@
 #include "src/ui/chat_messages_api/account/account_test_support.h"
 #include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/profile_revision.h"
+#include "src/ui/profile/proto/profile_fields.pb.h"
 
 namespace tavik::api {
 namespace {
@@ -22,6 +24,7 @@ using FetchMe = AccountTest;
 TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"},
                                               {"display_name", "Seven"},
+                                              {"avatar_url", "https://media.example/seven.png"},
                                               {"dob", " 2000-02-29 "},
                                               {"storage_used_bytes", 5},
                                               {"storage_cap_bytes", 10},
@@ -47,6 +50,9 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   EXPECT_EQ(session_or_me_account_id(), "tavikaccountid7");
   EXPECT_EQ(me_account_id_text(), "tavikaccountid7");
   EXPECT_EQ(profile::PROFILE_FIELDS_VERSION.peek(), 1u);
+  EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Seven");
+  EXPECT_EQ(profile::PROFILE_FIELDS.peek().username, "seven");
+  EXPECT_EQ(profile::PROFILE_FIELDS.peek().avatar_url, "https://media.example/seven.png");
   EXPECT_EQ(birthday::PROFILE_BIRTHDAY.peek(), "2000-02-29");
   EXPECT_EQ(birthday::load_birthday(), "2000-02-29");
   EXPECT_TRUE(app_client_store::get_value<store::BoolValue>(birthday::kBirthdayConfirmedKey));
@@ -54,6 +60,45 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   EXPECT_EQ(device_time::load_device_tz_offset_minutes(), 330);
   EXPECT_TRUE(app_client_store::get_value<store::BoolValue>(device_time::kDeviceTzDetectedKey));
   EXPECT_TRUE(page_.scripts().empty()) << "a service time zone needs no detection";
+}
+
+TEST_F(FetchMe, OwnProfileFieldsPreferTheServersValueAndIgnoreAnotherAccountsRecord) {
+  profile::PersistedAccountFields local;
+  local.set_display_name("Local Seven");
+  local.set_username("local7");
+  app_client_store::set_value(profile::profile_fields_key("tavikaccountid7"), local);
+  stand_in().put_state("me/tavikaccountid7",
+                       {{"username", "seven"}, {"display_name", " "}, {"timezone_set_at", 1}});
+  ASSERT_TRUE(run(fetch_me()));
+  EXPECT_EQ(profile::PROFILE_FIELDS.peek().username, "seven") << "the server's non-blank value wins";
+  EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Local Seven")
+      << "blank on the server: the local copy";
+
+  // A cached record left behind by another account says nothing about this one.
+  models::AccountSession other;
+  other.set_tavikaccountid("tavikaccountid8");
+  other.set_access_token("t");
+  app_client_store::set_value(other);
+  EXPECT_EQ(profile::load_own_profile().display_name, std::nullopt);
+  EXPECT_EQ(profile::load_own_profile().avatar_url, "");
+}
+
+TEST_F(FetchMe, PullsTheUserStateOnceUntilItIsHydrated) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  stand_in().add_fault({{"path", "/v1/me/state"}, {"status", 503}, {"count", 1}});
+  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/state").size() == 1; }));
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); }));
+  EXPECT_FALSE(user_state_sync::USER_STATE_HYDRATED.peek()) << "a refused pull opens nothing";
+
+  // The next read pulls again; once hydrated, reads pull no more.
+  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
+  ASSERT_TRUE(run(fetch_me()));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(recorded("/v1/me/state").size(), 2u);
 }
 
 TEST_F(FetchMe, ModerationIsCopiedWithItsExpiry) {

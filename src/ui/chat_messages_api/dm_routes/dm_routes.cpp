@@ -91,6 +91,12 @@ void set_friend_graph_handles(std::map<std::string, std::string> handles) {
   friend_handles() = std::move(handles);
 }
 
+std::optional<std::string> friend_graph_account_for_handle(std::string_view handle) {
+  auto it = friend_handles().find(std::string(handle));
+  if (it == friend_handles().end()) return std::nullopt;
+  return it->second;
+}
+
 bool is_resolvable_provisional_dm_id(std::string_view chat_id) {
   if (dm_peer_hint_for(chat_id)) return true;
   return is_well_formed_provisional_id(chat_id) && !session_or_me_account_id();

@@ -53,5 +53,7 @@ DmRouteRecord merge_dm_route(const std::optional<DmRouteRecord>& existing, std::
 // The peer's friend-graph handles (lower-case handle -> account id), filled
 // by the friend-graph sync.
 void set_friend_graph_handles(std::map<std::string, std::string> handles);
+// The account id of a lower-case handle in that map.
+std::optional<std::string> friend_graph_account_for_handle(std::string_view handle);
 
 }  // namespace tavik::api

@@ -1,0 +1,130 @@
+#pragma once
+// The application's one current screen: the kind decides which screen the
+// shell shows, the fields are that screen's arguments. Only `Contact` nests
+// another screen (where its back button returns to).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace tavik::app {
+
+// The home tab byte; 255 means none and is read as Chats.
+enum class HomeTab : std::uint8_t { Home = 0, Chats = 1, Notifications = 2, Brainrots = 3, Settings = 4 };
+inline constexpr std::uint8_t kNoReturnTab = 255;
+
+// An archive source byte: WhatsApp 0, Telegram 1, WeChat 2.
+using ArchiveSourceByte = std::uint8_t;
+
+struct AppScreen;
+
+namespace screens {
+
+struct Home {
+  HomeTab tab = HomeTab::Home;
+  bool operator==(const Home&) const = default;
+};
+struct Chat {
+  std::uint64_t word_a = 0;
+  std::uint64_t word_b = 0;
+  std::string chat_id;
+  std::string title;
+  std::optional<std::pair<std::string, std::string>> group;  // group id first
+  std::uint8_t return_tab = kNoReturnTab;
+  bool operator==(const Chat&) const = default;
+};
+struct ChannelSelect {
+  std::string group_id;
+  std::string second;
+  bool flag_a = false;
+  bool flag_b = false;
+  bool operator==(const ChannelSelect&) const = default;
+};
+struct GroupChat {
+  std::string group_id;
+  std::string channel_id;
+  bool flag = false;
+  bool operator==(const GroupChat&) const = default;
+};
+struct Contact;  // nests an AppScreen, defined below
+struct Account {
+  bool operator==(const Account&) const = default;
+};
+struct SignIn {
+  bool operator==(const SignIn&) const = default;
+};
+struct LeSignIn {
+  bool operator==(const LeSignIn&) const = default;
+};
+struct LeSearch {
+  bool operator==(const LeSearch&) const = default;
+};
+struct LeChannelSelect {
+  std::string a;
+  std::string b;
+  std::string c;
+  bool operator==(const LeChannelSelect&) const = default;
+};
+struct Onboarding {
+  bool operator==(const Onboarding&) const = default;
+};
+struct ArchiveImport {
+  ArchiveSourceByte source = 0;
+  bool operator==(const ArchiveImport&) const = default;
+};
+struct ArchiveList {
+  ArchiveSourceByte source = 0;
+  bool operator==(const ArchiveList&) const = default;
+};
+struct ArchiveConversation {
+  std::string archive_id;
+  ArchiveSourceByte source = 0;
+  bool operator==(const ArchiveConversation&) const = default;
+};
+struct LeArchiveList {
+  ArchiveSourceByte source = 0;
+  bool operator==(const LeArchiveList&) const = default;
+};
+struct LeArchiveConversation {
+  std::string archive_id;
+  ArchiveSourceByte source = 0;
+  bool operator==(const LeArchiveConversation&) const = default;
+};
+
+struct Contact {
+  std::string account_id;
+  std::string display_name;
+  std::optional<std::string> text_a;
+  std::optional<std::string> text_b;
+  std::optional<std::string> text_c;
+  // Owned; a copy of a Contact is a deep copy.
+  std::shared_ptr<const AppScreen> return_screen;
+  std::uint64_t number = 300;
+  std::uint8_t byte = 0;
+
+  bool operator==(const Contact& other) const;
+};
+
+}  // namespace screens
+
+// In kind order: Home 0 ... LeArchiveConversation 15.
+using AppScreenKind =
+    std::variant<screens::Home, screens::Chat, screens::ChannelSelect, screens::GroupChat, screens::Contact,
+                 screens::Account, screens::SignIn, screens::LeSignIn, screens::LeSearch,
+                 screens::LeChannelSelect, screens::Onboarding, screens::ArchiveImport, screens::ArchiveList,
+                 screens::ArchiveConversation, screens::LeArchiveList, screens::LeArchiveConversation>;
+
+struct AppScreen {
+  AppScreenKind kind = screens::Home{};
+
+  std::size_t kind_index() const { return kind.index(); }
+  bool operator==(const AppScreen&) const = default;
+};
+
+// A copy that shares nothing with `screen`, its nested return screen included.
+AppScreen clone_screen_state(const AppScreen& screen);
+
+}  // namespace tavik::app

@@ -1,0 +1,1 @@
+#include "src/ui/app/group_members/group_members.h"

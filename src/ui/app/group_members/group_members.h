@@ -1,0 +1,45 @@
+#pragma once
+// What this client knows of each group's members and owners, in memory:
+// filled by the members paging, the role sync and the group configuration;
+// empty at launch and after sign-out. Main thread only.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::group_members {
+
+struct GroupMember {
+  std::string tavikaccountid;
+  std::string username;
+  std::string display_name;
+  std::string nickname;
+  bool archived = false;
+  bool operator==(const GroupMember&) const = default;
+};
+
+template <typename V>
+using ByKey = std::map<std::string, V, std::less<>>;
+
+namespace detail {
+template <typename V>
+ByKey<V> none() {
+  return {};
+}
+}  // namespace detail
+
+// Group id -> the group's member rows, no account twice.
+inline veltra::GlobalSignal<ByKey<std::vector<GroupMember>>> GROUP_MEMBERS{
+    detail::none<std::vector<GroupMember>>};
+// Group id + "::" + account id -> the member's role ids.
+inline veltra::GlobalSignal<ByKey<std::vector<std::string>>> MEMBER_ROLES{
+    detail::none<std::vector<std::string>>};
+// Group id -> the group's owner account ids.
+inline veltra::GlobalSignal<ByKey<std::vector<std::string>>> GROUP_OWNERS{
+    detail::none<std::vector<std::string>>};
+// Group id -> the group's recorded owner account id.
+inline veltra::GlobalSignal<ByKey<std::string>> GROUP_OWNER_ID{detail::none<std::string>};
+
+}  // namespace tavik::group_members

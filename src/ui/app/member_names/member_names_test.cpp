@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "client_store/testing.h"
+#include "client_store/typed_access.h"
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/member_names/display_name_in_chat.h"
+#include "src/ui/app/member_names/group_mentions.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::member_names {
+namespace {
+
+using group_members::GroupMember;
+
+class MemberNames : public ::testing::Test {
+ protected:
+  void SetUp() override { reset(); }
+  void TearDown() override { reset(); }
+  static void reset() {
+    app_client_store::testing::reset_store();
+    veltra::reset_all_global_signals();
+  }
+  static void cache(std::string id, std::string display, std::optional<std::string> username) {
+    store::CachedContact contact;
+    contact.set_tavikaccountid(std::move(id));
+    contact.set_display_name(std::move(display));
+    if (username) contact.set_username(std::move(*username));
+    api::store_cached_contact(contact);
+  }
+  static void sign_in(std::string id) {
+    models::AccountSession session;
+    session.set_tavikaccountid(std::move(id));
+    app_client_store::set_value(session);
+  }
+};
+
+TEST_F(MemberNames, NicknameThenRowNameThenCachedProfileButNeverABareAccountId) {
+  group_members::GROUP_MEMBERS.set({{"g",
+                                     {
+                                         {"tavikaccountid1", "ann_l", "Ann Lee", " Annie "},
+                                         {"tavikaccountid2", "bo", "  ", ""},
+                                         {"tavikaccountid3", "cy", "", ""},
+                                     }}});
+  cache("tavikaccountid2", "Bo Berg", "bo");
+  cache("tavikaccountid3", "tavikaccountid3", std::nullopt);
+  struct Case {
+    const char* group;
+    const char* account;
+    ChatName name;
+  } cases[] = {
+      {"g", "tavikaccountid1", {"Annie", "ann_l"}},
+      {" g ", " tavikaccountid1 ", {"Annie", "ann_l"}},
+      {"g", "tavikaccountid2", {"Bo Berg", "bo"}},  // blank row name: the cached profile
+      {"", "tavikaccountid2", {"Bo Berg", "bo"}},
+      {"g", "tavikaccountid3", {"", ""}},  // the profile name is an account id
+      {"g", "tavikaccountid9", {"", ""}},  // nothing known
+      {"other", "tavikaccountid1", {"", ""}},
+      {"g", "  ", {"", ""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(display_name_in_chat(c.group, c.account), c.name) << c.group << "/" << c.account;
+    EXPECT_EQ(display_name_or(c.group, c.account), c.name.name);
+  }
+}
+
+TEST_F(MemberNames, MentionCandidatesComeFromTheGroupState) {
+  // No roles and no owners: only the own account, marked as own.
+  auto entries = mention_candidates("g");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0], (chat_local::MemberEntry{"", "You", true}));
+
+  sign_in("tavikaccountid1");
+  group_members::GROUP_MEMBERS.set({{"g",
+                                     {
+                                         {"tavikaccountid1", "", "Ann", ""},
+                                         {"tavikaccountid2", "", "Sam", ""},
+                                         {"tavikaccountid30", "", "Sam", ""},
+                                         {"tavikaccountid4", "", "Dee", ""},
+                                     }}});
+  group_members::MEMBER_ROLES.set({{"g::tavikaccountid2", {"r"}},
+                                   {"g::tavikaccountid5", {"r"}},  // no member row
+                                   {"g::nobody", {"r"}},
+                                   {"h::tavikaccountid4", {"r"}}});
+  group_members::GROUP_OWNER_ID.set({{"g", "tavikaccountid30"}});
+  entries = mention_candidates("g");
+  const std::vector<chat_local::MemberEntry> expected = {
+      {"tavikaccountid1", "Ann", true},
+      {"tavikaccountid2", "Sam", false},
+      {"tavikaccountid30", "Sam", false},
+  };
+  EXPECT_EQ(entries, expected);
+}
+
+}  // namespace
+}  // namespace tavik::member_names

@@ -1,0 +1,42 @@
+#include "src/ui/app/send_path_links/send_path_links.h"
+
+#include <utility>
+
+#include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
+#include "src/ui/chat_messages_api/account/account_writes.h"
+#include "src/ui/chat_messages_api/outbox_drain.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/group_update.h"
+
+namespace tavik::app {
+
+void link_send_path_neighbours(api::SendPathServices& services) {
+  services.forget_dm_genesis = [](std::string_view chat_id) { dm_genesis::clear_channel_lock(chat_id); };
+  services.note_group_locked = [](std::string_view channel_id, std::string_view text) {
+    ui_flags::record_group_lock_refusal(channel_id, text);
+  };
+  services.apply_photo = apply_uploaded_photo;
+}
+
+veltra::Task<bool> apply_uploaded_photo(std::string target, std::string url) {
+  if (target == api::kOwnAvatarTarget) {
+    api::AccountFields fields;
+    fields.avatar_url = std::move(url);
+    co_return (co_await api::update_account_fields(std::move(fields))).has_value();
+  }
+  if (!target.starts_with(api::kGroupPhotoTargetPrefix)) co_return false;
+  std::string group_id = target.substr(api::kGroupPhotoTargetPrefix.size());
+  if (group_id.empty()) co_return false;
+
+  groups_api::GroupChanges changes;
+  changes.photo_url = url;
+  if (!co_await groups_api::update_group(group_id, std::move(changes))) co_return false;
+  groups_api::GROUP_PHOTOS.with_mut([&](groups_api::GroupTextMap& photos) {
+    photos.insert_or_assign(std::move(group_id), std::move(url));
+  });
+  groups_api::save_group_photos();
+  co_return true;
+}
+
+}  // namespace tavik::app

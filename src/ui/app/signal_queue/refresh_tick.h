@@ -1,0 +1,23 @@
+#pragma once
+// One counter for local data that no global signal carries (per-chat message
+// lists, for one): background work bumps it right after storing a change, and
+// screens showing such data read it to re-render. Main thread only.
+
+#include <cstdint>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::signal_queue {
+
+// Its value means only "changed". Sign-out leaves it alone.
+inline veltra::GlobalSignal<std::uint64_t> REFRESH_TICK{[]() -> std::uint64_t { return 0; }};
+
+// Bumps REFRESH_TICK unless the last bump was less than 300 ms ago by the
+// wall clock; a dropped call is not deferred, so a burst costs one render.
+void queue_refresh_tick();
+
+namespace testing {
+void reset_refresh_tick_throttle();
+}  // namespace testing
+
+}  // namespace tavik::signal_queue

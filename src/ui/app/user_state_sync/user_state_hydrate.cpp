@@ -1,0 +1,51 @@
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
+
+#include <utility>
+
+#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "veltra/spawn.h"
+
+namespace tavik::user_state_sync {
+
+namespace {
+
+// One pull at a time: fetch_me asks after every read of the account record.
+bool pull_running = false;
+
+}  // namespace
+
+void start_user_state_hydrate() {
+  if (USER_STATE_HYDRATED.read() || pull_running) return;
+  auto account = api::session_or_me_account_id();
+  if (!account) return;
+  pull_running = true;
+  veltra::spawn_detached(hydrate_user_state(std::move(*account)));
+}
+
+veltra::Task<void> hydrate_user_state(std::string account_id) {
+  auto sent = co_await api::send_authorized(
+      api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/state"), {}, std::nullopt},
+      api::ObserveSend::Yes);
+  pull_running = false;
+  if (!sent) co_return;
+  if (!sent->is_success()) {
+    api::refusal_error(*sent);
+    co_return;
+  }
+  // An answer for an account that is no longer signed in opens nothing.
+  if (api::session_or_me_account_id() != account_id) co_return;
+  USER_STATE_HYDRATED.set(true);
+}
+
+namespace testing {
+bool user_state_pull_running() { return pull_running; }
+
+void reset_user_state_hydrate() {
+  pull_running = false;
+  USER_STATE_HYDRATED.set(false);
+}
+}  // namespace testing
+
+}  // namespace tavik::user_state_sync

@@ -1,0 +1,28 @@
+#pragma once
+// The pull of the per-user state kept on the server (GET /v1/me/state).
+// USER_STATE_HYDRATED opens the way for pushes: until the first pull after
+// start or sign-in has come back, a push would overwrite the server's state
+// with this device's defaults. Main thread only.
+
+#include <string>
+
+#include "veltra/task.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::user_state_sync {
+
+inline veltra::GlobalSignal<bool> USER_STATE_HYDRATED{[] { return false; }};
+
+// Starts the pull for the own account unless the state is hydrated already
+// or a pull is running; subscribes to the flag when read from an effect.
+void start_user_state_hydrate();
+
+// The pull itself; sets USER_STATE_HYDRATED once the server answered.
+veltra::Task<void> hydrate_user_state(std::string account_id);
+
+namespace testing {
+bool user_state_pull_running();
+void reset_user_state_hydrate();
+}  // namespace testing
+
+}  // namespace tavik::user_state_sync

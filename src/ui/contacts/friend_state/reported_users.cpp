@@ -1,0 +1,20 @@
+#include "src/ui/contacts/friend_state/reported_users.h"
+
+#include "client_store/typed_access.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+
+namespace tavik::friend_state {
+
+std::set<std::string> load_reported_users() {
+  auto stored = app_client_store::get_value<store::StringSetValue>(kReportedUsersKey);
+  if (!stored) return {};
+  return {stored->values().begin(), stored->values().end()};
+}
+
+void save_reported_users() {
+  store::StringSetValue value;
+  for (const std::string& id : REPORTED_USERS.peek()) value.add_values(id);
+  app_client_store::set_value(kReportedUsersKey, value);
+}
+
+}  // namespace tavik::friend_state

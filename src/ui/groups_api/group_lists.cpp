@@ -1,0 +1,66 @@
+#include "src/ui/groups_api/group_lists.h"
+
+#include <algorithm>
+
+#include <google/protobuf/util/message_differencer.h>
+
+#include "client_store/typed_access.h"
+#include "src/ui/groups_api/proto/user_groups.pb.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+
+namespace tavik::wire {
+
+bool operator==(const UserGroupRecord& a, const UserGroupRecord& b) {
+  return google::protobuf::util::MessageDifferencer::Equals(a, b);
+}
+
+}  // namespace tavik::wire
+
+namespace tavik::groups_api {
+
+namespace {
+
+GroupTextMap load_text_map(std::string_view key) {
+  auto stored = app_client_store::get_value<store::StringMapValue>(key);
+  if (!stored) return {};
+  return GroupTextMap(stored->entries().begin(), stored->entries().end());
+}
+
+void save_text_map(std::string_view key, const GroupTextMap& map) {
+  store::StringMapValue value;
+  value.mutable_entries()->insert(map.begin(), map.end());
+  app_client_store::set_value(key, value);
+}
+
+}  // namespace
+
+std::vector<wire::UserGroupRecord> load_user_groups() {
+  auto stored = app_client_store::get_value<UserGroupRecordsList>(kUserGroupsKey);
+  if (!stored) return {};
+  return {stored->entries().begin(), stored->entries().end()};
+}
+
+GroupTextMap load_server_group_url_slugs() { return load_text_map(kServerGroupUrlSlugsKey); }
+
+GroupTextMap load_group_photos() { return load_text_map(kGroupPhotosKey); }
+
+void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
+  UserGroupRecordsList list;
+  list.mutable_entries()->Assign(rows.begin(), rows.end());
+  app_client_store::set_value(kUserGroupsKey, list);
+}
+
+void save_group_photos() { save_text_map(kGroupPhotosKey, GROUP_PHOTOS.peek()); }
+
+std::pair<std::string, std::string> group_url_slug_of(std::string_view group_id) {
+  std::pair<std::string, std::string> texts;
+  const auto& rows = USER_GROUPS.peek();
+  if (auto row = std::ranges::find(rows, group_id, &wire::UserGroupRecord::id); row != rows.end()) {
+    texts.first = row->name();
+  }
+  const auto& slugs = SERVER_GROUP_URL_SLUGS.peek();
+  if (auto slug = slugs.find(group_id); slug != slugs.end()) texts.second = slug->second;
+  return texts;
+}
+
+}  // namespace tavik::groups_api

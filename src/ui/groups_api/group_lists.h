@@ -1,0 +1,47 @@
+#pragma once
+// The user's stored groups and the stored per-group maps that the lock
+// notices, the group card and the photo upload read: each initialiser reads
+// its key (absent or undecodable: empty), each saver writes the whole value.
+// Main thread only.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "veltra/vdom/global_signal.h"
+#include "wire/proto/user_state.pb.h"
+
+namespace tavik::wire {
+// Field by field, so a write of the same rows tells nobody.
+bool operator==(const UserGroupRecord& a, const UserGroupRecord& b);
+}  // namespace tavik::wire
+
+namespace tavik::groups_api {
+
+inline constexpr std::string_view kUserGroupsKey = "app.chat.user_groups";
+inline constexpr std::string_view kServerGroupUrlSlugsKey = "app.chat.server_group_url_slugs";
+inline constexpr std::string_view kGroupPhotosKey = "app.chat.group_photos";
+
+using GroupTextMap = std::map<std::string, std::string, std::less<>>;
+
+std::vector<wire::UserGroupRecord> load_user_groups();
+GroupTextMap load_server_group_url_slugs();
+GroupTextMap load_group_photos();
+
+// The user's group rows in insertion order.
+inline veltra::GlobalSignal<std::vector<wire::UserGroupRecord>> USER_GROUPS{load_user_groups};
+// Group id -> the group's link slug, as the server last said.
+inline veltra::GlobalSignal<GroupTextMap> SERVER_GROUP_URL_SLUGS{load_server_group_url_slugs};
+// Group id -> photo address; preferred over a photo carried elsewhere.
+inline veltra::GlobalSignal<GroupTextMap> GROUP_PHOTOS{load_group_photos};
+
+void save_user_groups(const std::vector<wire::UserGroupRecord>& rows);
+void save_group_photos();
+
+// The group's name (from its row) and link slug (from the server's map);
+// each empty when unknown.
+std::pair<std::string, std::string> group_url_slug_of(std::string_view group_id);
+
+}  // namespace tavik::groups_api
