@@ -71,6 +71,27 @@ void show_toast(std::string_view text) {
   if (const auto& toast = send_path_services().show_toast) toast(text);
 }
 
+// Uploads an entry's staged bytes, resuming its multipart session; a new
+// session token is kept with the entry and in the staged record at once.
+veltra::Task<std::expected<UploadedBlob, std::string>> upload_staged(const OutboxMediaBackend& backend,
+                                                                     const store::OutboxEntry& entry,
+                                                                     StagedMedia staged, bool voice) {
+  MediaUploadRequest request;
+  request.nonce = entry.nonce();
+  request.compress = entry.attach_compress();
+  request.voice = voice;
+  request.resume_token = entry.has_attach_resume_token() ? std::optional(entry.attach_resume_token())
+                                                         : staged.multipart_session_token;
+  request.media = std::move(staged);
+  auto on_session_token = [nonce = entry.nonce(), keep = backend.store_resume_token](std::string token) {
+    outbox_set_resume_token(nonce, token);
+    if (keep) {
+      veltra::spawn_detached([keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
+    }
+  };
+  co_return co_await backend.upload(std::move(request), on_session_token);
+}
+
 }  // namespace
 
 bool ends_drain_pass(const SendChatResult& outcome) {
@@ -152,20 +173,7 @@ veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntr
     co_return std::nullopt;
   }
 
-  MediaUploadRequest request;
-  request.nonce = entry.nonce();
-  request.compress = entry.attach_compress();
-  request.voice = kind == PendingKind::Voice;
-  request.resume_token = entry.has_attach_resume_token() ? std::optional(entry.attach_resume_token())
-                                                         : staged->multipart_session_token;
-  request.media = std::move(*staged);
-  auto on_session_token = [nonce = entry.nonce(), keep = backend.store_resume_token](std::string token) {
-    outbox_set_resume_token(nonce, token);
-    if (keep) {
-      veltra::spawn_detached([keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
-    }
-  };
-  auto uploaded = co_await backend.upload(std::move(request), on_session_token);
+  auto uploaded = co_await upload_staged(backend, entry, std::move(*staged), kind == PendingKind::Voice);
 
   if (!uploaded) {
     if (const std::optional<std::string> reason = media_failure_reason(uploaded.error())) {
@@ -225,19 +233,7 @@ veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntr
     co_return std::nullopt;
   }
 
-  MediaUploadRequest request;
-  request.nonce = entry.nonce();
-  request.compress = entry.attach_compress();
-  request.resume_token = entry.has_attach_resume_token() ? std::optional(entry.attach_resume_token())
-                                                         : staged->multipart_session_token;
-  request.media = std::move(*staged);
-  auto on_session_token = [nonce = entry.nonce(), keep = backend.store_resume_token](std::string token) {
-    outbox_set_resume_token(nonce, token);
-    if (keep) {
-      veltra::spawn_detached([keep, nonce, token]() -> veltra::Task<void> { co_await keep(nonce, token); });
-    }
-  };
-  auto uploaded = co_await backend.upload(std::move(request), on_session_token);
+  auto uploaded = co_await upload_staged(backend, entry, std::move(*staged), false);
   if (!uploaded) {
     if (const std::optional<std::string> reason = media_failure_reason(uploaded.error())) {
       drain_log()->warn("media upload permanent failure detail: {}", uploaded.error());
