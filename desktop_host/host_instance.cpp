@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop_host/assets.h"
@@ -195,6 +196,13 @@ void HostInstance::build_web_view(const Config& config) {
                      static_cast<HostInstance*>(data)->web_process_terminated();
                    }),
                    this);
+  g_signal_connect(view_, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+                     if (event != WEBKIT_LOAD_COMMITTED) return;
+                     const char* uri = webkit_web_view_get_uri(view);
+                     static_cast<HostInstance*>(data)->page_committed(uri != nullptr ? uri : "");
+                   }),
+                   this);
   g_signal_connect(view_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
                                   WebKitPolicyDecisionType type, gpointer data) -> gboolean {
@@ -282,6 +290,17 @@ void HostInstance::web_process_terminated() {
   // The new page starts over with "initialize".
   navigation_.allow_page_reload();
   if (view_ != nullptr) webkit_web_view_reload(view_);
+}
+
+void HostInstance::page_committed(std::string_view uri) {
+  if (NavigationFilter::main_frame_may_show(uri)) return;
+  // about:, data: and blob: pages reach the main frame without a response to
+  // refuse, and the policy callback cannot tell frames apart: put the page back.
+  host_log()->warn("the window's page was replaced by {}; loading the page again",
+                   uri.substr(0, std::min<std::size_t>(uri.size(), 64)));
+  services_.page_lost();
+  navigation_.allow_page_reload();
+  if (view_ != nullptr) webkit_web_view_load_uri(view_, kStartUrl);
 }
 
 void HostInstance::handle_scheme_request(WebKitURISchemeRequest* request) {

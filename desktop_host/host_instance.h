@@ -68,6 +68,8 @@ class HostInstance final : public IpcTarget {
   bool decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   void evaluate(const std::string& script, std::function<void(const std::string&)> on_failure);
   void web_process_terminated();
+  // The main frame committed `uri`; anything but the page brings the page back.
+  void page_committed(std::string_view uri);
 
   WindowOwner& owner_;
   const WindowId id_;

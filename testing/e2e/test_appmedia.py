@@ -42,3 +42,13 @@ def test_the_window_keeps_its_page(launch):
         run.script("window.__marker = 1; window.location.href = arguments[0];", target)
         time.sleep(0.5)
         assert run.script("return [location.href, window.__marker];") == ["veltra://index.html/", 1], target
+
+
+def test_a_page_replaced_without_a_response_comes_back(launch):
+    run = launch(FIXTURE)
+    run.wait_text("counter", "Clicked 0")
+    for target in ["about:blank", "data:text/html,<p>gone</p>"]:
+        run.script("window.location.href = arguments[0];", target)
+        time.sleep(1.0)
+        run.wait_text("counter", "Clicked 0")
+        assert run.script("return location.href;") == "veltra://index.html/", target
