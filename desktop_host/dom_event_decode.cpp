@@ -1,4 +1,5 @@
 #include "desktop_host/dom_event_decode.h"
+#include "desktop_host/mime.h"
 
 #include <fmt/core.h>
 
@@ -15,6 +16,12 @@ namespace tavik::desktop_host {
 namespace {
 
 using nlohmann::json;
+
+// A file record of a granted path; its content type follows the extension.
+veltra::HostFileRecord host_file(std::string path) {
+  std::string type = mime_for_path(path);
+  return veltra::HostFileRecord{std::move(path), std::move(type)};
+}
 
 void read_modifiers(const JsonFields& f, bool& alt, bool& ctrl, bool& meta, bool& shift) {
   alt = f.boolean("alt_key");
@@ -135,7 +142,7 @@ veltra::DragData drag(const JsonFields& f, const NativeDragState& native) {
   d.data_transfer.drop_effect = transfer.text("drop_effect");
   for (const veltra::FileRecord& file : d.data_transfer.files) {
     if (auto path = match_dropped_file(native.paths, file.path)) {
-      d.files.push_back(veltra::HostFileRecord{std::move(*path)});
+      d.files.push_back(host_file(std::move(*path)));
     } else {
       // A name no native drag carried: the page made it up.
       host_log()->warn("a dropped file matches no file of the native drag; it is left out");
@@ -163,7 +170,7 @@ veltra::FormData form(const JsonFields& f, const FileGrants& grants) {
         host_log()->warn("a form entry names a file the host did not produce; it is left out");
         continue;
       }
-      v.file = veltra::HostFileRecord{std::move(record.path)};
+      v.file = host_file(std::move(record.path));
     } else {
       throw JsonFieldError{"a form entry holds neither a `text` nor a `file`"};
     }

@@ -74,6 +74,12 @@ std::string mime_for_extension(std::string_view extension) {
   return "text/html; charset=utf-8";
 }
 
+std::string mime_for_path(std::string_view path) {
+  std::string_view extension = extension_of(path);
+  if (!g_utf8_validate(extension.data(), static_cast<gssize>(extension.size()), nullptr)) extension = {};
+  return mime_for_extension(extension);
+}
+
 std::string content_type_for_file(std::string_view file_name, std::span<const char> bytes) {
   std::string_view extension = extension_of(file_name);
   if (extension == "svg") return "image/svg+xml";

@@ -164,6 +164,10 @@ TEST(Mime, ExtensionTable) {
   for (const auto& [ext, type] : cases) EXPECT_EQ(mime_for_extension(ext), type) << ext;
   EXPECT_EQ(content_type_for_file("x.bin", std::string_view("\0asm\1\0\0\0", 8)), "application/wasm");
   EXPECT_EQ(content_type_for_file("page.txt", "<!DOCTYPE html><html></html>"), "text/html");
+  // A dropped or chosen file's type: the last extension of its last component.
+  EXPECT_EQ(mime_for_path("/home/u/app.min.js"), "text/javascript; charset=utf-8");
+  EXPECT_EQ(mime_for_path("/home/u.v2/README"), "application/octet-stream");
+  EXPECT_EQ(mime_for_path("/home/u/x.\xFF"), "application/octet-stream");
 }
 
 TEST_F(PageProtocolTest, NothingOutsideTheResourceFolderIsServed) {

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "veltra/task.h"
 #include "veltra/vdom/host_element.h"
 
 namespace veltra {
@@ -44,9 +46,24 @@ enum class EventKind : std::uint8_t {
 };
 
 // A file the native side can read by path.
+// A file the host let the page name (its own dialog's choice or a native
+// drag), known by its path only: each operation reads the file system anew
+// (host_file.cpp). The host fills `content_type` from the path's extension.
 struct HostFileRecord {
   std::string path;
+  std::string content_type;
   bool operator==(const HostFileRecord&) const = default;
+
+  // The last component of the path (bytes that are not UTF-8 replaced).
+  std::string name() const;
+  // 0 when the metadata cannot be read.
+  std::uint64_t size() const;
+  // Whole seconds since the Unix epoch; 0 when unavailable.
+  std::int64_t last_modified() const;
+  // The whole file, read on the worker pool; the error is the I/O failure.
+  Task<std::expected<std::string, std::string>> read_bytes() const;
+  // The whole file as UTF-8 text; invalid UTF-8 is an error too.
+  Task<std::expected<std::string, std::string>> read_text() const;
 };
 
 // A file as the page describes it (its name, or a full path from the host's

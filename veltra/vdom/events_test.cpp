@@ -136,8 +136,8 @@ TEST(Dispatch, DeliversFormValuesFilesAndMountHandles) {
   EXPECT_EQ(g_typed, "hello");
   FormData chosen;
   chosen.values = {{"note", "text", std::nullopt},
-                   {"file", "", HostFileRecord{"/home/u/a.png"}},
-                   {"file", "", HostFileRecord{"/home/u/b.png"}}};
+                   {"file", "", HostFileRecord{"/home/u/a.png", "text/html; charset=utf-8"}},
+                   {"file", "", HostFileRecord{"/home/u/b.png", "text/html; charset=utf-8"}}};
   dom.fire(*dom.find_by_id("file"), "change", chosen);
   EXPECT_EQ(g_files, (std::vector<std::string>{"/home/u/a.png", "/home/u/b.png"}));
 }
