@@ -54,6 +54,12 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCa
                                                                            ObserveSend observe) {
   std::optional<std::string> token = auth_token();
   if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
+  co_return co_await send_with_token(std::move(call), std::move(*token), observe);
+}
+
+veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
+                                                                   ObserveSend observe) {
+  if (token.empty()) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
   if (!is_service_url(call.url) || !is_plain_request_target(call.url)) {
     api_log()->warn(
         "refused before sending: a {} to a URL off the service hosts or with a dot segment or raw special "
@@ -64,7 +70,7 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCa
 
   HttpRequest request{call.method, std::move(call.url), std::move(call.headers), std::move(call.body),
                       service_hosts().test_ca_file};
-  request.headers.emplace_back("authorization", "Bearer " + *token);
+  request.headers.emplace_back("authorization", "Bearer " + token);
   api_log()->debug("{} {}", method_name(request.method), loggable(request.url));
 
   HttpOutcome outcome = co_await http_client()->send(std::move(request));

@@ -54,6 +54,11 @@ veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call
 // callers that show its text.
 veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call, ObserveSend observe);
 
+// The same with a bearer token the caller holds (an appeal token outlives
+// its session): SignedOut for an empty token.
+veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
+                                                                   ObserveSend observe);
+
 // Steps 8 and 9 for an answer outside 200 to 299.
 ApiError refusal_error(const HttpResponse& response);
 
