@@ -17,8 +17,4 @@ std::optional<MeResp> load_cached_me();
 // The cached record's account id, or empty text when there is no record.
 std::string me_account_id_text();
 
-// The stored session's account id when it is not empty, else the cached
-// record's (which outlives sign-out); none when neither has one.
-std::optional<std::string> session_or_me_account_id();
-
 }  // namespace tavik::api

@@ -1,4 +1,5 @@
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/app/identity/identity.h"
 
 #include <utility>
 
@@ -18,7 +19,7 @@ bool pull_running = false;
 
 void start_user_state_hydrate() {
   if (USER_STATE_HYDRATED.read() || pull_running) return;
-  auto account = api::session_or_me_account_id();
+  auto account = identity::known_account_id();
   if (!account) return;
   pull_running = true;
   veltra::spawn_detached(hydrate_user_state(std::move(*account)));
@@ -35,7 +36,7 @@ veltra::Task<void> hydrate_user_state(std::string account_id) {
     co_return;
   }
   // An answer for an account that is no longer signed in opens nothing.
-  if (api::session_or_me_account_id() != account_id) co_return;
+  if (identity::known_account_id() != account_id) co_return;
   USER_STATE_HYDRATED.set(true);
 }
 

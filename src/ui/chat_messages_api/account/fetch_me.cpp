@@ -1,4 +1,5 @@
 #include "src/ui/chat_messages_api/account/fetch_me.h"
+#include "src/ui/app/identity/identity.h"
 
 #include <utility>
 
@@ -92,7 +93,7 @@ veltra::Task<void> refresh_me_task() {
 }
 
 void fetch_me_recovery_hook() {
-  if (!session_or_me_account_id() || load_cached_me() || refresh_in_progress) return;
+  if (!identity::known_account_id() || load_cached_me() || refresh_in_progress) return;
   refresh_in_progress = true;
   veltra::spawn_detached(refresh_me_task());
 }

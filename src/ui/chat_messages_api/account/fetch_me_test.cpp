@@ -1,4 +1,5 @@
 #include "src/ui/chat_messages_api/account/fetch_me.h"
+#include "src/ui/app/identity/identity.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   // MeResp's layout: the empty moderation sub-record sits on tag 10.
   EXPECT_THAT(*app_client_store::detail::find_bytes(kMeCacheKey), HasSubstr(std::string("\x52\x00", 2)));
 
-  EXPECT_EQ(session_or_me_account_id(), "tavikaccountid7");
+  EXPECT_EQ(identity::known_account_id(), "tavikaccountid7");
   EXPECT_EQ(me_account_id_text(), "tavikaccountid7");
   EXPECT_EQ(profile::PROFILE_FIELDS_VERSION.peek(), 1u);
   EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Seven");

@@ -1,4 +1,5 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/app/identity/identity.h"
 
 #include <glib.h>
 
@@ -89,7 +90,7 @@ void invalidate_profile_cache(std::string_view account_key) {
   app_client_store::remove_value(joined(kProfileCachePrefix, account_key));
   drop_entries_of(kProfileCacheByUsernamePrefix, account_key);
   drop_entries_of(kProfileCacheByDisplayNamePrefix, account_key);
-  if (session_or_me_account_id() == account_key) veltra::spawn_detached(refresh_own_me());
+  if (identity::known_account_id() == account_key) veltra::spawn_detached(refresh_own_me());
   PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
 }
 

@@ -1,4 +1,5 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/app/identity/identity.h"
 
 #include <algorithm>
 #include <utility>
@@ -54,7 +55,7 @@ bool is_phone_method(std::string_view method) {
 std::optional<DmPeerHint> dm_peer_hint_for(std::string_view chat_id) {
   auto ids = provisional_ids(chat_id);
   if (!ids || ids->first == ids->second) return std::nullopt;
-  const auto own = session_or_me_account_id();
+  const auto own = identity::known_account_id();
   if (!own) return std::nullopt;
   std::string_view peer;
   if (ids->first == *own) {
@@ -99,7 +100,7 @@ std::optional<std::string> friend_graph_account_for_handle(std::string_view hand
 
 bool is_resolvable_provisional_dm_id(std::string_view chat_id) {
   if (dm_peer_hint_for(chat_id)) return true;
-  return is_well_formed_provisional_id(chat_id) && !session_or_me_account_id();
+  return is_well_formed_provisional_id(chat_id) && !identity::known_account_id();
 }
 
 std::optional<std::string> canonical_dm_chat_id(std::string_view provisional_chat_id) {

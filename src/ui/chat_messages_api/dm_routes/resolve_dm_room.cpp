@@ -1,9 +1,10 @@
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
+#include "src/ui/app/identity/identity.h"
 
 #include <fmt/format.h>
 
-#include <map>
 #include <algorithm>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -182,7 +183,7 @@ veltra::Task<std::expected<std::string, ResolveDmError>> resolve_dm_room(DmPeerH
     co_return std::unexpected(ResolveDmError::of(Kind::NoPeerHint));
   }
   const std::string peer(models::trim_white_space(*hint.peer_account_id));
-  const auto own = session_or_me_account_id();
+  const auto own = identity::known_account_id();
   const auto provisional = own ? provisional_id_for(*own, peer) : std::nullopt;
   if (!provisional)
     co_return std::unexpected(ResolveDmError::of(own ? Kind::NoPeerHint : Kind::OwnIdNotLoaded));
