@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "src/ui/app/device_time/toast.h"
 #include "src/ui/app/pinned_messages/pinned_messages.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_history_api/proto/history_records.pb.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
@@ -85,11 +85,11 @@ veltra::Task<void> run_pin_task(std::string chat_id, std::int64_t message_id, bo
   }
   const bool forbidden = failure->status == 403;
   if (pin) {
-    device_time::show_toast(forbidden ? "Couldn't pin — you don't have permission."
-                                      : "Couldn't pin — check your connection.");
+    toast::show_toast(forbidden ? "Couldn't pin — you don't have permission."
+                                : "Couldn't pin — check your connection.");
   } else {
-    device_time::show_toast(forbidden ? "Couldn't unpin — you don't have permission."
-                                      : "Couldn't unpin — check your connection.");
+    toast::show_toast(forbidden ? "Couldn't unpin — you don't have permission."
+                                : "Couldn't unpin — check your connection.");
   }
 }
 

@@ -5,7 +5,7 @@
 #include "client_store/flush_hook.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_local_state.h"
-#include "src/ui/local_store/chat_messages_writer.h"
+#include "src/ui/chat_local/chat_messages_writer.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/time.h"
 
@@ -17,7 +17,7 @@ namespace {
 bool write_pending_lists() {
   detail::PendingLists taken;
   taken.swap(detail::chat_local_state().pending);
-  for (auto& [chat_id, messages] : taken) local_store::write_chat_messages(chat_id, std::move(messages));
+  for (auto& [chat_id, messages] : taken) write_chat_messages(chat_id, std::move(messages));
   return !taken.empty();
 }
 

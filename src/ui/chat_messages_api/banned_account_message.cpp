@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {
 
 std::string banned_account_message() {
-  const std::string id = me_account_id_text();
+  const std::string id = local_store::me_account_id_text();
   const std::string& email = config::app_config().support.email;
   if (!id.empty()) {
     return fmt::format(

@@ -13,8 +13,8 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/testing/virtual_clock.h"
@@ -134,7 +134,7 @@ TEST(BannedAccountMessage, NamesTheCachedAccountOrAsksToSignInAgain) {
           "how long the ban lasts.");
   MeResp me;
   me.set_tavikaccountid("tavikaccountid42");
-  app_client_store::set_value(kMeCacheKey, me);
+  app_client_store::set_value(local_store::kMeCacheKey, me);
   EXPECT_EQ(banned_account_message(),
             "Your account tavikaccountid42 has been banned. Please contact " + email +
                 " with tavikaccountid42 to find out how long the ban lasts and to appeal.");

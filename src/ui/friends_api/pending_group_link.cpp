@@ -3,7 +3,7 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/device_time/toast.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/groups_api/group_link_join.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
@@ -19,12 +19,12 @@ veltra::Task<void> join_group_link_task(std::string slug, chat_open::ScreenSigna
   auto joined = co_await groups_api::join_group_link(slug);
   if (!joined) {
     if (joined.error().kind == groups_api::JoinGroupLinkError::Kind::Failed) {
-      device_time::show_toast("Couldn’t open this group link. Try again when connected.");
+      toast::show_toast("Couldn’t open this group link. Try again when connected.");
       co_return;
     }
     clear_pending_group_link_slug(slug);
     const std::string_view message = models::trim_white_space(joined.error().message);
-    device_time::show_toast(message.empty() ? "This group link can’t be joined." : joined.error().message);
+    toast::show_toast(message.empty() ? "This group link can’t be joined." : joined.error().message);
     co_return;
   }
   clear_pending_group_link_slug(slug);

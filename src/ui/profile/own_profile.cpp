@@ -3,8 +3,8 @@
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/profile_revision.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
 
@@ -30,7 +30,7 @@ OwnProfile load_own_profile() {
     account_id = session->tavikaccountid();
     profile.email = session->email();
   }
-  auto me = app_client_store::get_value<api::MeResp>(api::kMeCacheKey);
+  auto me = app_client_store::get_value<api::MeResp>(local_store::kMeCacheKey);
   // The cached record outlives sign-out; it speaks for the session's account only.
   if (me && !account_id.empty() && me->tavikaccountid() != account_id) me.reset();
 

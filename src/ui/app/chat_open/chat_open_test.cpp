@@ -17,8 +17,8 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::chat_open {
 namespace {
@@ -55,7 +55,7 @@ class ChatOpen : public api::StandInTest {
     api::MeResp me;
     me.set_tavikaccountid(account);
     me.set_username(username);
-    app_client_store::set_value(api::kMeCacheKey, me);
+    app_client_store::set_value(local_store::kMeCacheKey, me);
   }
   const screens::Chat* chat() const { return std::get_if<screens::Chat>(&screen().peek().kind); }
   ScreenSignal screen() const { return ScreenSignal(cell_.ref()); }

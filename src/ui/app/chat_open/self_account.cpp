@@ -8,7 +8,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::chat_open {
 
@@ -25,7 +25,7 @@ std::string user_name_key(std::string_view name) {
 }  // namespace
 
 bool is_self_account(std::string_view chat_id) {
-  const std::optional<api::MeResp> me = api::load_cached_me();
+  const std::optional<api::MeResp> me = local_store::load_cached_me();
   if (!me) return false;
   if (auto own = models::account_number_from_key(me->tavikaccountid()); own && *own > 0) {
     if (lookup_dm_peer_account_number(chat_id) == own) return true;

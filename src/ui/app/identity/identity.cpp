@@ -2,8 +2,8 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 
@@ -27,7 +27,7 @@ std::optional<std::string> known_account_id() {
     return std::move(*session->mutable_tavikaccountid());
   }
   // Read directly: the identity needs only the record, not the API client.
-  if (auto me = app_client_store::get_value<api::MeResp>(api::kMeCacheKey);
+  if (auto me = app_client_store::get_value<api::MeResp>(local_store::kMeCacheKey);
       me && !models::trim_white_space(me->tavikaccountid()).empty()) {
     return std::move(*me->mutable_tavikaccountid());
   }

@@ -3,7 +3,6 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
-#include "src/ui/le_api/le_inspect.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/spawn.h"
@@ -40,6 +39,15 @@ void exit_le_mode() {
   le_inspect_data::clear_le_inspect_data();
 }
 
+namespace {
+LeModeHooks& hooks() {
+  static LeModeHooks installed;
+  return installed;
+}
+}  // namespace
+
+void install_le_mode_hooks(LeModeHooks installed) { hooks() = std::move(installed); }
+
 void enter_le_inspection(const LeInspectionState& target) {
   // Clearing first also makes every load still running for the previous
   // target stale.
@@ -47,7 +55,8 @@ void enter_le_inspection(const LeInspectionState& target) {
   const std::uint64_t generation = le_inspect_data::le_inspect_generation();
   LE_INSPECTING.set(target);
   le_boot_tasks::save_le_inspecting(target);
-  auto load = le_api::fetch_le_inspect(target, generation);
+  if (!hooks().start_inspection_load) return;
+  auto load = hooks().start_inspection_load(target, generation);
   // Outside a component (a boot task) the load owns itself; its answer is
   // dropped all the same once another inspection begins.
   if (veltra::TaskScope::current()) {

@@ -5,9 +5,12 @@
 // groups, accounts and reports, is_le_inspecting) first and refuses or skips
 // its work while it holds. Main thread only.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "src/ui/local_store/proto/le_inspection.pb.h"
+#include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::le_mode {
@@ -36,10 +39,21 @@ void save_le_session_active(bool on);
 // cleared in memory and in the store, and the inspected data is emptied.
 void exit_le_mode();
 
+// What the mode asks of the service API above it; the wiring root fills it.
+struct LeModeHooks {
+  // The load of the target's inspected data, for the inspect-data generation
+  // it must check before it writes. Unset, entering an inspection loads nothing.
+  // The load outlives the call: give a function or a lambda without captures.
+  std::function<veltra::Task<void>(LeInspectionState target, std::uint64_t generation)> start_inspection_load;
+};
+
+// Replaces the hooks. Main thread only.
+void install_le_mode_hooks(LeModeHooks hooks);
+
 // Makes `target` the current inspection, in memory and in the store, after
 // emptying the data of the previous one, so no screen ever shows the old
-// target's data under the new target's name; then starts loading the new
-// target's data in the calling component's scope.
+// target's data under the new target's name; then starts the hook's load of
+// the new target's data in the calling component's scope.
 void enter_le_inspection(const LeInspectionState& target);
 
 }  // namespace tavik::le_mode

@@ -11,8 +11,8 @@
 #include "client_store/store_tasks.h"
 #include "client_store/testing.h"
 #include "client_store/typed_access.h"
+#include "src/ui/app/le_inspect_data/inspected_saved.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
-#include "src/ui/le_api/le_inspect.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/spawn.h"
@@ -43,15 +43,28 @@ std::optional<bool> stored_flag(std::string_view key) {
   return v ? std::optional<bool>(v->value()) : std::nullopt;
 }
 
+veltra::Task<void> no_load() { co_return; }
+
 class LeMode : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::reset_store();
     restart_screens();
+    loads_started().clear();
+    install_le_mode_hooks({.start_inspection_load = [](LeInspectionState t, std::uint64_t generation) {
+      loads_started().push_back({text_of(t), generation});
+      return no_load();
+    }});
   }
   void TearDown() override {
+    install_le_mode_hooks({});
     app_client_store::testing::reset_store();
     veltra::reset_all_global_signals();
+  }
+  // Target text and generation of every load the mode started.
+  static std::vector<std::pair<std::string, std::uint64_t>>& loads_started() {
+    static std::vector<std::pair<std::string, std::uint64_t>> loads;
+    return loads;
   }
   // The globals start again from what the store holds.
   static void restart_screens() { veltra::reset_all_global_signals(); }
@@ -84,25 +97,32 @@ TEST_F(LeMode, EnteringAnInspectionReplacesTheTargetAndMakesEarlierLoadsStale) {
   EXPECT_EQ(text_of(current_le_inspection()), "tavikaccountid8||case-2");
   EXPECT_EQ(text_of(app_client_store::get_value<LeInspectionState>(kLeInspectingKey)),
             "tavikaccountid8||case-2");
+  // Each load carries the generation its own target started.
+  const std::vector<std::pair<std::string, std::uint64_t>> loads = {
+      {"tavikaccountid7|seven|case-1", first_load},
+      {"tavikaccountid8||case-2", le_inspect_data::le_inspect_generation()}};
+  EXPECT_EQ(loads_started(), loads);
 }
 
 TEST_F(LeMode, ALateAnswerForTheEarlierTargetIsNotShown) {
   LE_SESSION_ACTIVE.set(true);
   enter_le_inspection(target("tavikaccountid7", "seven", "case-1"));
   const std::uint64_t first_load = le_inspect_data::le_inspect_generation();
-  EXPECT_TRUE(le_api::apply_le_inspect_saved(first_load, {{"ch-7", "seven's note", "Sam", 1, 2, false}}));
-  EXPECT_EQ(le_api::le_inspect_saved().size(), 1u);
+  EXPECT_TRUE(
+      le_inspect_data::apply_le_inspect_saved(first_load, {{"ch-7", "seven's note", "Sam", 1, 2, false}}));
+  EXPECT_EQ(le_inspect_data::le_inspect_saved().size(), 1u);
 
   enter_le_inspection(target("tavikaccountid8", "", "case-2"));
-  EXPECT_TRUE(le_api::le_inspect_saved().empty());  // the first target's data is gone at once
-  EXPECT_FALSE(le_api::apply_le_inspect_saved(first_load, {{"ch-7", "late", "Sam", 3, 4, false}}));
-  EXPECT_TRUE(le_api::le_inspect_saved().empty());
+  EXPECT_TRUE(le_inspect_data::le_inspect_saved().empty());  // the first target's data is gone at once
+  EXPECT_FALSE(le_inspect_data::apply_le_inspect_saved(first_load, {{"ch-7", "late", "Sam", 3, 4, false}}));
+  EXPECT_TRUE(le_inspect_data::le_inspect_saved().empty());
 
-  const std::vector<le_api::InspectedSavedMessage> eight = {{"ch-8", "eight's note", "Ola", 5, 6, true}};
-  EXPECT_TRUE(le_api::apply_le_inspect_saved(le_inspect_data::le_inspect_generation(), eight));
-  EXPECT_EQ(le_api::le_inspect_saved(), eight);
+  const std::vector<le_inspect_data::InspectedSavedMessage> eight = {
+      {"ch-8", "eight's note", "Ola", 5, 6, true}};
+  EXPECT_TRUE(le_inspect_data::apply_le_inspect_saved(le_inspect_data::le_inspect_generation(), eight));
+  EXPECT_EQ(le_inspect_data::le_inspect_saved(), eight);
   exit_le_mode();
-  EXPECT_TRUE(le_api::le_inspect_saved().empty());
+  EXPECT_TRUE(le_inspect_data::le_inspect_saved().empty());
 }
 
 TEST_F(LeMode, ExitLeavesNothingOfTheModeBehind) {

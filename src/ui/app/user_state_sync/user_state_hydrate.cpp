@@ -3,9 +3,9 @@
 
 #include <utility>
 
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/local_store/me_cache.h"
 #include "veltra/spawn.h"
 
 namespace tavik::user_state_sync {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "src/ui/app/device_time/toast.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/account/fetch_me.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/auth_token.h"
@@ -86,7 +86,7 @@ veltra::Task<bool> change_phone(std::string phone) {
     invalidate_own_profile();
     co_return true;
   }
-  if (sent->status == 400) device_time::show_toast(phone_change_error_text(sent->body));
+  if (sent->status == 400) toast::show_toast(phone_change_error_text(sent->body));
   co_return false;
 }
 

@@ -6,7 +6,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/account_test_support.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {
 namespace {
@@ -46,7 +46,7 @@ TEST_F(AccountWrites, AccountUpdateSendsExactlyTheGivenFieldsThenRefreshes) {
   EXPECT_EQ(posts[1].at("body_base64"), "IgA=") << "tag 4 with an empty text";
   // Each update refreshes the record, and so does dropping the own profiles.
   EXPECT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 4; }));
-  EXPECT_EQ(load_cached_me()->display_name(), "Sev");
+  EXPECT_EQ(local_store::load_cached_me()->display_name(), "Sev");
   EXPECT_GE(PROFILE_CACHE_VERSION.peek(), 2u);
 }
 
@@ -77,7 +77,7 @@ TEST_F(AccountWrites, PhoneChangeShowsTheServicesReasonOrAFixedText) {
   EXPECT_TRUE(recorded("/v1/me").empty()) << "a refused change does not refresh";
 
   EXPECT_TRUE(run(change_phone("+6512345678")));
-  EXPECT_EQ(load_cached_me()->phone(), "+6512345678");
+  EXPECT_EQ(local_store::load_cached_me()->phone(), "+6512345678");
 }
 
 TEST_F(AccountWrites, ToastTextIsQuotedNotMarkup) {
@@ -94,7 +94,7 @@ TEST_F(AccountWrites, TimezoneUsernameAndSwitches) {
   EXPECT_TRUE(run(set_timezone(0)));
   EXPECT_EQ(recorded("/v1/me/timezone").at(0).at("body_base64"), "") << "offset 0 sends an empty body";
   EXPECT_TRUE(run(set_username("newseven")));
-  EXPECT_EQ(load_cached_me()->username(), "newseven");
+  EXPECT_EQ(local_store::load_cached_me()->username(), "newseven");
   EXPECT_TRUE(run(set_allow_email_search(true)));
   EXPECT_TRUE(run(set_login_pin(std::string("hash"), true)));
   EXPECT_EQ(recorded("/v1/ocd/login-pin/set").at(0).at("body_base64"), "CgRoYXNoEAE=");

@@ -6,13 +6,13 @@
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/device_time/tz_detect.h"
+#include "src/ui/app/tz_detect/tz_detect.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/spawn.h"
 
@@ -79,7 +79,7 @@ veltra::Task<std::optional<MeResponse>> fetch_me() {
   MeResponse answer;
   if (!answer.ParseFromString(sent->body)) co_return std::nullopt;
 
-  app_client_store::set_value(kMeCacheKey, me_resp_from_response(answer));
+  app_client_store::set_value(local_store::kMeCacheKey, me_resp_from_response(answer));
   profile::refresh_profile_fields();
   apply_birthday(answer.dob());
   apply_time_zone(answer);
@@ -93,13 +93,13 @@ veltra::Task<void> refresh_me_task() {
 }
 
 void fetch_me_recovery_hook() {
-  if (!identity::known_account_id() || load_cached_me() || refresh_in_progress) return;
+  if (!identity::known_account_id() || local_store::load_cached_me() || refresh_in_progress) return;
   refresh_in_progress = true;
   veltra::spawn_detached(refresh_me_task());
 }
 
 veltra::Task<void> auto_timezone_task() {
-  auto offset = co_await device_time::detect_js_timezone_offset();
+  auto offset = co_await tz_detect::detect_js_timezone_offset();
   if (!offset) co_return;
   co_await set_timezone(*offset);
 }

@@ -8,7 +8,7 @@
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/account_test_support.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/profile_revision.h"
@@ -35,7 +35,7 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   ASSERT_TRUE(answer);
   EXPECT_FALSE(answer->has_moderation());
 
-  auto stored = load_cached_me();
+  auto stored = local_store::load_cached_me();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->tavikaccountid(), "tavikaccountid7");
   EXPECT_EQ(stored->dob(), " 2000-02-29 ");
@@ -46,10 +46,11 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   EXPECT_FALSE(stored->moderation().banned());
   EXPECT_FALSE(stored->moderation().has_expires_at_ms());
   // MeResp's layout: the empty moderation sub-record sits on tag 10.
-  EXPECT_THAT(*app_client_store::detail::find_bytes(kMeCacheKey), HasSubstr(std::string("\x52\x00", 2)));
+  EXPECT_THAT(*app_client_store::detail::find_bytes(local_store::kMeCacheKey),
+              HasSubstr(std::string("\x52\x00", 2)));
 
   EXPECT_EQ(identity::known_account_id(), "tavikaccountid7");
-  EXPECT_EQ(me_account_id_text(), "tavikaccountid7");
+  EXPECT_EQ(local_store::me_account_id_text(), "tavikaccountid7");
   EXPECT_EQ(profile::PROFILE_FIELDS_VERSION.peek(), 1u);
   EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Seven");
   EXPECT_EQ(profile::PROFILE_FIELDS.peek().username, "seven");
@@ -108,7 +109,7 @@ TEST_F(FetchMe, ModerationIsCopiedWithItsExpiry) {
       {{"moderation", {{"banned", false}, {"muted", true}, {"expires_at_ms", 1767229200000}}},
        {"timezone_set_at", 1}});
   ASSERT_TRUE(run(fetch_me()));
-  auto stored = load_cached_me();
+  auto stored = local_store::load_cached_me();
   ASSERT_TRUE(stored);
   EXPECT_TRUE(stored->moderation().muted());
   EXPECT_EQ(stored->moderation().expires_at_ms(), 1767229200000);
@@ -160,8 +161,8 @@ TEST_F(FetchMe, FailuresLeaveTheCachedRecordAlone) {
   stand_in().add_fault({{"path", "/v1/me"}, {"body_base64", "//8="}, {"count", 1}});
   EXPECT_FALSE(run(fetch_me()));
   EXPECT_FALSE(run(fetch_me()));
-  ASSERT_TRUE(load_cached_me());
-  EXPECT_EQ(load_cached_me()->username(), "seven");
+  ASSERT_TRUE(local_store::load_cached_me());
+  EXPECT_EQ(local_store::load_cached_me()->username(), "seven");
 
   app_client_store::testing::reset_store();
   EXPECT_FALSE(run(fetch_me())) << "signed out";
@@ -172,7 +173,7 @@ TEST_F(FetchMe, RecoveryHookFetchesOnceWhileNoRecordIsCached) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
   fetch_me_recovery_hook();
   fetch_me_recovery_hook();
-  ASSERT_TRUE(veltra::testing::run_until([] { return load_cached_me().has_value(); }));
+  ASSERT_TRUE(veltra::testing::run_until([] { return local_store::load_cached_me().has_value(); }));
   veltra::testing::run_until_idle();
   fetch_me_recovery_hook();
   veltra::testing::run_until_idle();

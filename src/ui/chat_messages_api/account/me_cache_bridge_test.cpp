@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/ui/chat_messages_api/account/account_test_support.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {
 namespace {
@@ -28,7 +28,7 @@ TEST_F(MeCacheBridge, EachPageAskRefreshesTheRecordUntilTheChannelEnds) {
   script->page_send("go");
   script->page_send("go");
   ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 2; }));
-  EXPECT_TRUE(load_cached_me());
+  EXPECT_TRUE(local_store::load_cached_me());
   script->page_drop();
   ASSERT_TRUE(veltra::testing::run_until([&] { return ended; }));
 }

@@ -11,7 +11,7 @@
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/account/fetch_me.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 #include "veltra/spawn.h"
 
 namespace tavik::api {

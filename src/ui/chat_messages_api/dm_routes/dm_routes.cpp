@@ -9,7 +9,7 @@
 #include "src/models/chat_ids.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
-#include "src/ui/chat_messages_api/me_cache.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {
 

@@ -14,9 +14,9 @@
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/local_store/me_cache.h"
 #include "veltra/logging.h"
 #include "veltra/time.h"
 

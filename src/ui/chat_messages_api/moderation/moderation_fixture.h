@@ -6,8 +6,8 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {
 
@@ -17,7 +17,7 @@ class ModerationTest : public StandInTest {
     StandInTest::SetUp();
     MeResp me;
     me.set_tavikaccountid("tavikaccountid7");
-    app_client_store::set_value(kMeCacheKey, me);
+    app_client_store::set_value(local_store::kMeCacheKey, me);
   }
 
   static constexpr const char* kReportsPath = "/v1/moderation/reports";

@@ -9,11 +9,11 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/auth_token.h"
-#include "src/ui/chat_messages_api/me_cache.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/chat_messages_api/moderation/moderation_send.h"
 #include "src/ui/chat_messages_api/moderation/services_directory.h"
 #include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/local_store/me_cache.h"
 #include "veltra/logging.h"
 #include "wire/proto/moderation_records.pb.h"
 
@@ -76,7 +76,7 @@ veltra::Task<bool> send_report(wire::ReportSubmitRequest request, Gate gate) {
 std::optional<wire::ReportSubmitRequest> base_request(std::string_view target_kind,
                                                       std::string_view target_id) {
   if (le_mode::is_le_inspecting()) return std::nullopt;
-  auto me = load_cached_me();
+  auto me = local_store::load_cached_me();
   if (!me || is_blank(me->tavikaccountid()) || is_blank(target_id)) return std::nullopt;
   wire::ReportSubmitRequest request;
   request.set_app("chat");

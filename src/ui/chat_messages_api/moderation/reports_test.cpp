@@ -98,8 +98,10 @@ TEST_F(Reports, NothingIsSentWithoutReporterTargetOrSession) {
     void (*arrange)();
     const char* target;
   } cases[] = {
-      {"no cached account record", [] { app_client_store::remove_value(kMeCacheKey); }, "tavikaccountid9"},
-      {"blank reporter", [] { app_client_store::set_value(kMeCacheKey, MeResp()); }, "tavikaccountid9"},
+      {"no cached account record", [] { app_client_store::remove_value(local_store::kMeCacheKey); },
+       "tavikaccountid9"},
+      {"blank reporter", [] { app_client_store::set_value(local_store::kMeCacheKey, MeResp()); },
+       "tavikaccountid9"},
       {"blank target", [] {}, "  "},
       {"signed out", [] { app_client_store::remove_value(local_store::kAccountSessionKey); },
        "tavikaccountid9"},

@@ -1,4 +1,4 @@
-#include "src/ui/local_store/chat_messages_writer.h"
+#include "src/ui/chat_local/chat_messages_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,13 @@
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
 
-namespace tavik::local_store {
+namespace tavik::chat_local {
 namespace {
 
+using local_store::chat_messages_key;
+using local_store::kArchivedChatsKey;
+using local_store::kChatCacheLifetimeMs;
+using local_store::last_opened_key;
 using wire::CachedChatMessages;
 using wire::ChatMessage;
 
@@ -127,4 +131,4 @@ TEST_F(ChatMessagesWriter, ListsAreCappedAtFourMebibytesDroppingTheOldestFirst) 
 }
 
 }  // namespace
-}  // namespace tavik::local_store
+}  // namespace tavik::chat_local

@@ -1,4 +1,4 @@
-#include "src/ui/local_store/chat_messages_writer.h"
+#include "src/ui/chat_local/chat_messages_writer.h"
 
 #include <google/protobuf/io/coded_stream.h>
 
@@ -11,9 +11,15 @@
 #include "src/ui/local_store/saturating.h"
 #include "src/ui/local_store/store_keys.h"
 
-namespace tavik::local_store {
+namespace tavik::chat_local {
 
 namespace {
+
+using local_store::chat_messages_key;
+using local_store::kChatCacheLifetimeMs;
+using local_store::keep_chat_locally;
+using local_store::oldest_to_drop;
+using local_store::saturating_add;
 
 using google::protobuf::io::CodedOutputStream;
 
@@ -36,7 +42,7 @@ void write_chat_messages(std::string_view chat_id, std::vector<wire::ChatMessage
     app_client_store::remove_value(key);
     return;
   }
-  messages = chat_local::drop_expired_cached_messages(chat_id, std::move(messages));
+  messages = drop_expired_cached_messages(chat_id, std::move(messages));
   const std::int64_t expires_at_ms = saturating_add(models::now_unix_ms(), kChatCacheLifetimeMs);
 
   // prefix[i]: encoded bytes of the first i messages, so every trial suffix is measured without encoding.
@@ -58,4 +64,4 @@ void write_chat_messages(std::string_view chat_id, std::vector<wire::ChatMessage
   app_client_store::set_value(key, record);
 }
 
-}  // namespace tavik::local_store
+}  // namespace tavik::chat_local

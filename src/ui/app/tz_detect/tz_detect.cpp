@@ -1,4 +1,4 @@
-#include "src/ui/app/device_time/tz_detect.h"
+#include "src/ui/app/tz_detect/tz_detect.h"
 
 #include <charconv>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include "veltra/vdom/document.h"
 
-namespace tavik::device_time {
+namespace tavik::tz_detect {
 
 veltra::Task<std::optional<std::int32_t>> detect_js_timezone_offset() {
   auto script =
@@ -25,4 +25,4 @@ veltra::Task<std::optional<std::int32_t>> detect_js_timezone_offset() {
   co_return -behind;
 }
 
-}  // namespace tavik::device_time
+}  // namespace tavik::tz_detect

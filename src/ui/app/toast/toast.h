@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-namespace tavik::device_time {
+namespace tavik::toast {
 
 void show_toast(std::string_view text);
 
-}  // namespace tavik::device_time
+}  // namespace tavik::toast

@@ -8,7 +8,7 @@
 
 #include "wire/proto/chat_messages.pb.h"
 
-namespace tavik::local_store {
+namespace tavik::chat_local {
 
 inline constexpr std::size_t kChatMessagesCapBytes = 4'194'304;
 
@@ -18,4 +18,4 @@ inline constexpr std::size_t kChatMessagesCapBytes = 4'194'304;
 // the record encodes within 4 MiB.
 void write_chat_messages(std::string_view chat_id, std::vector<wire::ChatMessage> messages);
 
-}  // namespace tavik::local_store
+}  // namespace tavik::chat_local

@@ -1,4 +1,4 @@
-#include "src/ui/app/device_time/toast.h"
+#include "src/ui/app/toast/toast.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 
 #include "veltra/vdom/document.h"
 
-namespace tavik::device_time {
+namespace tavik::toast {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::string quoted(std::string_view text) {
 
 void show_toast(std::string_view text) { veltra::evaluate(fmt::format(kToastScript, quoted(text))); }
 
-}  // namespace tavik::device_time
+}  // namespace tavik::toast

@@ -1,4 +1,4 @@
-#include "src/ui/app/device_time/tz_detect.h"
+#include "src/ui/app/tz_detect/tz_detect.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"
 
-namespace tavik::device_time {
+namespace tavik::tz_detect {
 namespace {
 
 TEST(TzDetect, ThePagesMinutesBehindUtcBecomeMinutesEast) {
@@ -43,4 +43,4 @@ TEST(TzDetect, ThePagesMinutesBehindUtcBecomeMinutesEast) {
 }
 
 }  // namespace
-}  // namespace tavik::device_time
+}  // namespace tavik::tz_detect

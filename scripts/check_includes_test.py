@@ -1,0 +1,85 @@
+"""The include check on a tiny tree: what it must refuse and what it lets pass."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_includes.py")
+
+TABLE = """\
+# name\tlayer\tfolder
+runtime\t0\trt
+store\t2\tlib/store
+store_records\t1\tlib/store/proto
+api\t3\tlib/api
+account\t3\tlib/api/account
+feature\t4\tlib/feature
+"""
+
+
+class CheckIncludes(unittest.TestCase):
+    def run_check(self, files, exceptions=None):
+        with tempfile.TemporaryDirectory() as root:
+            for path, text in files.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                    f.write(textwrap.dedent(text))
+            with open(os.path.join(root, "table.tsv"), "w", encoding="utf-8") as f:
+                f.write(TABLE)
+            args = [sys.executable, SCRIPT, os.path.join(root, "table.tsv"), root]
+            if exceptions is not None:
+                with open(os.path.join(root, "exceptions.txt"), "w", encoding="utf-8") as f:
+                    f.write(exceptions)
+                args.append(os.path.join(root, "exceptions.txt"))
+            done = subprocess.run(args, capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_upward_includes_fail_and_name_both_modules(self):
+        cases = [
+            # (file, its text, what the report must say)
+            ("lib/store/cache.cpp", '#include "lib/api/request.h"\n',
+             'lib/store/cache.cpp:1: store (layer 2) includes "lib/api/request.h" of api (layer 3)'),
+            # The longest folder owns the file: account's header is layer 3, not the feature's.
+            ("lib/api/account/me.h", '#pragma once\n  #  include "lib/feature/sync.h"\n',
+             'lib/api/account/me.h:2: account (layer 3) includes "lib/feature/sync.h" of feature (layer 4)'),
+            # A test file is held to its module's layer too.
+            ("rt/task_test.cpp", '#include "lib/store/proto/rec.pb.h"\n',
+             'rt/task_test.cpp:1: runtime (layer 0) includes "lib/store/proto/rec.pb.h" of store_records (layer 1)'),
+        ]
+        for path, text, report in cases:
+            with self.subTest(path):
+                code, out = self.run_check({path: text})
+                self.assertEqual(code, 1)
+                self.assertEqual(out.strip(), report)
+
+    def test_includes_at_or_below_the_layer_pass(self):
+        code, out = self.run_check({
+            "lib/feature/sync.cpp": '#include "lib/api/account/me.h"\n#include "lib/store/cache.h"\n',
+            # Generated records are layer 1, whatever module holds their .proto.
+            "lib/store/cache.h": '#include "lib/store/proto/rec.pb.h"\n#include <vector>\n',
+            "lib/api/account/me.h": '#include "lib/api/request.h"\n#include "gtest/gtest.h"\n',
+            # Outside every module folder: not checked.
+            "tools/gen.cpp": '#include "lib/feature/sync.h"\n',
+        })
+        self.assertEqual((code, out), (0, ""))
+
+    def test_a_listed_exception_passes_and_others_still_fail(self):
+        files = {
+            "lib/api/request.cpp": '#include "lib/feature/sync.h"\n',
+            "lib/store/cache.cpp": '#include "lib/feature/sync.h"\n',
+        }
+        code, out = self.run_check(files, "# from -> to: why\napi -> feature: moves up soon\n")
+        self.assertEqual(code, 1)
+        self.assertIn("lib/store/cache.cpp:1: store (layer 2)", out)
+        self.assertNotIn("lib/api/request.cpp", out)
+
+    def test_an_unreadable_exception_line_stops_the_check(self):
+        code, _ = self.run_check({"lib/api/request.cpp": ""}, "api feature\n")
+        self.assertNotEqual(code, 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
