@@ -1,9 +1,10 @@
 # cmake -DWORK=<scratch folder> -DGENERATOR=<generator> -P run.cmake
-# Configures each case of this folder's fixture and checks that it passes, or
-# fails with the expected message.
+# Configures each case of this folder's fixture and checks that it passes or
+# fails as expected, with the expected message.
 cmake_minimum_required(VERSION 3.25)
 set(cases
-  "good|OK|"
+  # exceptions.txt names modules that only "excepted" declares.
+  "good|OK|\"low -> high\" is no upward dependency any more"
   "excepted|OK|"
   "upward|FAIL|store \\(layer 2\\) depends on api \\(layer 3\\), a higher layer"
   "test_upward|FAIL|the tests of store \\(layer 2\\) depend on api \\(layer 3\\), a higher layer"
@@ -30,7 +31,7 @@ foreach(entry IN LISTS cases)
     list(APPEND failures "${case}: configuring failed:\n${out}")
   elseif(expect STREQUAL "FAIL" AND result EQUAL 0)
     list(APPEND failures "${case}: configuring passed; expected \"${message}\"")
-  elseif(expect STREQUAL "FAIL" AND NOT flat MATCHES "${message}")
+  elseif(NOT flat MATCHES "${message}")
     list(APPEND failures "${case}: no \"${message}\" in:\n${out}")
   endif()
 endforeach()
