@@ -1,6 +1,7 @@
 #include "src/ui/app/wiring.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -19,10 +20,13 @@
 #include "src/ui/chat_messages_api/send_result.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
+#include "veltra/time.h"
 
 namespace tavik::app {
 
 namespace {
+
+constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 
 // Providers that later work builds. A member named here stays empty (its
 // caller skips it) unless marked partial; the wiring test holds this table
@@ -115,7 +119,13 @@ void start_loops() {
   veltra::spawn(app_client_store::store_flush_task());
   veltra::spawn(app_client_store::store_watch_task());
   veltra::spawn(chat_local::flush_chat_local_loop());
-  veltra::spawn(api::install_me_cache_bridge());
+  // A reloaded page has lost the bridge's function: install it on the new page.
+  veltra::spawn([]() -> veltra::Task<void> {
+    for (;;) {
+      co_await api::install_me_cache_bridge();
+      co_await veltra::sleep(kPageBridgeRetryMs);
+    }
+  });
 }
 
 }  // namespace

@@ -81,6 +81,28 @@ TEST_F(WiredAppTest, TheFirstSuccessAfterAFailedRequestFetchesTheMissingAccountR
   EXPECT_EQ(recorded("/v1/me").size(), 1u);
 }
 
+TEST_F(WiredAppTest, ThePagesRefreshCallFetchesTheAccountRecordAlsoAfterAReload) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  auto bridges = [this] {
+    std::vector<std::shared_ptr<veltra::testing::FakeScript>> found;
+    for (const auto& script : dom_->document().scripts()) {
+      if (script->source().find("__app_refresh_me") != std::string::npos) found.push_back(script);
+    }
+    return found;
+  };
+  ASSERT_EQ(bridges().size(), 1u);
+  bridges()[0]->page_send("go");
+  ASSERT_TRUE(veltra::testing::run_until([] { return api::load_cached_me().has_value(); }));
+
+  bridges()[0]->page_drop();  // the page reloaded
+  dom_->settle();
+  EXPECT_EQ(bridges().size(), 1u);
+  dom_->advance(1'000);
+  ASSERT_EQ(bridges().size(), 2u);
+  bridges()[1]->page_send("go");
+  ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 2; }));
+}
+
 TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
   store::CachedContact ana;
   ana.set_tavikaccountid("tavikaccountid9");
