@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 
 #include "desktop_host/browser.h"
 #include "desktop_host/host_instance.h"
@@ -10,6 +12,8 @@
 #include "desktop_host/notifications.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
 #include "veltra/main_thread.h"
+#include "veltra/notifier.h"
+#include "veltra/url_opener.h"
 
 namespace tavik::desktop_host {
 
@@ -24,19 +28,22 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
       : quit_when_no_window_(config.quit_when_no_window), close_(config.close_request_action) {}
 
   void start(const Config& config, RootFactory& make_root) {
+    // The desktop's services come first: the root may use them as it starts.
+    notifications_.emplace(libnotify_sink(), [weak = weak_from_this()] {
+      auto app = weak.lock();
+      HostInstance* window = app ? app->first_window() : nullptr;
+      return window != nullptr && window->in_front();
+    });
+    notifier_installation_.emplace(*notifications_);
+    browser_installation_.emplace(browser_);
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
-    // The sign-in bridge's callback and desktop notifications ask for the window.
+    // The sign-in bridge's callback asks for the window.
     oauth_bridge::set_page_script_runner([weak = weak_from_this()](const std::string& script) {
       auto app = weak.lock();
       HostInstance* window = app ? app->first_window() : nullptr;
       return window != nullptr && window->run_page_script(script);
     });
-    install_desktop_notifier(std::make_unique<DesktopNotifier>(libnotify_sink(), [weak = weak_from_this()] {
-      auto app = weak.lock();
-      HostInstance* window = app ? app->first_window() : nullptr;
-      return window != nullptr && window->in_front();
-    }));
   }
 
   int run() {
@@ -93,6 +100,10 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
     if (loop_ != nullptr) g_main_loop_quit(loop_);
   }
 
+  std::optional<DesktopNotifications> notifications_;
+  std::optional<veltra::NotifierInstallation> notifier_installation_;
+  DefaultBrowser browser_;
+  std::optional<veltra::UrlOpenerInstallation> browser_installation_;
   const bool quit_when_no_window_;
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;

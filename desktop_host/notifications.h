@@ -1,19 +1,15 @@
 #pragma once
-// Desktop notifications: an event worth telling the user about becomes a
-// Home-feed entry and, while the application is not in front, a notification
-// of the desktop's notification service. Notifications less than 4 s apart
-// share one id, so a burst replaces one notification instead of piling up.
+// The desktop's notification service behind the runtime's notifier port.
+// Notifications less than 4 s apart share one id, so a burst replaces one
+// notification instead of piling up.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "src/ui/local_store/proto/home_events.pb.h"
+#include "veltra/notifier.h"
 
 namespace tavik::desktop_host {
 
@@ -42,23 +38,15 @@ class NotificationIds {
   std::atomic<std::uint32_t> counter_;
 };
 
-// The Home feed list (the global list of Home events, oldest first), read
-// and written whole; a write re-renders whatever shows the feed.
-struct HomeFeed {
-  std::function<std::vector<store::HomeEventRecord>()> read;
-  std::function<void(std::vector<store::HomeEventRecord>)> write;
-};
-
-class DesktopNotifier {
+// The notifier the host installs: posts under the application's name with
+// the next id.
+class DesktopNotifications final : public veltra::Notifier {
  public:
   // `window_in_front`: the main window is the active, focused window.
-  DesktopNotifier(NotificationSink sink, std::function<bool()> window_in_front);
+  DesktopNotifications(NotificationSink sink, std::function<bool()> window_in_front);
 
-  // Records the event in `feed` (at most the newest 2,000 kept, saved with
-  // the capped save) and posts it unless the window is in front or the text
-  // is blank. Returns the new record. Main thread.
-  store::HomeEventRecord show(const HomeFeed& feed, std::string_view text,
-                              std::optional<std::string> display_name, std::optional<std::string> account_id);
+  bool window_in_front() override;
+  void post(const veltra::Notification& notification) override;
 
   NotificationIds& ids() { return ids_; }
 
@@ -71,13 +59,5 @@ class DesktopNotifier {
 // The desktop's notification service (libnotify). Without a service the
 // notification is dropped with a log line.
 NotificationSink libnotify_sink();
-
-// The notifier of the process; the host installs it with its window.
-void install_desktop_notifier(std::unique_ptr<DesktopNotifier> notifier);
-
-// show() of the installed notifier; without one the event is only recorded.
-store::HomeEventRecord show_desktop_notification(const HomeFeed& feed, std::string_view text,
-                                                 std::optional<std::string> display_name,
-                                                 std::optional<std::string> account_id);
 
 }  // namespace tavik::desktop_host

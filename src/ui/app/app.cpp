@@ -1,7 +1,7 @@
 #include "src/ui/app/app.h"
 
 #include "client_store/store_ready.h"
-#include "client_store/store_tasks.h"
+#include "src/ui/app/wiring.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -22,13 +22,13 @@ constexpr const char* kColumn =
 
 }  // namespace
 
-veltra::Element App() {
+veltra::Element App() { return WiredApp(AppProps{}); }
+
+veltra::Element WiredApp(const AppProps& props) {
   using namespace veltra::html;
   auto ready = veltra::use_signal([] { return app_client_store::store_ready(); });
-  veltra::use_hook([ready] {
-    veltra::spawn(app_client_store::hydrate_store());
-    veltra::spawn(app_client_store::store_flush_task());
-    veltra::spawn(app_client_store::store_watch_task());
+  veltra::use_hook([ready, props] {
+    wire_application(props.edges);
     // The store's ready flag is not reactive; this task carries it into a signal.
     veltra::spawn([ready]() -> veltra::Task<void> {
       co_await app_client_store::wait_store_ready();

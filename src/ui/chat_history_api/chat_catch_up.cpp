@@ -105,6 +105,8 @@ veltra::Task<void> catch_up_chat(std::string chat_id, std::int64_t known, std::s
 
 void set_catch_up_services(CatchUpServices services) { bookkeeping().services = std::move(services); }
 
+const CatchUpServices& catch_up_services() { return bookkeeping().services; }
+
 veltra::Task<void> catch_up_recent_chats() {
   auto& state = bookkeeping();
   const std::int64_t now = veltra::wall_clock_unix_ms();

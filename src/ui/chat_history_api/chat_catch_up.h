@@ -45,6 +45,7 @@ struct CatchUpServices {
 };
 
 void set_catch_up_services(CatchUpServices services);
+const CatchUpServices& catch_up_services();
 
 veltra::Task<void> catch_up_recent_chats();
 

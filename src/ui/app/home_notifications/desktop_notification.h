@@ -1,0 +1,22 @@
+#pragma once
+// An event worth telling the user about becomes a Home-feed entry and, while
+// the application is not in front, a desktop notification (through the
+// runtime's notifier port). Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/ui/local_store/proto/home_events.pb.h"
+
+namespace tavik::home_notifications {
+
+// Appends the event to HOME_FEED_EVENTS (the newest 2,000 kept, saved with
+// the capped save), then posts it titled with the display name ("Tavik Chat"
+// when there is none) unless the window is in front or the text is blank.
+// Returns the new record; never fails.
+store::HomeEventRecord show_desktop_notification(std::string_view text,
+                                                 std::optional<std::string> display_name,
+                                                 std::optional<std::string> account_id);
+
+}  // namespace tavik::home_notifications

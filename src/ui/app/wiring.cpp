@@ -1,0 +1,152 @@
+#include "src/ui/app/wiring.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "client_store/store_tasks.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/home_notifications/desktop_notification.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/send_path_links/send_path_links.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/chat_history_api/chat_catch_up.h"
+#include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/chat_messages_api/account/fetch_me.h"
+#include "src/ui/chat_messages_api/account/me_cache_bridge.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/chat_messages_api/send_path_services.h"
+#include "src/ui/chat_messages_api/send_result.h"
+#include "src/ui/le_api/le_inspect.h"
+#include "veltra/main_thread.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+
+namespace tavik::app {
+
+namespace {
+
+constexpr std::int64_t kPageBridgeRetryMs = 1'000;
+
+// Providers that later work builds. A member named here stays empty (its
+// caller skips it) unless marked partial; the wiring test holds this table
+// to what is installed.
+constexpr std::array kMissing{
+    MissingProvider{"SendPathServices::is_resolvable_provisional_dm_id",
+                    "the provisional-DM resolve adapter is not built; provisional DMs are refused", "s3"},
+    MissingProvider{"SendPathServices::resolve_dm_channel", "the provisional-DM resolve adapter is not built",
+                    "s3"},
+    MissingProvider{"SendPathServices::self_note_text_for", "no self-note records yet", "s3"},
+    MissingProvider{"SendPathServices::update_self_note_text", "no self-note records yet", "s3"},
+    MissingProvider{"SendPathServices::set_self_note_server_id", "no self-note records yet", "s3"},
+    MissingProvider{"SendPathServices::dm_audit_facts",
+                    "the DM audit facts are not built; no audit line is sent", "s3"},
+    MissingProvider{"OutboxMediaBackend", "the page-side outbox media store is not built; media entries wait",
+                    "s3"},
+    MissingProvider{"FriendshipServices::account_display_name",
+                    "the friend graph's name map is not kept yet; the cached profile's name is used", "s4a",
+                    true},
+    MissingProvider{"FriendshipServices::remove_pending_friend_request",
+                    "the friend-state sets are not built", "s4a"},
+    MissingProvider{"FriendshipServices::mark_friend_deleted", "the friend-state sets are not built", "s4a"},
+    MissingProvider{"FriendshipServices::schedule_user_state_push", "the user-state push is not built",
+                    "s4a"},
+    MissingProvider{"FriendshipServices::start_user_state_sync", "the user-state sync task is not built",
+                    "s5f1"},
+    MissingProvider{"CatchUpServices::account_display_name",
+                    "the friend graph's name map is not kept yet; the cached profile's name is used", "s4a",
+                    true},
+    MissingProvider{"CatchUpServices::sync_self_notes", "self notes are not synced yet", "s5f2"},
+    MissingProvider{"CatchUpServices::flush_deferred_user_state_push", "the user-state push is not built",
+                    "s5f1"},
+    MissingProvider{"CatchUpServices::known_dm_activity", "no inbound DM records yet", "s5d"},
+    MissingProvider{"CatchUpServices::deliver_inbound_dm", "no inbound DM records yet", "s5d"},
+    MissingProvider{"set_channel_visibility_check",
+                    "the groups side's channel access is not built; every chat counts as visible", "s4a"},
+    MissingProvider{"install_oauth_callback_listener",
+                    "the sign-in flow that takes the callback URL is not built", "s5c1"},
+};
+
+// Until the friend graph keeps names, the cached profile is the only source.
+std::string cached_display_name(std::string_view account_id) {
+  if (account_id.empty()) return {};
+  auto profile = api::cached_profile(account_id);
+  return profile ? profile->display_name() : std::string();
+}
+
+void install_send_path() {
+  api::SendPathServices services;
+  services.show_toast = toast::show_toast;
+  services.queue_refresh_tick = signal_queue::queue_refresh_tick;
+  link_send_path_neighbours(services);
+  api::install_send_path_services(std::move(services));
+}
+
+void install_outbox_media(const WiringEdges& edges) {
+  if (edges.outbox_media) api::install_outbox_media_backend(*edges.outbox_media);
+}
+
+void install_friendship() {
+  api::FriendshipServices services;
+  services.profile_label_for = [](std::string_view key) -> std::optional<std::string> {
+    auto profile = api::cached_profile(key);
+    if (!profile) profile = api::cached_profile_by_name(key);
+    if (!profile || profile->tavikaccountid().empty()) return std::nullopt;
+    return profile->tavikaccountid();
+  };
+  services.account_display_name = cached_display_name;
+  services.cached_avatar_url = [](std::string_view account_id) -> std::optional<std::string> {
+    auto profile = api::cached_profile(account_id);
+    if (!profile || !profile->has_avatar_url() || profile->avatar_url().empty()) return std::nullopt;
+    return profile->avatar_url();
+  };
+  services.show_desktop_notification = [](std::string_view text, std::string_view display_name,
+                                          std::optional<std::string>) {
+    home_notifications::show_desktop_notification(text, std::string(display_name), std::nullopt);
+  };
+  api::install_friendship_services(std::move(services));
+}
+
+void install_catch_up() {
+  api::CatchUpServices services;
+  services.account_display_name = cached_display_name;
+  services.queue_refresh_tick = signal_queue::queue_refresh_tick;
+  api::set_catch_up_services(std::move(services));
+}
+
+void install_le_mode() {
+  le_mode::install_le_mode_hooks({.start_inspection_load = le_api::fetch_le_inspect});
+}
+
+void start_loops() {
+  veltra::spawn(app_client_store::hydrate_store());
+  veltra::spawn(app_client_store::store_flush_task());
+  veltra::spawn(app_client_store::store_watch_task());
+  veltra::spawn(chat_local::flush_chat_local_loop());
+  // A reloaded page has lost the bridge's function: install it on the new page.
+  veltra::spawn([]() -> veltra::Task<void> {
+    for (;;) {
+      co_await api::install_me_cache_bridge();
+      co_await veltra::sleep(kPageBridgeRetryMs);
+    }
+  });
+}
+
+}  // namespace
+
+void wire_application(const WiringEdges& edges) {
+  veltra::assert_main_thread("wire_application");
+  install_send_path();
+  install_outbox_media(edges);
+  install_friendship();
+  install_catch_up();
+  install_le_mode();
+  api::set_send_recovery_hook(api::fetch_me_recovery_hook);
+  start_loops();
+}
+
+std::span<const MissingProvider> missing_providers() { return kMissing; }
+
+}  // namespace tavik::app

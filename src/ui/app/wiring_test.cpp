@@ -1,0 +1,186 @@
+#include "src/ui/app/wiring.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client_store/store_map.h"
+#include "src/ui/app/app.h"
+#include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/chat_history_api/chat_catch_up.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/testing.h"
+#include "src/ui/chat_messages_api/account/account_test_support.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/friendship/friendship_action_task.h"
+#include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/local_store/me_cache.h"
+#include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/chat_messages_api/send_path_services.h"
+#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/friends_api/friend_graph.h"
+#include "src/ui/local_store/store_keys.h"
+#include "veltra/testing/fake_desktop.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::app {
+namespace {
+
+// App as the program starts it, against the stand-in, with a fake desktop.
+class WiredAppTest : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    sign_in(api::kOwnToken);
+    chat_local::testing::reset_chat_local();
+    dom_.emplace(App);
+  }
+  void TearDown() override {
+    // fetch_me starts the user-state pull in the background; it must not
+    // reach the next test's stand-in state.
+    veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
+                               std::chrono::seconds(10));
+    dom_.reset();
+    user_state_sync::testing::reset_user_state_hydrate();
+    api::testing::reset_send_path_services();
+    api::testing::reset_friendship_services();
+    api::testing::reset_outbox_media_backend();
+    api::testing::reset_catch_up();
+    chat_local::testing::reset_chat_local();
+    StandInTest::TearDown();
+  }
+
+  static nlohmann::json recorded(std::string_view path) { return stand_in().requests("chat_api", path); }
+
+  veltra::testing::FakeNotifier desktop_;
+  std::optional<veltra::testing::TestDom> dom_;
+};
+
+TEST_F(WiredAppTest, AQueuedChatLocalWriteReachesTheStoreOnTheNextFlushRound) {
+  const std::string key = local_store::chat_messages_key("chat-a");
+  wire::ChatMessage message;
+  message.set_text("hello");
+  message.set_sent_at_ts(1'767'225'600);
+  chat_local::save_chat_messages_local("chat-a", {message});
+  EXPECT_EQ(app_client_store::detail::find_bytes(key), nullptr);  // still queued
+  dom_->advance(1'500);
+  EXPECT_NE(app_client_store::detail::find_bytes(key), nullptr);
+}
+
+TEST_F(WiredAppTest, TheFirstSuccessAfterAFailedRequestFetchesTheMissingAccountRecord) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/friends"}, {"status", 500}, {"count", 1}});
+  ASSERT_FALSE(run(friends_api::fetch_friends()));
+  EXPECT_TRUE(recorded("/v1/me").empty());
+  ASSERT_TRUE(run(friends_api::fetch_friends()));
+  ASSERT_TRUE(veltra::testing::run_until([] { return local_store::load_cached_me().has_value(); }));
+  EXPECT_EQ(recorded("/v1/me").size(), 1u);
+}
+
+TEST_F(WiredAppTest, ThePagesRefreshCallFetchesTheAccountRecordAlsoAfterAReload) {
+  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  auto bridges = [this] {
+    std::vector<std::shared_ptr<veltra::testing::FakeScript>> found;
+    for (const auto& script : dom_->document().scripts()) {
+      if (script->source().find("__app_refresh_me") != std::string::npos) found.push_back(script);
+    }
+    return found;
+  };
+  ASSERT_EQ(bridges().size(), 1u);
+  bridges()[0]->page_send("go");
+  ASSERT_TRUE(veltra::testing::run_until([] { return local_store::load_cached_me().has_value(); }));
+
+  bridges()[0]->page_drop();  // the page reloaded
+  dom_->settle();
+  EXPECT_EQ(bridges().size(), 1u);
+  dom_->advance(1'000);
+  ASSERT_EQ(bridges().size(), 2u);
+  bridges()[1]->page_send("go");
+  ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 2; }));
+}
+
+TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
+  store::CachedContact ana;
+  ana.set_tavikaccountid("tavikaccountid9");
+  ana.set_display_name("Ana");
+  ana.set_username("ana");
+  api::store_cached_contact(ana);
+
+  auto done = run(api::friendship_action_task("tavikaccountid9", "cancel", std::nullopt));
+  ASSERT_TRUE(done) << done.error();
+
+  // The event reached the Home feed and the desktop.
+  const std::string text = "Cancelled the friend request you sent to Ana.";
+  ASSERT_EQ(home_notifications::HOME_FEED_EVENTS.peek().size(), 1u);
+  EXPECT_EQ(home_notifications::HOME_FEED_EVENTS.peek()[0].text(), text);
+  EXPECT_EQ(desktop_.posted, (std::vector<veltra::Notification>{{.title = "Ana", .body = text}}));
+}
+
+// Every member of the wired structs is installed unless the table of missing
+// providers names it; partial entries are installed.
+TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
+  const auto& send = api::send_path_services();
+  const auto& friendship = api::friendship_services();
+  const auto& catch_up = api::catch_up_services();
+  const std::map<std::string, bool> installed{
+      {"SendPathServices::is_resolvable_provisional_dm_id", bool(send.is_resolvable_provisional_dm_id)},
+      {"SendPathServices::resolve_dm_channel", bool(send.resolve_dm_channel)},
+      {"SendPathServices::show_toast", bool(send.show_toast)},
+      {"SendPathServices::forget_dm_genesis", bool(send.forget_dm_genesis)},
+      {"SendPathServices::self_note_text_for", bool(send.self_note_text_for)},
+      {"SendPathServices::update_self_note_text", bool(send.update_self_note_text)},
+      {"SendPathServices::set_self_note_server_id", bool(send.set_self_note_server_id)},
+      {"SendPathServices::queue_refresh_tick", bool(send.queue_refresh_tick)},
+      {"SendPathServices::dm_audit_facts", bool(send.dm_audit_facts)},
+      {"SendPathServices::note_group_locked", bool(send.note_group_locked)},
+      {"SendPathServices::apply_photo", bool(send.apply_photo)},
+      {"OutboxMediaBackend", api::outbox_media_backend() != nullptr},
+      {"FriendshipServices::profile_label_for", bool(friendship.profile_label_for)},
+      {"FriendshipServices::account_display_name", bool(friendship.account_display_name)},
+      {"FriendshipServices::cached_avatar_url", bool(friendship.cached_avatar_url)},
+      {"FriendshipServices::remove_pending_friend_request", bool(friendship.remove_pending_friend_request)},
+      {"FriendshipServices::mark_friend_deleted", bool(friendship.mark_friend_deleted)},
+      {"FriendshipServices::show_desktop_notification", bool(friendship.show_desktop_notification)},
+      {"FriendshipServices::schedule_user_state_push", bool(friendship.schedule_user_state_push)},
+      {"FriendshipServices::start_user_state_sync", bool(friendship.start_user_state_sync)},
+      {"CatchUpServices::sync_self_notes", bool(catch_up.sync_self_notes)},
+      {"CatchUpServices::flush_deferred_user_state_push", bool(catch_up.flush_deferred_user_state_push)},
+      {"CatchUpServices::known_dm_activity", bool(catch_up.known_dm_activity)},
+      {"CatchUpServices::account_display_name", bool(catch_up.account_display_name)},
+      {"CatchUpServices::deliver_inbound_dm", bool(catch_up.deliver_inbound_dm)},
+      {"CatchUpServices::queue_refresh_tick", bool(catch_up.queue_refresh_tick)},
+  };
+  // Hooks this test cannot look into; the table must still name them.
+  const std::set<std::string> not_inspectable{"set_channel_visibility_check",
+                                              "install_oauth_callback_listener"};
+
+  std::map<std::string, bool> expected;
+  for (const auto& [name, _] : installed) expected[name] = true;
+  for (const MissingProvider& missing : missing_providers()) {
+    const std::string name(missing.service);
+    EXPECT_FALSE(missing.reason.empty()) << name;
+    EXPECT_FALSE(missing.built_by.empty()) << name;
+    if (not_inspectable.contains(name)) continue;
+    ASSERT_TRUE(installed.contains(name)) << "the table names an unknown member: " << name;
+    expected[name] = missing.partial;
+  }
+  EXPECT_EQ(installed, expected);
+}
+
+TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
+  dom_.reset();
+  api::OutboxMediaBackend backend;
+  backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
+    co_return std::nullopt;
+  };
+  dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
+  ASSERT_NE(api::outbox_media_backend(), nullptr);
+  EXPECT_TRUE(api::outbox_media_backend()->read_staged);
+}
+
+}  // namespace
+}  // namespace tavik::app
