@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <system_error>
 #include <unordered_set>
 
 namespace app_client_store {
@@ -218,7 +219,11 @@ std::expected<DatabaseRead, MediumError> read_database(const std::filesystem::pa
   auto read = read_at(uri_of(path, false));
   // Without -wal and -shm beside it, a WAL database in a folder that takes no
   // writes opens only as immutable; nothing can change it there meanwhile.
-  if (!read && !writable_folder && !is_damage(read.error().sqlite_code)) return read_at(uri_of(path, true));
+  if (read || writable_folder || is_damage(read.error().sqlite_code)) return read;
+  read = read_at(uri_of(path, true));
+  std::error_code ec;
+  const auto wal_size = std::filesystem::file_size(path.string() + "-wal", ec);
+  if (read && !ec && wal_size > 0) read->wal_skipped = true;
   return read;
 }
 

@@ -18,6 +18,7 @@ struct DatabaseRead {
   std::string damage;                  // SQLite's words for it, for the log
   std::vector<std::string> lost_rows;  // listed but unreadable, described for the log
   bool listing_incomplete = false;     // damage hid keys: their rows are lost uncounted
+  bool wal_skipped = false;            // read as immutable with a -wal beside it
 };
 
 // A database without the store's table reads as empty. Errors when the file

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <ctime>
 #include <system_error>
 
@@ -23,11 +24,17 @@ fs::path with_suffix(const fs::path& path, std::string_view suffix) {
   return fs::path(path.string() + std::string(suffix));
 }
 
-// Writable for us, as the kernel sees it: as root only a read-only mount says no.
-bool can_write(const fs::path& path) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  return access(folder.c_str(), W_OK) == 0 && access(path.c_str(), W_OK) == 0;
+// Whether writes are refused, as the kernel sees it: as root only a
+// read-only mount says no. A folder not made yet is not refused.
+bool refuses_writes(const fs::path& path) {
+  return access(path.c_str(), W_OK) != 0 && (errno == EROFS || errno == EACCES || errno == EPERM);
 }
+
+fs::path folder_of(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+bool can_write(const fs::path& path) { return !refuses_writes(folder_of(path)) && !refuses_writes(path); }
 
 std::string utc_stamp() {
   const std::time_t now = std::time(nullptr);
@@ -94,7 +101,8 @@ OpenedDatabase open_store_database(const fs::path& path) {
     auto medium = SqliteMedium::open(path);
     if (!medium) {
       log_memory_only(path, medium.error());
-      out.health.kind = StoreHealthKind::memory_only;
+      out.health.kind =
+          refuses_writes(folder_of(path)) ? StoreHealthKind::read_only : StoreHealthKind::memory_only;
       return false;
     }
     out.medium = std::move(*medium);
@@ -119,6 +127,10 @@ OpenedDatabase open_store_database(const fs::path& path) {
   out.stored = std::move(read->stored);
   out.health.lost_rows = read->lost_rows.size();
 
+  if (read->wal_skipped) {
+    detail::store_log()->warn(
+        "the client store's -wal could not be read in a read-only folder; its newest changes are missing");
+  }
   if (!writable) {
     detail::store_log()->error("the client store database {} is read-only; changes will not be saved",
                                path.string());
