@@ -459,6 +459,16 @@ TEST_F(DurableStore, DamagedDatabaseIsKeptAsideAndANewOneTakesEveryReadableRow) 
   }
 }
 
+TEST_F(DurableStore, StoreThatCannotSaveTellsTheUserOnce) {
+  fs::remove_all(dir_);
+  std::ofstream(dir_) << "not a folder";
+  start_store();
+  run_until_idle();
+  EXPECT_EQ(store_health().kind, StoreHealthKind::memory_only);
+  EXPECT_EQ(take_store_notice(), "Saved data cannot be opened; changes will not be saved…");
+  EXPECT_FALSE(take_store_notice());
+}
+
 TEST_F(DurableStore, SoundDatabaseGivesNoNotice) {
   write_fixture_database(db_path());
   start_store();
