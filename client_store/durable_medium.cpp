@@ -14,55 +14,20 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID";
 
 MediumError sqlite_error(sqlite3* db, std::string_view what) {
-  return MediumError{fmt::format("{}: {}", what, db ? sqlite3_errmsg(db) : "out of memory")};
+  if (!db) return MediumError{fmt::format("{}: out of memory", what), SQLITE_NOMEM};
+  return MediumError{fmt::format("{}: {}", what, sqlite3_errmsg(db)), sqlite3_extended_errcode(db)};
 }
 
 std::expected<void, MediumError> exec(sqlite3* db, const char* sql) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    MediumError error{fmt::format("{}: {}", sql, message ? message : sqlite3_errmsg(db))};
+    MediumError error{fmt::format("{}: {}", sql, message ? message : sqlite3_errmsg(db)),
+                      sqlite3_extended_errcode(db)};
     sqlite3_free(message);
     return std::unexpected(std::move(error));
   }
   return {};
 }
-
-const char* type_name(int type) {
-  switch (type) {
-    case SQLITE_INTEGER:
-      return "an integer";
-    case SQLITE_FLOAT:
-      return "a float";
-    case SQLITE_TEXT:
-      return "text";
-    case SQLITE_BLOB:
-      return "a blob";
-    default:
-      return "NULL";
-  }
-}
-
-// A stored key for the log, whatever the row holds.
-std::string describe_key(sqlite3_stmt* row) {
-  const int type = sqlite3_column_type(row, 0);
-  if (type == SQLITE_TEXT) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    return fmt::format("\"{}\"", std::string_view(text ? text : "", sqlite3_column_bytes(row, 0)));
-  }
-  return fmt::format("({} key)", type_name(type));
-}
-
-class Statement {
- public:
-  explicit Statement(sqlite3_stmt* s) : s_(s) {}
-  ~Statement() { sqlite3_finalize(s_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  sqlite3_stmt* get() const { return s_; }
-
- private:
-  sqlite3_stmt* s_;
-};
 
 }  // namespace
 
@@ -113,39 +78,19 @@ SqliteMedium::~SqliteMedium() {
   sqlite3_close_v2(db_);
 }
 
-std::expected<StoredRows, MediumError> SqliteMedium::load_all() {
-  sqlite3_stmt* raw = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &raw, nullptr) != SQLITE_OK) {
-    return std::unexpected(sqlite_error(db_, "read"));
-  }
-  Statement select(raw);
-  StoredRows out;
-  for (;;) {
-    const int rc = sqlite3_step(select.get());
-    if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) return std::unexpected(sqlite_error(db_, "read"));
-    const int key_type = sqlite3_column_type(select.get(), 0);
-    const int value_type = sqlite3_column_type(select.get(), 1);
-    if (key_type != SQLITE_TEXT || value_type != SQLITE_BLOB) {
-      out.corrupt.push_back(
-          fmt::format("key {} holds {}", describe_key(select.get()), type_name(value_type)));
-      continue;
-    }
-    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), 0));
-    std::string key_text(key ? key : "", sqlite3_column_bytes(select.get(), 0));
-    const auto* blob = static_cast<const char*>(sqlite3_column_blob(select.get(), 1));
-    const int size = sqlite3_column_bytes(select.get(), 1);
-    out.rows.emplace_back(std::move(key_text), blob ? std::string(blob, size) : std::string());
-  }
-  return out;
-}
-
 std::expected<void, MediumError> SqliteMedium::write_batch(const std::vector<BatchChange>& changes) {
   if (auto ok = exec(db_, "BEGIN IMMEDIATE"); !ok) return ok;
   auto written = write_changes(changes);
   if (written) written = exec(db_, "COMMIT");
   if (!written) exec(db_, "ROLLBACK");  // may fail when SQLite already rolled back
   return written;
+}
+
+std::expected<void, MediumError> SqliteMedium::checkpoint() {
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK) {
+    return std::unexpected(sqlite_error(db_, "checkpoint"));
+  }
+  return {};
 }
 
 std::expected<void, MediumError> SqliteMedium::write_changes(const std::vector<BatchChange>& changes) {

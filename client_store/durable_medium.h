@@ -16,12 +16,14 @@ namespace app_client_store {
 
 struct MediumError {
   std::string message;
+  int sqlite_code = 0;  // the extended result code, 0 when SQLite did not fail
 };
 
 // Where the database of `db_name` lives: $TAVIK_DATA_DIR when set, else the
 // user's data directory + "/tavik-chat", and the file "<db_name>.sqlite3".
 std::expected<std::filesystem::path, MediumError> database_path(std::string_view db_name);
 
+// Rows as read from a database (see database_reader.h).
 struct StoredRows {
   std::vector<std::pair<std::string, std::string>> rows;
   // Rows that hold no usable value (NULL, a number, text, or a key that is
@@ -37,16 +39,18 @@ struct BatchChange {
 
 class SqliteMedium {
  public:
-  // Opens or creates the database (and its folder) and its table.
+  // Opens or creates the database (and its folder) and its table, for
+  // writing. Read it first with read_database: opening may write into it.
   static std::expected<std::unique_ptr<SqliteMedium>, MediumError> open(const std::filesystem::path& path);
   ~SqliteMedium();
   SqliteMedium(const SqliteMedium&) = delete;
   SqliteMedium& operator=(const SqliteMedium&) = delete;
 
-  std::expected<StoredRows, MediumError> load_all();
-
   // Writes every change in one transaction; on failure nothing is written.
   std::expected<void, MediumError> write_batch(const std::vector<BatchChange>& changes);
+
+  // Moves the WAL's pages into the database and empties the WAL.
+  std::expected<void, MediumError> checkpoint();
 
  private:
   explicit SqliteMedium(sqlite3* db) : db_(db) {}

@@ -5,6 +5,8 @@
 #include "client_store/init.h"
 #include "client_store/state_reset.h"
 #include "client_store/store_log.h"
+#include "client_store/store_tasks.h"
+#include "veltra/main_thread.h"
 
 namespace app_client_store::detail {
 
@@ -13,26 +15,25 @@ DurableState& durable_state() {
   return *state;
 }
 
-std::expected<void, MediumError> open_medium_locked(DurableState& state) {
-  if (state.durability.load() != Durability::unopened) return {};
-  auto fail = [&](MediumError error) -> std::expected<void, MediumError> {
-    state.durability = Durability::memory_only;
-    return std::unexpected(std::move(error));
-  };
+void open_medium_locked(DurableState& state) {
+  if (state.durability.load() != Durability::unopened) return;
   const auto name = db_name();
-  if (!name) return fail(MediumError{"app_client_store::init was not called, so there is no database"});
-  auto path = database_path(*name);
-  if (!path) return fail(path.error());
-  auto medium = SqliteMedium::open(*path);
-  if (!medium) return fail(MediumError{fmt::format("{}: {}", path->string(), medium.error().message)});
-  state.medium = std::move(*medium);
-  state.durability = Durability::durable;
-  return {};
-}
-
-void report_memory_only(const MediumError& error) {
-  store_log()->error("cannot open the client store database ({}); the store keeps working in memory only",
-                     error.message);
+  std::expected<std::filesystem::path, MediumError> path =
+      std::unexpected(MediumError{"app_client_store::init was not called, so there is no database"});
+  if (name) path = database_path(*name);
+  if (!path) {
+    store_log()->error("cannot open the client store database ({}); the store keeps working in memory only",
+                       path.error().message);
+    OpenedDatabase none;
+    none.health.kind = StoreHealthKind::memory_only;
+    state.opened = std::move(none);
+    state.durability = Durability::memory_only;
+    return;
+  }
+  OpenedDatabase opened = open_store_database(*path);
+  state.medium = std::move(opened.medium);
+  state.opened = std::move(opened);
+  state.durability = state.medium ? Durability::durable : Durability::memory_only;
 }
 
 }  // namespace app_client_store::detail
@@ -44,6 +45,7 @@ void reset_durable_state() {
   {
     std::lock_guard lock(state.mutex);  // waits for a pool job in progress
     state.medium.reset();
+    state.opened.reset();
     state.durability = Durability::unopened;
   }
   reset_hydration();
@@ -51,3 +53,20 @@ void reset_durable_state() {
 }
 
 }  // namespace app_client_store::detail
+
+namespace app_client_store {
+
+void close_store() {
+  veltra::assert_main_thread("app_client_store::close_store");
+  auto& state = detail::durable_state();
+  std::lock_guard lock(state.mutex);  // after a round the pool is writing
+  if (state.medium) {
+    if (auto checkpointed = state.medium->checkpoint(); !checkpointed) {
+      detail::store_log()->warn("client store checkpoint at exit failed ({})", checkpointed.error().message);
+    }
+    state.medium.reset();  // the last connection: SQLite removes the -wal and -shm
+  }
+  state.durability = detail::Durability::closed;
+}
+
+}  // namespace app_client_store

@@ -7,31 +7,33 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 
-#include "client_store/durable_medium.h"
+#include "client_store/open_database.h"
 
 namespace app_client_store::detail {
 
 enum class Durability : std::uint8_t {
   unopened,     // no attempt yet
   durable,      // the database is open
-  memory_only,  // it could not be opened; the store lives in memory
+  memory_only,  // changes cannot be saved; the store lives in memory
+  closed,       // closed at exit
 };
 
 struct DurableState {
   std::mutex mutex;                      // guards `medium` and every call into it
   std::unique_ptr<SqliteMedium> medium;  // set while durable
   std::atomic<Durability> durability{Durability::unopened};
+  // What opening read and found, until hydration takes it.
+  std::optional<OpenedDatabase> opened;
 };
 
 DurableState& durable_state();
 
-// With the mutex held: opens the database named by init on the first call.
-// On failure the store turns memory-only and the returned error says why
-// (reported once by the caller); later calls return the same state silently.
-std::expected<void, MediumError> open_medium_locked(DurableState& state);
-
-// Logs the failure to open once, saying that the store stays in memory.
-void report_memory_only(const MediumError& error);
+// With the mutex held: opens the database named by init on the first call
+// (open_store_database, which logs what went wrong) and keeps what it read
+// for hydration. Without a medium afterwards the store is memory-only; later
+// calls change nothing.
+void open_medium_locked(DurableState& state);
 
 }  // namespace app_client_store::detail

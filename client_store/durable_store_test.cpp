@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "client_store/flush_hook.h"
 #include "client_store/init.h"
 #include "client_store/log_capture.h"
 #include "client_store/pending_writes.h"
+#include "client_store/store_health.h"
 #include "client_store/store_log.h"
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
@@ -37,6 +41,22 @@ StringValue text(std::string s) {
   StringValue v;
   v.set_value(std::move(s));
   return v;
+}
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void overwrite(const fs::path& path, std::size_t offset, const std::string& bytes) {
+  std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(offset));
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> stored_keys() {
+  auto keys = keys_with_prefix("");
+  return {keys.begin(), keys.end()};
 }
 
 std::optional<std::string> text_at(std::string_view key) {
@@ -225,8 +245,6 @@ TEST_F(DurableStore, UnopenableDatabaseKeepsTheStoreWorkingInMemory) {
          fs::remove_all(dir);
          std::ofstream(dir) << "not a folder";
        }},
-      {"database file is not a database",
-       [](const fs::path&, const fs::path& db) { std::ofstream(db) << std::string(4096, 'x'); }},
       {"database path is a folder", [](const fs::path&, const fs::path& db) { fs::create_directories(db); }},
   };
   for (const Setup& s : setups) {
@@ -313,6 +331,218 @@ TEST_F(DurableStore, FlushNowBeforeHydrationOpensTheDatabase) {
   set_value("app.k", text("v"));
   ASSERT_TRUE(flush_now());
   EXPECT_EQ(RawDb(db_path()).rows().at("app.k"), text("v").SerializeAsString());
+}
+
+TEST_F(DurableStore, CloseAtExitCheckpointsAndLeavesNoWalBeside) {
+  start_store();
+  run_until_idle();
+  set_value("app.k", text("v"));
+  ASSERT_TRUE(flush_now());
+  ASSERT_TRUE(fs::exists(fs::path(db_path().string() + "-wal")));
+  close_store();
+  EXPECT_FALSE(fs::exists(fs::path(db_path().string() + "-wal")));
+  EXPECT_FALSE(fs::exists(fs::path(db_path().string() + "-shm")));
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.k"), text("v").SerializeAsString());
+  // Nothing reopens it: a late write has nowhere to go, and nothing breaks.
+  set_value("app.late", text("v"));
+  EXPECT_FALSE(flush_now());
+  clock_.advance(1000);
+  EXPECT_FALSE(RawDb(db_path()).rows().contains("app.late"));
+}
+
+// A database of 300 small rows ("app.k000".. "app.k299", 100 bytes each) and
+// one of 20,000 bytes ("app.big", on overflow pages at the end of the file),
+// 4096-byte pages, written without the store.
+void write_fixture_database(const fs::path& path) {
+  RawDb raw(path);
+  raw.exec("CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID");
+  raw.exec(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+      "INSERT INTO kv SELECT printf('app.k%03d', i), CAST(printf('%0100d', i) AS BLOB) FROM n");
+  raw.exec("INSERT INTO kv VALUES ('app.big', randomblob(20000))");
+}
+
+constexpr std::size_t kPage = 4096;
+
+// The numbers of the fixture's pages of one kind ("leaf", "internal", "overflow").
+std::vector<std::size_t> pages_of(const fs::path& db, const char* kind) {
+  sqlite3* raw = nullptr;
+  sqlite3_open(db.c_str(), &raw);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT pageno FROM dbstat WHERE name = 'kv' AND pagetype = ?1 ORDER BY pageno", -1,
+                     &s, nullptr);
+  sqlite3_bind_text(s, 1, kind, -1, SQLITE_STATIC);
+  std::vector<std::size_t> pages;
+  while (sqlite3_step(s) == SQLITE_ROW) pages.push_back(static_cast<std::size_t>(sqlite3_column_int64(s, 0)));
+  sqlite3_finalize(s);
+  sqlite3_close(raw);
+  EXPECT_FALSE(pages.empty()) << kind;
+  return pages;
+}
+
+void zero_page(const fs::path& db, std::size_t page) {
+  overwrite(db, (page - 1) * kPage, std::string(kPage, '\0'));
+}
+
+TEST_F(DurableStore, DamagedDatabaseIsKeptAsideAndANewOneTakesEveryReadableRow) {
+  struct Case {
+    const char* name;
+    void (*damage)(const fs::path& db);
+    StoreHealthKind kind;
+    std::size_t min_rows, max_rows;  // of the 301 in the fixture
+    std::size_t lost_rows;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a zeroed leaf page",
+       [](const fs::path& db) {
+         const auto leaves = pages_of(db, "leaf");
+         zero_page(db, leaves[leaves.size() / 2]);
+       },
+       StoreHealthKind::salvaged, 250, 299, 0, "rows on damaged pages are lost uncounted"},
+      {"a zeroed overflow page", [](const fs::path& db) { zero_page(db, pages_of(db, "overflow").at(1)); },
+       StoreHealthKind::salvaged, 300, 300, 1, "1 unreadable: key \"app.big\""},
+      {"a truncated file", [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2); },
+       StoreHealthKind::replaced, 0, 0, 0, "is damaged"},
+      {"an overwritten header", [](const fs::path& db) { overwrite(db, 0, std::string(100, 'x')); },
+       StoreHealthKind::replaced, 0, 0, 0, "file is not a database"},
+      {"a file that is not a database",
+       [](const fs::path& db) { std::ofstream(db, std::ios::trunc) << std::string(kPage, 'x'); },
+       StoreHealthKind::replaced, 0, 0, 0, "file is not a database"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stop_store();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write_fixture_database(db_path());
+    c.damage(db_path());
+    const std::string damaged = file_bytes(db_path());
+
+    testing::LogCapture log(detail::store_log());
+    start_store();
+    run_until_idle();
+    ASSERT_TRUE(store_ready());
+    const std::set<std::string> loaded = stored_keys();
+    EXPECT_GE(loaded.size(), c.min_rows);
+    EXPECT_LE(loaded.size(), c.max_rows);
+    for (const std::string& key : loaded) {
+      if (key == "app.big") continue;
+      const auto* bytes = detail::find_bytes(key);
+      ASSERT_TRUE(bytes);
+      EXPECT_EQ(*bytes, fmt::format("{:0100d}", std::stoi(key.substr(5)))) << key;  // the row's own value
+    }
+    EXPECT_EQ(store_health().kind, c.kind);
+    EXPECT_EQ(store_health().lost_rows, c.lost_rows);
+    EXPECT_EQ(log.count_containing(c.logged), 1u);
+    EXPECT_TRUE(take_store_notice());
+    EXPECT_FALSE(take_store_notice());  // once
+
+    // The damaged file stays whole beside the new database, which holds
+    // what was read and takes the changes.
+    const fs::path kept = store_health().kept_copy_path;
+    EXPECT_EQ(kept.parent_path(), dir_);
+    EXPECT_TRUE(kept.filename().string().starts_with("app-chat-store.sqlite3.damaged-")) << kept;
+    set_value("app.after", text("new"));
+    clock_.advance(500);
+    EXPECT_EQ(file_bytes(kept), damaged);
+    std::set<std::string> in_new_db;
+    for (const auto& [key, value] : RawDb(db_path()).rows()) in_new_db.insert(key);
+    EXPECT_EQ(in_new_db, stored_keys());
+
+    // The next start finds a sound database: no notice again.
+    restart_store();
+    run_until_idle();
+    EXPECT_EQ(store_health(), StoreHealth{});
+    EXPECT_FALSE(take_store_notice());
+    EXPECT_EQ(stored_keys().size(), loaded.size() + 1);
+  }
+}
+
+TEST_F(DurableStore, StoreThatCannotSaveTellsTheUserOnce) {
+  fs::remove_all(dir_);
+  std::ofstream(dir_) << "not a folder";
+  start_store();
+  run_until_idle();
+  EXPECT_EQ(store_health().kind, StoreHealthKind::memory_only);
+  EXPECT_EQ(take_store_notice(), "Saved data cannot be opened; changes will not be saved…");
+  EXPECT_FALSE(take_store_notice());
+}
+
+TEST_F(DurableStore, SoundDatabaseGivesNoNotice) {
+  write_fixture_database(db_path());
+  start_store();
+  run_until_idle();
+  EXPECT_EQ(stored_keys().size(), 301u);
+  EXPECT_EQ(store_health(), StoreHealth{});
+  EXPECT_FALSE(take_store_notice());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);  // db, -wal, -shm
+}
+
+// Tests run as root, where file modes deny nothing: the data folder is made
+// read-only by a bind mount in a mount namespace of a child process, which
+// runs the test below inside it.
+TEST_F(DurableStore, ReadOnlyDataFolderIsReadButChangesAreNotSaved) {
+  start_store();
+  run_until_idle();
+  set_value("app.chat.me", text("me"));
+  ASSERT_TRUE(flush_now());
+  close_store();  // as at exit: no -wal or -shm stays beside it
+  stop_store();
+  const std::string before = file_bytes(db_path());
+
+  if (std::system("unshare -m --propagation private true >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "cannot make a mount namespace here (unshare -m is not permitted)";
+  }
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  const fs::path report = dir_.string() + "-report";
+  setenv("TAVIK_TEST_READ_ONLY_DIR", dir_.c_str(), 1);
+  setenv("TAVIK_TEST_REPORT", report.c_str(), 1);
+  const std::string command = fmt::format(
+      "unshare -m --propagation private sh -c 'mount --bind -o ro \"$1\" \"$1\" || exit 77; exec \"$2\" "
+      "--gtest_also_run_disabled_tests --gtest_filter=ReadOnlyDataFolder.DISABLED_RunInsideTheMount' sh '{}' "
+      "'{}'",
+      dir_.string(), self.string());
+  const int status = std::system(command.c_str());
+  unsetenv("TAVIK_TEST_READ_ONLY_DIR");
+  unsetenv("TAVIK_TEST_REPORT");
+  const std::string reported = file_bytes(report);
+  fs::remove(report);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "read-only bind mounts are not permitted here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(reported, "passed");
+  EXPECT_EQ(file_bytes(db_path()), before);
+}
+
+TEST(ReadOnlyDataFolder, DISABLED_RunInsideTheMount) {
+  const char* dir = std::getenv("TAVIK_TEST_READ_ONLY_DIR");
+  const char* report = std::getenv("TAVIK_TEST_REPORT");
+  if (!dir || !report) GTEST_SKIP() << "run by DurableStore.ReadOnlyDataFolderIsReadButChangesAreNotSaved";
+  setenv("TAVIK_DATA_DIR", dir, 1);
+  veltra::testing::VirtualClock clock;
+  testing::reset_store();
+  testing::LogCapture log(detail::store_log());
+  init(kDb);
+  {
+    veltra::TaskScope scope;
+    scope.spawn(hydrate_store());
+    scope.spawn(store_flush_task());
+    run_until_idle();
+    ASSERT_TRUE(store_ready());
+    EXPECT_EQ(text_at("app.chat.me"), "me");
+    EXPECT_EQ(store_health().kind, StoreHealthKind::read_only);
+    EXPECT_EQ(take_store_notice(), "The data folder is read-only; changes will not be saved…");
+    EXPECT_EQ(log.count_containing("is read-only; changes will not be saved"), 1u);
+    set_value("app.chat.me", text("changed"));
+    clock.advance(1000);
+    EXPECT_EQ(text_at("app.chat.me"), "changed");
+    EXPECT_FALSE(flush_now());
+    close_store();
+  }
+  run_until_idle();
+  testing::reset_store();
+  std::ofstream(report) << (::testing::Test::HasFailure() ? "failed" : "passed");
 }
 
 }  // namespace

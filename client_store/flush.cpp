@@ -138,7 +138,7 @@ std::expected<void, MediumError> flush_now() {
       settle(*job);
     }
   }
-  if (auto opened = detail::open_medium_locked(state); !opened) detail::report_memory_only(opened.error());
+  detail::open_medium_locked(state);
   if (!state.medium) {
     take_pending_writes();
     return std::unexpected(MediumError{"the store has no database; nothing was written"});

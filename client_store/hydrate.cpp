@@ -1,10 +1,12 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 #include "client_store/durable_state.h"
 #include "client_store/pending_writes.h"
 #include "client_store/state_reset.h"
+#include "client_store/store_health.h"
 #include "client_store/store_log.h"
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
@@ -19,24 +21,18 @@ namespace {
 bool g_started = false;
 std::uint64_t g_generation = 0;  // raised by a test reset: a load from before it is dropped
 
-struct Loaded {
-  std::optional<MediumError> open_error;
-  std::optional<MediumError> read_error;
-  StoredRows stored;
-};
-
-Loaded load_rows() {
+void open_medium() {
   auto& state = detail::durable_state();
   std::lock_guard lock(state.mutex);
-  Loaded out;
-  if (auto opened = detail::open_medium_locked(state); !opened) out.open_error = opened.error();
-  if (!state.medium) return out;
-  if (auto rows = state.medium->load_all()) {
-    out.stored = std::move(*rows);
-  } else {
-    out.read_error = rows.error();
-  }
-  return out;
+  detail::open_medium_locked(state);
+}
+
+// Taken on the main thread, so that a hydration task destroyed while the pool
+// opened the database leaves the rows to the next one.
+std::optional<OpenedDatabase> take_opened() {
+  auto& state = detail::durable_state();
+  std::lock_guard lock(state.mutex);
+  return std::exchange(state.opened, std::nullopt);
 }
 
 }  // namespace
@@ -54,28 +50,30 @@ veltra::Task<void> hydrate_store() {
     }
   } unstart;
 
-  Loaded loaded = co_await veltra::blocking(load_rows);
+  co_await veltra::blocking(open_medium);
   if (generation != g_generation) co_return;
   unstart.applied = true;
 
-  if (loaded.open_error) detail::report_memory_only(*loaded.open_error);
-  if (loaded.read_error) {
-    detail::store_log()->error("cannot read the client store database ({}); starting without its rows",
-                               loaded.read_error->message);
-  }
-  for (const std::string& row : loaded.stored.corrupt) {
-    detail::store_log()->error("client store row with {} has no usable value; it reads as none", row);
-  }
-  const StringSet& removed = removed_keys();
-  for (auto& [key, bytes] : loaded.stored.rows) {
-    if (detail::find_bytes(key) || removed.contains(key)) continue;  // written or removed meanwhile: newer
-    detail::put_bytes(key, std::move(bytes));
+  std::optional<OpenedDatabase> loaded = take_opened();
+  if (loaded) {
+    for (const std::string& row : loaded->stored.corrupt) {
+      detail::store_log()->error("client store row with {} has no usable value; it reads as none", row);
+    }
+    const StringSet& removed = removed_keys();
+    for (auto& [key, bytes] : loaded->stored.rows) {
+      if (detail::find_bytes(key) || removed.contains(key)) continue;  // written or removed meanwhile: newer
+      detail::put_bytes(key, std::move(bytes));
+      // Rows a new database did not take go out with the next round.
+      if (loaded->rows_unsaved) mark_key_dirty(key, PendingOp::Put);
+    }
+    detail::set_store_health(std::move(loaded->health));
   }
   detail::raise_store_ready();
 }
 
 void detail::reset_hydration() {
   g_started = false;
+  reset_store_health();
   ++g_generation;
 }
 

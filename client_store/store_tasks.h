@@ -9,10 +9,12 @@
 namespace app_client_store {
 
 // Opens the database named by init on the blocking pool, loads every row into
-// the map and then raises STORE_READY. Keys written or removed before the rows
-// arrive keep their newer state. A database that cannot be opened is reported
-// and the store works in memory; a row without a usable value is reported
-// and reads as none. Runs once per process.
+// the map, records the store's health (store_health.h) and then raises
+// STORE_READY. Keys written or removed before the rows arrive keep their newer
+// state. A damaged database gives up only its unreadable rows and is set
+// aside for a new one; one that cannot be opened or written leaves the store
+// in memory; a row without a usable value is reported and reads as none. Runs
+// once per process.
 veltra::Task<void> hydrate_store();
 
 // Every 500 ms after hydration: runs the flush hook, then drains the pending
@@ -30,5 +32,9 @@ veltra::Task<void> store_watch_task();
 // in flight. Errors when the changes could not be written (they stay pending)
 // or the store has no database.
 std::expected<void, MediumError> flush_now();
+
+// At exit, after flush_now: moves the WAL into the database and closes it, so
+// no -wal is left beside it. Later flushes have nowhere to write.
+void close_store();
 
 }  // namespace app_client_store

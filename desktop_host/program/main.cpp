@@ -55,5 +55,6 @@ int main(int argc, char** argv) {
   if (auto flushed = app_client_store::flush_now(); !flushed) {
     host_log()->warn("the client store's last changes were not written");
   }
+  app_client_store::close_store();
   return code;
 }

@@ -25,6 +25,11 @@ constexpr std::int64_t kMinDays =
 constexpr std::int64_t kMaxDays =
     sys_days{std::chrono::year{32767} / std::chrono::December / 31}.time_since_epoch().count();
 
+// The same range in milliseconds; checked first, since the arithmetic below
+// would overflow near the ends of std::int64_t.
+constexpr std::int64_t kMinUnixMs = kMinDays * kSecondsPerDay * 1000;
+constexpr std::int64_t kMaxUnixMs = (kMaxDays + 1) * kSecondsPerDay * 1000 - 1;
+
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   std::int64_t q = a / b;
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
@@ -347,10 +352,9 @@ void format_into(std::string& out, const Fields& f, std::string_view format) {
 std::int64_t now_unix_ms() { return veltra::wall_clock_unix_ms(); }
 
 std::optional<UtcDateTime> datetime_from_unix_ms(std::int64_t ms) {
+  if (ms < kMinUnixMs || ms > kMaxUnixMs) return std::nullopt;
   const std::int64_t seconds = floor_div(ms, 1000);
   const std::int64_t millis = ms - seconds * 1000;
-  const std::int64_t days = floor_div(seconds, kSecondsPerDay);
-  if (days < kMinDays || days > kMaxDays) return std::nullopt;
   return UtcDateTime(seconds, static_cast<std::uint32_t>(millis) * 1'000'000u);
 }
 

@@ -58,8 +58,13 @@ TEST(DatetimeFromUnixMs, GivesNoneOutsideTheSupportedYears) {
   EXPECT_EQ(fmt_ms(kMaxMs, "%Y-%m-%d %H:%M:%S%.3f"), "+32767-12-31 23:59:59.999");
   EXPECT_FALSE(datetime_from_unix_ms(kMinMs - 1));
   EXPECT_FALSE(datetime_from_unix_ms(kMaxMs + 1));
-  EXPECT_FALSE(datetime_from_unix_ms(std::numeric_limits<std::int64_t>::min()));
-  EXPECT_FALSE(datetime_from_unix_ms(std::numeric_limits<std::int64_t>::max()));
+  // Near the ends of the type, where floor division times 1000 no longer
+  // fits (a fault only a sanitizer shows).
+  constexpr std::int64_t kLowest = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kHighest = std::numeric_limits<std::int64_t>::max();
+  for (std::int64_t ms : {kLowest, kLowest + 1, kLowest + 807, kLowest + 808, kHighest - 807, kHighest}) {
+    EXPECT_FALSE(datetime_from_unix_ms(ms)) << ms;
+  }
 }
 
 TEST(FormatUtcDatetime, Specifiers) {
