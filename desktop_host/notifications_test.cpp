@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
