@@ -46,7 +46,13 @@ function(tavik_module)
     target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
   endif()
 
-  # A header-only testing/ folder needs no library.
+  # A header-only testing/ folder needs no library. Test support never
+  # reaches a product library.
+  foreach(dep IN LISTS M_DEPS)
+    if(dep MATCHES "_testing(_main)?$")
+      message(FATAL_ERROR "${M_NAME}: test support ${dep} belongs in TEST_DEPS, not DEPS")
+    endif()
+  endforeach()
   file(GLOB testing_sources CONFIGURE_DEPENDS ${M_DIR}/testing/*.cpp)
   set(testing_deps ${M_TEST_DEPS})
   list(REMOVE_ITEM testing_deps ${M_NAME}_testing)
