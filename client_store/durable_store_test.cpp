@@ -14,16 +14,16 @@
 
 #include "client_store/flush_hook.h"
 #include "client_store/init.h"
-#include "client_store/log_capture.h"
 #include "client_store/pending_writes.h"
 #include "client_store/store_health.h"
 #include "client_store/store_log.h"
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "veltra/spawn.h"
+#include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
 
@@ -213,7 +213,7 @@ TEST_F(DurableStore, CorruptRowsReadAsNoneAndAreReported) {
         "INSERT INTO kv VALUES ('app.null', NULL), ('app.number', 7), ('app.text', 'abc'), "
         "(x'ff00', x'0a0161'), ('app.good', x'0a0161'), ('app.bad_record', x'0a01ff')");
   }
-  testing::LogCapture log(detail::store_log());
+  veltra::testing::LogCapture log(detail::store_log());
   start_store();
   run_until_idle();
   ASSERT_TRUE(store_ready());
@@ -253,7 +253,7 @@ TEST_F(DurableStore, UnopenableDatabaseKeepsTheStoreWorkingInMemory) {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     s.make(dir_, db_path());
-    testing::LogCapture log(detail::store_log());
+    veltra::testing::LogCapture log(detail::store_log());
     start_store();
     run_until_idle();
     EXPECT_TRUE(store_ready());
@@ -271,7 +271,7 @@ TEST_F(DurableStore, UnopenableDatabaseKeepsTheStoreWorkingInMemory) {
 TEST_F(DurableStore, FailedFlushKeepsItsBatchForTheNextRound) {
   start_store();
   run_until_idle();
-  testing::LogCapture log(detail::store_log());
+  veltra::testing::LogCapture log(detail::store_log());
   RawDb raw(db_path());
   raw.exec("DROP TABLE kv");
   set_value("app.a", text("1"));

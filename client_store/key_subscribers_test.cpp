@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"

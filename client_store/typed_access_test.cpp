@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "client_store/init.h"
-#include "client_store/log_capture.h"
 #include "client_store/pending_writes.h"
 #include "client_store/store_log.h"
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
+#include "veltra/testing/log_capture.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace app_client_store {
@@ -126,7 +126,7 @@ TEST_F(TypedAccess, UnknownFieldsAreDroppedOnReadSoTheNextWriteLeavesThemOut) {
 }
 
 TEST_F(TypedAccess, TextThatIsNotUtf8IsRefusedAndTheEarlierValueStays) {
-  testing::LogCapture log(detail::store_log());
+  veltra::testing::LogCapture log(detail::store_log());
   set_value("app.k", text("good"));
   take_pending_writes();
   ::testing::internal::CaptureStderr();

@@ -1,6 +1,9 @@
 # One static library per module folder: every .cpp in the folder (not its
 # subfolders) except *_test.cpp goes into the library; the *_test.cpp files
-# form one GoogleTest executable registered with CTest.
+# form one GoogleTest executable registered with CTest. Test support lives in
+# the module's testing/ folder: its .cpp files become <name>_testing (linked
+# by the module's own tests, and by other modules' tests through TEST_DEPS),
+# so no test-only code lands in the product library.
 include(GoogleTest)
 
 # libstdc++ 12's std::stable_sort calls the deprecated get_temporary_buffer,
@@ -58,11 +61,29 @@ function(tavik_module)
     target_link_libraries(${M_NAME} INTERFACE ${M_DEPS})
   endif()
 
+  # A header-only testing/ folder needs no library. Test support never
+  # reaches a product library.
+  foreach(dep IN LISTS M_DEPS)
+    if(dep MATCHES "_testing(_main)?$")
+      message(FATAL_ERROR "${M_NAME}: test support ${dep} belongs in TEST_DEPS, not DEPS")
+    endif()
+  endforeach()
+  file(GLOB testing_sources CONFIGURE_DEPENDS ${M_DIR}/testing/*.cpp)
+  set(testing_deps ${M_TEST_DEPS})
+  list(REMOVE_ITEM testing_deps ${M_NAME}_testing)
+  set(own_testing)
+  if(testing_sources)
+    add_library(${M_NAME}_testing STATIC ${testing_sources})
+    target_compile_options(${M_NAME}_testing PRIVATE ${TAVIK_WARNINGS})
+    target_link_libraries(${M_NAME}_testing PUBLIC ${M_NAME} ${testing_deps})
+    set(own_testing ${M_NAME}_testing)
+  endif()
+
   if(test_sources)
     add_executable(${M_NAME}_tests ${test_sources})
     target_compile_options(${M_NAME}_tests PRIVATE ${TAVIK_WARNINGS})
-    target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${M_TEST_DEPS} GTest::gtest GTest::gmock
-                                                  veltra_testing_main)
+    target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${own_testing}
+                                                  ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
     gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -10,6 +10,7 @@
 
 #include "desktop_host/host_log.h"
 #include "desktop_host/mime.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
@@ -20,11 +21,9 @@ namespace {
 enum class PathError { NotUtf8, Refused };
 
 std::optional<std::string> percent_decode(std::string_view raw) {
-  gchar* decoded = g_uri_unescape_segment(raw.data(), raw.data() + raw.size(), nullptr);
+  veltra::GCharPtr decoded(g_uri_unescape_segment(raw.data(), raw.data() + raw.size(), nullptr));
   if (decoded == nullptr) return std::nullopt;  // a "%00" or a broken escape
-  std::string out(decoded);
-  g_free(decoded);
-  return out;
+  return std::string(decoded.get());
 }
 
 // The file under `resources` that the path names, lexically; ".." and NUL

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "desktop_host/host_element.h"
-#include "desktop_host/testing/log_capture.h"
+#include "desktop_host/host_log.h"
+#include "veltra/testing/log_capture.h"
 
 namespace tavik::desktop_host {
 namespace {
@@ -218,7 +219,7 @@ TEST_F(DomEventDecodeTest, FailuresSayWhatDidNotDecode) {
 }
 
 TEST_F(DomEventDecodeTest, FormValuesAndTheFilesTheHostProduced) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   auto value_of = [&](const json& data) {
     return std::get<veltra::FormData>(decode("input", data)->payload);
   };
@@ -253,7 +254,7 @@ TEST_F(DomEventDecodeTest, FormValuesAndTheFilesTheHostProduced) {
 }
 
 TEST_F(DomEventDecodeTest, DroppedFilesTakeTheFullPathsOfTheNativeDropInThePagesOrder) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   record_native_drag(drag_, {NativeDragEvent::Kind::Drop, {"/home/u/docs/b.txt", "/tmp/a.txt"}, 5, 5});
   record_native_drag(drag_, {NativeDragEvent::Kind::Leave, {}, 0, 0});
   auto file = [](const std::string& name) {

@@ -6,15 +6,13 @@
 
 #include "desktop_host/host_log.h"
 #include "desktop_host/script_text.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
 std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id) {
-  gchar* encoded = g_base64_encode(batch.data(), batch.size());
-  std::string script =
-      "window.applyNativeEdits(" + script_string(encoded) + ", " + std::to_string(batch_id) + ");";
-  g_free(encoded);
-  return script;
+  veltra::GCharPtr encoded(g_base64_encode(batch.data(), batch.size()));
+  return "window.applyNativeEdits(" + script_string(encoded.get()) + ", " + std::to_string(batch_id) + ");";
 }
 
 EditDelivery::EditDelivery(EvaluateScript evaluate, std::function<void()> wake, std::uint64_t next_batch_id)

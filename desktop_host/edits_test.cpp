@@ -6,7 +6,8 @@
 #include <limits>
 #include <regex>
 
-#include "desktop_host/testing/log_capture.h"
+#include "desktop_host/host_log.h"
+#include "veltra/testing/log_capture.h"
 
 namespace tavik::desktop_host {
 namespace {
@@ -135,7 +136,7 @@ TEST(EditDelivery, ARenderWithoutMutationsStillSendsAnEndOnlyBatch) {
 }
 
 TEST(EditDelivery, ARefusedEvaluationIsLoggedAndRenderingGoesOn) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   FakePage page;
   FakeSource tree;
   EditDelivery edits(page.evaluate(), page.wake());
@@ -151,7 +152,7 @@ TEST(EditDelivery, ARefusedEvaluationIsLoggedAndRenderingGoesOn) {
 }
 
 TEST(EditDelivery, ALateFailureReleasesOnlyItsOwnBatch) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   FakePage page;
   FakeSource tree;
   EditDelivery edits(page.evaluate(), page.wake());

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop_host/host_log.h"
 #include "desktop_host/query_script.h"
-#include "desktop_host/testing/log_capture.h"
 #include "desktop_host/testing/script_page.h"
+#include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::desktop_host {
@@ -151,7 +152,7 @@ TEST_F(EvaluateTest, APageThatStartsOverFailsEveryOpenQuery) {
 }
 
 TEST_F(EvaluateTest, AWrapperThePageCannotRunEndsItsQuery) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   page_.refuse_next = "the web view is gone";
   auto refused_now = document_.evaluate("return 1;");
   auto refused_later = document_.evaluate("return 2;");
@@ -175,7 +176,7 @@ TEST_F(EvaluateTest, SendingNeedsTheWindow) {
   page_.link.reset();
   EXPECT_EQ(script->send(3),
             veltra::EvalResult<void>(std::unexpected(veltra::EvalError{"Query has already been resolved"})));
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   auto orphan = document_.evaluate("return 1;");
   EXPECT_EQ(start(orphan->result())->value, failure("Error receiving query result: oneshot canceled"));
 }

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "desktop_host/host_log.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
@@ -29,10 +30,8 @@ std::optional<std::string> decode_base64_strict(std::string_view text) {
     if (!base64_char(text[i])) return std::nullopt;
   }
   gsize length = 0;
-  guchar* bytes = g_base64_decode(std::string(text).c_str(), &length);
-  std::string out(reinterpret_cast<const char*>(bytes), length);
-  g_free(bytes);
-  return out;
+  veltra::GFreePtr<guchar> bytes(g_base64_decode(std::string(text).c_str(), &length));
+  return std::string(reinterpret_cast<const char*>(bytes.get()), length);
 }
 
 PageResponse handle_event_request(const PageRequest& request, EventSink* sink,

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "desktop_host/host_log.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
@@ -18,7 +19,7 @@ PageResponse failure(int status, const std::string& why) {
 struct Pending {
   FileDialogRequest request;
   Responder respond;
-  GtkFileChooserNative* chooser = nullptr;
+  veltra::GObjectPtr<GtkFileChooserNative> chooser;
 };
 
 void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
@@ -30,7 +31,6 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
     g_slist_free_full(files, g_free);
   }
   pending->respond(file_dialog_response(std::move(pending->request), chosen));
-  g_object_unref(pending->chooser);
 }
 
 }  // namespace
@@ -71,7 +71,9 @@ void run_file_dialog(GtkWindow* parent, const nlohmann::json& json, Responder re
   }
   GtkFileChooserAction action =
       request->directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr);
+  // Ours until the answer: Pending holds it.
+  auto owned = veltra::adopt(gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr));
+  GtkFileChooserNative* chooser = owned.get();
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), request->multiple);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   if (!request->directory) {
@@ -85,7 +87,7 @@ void run_file_dialog(GtkWindow* parent, const nlohmann::json& json, Responder re
       gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), gtk_filter);  // takes the filter
     }
   }
-  auto* pending = new Pending{std::move(*request), std::move(respond), chooser};
+  auto* pending = new Pending{std::move(*request), std::move(respond), std::move(owned)};
   g_signal_connect(chooser, "response", G_CALLBACK(on_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }

@@ -15,6 +15,7 @@
 #include "desktop_host/page_scripts.h"
 #include "desktop_host/scheme_bridge.h"
 #include "veltra/fatal.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
@@ -104,32 +105,31 @@ HostInstance::~HostInstance() {
     view_ = nullptr;
     gtk_widget_destroy(window);
   }
-  if (context_ != nullptr) g_object_unref(context_);
+  context_.reset();
 }
 
 void HostInstance::build_web_view(const Config& config) {
   if (config.web_data_folder) {
     std::string base = config.web_data_folder->string();
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-        "base-data-directory", base.c_str(), "base-cache-directory", (base + "/cache").c_str(), nullptr);
-    context_ = webkit_web_context_new_with_website_data_manager(data);
-    g_object_unref(data);
+    auto data = veltra::adopt(webkit_website_data_manager_new(
+        "base-data-directory", base.c_str(), "base-cache-directory", (base + "/cache").c_str(), nullptr));
+    context_ = veltra::adopt(webkit_web_context_new_with_website_data_manager(data.get()));
   } else {
-    context_ = webkit_web_context_new();
+    context_ = veltra::adopt(webkit_web_context_new());
   }
 
   webkit_web_context_register_uri_scheme(
-      context_, "veltra",
+      context_.get(), "veltra",
       [](WebKitURISchemeRequest* request, gpointer data) {
         static_cast<HostInstance*>(data)->handle_scheme_request(request);
       },
       this, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, "veltra");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "veltra");
   for (auto& [scheme, handler] : schemes_) {
     webkit_web_context_register_uri_scheme(
-        context_, scheme.c_str(),
+        context_.get(), scheme.c_str(),
         [](WebKitURISchemeRequest* request, gpointer data) {
           const auto& handler = *static_cast<SchemeHandler*>(data);
           handler(read_scheme_request(request), scheme_responder(request));
@@ -139,18 +139,17 @@ void HostInstance::build_web_view(const Config& config) {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   }
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, "script-message-received::ipc",
+  auto content = veltra::adopt(webkit_user_content_manager_new());
+  g_signal_connect(content.get(), "script-message-received::ipc",
                    G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
                      JSCValue* value = webkit_javascript_result_get_js_value(result);
                      if (!jsc_value_is_string(value)) return;
-                     gchar* text = jsc_value_to_string(value);
-                     static_cast<HostInstance*>(data)->handle_posted_text(text);
-                     g_free(text);
+                     veltra::GCharPtr text(jsc_value_to_string(value));
+                     static_cast<HostInstance*>(data)->handle_posted_text(text.get());
                    }),
                    this);
-  webkit_user_content_manager_register_script_message_handler(content, "ipc");
-  auto add_script = [content](const std::string& source) {
+  webkit_user_content_manager_register_script_message_handler(content.get(), "ipc");
+  auto add_script = [content = content.get()](const std::string& source) {
     WebKitUserScript* script =
         webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -160,15 +159,15 @@ void HostInstance::build_web_view(const Config& config) {
   add_script(ipc_bridge_script(ipc_token_));
   if (config.suppress_context_menu) add_script(std::string(kContextMenuSuppression));
 
-  WebKitSettings* settings = webkit_settings_new();
-  webkit_settings_set_enable_javascript(settings, TRUE);
-  webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, !config.suppress_context_menu);
-  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  auto settings = veltra::adopt(webkit_settings_new());
+  webkit_settings_set_enable_javascript(settings.get(), TRUE);
+  webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
+  webkit_settings_set_enable_developer_extras(settings.get(), !config.suppress_context_menu);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
 
   if (config.automation) {
-    webkit_web_context_set_automation_allowed(context_, TRUE);
-    g_signal_connect(context_, "automation-started",
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    g_signal_connect(context_.get(), "automation-started",
                      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
                        WebKitApplicationInfo* info = webkit_application_info_new();
                        webkit_application_info_set_name(info, kApplicationName);
@@ -184,11 +183,9 @@ void HostInstance::build_web_view(const Config& config) {
                      this);
   }
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_, "user-content-manager",
-                                       content, "settings", settings, "is-controlled-by-automation",
-                                       config.automation ? TRUE : FALSE, nullptr));
-  g_object_unref(content);
-  g_object_unref(settings);
+  view_ = WEBKIT_WEB_VIEW(g_object_new(
+      WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "user-content-manager", content.get(), "settings",
+      settings.get(), "is-controlled-by-automation", config.automation ? TRUE : FALSE, nullptr));
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
   watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
   g_signal_connect(view_, "web-process-terminated",
@@ -324,13 +321,11 @@ void HostInstance::evaluate(const std::string& script, std::function<void(const 
       [](GObject* view, GAsyncResult* result, gpointer data) {
         std::unique_ptr<std::function<void(const std::string&)>> on_failure(
             static_cast<std::function<void(const std::string&)>*>(data));
-        GError* error = nullptr;
-        JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (value != nullptr) g_object_unref(value);
-        if (error != nullptr) {
-          (*on_failure)(error->message);
-          g_error_free(error);
-        }
+        veltra::GErrorPtr error;
+        // The script's value is not used; dropping it frees it.
+        veltra::adopt(
+            webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, veltra::out(error)));
+        if (error != nullptr) (*on_failure)(error->message);
       },
       callback);
 }

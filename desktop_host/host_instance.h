@@ -20,6 +20,7 @@
 #include "desktop_host/page_protocol.h"
 #include "desktop_host/window_root.h"
 #include "desktop_host/window_services.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
@@ -84,7 +85,7 @@ class HostInstance final : public IpcTarget {
   std::string ipc_token_;
   bool visible_when_initialized_;
   GtkWidget* window_ = nullptr;
-  WebKitWebContext* context_ = nullptr;
+  veltra::GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;
 };
 

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop_host/host_log.h"
 #include "desktop_host/ipc_dispatch.h"
-#include "desktop_host/testing/log_capture.h"
+#include "veltra/testing/log_capture.h"
 
 namespace tavik::desktop_host {
 namespace {
@@ -120,7 +121,7 @@ TEST(IpcDispatch, MessagesForAGoneWindowAreIgnored) {
 }
 
 TEST(IpcDispatch, RefusedAndFailedLinksAreLogged) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   OpenUrl failing = [](const std::string&) -> std::expected<void, std::string> {
     return std::unexpected("no browser");
   };
@@ -134,7 +135,7 @@ TEST(IpcDispatch, RefusedAndFailedLinksAreLogged) {
 }
 
 TEST(IpcDispatch, ABatchThatFailedInThePageIsLoggedAndReleased) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   RecordingTarget target;
   dispatch_ipc_message(
       *parse_ipc_message(R"({"method":"edits_applied","params":{"batch_id":9,"error":"TypeError: boom"}})"),

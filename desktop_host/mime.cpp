@@ -1,4 +1,5 @@
 #include "desktop_host/mime.h"
+#include "veltra/gobject_ptr.h"
 
 #include <gio/gio.h>
 
@@ -34,19 +35,17 @@ std::optional<std::string> recognise(std::span<const char> bytes) {
     return "application/wasm";
   }
   gboolean uncertain = FALSE;
-  gchar* guessed =
-      g_content_type_guess(nullptr, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &uncertain);
+  veltra::GCharPtr guessed(
+      g_content_type_guess(nullptr, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &uncertain));
   std::optional<std::string> out;
   if (guessed != nullptr && !uncertain) {
-    gchar* mime = g_content_type_get_mime_type(guessed);
-    std::string type = mime != nullptr ? mime : "";
-    g_free(mime);
+    veltra::GCharPtr mime(g_content_type_get_mime_type(guessed.get()));
+    std::string type = mime != nullptr ? mime.get() : "";
     bool generic = type.empty() || type == "text/plain" || type == "application/octet-stream" ||
                    type == "application/x-zerosize";
     bool text = type.starts_with("text/") || type == "application/x-shellscript" || type == "application/xml";
     if (!generic && (!text || trusted_text_kind(type))) out = std::move(type);
   }
-  g_free(guessed);
   return out;
 }
 

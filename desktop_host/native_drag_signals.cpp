@@ -1,4 +1,5 @@
 #include "desktop_host/native_drag_signals.h"
+#include "veltra/gobject_ptr.h"
 
 #include <string>
 #include <vector>
@@ -12,33 +13,27 @@ struct DragWatch {
   FileGrants& grants;
   // The drag whose files were seen last, held so that its address is not
   // taken by a later drag.
-  GdkDragContext* context = nullptr;
+  veltra::GObjectPtr<GdkDragContext> context;
   std::vector<std::string> paths;
-
-  ~DragWatch() {
-    if (context != nullptr) g_object_unref(context);
-  }
 
   void record(NativeDragEvent::Kind kind, double x, double y, std::vector<std::string> files = {}) {
     record_native_drag(state, NativeDragEvent{kind, std::move(files), x, y});
   }
 
   std::vector<std::string> files_of(GdkDragContext* drag) const {
-    return drag == context ? paths : std::vector<std::string>{};
+    return drag == context.get() ? paths : std::vector<std::string>{};
   }
 };
 
 std::vector<std::string> local_paths(GtkSelectionData* data) {
   std::vector<std::string> out;
-  gchar** uris = gtk_selection_data_get_uris(data);
+  veltra::GStrvPtr uris(gtk_selection_data_get_uris(data));
   if (uris == nullptr) return out;
-  for (gchar** uri = uris; *uri != nullptr; ++uri) {
-    gchar* path = g_filename_from_uri(*uri, nullptr, nullptr);
+  for (gchar** uri = uris.get(); *uri != nullptr; ++uri) {
+    veltra::GCharPtr path(g_filename_from_uri(*uri, nullptr, nullptr));
     if (path == nullptr) continue;  // not a local file
-    out.emplace_back(path);
-    g_free(path);
+    out.emplace_back(path.get());
   }
-  g_strfreev(uris);
   return out;
 }
 
@@ -52,10 +47,7 @@ void on_data(GtkWidget*, GdkDragContext* drag, gint x, gint y, GtkSelectionData*
   auto* watch = static_cast<DragWatch*>(data);
   std::vector<std::string> paths = local_paths(selection);
   if (paths.empty()) return;
-  if (watch->context != drag) {
-    if (watch->context != nullptr) g_object_unref(watch->context);
-    watch->context = GDK_DRAG_CONTEXT(g_object_ref(drag));
-  }
+  if (watch->context.get() != drag) watch->context = veltra::retain(drag);
   watch->paths = paths;
   for (const std::string& path : paths) watch->grants.grant(path);
   watch->record(NativeDragEvent::Kind::Enter, x, y, std::move(paths));

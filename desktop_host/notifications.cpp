@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "desktop_host/host_log.h"
+#include "veltra/gobject_ptr.h"
+#include "veltra/main_thread.h"
 #include "veltra/time.h"
 
 namespace tavik::desktop_host {
@@ -42,17 +44,15 @@ NotificationSink libnotify_sink() {
       host_log()->info("desktop notification not shown: no notification service");
       return;
     }
-    NotifyNotification* notification =
-        notify_notification_new(posted.title.c_str(), posted.body.c_str(), nullptr);
-    g_object_set(notification, "id", static_cast<gint>(posted.id), "app-name", posted.app_name.c_str(),
+    auto notification =
+        veltra::adopt(notify_notification_new(posted.title.c_str(), posted.body.c_str(), nullptr));
+    g_object_set(notification.get(), "id", static_cast<gint>(posted.id), "app-name", posted.app_name.c_str(),
                  nullptr);
-    GError* error = nullptr;
-    if (!notify_notification_show(notification, &error)) {
+    veltra::GErrorPtr error;
+    if (!notify_notification_show(notification.get(), veltra::out(error))) {
       host_log()->info("desktop notification not shown: {}",
                        error != nullptr ? error->message : "no service");
-      if (error != nullptr) g_error_free(error);
     }
-    g_object_unref(notification);
   };
 }
 

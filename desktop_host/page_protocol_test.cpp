@@ -7,8 +7,9 @@
 
 #include "desktop_host/assets.h"
 #include "desktop_host/host_element.h"
+#include "desktop_host/host_log.h"
 #include "desktop_host/mime.h"
-#include "desktop_host/testing/log_capture.h"
+#include "veltra/testing/log_capture.h"
 
 namespace tavik::desktop_host {
 namespace {
@@ -171,7 +172,7 @@ TEST(Mime, ExtensionTable) {
 }
 
 TEST_F(PageProtocolTest, NothingOutsideTheResourceFolderIsServed) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   const std::string secret = (root_ / "secret.txt").string();
   struct Case {
     std::string path;
@@ -234,7 +235,7 @@ TEST_F(PageProtocolTest, FileDialogAnswersGrantTheChosenFiles) {
 }
 
 TEST_F(PageProtocolTest, BadEventRecordsAreLoggedAndAnsweredWithoutPreventingTheDefault) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   sink_.prevent = true;
   for (const char* bad : {R"({"name":"click","element":null,"bubbles":true,"data":{}})",
                           R"({"name":"click","element":-1,"bubbles":true,"data":{}})",
@@ -265,7 +266,7 @@ TEST_F(PageProtocolTest, BadEventRecordsAreLoggedAndAnsweredWithoutPreventingThe
 }
 
 TEST_F(PageProtocolTest, EventsBeforeTheWindowIsReady) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   protocol_.events = nullptr;
   EXPECT_EQ(event(R"({"name":"click","element":1,"bubbles":true,"data":{}})").body,
             R"({"preventDefault":false})");
@@ -273,7 +274,7 @@ TEST_F(PageProtocolTest, EventsBeforeTheWindowIsReady) {
 }
 
 TEST_F(PageProtocolTest, FileDialogHeaderSteps) {
-  testing::LogCapture log;
+  veltra::testing::LogCapture log(host_log());
   std::optional<nlohmann::json> asked;
   protocol_.file_dialog = [&](nlohmann::json request, Responder respond) {
     asked = request;

@@ -1,4 +1,5 @@
 #include "desktop_host/scheme_bridge.h"
+#include "veltra/gobject_ptr.h"
 
 #include <libsoup/soup.h>
 
@@ -9,52 +10,46 @@ namespace tavik::desktop_host {
 namespace {
 
 std::string read_body(WebKitURISchemeRequest* request) {
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  auto stream = veltra::adopt(webkit_uri_scheme_request_get_http_body(request));
   std::string body;
   if (stream == nullptr) return body;
   char chunk[16 * 1024];
   for (;;) {
-    gssize n = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
+    gssize n = g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, nullptr);
     if (n <= 0) break;
     body.append(chunk, static_cast<std::size_t>(n));
   }
-  g_object_unref(stream);
   return body;
 }
 
 void finish(WebKitURISchemeRequest* request, const PageResponse& answer) {
-  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
-  webkit_uri_scheme_response_set_status(response, static_cast<guint>(answer.status), nullptr);
+  veltra::GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
+  auto stream = veltra::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto response =
+      veltra::adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   for (const auto& [name, value] : answer.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   // The page sees the type only through the headers; the engine needs it here.
   if (auto type = answer.header("Content-Type")) {
-    webkit_uri_scheme_response_set_content_type(response, std::string(*type).c_str());
+    webkit_uri_scheme_response_set_content_type(response.get(), std::string(*type).c_str());
   }
-  webkit_uri_scheme_response_set_http_headers(response, headers);
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 struct Pending {
-  explicit Pending(WebKitURISchemeRequest* r) : request(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(r))) {}
+  explicit Pending(WebKitURISchemeRequest* r) : request(veltra::retain(r)) {}
   Pending(const Pending&) = delete;
   Pending& operator=(const Pending&) = delete;
   ~Pending() {
     if (!answered) {
-      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "no answer");
-      webkit_uri_scheme_request_finish_error(request, error);
-      g_error_free(error);
+      veltra::GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "no answer"));
+      webkit_uri_scheme_request_finish_error(request.get(), error.get());
     }
-    g_object_unref(request);
   }
-  WebKitURISchemeRequest* request;
+  veltra::GObjectPtr<WebKitURISchemeRequest> request;
   bool answered = false;
 };
 
@@ -81,7 +76,7 @@ Responder scheme_responder(WebKitURISchemeRequest* request) {
   return [pending](PageResponse response) {
     if (pending->answered) return;
     pending->answered = true;
-    finish(pending->request, response);
+    finish(pending->request.get(), response);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "desktop_host/host_log.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::desktop_host {
@@ -24,9 +25,8 @@ Instance& instance() {
 void on_open(GApplication*, GFile** files, gint count, gchar*, gpointer) {
   std::vector<std::string> urls;
   for (gint i = 0; i < count; ++i) {
-    gchar* uri = g_file_get_uri(files[i]);
-    if (uri != nullptr) urls.emplace_back(uri);
-    g_free(uri);
+    veltra::GCharPtr uri(g_file_get_uri(files[i]));
+    if (uri != nullptr) urls.emplace_back(uri.get());
   }
   if (!urls.empty() && instance().on_open) instance().on_open(urls);
 }
@@ -47,36 +47,37 @@ bool claim_single_instance(std::string_view application_id, const std::vector<st
                            OpenedUrlsCallback on_open_urls) {
   veltra::assert_main_thread("claim_single_instance");
   std::string id(application_id);
-  GApplication* application = g_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN);
-  GError* error = nullptr;
-  if (!g_application_register(application, nullptr, &error)) {
+  auto application = veltra::adopt(g_application_new(id.c_str(), G_APPLICATION_HANDLES_OPEN));
+  veltra::GErrorPtr error;
+  if (!g_application_register(application.get(), nullptr, veltra::out(error))) {
     host_log()->warn("running without single-instance hand-over: {}", error != nullptr ? error->message : "");
-    if (error != nullptr) g_error_free(error);
-    g_object_unref(application);
     if (!urls.empty()) veltra::post_to_main([urls, on_open_urls] { on_open_urls(urls); });
     return true;
   }
-  if (g_application_get_is_remote(application)) {
+  if (g_application_get_is_remote(application.get())) {
     if (urls.empty()) {
-      g_application_activate(application);
+      g_application_activate(application.get());
     } else {
-      std::vector<GFile*> files;
-      for (const auto& url : urls) files.push_back(g_file_new_for_uri(url.c_str()));
-      g_application_open(application, files.data(), static_cast<gint>(files.size()), "");
-      for (GFile* file : files) g_object_unref(file);
+      std::vector<veltra::GObjectPtr<GFile>> files;
+      std::vector<GFile*> borrowed;
+      for (const auto& url : urls) {
+        files.push_back(veltra::adopt(g_file_new_for_uri(url.c_str())));
+        borrowed.push_back(files.back().get());
+      }
+      g_application_open(application.get(), borrowed.data(), static_cast<gint>(borrowed.size()), "");
     }
     // The hand-over is a message on the bus: send it before ending.
-    if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
+    if (GDBusConnection* bus = g_application_get_dbus_connection(application.get())) {
       g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     }
-    g_object_unref(application);
     return false;
   }
-  instance().application = application;
+  // The primary instance keeps its application for the life of the process.
+  instance().application = application.release();
   instance().on_open = std::move(on_open_urls);
-  g_signal_connect(application, "open", G_CALLBACK(on_open), nullptr);
+  g_signal_connect(instance().application, "open", G_CALLBACK(on_open), nullptr);
   // A later start without URLs asks the window forward; the window shows itself.
-  g_signal_connect(application, "activate", G_CALLBACK(+[](GApplication*, gpointer) {}), nullptr);
+  g_signal_connect(instance().application, "activate", G_CALLBACK(+[](GApplication*, gpointer) {}), nullptr);
   if (!urls.empty()) {
     veltra::post_to_main([urls] {
       if (instance().on_open) instance().on_open(urls);

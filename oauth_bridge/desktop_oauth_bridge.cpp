@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 
@@ -17,11 +18,9 @@ namespace {
 auto bridge_log() { return veltra::log::logger("desktop_host"); }
 
 std::expected<void, std::string> open_in_default_browser(const std::string& url) {
-  GError* error = nullptr;
-  if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) return {};
-  std::string why = error != nullptr ? error->message : "no handler";
-  if (error != nullptr) g_error_free(error);
-  return std::unexpected(why);
+  veltra::GErrorPtr error;
+  if (g_app_info_launch_default_for_uri(url.c_str(), nullptr, veltra::out(error))) return {};
+  return std::unexpected(std::string(error != nullptr ? error->message : "no handler"));
 }
 
 struct Session {
@@ -96,11 +95,9 @@ class SessionHolder {
 // whatever handler the system has for it.
 bool is_web_url(const std::string& text) {
   if (!g_uri_is_valid(text.c_str(), G_URI_FLAGS_NONE, nullptr)) return false;
-  gchar* scheme = g_uri_parse_scheme(text.c_str());
-  bool web = scheme != nullptr &&
-             (g_ascii_strcasecmp(scheme, "https") == 0 || g_ascii_strcasecmp(scheme, "http") == 0);
-  g_free(scheme);
-  return web;
+  veltra::GCharPtr scheme(g_uri_parse_scheme(text.c_str()));
+  return scheme != nullptr &&
+         (g_ascii_strcasecmp(scheme.get(), "https") == 0 || g_ascii_strcasecmp(scheme.get(), "http") == 0);
 }
 
 void deliver_to_page(const std::string& url) {

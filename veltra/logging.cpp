@@ -121,7 +121,8 @@ void install_logging() {
   std::lock_guard lock(r.mutex);
   if (r.installed) return;
   r.installed = true;
-  LoggingSetup setup = logging_setup(std::getenv("SPDLOG_LEVEL"), std::getenv("VELTRA_CLI_ENABLED") != nullptr);
+  LoggingSetup setup =
+      logging_setup(std::getenv("SPDLOG_LEVEL"), std::getenv("VELTRA_CLI_ENABLED") != nullptr);
   for (const auto& piece : setup.invalid)
     std::fprintf(stderr, "warning: ignoring invalid logging directive \"%s\"\n", piece.c_str());
   r.directives = std::move(setup.directives);

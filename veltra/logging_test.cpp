@@ -23,17 +23,17 @@ TEST(Logging, StartUpFilterTable) {
       {nullptr, "http::pool", lvl::warn},
       {"", "client_store", lvl::info},
       {"debug", "client_store", lvl::debug},
-      {"debug", "http::pool", lvl::warn},            // the pool directive beats a bare level
-      {"trace", "http::pool::idle", lvl::warn},      // and covers the pool's sub-targets
+      {"debug", "http::pool", lvl::warn},        // the pool directive beats a bare level
+      {"trace", "http::pool::idle", lvl::warn},  // and covers the pool's sub-targets
       {"%%% not a directive", "client_store", lvl::info},
-      {"chat=bogus", "chat", lvl::info},             // bad level: the piece is skipped
+      {"chat=bogus", "chat", lvl::info},  // bad level: the piece is skipped
       {",,debug,,", "wire", lvl::debug},
       {"client_store=debug", "client_store", lvl::debug},
-      {"client_store=debug", "wire", lvl::off},      // a valid filter leaves others off
+      {"client_store=debug", "wire", lvl::off},  // a valid filter leaves others off
       {"warn,client_store=trace", "client_store::sqlite", lvl::trace},
       {"warn,client_store=trace", "wire", lvl::warn},
-      {"client_store", "client_store", lvl::trace},  // a bare target enables every level
-      {"http::pool=debug", "http::pool", lvl::warn}, // the pool limit always comes last
+      {"client_store", "client_store", lvl::trace},   // a bare target enables every level
+      {"http::pool=debug", "http::pool", lvl::warn},  // the pool limit always comes last
       {"ERROR", "x", lvl::err},
   };
   for (const auto& c : cases) {

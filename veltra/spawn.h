@@ -45,8 +45,7 @@ class TaskScope {
 
   TaskId spawn(Task<void> task);
   template <typename F>
-    requires std::same_as<std::invoke_result_t<F&>, Task<void>>
-  TaskId spawn(F&& fn) {
+  requires std::same_as<std::invoke_result_t<F&>, Task<void>> TaskId spawn(F&& fn) {
     return spawn(detail::own_closure(std::forward<F>(fn)));
   }
   // Destroys the task now (or, when it is the task running this very call,
@@ -79,16 +78,13 @@ TaskId spawn(Task<void> task);
 void spawn_detached(Task<void> task);
 
 template <typename F>
-  requires std::same_as<std::invoke_result_t<F&>, Task<void>>
-TaskId spawn(F&& fn) {
+requires std::same_as<std::invoke_result_t<F&>, Task<void>> TaskId spawn(F&& fn) {
   return spawn(detail::own_closure(std::forward<F>(fn)));
 }
 
 template <typename F>
-  requires std::same_as<std::invoke_result_t<F&>, Task<void>>
-void spawn_detached(F&& fn) {
-  spawn_detached(detail::own_closure(std::forward<F>(fn)));
-}
+requires std::same_as<std::invoke_result_t<F&>, Task<void>>
+void spawn_detached(F&& fn) { spawn_detached(detail::own_closure(std::forward<F>(fn))); }
 
 namespace testing {
 // Number of spawned tasks (scoped or detached) not yet finished or destroyed.

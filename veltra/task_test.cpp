@@ -177,9 +177,7 @@ TEST(Sleep, ChainedSleepsProgressWithinOneAdvance) {
   EXPECT_EQ(rounds, 5);
 }
 
-TEST(Sleep, RealTimersFire) {
-  EXPECT_EQ(testing::run_task(add_later(2, 3)), 5);
-}
+TEST(Sleep, RealTimersFire) { EXPECT_EQ(testing::run_task(add_later(2, 3)), 5); }
 
 TEST(Blocking, ResultResumesOnTheMainThread) {
   auto t = []() -> Task<bool> {

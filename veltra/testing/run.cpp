@@ -24,7 +24,8 @@ bool run_until(const std::function<bool()>& done, std::chrono::milliseconds time
   GMainContext* ctx = g_main_context_default();
   const gint64 deadline = g_get_monotonic_time() + timeout.count() * 1000;
   // A wake-up timer keeps the blocking iteration from outliving the deadline.
-  guint tick = g_timeout_add(10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  guint tick = g_timeout_add(
+      10, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool ok = done();
   while (!ok && g_get_monotonic_time() < deadline) {
     g_main_context_iteration(ctx, TRUE);

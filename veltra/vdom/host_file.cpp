@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "veltra/blocking.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/vdom/event_data.h"
 
 namespace veltra {
@@ -29,10 +30,8 @@ std::string HostFileRecord::name() const {
   while (last.size() > 1 && last.back() == '/') last.remove_suffix(1);
   if (auto slash = last.rfind('/'); slash != std::string_view::npos && last.size() > 1)
     last.remove_prefix(slash + 1);
-  gchar* valid = g_utf8_make_valid(last.data(), static_cast<gssize>(last.size()));
-  std::string out = valid;
-  g_free(valid);
-  return out;
+  veltra::GCharPtr valid(g_utf8_make_valid(last.data(), static_cast<gssize>(last.size())));
+  return std::string(valid.get());
 }
 
 std::uint64_t HostFileRecord::size() const {

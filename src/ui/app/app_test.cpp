@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_ready.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::app {

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "client_store/store_tasks.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_history_api/chat_catch_up.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/fetch_me.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 
 namespace tavik::birthday {
 namespace {

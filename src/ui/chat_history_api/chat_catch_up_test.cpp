@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/chat_history_api/history_fixture.h"
 #include "src/ui/chat_history_api/message_reconcile.h"
+#include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"

@@ -9,7 +9,7 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/calls/open_group_calls.h"
-#include "src/ui/chat_history_api/history_fixture.h"
+#include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "src/ui/read_state_api/proto/read_state_records.pb.h"

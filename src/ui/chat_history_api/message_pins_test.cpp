@@ -8,7 +8,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/app/pinned_messages/pinned_messages.h"
-#include "src/ui/chat_history_api/history_fixture.h"
+#include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "veltra/testing/fake_document.h"
 
 namespace tavik::api {

@@ -3,7 +3,7 @@
 
 #include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/group_channel_ids.h"

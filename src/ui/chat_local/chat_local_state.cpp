@@ -1,6 +1,5 @@
 #include "src/ui/chat_local/chat_local_state.h"
 
-#include "src/ui/chat_local/testing.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::chat_local {
@@ -10,7 +9,5 @@ detail::ChatLocalState& detail::chat_local_state() {
   static auto* state = new ChatLocalState;
   return *state;
 }
-
-void testing::reset_chat_local() { detail::chat_local_state() = {}; }
 
 }  // namespace tavik::chat_local

@@ -4,7 +4,7 @@
 
 #include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/local_store/chat_keep_rule.h"

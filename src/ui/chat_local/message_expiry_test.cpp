@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_local/seen_map.h"

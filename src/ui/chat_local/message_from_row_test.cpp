@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
 

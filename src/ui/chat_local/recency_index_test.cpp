@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "client_store/pending_writes.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
-#include "src/ui/chat_local/testing.h"
+#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"

@@ -5,7 +5,7 @@
 
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/virtual_clock.h"
 

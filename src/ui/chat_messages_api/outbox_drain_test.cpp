@@ -12,8 +12,8 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
-#include "src/ui/chat_messages_api/send_path_fixture.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 
 namespace tavik::api {
 namespace {

@@ -17,7 +17,7 @@
 #include "client_store/store_tasks.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
-#include "src/ui/chat_messages_api/send_path_fixture.h"
+#include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 
 namespace tavik::api {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "veltra/testing/run.h"

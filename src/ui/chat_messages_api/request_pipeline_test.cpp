@@ -9,7 +9,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/service_urls.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
 #include "src/models/session_epoch.h"

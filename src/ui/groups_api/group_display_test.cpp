@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/global_signal.h"
 

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
 
 namespace tavik::groups_api {

@@ -8,7 +8,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_config.h"
 #include "src/ui/groups_api/known_groups.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 
 namespace tavik::local_store {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/local_store/store_keys.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 
 namespace tavik::presence {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/known_groups.h"
 #include "src/ui/read_state_api/chat_view_flags.h"
 #include "src/ui/read_state_api/message_search.h"

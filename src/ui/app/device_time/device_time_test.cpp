@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/local_store/store_keys.h"

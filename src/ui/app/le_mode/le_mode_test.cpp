@@ -9,7 +9,7 @@
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/inspected_saved.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"

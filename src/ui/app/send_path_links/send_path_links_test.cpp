@@ -11,7 +11,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
-#include "src/ui/chat_messages_api/send_path_fixture.h"
+#include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/chat_messages_api/account/account_test_support.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {

@@ -7,7 +7,7 @@
 #include "client_store/store_map.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/birthday/birthday.h"
-#include "src/ui/chat_messages_api/account/account_test_support.h"
+#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/profile/own_profile.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "src/ui/chat_messages_api/account/account_test_support.h"
+#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "client_store/store_map.h"
-#include "src/ui/chat_messages_api/account/account_test_support.h"
+#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::api {

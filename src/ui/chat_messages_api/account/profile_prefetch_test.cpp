@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 
 #include "src/models/base64.h"
-#include "src/ui/chat_messages_api/account/account_test_support.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
+#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::api {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/testing.h"
+#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/local_store/account_session_store.h"

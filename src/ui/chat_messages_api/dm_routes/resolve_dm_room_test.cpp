@@ -8,7 +8,7 @@
 #include "src/models/base64.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::api {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
-#include "src/ui/chat_messages_api/recorded_body.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/recorded_body.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "wire/proto/friendship_records.pb.h"
 
 namespace tavik::api {

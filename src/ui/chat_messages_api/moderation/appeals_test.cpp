@@ -6,9 +6,9 @@
 
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_messages_api/moderation/moderation_fixture.h"
-#include "src/ui/chat_messages_api/recorded_body.h"
+#include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "wire/proto/moderation_records.pb.h"
 
 namespace tavik::api {

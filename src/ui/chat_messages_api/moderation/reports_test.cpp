@@ -7,8 +7,8 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_messages_api/moderation/moderation_fixture.h"
-#include "src/ui/chat_messages_api/recorded_body.h"
+#include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
+#include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/local_store/store_keys.h"
 #include "wire/proto/moderation_records.pb.h"
 

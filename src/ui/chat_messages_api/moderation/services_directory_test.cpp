@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_messages_api/moderation/moderation_fixture.h"
 #include "src/ui/chat_messages_api/moderation/reports.h"
+#include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/local_store/string_values.h"
 
 namespace tavik::api {

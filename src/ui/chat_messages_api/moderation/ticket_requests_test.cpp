@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/chat_messages_api/moderation/moderation_fixture.h"
-#include "src/ui/chat_messages_api/recorded_body.h"
+#include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
+#include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/local_store/store_keys.h"
 
 namespace tavik::api {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/chat_local/testing.h"
+#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 
 namespace tavik::api {
 

@@ -6,7 +6,7 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
 
 namespace tavik::api {

@@ -1,4 +1,4 @@
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 
 #include "client_store/state_reset.h"
 

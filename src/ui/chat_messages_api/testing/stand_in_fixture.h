@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "client_store/testing.h"
+#include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_messages_api/send_result.h"

@@ -11,8 +11,8 @@
 
 #include "src/ui/chat_history_api/chat_catch_up.h"
 #include "src/ui/chat_history_api/history_throttle.h"
-#include "src/ui/chat_local/testing.h"
-#include "src/ui/chat_messages_api/stand_in_fixture.h"
+#include "src/ui/chat_local/testing/reset_chat_local.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/time.h"
 #include "wire/proto/chat_messages.pb.h"
