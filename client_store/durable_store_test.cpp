@@ -419,7 +419,7 @@ TEST_F(DurableStore, DamagedDatabaseIsKeptAsideAndANewOneTakesEveryReadableRow) 
     c.damage(db_path());
     const std::string damaged = file_bytes(db_path());
 
-    testing::LogCapture log(detail::store_log());
+    veltra::testing::LogCapture log(detail::store_log());
     start_store();
     run_until_idle();
     ASSERT_TRUE(store_ready());
@@ -522,7 +522,7 @@ TEST(ReadOnlyDataFolder, DISABLED_RunInsideTheMount) {
   setenv("TAVIK_DATA_DIR", dir, 1);
   veltra::testing::VirtualClock clock;
   testing::reset_store();
-  testing::LogCapture log(detail::store_log());
+  veltra::testing::LogCapture log(detail::store_log());
   init(kDb);
   {
     veltra::TaskScope scope;
