@@ -43,20 +43,17 @@ void remember_unknown_fields(const std::string& group_id, const wire::GroupConfi
 
 }  // namespace
 
-veltra::Task<std::optional<wire::GroupConfigSnapshot>> fetch_group_config(std::string group_id) {
+veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_group_config(
+    std::string group_id) {
   auto path = group_path(group_id, "/config");
-  if (!path) co_return std::nullopt;
-  auto answer = co_await api::send_authorized(
+  if (!path) co_return std::unexpected(api::refused_path_error());
+  auto response = co_await api::fetch_record<FetchGroupConfigResponse>(
       api::ApiCall{api::HttpMethod::Get, api::api_url(*path), {}, std::nullopt}, api::ObserveSend::Yes);
-  if (!answer) co_return std::nullopt;
-  if (!answer->is_success()) {
-    api::intercept_ban_response(*answer);
-    co_return std::nullopt;
-  }
-  FetchGroupConfigResponse response;
-  if (!response.ParseFromString(answer->body) || !response.has_config()) co_return std::nullopt;
-  remember_unknown_fields(std::string(models::trim_white_space(group_id)), response.config());
-  co_return std::move(*response.mutable_config());
+  if (!response) co_return std::unexpected(std::move(response.error()));
+  if (!response->has_config())
+    co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));
+  remember_unknown_fields(std::string(models::trim_white_space(group_id)), response->config());
+  co_return std::move(*response->mutable_config());
 }
 
 veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {

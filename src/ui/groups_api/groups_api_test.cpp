@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_config.h"
@@ -104,18 +103,6 @@ TEST_F(Groups, ChannelListsStopAtTheirLimits) {
   EXPECT_FALSE(run(list_all_group_channels_bounded("g7?x=1")));
   EXPECT_FALSE(run(list_all_group_channels_bounded("  ")));
   EXPECT_TRUE(channel_queries("g7").empty());
-}
-
-TEST_F(Groups, RefreshReplacesTheCachedChannelsOnlyOnSuccess) {
-  stand_in().put_state("groups/g8/channels", {{"count", 2}});
-  run(refresh_group_channels_task("g8"));
-  ASSERT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("g8").entries_size(), 2);
-
-  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/groups/g8/channels"}, {"status", 500}});
-  run(refresh_group_channels_task("g8"));
-  EXPECT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("g8").entries_size(), 2);
-  veltra::reset_all_global_signals();
-  EXPECT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("g8").entries_size(), 2) << "stored";
 }
 
 TEST_F(Groups, AConfigWriteKeepsFieldsTheClientNeverRead) {

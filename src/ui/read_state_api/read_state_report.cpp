@@ -62,13 +62,7 @@ void release(const Family& family, const std::string& chat_id, std::int64_t mess
 }
 
 veltra::Task<bool> post(ApiCall call) {
-  auto answer = co_await send_authorized(std::move(call), ObserveSend::Yes);
-  if (!answer) co_return false;
-  if (!answer->is_success()) {
-    intercept_ban_response(*answer);
-    co_return false;
-  }
-  co_return true;
+  co_return (co_await send_for_status(std::move(call), ObserveSend::Yes)).has_value();
 }
 
 veltra::Task<bool> send_read_state(const std::string& chat_id, std::int64_t message_id) {

@@ -1,4 +1,4 @@
-#include "src/ui/chat_history_api/chat_history.h"
+#include "src/ui/chat_view/history_sync/history_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,21 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/calls/open_group_calls.h"
-#include "src/ui/chat_history_api/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/history_sync/testing/history_sync_fixture.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "src/ui/read_state_api/proto/read_state_records.pb.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 namespace {
 
+using api::kPeerReadHighwatersKey;
+using api::PEER_READ_HIGHWATERS;
+using api::ReadLatchList;
+using api::ReportedMarks;
 using nlohmann::json;
 
-using ChatHistory = HistoryTest;
+using ChatHistory = HistorySyncTest;
 
 wire::ChatMessage stored(std::uint32_t local_id, std::int64_t server_id, std::string text) {
   wire::ChatMessage message;
@@ -35,7 +39,7 @@ TEST_F(ChatHistory, PagesOlderRowsByCursorAndEncodesTheChannel) {
   for (int id = 1; id <= 120; ++id) rows.push_back(row(id, "m" + std::to_string(id)));
   seed(channel, rows);
 
-  auto first = run(fetch_chat_history(channel, 100, std::nullopt));
+  auto first = run(sync_chat_history(channel, 100, std::nullopt));
   ASSERT_TRUE(first);
   ASSERT_EQ(first->rows.size(), 100u);
   EXPECT_EQ(first->message_ids.front(), 120);
@@ -43,13 +47,13 @@ TEST_F(ChatHistory, PagesOlderRowsByCursorAndEncodesTheChannel) {
   EXPECT_EQ(first->rows.back().body(), "m21");
   ASSERT_EQ(first->next_cursor, 21);
 
-  auto second = run(fetch_chat_history(channel, 100, first->next_cursor));
+  auto second = run(sync_chat_history(channel, 100, first->next_cursor));
   ASSERT_TRUE(second);
   EXPECT_EQ(second->message_ids.size(), 20u);
   EXPECT_EQ(second->message_ids.front(), 20);
   EXPECT_FALSE(second->next_cursor);
 
-  auto after = run(fetch_chat_after(channel, 110, 200));
+  auto after = run(sync_chat_after(channel, 110, 200));
   ASSERT_TRUE(after);
   EXPECT_EQ(after->message_ids,
             (std::vector<std::int64_t>{111, 112, 113, 114, 115, 116, 117, 118, 119, 120}));
@@ -64,8 +68,8 @@ TEST_F(ChatHistory, PagesOlderRowsByCursorAndEncodesTheChannel) {
 
 TEST_F(ChatHistory, SignedOutSendsNothing) {
   app_client_store::testing::reset_store();
-  EXPECT_FALSE(run(fetch_chat_history("c1", 50, std::nullopt)));
-  EXPECT_FALSE(run(fetch_chat_after("c1", 5, 200)));
+  EXPECT_FALSE(run(sync_chat_history("c1", 50, std::nullopt)));
+  EXPECT_FALSE(run(sync_chat_after("c1", 5, 200)));
   EXPECT_TRUE(history_queries().empty());
 }
 
@@ -74,12 +78,12 @@ TEST_F(ChatHistory, PeerReadThroughRaisesThePersistedLatchOfPeerDms) {
   seed(dm, json::array({row(1, "hi")}), {{"peer_read_through_message_id", 40}});
   seed("g1:c1", json::array({row(1, "hi")}), {{"peer_read_through_message_id", 40}});
 
-  ASSERT_TRUE(run(fetch_chat_history(dm, 50, std::nullopt)));
-  ASSERT_TRUE(run(fetch_chat_after("g1:c1", 0, 200)));
+  ASSERT_TRUE(run(sync_chat_history(dm, 50, std::nullopt)));
+  ASSERT_TRUE(run(sync_chat_after("g1:c1", 0, 200)));
   EXPECT_EQ(PEER_READ_HIGHWATERS.peek(), (ReportedMarks{{dm, 40}}));
 
   seed(dm, json::array({row(1, "hi")}), {{"peer_read_through_message_id", 30}});
-  ASSERT_TRUE(run(fetch_chat_after(dm, 0, 200)));
+  ASSERT_TRUE(run(sync_chat_after(dm, 0, 200)));
   EXPECT_EQ(PEER_READ_HIGHWATERS.peek().at(dm), 40) << "marks only rise";
 
   const auto latch = app_client_store::get_value<ReadLatchList>(kPeerReadHighwatersKey);
@@ -95,17 +99,17 @@ TEST_F(ChatHistory, AGroupDenialIsKeptAndTheChannelRestsEightSeconds) {
   seed("g1:c1", json::array({row(1, "hi")}));
   refuse_history(404, {{"error", "group_deleted"}, {"message", "  "}});
 
-  EXPECT_FALSE(run(fetch_chat_history("g1:c1", 100, std::nullopt)));
+  EXPECT_FALSE(run(sync_chat_history("g1:c1", 100, std::nullopt)));
   EXPECT_EQ(GROUP_ACCESS_DENIALS.peek().at("g1:c1"),
             (GroupAccessDenial{"group_deleted", "This group is no longer accessible."}));
 
   clock_.advance(7999);
-  EXPECT_FALSE(run(fetch_chat_history("g1:c1", 100, std::nullopt)));
-  EXPECT_FALSE(run(fetch_chat_after("g1:c1", 1, 200)));
+  EXPECT_FALSE(run(sync_chat_history("g1:c1", 100, std::nullopt)));
+  EXPECT_FALSE(run(sync_chat_after("g1:c1", 1, 200)));
   EXPECT_EQ(history_queries().size(), 1u) << "nothing sent within 8000 ms of the refusal";
 
   clock_.advance(1);
-  auto page = run(fetch_chat_history("g1:c1", 100, std::nullopt));
+  auto page = run(sync_chat_history("g1:c1", 100, std::nullopt));
   ASSERT_TRUE(page);
   EXPECT_EQ(history_queries().size(), 2u);
   EXPECT_FALSE(GROUP_ACCESS_DENIALS.peek().contains("g1:c1")) << "cleared by the next success";
@@ -136,14 +140,13 @@ TEST_F(ChatHistory, RefusalsAreReadByStatusAndFetch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::reset_history_throttle();
+    api::testing::reset_history_throttle();
     veltra::reset_all_global_signals();
     stand_in().reset();
     seed("g2:c1", json::array({row(1, "hi")}));
     refuse_history(c.status, c.body);
 
-    auto page =
-        c.gap_fill ? run(fetch_chat_after("g2:c1", 0, 200)) : run(fetch_chat_history("g2:c1", 50, {}));
+    auto page = c.gap_fill ? run(sync_chat_after("g2:c1", 0, 200)) : run(sync_chat_history("g2:c1", 50, {}));
     EXPECT_FALSE(page);
     const auto& denials = GROUP_ACCESS_DENIALS.peek();
     if (c.denial) {
@@ -153,7 +156,7 @@ TEST_F(ChatHistory, RefusalsAreReadByStatusAndFetch) {
       EXPECT_TRUE(denials.empty());
     }
     EXPECT_EQ(ui_flags::LOBBY_AGE_UNVERIFIED.peek(), c.lobby_flag);
-    EXPECT_EQ(run(fetch_chat_history("g2:c1", 50, {})).has_value(), !c.throttled);
+    EXPECT_EQ(run(sync_chat_history("g2:c1", 50, {})).has_value(), !c.throttled);
   }
 }
 
@@ -163,7 +166,7 @@ TEST_F(ChatHistory, UndecodableAnswerYieldsNothing) {
                         {"status", 200},
                         {"body", "not protobuf"},
                         {"count", 1}});
-  EXPECT_FALSE(run(fetch_chat_history("g3:c1", 50, std::nullopt)));
+  EXPECT_FALSE(run(sync_chat_history("g3:c1", 50, std::nullopt)));
 }
 
 TEST_F(ChatHistory, OpenCallLinesOlderThan7800SecondsAreClosed) {
@@ -186,7 +189,7 @@ TEST_F(ChatHistory, OpenCallLinesOlderThan7800SecondsAreClosed) {
                                        });
   calls::note_open_group_call("g9:c1", "c4");  // finished in this page: forgotten
 
-  ASSERT_TRUE(run(fetch_chat_history(channel, 100, std::nullopt)));
+  ASSERT_TRUE(run(sync_chat_history(channel, 100, std::nullopt)));
 
   const auto messages = chat_local::load_cached_chat_messages(channel);
   ASSERT_TRUE(messages);
@@ -197,4 +200,4 @@ TEST_F(ChatHistory, OpenCallLinesOlderThan7800SecondsAreClosed) {
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::history_sync
