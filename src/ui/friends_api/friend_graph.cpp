@@ -110,15 +110,16 @@ fetch_friend_tags() {
   co_return tags;
 }
 
-veltra::Task<void> put_friend_tags(std::string account_key, std::vector<std::string> tags) {
+veltra::Task<std::expected<void, api::ApiError>> put_friend_tags(std::string account_key,
+                                                                 std::vector<std::string> tags) {
   // The key goes into the path unchanged, as the service expects, so a key
   // that would change the request target is not sent at all.
   const bool unsafe = account_key.empty() || std::ranges::any_of(account_key, [](unsigned char c) {
                         return c <= 0x20 || c == 0x7f || c == '/' || c == '\\' || c == '?' || c == '#' ||
                                c == '%' || c == '.';
                       });
-  if (unsafe) co_return;
-  co_await api::post_json("/v1/me/friend-tags/" + account_key, json{{"tags", std::move(tags)}});
+  if (unsafe) co_return std::unexpected(api::refused_path_error());
+  co_return co_await api::post_json("/v1/me/friend-tags/" + account_key, json{{"tags", std::move(tags)}});
 }
 
 }  // namespace tavik::friends_api

@@ -37,14 +37,16 @@ struct FriendGraph {
 // twice anywhere makes it unreadable.
 std::optional<FriendGraph> parse_friend_graph(std::string_view json_text);
 
-// GET /v1/me/friends; none on any failure.
+// GET /v1/me/friends; a graph that does not read is MalformedResponse.
 veltra::Task<std::expected<FriendGraph, api::ApiError>> fetch_friends();
 
-// GET /v1/me/friend-tags: account key -> its tag texts; none on any failure.
+// GET /v1/me/friend-tags: account key -> its tag texts.
 veltra::Task<std::expected<std::map<std::string, std::vector<std::string>>, api::ApiError>>
 fetch_friend_tags();
 
-// POST /v1/me/friend-tags/{key} {"tags": [...]}; the outcome is dropped.
-veltra::Task<void> put_friend_tags(std::string account_key, std::vector<std::string> tags);
+// POST /v1/me/friend-tags/{key} {"tags": [...]}. A key that would change the
+// request target is refused (BadRequest) without a request.
+veltra::Task<std::expected<void, api::ApiError>> put_friend_tags(std::string account_key,
+                                                                 std::vector<std::string> tags);
 
 }  // namespace tavik::friends_api

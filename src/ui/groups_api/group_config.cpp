@@ -7,7 +7,6 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
@@ -56,9 +55,10 @@ veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_grou
   co_return std::move(*response->mutable_config());
 }
 
-veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {
+veltra::Task<std::expected<void, api::ApiError>> put_group_config(
+    std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {
   auto path = group_path(group_id, "/config");
-  if (!path) co_return;
+  if (!path) co_return std::unexpected(api::refused_path_error());
   FetchGroupConfigResponse body;
   if (snapshot) {
     auto& config = *body.mutable_config();
@@ -71,8 +71,7 @@ veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::Gr
     }
   }
   api::ApiCall call = api::protobuf_call(api::HttpMethod::Put, api::api_url(*path), body);
-  auto answer = co_await api::send_authorized(std::move(call), api::ObserveSend::No);
-  if (answer && !answer->is_success()) api::intercept_ban_response(*answer);
+  co_return co_await api::send_for_status(std::move(call), api::ObserveSend::No);
 }
 
 namespace testing {

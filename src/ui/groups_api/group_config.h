@@ -17,9 +17,10 @@ namespace tavik::groups_api {
 veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_group_config(
     std::string group_id);
 
-// PUT /v1/groups/{group}/config. The outcome is not reported: callers that
-// need it read the configuration again.
-veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot);
+// PUT /v1/groups/{group}/config. Its outcome does not pass the send-result
+// observer; callers that need the configuration read it again.
+veltra::Task<std::expected<void, api::ApiError>> put_group_config(
+    std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot);
 
 namespace testing {
 void reset_group_config_reads();

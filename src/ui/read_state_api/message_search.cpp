@@ -9,7 +9,6 @@
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/groups_api/known_groups.h"

@@ -10,7 +10,6 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"

@@ -122,25 +122,25 @@ veltra::Task<std::expected<AccountProfile, ApiError>> fetch_account_by_slug(std:
   co_return answer->user();
 }
 
-veltra::Task<ProfileNames> lookup_profiles(std::vector<std::string> keys) {
-  if (keys.empty()) co_return ProfileNames{true, {}};
+veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<std::string> keys) {
+  if (keys.empty()) co_return ProfileNames{};
   LookupByTavikAccountIdsRequest body;
   for (const std::string& key : keys) body.add_tavikaccountids(key);
   auto answer = co_await fetch_record<LookupByTavikAccountIdsResponse>(
       protobuf_call(HttpMethod::Post, api_url("/v1/accounts/by-tavikaccountids"), body), ObserveSend::Yes);
-  if (!answer) co_return ProfileNames{};
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
 
   std::map<std::string, const LiteProfile*> by_key;
   for (const LiteProfile& profile : answer->profiles()) by_key[profile.tavikaccountid()] = &profile;
   const std::int64_t now = veltra::wall_clock_unix_ms();
-  ProfileNames result{true, {}};
+  ProfileNames names;
   for (const auto& [key, profile] : by_key) {
     std::string_view name = models::trim_white_space(profile->username());
     if (name.empty()) name = models::trim_white_space(profile->display_name());
-    if (!name.empty()) result.names[key] = std::string(name);
+    if (!name.empty()) names[key] = std::string(name);
     store_cached_contact(entry_of(*profile, now));
   }
-  co_return result;
+  co_return names;
 }
 
 veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::string key) {

@@ -28,12 +28,10 @@ std::optional<std::string> account_slug_key(std::string_view slug);
 // is NotFound.
 veltra::Task<std::expected<AccountProfile, ApiError>> fetch_account_by_slug(std::string slug);
 
-struct ProfileNames {
-  bool ok = false;
-  std::map<std::string, std::string> names;  // account key -> user name, else display name
-};
-// POST /v1/accounts/by-tavikaccountids.
-veltra::Task<ProfileNames> lookup_profiles(std::vector<std::string> keys);
+// Account key -> user name, else display name.
+using ProfileNames = std::map<std::string, std::string>;
+// POST /v1/accounts/by-tavikaccountids; an empty list sends nothing.
+veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<std::string> keys);
 
 // One account now: at most one request per 5 minutes, or per 20 seconds
 // while the service does not know the account.
