@@ -8,17 +8,17 @@
 #include "client_store/store_tasks.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/me_sync/me_cache_bridge.h"
+#include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/toast/toast.h"
-#include "src/ui/chat_history_api/chat_catch_up.h"
 #include "src/ui/chat_local/chat_local_flush.h"
-#include "src/ui/chat_messages_api/account/fetch_me.h"
-#include "src/ui/chat_messages_api/account/me_cache_bridge.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
+#include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -110,10 +110,10 @@ void install_friendship() {
 }
 
 void install_catch_up() {
-  api::CatchUpServices services;
+  history_sync::CatchUpServices services;
   services.account_display_name = cached_display_name;
   services.queue_refresh_tick = signal_queue::queue_refresh_tick;
-  api::set_catch_up_services(std::move(services));
+  history_sync::set_catch_up_services(std::move(services));
 }
 
 void install_le_mode() {
@@ -128,7 +128,7 @@ void start_loops() {
   // A reloaded page has lost the bridge's function: install it on the new page.
   veltra::spawn([]() -> veltra::Task<void> {
     for (;;) {
-      co_await api::install_me_cache_bridge();
+      co_await me_sync::install_me_cache_bridge();
       co_await veltra::sleep(kPageBridgeRetryMs);
     }
   });
@@ -143,7 +143,7 @@ void wire_application(const WiringEdges& edges) {
   install_friendship();
   install_catch_up();
   install_le_mode();
-  api::set_send_recovery_hook(api::fetch_me_recovery_hook);
+  api::set_send_recovery_hook(me_sync::me_recovery_hook);
   start_loops();
 }
 

@@ -11,7 +11,6 @@
 #include "src/ui/app/app.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/chat_history_api/chat_catch_up.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -21,6 +20,7 @@
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
@@ -49,7 +49,7 @@ class WiredAppTest : public api::StandInTest {
     api::testing::reset_send_path_services();
     api::testing::reset_friendship_services();
     api::testing::reset_outbox_media_backend();
-    api::testing::reset_catch_up();
+    history_sync::testing::reset_catch_up();
     chat_local::testing::reset_chat_local();
     StandInTest::TearDown();
   }
@@ -125,7 +125,7 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
 TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& send = api::send_path_services();
   const auto& friendship = api::friendship_services();
-  const auto& catch_up = api::catch_up_services();
+  const auto& catch_up = history_sync::catch_up_services();
   const std::map<std::string, bool> installed{
       {"SendPathServices::is_resolvable_provisional_dm_id", bool(send.is_resolvable_provisional_dm_id)},
       {"SendPathServices::resolve_dm_channel", bool(send.resolve_dm_channel)},

@@ -6,24 +6,25 @@
 #include <string_view>
 #include <utility>
 
-#include "src/models/white_space.h"
-#include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_history_api/history_call_lines.h"
 #include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
-#include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "veltra/logging.h"
-#include "veltra/time.h"
 
 namespace tavik::api {
 
 namespace {
 
+enum class Fetch { History, GapFill };
+
 auto history_log() { return veltra::log::logger("api.history"); }
+
+std::string_view fetch_name(Fetch fetch) {
+  return fetch == Fetch::History ? "fetch_chat_history" : "fetch_chat_after";
+}
 
 bool is_group_refusal(std::string_view code) {
   return code == "group_restricted" || code == "group_muted" || code == "group_deleted" ||
@@ -34,8 +35,11 @@ std::string error_text(const ApiError& error) {
   return error.kind == ApiError::Kind::Network ? "transport failure" : "not sent";
 }
 
-nlohmann::json parse_refusal_body(const std::string& body) {
-  return nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+HistoryFailure failure_of(ApiError error, bool paused = false) {
+  HistoryFailure failure;
+  failure.error = std::move(error);
+  failure.paused = paused;
+  return failure;
 }
 
 std::string member_text(const nlohmann::json& body, const char* name) {
@@ -44,48 +48,27 @@ std::string member_text(const nlohmann::json& body, const char* name) {
   return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-void note_group_refusal(const std::string& channel_id, const nlohmann::json& body) {
-  const std::string code = member_text(body, "error");
-  if (is_group_refusal(code)) {
-    std::string message = member_text(body, "message");
-    if (models::trim_white_space(message).empty()) message = kGroupInaccessibleText;
-    GROUP_ACCESS_DENIALS.with_mut([&](auto& denials) { denials[channel_id] = {code, std::move(message)}; });
-  } else if (code == "lobby_age_unverified") {
-    ui_flags::LOBBY_AGE_UNVERIFIED.set(true);
-  } else if (!body.is_discarded()) {
-    intercept_ban_body(body);
-  }
-}
-
-void note_gap_fill_refusal(const nlohmann::json& body) {
-  if (member_text(body, "error") == "lobby_age_unverified") {
-    ui_flags::LOBBY_AGE_UNVERIFIED.set(true);
-  } else if (!body.is_discarded()) {
-    intercept_ban_body(body);
-  }
-}
-
-// Steps shared by both fetches once a 2xx answer is in.
-std::optional<wire::ListMessagesResponse> accept_page(std::string_view fetch, const std::string& channel_id,
-                                                      const HttpResponse& answer) {
-  auto decoded = chat_local::decode_list_messages_response(answer.body);
-  if (!decoded) {
-    history_log()->warn("{}: protobuf decode error for `{}`: {}", fetch, channel_id, decoded.error().text());
-    return std::nullopt;
-  }
-  if (decoded->has_peer_read_through_message_id()) {
-    merge_peer_read_highwaters(channel_id, decoded->peer_read_through_message_id());
-  }
-  history_fetch_clear(channel_id);
-  if (GROUP_ACCESS_DENIALS.peek().contains(channel_id)) {
-    GROUP_ACCESS_DENIALS.with_mut([&](auto& denials) { denials.erase(channel_id); });
-  }
-  return std::move(*decoded);
+// The refusal's reason; a body that is none of the history's own reasons
+// passes the response gate. The gap fill reads only a 403.
+HistoryFailure refusal_of(Fetch fetch, const HttpResponse& answer) {
+  HistoryFailure failure = failure_of(api_error_for_status(answer.status, answer.body));
+  const bool read = answer.status == 403 || (fetch == Fetch::History && answer.status == 404);
+  if (!read) return failure;
+  const auto body = nlohmann::json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
+  failure.code = member_text(body, "error");
+  failure.message = member_text(body, "message");
+  const bool own_reason =
+      failure.code == "lobby_age_unverified" || (fetch == Fetch::History && is_group_refusal(failure.code));
+  if (!own_reason && !body.is_discarded()) intercept_ban_body(body);
+  return failure;
 }
 
 HistoryPage page_of(wire::ListMessagesResponse&& response) {
   HistoryPage page;
   if (response.has_next_cursor()) page.next_cursor = response.next_cursor();
+  if (response.has_peer_read_through_message_id()) {
+    page.peer_read_through_message_id = response.peer_read_through_message_id();
+  }
   page.rows.reserve(response.messages_size());
   for (auto& row : *response.mutable_messages()) {
     page.message_ids.push_back(row.message_id());
@@ -98,64 +81,59 @@ ApiCall get_call(std::string query) {
   return ApiCall{HttpMethod::Get, api_url("/v1/messages?" + query), {}, std::nullopt};
 }
 
+// The pipeline and the status triage shared by both fetches.
+veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_page(Fetch fetch, std::string channel_id,
+                                                                    std::string query, std::string detail) {
+  auto answer = co_await send_authorized(get_call(std::move(query)), ObserveSend::Yes);
+  if (!answer) {
+    if (answer.error().kind != ApiError::Kind::SignedOut) {
+      history_log()->warn("{}: network error for `{}`: {}", fetch_name(fetch), channel_id,
+                          error_text(answer.error()));
+    }
+    co_return std::unexpected(failure_of(answer.error()));
+  }
+  if (!answer->is_success()) {
+    if (fetch == Fetch::History) {
+      history_log()->warn(
+          "fetch_chat_history: gateway {} for channel `{}` — history NOT loaded (chat will look empty)",
+          answer->status, channel_id);
+    } else {
+      history_log()->warn("fetch_chat_after: gateway {} for channel `{}` ({}) — gap-fill NOT loaded",
+                          answer->status, channel_id, detail);
+    }
+    if (answer->status >= 400 && answer->status <= 499) history_fetch_mark(channel_id);
+    co_return std::unexpected(refusal_of(fetch, *answer));
+  }
+  auto decoded = chat_local::decode_list_messages_response(answer->body);
+  if (!decoded) {
+    history_log()->warn("{}: protobuf decode error for `{}`: {}", fetch_name(fetch), channel_id,
+                        decoded.error().text());
+    co_return std::unexpected(failure_of(ApiError::of(ApiError::Kind::MalformedResponse)));
+  }
+  history_fetch_clear(channel_id);
+  co_return page_of(std::move(*decoded));
+}
+
+HistoryFailure paused() { return failure_of(ApiError::of(ApiError::Kind::Other), /*paused=*/true); }
+
 }  // namespace
 
-veltra::Task<std::optional<HistoryPage>> fetch_chat_history(std::string channel_id,
-                                                            std::optional<std::uint32_t> limit,
-                                                            std::optional<std::int64_t> before) {
-  if (history_fetch_recent(channel_id)) co_return std::nullopt;
+veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_chat_history(
+    std::string channel_id, std::optional<std::uint32_t> limit, std::optional<std::int64_t> before) {
+  if (history_fetch_recent(channel_id)) co_return std::unexpected(paused());
   std::string query = "channel_id=" + encode_uri_component(channel_id);
   if (limit) query += fmt::format("&limit={}", *limit);
   if (before) query += fmt::format("&before={}", *before);
-
-  auto answer = co_await send_authorized(get_call(std::move(query)), ObserveSend::Yes);
-  if (!answer) {
-    if (answer.error().kind != ApiError::Kind::SignedOut) {
-      history_log()->warn("fetch_chat_history: network error for `{}`: {}", channel_id,
-                          error_text(answer.error()));
-    }
-    co_return std::nullopt;
-  }
-  if (!answer->is_success()) {
-    history_log()->warn(
-        "fetch_chat_history: gateway {} for channel `{}` — history NOT loaded (chat will look empty)",
-        answer->status, channel_id);
-    if (answer->status >= 400 && answer->status <= 499) history_fetch_mark(channel_id);
-    if (answer->status == 403 || answer->status == 404) {
-      note_group_refusal(channel_id, parse_refusal_body(answer->body));
-    }
-    co_return std::nullopt;
-  }
-  auto response = accept_page("fetch_chat_history", channel_id, *answer);
-  if (!response) co_return std::nullopt;
-  settle_history_call_lines(channel_id, response->messages(), veltra::wall_clock_unix_ms() / 1000);
-  co_return page_of(std::move(*response));
+  co_return co_await fetch_page(Fetch::History, std::move(channel_id), std::move(query), {});
 }
 
-veltra::Task<std::optional<HistoryPage>> fetch_chat_after(std::string channel_id, std::int64_t after,
-                                                          std::optional<std::uint32_t> limit) {
-  if (history_fetch_recent(channel_id)) co_return std::nullopt;
+veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_chat_after(
+    std::string channel_id, std::int64_t after, std::optional<std::uint32_t> limit) {
+  if (history_fetch_recent(channel_id)) co_return std::unexpected(paused());
   std::string query = fmt::format("channel_id={}&after={}", encode_uri_component(channel_id), after);
   if (limit) query += fmt::format("&limit={}", *limit);
-
-  auto answer = co_await send_authorized(get_call(std::move(query)), ObserveSend::Yes);
-  if (!answer) {
-    if (answer.error().kind != ApiError::Kind::SignedOut) {
-      history_log()->warn("fetch_chat_after: network error for `{}`: {}", channel_id,
-                          error_text(answer.error()));
-    }
-    co_return std::nullopt;
-  }
-  if (!answer->is_success()) {
-    history_log()->warn("fetch_chat_after: gateway {} for channel `{}` (after={}) — gap-fill NOT loaded",
-                        answer->status, channel_id, after);
-    if (answer->status == 403) note_gap_fill_refusal(parse_refusal_body(answer->body));
-    if (answer->status >= 400 && answer->status <= 499) history_fetch_mark(channel_id);
-    co_return std::nullopt;
-  }
-  auto response = accept_page("fetch_chat_after", channel_id, *answer);
-  if (!response) co_return std::nullopt;
-  co_return page_of(std::move(*response));
+  co_return co_await fetch_page(Fetch::GapFill, std::move(channel_id), std::move(query),
+                                fmt::format("after={}", after));
 }
 
 }  // namespace tavik::api

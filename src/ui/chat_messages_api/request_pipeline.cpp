@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/response_gate.h"
@@ -81,6 +82,37 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call,
 ApiError refusal_error(const HttpResponse& response) {
   if (response.status == 403) intercept_ban_response(response);
   return api_error_for_status(response.status, response.body);
+}
+
+std::expected<std::string, ApiError> accept_answer(HttpResponse response, Gate gate) {
+  if (response.is_success()) return std::move(response.body);
+  if (gate == Gate::Skip)
+    return std::unexpected(api_error_for_status(response.status, std::move(response.body)));
+  return std::unexpected(refusal_error(response));
+}
+
+veltra::Task<std::expected<void, ApiError>> send_for_status(ApiCall call, ObserveSend observe, Gate gate) {
+  auto body = co_await fetch_body(std::move(call), observe, gate);
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  co_return std::expected<void, ApiError>{};
+}
+
+veltra::Task<std::expected<std::string, ApiError>> fetch_body(ApiCall call, ObserveSend observe, Gate gate) {
+  auto answer = co_await send_authorized(std::move(call), observe);
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  co_return accept_answer(std::move(*answer), gate);
+}
+
+veltra::Task<std::expected<nlohmann::json, ApiError>> fetch_json(ApiCall call, ObserveSend observe,
+                                                                 Gate gate) {
+  auto body = co_await fetch_body(std::move(call), observe, gate);
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  auto value = models::parse_json_strict(*body);
+  if (!value) {
+    api_log()->debug("malformed JSON answer: {}", value.error());
+    co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
+  }
+  co_return std::move(*value);
 }
 
 ApiError refused_path_error() { return ApiError::bad_request(""); }

@@ -10,11 +10,15 @@
 //      the body with its content type
 //   5. send; the outcome passes observe_send_result where asked
 //   6. transport failure -> Network
-//   7. 2xx -> the caller decodes the body
-//   8. 403 -> the response gate, then Forbidden
+//   7. 2xx -> the body decodes into the answer's record, or MalformedResponse
+//   8. 403 -> the response gate (unless the caller skips it), then Forbidden
 //   9. 400 BadRequest(body), 401 Unauthorized, 404 NotFound, else Other
 //
 // Nothing here retries, waits or backs off. The token is never logged.
+//
+// A request function returns what the server said, as a record; the module
+// that owns the state it feeds applies it. A request module writes only the
+// caches whose keys it owns and the response gate's notice state.
 
 #include <google/protobuf/message_lite.h>
 
@@ -22,6 +26,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "src/ui/chat_messages_api/api_error.h"
 #include "src/ui/chat_messages_api/http_exchange.h"
@@ -61,6 +66,45 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call,
 
 // Steps 8 and 9 for an answer outside 200 to 299.
 ApiError refusal_error(const HttpResponse& response);
+
+// Whether a refusal passes the response gate (step 8). A few requests keep
+// their 403 to themselves.
+enum class Gate { Pass, Skip };
+
+// Steps 7 to 9 for an answer in hand, for callers that give a status of
+// their own meaning first: the body of a 2xx, else the refusal's error.
+std::expected<std::string, ApiError> accept_answer(HttpResponse response, Gate gate = Gate::Pass);
+
+// A 2xx body as a protobuf record; MalformedResponse when it does not decode.
+template <typename Record>
+std::expected<Record, ApiError> decode_record(const std::string& body) {
+  Record record;
+  if (!record.ParseFromString(body)) return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
+  return record;
+}
+
+// Steps 2 to 9 for an answer whose body is not read.
+veltra::Task<std::expected<void, ApiError>> send_for_status(ApiCall call, ObserveSend observe,
+                                                            Gate gate = Gate::Pass);
+
+// Steps 2 to 9 up to the body of a 2xx, for answers read by a parser of
+// their own.
+veltra::Task<std::expected<std::string, ApiError>> fetch_body(ApiCall call, ObserveSend observe,
+                                                              Gate gate = Gate::Pass);
+
+// Steps 2 to 9 with a JSON answer, parsed strictly (a member named twice is
+// MalformedResponse).
+veltra::Task<std::expected<nlohmann::json, ApiError>> fetch_json(ApiCall call, ObserveSend observe,
+                                                                 Gate gate = Gate::Pass);
+
+// Steps 2 to 9 with a protobuf answer.
+template <typename Record>
+veltra::Task<std::expected<Record, ApiError>> fetch_record(ApiCall call, ObserveSend observe,
+                                                           Gate gate = Gate::Pass) {
+  auto body = co_await fetch_body(std::move(call), observe, gate);
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  co_return decode_record<Record>(*body);
+}
 
 // What a request function reports when format_path refused a parameter.
 ApiError refused_path_error();

@@ -26,13 +26,11 @@ ApiCall get_call(const std::string& path) {
   return ApiCall{HttpMethod::Get, api_url(path), {}, std::nullopt};
 }
 
-// A request function in the shape every one of them takes: the pipeline,
-// then the status triage of a refusal.
-veltra::Task<std::expected<HttpResponse, ApiError>> fetch(std::string path) {
-  auto answer = co_await send_authorized(get_call(path), ObserveSend::Yes);
-  if (answer && !answer->is_success()) co_return std::unexpected(refusal_error(*answer));
-  co_return answer;
+veltra::Task<std::expected<void, ApiError>> fetch(std::string path) {
+  return send_for_status(get_call(path), ObserveSend::Yes);
 }
+
+const ApiError kMalformed = ApiError::of(ApiError::Kind::MalformedResponse);
 
 TEST_F(Pipeline, EveryRequestCarriesThePlatformHeadersAndTheBearer) {
   stand_in().put_state("member-roles/g1/tavikaccountid7", {{"roles", {"admin", "mod"}}});
@@ -232,9 +230,12 @@ TEST_F(Pipeline, TransportFailuresAndUndecodableAnswers) {
   EXPECT_EQ(closed.error(), ApiError::of(ApiError::Kind::Network));
 
   stand_in().add_fault({{"path", "/v1/users/garbled/brainrots"}, {"body_base64", "/////w=="}});
-  EXPECT_FALSE(run(get_brainrot_inventory("/v1/users/garbled/brainrots"))) << "not a protobuf record";
-  stand_in().add_fault({{"path", "/v1/groups/g/members/m/roles"}, {"body", "roles: none"}});
-  EXPECT_FALSE(run(get_json("/v1/groups/g/members/m/roles"))) << "not JSON";
+  EXPECT_EQ(run(get_brainrot_inventory("/v1/users/garbled/brainrots")).error(), kMalformed)
+      << "not a protobuf record";
+  for (const char* body : {"roles: none", R"({"roles":[],"roles":["admin"]})"}) {
+    stand_in().add_fault({{"path", "/v1/groups/g/members/m/roles"}, {"body", body}, {"count", 1}});
+    EXPECT_EQ(run(get_json("/v1/groups/g/members/m/roles")).error(), kMalformed) << body;
+  }
 
   // Without the test CA the stand-in's certificate is not trusted.
   config::ServiceHosts untrusted = stand_in().service_hosts();

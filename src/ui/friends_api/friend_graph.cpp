@@ -7,7 +7,6 @@
 #include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 
 namespace tavik::friends_api {
@@ -51,15 +50,13 @@ bool read_entries(const json& value, std::vector<FriendEntry>& out) {
   return true;
 }
 
-veltra::Task<std::optional<api::HttpResponse>> get(std::string path) {
-  auto answer = co_await api::send_authorized(
-      api::ApiCall{api::HttpMethod::Get, api::api_url(path), {}, std::nullopt}, api::ObserveSend::Yes);
-  if (!answer) co_return std::nullopt;
-  if (!answer->is_success()) {
-    api::intercept_ban_response(*answer);
-    co_return std::nullopt;
-  }
-  co_return std::move(*answer);
+veltra::Task<std::expected<std::string, api::ApiError>> get(std::string path) {
+  return api::fetch_body(api::ApiCall{api::HttpMethod::Get, api::api_url(path), {}, std::nullopt},
+                         api::ObserveSend::Yes);
+}
+
+std::unexpected<api::ApiError> malformed() {
+  return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));
 }
 
 }  // namespace
@@ -91,33 +88,38 @@ std::optional<FriendGraph> parse_friend_graph(std::string_view json_text) {
   return graph;
 }
 
-veltra::Task<std::optional<FriendGraph>> fetch_friends() {
-  auto answer = co_await get("/v1/me/friends");
-  if (!answer) co_return std::nullopt;
-  co_return parse_friend_graph(answer->body);
+veltra::Task<std::expected<FriendGraph, api::ApiError>> fetch_friends() {
+  auto body = co_await get("/v1/me/friends");
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  auto graph = parse_friend_graph(*body);
+  if (!graph) co_return malformed();
+  co_return std::move(*graph);
 }
 
-veltra::Task<std::optional<std::map<std::string, std::vector<std::string>>>> fetch_friend_tags() {
-  auto answer = co_await get("/v1/me/friend-tags");
-  if (!answer) co_return std::nullopt;
-  auto value = models::parse_json_strict(answer->body);
-  if (!value || !value->is_object()) co_return std::nullopt;
+veltra::Task<std::expected<std::map<std::string, std::vector<std::string>>, api::ApiError>>
+fetch_friend_tags() {
+  auto value = co_await api::fetch_json(
+      api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/friend-tags"), {}, std::nullopt},
+      api::ObserveSend::Yes);
+  if (!value) co_return std::unexpected(std::move(value.error()));
+  if (!value->is_object()) co_return malformed();
   std::map<std::string, std::vector<std::string>> tags;
   for (const auto& [key, list] : value->items()) {
-    if (!read_texts(list, tags[key])) co_return std::nullopt;
+    if (!read_texts(list, tags[key])) co_return malformed();
   }
   co_return tags;
 }
 
-veltra::Task<void> put_friend_tags(std::string account_key, std::vector<std::string> tags) {
+veltra::Task<std::expected<void, api::ApiError>> put_friend_tags(std::string account_key,
+                                                                 std::vector<std::string> tags) {
   // The key goes into the path unchanged, as the service expects, so a key
   // that would change the request target is not sent at all.
   const bool unsafe = account_key.empty() || std::ranges::any_of(account_key, [](unsigned char c) {
                         return c <= 0x20 || c == 0x7f || c == '/' || c == '\\' || c == '?' || c == '#' ||
                                c == '%' || c == '.';
                       });
-  if (unsafe) co_return;
-  co_await api::post_json("/v1/me/friend-tags/" + account_key, json{{"tags", std::move(tags)}});
+  if (unsafe) co_return std::unexpected(api::refused_path_error());
+  co_return co_await api::post_json("/v1/me/friend-tags/" + account_key, json{{"tags", std::move(tags)}});
 }
 
 }  // namespace tavik::friends_api

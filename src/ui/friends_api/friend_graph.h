@@ -1,14 +1,17 @@
 #pragma once
 // The user's friend graph and friend tags as the chat API reports them, and
 // the write of one friend's tags. Friend state itself is kept by the
-// contacts side; this only fetches. Main thread only.
+// contacts side; this only fetches (a request module writes only the caches
+// whose keys it owns and the response gate's notice state). Main thread only.
 
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
 namespace tavik::friends_api {
@@ -34,13 +37,16 @@ struct FriendGraph {
 // twice anywhere makes it unreadable.
 std::optional<FriendGraph> parse_friend_graph(std::string_view json_text);
 
-// GET /v1/me/friends; none on any failure.
-veltra::Task<std::optional<FriendGraph>> fetch_friends();
+// GET /v1/me/friends; a graph that does not read is MalformedResponse.
+veltra::Task<std::expected<FriendGraph, api::ApiError>> fetch_friends();
 
-// GET /v1/me/friend-tags: account key -> its tag texts; none on any failure.
-veltra::Task<std::optional<std::map<std::string, std::vector<std::string>>>> fetch_friend_tags();
+// GET /v1/me/friend-tags: account key -> its tag texts.
+veltra::Task<std::expected<std::map<std::string, std::vector<std::string>>, api::ApiError>>
+fetch_friend_tags();
 
-// POST /v1/me/friend-tags/{key} {"tags": [...]}; the outcome is dropped.
-veltra::Task<void> put_friend_tags(std::string account_key, std::vector<std::string> tags);
+// POST /v1/me/friend-tags/{key} {"tags": [...]}. A key that would change the
+// request target is refused (BadRequest) without a request.
+veltra::Task<std::expected<void, api::ApiError>> put_friend_tags(std::string account_key,
+                                                                 std::vector<std::string> tags);
 
 }  // namespace tavik::friends_api

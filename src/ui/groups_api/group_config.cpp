@@ -7,7 +7,6 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
@@ -43,25 +42,23 @@ void remember_unknown_fields(const std::string& group_id, const wire::GroupConfi
 
 }  // namespace
 
-veltra::Task<std::optional<wire::GroupConfigSnapshot>> fetch_group_config(std::string group_id) {
+veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_group_config(
+    std::string group_id) {
   auto path = group_path(group_id, "/config");
-  if (!path) co_return std::nullopt;
-  auto answer = co_await api::send_authorized(
+  if (!path) co_return std::unexpected(api::refused_path_error());
+  auto response = co_await api::fetch_record<FetchGroupConfigResponse>(
       api::ApiCall{api::HttpMethod::Get, api::api_url(*path), {}, std::nullopt}, api::ObserveSend::Yes);
-  if (!answer) co_return std::nullopt;
-  if (!answer->is_success()) {
-    api::intercept_ban_response(*answer);
-    co_return std::nullopt;
-  }
-  FetchGroupConfigResponse response;
-  if (!response.ParseFromString(answer->body) || !response.has_config()) co_return std::nullopt;
-  remember_unknown_fields(std::string(models::trim_white_space(group_id)), response.config());
-  co_return std::move(*response.mutable_config());
+  if (!response) co_return std::unexpected(std::move(response.error()));
+  if (!response->has_config())
+    co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));
+  remember_unknown_fields(std::string(models::trim_white_space(group_id)), response->config());
+  co_return std::move(*response->mutable_config());
 }
 
-veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {
+veltra::Task<std::expected<void, api::ApiError>> put_group_config(
+    std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {
   auto path = group_path(group_id, "/config");
-  if (!path) co_return;
+  if (!path) co_return std::unexpected(api::refused_path_error());
   FetchGroupConfigResponse body;
   if (snapshot) {
     auto& config = *body.mutable_config();
@@ -74,8 +71,7 @@ veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::Gr
     }
   }
   api::ApiCall call = api::protobuf_call(api::HttpMethod::Put, api::api_url(*path), body);
-  auto answer = co_await api::send_authorized(std::move(call), api::ObserveSend::No);
-  if (answer && !answer->is_success()) api::intercept_ban_response(*answer);
+  co_return co_await api::send_for_status(std::move(call), api::ObserveSend::No);
 }
 
 namespace testing {

@@ -3,20 +3,24 @@
 // know fields this client does not: those of the last read are written back
 // with the next write, so a write never erases them. Main thread only.
 
+#include <expected>
 #include <optional>
 #include <string>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 #include "wire/proto/group_frames.pb.h"
 
 namespace tavik::groups_api {
 
-// GET /v1/groups/{group}/config; none on any failure or without a config.
-veltra::Task<std::optional<wire::GroupConfigSnapshot>> fetch_group_config(std::string group_id);
+// GET /v1/groups/{group}/config; MalformedResponse without a config.
+veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_group_config(
+    std::string group_id);
 
-// PUT /v1/groups/{group}/config. The outcome is not reported: callers that
-// need it read the configuration again.
-veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot);
+// PUT /v1/groups/{group}/config. Its outcome does not pass the send-result
+// observer; callers that need the configuration read it again.
+veltra::Task<std::expected<void, api::ApiError>> put_group_config(
+    std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot);
 
 namespace testing {
 void reset_group_config_reads();

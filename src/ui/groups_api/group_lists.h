@@ -2,7 +2,8 @@
 // The user's stored groups and the stored per-group maps that the lock
 // notices, the group card and the photo upload read: each initialiser reads
 // its key (absent or undecodable: empty), each saver writes the whole value.
-// Main thread only.
+// The group requests write only these keys and the response gate's notice
+// state. Main thread only.
 
 #include <map>
 #include <string>

@@ -7,7 +7,6 @@
 #include "src/models/strict_json.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
 #include "veltra/logging.h"
@@ -53,26 +52,27 @@ std::optional<GroupRecord> parse_group_record(std::string_view text) {
   return r;
 }
 
-veltra::Task<std::optional<GroupRecord>> update_group(std::string group_id, GroupChanges changes) {
-  if (le_mode::is_le_inspecting()) co_return std::nullopt;
+veltra::Task<std::expected<GroupRecord, api::ApiError>> update_group(std::string group_id,
+                                                                     GroupChanges changes) {
+  if (le_mode::is_le_inspecting())
+    co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::Forbidden));
   auto path = group_path(group_id, "");
-  if (!path) co_return std::nullopt;
+  if (!path) co_return std::unexpected(api::refused_path_error());
 
   nlohmann::json body = nlohmann::json::object();
   if (changes.name) body["name"] = *changes.name;
   if (changes.photo_url) body["photo_url"] = *changes.photo_url;
   if (changes.terms) body["terms"] = *changes.terms;
 
-  auto answer = co_await api::send_authorized(
-      api::json_call(api::HttpMethod::Patch, api::api_url(*path), body), api::ObserveSend::Yes);
-  if (!answer) co_return std::nullopt;
-  if (!answer->is_success()) {
-    api::intercept_ban_response(*answer);
-    co_return std::nullopt;
+  auto answer = co_await api::fetch_body(api::json_call(api::HttpMethod::Patch, api::api_url(*path), body),
+                                         api::ObserveSend::Yes);
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  std::optional<GroupRecord> record = parse_group_record(*answer);
+  if (!record) {
+    veltra::log::logger("groups")->warn("update_group: malformed group record for {}", group_id);
+    co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));
   }
-  std::optional<GroupRecord> record = parse_group_record(answer->body);
-  if (!record) veltra::log::logger("groups")->warn("update_group: malformed group record for {}", group_id);
-  co_return record;
+  co_return std::move(*record);
 }
 
 }  // namespace tavik::groups_api

@@ -4,10 +4,12 @@
 // thread only.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
 namespace tavik::groups_api {
@@ -41,6 +43,7 @@ struct GroupChanges {
 };
 
 // The group as the server now has it; none on any failure.
-veltra::Task<std::optional<GroupRecord>> update_group(std::string group_id, GroupChanges changes);
+veltra::Task<std::expected<GroupRecord, api::ApiError>> update_group(std::string group_id,
+                                                                     GroupChanges changes);
 
 }  // namespace tavik::groups_api

@@ -106,18 +106,6 @@ TEST_F(Groups, ChannelListsStopAtTheirLimits) {
   EXPECT_TRUE(channel_queries("g7").empty());
 }
 
-TEST_F(Groups, RefreshReplacesTheCachedChannelsOnlyOnSuccess) {
-  stand_in().put_state("groups/g8/channels", {{"count", 2}});
-  run(refresh_group_channels_task("g8"));
-  ASSERT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("g8").entries_size(), 2);
-
-  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/groups/g8/channels"}, {"status", 500}});
-  run(refresh_group_channels_task("g8"));
-  EXPECT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("g8").entries_size(), 2);
-  veltra::reset_all_global_signals();
-  EXPECT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("g8").entries_size(), 2) << "stored";
-}
-
 TEST_F(Groups, AConfigWriteKeepsFieldsTheClientNeverRead) {
   FetchGroupConfigResponse seeded;
   auto* config = seeded.mutable_config();

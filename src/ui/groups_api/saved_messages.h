@@ -2,10 +2,12 @@
 // The user's saved messages (GET /v1/me/saved). Main thread only.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
 namespace tavik::groups_api {
@@ -24,6 +26,6 @@ struct SavedMessageSummary {
 };
 
 // In the answer's order; none on any failure.
-veltra::Task<std::optional<std::vector<SavedMessageSummary>>> fetch_saved_messages();
+veltra::Task<std::expected<std::vector<SavedMessageSummary>, api::ApiError>> fetch_saved_messages();
 
 }  // namespace tavik::groups_api

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "client_store/typed_access.h"
-#include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
@@ -80,42 +79,33 @@ std::optional<Presence> presence_from_json(const nlohmann::json& value) {
   return entry;
 }
 
-veltra::Task<std::optional<Presence>> fetch_presence_task(std::string id) {
-  if (!api::auth_token()) co_return std::nullopt;
+veltra::Task<std::expected<Presence, api::ApiError>> fetch_presence_task(std::string id) {
   auto path = api::format_path("/v1/presence/{}", {id});
-  if (!path) co_return std::nullopt;
-  auto sent = co_await api::send_authorized(ApiCall{HttpMethod::Get, api::api_url(*path), {}, std::nullopt},
-                                            ObserveSend::No);
-  if (!sent) co_return std::nullopt;
-  if (!sent->is_success()) {
-    api::refusal_error(*sent);
-    co_return std::nullopt;
-  }
-  auto entry = presence_from_json(nlohmann::json::parse(sent->body, nullptr, /*allow_exceptions=*/false));
-  if (!entry) co_return std::nullopt;
+  if (!path) co_return std::unexpected(api::refused_path_error());
+  auto body = co_await api::fetch_json(ApiCall{HttpMethod::Get, api::api_url(*path), {}, std::nullopt},
+                                       ObserveSend::No);
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  auto entry = presence_from_json(*body);
+  if (!entry) co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));
   merge({{id, *entry}});
-  co_return entry;
+  co_return std::move(*entry);
 }
 
-veltra::Task<void> fetch_presence_batch(std::vector<std::string> slugs) {
-  if (slugs.empty() || !api::auth_token()) co_return;
-  auto sent = co_await api::send_authorized(
+veltra::Task<std::expected<void, api::ApiError>> fetch_presence_batch(std::vector<std::string> slugs) {
+  if (slugs.empty()) co_return std::expected<void, api::ApiError>{};
+  auto body = co_await api::fetch_json(
       api::json_call(HttpMethod::Post, api::api_url("/v1/presence/batch"), nlohmann::json{{"slugs", slugs}}),
       ObserveSend::No);
-  if (!sent) co_return;
-  if (!sent->is_success()) {
-    api::refusal_error(*sent);
-    co_return;
-  }
+  if (!body) co_return std::unexpected(std::move(body.error()));
   PresenceMap additions;
-  auto body = nlohmann::json::parse(sent->body, nullptr, /*allow_exceptions=*/false);
-  if (body.is_object() && body.contains("results") && body["results"].is_array()) {
-    for (const auto& result : body["results"]) {
+  if (body->is_object() && body->contains("results") && (*body)["results"].is_array()) {
+    for (const auto& result : (*body)["results"]) {
       auto entry = presence_from_json(result);
       if (entry && !entry->slug().empty()) additions.insert_or_assign(entry->slug(), *entry);
     }
   }
   merge(std::move(additions));
+  co_return std::expected<void, api::ApiError>{};
 }
 
 }  // namespace tavik::presence

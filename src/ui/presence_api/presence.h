@@ -2,8 +2,10 @@
 // Presence of other accounts: one request per account or one batch for many,
 // every answer merged into PRESENCE_CACHE, which is persisted under
 // "app.chat.presence_cache" so the next start shows the last known state.
-// Best effort: failures leave the cache as it was. Main thread only.
+// Best effort: failures leave the cache as it was. The cache is this
+// module's own key; it writes no other state. Main thread only.
 
+#include <expected>
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "src/ui/presence_api/proto/presence_records.pb.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
@@ -36,10 +39,10 @@ inline veltra::GlobalSignal<PresenceEntries> PRESENCE_CACHE{init_presence_cache}
 PresenceMap presence_cache_snapshot();
 
 // GET /v1/presence/{id}; the answer is cached under the id as asked.
-veltra::Task<std::optional<Presence>> fetch_presence_task(std::string id);
+veltra::Task<std::expected<Presence, api::ApiError>> fetch_presence_task(std::string id);
 
 // POST /v1/presence/batch; each result is cached under its slug.
-veltra::Task<void> fetch_presence_batch(std::vector<std::string> slugs);
+veltra::Task<std::expected<void, api::ApiError>> fetch_presence_batch(std::vector<std::string> slugs);
 
 // A server record (JSON) as the stored entry; none when it is not one.
 std::optional<Presence> presence_from_json(const nlohmann::json& value);

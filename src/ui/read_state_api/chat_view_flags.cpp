@@ -5,7 +5,6 @@
 
 #include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 
@@ -24,21 +23,17 @@ std::optional<ChatViewWire> parse_chat_view_wire(std::string_view json_text) {
   return wire;
 }
 
-veltra::Task<bool> set_chat_view_flags(std::string chat_id, std::optional<bool> pinned,
-                                       std::optional<bool> archived, std::optional<bool> spammed) {
+veltra::Task<std::expected<void, ApiError>> set_chat_view_flags(std::string chat_id,
+                                                                std::optional<bool> pinned,
+                                                                std::optional<bool> archived,
+                                                                std::optional<bool> spammed) {
   auto path = format_path("/v1/me/chat-view/{}", {chat_id});
-  if (!path) co_return false;
+  if (!path) co_return std::unexpected(refused_path_error());
   nlohmann::json body = nlohmann::json::object();
   if (pinned) body["pinned"] = *pinned;
   if (archived) body["archived"] = *archived;
   if (spammed) body["spammed"] = *spammed;
-  auto answer = co_await send_authorized(json_call(HttpMethod::Post, api_url(*path), body), ObserveSend::Yes);
-  if (!answer) co_return false;
-  if (!answer->is_success()) {
-    intercept_ban_response(*answer);
-    co_return false;
-  }
-  co_return true;
+  co_return co_await send_for_status(json_call(HttpMethod::Post, api_url(*path), body), ObserveSend::Yes);
 }
 
 }  // namespace tavik::api

@@ -9,7 +9,6 @@
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/groups_api/known_groups.h"
@@ -111,24 +110,21 @@ std::optional<GlobalMessageSearchPage> parse_search_page(std::string_view json_t
   return page;
 }
 
-veltra::Task<std::optional<GlobalMessageSearchPage>> search_messages(std::string query,
-                                                                     std::optional<std::string> cursor) {
+veltra::Task<std::expected<GlobalMessageSearchPage, ApiError>> search_messages(
+    std::string query, std::optional<std::string> cursor) {
   const std::string trimmed(models::trim_white_space(query));
   const auto chars = char_count(trimmed);
-  if (!chars || *chars < kMinQueryChars || *chars > kMaxQueryChars) co_return std::nullopt;
-  if (cursor && !is_search_cursor(*cursor)) co_return std::nullopt;
+  if (!chars || *chars < kMinQueryChars || *chars > kMaxQueryChars)
+    co_return std::unexpected(refused_path_error());
+  if (cursor && !is_search_cursor(*cursor)) co_return std::unexpected(refused_path_error());
 
   std::string path = "/v1/messages/search?q=" + encode_uri_component(trimmed);
   if (cursor) path += "&cursor=" + *cursor;
   auto answer =
-      co_await send_authorized(ApiCall{HttpMethod::Get, api_url(path), {}, std::nullopt}, ObserveSend::Yes);
-  if (!answer) co_return std::nullopt;
-  if (!answer->is_success()) {
-    intercept_ban_response(*answer);
-    co_return std::nullopt;
-  }
-  auto page = parse_search_page(answer->body);
-  if (!page) co_return std::nullopt;
+      co_await fetch_body(ApiCall{HttpMethod::Get, api_url(path), {}, std::nullopt}, ObserveSend::Yes);
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  auto page = parse_search_page(*answer);
+  if (!page) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
 
   std::erase_if(page->hits, [](const GlobalMessageSearchHit& hit) { return !is_acceptable(hit); });
   for (const auto& hit : page->hits) {
@@ -136,7 +132,7 @@ veltra::Task<std::optional<GlobalMessageSearchPage>> search_messages(std::string
                                           hit.searchability_revision);
   }
   if (page->next_cursor && !is_search_cursor(*page->next_cursor)) page->next_cursor.reset();
-  co_return page;
+  co_return std::move(*page);
 }
 
 }  // namespace tavik::api

@@ -3,11 +3,13 @@
 // checks are dropped; a page that does not read is none. Main thread only.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
 namespace tavik::api {
@@ -42,9 +44,10 @@ bool is_search_cursor(std::string_view text);
 std::optional<GlobalMessageSearchPage> parse_search_page(std::string_view json_text);
 
 // GET /v1/messages/search?q=…[&cursor=…]. A query of fewer than 3 or more
-// than 100 characters after trimming, or a cursor that is not one, sends
-// nothing. Each kept hit is offered to the known groups.
-veltra::Task<std::optional<GlobalMessageSearchPage>> search_messages(std::string query,
-                                                                     std::optional<std::string> cursor);
+// than 100 characters after trimming, or a cursor that is not one, is
+// refused (BadRequest) before sending. Each kept hit is offered to the known
+// groups.
+veltra::Task<std::expected<GlobalMessageSearchPage, ApiError>> search_messages(
+    std::string query, std::optional<std::string> cursor);
 
 }  // namespace tavik::api

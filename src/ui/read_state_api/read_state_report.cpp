@@ -10,7 +10,6 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -62,13 +61,7 @@ void release(const Family& family, const std::string& chat_id, std::int64_t mess
 }
 
 veltra::Task<bool> post(ApiCall call) {
-  auto answer = co_await send_authorized(std::move(call), ObserveSend::Yes);
-  if (!answer) co_return false;
-  if (!answer->is_success()) {
-    intercept_ban_response(*answer);
-    co_return false;
-  }
-  co_return true;
+  co_return (co_await send_for_status(std::move(call), ObserveSend::Yes)).has_value();
 }
 
 veltra::Task<bool> send_read_state(const std::string& chat_id, std::int64_t message_id) {

@@ -3,7 +3,8 @@
 // message how far the peer may see it read. A report is claimed before it
 // is sent, so two reports of one chat never overlap unless the later one
 // reaches further; a mark rises only after a 2xx answer, so a failed report
-// goes again with the next call. Main thread only.
+// goes again with the next call. These requests write only their own marks
+// and the response gate's notice state. Main thread only.
 
 #include <cstdint>
 #include <functional>

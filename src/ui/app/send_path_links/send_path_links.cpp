@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/app/me_sync/account_changes.h"
 #include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
@@ -23,7 +24,7 @@ veltra::Task<bool> apply_uploaded_photo(std::string target, std::string url) {
   if (target == api::kOwnAvatarTarget) {
     api::AccountFields fields;
     fields.avatar_url = std::move(url);
-    co_return (co_await api::update_account_fields(std::move(fields))).has_value();
+    co_return (co_await me_sync::update_account_fields(std::move(fields))).has_value();
   }
   if (!target.starts_with(api::kGroupPhotoTargetPrefix)) co_return false;
   std::string group_id = target.substr(api::kGroupPhotoTargetPrefix.size());

@@ -12,7 +12,7 @@ namespace tavik::user_state_sync {
 
 namespace {
 
-// One pull at a time: fetch_me asks after every read of the account record.
+// One pull at a time: the me sync asks after every read of the account record.
 bool pull_running = false;
 
 }  // namespace
@@ -26,15 +26,11 @@ void start_user_state_hydrate() {
 }
 
 veltra::Task<void> hydrate_user_state(std::string account_id) {
-  auto sent = co_await api::send_authorized(
+  auto pulled = co_await api::send_for_status(
       api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/state"), {}, std::nullopt},
       api::ObserveSend::Yes);
   pull_running = false;
-  if (!sent) co_return;
-  if (!sent->is_success()) {
-    api::refusal_error(*sent);
-    co_return;
-  }
+  if (!pulled) co_return;
   // An answer for an account that is no longer signed in opens nothing.
   if (identity::known_account_id() != account_id) co_return;
   USER_STATE_HYDRATED.set(true);

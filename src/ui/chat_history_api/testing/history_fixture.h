@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/chat_history_api/chat_catch_up.h"
 #include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -24,11 +23,9 @@ class HistoryTest : public StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     testing::reset_history_throttle();
-    testing::reset_catch_up();
     chat_local::testing::reset_chat_local();
   }
   void TearDown() override {
-    testing::reset_catch_up();
     testing::reset_history_throttle();
     chat_local::testing::reset_chat_local();
     StandInTest::TearDown();

@@ -4,11 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/toast/toast.h"
-#include "src/ui/chat_messages_api/account/fetch_me.h"
-#include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
@@ -21,22 +17,20 @@ namespace {
 
 constexpr std::string_view kPhoneChangeFailed = "Couldn't change your number right now.";
 
-// The answer of a 2xx; anything else passes the response gate and is none.
-veltra::Task<std::optional<HttpResponse>> post_record(std::string path,
-                                                      const google::protobuf::MessageLite& body) {
-  auto sent =
-      co_await send_authorized(protobuf_call(HttpMethod::Post, api_url(path), body), ObserveSend::Yes);
-  if (!sent) co_return std::nullopt;
-  if (!sent->is_success()) {
-    refusal_error(*sent);
-    co_return std::nullopt;
-  }
-  co_return std::move(*sent);
+ApiCall post_call(std::string path, const google::protobuf::MessageLite& body) {
+  return protobuf_call(HttpMethod::Post, api_url(path), body);
 }
 
-// The own account's cached profiles are stale after an accepted change.
-void invalidate_own_profile() {
-  if (auto own = identity::signed_in_account_id()) invalidate_profile_cache(*own);
+std::unexpected<ApiError> refused_while_inspecting() {
+  return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
+}
+
+// Changes the service's own record answers for: refused while inspecting,
+// and not built without a session.
+std::optional<ApiError> refused_change() {
+  if (le_mode::is_le_inspecting()) return ApiError::of(ApiError::Kind::Forbidden);
+  if (!auth_token()) return ApiError::of(ApiError::Kind::SignedOut);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -55,82 +49,60 @@ std::string phone_change_error_text(const std::string& body) {
   return std::string(kPhoneChangeFailed);
 }
 
-veltra::Task<std::optional<AccountProfile>> update_account_fields(AccountFields fields) {
-  if (le_mode::is_le_inspecting()) co_return std::nullopt;
+veltra::Task<std::expected<AccountProfile, ApiError>> update_account_fields(AccountFields fields) {
+  if (le_mode::is_le_inspecting()) co_return refused_while_inspecting();
   AccountUpdate body;
   if (fields.display_name) body.set_display_name(*fields.display_name);
   if (fields.avatar_url) body.set_avatar_url(*fields.avatar_url);
   if (fields.banner_url) body.set_banner_url(*fields.banner_url);
   if (fields.bio) body.set_bio(*fields.bio);
   if (fields.country) body.set_country(*fields.country);
-  auto answer = co_await post_record("/v1/me/account", body);
-  if (!answer) co_return std::nullopt;
-  AccountProfile profile;
-  if (!profile.ParseFromString(answer->body)) co_return std::nullopt;
-  co_await fetch_me();
-  invalidate_own_profile();
-  PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
-  co_return profile;
+  co_return co_await fetch_record<AccountProfile>(post_call("/v1/me/account", body), ObserveSend::Yes);
 }
 
-veltra::Task<bool> change_phone(std::string phone) {
-  if (le_mode::is_le_inspecting() || !auth_token()) co_return false;
+veltra::Task<std::expected<void, ApiError>> change_phone(std::string phone) {
+  if (auto refused = refused_change()) co_return std::unexpected(std::move(*refused));
   TextBody body;
   body.set_text(phone);
   // This request neither reports to the send-result observer nor passes the gate.
-  auto sent = co_await send_authorized(protobuf_call(HttpMethod::Post, api_url("/v1/account/phone"), body),
-                                       ObserveSend::No);
-  if (!sent) co_return false;
-  if (sent->is_success()) {
-    co_await fetch_me();
-    invalidate_own_profile();
-    co_return true;
-  }
-  if (sent->status == 400) toast::show_toast(phone_change_error_text(sent->body));
-  co_return false;
+  co_return co_await send_for_status(post_call("/v1/account/phone", body), ObserveSend::No, Gate::Skip);
 }
 
-veltra::Task<bool> set_username(std::string username) {
-  if (le_mode::is_le_inspecting() || !auth_token()) co_return false;
+veltra::Task<std::expected<void, ApiError>> set_username(std::string username) {
+  if (auto refused = refused_change()) co_return std::unexpected(std::move(*refused));
   TextBody body;
   body.set_text(username);
-  if (!co_await post_record("/v1/me/username", body)) co_return false;
-  co_await fetch_me();
-  invalidate_own_profile();
-  co_return true;
+  co_return co_await send_for_status(post_call("/v1/me/username", body), ObserveSend::Yes);
 }
 
-veltra::Task<bool> set_timezone(std::int32_t offset_minutes) {
-  if (le_mode::is_le_inspecting() || !auth_token()) co_return false;
+veltra::Task<std::expected<void, ApiError>> set_timezone(std::int32_t offset_minutes) {
+  if (auto refused = refused_change()) co_return std::unexpected(std::move(*refused));
   SetTimezoneRequest body;
   body.set_timezone_offset_minutes(offset_minutes);
-  auto answer = co_await post_record("/v1/me/timezone", body);
-  if (!answer) co_return false;
-  SetTimezoneResponse decoded;
-  if (!decoded.ParseFromString(answer->body)) co_return false;
-  co_await fetch_me();
-  co_return true;
+  auto answer =
+      co_await fetch_record<SetTimezoneResponse>(post_call("/v1/me/timezone", body), ObserveSend::Yes);
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  co_return std::expected<void, ApiError>{};
 }
 
-veltra::Task<bool> set_login_pin(std::optional<std::string> pin_hash, bool enabled) {
+veltra::Task<std::expected<bool, ApiError>> set_login_pin(std::optional<std::string> pin_hash, bool enabled) {
   LoginPinSetRequest body;
   if (pin_hash) body.set_pin_hash(*pin_hash);
   body.set_enabled(enabled);
-  auto answer = co_await post_record("/v1/ocd/login-pin/set", body);
-  if (!answer) co_return false;
-  wire::OkResponse ok;
-  co_return ok.ParseFromString(answer->body) && ok.ok();
+  auto answer =
+      co_await fetch_record<wire::OkResponse>(post_call("/v1/ocd/login-pin/set", body), ObserveSend::Yes);
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  co_return answer->ok();
 }
 
 veltra::Task<LoginPinReset> request_login_pin_reset(bool flag) {
   OcdLoginPinResetRequest body;
   body.set_flag(flag);
-  auto answer = co_await post_record("/v1/ocd/login-pin/reset-request", body);
+  auto answer = co_await fetch_record<OcdLoginPinResetRequestResponse>(
+      post_call("/v1/ocd/login-pin/reset-request", body), ObserveSend::Yes);
   if (!answer) co_return LoginPinReset{};
-  OcdLoginPinResetRequestResponse decoded;
-  if (!decoded.ParseFromString(answer->body)) co_return LoginPinReset{};
-  if (decoded.sent()) co_return LoginPinReset{LoginPinReset::Outcome::Sent, 0};
-  co_return LoginPinReset{LoginPinReset::Outcome::NotSent, decoded.retry_after_secs()};
+  if (answer->sent()) co_return LoginPinReset{LoginPinReset::Outcome::Sent, 0};
+  co_return LoginPinReset{LoginPinReset::Outcome::NotSent, answer->retry_after_secs()};
 }
 
 std::int64_t login_pin_reset_wait_minutes(std::int64_t retry_after_secs) {
@@ -138,13 +110,13 @@ std::int64_t login_pin_reset_wait_minutes(std::int64_t retry_after_secs) {
   return retry_after_secs / 60 + (retry_after_secs % 60 != 0 ? 1 : 0);
 }
 
-veltra::Task<bool> set_allow_email_search(bool allow) {
-  if (le_mode::is_le_inspecting()) co_return false;
+veltra::Task<std::expected<void, ApiError>> set_allow_email_search(bool allow) {
+  if (le_mode::is_le_inspecting()) co_return refused_while_inspecting();
   co_return co_await account_setting_post("/v1/me/allow-email-search", allow);
 }
 
-veltra::Task<bool> set_allow_username_search(bool allow) {
-  if (le_mode::is_le_inspecting()) co_return false;
+veltra::Task<std::expected<void, ApiError>> set_allow_username_search(bool allow) {
+  if (le_mode::is_le_inspecting()) co_return refused_while_inspecting();
   co_return co_await account_setting_post("/v1/me/allow-username-search", allow);
 }
 

@@ -1,18 +1,15 @@
 #include "src/ui/chat_messages_api/account/account_writes.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
-#include "src/ui/local_store/me_cache.h"
+#include "src/ui/chat_messages_api/auth_token.h"
 
 namespace tavik::api {
 namespace {
 
 using nlohmann::json;
-using ::testing::HasSubstr;
 
 AccountFields display_name_only(std::string text) {
   AccountFields fields;
@@ -34,7 +31,7 @@ class AccountWrites : public AccountTest {
   }
 };
 
-TEST_F(AccountWrites, AccountUpdateSendsExactlyTheGivenFieldsThenRefreshes) {
+TEST_F(AccountWrites, AccountUpdateSendsExactlyTheGivenFields) {
   auto profile = run(update_account_fields(display_name_only("Sev")));
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->display_name(), "Sev");
@@ -44,69 +41,49 @@ TEST_F(AccountWrites, AccountUpdateSendsExactlyTheGivenFieldsThenRefreshes) {
   ASSERT_EQ(posts.size(), 2u);
   EXPECT_EQ(posts[0].at("body_base64"), "CgNTZXY=") << "tag 1 alone";
   EXPECT_EQ(posts[1].at("body_base64"), "IgA=") << "tag 4 with an empty text";
-  // Each update refreshes the record, and so does dropping the own profiles.
-  EXPECT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 4; }));
-  EXPECT_EQ(local_store::load_cached_me()->display_name(), "Sev");
-  EXPECT_GE(PROFILE_CACHE_VERSION.peek(), 2u);
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(recorded("/v1/me").empty()) << "the request applies nothing";
 }
 
-TEST_F(AccountWrites, PhoneChangeShowsTheServicesReasonOrAFixedText) {
+TEST_F(AccountWrites, PhoneChangeRefusalsSayWhyWithoutTheGate) {
   struct Case {
     int status;
     json body;
-    const char* toast;  // nullptr: none
+    ApiError error;
   } cases[] = {
-      {400, {{"error", "bad request: bad request: the number is taken"}}, "the number is taken"},
-      {400, "", "Couldn't change your number right now."},
-      {400, {{"error", "bad request: "}}, "Couldn't change your number right now."},
-      {400, {{"message", "x"}}, "Couldn't change your number right now."},
-      {500, {{"error", "boom"}}, nullptr},
+      {400, "the number is taken", ApiError::bad_request("the number is taken")},
+      {403, {{"error", "account_banned"}, {"message", "Banned."}}, ApiError::of(ApiError::Kind::Forbidden)},
+      {500, {{"error", "boom"}}, ApiError::other(500)},
   };
   for (const Case& c : cases) {
-    const std::size_t scripts_before = page_.scripts().size();
     stand_in().add_fault(
         {{"path", "/v1/account/phone"}, {"status", c.status}, {"body", c.body}, {"count", 1}});
-    EXPECT_FALSE(run(change_phone("+6512345678"))) << c.status;
-    if (c.toast) {
-      ASSERT_EQ(page_.scripts().size(), scripts_before + 1) << c.toast;
-      EXPECT_THAT(page_.last()->source(), HasSubstr("t.textContent=" + json(c.toast).dump() + ";"));
-    } else {
-      EXPECT_EQ(page_.scripts().size(), scripts_before);
-    }
+    auto changed = run(change_phone("+6512345678"));
+    ASSERT_FALSE(changed) << c.status;
+    EXPECT_EQ(changed.error(), c.error) << c.status;
   }
-  EXPECT_TRUE(recorded("/v1/me").empty()) << "a refused change does not refresh";
-
+  EXPECT_TRUE(auth_token()) << "a 403 here does not pass the response gate";
   EXPECT_TRUE(run(change_phone("+6512345678")));
-  EXPECT_EQ(local_store::load_cached_me()->phone(), "+6512345678");
-}
-
-TEST_F(AccountWrites, ToastTextIsQuotedNotMarkup) {
-  stand_in().add_fault({{"path", "/v1/account/phone"},
-                        {"status", 400},
-                        {"body", {{"error", "\"</script><b>x</b>"}}},
-                        {"count", 1}});
-  EXPECT_FALSE(run(change_phone("+1")));
-  ASSERT_TRUE(page_.last());
-  EXPECT_THAT(page_.last()->source(), HasSubstr(R"(t.textContent="\"</script><b>x</b>";)"));
 }
 
 TEST_F(AccountWrites, TimezoneUsernameAndSwitches) {
   EXPECT_TRUE(run(set_timezone(0)));
   EXPECT_EQ(recorded("/v1/me/timezone").at(0).at("body_base64"), "") << "offset 0 sends an empty body";
   EXPECT_TRUE(run(set_username("newseven")));
-  EXPECT_EQ(local_store::load_cached_me()->username(), "newseven");
+  EXPECT_EQ(recorded("/v1/me/username").size(), 1u);
   EXPECT_TRUE(run(set_allow_email_search(true)));
-  EXPECT_TRUE(run(set_login_pin(std::string("hash"), true)));
+  EXPECT_EQ(run(set_login_pin(std::string("hash"), true)), true);
   EXPECT_EQ(recorded("/v1/ocd/login-pin/set").at(0).at("body_base64"), "CgRoYXNoEAE=");
 
   le_mode::LeInspectionState target;
   le_mode::LE_INSPECTING.set(target);
   stand_in().reset();
-  EXPECT_FALSE(run(set_timezone(60)));
-  EXPECT_FALSE(run(set_username("x")));
-  EXPECT_FALSE(run(change_phone("+1")));
-  EXPECT_FALSE(run(update_account_fields(bio_only("b"))));
-  EXPECT_FALSE(run(set_allow_username_search(true)));
+  const ApiError refused = ApiError::of(ApiError::Kind::Forbidden);
+  EXPECT_EQ(run(set_timezone(60)).error(), refused);
+  EXPECT_EQ(run(set_username("x")).error(), refused);
+  EXPECT_EQ(run(change_phone("+1")).error(), refused);
+  EXPECT_EQ(run(update_account_fields(bio_only("b"))).error(), refused);
+  EXPECT_EQ(run(set_allow_username_search(true)).error(), refused);
   EXPECT_TRUE(stand_in().requests().empty()) << "changes are refused while inspecting";
 }
 

@@ -1,51 +1,9 @@
 #include "src/ui/chat_messages_api/account/fetch_me.h"
-#include "src/ui/app/identity/identity.h"
 
-#include <utility>
-
-#include "client_store/typed_access.h"
-#include "src/models/white_space.h"
-#include "src/ui/app/device_time/device_time.h"
-#include "src/ui/app/tz_detect/tz_detect.h"
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/birthday/birthday.h"
-#include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
-#include "src/ui/local_store/me_cache.h"
-#include "src/ui/profile/own_profile.h"
-#include "veltra/spawn.h"
 
 namespace tavik::api {
-
-namespace {
-
-bool refresh_in_progress = false;
-
-void apply_birthday(const std::string& dob) {
-  const std::string trimmed(models::trim_white_space(dob));
-  // A birthday set on this device is never overwritten from the service.
-  if (trimmed.empty() || !birthday::has_valid_birthday(trimmed) ||
-      !birthday::PROFILE_BIRTHDAY.peek().empty()) {
-    return;
-  }
-  birthday::PROFILE_BIRTHDAY.set(trimmed);
-  birthday::store_birthday(trimmed);
-  birthday::set_birthday_flag();
-}
-
-void apply_time_zone(const MeResponse& answer) {
-  if (answer.has_timezone_set_at()) {
-    device_time::DEVICE_TZ_OFFSET_MINUTES.set(answer.timezone_offset_minutes());
-    device_time::store_device_tz(answer.timezone_offset_minutes());
-    return;
-  }
-  if (TIMEZONE_AUTOSET_ATTEMPTED.peek()) return;
-  TIMEZONE_AUTOSET_ATTEMPTED.set(true);
-  veltra::spawn_detached(auto_timezone_task());
-}
-
-}  // namespace
 
 MeResp me_resp_from_response(const MeResponse& answer) {
   // proto3 leaves empty strings and zero numbers out of the encoding.
@@ -68,40 +26,9 @@ MeResp me_resp_from_response(const MeResponse& answer) {
   return me;
 }
 
-veltra::Task<std::optional<MeResponse>> fetch_me() {
-  auto sent = co_await send_authorized(ApiCall{HttpMethod::Get, api_url("/v1/me"), {}, std::nullopt},
-                                       ObserveSend::Yes);
-  if (!sent) co_return std::nullopt;
-  if (!sent->is_success()) {
-    refusal_error(*sent);
-    co_return std::nullopt;
-  }
-  MeResponse answer;
-  if (!answer.ParseFromString(sent->body)) co_return std::nullopt;
-
-  app_client_store::set_value(local_store::kMeCacheKey, me_resp_from_response(answer));
-  profile::refresh_profile_fields();
-  apply_birthday(answer.dob());
-  apply_time_zone(answer);
-  user_state_sync::start_user_state_hydrate();
-  co_return answer;
-}
-
-veltra::Task<void> refresh_me_task() {
-  co_await fetch_me();
-  refresh_in_progress = false;
-}
-
-void fetch_me_recovery_hook() {
-  if (!identity::known_account_id() || local_store::load_cached_me() || refresh_in_progress) return;
-  refresh_in_progress = true;
-  veltra::spawn_detached(refresh_me_task());
-}
-
-veltra::Task<void> auto_timezone_task() {
-  auto offset = co_await tz_detect::detect_js_timezone_offset();
-  if (!offset) co_return;
-  co_await set_timezone(*offset);
+veltra::Task<std::expected<MeResponse, ApiError>> fetch_me() {
+  return fetch_record<MeResponse>(ApiCall{HttpMethod::Get, api_url("/v1/me"), {}, std::nullopt},
+                                  ObserveSend::Yes);
 }
 
 }  // namespace tavik::api

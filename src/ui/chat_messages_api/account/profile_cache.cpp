@@ -1,5 +1,4 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/app/identity/identity.h"
 
 #include <glib.h>
 
@@ -10,9 +9,6 @@
 #include "src/models/account_number.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/chat_messages_api/account/fetch_me.h"
-#include "src/ui/local_store/me_cache.h"
-#include "veltra/spawn.h"
 
 namespace tavik::api {
 
@@ -26,8 +22,6 @@ std::optional<store::CachedContact> read_entry(std::string_view prefix, std::str
   if (suffix.empty()) return std::nullopt;
   return app_client_store::get_value<store::CachedContact>(joined(prefix, suffix));
 }
-
-veltra::Task<void> refresh_own_me() { co_await fetch_me(); }
 
 void drop_entries_of(std::string_view prefix, std::string_view account_key) {
   for (const std::string& key : app_client_store::keys_with_prefix(prefix)) {
@@ -90,7 +84,6 @@ void invalidate_profile_cache(std::string_view account_key) {
   app_client_store::remove_value(joined(kProfileCachePrefix, account_key));
   drop_entries_of(kProfileCacheByUsernamePrefix, account_key);
   drop_entries_of(kProfileCacheByDisplayNamePrefix, account_key);
-  if (identity::known_account_id() == account_key) veltra::spawn_detached(refresh_own_me());
   PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
 }
 

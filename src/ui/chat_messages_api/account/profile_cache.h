@@ -41,8 +41,8 @@ std::string display_name_for_name(std::string_view name);
 // key, user name and display name.
 void store_cached_contact(const store::CachedContact& contact);
 
-// Drops every entry of the account; the own account also refreshes the
-// account record. Raises PROFILE_CACHE_VERSION.
+// Drops every entry of the account. Raises PROFILE_CACHE_VERSION. (The own
+// account's record is fetched again by the me sync, not here.)
 void invalidate_profile_cache(std::string_view account_key);
 
 }  // namespace tavik::api

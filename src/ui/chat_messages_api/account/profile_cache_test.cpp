@@ -76,8 +76,7 @@ TEST_F(ProfileCache, NamesThatCannotExistOrWereNotFoundAreNotAskedAgain) {
 TEST_F(ProfileCache, ALiteProfileReplacesTheWholeEntry) {
   ASSERT_TRUE(run(fetch_account_by_slug("alice.b")));
   auto names = run(lookup_profiles({"tavikaccountid9", "tavikaccountid404"}));
-  EXPECT_TRUE(names.ok);
-  EXPECT_EQ(names.names, (std::map<std::string, std::string>{{"tavikaccountid9", "Alice.B"}}));
+  EXPECT_EQ(names, (ProfileNames{{"tavikaccountid9", "Alice.B"}}));
   auto entry = cached_profile("tavikaccountid9");
   ASSERT_TRUE(entry);
   EXPECT_FALSE(entry->has_bio());
@@ -87,7 +86,7 @@ TEST_F(ProfileCache, ALiteProfileReplacesTheWholeEntry) {
   const json post = recorded("/v1/accounts/by-tavikaccountids").at(0);
   EXPECT_EQ(tavik::testing::StandIn::header(post, "content-type"), "application/x-protobuf");
 
-  EXPECT_TRUE(run(lookup_profiles({})).ok);
+  EXPECT_EQ(run(lookup_profiles({})), ProfileNames{});
   EXPECT_EQ(recorded("/v1/accounts/by-tavikaccountids").size(), 1u) << "an empty list sends nothing";
 }
 

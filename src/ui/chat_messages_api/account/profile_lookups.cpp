@@ -95,61 +95,52 @@ std::optional<std::string> account_slug_key(std::string_view slug) {
 
 bool is_missing_slug(const std::string& key) { return state().missing_slugs.contains(key); }
 
-veltra::Task<std::optional<AccountProfile>> fetch_account_by_slug(std::string slug) {
+veltra::Task<std::expected<AccountProfile, ApiError>> fetch_account_by_slug(std::string slug) {
   const auto key = account_slug_key(slug);
-  if (!key) co_return std::nullopt;
+  if (!key) co_return std::unexpected(refused_path_error());
   auto cached = cached_profile_by_name(*key);
   if (cached && fresh(*key, veltra::wall_clock_unix_ms())) co_return profile_of(*cached);
-  if (!cached && is_missing_slug(*key)) co_return std::nullopt;
+  if (!cached && is_missing_slug(*key)) co_return std::unexpected(ApiError::of(ApiError::Kind::NotFound));
 
   auto path = format_path("/v1/accounts/{}", {*key});
-  if (!path) co_return std::nullopt;
-  auto sent =
-      co_await send_authorized(ApiCall{HttpMethod::Get, api_url(*path), {}, std::nullopt}, ObserveSend::No);
-  if (!sent) co_return std::nullopt;
-  if (!sent->is_success()) {
-    refusal_error(*sent);
-    if (sent->status == 404) {
+  if (!path) co_return std::unexpected(refused_path_error());
+  auto answer = co_await fetch_record<AccountBySlugResponse>(
+      ApiCall{HttpMethod::Get, api_url(*path), {}, std::nullopt}, ObserveSend::No);
+  if (!answer) {
+    if (answer.error().kind == ApiError::Kind::NotFound) {
       state().missing_slugs.insert(*key);
       cap_key_set(state().missing_slugs);
     }
-    co_return std::nullopt;
+    co_return std::unexpected(std::move(answer.error()));
   }
-  AccountBySlugResponse answer;
-  if (!answer.ParseFromString(sent->body) || !answer.has_user()) co_return std::nullopt;
+  if (!answer->has_user()) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
 
   const std::int64_t now = veltra::wall_clock_unix_ms();
   state().missing_slugs.erase(*key);
   state().fetch_times[*key] = now;
-  store_cached_contact(entry_of(answer.user(), now));
-  co_return answer.user();
+  store_cached_contact(entry_of(answer->user(), now));
+  co_return answer->user();
 }
 
-veltra::Task<ProfileNames> lookup_profiles(std::vector<std::string> keys) {
-  if (keys.empty()) co_return ProfileNames{true, {}};
+veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<std::string> keys) {
+  if (keys.empty()) co_return ProfileNames{};
   LookupByTavikAccountIdsRequest body;
   for (const std::string& key : keys) body.add_tavikaccountids(key);
-  auto sent = co_await send_authorized(
+  auto answer = co_await fetch_record<LookupByTavikAccountIdsResponse>(
       protobuf_call(HttpMethod::Post, api_url("/v1/accounts/by-tavikaccountids"), body), ObserveSend::Yes);
-  if (!sent) co_return ProfileNames{};
-  if (!sent->is_success()) {
-    refusal_error(*sent);
-    co_return ProfileNames{};
-  }
-  LookupByTavikAccountIdsResponse answer;
-  if (!answer.ParseFromString(sent->body)) co_return ProfileNames{};
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
 
   std::map<std::string, const LiteProfile*> by_key;
-  for (const LiteProfile& profile : answer.profiles()) by_key[profile.tavikaccountid()] = &profile;
+  for (const LiteProfile& profile : answer->profiles()) by_key[profile.tavikaccountid()] = &profile;
   const std::int64_t now = veltra::wall_clock_unix_ms();
-  ProfileNames result{true, {}};
+  ProfileNames names;
   for (const auto& [key, profile] : by_key) {
     std::string_view name = models::trim_white_space(profile->username());
     if (name.empty()) name = models::trim_white_space(profile->display_name());
-    if (!name.empty()) result.names[key] = std::string(name);
+    if (!name.empty()) names[key] = std::string(name);
     store_cached_contact(entry_of(*profile, now));
   }
-  co_return result;
+  co_return names;
 }
 
 veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::string key) {

@@ -1,13 +1,16 @@
 #pragma once
 // Lookups of other accounts' profiles on the chat API; every answer is
-// written into the profile cache. None of them fails loudly. Main thread only.
+// written into the profile cache, the one state these requests own. Main
+// thread only.
 
+#include <expected>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
+#include "src/ui/chat_messages_api/api_error.h"
 #include "src/ui/local_store/proto/cache_records.pb.h"
 #include "veltra/task.h"
 
@@ -21,14 +24,14 @@ std::optional<std::string> account_slug_key(std::string_view slug);
 // GET /v1/accounts/{name}. A fresh cached entry (fetched under 5 minutes ago
 // in this run) answers without a request; a name answered 404 is not asked
 // again in this run unless a later fetch finds it.
-veltra::Task<std::optional<AccountProfile>> fetch_account_by_slug(std::string slug);
+// A name that cannot be one is BadRequest without a request; a remembered 404
+// is NotFound.
+veltra::Task<std::expected<AccountProfile, ApiError>> fetch_account_by_slug(std::string slug);
 
-struct ProfileNames {
-  bool ok = false;
-  std::map<std::string, std::string> names;  // account key -> user name, else display name
-};
-// POST /v1/accounts/by-tavikaccountids.
-veltra::Task<ProfileNames> lookup_profiles(std::vector<std::string> keys);
+// Account key -> user name, else display name.
+using ProfileNames = std::map<std::string, std::string>;
+// POST /v1/accounts/by-tavikaccountids; an empty list sends nothing.
+veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<std::string> keys);
 
 // One account now: at most one request per 5 minutes, or per 20 seconds
 // while the service does not know the account.

@@ -48,16 +48,16 @@ void resolve_name(const std::string& name) {
 veltra::Task<void> prefetch_ids() {
   std::vector<std::string> ids = take(state().pending_ids, kIdsPerPass);
   if (ids.empty()) co_return;
-  ProfileNames found = co_await lookup_profiles(ids);
-  if (!found.ok) {
+  auto found = co_await lookup_profiles(ids);
+  if (!found) {
     state().pending_ids.insert(ids.begin(), ids.end());
     co_return;
   }
   for (const std::string& id : ids) {
-    if (!found.names.contains(id)) state().unnamed_ids.insert(id);
+    if (!found->contains(id)) state().unnamed_ids.insert(id);
   }
   cap_key_set(state().unnamed_ids);
-  if (!found.names.empty()) PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
+  if (!found->empty()) PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
 }
 
 veltra::Task<void> prefetch_names() {

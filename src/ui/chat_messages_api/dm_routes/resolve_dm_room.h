@@ -2,7 +2,8 @@
 // Turning a peer into a confirmed DM room: POST /v1/dm/resolve, remembered as
 // DM routes. A failed attempt makes further attempts for the same chat fail
 // at once for 10 s; two resolutions of one chat never run at once (the
-// second waits up to 12 s for the first). Main thread only.
+// second waits up to 12 s for the first). It writes only the routes and its
+// own back-off; chat opening applies the room. Main thread only.
 
 #include <cstdint>
 #include <expected>

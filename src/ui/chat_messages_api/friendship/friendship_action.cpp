@@ -28,11 +28,8 @@ veltra::Task<std::expected<void, ApiError>> post_friendship_action(std::string o
   request.set_other(std::move(other));
   for (std::string& tag : tags) request.add_tags(std::move(tag));
 
-  auto answer = co_await send_authorized(
+  co_return co_await send_for_status(
       protobuf_call(HttpMethod::Post, api_url("/v1/friendships/action"), request), ObserveSend::No);
-  if (!answer) co_return std::unexpected(answer.error());
-  if (!answer->is_success()) co_return std::unexpected(refusal_error(*answer));
-  co_return std::expected<void, ApiError>();
 }
 
 std::string friend_error_text(const ApiError& error) {

@@ -1,7 +1,8 @@
 #pragma once
 // The friendship action of the chat API (POST /v1/friendships/action):
-// "cancel" withdraws a sent friend request, "delete" removes a friend.
-// Main thread only.
+// "cancel" withdraws a sent friend request, "delete" removes a friend. The
+// request writes no state but the response gate's notice state; the friend
+// state applies the outcome. Main thread only.
 
 #include <expected>
 #include <optional>

@@ -18,8 +18,7 @@ veltra::Task<void> post_brainrot_activity(wire::BrainrotActivityRecord entry) {
 
   auto answer = co_await send_authorized(
       protobuf_call(HttpMethod::Post, api_url("/v1/brainrots/activity"), post), ObserveSend::Yes);
-  if (answer && !answer->is_success()) {
-    refusal_error(*answer);
+  if (answer && !accept_answer(*answer)) {
     veltra::log::logger("api")->debug("brainrot activity: refused with status {}", answer->status);
   }
 }

@@ -12,15 +12,13 @@ veltra::Task<std::expected<LootboxDraw, LootboxOpenError>> open_lootbox(std::int
       protobuf_call(HttpMethod::Post, api_url("/v1/brainrots/lootbox-open"), request), ObserveSend::No);
   if (!answer) co_return std::unexpected(LootboxOpenError::Failed);
   if (answer->status == 409) co_return std::unexpected(LootboxOpenError::Conflict);
-  if (!answer->is_success()) {
-    refusal_error(*answer);
-    co_return std::unexpected(LootboxOpenError::Failed);
-  }
-  wire::LootboxOpenResponse result;
-  if (!result.ParseFromString(answer->body)) co_return std::unexpected(LootboxOpenError::Failed);
+  auto body = accept_answer(std::move(*answer));
+  if (!body) co_return std::unexpected(LootboxOpenError::Failed);
+  auto result = decode_record<wire::LootboxOpenResponse>(*body);
+  if (!result) co_return std::unexpected(LootboxOpenError::Failed);
   LootboxDraw draw;
-  draw.drawn.assign(result.drawn().begin(), result.drawn().end());
-  draw.remaining_boxes = result.remaining_boxes();
+  draw.drawn.assign(result->drawn().begin(), result->drawn().end());
+  draw.remaining_boxes = result->remaining_boxes();
   co_return draw;
 }
 

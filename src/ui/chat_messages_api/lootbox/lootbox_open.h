@@ -1,5 +1,6 @@
 #pragma once
-// Opening lootboxes: the service draws the cards. Main thread only.
+// Opening lootboxes: the service draws the cards. The draw is returned, not
+// applied: the collection owns the cards. Main thread only.
 
 #include <cstdint>
 #include <expected>

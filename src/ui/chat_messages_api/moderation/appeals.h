@@ -1,13 +1,16 @@
 #pragma once
-// Moderation appeals (the ban, censor and group-lock notices start them).
-// The outcome shows through REPORT_RESULT; the result says whether the
-// appeal was accepted. Main thread only.
+// Moderation appeals (the ban, censor and group-lock notices start them):
+// the request and the service's answer. Showing the outcome is the
+// moderation flow's. Main thread only.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 
+#include "src/ui/chat_messages_api/moderation/moderation_send.h"
 #include "veltra/task.h"
+#include "wire/proto/moderation_records.pb.h"
 
 namespace tavik::api {
 
@@ -21,8 +24,8 @@ struct AppealTarget {
   std::optional<std::string> appeal_token;
 };
 
-// Nothing is sent, and nothing shown, without any token or while a Law
-// Enforcement inspection runs. A refusal passes the response gate.
-veltra::Task<bool> submit_appeal(AppealTarget appeal);
+// Nothing is sent without any token or while a Law Enforcement inspection
+// runs. A refusal passes the response gate.
+veltra::Task<std::expected<wire::AppealSubmitResponse, SubmitFailure>> submit_appeal(AppealTarget appeal);
 
 }  // namespace tavik::api

@@ -1,13 +1,10 @@
 #include "src/ui/chat_messages_api/moderation/reports.h"
 
-#include <fmt/format.h>
-
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "src/models/white_space.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/chat_messages_api/moderation/moderation_send.h"
@@ -21,55 +18,20 @@ namespace tavik::api {
 
 namespace {
 
-enum class Gate { Use, Skip };
-
 bool is_blank(std::string_view text) { return models::trim_white_space(text).empty(); }
 
-void show_failure(std::string_view body) {
-  ui_flags::show_report_result(std::string(ui_flags::kReportFailedTitle), std::string(body));
-}
-
-// Sends a filled request and shows how it went.
-veltra::Task<bool> send_report(wire::ReportSubmitRequest request, Gate gate) {
-  auto logger = veltra::log::logger("api");
+veltra::Task<std::expected<wire::ReportSubmitResponse, SubmitFailure>> send_report(
+    wire::ReportSubmitRequest request, Gate gate) {
   std::optional<std::string> token = auth_token();
-  if (!token) co_return false;
+  if (!token) co_return std::unexpected(SubmitFailure::NotSent);
   auto report_url = co_await fetch_services_directory();
-  if (!report_url) {
-    show_failure(ui_flags::kCheckConnectionBody);
-    co_return false;
-  }
-  auto answer = co_await send_with_bearer(protobuf_call(HttpMethod::Post, *report_url, request), *token);
-  if (!answer) {
-    show_failure(answer.error().kind == ApiError::Kind::Network ? ui_flags::kCheckConnectionBody
-                                                                : ui_flags::kTryAgainBody);
-    co_return false;
-  }
-  if (!answer->is_success()) {
-    if (gate == Gate::Use && answer->status == 403 && intercept_ban_response(*answer)) co_return false;
-    logger->info("report: refused with status {}", answer->status);
-    show_failure(ui_flags::kTryAgainBody);
-    co_return false;
-  }
-  // Only an answer that says ok counts: an empty body reads as ok false.
-  wire::ReportSubmitResponse result;
-  if (!result.ParseFromString(answer->body)) {
-    show_failure(ui_flags::kTryAgainBody);
-    co_return false;
-  }
-  if (result.cooldown()) {
-    ui_flags::show_report_result(
-        std::string(ui_flags::kAlreadyReportedTitle),
-        fmt::format("Someone reported this. Try again in {}.", minutes_text(result.retry_after_ms())));
-    co_return false;
-  }
-  if (!result.ok()) {
-    show_failure(ui_flags::kTryAgainBody);
-    co_return false;
-  }
-  ui_flags::show_report_result(std::string(ui_flags::kReportSubmittedTitle),
-                               std::string(ui_flags::kReportSubmittedBody));
-  co_return true;
+  if (!report_url) co_return std::unexpected(SubmitFailure::Unreachable);
+  auto body = co_await submit_to_moderation(protobuf_call(HttpMethod::Post, *report_url, request),
+                                            std::move(*token), gate, "report");
+  if (!body) co_return std::unexpected(body.error());
+  auto result = decode_record<wire::ReportSubmitResponse>(*body);
+  if (!result) co_return std::unexpected(SubmitFailure::Refused);
+  co_return std::move(*result);
 }
 
 // The common fields; none when the reporter is unknown.
@@ -95,19 +57,20 @@ void set_if_filled(const std::optional<std::string>& value,
 
 }  // namespace
 
-veltra::Task<bool> submit_report(ReportTarget target) {
+veltra::Task<std::expected<wire::ReportSubmitResponse, SubmitFailure>> submit_report(ReportTarget target) {
   auto request = base_request(target.kind, target.reported_account_id);
-  if (!request) co_return false;
+  if (!request) co_return std::unexpected(SubmitFailure::NotSent);
   set_if_filled(target.chat_id, &wire::ReportSubmitRequest::set_chat_id, *request);
   if (target.message_id) request->set_message_id(*target.message_id);
   set_if_filled(target.message_body, &wire::ReportSubmitRequest::set_message_body, *request);
   set_if_filled(target.reason, &wire::ReportSubmitRequest::set_reason, *request);
-  co_return co_await send_report(std::move(*request), Gate::Use);
+  co_return co_await send_report(std::move(*request), Gate::Pass);
 }
 
-veltra::Task<bool> submit_group_report(GroupReportTarget target) {
+veltra::Task<std::expected<wire::ReportSubmitResponse, SubmitFailure>> submit_group_report(
+    GroupReportTarget target) {
   auto request = base_request("group", target.group_id);
-  if (!request) co_return false;
+  if (!request) co_return std::unexpected(SubmitFailure::NotSent);
   set_if_filled(target.reason, &wire::ReportSubmitRequest::set_reason, *request);
   const nlohmann::json group = {{"group_name", target.group_name},
                                 {"group_photo_url", target.group_photo_url},

@@ -1,15 +1,17 @@
 #pragma once
-// User, message and group reports to the moderation service. Each shows its
-// outcome through REPORT_RESULT and returns whether the report was accepted.
-// Nothing is sent, and nothing shown, without a cached account record, a
-// session or a reported id, or while a Law Enforcement inspection runs.
-// Main thread only.
+// User, message and group reports to the moderation service: the request
+// and the service's answer. Showing the outcome is the moderation flow's.
+// Nothing is sent without a cached account record, a session or a reported
+// id, or while a Law Enforcement inspection runs. Main thread only.
 
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 
+#include "src/ui/chat_messages_api/moderation/moderation_send.h"
 #include "veltra/task.h"
+#include "wire/proto/moderation_records.pb.h"
 
 namespace tavik::api {
 
@@ -31,10 +33,11 @@ struct GroupReportTarget {
   std::optional<std::string> reason;
 };
 
-// A refusal passes the response gate; a banned account shows no result.
-veltra::Task<bool> submit_report(ReportTarget target);
+// A refusal passes the response gate.
+veltra::Task<std::expected<wire::ReportSubmitResponse, SubmitFailure>> submit_report(ReportTarget target);
 
 // A refusal does not pass the response gate.
-veltra::Task<bool> submit_group_report(GroupReportTarget target);
+veltra::Task<std::expected<wire::ReportSubmitResponse, SubmitFailure>> submit_group_report(
+    GroupReportTarget target);
 
 }  // namespace tavik::api

@@ -1,9 +1,12 @@
 #include "src/ui/chat_messages_api/moderation/services_directory.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <utility>
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/http_client.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
@@ -35,19 +38,23 @@ std::optional<std::string> report_url_of(std::string_view text) {
 
 }  // namespace
 
-veltra::Task<std::optional<std::string>> fetch_services_directory() {
+veltra::Task<std::expected<std::string, ApiError>> fetch_services_directory() {
   if (auto stored = local_store::get_string_value(kServicesDirectoryKey)) {
-    if (auto url = report_url_of(*stored)) co_return url;
+    if (auto url = report_url_of(*stored)) co_return std::move(*url);
   }
   HttpRequest request{
       HttpMethod::Get, accounts_url("/v1/services"), {}, std::nullopt, service_hosts().test_ca_file};
   HttpOutcome outcome = co_await http_client()->send(std::move(request));
   if (!outcome) {
     directory_log()->debug("services directory: transport failure: {}", outcome.error().message);
-    co_return std::nullopt;
+    co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
   }
-  if (!outcome->is_success()) co_return std::nullopt;
-  co_return report_url_of(outcome->body);
+  // Not a bearer request: no response gate.
+  auto body = accept_answer(std::move(*outcome), Gate::Skip);
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  auto url = report_url_of(*body);
+  if (!url) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
+  co_return std::move(*url);
 }
 
 std::string moderation_base(std::string_view report_url) {
@@ -59,15 +66,15 @@ std::string moderation_base(std::string_view report_url) {
   return std::string(report_url.substr(0, slash));
 }
 
-veltra::Task<std::optional<std::string>> load_services_directory() {
+veltra::Task<std::expected<std::string, ApiError>> load_services_directory() {
   auto report_url = co_await fetch_services_directory();
-  if (!report_url) co_return std::nullopt;
+  if (!report_url) co_return report_url;
   co_return moderation_base(*report_url) + "/appeals";
 }
 
-veltra::Task<std::optional<std::string>> ticket_base_url() {
+veltra::Task<std::expected<std::string, ApiError>> ticket_base_url() {
   auto report_url = co_await fetch_services_directory();
-  if (!report_url) co_return std::nullopt;
+  if (!report_url) co_return report_url;
   co_return moderation_base(*report_url) + "/tickets";
 }
 

@@ -5,10 +5,11 @@
 // of the configured service hosts: the bearer and appeal tokens follow it.
 // Main thread only.
 
-#include <optional>
+#include <expected>
 #include <string>
 #include <string_view>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
 namespace tavik::api {
@@ -17,18 +18,19 @@ namespace tavik::api {
 inline constexpr std::string_view kServicesDirectoryKey = "app_services_v1";
 
 // The report URL: the stored directory's, else the accounts service's
-// answer. None on a transport failure, a status outside 200 to 299, a body
-// that is not JSON, a missing or blank "report_url", or one off the hosts.
-veltra::Task<std::optional<std::string>> fetch_services_directory();
+// answer. Network in transport, the status's error outside 200 to 299 (no
+// response gate), MalformedResponse for a body that is not JSON, a missing
+// or blank "report_url", or one off the hosts.
+veltra::Task<std::expected<std::string, ApiError>> fetch_services_directory();
 
 // The report URL without a trailing "/reports"; otherwise everything before
 // its last "/" (the whole URL when it has none).
 std::string moderation_base(std::string_view report_url);
 
 // moderation_base + "/appeals".
-veltra::Task<std::optional<std::string>> load_services_directory();
+veltra::Task<std::expected<std::string, ApiError>> load_services_directory();
 
 // moderation_base + "/tickets".
-veltra::Task<std::optional<std::string>> ticket_base_url();
+veltra::Task<std::expected<std::string, ApiError>> ticket_base_url();
 
 }  // namespace tavik::api

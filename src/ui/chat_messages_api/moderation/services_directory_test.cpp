@@ -61,25 +61,27 @@ TEST_F(ServicesDirectory, AStoredDirectoryAnswersWithoutARequest) {
   }
 }
 
-TEST_F(ServicesDirectory, UnusableAnswersGiveNone) {
+TEST_F(ServicesDirectory, UnusableAnswersSayWhy) {
+  const ApiError malformed = ApiError::of(ApiError::Kind::MalformedResponse);
   struct Case {
     const char* what;
     json fault;
+    ApiError error;
   } cases[] = {
-      {"status 500", {{"status", 500}, {"body", "down"}}},
-      {"status 404", {{"status", 404}}},
-      {"not JSON", {{"body", "moderation=here"}}},
-      {"no moderation", {{"body", json{{"chat", {{"report_url", "x"}}}}}}},
-      {"report_url not text", {{"body", json{{"moderation", {{"report_url", 42}}}}}}},
-      {"blank report_url", {{"body", json{{"moderation", {{"report_url", " \t"}}}}}}},
-      {"connection closed", {{"action", "close"}}},
+      {"status 500", {{"status", 500}, {"body", "down"}}, ApiError::other(500)},
+      {"status 404", {{"status", 404}}, ApiError::of(ApiError::Kind::NotFound)},
+      {"not JSON", {{"body", "moderation=here"}}, malformed},
+      {"no moderation", {{"body", json{{"chat", {{"report_url", "x"}}}}}}, malformed},
+      {"report_url not text", {{"body", json{{"moderation", {{"report_url", 42}}}}}}, malformed},
+      {"blank report_url", {{"body", json{{"moderation", {{"report_url", " \t"}}}}}}, malformed},
+      {"connection closed", {{"action", "close"}}, ApiError::of(ApiError::Kind::Network)},
   };
   for (Case& c : cases) {
     c.fault["path"] = "/v1/services";
     c.fault["service"] = "accounts";
     stand_in().add_fault(c.fault);
-    EXPECT_EQ(run(fetch_services_directory()), std::nullopt) << c.what;
-    EXPECT_EQ(run(ticket_base_url()), std::nullopt) << c.what;
+    EXPECT_EQ(run(fetch_services_directory()).error(), c.error) << c.what;
+    EXPECT_EQ(run(ticket_base_url()).error(), c.error) << c.what;
     stand_in().reset();
   }
 }
@@ -95,11 +97,11 @@ TEST_F(ServicesDirectory, AReportUrlOffTheServiceHostsIsNotUsed) {
     stand_in().reset();
     stand_in().add_fault(
         {{"path", "/v1/services"}, {"service", "accounts"}, {"body", directory_naming(url)}});
-    EXPECT_EQ(run(fetch_services_directory()), std::nullopt) << url;
+    EXPECT_EQ(run(fetch_services_directory()).error(), ApiError::of(ApiError::Kind::MalformedResponse))
+        << url;
 
-    EXPECT_FALSE(run(submit_report({"profile", "tavikaccountid9", {}, {}, {}, {}}))) << url;
-    EXPECT_EQ(ui_flags::REPORT_RESULT.peek(),
-              (ui_flags::ReportResult{"Couldn’t submit report", "Check your connection and try again."}))
+    EXPECT_EQ(run(submit_report({"profile", "tavikaccountid9", {}, {}, {}, {}})).error(),
+              SubmitFailure::Unreachable)
         << url;
     for (const json& request : stand_in().requests()) {
       EXPECT_EQ(StandIn::header(request, "authorization"), "") << url << " " << request.at("path");

@@ -21,24 +21,25 @@ constexpr std::string_view kReplyRefused = "Couldn't send your reply. Please try
 
 using Query = std::vector<std::pair<std::string, std::string>>;
 
-// The decoded answer of a GET under the ticket base, or none.
+// The decoded answer of a GET under the ticket base. No directory reads as
+// the service being out of reach.
 template <typename Record>
-veltra::Task<std::optional<Record>> get_ticket_record(std::string suffix, Query query) {
+veltra::Task<std::expected<Record, ApiError>> get_ticket_record(std::string suffix, Query query) {
   std::optional<std::string> token = auth_token();
-  if (!token) co_return std::nullopt;
+  if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
   auto base = co_await ticket_base_url();
-  if (!base) co_return std::nullopt;
+  if (!base) co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
   ApiCall call{HttpMethod::Get, *base + suffix + form_query(query), {}, std::nullopt};
   auto answer = co_await send_with_bearer(std::move(call), *token);
-  if (!answer || !answer->is_success()) co_return std::nullopt;
-  Record record;
-  if (!record.ParseFromString(answer->body)) co_return std::nullopt;
-  co_return record;
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  auto body = accept_answer(std::move(*answer), Gate::Skip);
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  co_return decode_record<Record>(*body);
 }
 
 }  // namespace
 
-veltra::Task<std::optional<wire::TicketListResponse>> fetch_my_tickets(
+veltra::Task<std::expected<wire::TicketListResponse, ApiError>> fetch_my_tickets(
     std::optional<TicketListCursor> cursor) {
   Query query{{"app", "chat"}, {"limit", "100"}};
   if (cursor && cursor->before_activity_ms > 0 && cursor->before_ticket_id > 0) {
@@ -48,7 +49,7 @@ veltra::Task<std::optional<wire::TicketListResponse>> fetch_my_tickets(
   return get_ticket_record<wire::TicketListResponse>("/mine", std::move(query));
 }
 
-veltra::Task<std::optional<wire::TicketThreadResponse>> fetch_ticket_messages(
+veltra::Task<std::expected<wire::TicketThreadResponse, ApiError>> fetch_ticket_messages(
     std::int64_t ticket_id, std::optional<std::int64_t> before_message_id) {
   Query query{{"limit", "100"}};
   if (before_message_id && *before_message_id >= 1) {
@@ -73,11 +74,11 @@ veltra::Task<std::expected<std::uint64_t, std::string>> reply_to_ticket(
     co_return std::unexpected(
         std::string(answer.error().kind == ApiError::Kind::Network ? kReplyUnreachable : kReplyRefused));
   }
-  if (!answer->is_success()) co_return std::unexpected(std::string(kReplyRefused));
-  wire::TicketReplyResponse result;
-  if (!result.ParseFromString(answer->body) || !result.ok())
-    co_return std::unexpected(std::string(kReplyRefused));
-  co_return result.message_id();
+  auto body = accept_answer(std::move(*answer), Gate::Skip);
+  if (!body) co_return std::unexpected(std::string(kReplyRefused));
+  auto result = decode_record<wire::TicketReplyResponse>(*body);
+  if (!result || !result->ok()) co_return std::unexpected(std::string(kReplyRefused));
+  co_return result->message_id();
 }
 
 std::optional<std::string> my_tickets_cache_key() {

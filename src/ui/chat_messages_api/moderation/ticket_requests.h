@@ -1,7 +1,8 @@
 #pragma once
 // Support tickets on the moderation service, under the ticket base of the
 // services directory: the user's list and one thread, each paged backwards
-// 100 at a time, and replies. Main thread only.
+// 100 at a time, and replies. They return the service's records and write no
+// state. Main thread only.
 
 #include <cstdint>
 #include <expected>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 #include "wire/proto/ticket_records.pb.h"
 
@@ -20,14 +22,13 @@ struct TicketListCursor {
   std::int64_t before_ticket_id = 0;
 };
 
-// None when signed out, without a ticket base, in transport, on a status
-// outside 200 to 299 or when the answer does not decode. A cursor whose
-// numbers are not both above 0 asks for the newest page.
-veltra::Task<std::optional<wire::TicketListResponse>> fetch_my_tickets(
+// No response gate. Without a ticket base: Network. A cursor whose numbers
+// are not both above 0 asks for the newest page.
+veltra::Task<std::expected<wire::TicketListResponse, ApiError>> fetch_my_tickets(
     std::optional<TicketListCursor> cursor);
 
 // The same for one thread; a cursor below 1 asks for the newest page.
-veltra::Task<std::optional<wire::TicketThreadResponse>> fetch_ticket_messages(
+veltra::Task<std::expected<wire::TicketThreadResponse, ApiError>> fetch_ticket_messages(
     std::int64_t ticket_id, std::optional<std::int64_t> before_message_id);
 
 // The new message's id, or the text to show.

@@ -1,10 +1,10 @@
 #include "src/ui/contacts/friend_state/report_profile.h"
 
 #include "src/models/white_space.h"
+#include "src/ui/app/moderation_flow/moderation_flow.h"
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
-#include "src/ui/chat_messages_api/moderation/reports.h"
 #include "src/ui/contacts/friend_state/reported_users.h"
 
 namespace tavik::friend_state {
@@ -21,7 +21,7 @@ veltra::Task<void> report_profile_task(std::optional<std::string> account_id, st
                                  std::string(ui_flags::kPeerUnknownBody));
     co_return;
   }
-  if (!co_await api::submit_report(api::ReportTarget{"profile", id, {}, {}, {}, {}})) co_return;
+  if (!co_await moderation_flow::submit_report(api::ReportTarget{"profile", id, {}, {}, {}, {}})) co_return;
   REPORTED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
   save_reported_users();
   if (const auto& push = api::friendship_services().schedule_user_state_push) push();

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -28,11 +27,6 @@ class AccountTest : public StandInTest {
     testing::reset_profile_prefetch();
   }
   void TearDown() override {
-    // fetch_me starts the user-state pull in the background; it must not
-    // reach the next test's stand-in state.
-    veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
-                               std::chrono::seconds(10));
-    user_state_sync::testing::reset_user_state_hydrate();
     testing::reset_profile_lookups();
     testing::reset_profile_prefetch();
     StandInTest::TearDown();

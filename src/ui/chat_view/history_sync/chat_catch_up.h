@@ -16,7 +16,7 @@
 #include "veltra/task.h"
 #include "wire/proto/chat_messages.pb.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 
 inline constexpr std::int64_t kCatchUpMinIntervalMs = 20'000;
 inline constexpr std::size_t kCatchUpMaxChats = 25;
@@ -61,4 +61,4 @@ namespace testing {
 void reset_catch_up();
 }  // namespace testing
 
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

@@ -1,4 +1,4 @@
-#include "src/ui/friends_api/pending_group_link.h"
+#include "src/ui/app/group_link_open/pending_group_link.h"
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
@@ -7,7 +7,7 @@
 #include "src/ui/groups_api/group_link_join.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
-namespace tavik::friends_api {
+namespace tavik::group_link_open {
 
 void clear_pending_group_link_slug(std::string_view slug) {
   const auto stored = app_client_store::get_value<store::StringValue>(kPendingGroupLinkSlugKey);
@@ -31,4 +31,4 @@ veltra::Task<void> join_group_link_task(std::string slug, chat_open::ScreenSigna
   chat_open::open_chat(screen, joined->group_id, joined->name, false, false);
 }
 
-}  // namespace tavik::friends_api
+}  // namespace tavik::group_link_open

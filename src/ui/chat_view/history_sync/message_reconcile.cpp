@@ -1,4 +1,4 @@
-#include "src/ui/chat_history_api/message_reconcile.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
 
 #include <set>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "veltra/logging.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 
 void reconcile_fetched_rows(std::string_view chat_id,
                             const google::protobuf::RepeatedPtrField<wire::MessageRow>& rows) {
@@ -74,4 +74,4 @@ void message_censor(std::string_view chat_id, std::int64_t message_id, bool cens
   chat_local::save_chat_messages_local(chat_id, std::move(*messages));
 }
 
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

@@ -1,28 +1,33 @@
-#include "src/ui/chat_messages_api/account/fetch_me.h"
-#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/me_sync/me_sync.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
 #include "src/ui/app/device_time/device_time.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/birthday/birthday.h"
-#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/profile_revision.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
 
-namespace tavik::api {
+namespace tavik::me_sync {
 namespace {
 
 using nlohmann::json;
 using ::testing::HasSubstr;
 
-using FetchMe = AccountTest;
+using api::kOwnToken;
+using local_store::kMeCacheKey;
+using local_store::load_cached_me;
+using local_store::me_account_id_text;
 
-TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
+using SyncMe = MeSyncTest;
+
+TEST_F(SyncMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"},
                                               {"display_name", "Seven"},
                                               {"avatar_url", "https://media.example/seven.png"},
@@ -31,7 +36,7 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
                                               {"storage_cap_bytes", 10},
                                               {"timezone_offset_minutes", 330},
                                               {"timezone_set_at", 1767225600}});
-  auto answer = run(fetch_me());
+  auto answer = run(sync_me());
   ASSERT_TRUE(answer);
   EXPECT_FALSE(answer->has_moderation());
 
@@ -64,14 +69,14 @@ TEST_F(FetchMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
   EXPECT_TRUE(page_.scripts().empty()) << "a service time zone needs no detection";
 }
 
-TEST_F(FetchMe, OwnProfileFieldsPreferTheServersValueAndIgnoreAnotherAccountsRecord) {
+TEST_F(SyncMe, OwnProfileFieldsPreferTheServersValueAndIgnoreAnotherAccountsRecord) {
   profile::PersistedAccountFields local;
   local.set_display_name("Local Seven");
   local.set_username("local7");
   app_client_store::set_value(profile::profile_fields_key("tavikaccountid7"), local);
   stand_in().put_state("me/tavikaccountid7",
                        {{"username", "seven"}, {"display_name", " "}, {"timezone_set_at", 1}});
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
   EXPECT_EQ(profile::PROFILE_FIELDS.peek().username, "seven") << "the server's non-blank value wins";
   EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Local Seven")
       << "blank on the server: the local copy";
@@ -85,37 +90,37 @@ TEST_F(FetchMe, OwnProfileFieldsPreferTheServersValueAndIgnoreAnotherAccountsRec
   EXPECT_EQ(profile::load_own_profile().avatar_url, "");
 }
 
-TEST_F(FetchMe, PullsTheUserStateOnceUntilItIsHydrated) {
+TEST_F(SyncMe, PullsTheUserStateOnceUntilItIsHydrated) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
   stand_in().add_fault({{"path", "/v1/me/state"}, {"status", 503}, {"count", 1}});
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
   ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/state").size() == 1; }));
   ASSERT_TRUE(
       veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); }));
   EXPECT_FALSE(user_state_sync::USER_STATE_HYDRATED.peek()) << "a refused pull opens nothing";
 
   // The next read pulls again; once hydrated, reads pull no more.
-  ASSERT_TRUE(run(fetch_me()));
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
+  ASSERT_TRUE(run(sync_me()));
   ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
   veltra::testing::run_until_idle();
   EXPECT_EQ(recorded("/v1/me/state").size(), 2u);
 }
 
-TEST_F(FetchMe, ModerationIsCopiedWithItsExpiry) {
+TEST_F(SyncMe, ModerationIsCopiedWithItsExpiry) {
   stand_in().put_state(
       "me/tavikaccountid7",
       {{"moderation", {{"banned", false}, {"muted", true}, {"expires_at_ms", 1767229200000}}},
        {"timezone_set_at", 1}});
-  ASSERT_TRUE(run(fetch_me()));
-  auto stored = local_store::load_cached_me();
+  ASSERT_TRUE(run(sync_me()));
+  auto stored = load_cached_me();
   ASSERT_TRUE(stored);
   EXPECT_TRUE(stored->moderation().muted());
   EXPECT_EQ(stored->moderation().expires_at_ms(), 1767229200000);
 }
 
-TEST_F(FetchMe, ALocalOrInvalidBirthdayIsNeverOverwritten) {
+TEST_F(SyncMe, ALocalOrInvalidBirthdayIsNeverOverwritten) {
   struct Case {
     const char* dob;
     const char* local;
@@ -126,26 +131,26 @@ TEST_F(FetchMe, ALocalOrInvalidBirthdayIsNeverOverwritten) {
     if (*c.local) birthday::store_birthday(c.local);
     veltra::reset_all_global_signals();
     stand_in().put_state("me/tavikaccountid7", {{"dob", c.dob}, {"timezone_set_at", 1}});
-    ASSERT_TRUE(run(fetch_me())) << c.dob;
+    ASSERT_TRUE(run(sync_me())) << c.dob;
     EXPECT_EQ(birthday::PROFILE_BIRTHDAY.peek(), c.local) << c.dob;
     EXPECT_EQ(birthday::load_birthday(), c.local) << c.dob;
     EXPECT_FALSE(app_client_store::get_value<store::BoolValue>(birthday::kBirthdayConfirmedKey)) << c.dob;
   }
 }
 
-TEST_F(FetchMe, WithoutAServiceTimeZoneTheDeviceZoneIsSetOncePerRun) {
+TEST_F(SyncMe, WithoutAServiceTimeZoneTheDeviceZoneIsSetOncePerRun) {
   page_.on_evaluate([](veltra::testing::FakeScript& script) {
     if (script.source().find("getTimezoneOffset") != std::string::npos) script.page_send("-480");
   });
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}});
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
   EXPECT_TRUE(TIMEZONE_AUTOSET_ATTEMPTED.peek());
-  // The set-up runs in the background and ends with a fresh fetch_me.
+  // The set-up runs in the background and ends with a fresh sync_me.
   ASSERT_TRUE(veltra::testing::run_until([] { return device_time::DEVICE_TZ_OFFSET_MINUTES.peek() == 480; }));
 
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}});  // the service forgot it again
-  ASSERT_TRUE(run(fetch_me()));
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
+  ASSERT_TRUE(run(sync_me()));
   veltra::testing::run_until_idle();
 
   EXPECT_EQ(page_.scripts().size(), 1u);
@@ -154,31 +159,31 @@ TEST_F(FetchMe, WithoutAServiceTimeZoneTheDeviceZoneIsSetOncePerRun) {
   EXPECT_EQ(posts[0].at("body_base64"), "COAD") << "field 1 = 480";
 }
 
-TEST_F(FetchMe, FailuresLeaveTheCachedRecordAlone) {
+TEST_F(SyncMe, FailuresLeaveTheCachedRecordAlone) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
-  ASSERT_TRUE(run(fetch_me()));
+  ASSERT_TRUE(run(sync_me()));
   stand_in().add_fault({{"path", "/v1/me"}, {"status", 500}, {"count", 1}});
   stand_in().add_fault({{"path", "/v1/me"}, {"body_base64", "//8="}, {"count", 1}});
-  EXPECT_FALSE(run(fetch_me()));
-  EXPECT_FALSE(run(fetch_me()));
-  ASSERT_TRUE(local_store::load_cached_me());
-  EXPECT_EQ(local_store::load_cached_me()->username(), "seven");
+  EXPECT_EQ(run(sync_me()).error(), api::ApiError::other(500));
+  EXPECT_EQ(run(sync_me()).error(), api::ApiError::of(api::ApiError::Kind::MalformedResponse));
+  ASSERT_TRUE(load_cached_me());
+  EXPECT_EQ(load_cached_me()->username(), "seven");
 
   app_client_store::testing::reset_store();
-  EXPECT_FALSE(run(fetch_me())) << "signed out";
+  EXPECT_EQ(run(sync_me()).error(), api::ApiError::of(api::ApiError::Kind::SignedOut));
   EXPECT_EQ(recorded("/v1/me").size(), 3u);
 }
 
-TEST_F(FetchMe, RecoveryHookFetchesOnceWhileNoRecordIsCached) {
+TEST_F(SyncMe, RecoveryHookFetchesOnceWhileNoRecordIsCached) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
-  fetch_me_recovery_hook();
-  fetch_me_recovery_hook();
-  ASSERT_TRUE(veltra::testing::run_until([] { return local_store::load_cached_me().has_value(); }));
+  me_recovery_hook();
+  me_recovery_hook();
+  ASSERT_TRUE(veltra::testing::run_until([] { return load_cached_me().has_value(); }));
   veltra::testing::run_until_idle();
-  fetch_me_recovery_hook();
+  me_recovery_hook();
   veltra::testing::run_until_idle();
   EXPECT_EQ(recorded("/v1/me").size(), 1u);
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::me_sync

@@ -1,4 +1,4 @@
-#include "src/ui/chat_history_api/chat_catch_up.h"
+#include "src/ui/chat_view/history_sync/chat_catch_up.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
-#include "src/ui/chat_history_api/message_reconcile.h"
-#include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/history_sync/testing/history_sync_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 namespace {
 
 using nlohmann::json;
 
-using CatchUp = HistoryTest;
+using CatchUp = HistorySyncTest;
 
 void set_last_delivered(const std::string& chat, std::int64_t id) {
   store::I64Value mark;
@@ -206,4 +206,4 @@ TEST_F(CatchUp, ReconcileAppliesDeletionsEditsAndCensorship) {
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

@@ -1,4 +1,4 @@
-#include "src/ui/chat_messages_api/moderation/reports.h"
+#include "src/ui/app/moderation_flow/moderation_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,18 @@
 #include "src/ui/local_store/store_keys.h"
 #include "wire/proto/moderation_records.pb.h"
 
-namespace tavik::api {
+namespace tavik::moderation_flow {
 namespace {
 
+using api::GroupReportTarget;
+using api::MeResp;
+using api::ModerationTest;
+using api::ReportTarget;
+using api::testing::body_base64_of;
+using api::testing::recorded_body;
+using local_store::kMeCacheKey;
 using nlohmann::json;
 using tavik::testing::StandIn;
-using testing::body_base64_of;
-using testing::recorded_body;
 using ui_flags::ReportResult;
 
 le_mode::LeInspectionState inspected() {
@@ -40,7 +45,7 @@ ReportTarget message_report(std::string account) {
 }
 
 TEST_F(Reports, AnAcceptedReportThenTheCooldown) {
-  EXPECT_TRUE(run(submit_report(message_report("tavikaccountid9"))));
+  EXPECT_TRUE(run(moderation_flow::submit_report(message_report("tavikaccountid9"))));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kSubmitted);
 
   const json recorded = stand_in().requests("accounts", kReportsPath);
@@ -60,13 +65,13 @@ TEST_F(Reports, AnAcceptedReportThenTheCooldown) {
   EXPECT_FALSE(sent.has_group_json());
 
   // The stand-in holds the same message on a 90-second cool-down.
-  EXPECT_FALSE(run(submit_report(message_report("tavikaccountid9"))));
+  EXPECT_FALSE(run(moderation_flow::submit_report(message_report("tavikaccountid9"))));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(),
             (ReportResult{"Already reported", "Someone reported this. Try again in 1m."}));
 }
 
 TEST_F(Reports, AProfileReportWritesOnlyWhatItHas) {
-  EXPECT_TRUE(run(submit_report({"profile", " tavikaccountid11 ", {}, {}, {}, {}})));
+  EXPECT_TRUE(run(moderation_flow::submit_report({"profile", " tavikaccountid11 ", {}, {}, {}, {}})));
   const auto sent =
       recorded_body<wire::ReportSubmitRequest>(stand_in().requests("accounts", kReportsPath).at(0));
   EXPECT_EQ(sent.target_kind(), "profile");
@@ -78,7 +83,7 @@ TEST_F(Reports, AProfileReportWritesOnlyWhatItHas) {
 }
 
 TEST_F(Reports, AGroupReportDescribesTheGroup) {
-  EXPECT_TRUE(run(submit_group_report(
+  EXPECT_TRUE(run(moderation_flow::submit_group_report(
       {"g-42", "Cats \"united\"", "https://media.test/cat.png", 1767225600000, "AbCdEfGhIj", "scam"})));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kSubmitted);
   const auto sent =
@@ -110,8 +115,8 @@ TEST_F(Reports, NothingIsSentWithoutReporterTargetOrSession) {
   for (const Case& c : cases) {
     SetUp();
     c.arrange();
-    EXPECT_FALSE(run(submit_report(message_report(c.target)))) << c.what;
-    EXPECT_FALSE(run(submit_group_report({c.target, "g", "", 0, "", {}}))) << c.what;
+    EXPECT_FALSE(run(moderation_flow::submit_report(message_report(c.target)))) << c.what;
+    EXPECT_FALSE(run(moderation_flow::submit_group_report({c.target, "g", "", 0, "", {}}))) << c.what;
     EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), std::nullopt) << c.what;
     EXPECT_TRUE(stand_in().requests().empty()) << c.what;
     TearDown();
@@ -134,9 +139,9 @@ TEST_F(Reports, FailuresShowTheirPair) {
     stand_in().reset();
     ui_flags::REPORT_RESULT.set(std::nullopt);
     stand_in().add_fault(c.fault);
-    EXPECT_FALSE(run(submit_report(message_report("tavikaccountid9")))) << c.what;
+    EXPECT_FALSE(run(moderation_flow::submit_report(message_report("tavikaccountid9")))) << c.what;
     EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), c.result) << c.what;
-    EXPECT_FALSE(run(submit_group_report({"g-1", "g", "", 0, "", {}}))) << c.what;
+    EXPECT_FALSE(run(moderation_flow::submit_group_report({"g-1", "g", "", 0, "", {}}))) << c.what;
     EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), c.result) << c.what;
   }
 }
@@ -146,12 +151,12 @@ TEST_F(Reports, OnlyUserReportsPassTheResponseGate) {
                        {"status", 403},
                        {"body", {{"error", "account_banned"}, {"message", "Banned."}}}};
   stand_in().add_fault(banned);
-  EXPECT_FALSE(run(submit_group_report({"g-1", "g", "", 0, "", {}})));
+  EXPECT_FALSE(run(moderation_flow::submit_group_report({"g-1", "g", "", 0, "", {}})));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kRefused);
   EXPECT_FALSE(ui_flags::BANNED_ACCOUNT_NOTICE.peek()) << "the group report leaves the gate alone";
 
   ui_flags::REPORT_RESULT.set(std::nullopt);
-  EXPECT_FALSE(run(submit_report(message_report("tavikaccountid9"))));
+  EXPECT_FALSE(run(moderation_flow::submit_report(message_report("tavikaccountid9"))));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), std::nullopt) << "a ban shows its notice, not a result";
   EXPECT_EQ(ui_flags::BANNED_ACCOUNT_NOTICE.peek(), (ui_flags::BannedAccountNotice{"Banned.", std::nullopt}));
   EXPECT_FALSE(app_client_store::get_value<models::AccountSession>());
@@ -180,10 +185,10 @@ TEST_F(Reports, AnAnswerThatIsNotOkIsARefusal) {
   };
   for (const Case& c : cases) {
     stand_in().add_fault({{"path", kReportsPath}, {"body_base64", c.body_base64}, {"count", 1}});
-    EXPECT_FALSE(run(submit_report(message_report("tavikaccountid9")))) << c.what;
+    EXPECT_FALSE(run(moderation_flow::submit_report(message_report("tavikaccountid9")))) << c.what;
     EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), c.result) << c.what;
   }
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::moderation_flow

@@ -1,15 +1,15 @@
-#include "src/ui/friends_api/dm_channel_tasks.h"
+#include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
 
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
-#include "src/ui/chat_history_api/chat_history.h"
 #include "src/ui/chat_local/merge_fetched_rows.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/history_sync/history_sync.h"
 #include "veltra/logging.h"
 
-namespace tavik::friends_api {
+namespace tavik::history_sync {
 
 veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_account_key) {
   co_await api::resolve_dm_room_task(api::new_dm_peer_hint(std::move(peer_account_key)));
@@ -18,7 +18,7 @@ veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_acco
 veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
                                                std::optional<std::string> own_account_key) {
   auto log = veltra::log::logger("friends");
-  auto page = co_await api::fetch_chat_history(channel_id, 100, std::nullopt);
+  auto page = co_await sync_chat_history(channel_id, 100, std::nullopt);
   if (!page) {
     log->warn(
         "[dm-bootstrap-history] fetch_chat_history returned None for `{}` (no token, 403 backoff, network "
@@ -41,4 +41,4 @@ veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
   co_return added;
 }
 
-}  // namespace tavik::friends_api
+}  // namespace tavik::history_sync

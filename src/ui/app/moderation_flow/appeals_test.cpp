@@ -1,4 +1,4 @@
-#include "src/ui/chat_messages_api/moderation/appeals.h"
+#include "src/ui/app/moderation_flow/moderation_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,15 @@
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "wire/proto/moderation_records.pb.h"
 
-namespace tavik::api {
+namespace tavik::moderation_flow {
 namespace {
 
+using api::AppealTarget;
+using api::ModerationTest;
+using api::testing::body_base64_of;
+using api::testing::recorded_body;
 using nlohmann::json;
 using tavik::testing::StandIn;
-using testing::body_base64_of;
-using testing::recorded_body;
 using ui_flags::ReportResult;
 
 le_mode::LeInspectionState inspected() {
@@ -39,7 +41,7 @@ AppealTarget censor_appeal(std::optional<std::string> token = std::nullopt) {
 }
 
 TEST_F(Appeals, AnAcceptedAppealThenTheDuplicate) {
-  EXPECT_TRUE(run(submit_appeal(censor_appeal())));
+  EXPECT_TRUE(run(moderation_flow::submit_appeal(censor_appeal())));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kSubmitted);
   const json recorded = stand_in().requests("accounts", kAppealsPath);
   ASSERT_EQ(recorded.size(), 1u);
@@ -52,17 +54,17 @@ TEST_F(Appeals, AnAcceptedAppealThenTheDuplicate) {
   EXPECT_EQ(sent.chat_id(), "app-dm:tavikaccountid7-tavikaccountid9");
   EXPECT_EQ(sent.target_id(), "tavikaccountid7");
 
-  EXPECT_FALSE(run(submit_appeal(censor_appeal())));
+  EXPECT_FALSE(run(moderation_flow::submit_appeal(censor_appeal())));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kDuplicate);
 }
 
 TEST_F(Appeals, TheAppealTokenWorksAfterTheBanEndedTheSession) {
-  end_session_on_ban();
-  EXPECT_FALSE(run(submit_appeal({"ban", "", 0, "", std::nullopt}))) << "no token at all";
+  api::end_session_on_ban();
+  EXPECT_FALSE(run(moderation_flow::submit_appeal({"ban", "", 0, "", std::nullopt}))) << "no token at all";
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), std::nullopt);
   EXPECT_TRUE(stand_in().requests().empty());
 
-  EXPECT_TRUE(run(submit_appeal({"ban", "", 0, "", "appeal-token-1"})));
+  EXPECT_TRUE(run(moderation_flow::submit_appeal({"ban", "", 0, "", "appeal-token-1"})));
   const json recorded = stand_in().requests("accounts", kAppealsPath);
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(StandIn::header(recorded[0], "authorization"), "Bearer appeal-token-1");
@@ -102,7 +104,7 @@ TEST_F(Appeals, AnswersAndFailuresShowTheirPair) {
     stand_in().reset();
     ui_flags::REPORT_RESULT.set(std::nullopt);
     stand_in().add_fault(c.fault);
-    EXPECT_FALSE(run(submit_appeal(censor_appeal()))) << c.what;
+    EXPECT_FALSE(run(moderation_flow::submit_appeal(censor_appeal()))) << c.what;
     EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), c.result) << c.what;
   }
   EXPECT_TRUE(ui_flags::MODERATION_STATE.peek()) << "the 403 passed the response gate";
@@ -112,7 +114,7 @@ TEST_F(Appeals, ABannedAnswerShowsNoPair) {
   stand_in().add_fault({{"path", kAppealsPath},
                         {"status", 403},
                         {"body", {{"error", "account_banned"}, {"appeal_token", "t2"}}}});
-  EXPECT_FALSE(run(submit_appeal(censor_appeal("t1"))));
+  EXPECT_FALSE(run(moderation_flow::submit_appeal(censor_appeal("t1"))));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), std::nullopt);
   ASSERT_TRUE(ui_flags::BANNED_ACCOUNT_NOTICE.peek());
   EXPECT_EQ(ui_flags::BANNED_ACCOUNT_NOTICE.peek()->appeal_token, "t2");
@@ -120,10 +122,10 @@ TEST_F(Appeals, ABannedAnswerShowsNoPair) {
 
 TEST_F(Appeals, NothingIsSentWhileInspecting) {
   le_mode::enter_le_inspection(inspected());
-  EXPECT_FALSE(run(submit_appeal(censor_appeal("t1"))));
+  EXPECT_FALSE(run(moderation_flow::submit_appeal(censor_appeal("t1"))));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), std::nullopt);
   EXPECT_TRUE(stand_in().requests().empty());
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::moderation_flow

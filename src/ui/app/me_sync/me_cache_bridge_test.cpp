@@ -1,15 +1,17 @@
-#include "src/ui/chat_messages_api/account/me_cache_bridge.h"
+#include "src/ui/app/me_sync/me_cache_bridge.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "src/ui/chat_messages_api/account/testing/account_test_support.h"
+#include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/local_store/me_cache.h"
 
-namespace tavik::api {
+namespace tavik::me_sync {
 namespace {
 
-using MeCacheBridge = AccountTest;
+using local_store::load_cached_me;
+
+using MeCacheBridge = MeSyncTest;
 
 TEST_F(MeCacheBridge, EachPageAskRefreshesTheRecordUntilTheChannelEnds) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
@@ -34,4 +36,4 @@ TEST_F(MeCacheBridge, EachPageAskRefreshesTheRecordUntilTheChannelEnds) {
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::me_sync

@@ -5,19 +5,18 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "google/protobuf/repeated_ptr_field.h"
 #include "wire/proto/chat_messages.pb.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 
 inline constexpr std::int64_t kStaleCallAgeSecs = 7800;
 
 // Forgets finished calls, closes stale open ones in the channel's stored
 // list and announces the channel's newest open group call. `now_secs` is
 // Unix seconds.
-void settle_history_call_lines(std::string_view channel_id,
-                               const google::protobuf::RepeatedPtrField<wire::MessageRow>& rows,
+void settle_history_call_lines(std::string_view channel_id, const std::vector<wire::MessageRow>& rows,
                                std::int64_t now_secs);
 
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

@@ -1,4 +1,4 @@
-#include "src/ui/chat_history_api/message_pins.h"
+#include "src/ui/chat_view/pin_sync/pin_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,17 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/app/pinned_messages/pinned_messages.h"
+#include "src/ui/chat_history_api/message_pins.h"
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "veltra/testing/fake_document.h"
 
-namespace tavik::api {
+namespace tavik::pin_sync {
 namespace {
 
 using nlohmann::json;
 using pinned_messages::PINNED_BY_CHANNEL;
 
-class Pins : public HistoryTest {
+class Pins : public api::HistoryTest {
  protected:
   std::set<std::int64_t> pinned(const std::string& chat) {
     const auto& sets = PINNED_BY_CHANNEL.peek();
@@ -43,7 +44,7 @@ class Pins : public HistoryTest {
 
 TEST_F(Pins, PinAndUnpinReachTheServerAndTheStoredSets) {
   seed("g1:c1", json::array(), {{"pins", {5}}});
-  EXPECT_EQ(run(list_pins("g1:c1")), (std::set<std::int64_t>{5}));
+  EXPECT_EQ(run(api::list_pins("g1:c1")), (std::set<std::int64_t>{5}));
 
   set_pin_override("g1:c1", 7, true);
   run(run_pin_task("g1:c1", 7, true));
@@ -58,7 +59,7 @@ TEST_F(Pins, PinAndUnpinReachTheServerAndTheStoredSets) {
 
   const auto body = stand_in().requests("chat_api", "/v1/messages/pin").at(0);
   EXPECT_EQ(tavik::testing::StandIn::header(body, "content-type"), "application/x-protobuf");
-  EXPECT_EQ(run(list_pins("g1:c1")), (std::set<std::int64_t>{5}));
+  EXPECT_EQ(run(api::list_pins("g1:c1")), (std::set<std::int64_t>{5}));
 }
 
 TEST_F(Pins, ARefusedPinTakesTheServerPins) {
@@ -94,4 +95,4 @@ TEST_F(Pins, AnUnpinThatNeverArrivedIsRevertedWithTheConnectionText) {
 }
 
 }  // namespace
-}  // namespace tavik::api
+}  // namespace tavik::pin_sync

@@ -13,7 +13,7 @@
 #include "veltra/vdom/global_signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 
 inline constexpr std::string_view kDeletedMessageText = "This message has been deleted";
 
@@ -47,4 +47,4 @@ void reconcile_fetched_rows(std::string_view chat_id,
 void message_censor(std::string_view chat_id, std::int64_t message_id, bool censored, std::string original,
                     std::string replacement, std::optional<std::int64_t> value);
 
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

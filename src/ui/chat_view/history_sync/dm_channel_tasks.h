@@ -8,7 +8,7 @@
 
 #include "veltra/task.h"
 
-namespace tavik::friends_api {
+namespace tavik::history_sync {
 
 // Resolves the peer's DM room by user name; the resolution stores the route.
 veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_account_key);
@@ -19,4 +19,4 @@ veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_acco
 veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
                                                std::optional<std::string> own_account_key);
 
-}  // namespace tavik::friends_api
+}  // namespace tavik::history_sync

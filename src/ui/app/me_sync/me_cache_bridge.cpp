@@ -1,9 +1,9 @@
-#include "src/ui/chat_messages_api/account/me_cache_bridge.h"
+#include "src/ui/app/me_sync/me_cache_bridge.h"
 
-#include "src/ui/chat_messages_api/account/fetch_me.h"
+#include "src/ui/app/me_sync/me_sync.h"
 #include "veltra/vdom/document.h"
 
-namespace tavik::api {
+namespace tavik::me_sync {
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr const char* kBridgeScript =
 
 veltra::Task<void> install_me_cache_bridge() {
   auto script = veltra::evaluate(kBridgeScript);
-  while ((co_await script->recv()).has_value()) co_await fetch_me();
+  while ((co_await script->recv()).has_value()) co_await sync_me();
 }
 
-}  // namespace tavik::api
+}  // namespace tavik::me_sync

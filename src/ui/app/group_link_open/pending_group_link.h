@@ -8,7 +8,7 @@
 #include "src/ui/app/chat_open/chat_open.h"
 #include "veltra/task.h"
 
-namespace tavik::friends_api {
+namespace tavik::group_link_open {
 
 inline constexpr std::string_view kPendingGroupLinkSlugKey = "app.chat.pending_group_link_slug";
 
@@ -21,4 +21,4 @@ void clear_pending_group_link_slug(std::string_view slug);
 // next start and toasts the connection text.
 veltra::Task<void> join_group_link_task(std::string slug, chat_open::ScreenSignal screen);
 
-}  // namespace tavik::friends_api
+}  // namespace tavik::group_link_open

@@ -1,4 +1,4 @@
-#include "src/ui/chat_history_api/history_call_lines.h"
+#include "src/ui/chat_view/history_sync/history_call_lines.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "src/ui/calls/open_group_calls.h"
 #include "src/ui/chat_local/chat_cache.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 
 namespace {
 
@@ -51,8 +51,7 @@ void apply_corrections(std::string_view channel_id, const std::vector<Correction
 
 }  // namespace
 
-void settle_history_call_lines(std::string_view channel_id,
-                               const google::protobuf::RepeatedPtrField<wire::MessageRow>& rows,
+void settle_history_call_lines(std::string_view channel_id, const std::vector<wire::MessageRow>& rows,
                                std::int64_t now_secs) {
   std::vector<std::string> finished;
   std::vector<Correction> corrections;
@@ -81,4 +80,4 @@ void settle_history_call_lines(std::string_view channel_id,
   }
 }
 
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

@@ -1,4 +1,4 @@
-#include "src/ui/chat_history_api/chat_catch_up.h"
+#include "src/ui/chat_view/history_sync/chat_catch_up.h"
 
 #include <algorithm>
 #include <map>
@@ -10,15 +10,15 @@
 #include "src/models/chat_ids.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
-#include "src/ui/chat_history_api/chat_history.h"
-#include "src/ui/chat_history_api/message_reconcile.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/merge_fetched_rows.h"
+#include "src/ui/chat_view/history_sync/history_sync.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/time.h"
 
-namespace tavik::api {
+namespace tavik::history_sync {
 
 namespace {
 
@@ -76,7 +76,7 @@ google::protobuf::RepeatedPtrField<wire::MessageRow> row_field(const std::vector
 
 veltra::Task<void> catch_up_chat(std::string chat_id, std::int64_t known, std::string own_id) {
   if (known == 0) {
-    auto page = co_await fetch_chat_history(chat_id, kCatchUpPageLimit, std::nullopt);
+    auto page = co_await sync_chat_history(chat_id, kCatchUpPageLimit, std::nullopt);
     if (page && !page->rows.empty() && apply_caught_up_page(chat_id, page->rows, own_id).first > 0) refresh();
     co_return;
   }
@@ -84,7 +84,7 @@ veltra::Task<void> catch_up_chat(std::string chat_id, std::int64_t known, std::s
   bool added = false;
   std::int64_t cursor = known;
   while (true) {
-    auto page = co_await fetch_chat_after(chat_id, cursor, kGapFillLimit);
+    auto page = co_await sync_chat_after(chat_id, cursor, kGapFillLimit);
     if (!page || page->rows.empty()) break;
     const auto [count, highest] = apply_caught_up_page(chat_id, page->rows, own_id);
     added = added || count > 0;
@@ -97,7 +97,7 @@ veltra::Task<void> catch_up_chat(std::string chat_id, std::int64_t known, std::s
   if (models::is_dm_chat_id(chat_id)) co_return;
 
   // Gap fill only brings new rows; older rows may have been edited or deleted.
-  auto latest = co_await fetch_chat_history(chat_id, kCatchUpPageLimit, std::nullopt);
+  auto latest = co_await sync_chat_history(chat_id, kCatchUpPageLimit, std::nullopt);
   if (latest && !latest->rows.empty()) reconcile_fetched_rows(chat_id, row_field(latest->rows));
 }
 
@@ -155,4 +155,4 @@ namespace testing {
 void reset_catch_up() { bookkeeping() = CatchUpBookkeeping{}; }
 }  // namespace testing
 
-}  // namespace tavik::api
+}  // namespace tavik::history_sync

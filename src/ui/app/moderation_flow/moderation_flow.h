@@ -1,0 +1,17 @@
+#pragma once
+// Reports and appeals as the user sees them: each request's outcome shows
+// through REPORT_RESULT, and the result says whether the service accepted
+// it. Nothing sent and a session the answer ended show nothing. Main thread
+// only.
+
+#include "src/ui/chat_messages_api/moderation/appeals.h"
+#include "src/ui/chat_messages_api/moderation/reports.h"
+#include "veltra/task.h"
+
+namespace tavik::moderation_flow {
+
+veltra::Task<bool> submit_report(api::ReportTarget target);
+veltra::Task<bool> submit_group_report(api::GroupReportTarget target);
+veltra::Task<bool> submit_appeal(api::AppealTarget appeal);
+
+}  // namespace tavik::moderation_flow
