@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "src/ui/chat_history_api/chat_catch_up.h"
-#include "src/ui/chat_history_api/history_throttle.h"
-#include "src/ui/chat_local/testing.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/time.h"
@@ -23,14 +21,10 @@ class HistoryTest : public StandInTest {
  protected:
   void SetUp() override {
     StandInTest::SetUp();
-    testing::reset_history_throttle();
-    testing::reset_catch_up();
-    chat_local::testing::reset_chat_local();
+    testing::reset_catch_up_services();
   }
   void TearDown() override {
-    testing::reset_catch_up();
-    testing::reset_history_throttle();
-    chat_local::testing::reset_chat_local();
+    testing::reset_catch_up_services();
     StandInTest::TearDown();
   }
 

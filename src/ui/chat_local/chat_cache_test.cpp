@@ -6,14 +6,14 @@
 
 #include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
-#include "client_store/testing.h"
+#include "client_store/testing/fresh_account.h"
+#include "veltra/vdom/global_signal.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 #include "src/ui/chat_local/recency_index.h"
-#include "src/ui/chat_local/testing.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
@@ -30,8 +30,7 @@ constexpr std::int64_t kDay = 86'400;
 class ChatCache : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_client_store::testing::reset_store();
-    testing::reset_chat_local();
+    app_client_store::testing::start_fresh_account();
   }
   void TearDown() override { SetUp(); }
 
@@ -123,7 +122,7 @@ TEST_F(ChatCache, AStoredListIsSavedAgainWhenPrunedOrNearItsExpiry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::reset_chat_local();
+    veltra::reset_all_global_signals();
     std::vector<ChatMessage> list{message("undated", 0), message("recent", now_s() - 60)};
     if (c.with_old_message) list.insert(list.begin(), message("old", now_s() - 40 * kDay));
     store_list("c", list, c.expires_in_ms);

@@ -9,7 +9,6 @@
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/testing.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/friends_api/dm_channel_tasks.h"
@@ -28,10 +27,6 @@ using nlohmann::json;
 
 class Friends : public api::StandInTest {
  protected:
-  void SetUp() override {
-    StandInTest::SetUp();
-    chat_local::testing::reset_chat_local();
-  }
   static void seed_graph(const std::string& text) { stand_in().put_state("friend-graph", {{"text", text}}); }
 };
 

@@ -11,6 +11,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::groups_api {
 
@@ -24,10 +25,8 @@ constexpr std::size_t kMaxRememberedGroups = 4096;
 
 // Group id -> the fields of its last read snapshot that this client does not
 // know, as read.
-std::map<std::string, google::protobuf::UnknownFieldSet>& unknown_fields_read() {
-  thread_local std::map<std::string, google::protobuf::UnknownFieldSet> map;
-  return map;
-}
+veltra::GlobalState<std::map<std::string, google::protobuf::UnknownFieldSet>> UNKNOWN_FIELDS_READ;
+std::map<std::string, google::protobuf::UnknownFieldSet>& unknown_fields_read() { return *UNKNOWN_FIELDS_READ; }
 
 void remember_unknown_fields(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot) {
   auto& map = unknown_fields_read();
@@ -77,9 +76,5 @@ veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::Gr
   auto answer = co_await api::send_authorized(std::move(call), api::ObserveSend::No);
   if (answer && !answer->is_success()) api::intercept_ban_response(*answer);
 }
-
-namespace testing {
-void reset_group_config_reads() { unknown_fields_read().clear(); }
-}  // namespace testing
 
 }  // namespace tavik::groups_api

@@ -18,8 +18,4 @@ veltra::Task<std::optional<wire::GroupConfigSnapshot>> fetch_group_config(std::s
 // need it read the configuration again.
 veltra::Task<void> put_group_config(std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot);
 
-namespace testing {
-void reset_group_config_reads();
-}  // namespace testing
-
 }  // namespace tavik::groups_api

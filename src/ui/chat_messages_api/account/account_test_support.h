@@ -1,14 +1,11 @@
 #pragma once
 // Tests only: the stand-in fixture signed in as tavikaccountid7 with a token
-// the stand-in reads that account from, a page that records scripts, and
-// fresh in-memory state of the profile lookups.
+// the stand-in reads that account from and a page that records scripts.
 
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/chat_messages_api/account/profile_lookups.h"
-#include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
@@ -24,17 +21,12 @@ class AccountTest : public StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     sign_in(kOwnToken);
-    testing::reset_profile_lookups();
-    testing::reset_profile_prefetch();
   }
   void TearDown() override {
     // fetch_me starts the user-state pull in the background; it must not
     // reach the next test's stand-in state.
     veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
                                std::chrono::seconds(10));
-    user_state_sync::testing::reset_user_state_hydrate();
-    testing::reset_profile_lookups();
-    testing::reset_profile_prefetch();
     StandInTest::TearDown();
   }
 

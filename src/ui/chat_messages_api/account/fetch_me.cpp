@@ -15,12 +15,13 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
 namespace {
 
-bool refresh_in_progress = false;
+veltra::GlobalState<bool> REFRESH_IN_PROGRESS;
 
 void apply_birthday(const std::string& dob) {
   const std::string trimmed(models::trim_white_space(dob));
@@ -89,12 +90,12 @@ veltra::Task<std::optional<MeResponse>> fetch_me() {
 
 veltra::Task<void> refresh_me_task() {
   co_await fetch_me();
-  refresh_in_progress = false;
+  *REFRESH_IN_PROGRESS = false;
 }
 
 void fetch_me_recovery_hook() {
-  if (!identity::known_account_id() || load_cached_me() || refresh_in_progress) return;
-  refresh_in_progress = true;
+  if (!identity::known_account_id() || load_cached_me() || *REFRESH_IN_PROGRESS) return;
+  *REFRESH_IN_PROGRESS = true;
   veltra::spawn_detached(refresh_me_task());
 }
 
