@@ -24,8 +24,7 @@ class GlobalState {
  public:
   using Init = T (*)();
   // Starts from a value-initialised T.
-  constexpr GlobalState() requires std::is_default_constructible_v<T>
-      : init_([] { return T{}; }) {}
+  constexpr GlobalState() requires std::is_default_constructible_v<T> : init_([] { return T{}; }) {}
   constexpr explicit GlobalState(Init init) : init_(init) {}
   GlobalState(const GlobalState&) = delete;
   GlobalState& operator=(const GlobalState&) = delete;

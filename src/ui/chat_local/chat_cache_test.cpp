@@ -7,7 +7,6 @@
 #include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
-#include "veltra/vdom/global_signal.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_local/chat_local_flush.h"
@@ -17,6 +16,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_local {
 namespace {
@@ -29,9 +29,7 @@ constexpr std::int64_t kDay = 86'400;
 
 class ChatCache : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::start_fresh_account();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { SetUp(); }
 
   std::int64_t now_s() const { return models::now_unix_ms() / 1000; }

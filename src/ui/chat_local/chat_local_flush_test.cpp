@@ -29,9 +29,7 @@ using wire::ChatMessage;
 
 class ChatLocalFlush : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::start_fresh_account();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override {
     scope_.reset();
     run_until_idle();

@@ -1,7 +1,6 @@
 #include "src/ui/chat_local/chat_local_state.h"
 #include "veltra/vdom/global_state.h"
 
-
 namespace tavik::chat_local {
 
 namespace {

@@ -16,9 +16,7 @@ namespace {
 
 class RecencyIndex : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::start_fresh_account();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { SetUp(); }
 
   static void store_index(std::initializer_list<std::pair<const char*, std::int64_t>> entries) {

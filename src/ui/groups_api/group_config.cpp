@@ -26,7 +26,9 @@ constexpr std::size_t kMaxRememberedGroups = 4096;
 // Group id -> the fields of its last read snapshot that this client does not
 // know, as read.
 veltra::GlobalState<std::map<std::string, google::protobuf::UnknownFieldSet>> UNKNOWN_FIELDS_READ;
-std::map<std::string, google::protobuf::UnknownFieldSet>& unknown_fields_read() { return *UNKNOWN_FIELDS_READ; }
+std::map<std::string, google::protobuf::UnknownFieldSet>& unknown_fields_read() {
+  return *UNKNOWN_FIELDS_READ;
+}
 
 void remember_unknown_fields(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot) {
   auto& map = unknown_fields_read();

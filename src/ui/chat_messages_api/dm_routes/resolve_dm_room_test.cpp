@@ -9,8 +9,8 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/stand_in_fixture.h"
-#include "veltra/vdom/global_signal.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
