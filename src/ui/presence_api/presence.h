@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/presence_api/proto/presence_records.pb.h"
 #include "veltra/task.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::presence {
 
@@ -31,7 +31,8 @@ struct PresenceEntries {
 };
 PresenceEntries init_presence_cache();
 
-inline veltra::GlobalSignal<PresenceEntries> PRESENCE_CACHE{init_presence_cache};
+inline app_client_store::StoredSignal<PresenceEntries> PRESENCE_CACHE{
+    init_presence_cache, [](const PresenceEntries& cache) { save_presence_cache(cache.entries); }};
 
 PresenceMap presence_cache_snapshot();
 

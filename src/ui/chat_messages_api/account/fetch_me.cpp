@@ -31,14 +31,12 @@ void apply_birthday(const std::string& dob) {
     return;
   }
   birthday::PROFILE_BIRTHDAY.set(trimmed);
-  birthday::store_birthday(trimmed);
   birthday::set_birthday_flag();
 }
 
 void apply_time_zone(const MeResponse& answer) {
   if (answer.has_timezone_set_at()) {
     device_time::DEVICE_TZ_OFFSET_MINUTES.set(answer.timezone_offset_minutes());
-    device_time::store_device_tz(answer.timezone_offset_minutes());
     return;
   }
   if (TIMEZONE_AUTOSET_ATTEMPTED.peek()) return;
