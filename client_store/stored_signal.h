@@ -34,6 +34,13 @@ class StoredSignal {
     store_(value);
     signal_.set(std::move(value));
   }
+  // Changes a copy of the value through fn(T&), then sets it.
+  template <typename F>
+  void with_mut(F fn) const {
+    T value = peek();
+    fn(value);
+    set(std::move(value));
+  }
 
  private:
   veltra::GlobalSignal<T> signal_;

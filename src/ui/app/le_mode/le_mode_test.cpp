@@ -10,6 +10,7 @@
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
 #include "client_store/testing.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/le_api/le_inspect.h"
@@ -49,10 +50,7 @@ class LeMode : public ::testing::Test {
     app_client_store::testing::reset_store();
     restart_screens();
   }
-  void TearDown() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
-  }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
   // The globals start again from what the store holds.
   static void restart_screens() { veltra::reset_all_global_signals(); }
 };
