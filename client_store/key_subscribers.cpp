@@ -12,7 +12,7 @@ namespace {
 
 struct Entry {
   std::string key;
-  std::weak_ptr<detail::KeyChannel> waker;  // empty or expired: the receiver is gone
+  std::weak_ptr<veltra::Notify> waker;  // empty or expired: the receiver is gone
 };
 
 std::mutex g_mutex;
@@ -21,7 +21,7 @@ std::vector<Entry> g_entries;  // guarded by g_mutex
 }  // namespace
 
 KeySubscription::KeySubscription(std::string key)
-    : key_(std::move(key)), channel_(std::make_shared<detail::KeyChannel>()) {}
+    : key_(std::move(key)), channel_(std::make_shared<veltra::Notify>(SIZE_MAX)) {}
 
 KeySubscription subscribe_key(std::string_view key) {
   veltra::assert_main_thread("app_client_store::subscribe_key");
@@ -38,8 +38,7 @@ void notify_key_subscribers(std::string_view key) {
     if (e.key != key) return false;
     auto channel = e.waker.lock();
     if (!channel) return true;
-    ++channel->queued;
-    channel->waiter.wake();
+    channel->notify();
     return false;
   });
 }

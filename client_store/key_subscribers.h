@@ -8,46 +8,20 @@
 //     ... re-read the key ...
 //   }
 
-#include <coroutine>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "veltra/waker.h"
+#include "veltra/notify.h"
 
 namespace app_client_store {
-
-namespace detail {
-// The receiving end of one subscription: writes not yet awaited, and the
-// task waiting for the next one.
-struct KeyChannel {
-  std::size_t queued = 0;
-  veltra::Waker waiter;
-};
-}  // namespace detail
 
 class KeySubscription;
 KeySubscription subscribe_key(std::string_view key);
 
 class KeySubscription {
  public:
-  class NextAwaiter {
-   public:
-    explicit NextAwaiter(std::shared_ptr<detail::KeyChannel> channel) : channel_(std::move(channel)) {}
-    NextAwaiter(NextAwaiter&&) = delete;
-    bool await_ready() const noexcept { return channel_->queued > 0; }
-    void await_suspend(std::coroutine_handle<> h) { channel_->waiter = suspension_.arm(h); }
-    void await_resume() noexcept {
-      --channel_->queued;
-      channel_->waiter = {};
-    }
-
-   private:
-    std::shared_ptr<detail::KeyChannel> channel_;
-    veltra::Suspension suspension_;
-  };
-
   explicit KeySubscription(std::string key);
   KeySubscription(KeySubscription&&) noexcept = default;
   KeySubscription& operator=(KeySubscription&&) noexcept = default;
@@ -56,12 +30,12 @@ class KeySubscription {
 
   // Completes once per write of the key: at once when writes came since the
   // last completion, else at the next write. One waiting task at a time.
-  NextAwaiter next() { return NextAwaiter(channel_); }
+  veltra::Notify::Wait next() { return channel_->wait(); }
 
  private:
   friend KeySubscription subscribe_key(std::string_view key);
   std::string key_;
-  std::shared_ptr<detail::KeyChannel> channel_;
+  std::shared_ptr<veltra::Notify> channel_;  // counts every write not yet awaited
 };
 
 // Registers a subscription; it ends when the object is destroyed (its entry

@@ -1,6 +1,6 @@
 #include "client_store/store_ready.h"
 
-#include <vector>
+#include <memory>
 
 #include "client_store/state_reset.h"
 #include "veltra/main_thread.h"
@@ -8,28 +8,25 @@
 namespace app_client_store {
 
 namespace {
-bool g_ready = false;
-std::vector<veltra::Waker> g_waiters;
+std::unique_ptr<veltra::Latch>& ready_slot() {
+  static auto* slot = new std::unique_ptr<veltra::Latch>(std::make_unique<veltra::Latch>());
+  return *slot;
+}
 }  // namespace
+
+veltra::Latch& detail::store_ready_latch() { return *ready_slot(); }
 
 bool store_ready() {
   veltra::assert_main_thread("app_client_store::store_ready");
-  return g_ready;
+  return detail::store_ready_latch().is_set();
 }
-
-void StoreReadyAwaiter::await_suspend(std::coroutine_handle<> h) { g_waiters.push_back(suspension_.arm(h)); }
 
 void detail::raise_store_ready() {
   veltra::assert_main_thread("app_client_store::raise_store_ready");
-  g_ready = true;
-  auto waiters = std::move(g_waiters);
-  g_waiters.clear();
-  for (const auto& w : waiters) w.wake();
+  store_ready_latch().set();
 }
 
-void detail::reset_store_ready() {
-  g_ready = false;
-  g_waiters.clear();
-}
+// Waiters of the old flag stay suspended until their tasks are destroyed.
+void detail::reset_store_ready() { ready_slot() = std::make_unique<veltra::Latch>(); }
 
 }  // namespace app_client_store

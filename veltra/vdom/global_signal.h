@@ -7,8 +7,8 @@
 //   inline veltra::GlobalSignal<bool> SHOW_SELF_NOTES{init_show_self_notes_signal};
 //
 // reset_all_global_signals() re-runs the initialiser of every global signal
-// that has been created and writes the result (sign-out); subscribers of the
-// ones whose value changed re-render.
+// and GlobalState (global_state.h) that has been created and writes the
+// result (sign-out); subscribers of the signals whose value changed re-render.
 
 #include "veltra/vdom/signal.h"
 

@@ -12,7 +12,6 @@
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "src/ui/chat_messages_api/friendship/friendship_action_task.h"
@@ -36,7 +35,6 @@ class WiredAppTest : public api::StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     sign_in(api::kOwnToken);
-    chat_local::testing::reset_chat_local();
     dom_.emplace(App);
   }
   void TearDown() override {
@@ -45,12 +43,10 @@ class WiredAppTest : public api::StandInTest {
     veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
                                std::chrono::seconds(10));
     dom_.reset();
-    user_state_sync::testing::reset_user_state_hydrate();
     api::testing::reset_send_path_services();
     api::testing::reset_friendship_services();
     api::testing::reset_outbox_media_backend();
-    history_sync::testing::reset_catch_up();
-    chat_local::testing::reset_chat_local();
+    history_sync::testing::reset_catch_up_services();
     StandInTest::TearDown();
   }
 

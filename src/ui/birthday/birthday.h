@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltra/vdom/global_signal.h"
+#include "client_store/stored_signal.h"
 
 namespace tavik::birthday {
 
@@ -19,10 +19,12 @@ bool has_valid_birthday(std::string_view text);
 // The stored birthday when it is valid, else empty text.
 std::string load_birthday();
 
-inline veltra::GlobalSignal<std::string> PROFILE_BIRTHDAY{load_birthday};
-
-// Writes "app.profile.birthday".
+// Writes "app.profile.birthday" alone (seeding a later start); setting
+// PROFILE_BIRTHDAY writes it too.
 void store_birthday(std::string_view text);
+
+inline app_client_store::StoredSignal<std::string> PROFILE_BIRTHDAY{
+    load_birthday, [](const std::string& text) { store_birthday(text); }};
 // Writes "app.profile.birthday_confirmed" = true.
 void set_birthday_flag();
 

@@ -57,7 +57,7 @@ TEST_F(HistoryRequest, ARefusalSaysWhyAndPausesTheChannel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::reset_history_throttle();
+    veltra::reset_all_global_signals();
     stand_in().reset();
     refuse_history(c.status, c.body);
     auto page =

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -11,10 +12,8 @@ namespace {
 
 constexpr std::size_t kMaxEntries = 4096;
 
-std::unordered_map<std::string, std::int64_t>& refused_at() {
-  thread_local std::unordered_map<std::string, std::int64_t> map;
-  return map;
-}
+veltra::GlobalState<std::unordered_map<std::string, std::int64_t>> HISTORY_REFUSED_AT;
+std::unordered_map<std::string, std::int64_t>& refused_at() { return *HISTORY_REFUSED_AT; }
 
 }  // namespace
 
@@ -31,9 +30,5 @@ bool history_fetch_recent(std::string_view channel_id) {
 }
 
 void history_fetch_clear(std::string_view channel_id) { refused_at().erase(std::string(channel_id)); }
-
-namespace testing {
-void reset_history_throttle() { refused_at().clear(); }
-}  // namespace testing
 
 }  // namespace tavik::api

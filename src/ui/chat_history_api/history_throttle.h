@@ -15,8 +15,4 @@ void history_fetch_mark(std::string_view channel_id);
 bool history_fetch_recent(std::string_view channel_id);
 void history_fetch_clear(std::string_view channel_id);
 
-namespace testing {
-void reset_history_throttle();
-}  // namespace testing
-
 }  // namespace tavik::api

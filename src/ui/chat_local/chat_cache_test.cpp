@@ -6,6 +6,7 @@
 
 #include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
@@ -13,10 +14,11 @@
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 #include "src/ui/chat_local/recency_index.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
+
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_local {
 namespace {
@@ -29,10 +31,7 @@ constexpr std::int64_t kDay = 86'400;
 
 class ChatCache : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::reset_store();
-    testing::reset_chat_local();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { SetUp(); }
 
   std::int64_t now_s() const { return models::now_unix_ms() / 1000; }
@@ -123,7 +122,7 @@ TEST_F(ChatCache, AStoredListIsSavedAgainWhenPrunedOrNearItsExpiry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::reset_chat_local();
+    veltra::reset_all_global_signals();
     std::vector<ChatMessage> list{message("undated", 0), message("recent", now_s() - 60)};
     if (c.with_old_message) list.insert(list.begin(), message("old", now_s() - 40 * kDay));
     store_list("c", list, c.expires_in_ms);

@@ -10,11 +10,11 @@
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/recency_index.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
@@ -29,10 +29,7 @@ using wire::ChatMessage;
 
 class ChatLocalFlush : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::reset_store();
-    testing::reset_chat_local();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override {
     scope_.reset();
     run_until_idle();
@@ -131,8 +128,7 @@ TEST_F(ChatLocalFlush, AChatListAndItsRecencyComeBackIdenticalAfterARestart) {
 
   scope_.reset();
   run_until_idle();
-  app_client_store::testing::reset_store();
-  testing::reset_chat_local();
+  app_client_store::testing::start_fresh_account();
   start();
 
   const auto back = load_cached_chat_messages(chat);

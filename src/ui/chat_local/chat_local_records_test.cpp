@@ -3,6 +3,7 @@
 
 #include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -16,10 +17,7 @@ namespace {
 
 class ChatLocalRecords : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { SetUp(); }
 };
 

@@ -1,13 +1,14 @@
 #include "src/ui/chat_local/chat_local_state.h"
-
 #include "veltra/main_thread.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_local {
 
-detail::ChatLocalState& detail::chat_local_state() {
-  veltra::assert_main_thread("chat-local caches");
-  static auto* state = new ChatLocalState;
-  return *state;
-}
+namespace {
+// The pending lists and the loaded index are the signed-in account's.
+veltra::GlobalState<detail::ChatLocalState> CHAT_LOCAL;
+}  // namespace
+
+detail::ChatLocalState& detail::chat_local_state() { return *CHAT_LOCAL; }
 
 }  // namespace tavik::chat_local

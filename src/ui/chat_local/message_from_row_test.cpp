@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
@@ -39,10 +40,7 @@ TEST(MessageSnowflake, HighBitsCountMillisecondsFromTheStartOf2024) {
 
 class ChatMessageFromRow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { SetUp(); }
 
   static MessageRow row(std::int64_t id, std::string author) {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "client_store/pending_writes.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
@@ -17,10 +17,7 @@ namespace {
 
 class RecencyIndex : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::reset_store();
-    testing::reset_chat_local();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { SetUp(); }
 
   static void store_index(std::initializer_list<std::pair<const char*, std::int64_t>> entries) {

@@ -18,7 +18,6 @@ template <typename F>
 void change_outbox(F change) {
   OutboxEntries entries = OUTBOX.peek().entries;
   if (!change(entries)) return;
-  save_outbox(entries);
   OUTBOX.set(OutboxList{std::move(entries)});
 }
 

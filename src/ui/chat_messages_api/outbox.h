@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/local_store/proto/outbox.pb.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 
@@ -36,7 +36,8 @@ struct OutboxList {
   bool operator==(const OutboxList& other) const;
 };
 
-inline veltra::GlobalSignal<OutboxList> OUTBOX{[] { return OutboxList{load_outbox()}; }};
+inline app_client_store::StoredSignal<OutboxList> OUTBOX{
+    [] { return OutboxList{load_outbox()}; }, [](const OutboxList& list) { save_outbox(list.entries); }};
 
 bool has_pending_marker(std::string_view body);
 

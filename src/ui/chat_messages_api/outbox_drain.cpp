@@ -16,6 +16,7 @@
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -25,10 +26,8 @@ using Kind = SendChatError::Kind;
 
 auto drain_log() { return veltra::log::logger("api"); }
 
-bool& pass_running() {
-  static bool running = false;
-  return running;
-}
+veltra::GlobalState<bool> DRAIN_PASS_RUNNING;
+bool& pass_running() { return *DRAIN_PASS_RUNNING; }
 
 class PassGuard {
  public:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
@@ -288,8 +289,7 @@ TEST_F(Drain, SelfNotesGoToTheOwnNotesChat) {
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(outbox_len(), 0u);
 
-  app_client_store::testing::reset_store();  // signed out
-  veltra::reset_all_global_signals();
+  app_client_store::testing::start_fresh_account();  // signed out
   queue(2, 2, "later note", "self-notes-room");
   drain();
   EXPECT_EQ(outbox_last_error(nonce_of(2)), "Waiting for sign-in");

@@ -15,6 +15,7 @@
 
 #include "client_store/init.h"
 #include "client_store/store_tasks.h"
+#include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
@@ -54,8 +55,7 @@ class ExactlyOnce : public SendPathTest {
   // database is left; the in-flight and blocked sets are gone.
   static void restart_program() {
     ASSERT_TRUE(app_client_store::flush_now());
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
+    app_client_store::testing::start_fresh_account();
     reset_send_path();
     start_program();
   }

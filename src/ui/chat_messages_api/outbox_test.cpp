@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
@@ -18,8 +19,7 @@ namespace {
 class Outbox : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
+    app_client_store::testing::start_fresh_account();
     OutboxMediaBackend backend;
     backend.delete_outbox_media = [this](std::string nonce) -> veltra::Task<void> {
       deleted_media_.push_back(nonce);
@@ -33,8 +33,7 @@ class Outbox : public ::testing::Test {
   }
   void TearDown() override {
     testing::reset_outbox_media_backend();
-    veltra::reset_all_global_signals();
-    app_client_store::testing::reset_store();
+    app_client_store::testing::start_fresh_account();
   }
 
   static store::OutboxEntry entry(int n, std::string body = "text") {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
@@ -29,8 +30,7 @@ using ui_flags::ModerationRecord;
 class ResponseGate : public ::testing::Test {
  protected:
   void SetUp() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
+    app_client_store::testing::start_fresh_account();
     models::AccountSession session;
     session.set_tavikaccountid("tavikaccountid7");
     session.set_access_token("token");
@@ -38,10 +38,7 @@ class ResponseGate : public ::testing::Test {
     local_store::put_string_value("app_pending_signup", "pending");
     local_store::put_string_value("app_auth_status", "Signed in.");
   }
-  void TearDown() override {
-    veltra::reset_all_global_signals();
-    app_client_store::testing::reset_store();
-  }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
 
   static bool session_ended() {
     return !app_client_store::get_value<models::AccountSession>() &&

@@ -24,6 +24,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -38,26 +39,28 @@ auto send_log() { return veltra::log::logger("api"); }
 
 // (channel id, body) -> the nonce of the send now on the wire.
 using InFlight = std::map<std::pair<std::string, std::string>, std::string>;
-InFlight& in_flight() {
-  static InFlight sends;
-  return sends;
-}
+veltra::GlobalState<InFlight> SENDS_IN_FLIGHT;
+InFlight& in_flight() { return *SENDS_IN_FLIGHT; }
 
-std::set<std::string, std::less<>>& blocked_channels() {
-  static std::set<std::string, std::less<>> channels;
-  return channels;
-}
+veltra::GlobalState<std::set<std::string, std::less<>>> BLOCKED_CHANNELS;
+std::set<std::string, std::less<>>& blocked_channels() { return *BLOCKED_CHANNELS; }
 
-// Takes the pair off the in-flight set however the send ends.
+// Takes the pair off the in-flight set however the send ends. A sign-out
+// meanwhile gave the set to the next account: then only this send's own
+// entry, found by its nonce, may go.
 class InFlightMark {
  public:
-  explicit InFlightMark(InFlight::iterator it) : it_(it) {}
-  ~InFlightMark() { in_flight().erase(it_); }
+  InFlightMark(InFlight::key_type key, std::string nonce) : key_(std::move(key)), nonce_(std::move(nonce)) {}
+  ~InFlightMark() {
+    auto it = in_flight().find(key_);
+    if (it != in_flight().end() && it->second == nonce_) in_flight().erase(it);
+  }
   InFlightMark(const InFlightMark&) = delete;
   InFlightMark& operator=(const InFlightMark&) = delete;
 
  private:
-  InFlight::iterator it_;
+  InFlight::key_type key_;
+  std::string nonce_;
 };
 
 bool is_word_break(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -287,7 +290,7 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
     }
     co_return std::unexpected(SendChatError::of(Kind::Duplicate));
   }
-  InFlightMark mark(slot);
+  InFlightMark mark(slot->first, nonce);
 
   if (!auth_token()) co_return signed_out();
   if (queued) {
@@ -349,12 +352,5 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   }
   co_return std::unexpected(SendChatError::other(status));
 }
-
-namespace testing {
-void reset_send_state() {
-  in_flight().clear();
-  blocked_channels().clear();
-}
-}  // namespace testing
 
 }  // namespace tavik::api

@@ -39,9 +39,4 @@ bool is_sendable_chat_id(std::string_view chat_id, std::string_view own);
 // blocks the user.
 bool is_blocked_channel(std::string_view channel_id);
 
-namespace testing {
-// Forgets the in-flight and blocked-channel sets; call it with no send running.
-void reset_send_state();
-}  // namespace testing
-
 }  // namespace tavik::api

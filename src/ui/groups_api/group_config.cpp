@@ -10,6 +10,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::groups_api {
 
@@ -23,9 +24,9 @@ constexpr std::size_t kMaxRememberedGroups = 4096;
 
 // Group id -> the fields of its last read snapshot that this client does not
 // know, as read.
+veltra::GlobalState<std::map<std::string, google::protobuf::UnknownFieldSet>> UNKNOWN_FIELDS_READ;
 std::map<std::string, google::protobuf::UnknownFieldSet>& unknown_fields_read() {
-  thread_local std::map<std::string, google::protobuf::UnknownFieldSet> map;
-  return map;
+  return *UNKNOWN_FIELDS_READ;
 }
 
 void remember_unknown_fields(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot) {
@@ -73,9 +74,5 @@ veltra::Task<std::expected<void, api::ApiError>> put_group_config(
   api::ApiCall call = api::protobuf_call(api::HttpMethod::Put, api::api_url(*path), body);
   co_return co_await api::send_for_status(std::move(call), api::ObserveSend::No);
 }
-
-namespace testing {
-void reset_group_config_reads() { unknown_fields_read().clear(); }
-}  // namespace testing
 
 }  // namespace tavik::groups_api

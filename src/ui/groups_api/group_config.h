@@ -22,8 +22,4 @@ veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_grou
 veltra::Task<std::expected<void, api::ApiError>> put_group_config(
     std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot);
 
-namespace testing {
-void reset_group_config_reads();
-}  // namespace testing
-
 }  // namespace tavik::groups_api

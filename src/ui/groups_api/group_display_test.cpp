@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/global_signal.h"
@@ -10,8 +11,7 @@ namespace tavik::groups_api {
 namespace {
 
 TEST(GroupDisplay, TheFirstRowWithTheExactIdElseTheIdItself) {
-  app_client_store::testing::reset_store();
-  veltra::reset_all_global_signals();
+  app_client_store::testing::start_fresh_account();
   std::vector<wire::UserGroupRecord> rows(3);
   rows[0].set_id("g-1");
   rows[0].set_name("Climbers");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -86,8 +87,7 @@ TEST_F(GroupUpdate, FailuresAndRefusalsGiveNone) {
 }
 
 TEST(GroupLists, TheStoredListsReadBackAndTheSlugLookupFallsBackToEmpty) {
-  app_client_store::testing::reset_store();
-  veltra::reset_all_global_signals();
+  app_client_store::testing::start_fresh_account();
   wire::UserGroupRecord row;
   row.set_id("g1");
   row.set_name("Cats");
@@ -105,8 +105,7 @@ TEST(GroupLists, TheStoredListsReadBackAndTheSlugLookupFallsBackToEmpty) {
   EXPECT_EQ(group_url_slug_of("g1"), Texts("Cats", "cats12345x"));
   EXPECT_EQ(group_url_slug_of("g2"), Texts("", "dogs12345x"));
   EXPECT_EQ(group_url_slug_of("g3"), Texts("", ""));
-  veltra::reset_all_global_signals();
-  app_client_store::testing::reset_store();
+  app_client_store::testing::start_fresh_account();
 }
 
 }  // namespace

@@ -37,11 +37,6 @@ std::string unbase64(const std::string& text) {
 
 class Groups : public api::StandInTest {
  protected:
-  void SetUp() override {
-    StandInTest::SetUp();
-    testing::reset_group_config_reads();
-  }
-
   static std::vector<std::string> channel_queries(const std::string& group) {
     std::vector<std::string> queries;
     for (const auto& request : stand_in().requests("chat_api", "/v1/groups/" + group + "/channels")) {

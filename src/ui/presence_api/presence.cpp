@@ -21,7 +21,6 @@ using api::ObserveSend;
 void merge(PresenceMap additions) {
   PresenceMap entries = presence_cache_snapshot();
   for (auto& [key, entry] : additions) entries.insert_or_assign(key, std::move(entry));
-  save_presence_cache(entries);
   PRESENCE_CACHE.set(PresenceEntries{std::move(entries)});
 }
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/chat_messages_api/api_error.h"
 #include "src/ui/presence_api/proto/presence_records.pb.h"
 #include "veltra/task.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::presence {
 
@@ -34,7 +34,8 @@ struct PresenceEntries {
 };
 PresenceEntries init_presence_cache();
 
-inline veltra::GlobalSignal<PresenceEntries> PRESENCE_CACHE{init_presence_cache};
+inline app_client_store::StoredSignal<PresenceEntries> PRESENCE_CACHE{
+    init_presence_cache, [](const PresenceEntries& cache) { save_presence_cache(cache.entries); }};
 
 PresenceMap presence_cache_snapshot();
 

@@ -25,18 +25,21 @@ ReportedMarks load_peer_read_highwaters() {
   return marks;
 }
 
-void merge_peer_read_highwaters(std::string_view chat_id, std::int64_t message_id) {
-  if (message_id <= 0 || !is_peer_dm_chat_id(chat_id)) return;
-  ReportedMarks marks = PEER_READ_HIGHWATERS.peek();
-  if (!record_reported_mark(marks, chat_id, message_id)) return;
+void store_peer_read_highwaters(const ReportedMarks& marks) {
   ReadLatchList record;
   for (const auto& [id, snowflake] : marks) {
     auto* entry = record.add_entries();
     entry->set_chat_id(id);
     entry->set_snowflake(snowflake);
   }
-  PEER_READ_HIGHWATERS.set(std::move(marks));
   app_client_store::set_value(kPeerReadHighwatersKey, record);
+}
+
+void merge_peer_read_highwaters(std::string_view chat_id, std::int64_t message_id) {
+  if (message_id <= 0 || !is_peer_dm_chat_id(chat_id)) return;
+  ReportedMarks marks = PEER_READ_HIGHWATERS.peek();
+  if (!record_reported_mark(marks, chat_id, message_id)) return;
+  PEER_READ_HIGHWATERS.set(std::move(marks));
 }
 
 }  // namespace tavik::api

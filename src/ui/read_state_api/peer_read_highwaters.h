@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/read_state_api/reported_marks.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 
@@ -20,7 +20,11 @@ bool is_peer_dm_chat_id(std::string_view chat_id);
 // The stored map (capped); empty when absent or undecodable.
 ReportedMarks load_peer_read_highwaters();
 
-inline veltra::GlobalSignal<ReportedMarks> PEER_READ_HIGHWATERS{load_peer_read_highwaters};
+// Writes the map to the key.
+void store_peer_read_highwaters(const ReportedMarks& marks);
+
+inline app_client_store::StoredSignal<ReportedMarks> PEER_READ_HIGHWATERS{load_peer_read_highwaters,
+                                                                          store_peer_read_highwaters};
 
 // Raises a peer DM chat's high-water and stores the map when it changed.
 // Ids below 1 and other chats are ignored.

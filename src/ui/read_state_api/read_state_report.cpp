@@ -15,6 +15,7 @@
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "src/ui/read_state_api/proto/read_state_records.pb.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -25,12 +26,15 @@ using InFlight = std::map<std::string, std::set<std::int64_t>>;
 struct ReportState {
   InFlight read_state;
   InFlight dm_highwater;
-  ChannelVisibility visible;
 };
 
-ReportState& reports() {
-  thread_local ReportState state;
-  return state;
+veltra::GlobalState<ReportState> READ_STATE_REPORTS;
+ReportState& reports() { return *READ_STATE_REPORTS; }
+
+// Installed once for the process.
+ChannelVisibility& visibility_check() {
+  static ChannelVisibility check;
+  return check;
 }
 
 // One report family: its marks and its in-flight claims.
@@ -80,13 +84,13 @@ veltra::Task<bool> send_dm_highwater(const std::string& chat_id, std::int64_t me
 
 }  // namespace
 
-void set_channel_visibility_check(ChannelVisibility check) { reports().visible = std::move(check); }
+void set_channel_visibility_check(ChannelVisibility check) { visibility_check() = std::move(check); }
 
 veltra::Task<void> report_read_state(std::string group_id, std::string chat_id, std::int64_t message_id) {
   if (message_id < 1) co_return;
   auto& state = reports();
   const std::string group(models::trim_white_space(group_id));
-  if (state.visible && !state.visible(group, chat_id)) co_return;
+  if (visibility_check() && !visibility_check()(group, chat_id)) co_return;
 
   const Family read_state{READ_STATE_MARKS, state.read_state};
   const Family dm_highwater{DM_READ_HIGHWATER_MARKS, state.dm_highwater};
@@ -102,9 +106,5 @@ veltra::Task<void> report_read_state(std::string group_id, std::string chat_id, 
     release(dm_highwater, chat_id, message_id, reported);
   }
 }
-
-namespace testing {
-void reset_read_state_reports() { reports() = ReportState{}; }
-}  // namespace testing
 
 }  // namespace tavik::api

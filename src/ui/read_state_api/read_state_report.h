@@ -34,9 +34,4 @@ void set_channel_visibility_check(ChannelVisibility check);
 // POST /v1/dm/messages/{N}/read-highwater. Ids below 1 send nothing.
 veltra::Task<void> report_read_state(std::string group_id, std::string chat_id, std::int64_t message_id);
 
-namespace testing {
-// Forgets the in-flight claims and the visibility check.
-void reset_read_state_reports();
-}  // namespace testing
-
 }  // namespace tavik::api

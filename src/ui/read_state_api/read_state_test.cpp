@@ -22,10 +22,10 @@ class ReadState : public StandInTest {
  protected:
   void SetUp() override {
     StandInTest::SetUp();
-    testing::reset_read_state_reports();
+    set_channel_visibility_check({});
   }
   void TearDown() override {
-    testing::reset_read_state_reports();
+    set_channel_visibility_check({});
     StandInTest::TearDown();
   }
 

@@ -14,12 +14,13 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_open {
 
 namespace {
 
-bool start_method_flag = false;
+veltra::GlobalState<bool> START_METHOD_FLAG;
 
 app::AppScreen chat_screen(std::string chat_id, std::string title, const ChatCarry& carry,
                            std::uint8_t return_tab) {
@@ -88,11 +89,11 @@ void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title
   open_dm_chat(screen, std::move(chat_id), std::move(title), ChatCarry{}, return_tab);
 }
 
-void set_dm_start_method_flag() { start_method_flag = true; }
+void set_dm_start_method_flag() { *START_METHOD_FLAG = true; }
 
 void open_dm_chat(ScreenSignal screen, std::string chat_id, std::string title, ChatCarry carry,
                   std::uint8_t return_tab) {
-  const bool record_start_method = std::exchange(start_method_flag, false);
+  const bool record_start_method = std::exchange(*START_METHOD_FLAG, false);
 
   if (api::is_resolvable_provisional_dm_id(chat_id)) {
     api::DmPeerHint hint = api::lookup_dm_route(chat_id).value_or(api::DmPeerHint{});

@@ -19,6 +19,7 @@
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_open {
 namespace {
@@ -37,18 +38,10 @@ class ChatOpen : public api::StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     sign_in(kOwnToken);
-    reset_tables();
   }
   void TearDown() override {
     veltra::testing::run_until_idle();
-    reset_tables();
     StandInTest::TearDown();
-  }
-  static void reset_tables() {
-    api::testing::reset_dm_resolution();
-    api::testing::reset_dm_peer_hints();
-    api::set_friend_graph_handles({});
-    testing::reset_dm_chats_by_peer();
   }
   static std::size_t resolve_posts() { return stand_in().requests("chat_api", "/v1/dm/resolve").size(); }
   static void cache_me(const char* account, const char* username) {
@@ -103,7 +96,7 @@ TEST_F(ChatOpen, AFailedResolutionNoticesAndReturnsHomeOnlyFromThatChat) {
   EXPECT_EQ(screen().peek(), (AppScreen{screens::Home{app::HomeTab::Chats}})) << "no return tab: Chats";
 
   ui_flags::DM_RESOLVE_NOTICE.set(std::nullopt);
-  api::testing::reset_dm_resolution();
+  veltra::reset_all_global_signals();  // a new run: the failed attempt is forgotten
   stand_in().add_fault({{"path", "/v1/dm/resolve"}, {"status", 503}, {"count", 1}});
   open_dm_chat(screen(), kProvisional, "Nine", {}, 2);
   screen().set(kElsewhere);

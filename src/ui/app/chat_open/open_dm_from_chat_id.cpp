@@ -11,6 +11,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_open {
 
@@ -19,10 +20,8 @@ namespace {
 constexpr std::size_t kMaxRemembered = 4096;
 
 // Peer account id -> the DM chat found for it in the chat list.
-std::map<std::string, std::string, std::less<>>& chats_by_peer() {
-  static std::map<std::string, std::string, std::less<>> chats;
-  return chats;
-}
+veltra::GlobalState<std::map<std::string, std::string, std::less<>>> DM_CHATS_BY_PEER;
+std::map<std::string, std::string, std::less<>>& chats_by_peer() { return *DM_CHATS_BY_PEER; }
 
 std::optional<std::string> find_chat_of_peer(const std::string& peer) {
   auto& remembered = chats_by_peer();
@@ -57,9 +56,5 @@ void open_dm_from_chat_id(ScreenSignal screen, std::string peer_account_id,
   if (!chat_id) return;
   open_dm_chat(screen, std::move(*chat_id), std::move(title), ChatCarry{}, return_tab);
 }
-
-namespace testing {
-void reset_dm_chats_by_peer() { chats_by_peer().clear(); }
-}  // namespace testing
 
 }  // namespace tavik::chat_open

@@ -18,8 +18,4 @@ namespace tavik::chat_open {
 void open_dm_from_chat_id(ScreenSignal screen, std::string peer_account_id,
                           std::optional<std::string> chat_id, std::string title, std::uint8_t return_tab);
 
-namespace testing {
-void reset_dm_chats_by_peer();
-}  // namespace testing
-
 }  // namespace tavik::chat_open

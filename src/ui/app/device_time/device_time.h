@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltra/vdom/global_signal.h"
+#include "client_store/stored_signal.h"
 
 namespace tavik::device_time {
 
@@ -16,13 +16,14 @@ inline constexpr std::string_view kDeviceTzOffsetMinutesKey = "app.chat.device_t
 // present and fits in 32 bits, else 0.
 std::int32_t load_device_tz_offset_minutes();
 
-inline veltra::GlobalSignal<std::int32_t> DEVICE_TZ_OFFSET_MINUTES{load_device_tz_offset_minutes};
-
 inline constexpr std::string_view kDeviceTzDetectedKey = "app.chat.device_tz_detected";
 
 // Stores the offset and marks it as detected ("app.chat.device_tz_detected");
-// the caller sets DEVICE_TZ_OFFSET_MINUTES itself.
+// setting DEVICE_TZ_OFFSET_MINUTES does both.
 void store_device_tz(std::int32_t offset_minutes);
+
+inline app_client_store::StoredSignal<std::int32_t> DEVICE_TZ_OFFSET_MINUTES{
+    load_device_tz_offset_minutes, [](const std::int32_t& minutes) { store_device_tz(minutes); }};
 
 // The offset in seconds, or 0 when that is not within a day either way
 // (-86,399 to 86,399). Reading it subscribes like reading the signal.

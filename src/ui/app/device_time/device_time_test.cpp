@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -15,10 +16,7 @@ namespace {
 class DeviceTime : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::reset_store(); }
-  void TearDown() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
-  }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
 
   // A process that starts with this stored offset.
   static void start_with(std::optional<std::int64_t> minutes) {

@@ -33,7 +33,6 @@ void save_le_session_active(bool on) {
 void exit_le_mode() {
   le_boot_tasks::save_le_login_pending(false);
   LE_SESSION_ACTIVE.set(false);
-  save_le_session_active(false);
   LE_INSPECTING.set(std::nullopt);
   le_boot_tasks::save_le_inspecting(std::nullopt);
   le_inspect_data::clear_le_inspect_data();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/local_store/proto/le_inspection.pb.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
@@ -22,7 +23,12 @@ bool load_le_session_active();
 // "app.le.inspecting"; absent or undecodable reads as no target.
 std::optional<LeInspectionState> load_le_inspecting();
 
-inline veltra::GlobalSignal<bool> LE_SESSION_ACTIVE{load_le_session_active};
+// Writes the stored mode flag alone (seeding a later start); setting
+// LE_SESSION_ACTIVE writes it too.
+void save_le_session_active(bool on);
+
+inline app_client_store::StoredSignal<bool> LE_SESSION_ACTIVE{
+    load_le_session_active, [](const bool& on) { save_le_session_active(on); }};
 inline veltra::GlobalSignal<std::optional<LeInspectionState>> LE_INSPECTING{load_le_inspecting};
 
 // Both read their signal, so a render that asks re-runs when it changes.
@@ -31,9 +37,6 @@ bool is_le_inspecting();
 
 // A copy of the current target.
 std::optional<LeInspectionState> current_le_inspection();
-
-// Stores the mode flag; the caller sets LE_SESSION_ACTIVE itself.
-void save_le_session_active(bool on);
 
 // Leaves the mode: the pending sign-in, the mode flag and the target are
 // cleared in memory and in the store, and the inspected data is emptied.

@@ -9,6 +9,7 @@
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/inspected_saved.h"
@@ -58,16 +59,15 @@ class LeMode : public ::testing::Test {
   }
   void TearDown() override {
     install_le_mode_hooks({});
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
+    app_client_store::testing::start_fresh_account();
   }
+  // The globals start again from what the store holds.
+  static void restart_screens() { veltra::reset_all_global_signals(); }
   // Target text and generation of every load the mode started.
   static std::vector<std::pair<std::string, std::uint64_t>>& loads_started() {
     static std::vector<std::pair<std::string, std::uint64_t>> loads;
     return loads;
   }
-  // The globals start again from what the store holds.
-  static void restart_screens() { veltra::reset_all_global_signals(); }
 };
 
 TEST_F(LeMode, NothingStoredMeansAnOrdinaryUser) {

@@ -15,12 +15,14 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::me_sync {
 
 namespace {
 
-bool refresh_in_progress = false;
+// One refresh at a time; the next account starts without one.
+veltra::GlobalState<bool> REFRESH_IN_PROGRESS;
 
 void apply_birthday(const std::string& dob) {
   const std::string trimmed(models::trim_white_space(dob));
@@ -30,14 +32,12 @@ void apply_birthday(const std::string& dob) {
     return;
   }
   birthday::PROFILE_BIRTHDAY.set(trimmed);
-  birthday::store_birthday(trimmed);
   birthday::set_birthday_flag();
 }
 
 void apply_time_zone(const api::MeResponse& answer) {
   if (answer.has_timezone_set_at()) {
     device_time::DEVICE_TZ_OFFSET_MINUTES.set(answer.timezone_offset_minutes());
-    device_time::store_device_tz(answer.timezone_offset_minutes());
     return;
   }
   if (TIMEZONE_AUTOSET_ATTEMPTED.peek()) return;
@@ -65,12 +65,12 @@ veltra::Task<std::expected<api::MeResponse, api::ApiError>> sync_me() {
 
 veltra::Task<void> refresh_me_task() {
   co_await sync_me();
-  refresh_in_progress = false;
+  *REFRESH_IN_PROGRESS = false;
 }
 
 void me_recovery_hook() {
-  if (!identity::known_account_id() || local_store::load_cached_me() || refresh_in_progress) return;
-  refresh_in_progress = true;
+  if (!identity::known_account_id() || local_store::load_cached_me() || *REFRESH_IN_PROGRESS) return;
+  *REFRESH_IN_PROGRESS = true;
   veltra::spawn_detached(refresh_me_task());
 }
 

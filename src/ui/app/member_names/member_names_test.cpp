@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/group_members/group_members.h"
@@ -18,10 +19,7 @@ class MemberNames : public ::testing::Test {
  protected:
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
-  static void reset() {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
-  }
+  static void reset() { app_client_store::testing::start_fresh_account(); }
   static void cache(std::string id, std::string display, std::optional<std::string> username) {
     store::CachedContact contact;
     contact.set_tavikaccountid(std::move(id));

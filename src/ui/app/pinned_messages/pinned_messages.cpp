@@ -16,9 +16,9 @@ PinnedByChannel load_pinned_by_channel() {
   return pinned;
 }
 
-void save_pinned_by_channel() {
+void store_pinned_by_channel(const PinnedByChannel& pinned) {
   store::Int64ListMapValue record;
-  for (const auto& [chat_id, ids] : PINNED_BY_CHANNEL.peek()) {
+  for (const auto& [chat_id, ids] : pinned) {
     auto& list = (*record.mutable_entries())[chat_id];
     for (std::int64_t id : ids) list.add_values(id);
   }
@@ -33,7 +33,6 @@ void set_pinned_for_channel(std::string_view chat_id, std::set<std::int64_t> mes
       pinned[std::string(chat_id)] = std::move(message_ids);
     }
   });
-  save_pinned_by_channel();
 }
 
 }  // namespace tavik::pinned_messages

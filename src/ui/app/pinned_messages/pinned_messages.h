@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltra/vdom/global_signal.h"
+#include "client_store/stored_signal.h"
 
 namespace tavik::pinned_messages {
 
@@ -20,10 +20,10 @@ using PinnedByChannel = std::map<std::string, std::set<std::int64_t>>;
 // The stored sets; empty when absent or undecodable.
 PinnedByChannel load_pinned_by_channel();
 
-inline veltra::GlobalSignal<PinnedByChannel> PINNED_BY_CHANNEL{load_pinned_by_channel};
+void store_pinned_by_channel(const PinnedByChannel& pinned);
 
-// Stores PINNED_BY_CHANNEL.
-void save_pinned_by_channel();
+inline app_client_store::StoredSignal<PinnedByChannel> PINNED_BY_CHANNEL{load_pinned_by_channel,
+                                                                         store_pinned_by_channel};
 
 // Replaces the chat's set (an empty set drops the chat) and saves.
 void set_pinned_for_channel(std::string_view chat_id, std::set<std::int64_t> message_ids);

@@ -7,21 +7,22 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/me_cache.h"
 #include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::user_state_sync {
 
 namespace {
 
 // One pull at a time: the me sync asks after every read of the account record.
-bool pull_running = false;
+veltra::GlobalState<bool> PULL_RUNNING;
 
 }  // namespace
 
 void start_user_state_hydrate() {
-  if (USER_STATE_HYDRATED.read() || pull_running) return;
+  if (USER_STATE_HYDRATED.read() || *PULL_RUNNING) return;
   auto account = identity::known_account_id();
   if (!account) return;
-  pull_running = true;
+  *PULL_RUNNING = true;
   veltra::spawn_detached(hydrate_user_state(std::move(*account)));
 }
 
@@ -29,7 +30,7 @@ veltra::Task<void> hydrate_user_state(std::string account_id) {
   auto pulled = co_await api::send_for_status(
       api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/state"), {}, std::nullopt},
       api::ObserveSend::Yes);
-  pull_running = false;
+  *PULL_RUNNING = false;
   if (!pulled) co_return;
   // An answer for an account that is no longer signed in opens nothing.
   if (identity::known_account_id() != account_id) co_return;
@@ -37,12 +38,7 @@ veltra::Task<void> hydrate_user_state(std::string account_id) {
 }
 
 namespace testing {
-bool user_state_pull_running() { return pull_running; }
-
-void reset_user_state_hydrate() {
-  pull_running = false;
-  USER_STATE_HYDRATED.set(false);
-}
+bool user_state_pull_running() { return *PULL_RUNNING; }
 }  // namespace testing
 
 }  // namespace tavik::user_state_sync

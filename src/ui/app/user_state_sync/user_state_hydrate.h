@@ -22,7 +22,6 @@ veltra::Task<void> hydrate_user_state(std::string account_id);
 
 namespace testing {
 bool user_state_pull_running();
-void reset_user_state_hydrate();
 }  // namespace testing
 
 }  // namespace tavik::user_state_sync

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "src/ui/chat_history_api/history_throttle.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/time.h"
@@ -20,17 +19,6 @@ namespace tavik::api {
 
 class HistoryTest : public StandInTest {
  protected:
-  void SetUp() override {
-    StandInTest::SetUp();
-    testing::reset_history_throttle();
-    chat_local::testing::reset_chat_local();
-  }
-  void TearDown() override {
-    testing::reset_history_throttle();
-    chat_local::testing::reset_chat_local();
-    StandInTest::TearDown();
-  }
-
   static constexpr std::int64_t kSnowflakeEpochMs = 1704067200000;
 
   // The id of a message sent `age_secs` before the (virtual) wall clock.

@@ -9,4 +9,8 @@ GroupChannelsCacheMap load_group_channels_cache() {
       .value_or(GroupChannelsCacheMap{});
 }
 
+void store_group_channels_cache(const GroupChannelsCacheMap& cache) {
+  app_client_store::set_value(kGroupChannelsCacheKey, cache);
+}
+
 }  // namespace tavik::chat_list

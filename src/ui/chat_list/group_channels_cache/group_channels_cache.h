@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/chat_list/group_channels_cache/proto/group_channels_cache.pb.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_list {
 
@@ -15,6 +15,9 @@ inline constexpr std::string_view kGroupChannelsCacheKey = "app.chat.group_chann
 // The stored cache; absent or undecodable reads as empty.
 GroupChannelsCacheMap load_group_channels_cache();
 
-inline veltra::GlobalSignal<GroupChannelsCacheMap> GROUP_CHANNELS_CACHE{load_group_channels_cache};
+void store_group_channels_cache(const GroupChannelsCacheMap& cache);
+
+inline app_client_store::StoredSignal<GroupChannelsCacheMap> GROUP_CHANNELS_CACHE{load_group_channels_cache,
+                                                                                  store_group_channels_cache};
 
 }  // namespace tavik::chat_list

@@ -17,7 +17,6 @@ veltra::Task<void> refresh_group_channels_task(std::string group_id) {
   const std::string key(models::trim_white_space(group_id));
   chat_list::GROUP_CHANNELS_CACHE.with_mut(
       [&](chat_list::GroupChannelsCacheMap& cache) { (*cache.mutable_entries())[key] = std::move(list); });
-  app_client_store::set_value(chat_list::kGroupChannelsCacheKey, chat_list::GROUP_CHANNELS_CACHE.peek());
 }
 
 }  // namespace tavik::group_channels_sync

@@ -5,8 +5,10 @@
 #include <chrono>
 
 #include "client_store/store_map.h"
+#include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
@@ -68,7 +70,7 @@ TEST_F(ProfileCache, NamesThatCannotExistOrWereNotFoundAreNotAskedAgain) {
 
   // Found later (through a fresh run of the lookup state): missing no more.
   stand_in().put_state("me/tavikaccountid12", {{"username", "ghost"}});
-  testing::reset_profile_lookups();
+  veltra::reset_all_global_signals();
   EXPECT_TRUE(run(fetch_account_by_slug("ghost")));
   EXPECT_FALSE(is_missing_slug("ghost"));
 }

@@ -10,6 +10,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -24,10 +25,8 @@ struct LookupState {
   std::set<std::string> missing_slugs;
 };
 
-LookupState& state() {
-  static LookupState s;
-  return s;
-}
+veltra::GlobalState<LookupState> PROFILE_LOOKUPS;
+LookupState& state() { return *PROFILE_LOOKUPS; }
 
 bool is_slug_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -155,9 +154,5 @@ veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::st
   if (!second) state().fetch_times[key] = asked_at - (kFreshMs - kUnansweredRetryMs);
   co_return second ? second : first;
 }
-
-namespace testing {
-void reset_profile_lookups() { state() = LookupState{}; }
-}  // namespace testing
 
 }  // namespace tavik::api

@@ -22,8 +22,8 @@ namespace tavik::api {
 std::optional<std::string> account_slug_key(std::string_view slug);
 
 // GET /v1/accounts/{name}. A fresh cached entry (fetched under 5 minutes ago
-// in this run) answers without a request; a name answered 404 is not asked
-// again in this run unless a later fetch finds it.
+// since sign-in) answers without a request; a name answered 404 is not asked
+// again until sign-out unless a later fetch finds it.
 // A name that cannot be one is BadRequest without a request; a remembered 404
 // is NotFound.
 veltra::Task<std::expected<AccountProfile, ApiError>> fetch_account_by_slug(std::string slug);
@@ -37,11 +37,7 @@ veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<
 // while the service does not know the account.
 veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::string key);
 
-// Whether a 404 was seen for the key in this run.
+// Whether a 404 was seen for the key since sign-in.
 bool is_missing_slug(const std::string& key);
-
-namespace testing {
-void reset_profile_lookups();
-}  // namespace testing
 
 }  // namespace tavik::api

@@ -9,8 +9,9 @@
 #include "src/ui/chat_messages_api/account/key_sets.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
-#include "src/ui/task_wake/task_wake.h"
+#include "veltra/notify.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -24,13 +25,16 @@ struct PrefetchState {
   std::set<std::string> unnamed_ids;
   std::set<std::string> pending_slugs;
   std::set<std::string> resolved_slugs;
-  task_wake::TaskWake wake;
   std::size_t passes = 0;
 };
 
-PrefetchState& state() {
-  static PrefetchState s;
-  return s;
+veltra::GlobalState<PrefetchState> PROFILE_PREFETCH;
+PrefetchState& state() { return *PROFILE_PREFETCH; }
+
+// The loop's handle: the loop outlives a sign-out, so its wake does too.
+veltra::Notify& prefetch_wake() {
+  static veltra::Notify wake;
+  return wake;
 }
 
 std::vector<std::string> take(std::set<std::string>& from, std::size_t count) {
@@ -93,7 +97,7 @@ void request_profile_by_id(std::string_view account_key) {
   std::string key(models::trim_white_space(account_key));
   if (state().unnamed_ids.contains(key)) return;
   state().pending_ids.insert(std::move(key));
-  task_wake::wake_task(state().wake);
+  prefetch_wake().notify();
 }
 
 void request_profile_by_name(std::string_view name) {
@@ -107,7 +111,7 @@ void request_profile_by_name(std::string_view name) {
   std::string kept(name);
   if (state().resolved_slugs.contains(kept)) return;
   state().pending_slugs.insert(std::move(kept));
-  task_wake::wake_task(state().wake);
+  prefetch_wake().notify();
 }
 
 veltra::Task<void> profile_prefetch_task() {
@@ -118,13 +122,12 @@ veltra::Task<void> profile_prefetch_task() {
     if (!state().pending_ids.empty() || !state().pending_slugs.empty()) {
       co_await veltra::sleep(std::chrono::seconds(2));
     } else {
-      co_await task_wake::wait_wake_or_timeout(state().wake, std::chrono::seconds(30));
+      co_await prefetch_wake().wait_or_timeout(std::chrono::seconds(30));
     }
   }
 }
 
 namespace testing {
-void reset_profile_prefetch() { state() = PrefetchState{}; }
 std::size_t pending_profile_ids() { return state().pending_ids.size(); }
 std::size_t pending_profile_names() { return state().pending_slugs.size(); }
 std::size_t profile_prefetch_passes() { return state().passes; }

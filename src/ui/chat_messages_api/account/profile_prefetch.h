@@ -22,7 +22,6 @@ void request_profile_by_name(std::string_view name);
 veltra::Task<void> profile_prefetch_task();
 
 namespace testing {
-void reset_profile_prefetch();
 std::size_t pending_profile_ids();
 std::size_t pending_profile_names();
 std::size_t profile_prefetch_passes();

@@ -4,11 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "client_store/testing/fresh_account.h"
 #include "src/models/base64.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
@@ -104,8 +106,7 @@ TEST_F(ProfilePrefetch, FailedBatchesReturnAndAWakeStartsAPassEarly) {
 }
 
 TEST(ProfileRequests, AnEntryWithAnAvatarOrADisplayNameIsNotQueued) {
-  app_client_store::testing::reset_store();
-  testing::reset_profile_prefetch();
+  app_client_store::testing::start_fresh_account();
   store::CachedContact entry;
   entry.set_tavikaccountid("tavikaccountid3");
   entry.set_username("three");
@@ -118,7 +119,7 @@ TEST(ProfileRequests, AnEntryWithAnAvatarOrADisplayNameIsNotQueued) {
   EXPECT_EQ(testing::pending_profile_names(), 0u);
   entry.set_avatar_url("https://media.test/3.png");
   store_cached_contact(entry);
-  testing::reset_profile_prefetch();
+  veltra::reset_all_global_signals();
   request_profile_by_id("tavikaccountid3");
   EXPECT_EQ(testing::pending_profile_ids(), 0u);
   app_client_store::testing::reset_store();

@@ -12,6 +12,8 @@ DmGenesisMap load_dm_genesis() {
   return app_client_store::get_value<DmGenesisMap>(kDmGenesisKey).value_or(DmGenesisMap());
 }
 
+void store_dm_genesis(const DmGenesisMap& map) { app_client_store::set_value(kDmGenesisKey, map); }
+
 std::optional<DmGenesisRecord> dm_genesis_for(std::string_view chat_id) {
   const auto& entries = DM_GENESIS.read().entries();
   auto it = entries.find(std::string(chat_id));
@@ -28,7 +30,6 @@ void put_dm_genesis(std::string_view chat_id, const DmGenesisRecord& record) {
   }
   DmGenesisMap next = DM_GENESIS.peek();
   (*next.mutable_entries())[chat] = record;
-  app_client_store::set_value(kDmGenesisKey, next);
   DM_GENESIS.set(std::move(next));
 }
 

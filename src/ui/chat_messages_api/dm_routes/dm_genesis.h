@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "client_store/stored_signal.h"
 #include "src/ui/chat_messages_api/dm_routes/proto/dm_records.pb.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 
@@ -15,7 +15,8 @@ inline constexpr std::string_view kDmGenesisKey = "app.chat.dm_genesis";
 // The stored map; empty when absent or undecodable.
 DmGenesisMap load_dm_genesis();
 
-inline veltra::GlobalSignal<DmGenesisMap> DM_GENESIS{load_dm_genesis};
+void store_dm_genesis(const DmGenesisMap& map);
+inline app_client_store::StoredSignal<DmGenesisMap> DM_GENESIS{load_dm_genesis, store_dm_genesis};
 
 // A reactive read of the chat's record.
 std::optional<DmGenesisRecord> dm_genesis_for(std::string_view chat_id);

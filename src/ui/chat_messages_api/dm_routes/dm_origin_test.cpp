@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/local_store/account_session_store.h"
@@ -20,11 +20,7 @@ class DmOrigin : public ::testing::Test {
  protected:
   void SetUp() override { reset(); }
   void TearDown() override { reset(); }
-  static void reset() {
-    app_client_store::testing::reset_store();
-    chat_local::testing::reset_chat_local();
-    veltra::reset_all_global_signals();
-  }
+  static void reset() { app_client_store::testing::start_fresh_account(); }
 
   static void sign_in() {
     models::AccountSession session;

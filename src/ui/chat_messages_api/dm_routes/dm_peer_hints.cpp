@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -11,10 +12,8 @@ namespace {
 
 constexpr std::size_t kMaxHints = 4096;
 
-std::map<std::string, RecordedDmHint, std::less<>>& hints() {
-  static std::map<std::string, RecordedDmHint, std::less<>> map;
-  return map;
-}
+veltra::GlobalState<std::map<std::string, RecordedDmHint, std::less<>>> DM_PEER_HINTS;
+std::map<std::string, RecordedDmHint, std::less<>>& hints() { return *DM_PEER_HINTS; }
 
 std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
 
@@ -40,9 +39,5 @@ DmPeerHint new_dm_peer_hint(std::optional<std::string> peer) {
   hint.peer_account_id = std::move(peer);
   return hint;
 }
-
-namespace testing {
-void reset_dm_peer_hints() { hints().clear(); }
-}  // namespace testing
 
 }  // namespace tavik::api

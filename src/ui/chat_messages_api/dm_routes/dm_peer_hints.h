@@ -35,8 +35,4 @@ std::optional<RecordedDmHint> recorded_dm_hint(std::string_view chat_id);
 // A hint with the method "username" and the given peer alone.
 DmPeerHint new_dm_peer_hint(std::optional<std::string> peer);
 
-namespace testing {
-void reset_dm_peer_hints();
-}  // namespace testing
-
 }  // namespace tavik::api

@@ -10,6 +10,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/local_store/me_cache.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -38,10 +39,8 @@ bool is_well_formed_provisional_id(std::string_view chat_id) {
   return ids && ids->first < ids->second;
 }
 
-std::map<std::string, std::string>& friend_handles() {
-  static std::map<std::string, std::string> handles;
-  return handles;
-}
+veltra::GlobalState<std::map<std::string, std::string>> FRIEND_HANDLES;
+std::map<std::string, std::string>& friend_handles() { return *FRIEND_HANDLES; }
 
 bool is_phone_method(std::string_view method) {
   std::string lower(method);

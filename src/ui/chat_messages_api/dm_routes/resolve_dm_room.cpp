@@ -19,6 +19,7 @@
 #include "src/ui/local_store/me_cache.h"
 #include "veltra/logging.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::api {
 
@@ -42,10 +43,8 @@ struct ResolveState {
   std::set<std::string> resolved_rooms;
 };
 
-ResolveState& state() {
-  static ResolveState s;
-  return s;
-}
+veltra::GlobalState<ResolveState> DM_RESOLUTION;
+ResolveState& state() { return *DM_RESOLUTION; }
 
 auto log() { return veltra::log::logger("chat_messages_api"); }
 
@@ -232,7 +231,6 @@ veltra::Task<std::optional<std::string>> resolve_dm_room_task(DmPeerHint hint) {
 }
 
 namespace testing {
-void reset_dm_resolution() { state() = ResolveState{}; }
 void record_dm_resolve_failure(const std::string& provisional_chat_id, ResolveDmError error) {
   record_failure(provisional_chat_id, std::move(error));
 }

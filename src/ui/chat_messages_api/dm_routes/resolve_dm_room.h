@@ -50,7 +50,6 @@ veltra::Task<std::expected<std::string, ResolveDmError>> resolve_dm_room(DmPeerH
 veltra::Task<std::optional<std::string>> resolve_dm_room_task(DmPeerHint hint);
 
 namespace testing {
-void reset_dm_resolution();
 // Records a failure as a failed request would (the table's bound included).
 void record_dm_resolve_failure(const std::string& provisional_chat_id, ResolveDmError error);
 std::size_t dm_resolve_backoff_size();

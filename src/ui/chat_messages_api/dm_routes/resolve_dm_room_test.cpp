@@ -10,6 +10,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
@@ -27,13 +28,6 @@ class ResolveDm : public StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     sign_in(kOwnToken);
-    testing::reset_dm_resolution();
-    testing::reset_dm_peer_hints();
-  }
-  void TearDown() override {
-    testing::reset_dm_resolution();
-    testing::reset_dm_peer_hints();
-    StandInTest::TearDown();
   }
   static DmPeerHint peer(std::string id) { return new_dm_peer_hint(std::move(id)); }
   static std::size_t posts() { return stand_in().requests("chat_api", "/v1/dm/resolve").size(); }
@@ -105,10 +99,10 @@ TEST_F(ResolveDm, AConfirmedRoomIsRememberedAndTakenWithoutAskingAgain) {
 
   // A new run knows the route but not the room: it asks again, unless the
   // genesis record carries the peer's avatar.
-  testing::reset_dm_resolution();
+  veltra::reset_all_global_signals();
   EXPECT_TRUE(run(resolve_dm_room(peer("tavikaccountid9"))));
   EXPECT_EQ(posts(), 2u);
-  testing::reset_dm_resolution();
+  veltra::reset_all_global_signals();
   DmGenesisRecord with_avatar = *dm_genesis_for(kRoom);
   with_avatar.set_peer_avatar_url("https://media.test/9.png");
   put_dm_genesis(kRoom, with_avatar);
@@ -182,7 +176,7 @@ TEST_F(ResolveDm, UnusableAnswersAreBadResponses) {
        {std::string(), std::string("app-dm:tavikaccountid7-tavikaccountid8"), std::string("room-42"),
         std::string("app-dm:tavikaccountid8-tavikaccountid9"),
         std::string("app-id-dm:tavikaccountid7-tavikaccountid9")}) {
-    testing::reset_dm_resolution();
+    veltra::reset_all_global_signals();
     stand_in().add_fault(answer_with_room(room));
     auto answer = run(resolve_dm_room(peer("tavikaccountid9")));
     ASSERT_FALSE(answer) << room;
@@ -190,7 +184,7 @@ TEST_F(ResolveDm, UnusableAnswersAreBadResponses) {
     EXPECT_EQ(testing::dm_resolve_backoff_size(), 1u) << room;
   }
   stand_in().add_fault({{"path", "/v1/dm/resolve"}, {"action", "close"}});
-  testing::reset_dm_resolution();
+  veltra::reset_all_global_signals();
   EXPECT_EQ(run(resolve_dm_room(peer("tavikaccountid9"))).error().kind, Kind::NetworkError);
   EXPECT_TRUE(app_client_store::keys_with_prefix(kDmRoutePrefix).empty());
   EXPECT_TRUE(DM_GENESIS.peek().entries().empty());
@@ -269,8 +263,7 @@ TEST(DmRoutes, APhoneRouteKeepsItsHandleAndMethod) {
 }
 
 TEST(DmRoutes, ProvisionalIdsAreResolvableOnlyWithTheOwnAccount) {
-  app_client_store::testing::reset_store();
-  testing::reset_dm_peer_hints();
+  app_client_store::testing::start_fresh_account();
   // Own id unknown: well-formed ids are accepted, for later.
   EXPECT_TRUE(is_resolvable_provisional_dm_id(kProvisional));
   EXPECT_FALSE(is_resolvable_provisional_dm_id("app-id-dm:tavikaccountid9-tavikaccountid7"));

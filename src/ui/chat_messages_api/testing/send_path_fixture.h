@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
@@ -33,11 +32,10 @@ class SendPathTest : public StandInTest {
     StandInTest::TearDown();
   }
 
+  // The installed services; the send path's own state resets with the account.
   static void reset_send_path() {
-    testing::reset_send_state();
     testing::reset_send_path_services();
     testing::reset_outbox_media_backend();
-    chat_local::testing::reset_chat_local();
   }
 
   // Messages the stand-in accepted from this test's account, oldest first.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
@@ -17,7 +18,6 @@
 #include "src/ui/local_store/account_session_store.h"
 #include "testing/stand_in/harness/stand_in.h"
 #include "veltra/testing/run.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 
@@ -30,8 +30,7 @@ class StandInTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
+    app_client_store::testing::start_fresh_account();
     testing::reset_send_result();
     stand_in().reset();
     hosts_.emplace(stand_in().service_hosts());
@@ -41,8 +40,7 @@ class StandInTest : public ::testing::Test {
   void TearDown() override {
     hosts_.reset();
     testing::reset_send_result();
-    veltra::reset_all_global_signals();
-    app_client_store::testing::reset_store();
+    app_client_store::testing::start_fresh_account();
   }
 
   static const tavik::testing::StandIn& stand_in() { return *stand_in_; }

@@ -17,6 +17,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::history_sync {
 
@@ -28,12 +29,15 @@ constexpr std::uint32_t kGapFillLimit = 200;
 struct CatchUpBookkeeping {
   std::optional<std::int64_t> last_start_ms;
   bool running = false;
-  CatchUpServices services;
 };
 
-CatchUpBookkeeping& bookkeeping() {
-  thread_local CatchUpBookkeeping state;
-  return state;
+veltra::GlobalState<CatchUpBookkeeping> CATCH_UP;
+CatchUpBookkeeping& bookkeeping() { return *CATCH_UP; }
+
+// Installed once for the process.
+CatchUpServices& installed_services() {
+  static CatchUpServices services;
+  return services;
 }
 
 // Clears the running flag however the run ends (a cancelled task included).
@@ -45,7 +49,7 @@ struct RunningGuard {
 };
 
 void refresh() {
-  if (const auto& tick = bookkeeping().services.queue_refresh_tick) tick();
+  if (const auto& tick = catch_up_services().queue_refresh_tick) tick();
 }
 
 // Chat id -> highest known message id, newest 25 first.
@@ -59,7 +63,7 @@ std::vector<std::pair<std::string, std::int64_t>> recent_chats() {
     const auto mark = app_client_store::get_value<store::I64Value>(key);
     offer(key.substr(local_store::kLastDeliveredPrefix.size()), mark ? mark->value() : 0);
   }
-  if (const auto& known = bookkeeping().services.known_dm_activity) {
+  if (const auto& known = catch_up_services().known_dm_activity) {
     for (const auto& [chat_id, id] : known()) offer(chat_id, id);
   }
   std::vector<std::pair<std::string, std::int64_t>> chats(highest.begin(), highest.end());
@@ -103,9 +107,9 @@ veltra::Task<void> catch_up_chat(std::string chat_id, std::int64_t known, std::s
 
 }  // namespace
 
-void set_catch_up_services(CatchUpServices services) { bookkeeping().services = std::move(services); }
+void set_catch_up_services(CatchUpServices services) { installed_services() = std::move(services); }
 
-const CatchUpServices& catch_up_services() { return bookkeeping().services; }
+const CatchUpServices& catch_up_services() { return installed_services(); }
 
 veltra::Task<void> catch_up_recent_chats() {
   auto& state = bookkeeping();
@@ -115,8 +119,8 @@ veltra::Task<void> catch_up_recent_chats() {
   state.last_start_ms = now;
   RunningGuard running;
 
-  if (const auto& sync = state.services.sync_self_notes) co_await sync();
-  if (const auto& flush = state.services.flush_deferred_user_state_push) flush();
+  if (const auto& sync = catch_up_services().sync_self_notes) co_await sync();
+  if (const auto& flush = catch_up_services().flush_deferred_user_state_push) flush();
 
   const std::string own_id = identity::signed_in_account_id().value_or("");
   for (auto& [chat_id, known] : recent_chats()) co_await catch_up_chat(std::move(chat_id), known, own_id);
@@ -135,7 +139,7 @@ std::pair<std::size_t, std::int64_t> apply_caught_up_page(std::string_view chat_
     return {added, highest};
   }
 
-  const auto& services = bookkeeping().services;
+  const auto& services = catch_up_services();
   std::size_t added = 0;
   for (const auto& row : rows) {
     if (row.author_id() == own_account_id) continue;
@@ -152,7 +156,7 @@ std::pair<std::size_t, std::int64_t> apply_caught_up_page(std::string_view chat_
 }
 
 namespace testing {
-void reset_catch_up() { bookkeeping() = CatchUpBookkeeping{}; }
+void reset_catch_up_services() { installed_services() = CatchUpServices{}; }
 }  // namespace testing
 
 }  // namespace tavik::history_sync

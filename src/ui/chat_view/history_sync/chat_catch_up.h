@@ -57,8 +57,8 @@ std::pair<std::size_t, std::int64_t> apply_caught_up_page(std::string_view chat_
                                                           std::string_view own_account_id);
 
 namespace testing {
-// Forgets the last start time and the running flag, and the services.
-void reset_catch_up();
+// Forgets the installed services (the rest resets with the account).
+void reset_catch_up_services();
 }  // namespace testing
 
 }  // namespace tavik::history_sync

@@ -4,7 +4,6 @@
 
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/testing/reset_chat_local.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
@@ -16,10 +15,7 @@ namespace {
 
 class DmChannels : public api::StandInTest {
  protected:
-  void SetUp() override {
-    StandInTest::SetUp();
-    chat_local::testing::reset_chat_local();
-  }
+  void SetUp() override { StandInTest::SetUp(); }
 };
 
 TEST_F(DmChannels, DmHistoryBootstrapMergesTheFirstPage) {

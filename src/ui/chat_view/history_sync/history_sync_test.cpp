@@ -140,7 +140,6 @@ TEST_F(ChatHistory, RefusalsAreReadByStatusAndFetch) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    api::testing::reset_history_throttle();
     veltra::reset_all_global_signals();
     stand_in().reset();
     seed("g2:c1", json::array({row(1, "hi")}));

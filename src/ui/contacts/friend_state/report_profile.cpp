@@ -23,7 +23,6 @@ veltra::Task<void> report_profile_task(std::optional<std::string> account_id, st
   }
   if (!co_await moderation_flow::submit_report(api::ReportTarget{"profile", id, {}, {}, {}, {}})) co_return;
   REPORTED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
-  save_reported_users();
   if (const auto& push = api::friendship_services().schedule_user_state_push) push();
 }
 

@@ -16,14 +16,12 @@ class ReportProfile : public api::ModerationTest {
  protected:
   void SetUp() override {
     ModerationTest::SetUp();
-    api::testing::reset_profile_lookups();
     api::FriendshipServices services;
     services.schedule_user_state_push = [this] { ++pushes_; };
     api::install_friendship_services(std::move(services));
   }
   void TearDown() override {
     api::testing::reset_friendship_services();
-    api::testing::reset_profile_lookups();
     ModerationTest::TearDown();
   }
   static std::size_t reports() { return stand_in().requests("accounts", kReportsPath).size(); }

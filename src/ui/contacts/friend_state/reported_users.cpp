@@ -11,9 +11,9 @@ std::set<std::string> load_reported_users() {
   return {stored->values().begin(), stored->values().end()};
 }
 
-void save_reported_users() {
+void store_reported_users(const std::set<std::string>& ids) {
   store::StringSetValue value;
-  for (const std::string& id : REPORTED_USERS.peek()) value.add_values(id);
+  for (const std::string& id : ids) value.add_values(id);
   app_client_store::set_value(kReportedUsersKey, value);
 }
 

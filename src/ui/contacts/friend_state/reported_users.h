@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltra/vdom/global_signal.h"
+#include "client_store/stored_signal.h"
 
 namespace tavik::friend_state {
 
@@ -16,9 +16,10 @@ inline constexpr std::string_view kReportedUsersKey = "app.contacts.reported_use
 // Absent or undecodable reads as empty.
 std::set<std::string> load_reported_users();
 
-inline veltra::GlobalSignal<std::set<std::string>> REPORTED_USERS{load_reported_users};
-
 // Writes the whole set; does not schedule the user-state push.
-void save_reported_users();
+void store_reported_users(const std::set<std::string>& ids);
+
+inline app_client_store::StoredSignal<std::set<std::string>> REPORTED_USERS{load_reported_users,
+                                                                            store_reported_users};
 
 }  // namespace tavik::friend_state

@@ -13,7 +13,6 @@ class MeSyncTest : public api::AccountTest {
   void TearDown() override {
     veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
                                std::chrono::seconds(10));
-    user_state_sync::testing::reset_user_state_hydrate();
     api::AccountTest::TearDown();
   }
 };

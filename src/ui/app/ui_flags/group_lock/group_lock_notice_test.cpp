@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
@@ -17,14 +18,8 @@ using Kind = ModerationBlock::Kind;
 
 class GroupLockNotices : public ::testing::Test {
  protected:
-  void SetUp() override {
-    app_client_store::testing::reset_store();
-    veltra::reset_all_global_signals();
-  }
-  void TearDown() override {
-    veltra::reset_all_global_signals();
-    app_client_store::testing::reset_store();
-  }
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
 
   // Group "g1" named "Cats" with the link slug "cats12345x", holding channel "c1".
   static void know_group() {

@@ -1,7 +1,6 @@
 #pragma once
 // Tests only: the stand-in fixture signed in as tavikaccountid7 with a token
-// the stand-in reads that account from, a page that records scripts, and
-// fresh in-memory state of the profile lookups.
+// the stand-in reads that account from and a page that records scripts.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,13 +22,6 @@ class AccountTest : public StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     sign_in(kOwnToken);
-    testing::reset_profile_lookups();
-    testing::reset_profile_prefetch();
-  }
-  void TearDown() override {
-    testing::reset_profile_lookups();
-    testing::reset_profile_prefetch();
-    StandInTest::TearDown();
   }
 
   static nlohmann::json recorded(std::string_view path) { return stand_in().requests("chat_api", path); }

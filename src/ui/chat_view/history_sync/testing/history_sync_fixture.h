@@ -11,10 +11,10 @@ class HistorySyncTest : public api::HistoryTest {
  protected:
   void SetUp() override {
     api::HistoryTest::SetUp();
-    testing::reset_catch_up();
+    testing::reset_catch_up_services();
   }
   void TearDown() override {
-    testing::reset_catch_up();
+    testing::reset_catch_up_services();
     api::HistoryTest::TearDown();
   }
 };

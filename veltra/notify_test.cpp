@@ -1,4 +1,4 @@
-#include "src/ui/task_wake/task_wake.h"
+#include "veltra/notify.h"
 
 #include <gtest/gtest.h>
 
@@ -8,37 +8,36 @@
 #include <utility>
 #include <vector>
 
+#include "veltra/latch.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
 
-namespace tavik::task_wake {
+namespace veltra {
 namespace {
 
-using veltra::Task;
-using veltra::TaskScope;
-using veltra::testing::run_until_idle;
-using veltra::testing::VirtualClock;
+using testing::run_until_idle;
+using testing::VirtualClock;
 
-constexpr veltra::Millis kDelay{1000};
+constexpr Millis kDelay{1000};
 
 // A loop that records the virtual time at which each wait returns.
 struct Loop {
-  TaskWake wake;
+  Notify wake;
   std::vector<std::int64_t> returns;
 
   void start(TaskScope& scope) {
     scope.spawn([this]() -> Task<void> {
       for (;;) {
-        co_await wait_wake_or_timeout(wake, kDelay);
-        returns.push_back(veltra::monotonic_ms());
+        co_await wake.wait_or_timeout(kDelay);
+        returns.push_back(monotonic_ms());
       }
     });
   }
 };
 
-TEST(TaskWake, WaitRunsToItsDelayWithoutAWake) {
+TEST(Notify, WaitRunsToItsDelayWithoutAWake) {
   VirtualClock clock;
   TaskScope scope;
   Loop loop;
@@ -49,7 +48,7 @@ TEST(TaskWake, WaitRunsToItsDelayWithoutAWake) {
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{1000}));
 }
 
-TEST(TaskWake, WakeReleasesTheWaitingTaskAndCancelsItsTimer) {
+TEST(Notify, WakeReleasesTheWaitingTaskAndCancelsItsTimer) {
   VirtualClock clock;
   TaskScope scope;
   Loop loop;
@@ -57,8 +56,7 @@ TEST(TaskWake, WakeReleasesTheWaitingTaskAndCancelsItsTimer) {
   clock.advance(300);
   ASSERT_EQ(clock.pending_timers(), 1u);
 
-  TaskWake copy = loop.wake;  // a waker holds its own copy
-  wake_task(copy);
+  loop.wake.notify();
   run_until_idle();
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{300}));
   // Only the next wait's timer is left; the woken wait's timer is gone.
@@ -67,11 +65,11 @@ TEST(TaskWake, WakeReleasesTheWaitingTaskAndCancelsItsTimer) {
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{300, 1300}));
 }
 
-TEST(TaskWake, WakeBeforeTheFirstWaitIsNotLost) {
+TEST(Notify, WakeBeforeTheFirstWaitIsNotLost) {
   VirtualClock clock;
   TaskScope scope;
   Loop loop;
-  wake_task(loop.wake);
+  loop.wake.notify();
   loop.start(scope);
   run_until_idle();
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{0}));
@@ -79,12 +77,12 @@ TEST(TaskWake, WakeBeforeTheFirstWaitIsNotLost) {
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{0, 1000}));
 }
 
-TEST(TaskWake, TwoWakesBeforeTheLoopWaitsReleaseOneWait) {
+TEST(Notify, TwoWakesBeforeTheLoopWaitsReleaseOneWait) {
   VirtualClock clock;
   TaskScope scope;
   Loop loop;
-  wake_task(loop.wake);
-  wake_task(loop.wake);
+  loop.wake.notify();
+  loop.wake.notify();
   loop.start(scope);
   run_until_idle();
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{0}));
@@ -94,14 +92,14 @@ TEST(TaskWake, TwoWakesBeforeTheLoopWaitsReleaseOneWait) {
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{0, 1000}));
 }
 
-TEST(TaskWake, TwoWakesWhileWaitingReleaseOneWait) {
+TEST(Notify, TwoWakesWhileWaitingReleaseOneWait) {
   VirtualClock clock;
   TaskScope scope;
   Loop loop;
   loop.start(scope);
   clock.advance(100);
-  wake_task(loop.wake);
-  wake_task(loop.wake);
+  loop.wake.notify();
+  loop.wake.notify();
   run_until_idle();
   EXPECT_EQ(loop.returns, (std::vector<std::int64_t>{100}));
   clock.advance(1000);
@@ -109,18 +107,18 @@ TEST(TaskWake, TwoWakesWhileWaitingReleaseOneWait) {
 }
 
 // Timers that fire only when the test says so, and without running the loop.
-class ManualTimers final : public veltra::TimerDriver {
+class ManualTimers final : public TimerDriver {
  public:
-  ManualTimers() : previous_(veltra::set_timer_driver(this)) {}
-  ~ManualTimers() override { veltra::set_timer_driver(previous_); }
+  ManualTimers() : previous_(set_timer_driver(this)) {}
+  ~ManualTimers() override { set_timer_driver(previous_); }
   std::int64_t monotonic_ms() override { return 0; }
   std::int64_t wall_clock_unix_ms() override { return 0; }
-  veltra::TimerId start(veltra::Millis, veltra::Waker waker) override {
-    veltra::TimerId id = new_id();
+  TimerId start(Millis, Waker waker) override {
+    TimerId id = new_id();
     timers_.emplace(id, std::move(waker));
     return id;
   }
-  void cancel(veltra::TimerId id) override { timers_.erase(id); }
+  void cancel(TimerId id) override { timers_.erase(id); }
   std::size_t pending() const { return timers_.size(); }
   void fire_all() {
     auto due = std::exchange(timers_, {});
@@ -128,24 +126,24 @@ class ManualTimers final : public veltra::TimerDriver {
   }
 
  private:
-  std::map<veltra::TimerId, veltra::Waker> timers_;
-  veltra::TimerDriver* previous_;
+  std::map<TimerId, Waker> timers_;
+  TimerDriver* previous_;
 };
 
-TEST(TaskWake, WakeBetweenTheTimerAndTheResumptionEndsOnlyThatWait) {
+TEST(Notify, WakeBetweenTheTimerAndTheResumptionEndsOnlyThatWait) {
   ManualTimers timers;
   TaskScope scope;
-  TaskWake wake;
+  Notify wake;
   int returns = 0;
   scope.spawn([&]() -> Task<void> {
     for (;;) {
-      co_await wait_wake_or_timeout(wake, kDelay);
+      co_await wake.wait_or_timeout(kDelay);
       ++returns;
     }
   });
   run_until_idle();
   timers.fire_all();  // the task is queued, not yet run
-  wake_task(wake);
+  wake.notify();
   run_until_idle();
   EXPECT_EQ(returns, 1);
   EXPECT_EQ(timers.pending(), 1u);  // the next wait sleeps
@@ -154,32 +152,72 @@ TEST(TaskWake, WakeBetweenTheTimerAndTheResumptionEndsOnlyThatWait) {
   EXPECT_EQ(returns, 2);
 }
 
-TEST(TaskWake, DestroyedWaitCancelsItsTimerAndAWakeAfterwardsIsHarmless) {
+TEST(Notify, DestroyedWaitCancelsItsTimerAndAWakeAfterwardsIsHarmless) {
   VirtualClock clock;
-  TaskWake wake;
+  Notify wake;
   bool returned = false;
   {
     TaskScope scope;
     scope.spawn([&]() -> Task<void> {
-      co_await wait_wake_or_timeout(wake, kDelay);
+      co_await wake.wait_or_timeout(kDelay);
       returned = true;
     });
     run_until_idle();
     EXPECT_EQ(clock.pending_timers(), 1u);
   }
   EXPECT_EQ(clock.pending_timers(), 0u);
-  wake_task(wake);
+  wake.notify();
   clock.advance(2000);
   EXPECT_FALSE(returned);
-  EXPECT_EQ(veltra::testing::live_task_count(), 0u);
+  EXPECT_EQ(testing::live_task_count(), 0u);
 }
 
-TEST(TaskWake, CopiesCompareAsTheSameHandle) {
-  TaskWake a;
-  TaskWake b = a;
-  EXPECT_EQ(a, b);
-  EXPECT_NE(a, TaskWake());
+// Counting: every wake releases one wait, kept or not.
+TEST(Notify, ACountingNotifyReleasesOneWaitPerWake) {
+  Notify writes(SIZE_MAX);
+  TaskScope scope;
+  int returns = 0;
+  writes.notify();
+  writes.notify();
+  scope.spawn([&]() -> Task<void> {
+    for (;;) {
+      co_await writes.wait();
+      ++returns;
+    }
+  });
+  run_until_idle();
+  EXPECT_EQ(returns, 2);
+  EXPECT_EQ(writes.kept(), 0u);
+  writes.notify();
+  writes.notify();  // before the woken wait has resumed
+  run_until_idle();
+  EXPECT_EQ(returns, 4);
+}
+
+TEST(Latch, SettingReleasesEveryWaiterAndLaterWaitsPassAtOnce) {
+  Latch ready;
+  TaskScope scope;
+  int released = 0;
+  auto waiter = [&]() -> Task<void> {
+    co_await ready.wait();
+    ++released;
+  };
+  scope.spawn(waiter);
+  scope.spawn(waiter);
+  {
+    TaskScope gone;  // a destroyed waiter is not resumed
+    gone.spawn(waiter);
+    run_until_idle();
+  }
+  EXPECT_EQ(released, 0);
+  ready.set();
+  run_until_idle();
+  EXPECT_EQ(released, 2);
+  scope.spawn(waiter);
+  run_until_idle();
+  EXPECT_EQ(released, 3);
+  EXPECT_EQ(testing::live_task_count(), 0u);
 }
 
 }  // namespace
-}  // namespace tavik::task_wake
+}  // namespace veltra
