@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "src/models/strict_json.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_history_api/history_call_lines.h"
@@ -35,7 +36,7 @@ std::string error_text(const ApiError& error) {
 }
 
 nlohmann::json parse_refusal_body(const std::string& body) {
-  return nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  return models::parse_json_or_discarded(body, "a refusal of the history service");
 }
 
 std::string member_text(const nlohmann::json& body, const char* name) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -55,7 +56,7 @@ veltra::Task<std::optional<nlohmann::json>> get_json(std::string path) {
   auto answer =
       co_await send_and_triage(ApiCall{HttpMethod::Get, api_url(path), {}, std::nullopt}, ObserveSend::Yes);
   if (!answer) co_return std::nullopt;
-  nlohmann::json value = nlohmann::json::parse(answer->body, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json value = models::parse_json_or_discarded(answer->body, "the answer of GET " + path);
   if (value.is_discarded()) co_return std::nullopt;
   co_return value;
 }

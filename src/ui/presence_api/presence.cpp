@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client_store/typed_access.h"
+#include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -91,7 +92,7 @@ veltra::Task<std::optional<Presence>> fetch_presence_task(std::string id) {
     api::refusal_error(*sent);
     co_return std::nullopt;
   }
-  auto entry = presence_from_json(nlohmann::json::parse(sent->body, nullptr, /*allow_exceptions=*/false));
+  auto entry = presence_from_json(models::parse_json_or_discarded(sent->body, "a presence answer"));
   if (!entry) co_return std::nullopt;
   merge({{id, *entry}});
   co_return entry;
@@ -108,7 +109,7 @@ veltra::Task<void> fetch_presence_batch(std::vector<std::string> slugs) {
     co_return;
   }
   PresenceMap additions;
-  auto body = nlohmann::json::parse(sent->body, nullptr, /*allow_exceptions=*/false);
+  auto body = models::parse_json_or_discarded(sent->body, "a presence answer");
   if (body.is_object() && body.contains("results") && body["results"].is_array()) {
     for (const auto& result : body["results"]) {
       auto entry = presence_from_json(result);
