@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -207,6 +208,12 @@ TEST_F(PageProtocolTest, NothingOutsideTheResourceFolderIsServed) {
     EXPECT_EQ(r.body.find("secret"), std::string::npos) << c.path;
   }
   EXPECT_TRUE(log.contains("refused an asset path")) << log.text();
+}
+
+// Opening a FIFO would freeze the window: only plain files are served.
+TEST_F(PageProtocolTest, AFifoInTheResourceFolderIsNotOpened) {
+  ASSERT_EQ(::mkfifo((resources_ / "assets" / "pipe.js").c_str(), 0600), 0);
+  EXPECT_EQ(get("veltra://index.html/assets/pipe.js").status, 500);
 }
 
 TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
