@@ -5,8 +5,6 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "veltra/blocking.h"
 #include "veltra/vdom/event_data.h"
