@@ -65,13 +65,13 @@ def test_a_foreign_frame_gets_nothing_of_ours(launch):
     outcome = wait_for(lambda: run.script("return window.__foreign;"), what="the foreign frame to finish")
     assert len(outcome) == 2
     time.sleep(0.5)
-    log = run.log_text()
-    for refused in ("__events", "__file_dialog", "appmedia://blob/abc1"):
-        assert f"refused a request that is not the page's own: {refused}" in log, refused
-    # The app's handler never ran, the blob is the page's, and no dialog is open.
+    # The app's handler never ran, the blob is the page's, and no dialog was asked for.
     assert run.text("counter") == "Clicked 0"
     assert run.session.execute_async_script(OWN_BLOB, False) == [200, "mine"]
+    log = run.log_text()
     assert "file dialog" not in log
+    for refused in ("__events", "__file_dialog", "appmedia://blob/abc1"):
+        assert f"refused a request that is not the page's own: {refused}" in log, refused
     # The page's own click still works.
     run.session.find_element(By.ID, "counter").click()
     run.wait_text("counter", "Clicked 1")
