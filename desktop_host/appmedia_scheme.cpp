@@ -111,9 +111,16 @@ std::expected<std::string, std::string> read_media_blob(const std::filesystem::p
   if (!is_media_blob_name(name)) return std::unexpected("not a blob name");
   Fd dir = open_folder(folder);
   if (!dir) return std::unexpected(errno_text());
-  Fd file(::openat(dir.get(), std::string(name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (!file) return std::unexpected(errno_text());
+  const std::string file_name(name);
+  // Opening a FIFO or a device for reading can block the main thread for
+  // good: look at the type first, and open without blocking in case it was
+  // swapped in between.
   struct stat info {};
+  if (::fstatat(dir.get(), file_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return std::unexpected(errno_text());
+  if (!S_ISREG(info.st_mode)) return std::unexpected("not a plain file");
+  Fd file(::openat(dir.get(), file_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file) return std::unexpected(errno_text());
   if (::fstat(file.get(), &info) != 0) return std::unexpected(errno_text());
   if (!S_ISREG(info.st_mode)) return std::unexpected("not a plain file");
   std::string bytes;

@@ -128,6 +128,15 @@ TEST_F(AppmediaTest, SymbolicLinksAreNeverFollowed) {
   EXPECT_EQ(slurp(folder_ / "ab"), "new");
 }
 
+// Opening a FIFO for reading waits for a writer: the window would freeze.
+TEST_F(AppmediaTest, AFifoOrFolderUnderABlobNameIsNotFoundWithoutBlocking) {
+  ASSERT_EQ(::mkfifo((folder_ / "ab").c_str(), 0600), 0);
+  fs::create_directory(folder_ / "cd");
+  EXPECT_EQ(request("GET", "appmedia://blob/ab").status, 404);
+  EXPECT_EQ(request("GET", "appmedia://blob/cd").status, 404);
+  EXPECT_FALSE(read_media_blob(folder_, "ab"));
+}
+
 TEST_F(AppmediaTest, AFolderThatIsALinkIsRefused) {
   fs::remove(folder_);
   fs::create_directory(root_ / "elsewhere");

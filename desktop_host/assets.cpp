@@ -82,8 +82,10 @@ PageResponse read_asset_response(const fs::path& resources, std::string_view raw
     host_log()->warn("refused an asset path that leaves the resource folder");
     return PageResponse::text(403, "Forbidden");
   }
+  // Opening a FIFO or a device could block the main thread: plain files only.
+  if (!fs::is_regular_file(file, ec)) return PageResponse::text(500, "Failed to serve asset");
   std::ifstream in(file, std::ios::binary);
-  if (fs::is_directory(file, ec) || !in) return PageResponse::text(500, "Failed to serve asset");
+  if (!in) return PageResponse::text(500, "Failed to serve asset");
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return PageResponse::text(500, "Failed to serve asset");
   PageResponse response;

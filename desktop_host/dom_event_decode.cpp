@@ -8,6 +8,7 @@
 
 #include "desktop_host/host_log.h"
 #include "desktop_host/json_fields.h"
+#include "src/models/strict_json.h"
 #include "veltra/fatal.h"
 #include "veltra/vdom/event_names.h"
 
@@ -267,8 +268,9 @@ std::unexpected<std::string> record_failure(std::string_view reason) {
 
 std::expected<DomEvent, std::string> decode_dom_event(std::string_view json_text,
                                                       const EventBindings& bindings) {
-  const json record = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-  if (record.is_discarded()) return record_failure("the text is not one JSON value");
+  auto parsed = models::parse_json_bounded(json_text);
+  if (!parsed) return record_failure(parsed.error());
+  const json record = std::move(*parsed);
   DomEvent event;
   const json* data = nullptr;
   try {

@@ -206,10 +206,14 @@ TEST_F(DomEventDecodeTest, FailuresSayWhatDidNotDecode) {
        "Failed to deserialize event record: invalid type: integer `5`, expected a string"},
       {R"([1,2])", "Failed to deserialize event record: invalid type: sequence, expected a map"},
       {R"({"name":"click"} trailing)", "Failed to deserialize event record: the text is not one JSON value"},
+      // Deep data under a name no table knows would be dumped into the failure text.
+      {R"({"name":"x","element":1,"bubbles":true,"data":)" + std::string(100'000, '[') +
+           std::string(100'000, ']') + "}",
+       "Failed to deserialize event record: nested deeper than 128 levels"},
   };
   for (const Case& c : cases) {
     auto event = decode_dom_event(c.record, bindings_);
-    ASSERT_FALSE(event) << c.record;
+    ASSERT_FALSE(event) << c.record.substr(0, 80);
     if (c.whole) {
       EXPECT_EQ(event.error(), c.text);
     } else {

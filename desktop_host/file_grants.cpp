@@ -1,11 +1,12 @@
 #include "desktop_host/file_grants.h"
+#include "src/models/strict_json.h"
 
 #include <nlohmann/json.hpp>
 
 namespace tavik::desktop_host {
 
 void FileGrants::grant_dialog_answer(std::string_view answer) {
-  const nlohmann::json j = nlohmann::json::parse(answer, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json j = models::parse_json_or_discarded(answer, "a file dialog answer");
   if (!j.is_object()) return;
   auto name = j.find("target_name");
   auto values = j.find("values");

@@ -11,6 +11,7 @@
 #include "desktop_host/host_log.h"
 #include "desktop_host/index_page.h"
 #include "desktop_host/native_drag_signals.h"
+#include "desktop_host/own_page_guard.h"
 #include "desktop_host/page_glue.h"
 #include "desktop_host/page_scripts.h"
 #include "desktop_host/scheme_bridge.h"
@@ -61,6 +62,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
   page.mount_element_id = config.mount_element_id;
   page.headless = true;  // the window is built hidden
   protocol_.index_page = build_index_page(*scripts, page);
+  protocol_.page_token = ipc_token_;
   protocol_.events = root_.get();
   protocol_.event_bindings = services_.event_bindings();
   protocol_.file_grants = services_.shared_files();
@@ -128,6 +130,7 @@ void HostInstance::build_web_view(const Config& config) {
   webkit_security_manager_register_uri_scheme_as_secure(security, "veltra");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "veltra");
   for (auto& [scheme, handler] : schemes_) {
+    handler = own_page_only(std::move(handler), ipc_token_);
     webkit_web_context_register_uri_scheme(
         context_.get(), scheme.c_str(),
         [](WebKitURISchemeRequest* request, gpointer data) {

@@ -50,6 +50,7 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       "  request.open(\"POST\", {base} + \"/__events\", false);\n"
       "  request.setRequestHeader(\"Content-Type\", \"application/json\");\n"
       "  request.setRequestHeader(\"veltra-data\", btoa(binary));\n"
+      "  request.setRequestHeader(\"veltra-token\", window.ipc.token);\n"
       "  request.send();\n"
       "  return JSON.parse(request.responseText);\n"
       "}}\n"

@@ -1,4 +1,5 @@
 #include "desktop_host/ipc_message.h"
+#include "src/models/strict_json.h"
 
 namespace tavik::desktop_host {
 
@@ -34,7 +35,7 @@ std::optional<QueryResultData> parse_query_result_data(const nlohmann::json& j) 
 }  // namespace
 
 std::optional<IpcMessage> parse_ipc_message(std::string_view text) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json j = models::parse_json_or_discarded(text, "an IPC message");
   if (!j.is_object()) return std::nullopt;  // also a parse failure (discarded)
   auto method = j.find("method");
   auto params = j.find("params");

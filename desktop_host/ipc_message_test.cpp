@@ -28,8 +28,14 @@ TEST(IpcMessage, Envelope) {
       {R"(["initialize",{}])", std::nullopt},
       {"", std::nullopt},
       {"not json", std::nullopt},
+      // 200 KB nested 100,000 deep: refused, never copied or dumped.
+      {R"({"method":"x","params":)" + std::string(100'000, '[') + std::string(100'000, ']') + "}",
+       std::nullopt},
+      {R"({"method":"edits_applied","params":{"batch_id":1,"error":)" + std::string(100'000, '[') +
+           std::string(100'000, ']') + "}}",
+       std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(parse_ipc_message(c.text), c.expected) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(parse_ipc_message(c.text), c.expected) << c.text.substr(0, 80);
 }
 
 TEST(IpcMessage, QueryResult) {

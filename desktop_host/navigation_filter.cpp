@@ -25,9 +25,19 @@ bool is_own_page(std::string_view url) {
   return begins_with_any(url, {"veltra://", "http://veltra.", "https://veltra."});
 }
 
-bool is_file_url(std::string_view url) {
-  constexpr std::string_view kFile = "file:";
-  return url.size() >= kFile.size() && g_ascii_strncasecmp(url.data(), kFile.data(), kFile.size()) == 0;
+// The URL with its scheme in lower case, when a URL parser accepts it whole;
+// none for white space or control characters anywhere, a relative reference,
+// or a malformed one. The rules below then compare by prefix safely.
+std::optional<std::string> normalized_url(std::string_view url) {
+  if (std::ranges::any_of(url, [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '\x7f'; }))
+    return std::nullopt;
+  std::string text(url);
+  GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_ENCODED, nullptr);
+  if (parsed == nullptr) return std::nullopt;
+  g_uri_unref(parsed);
+  std::size_t colon = text.find(':');
+  for (std::size_t i = 0; i < colon; ++i) text[i] = g_ascii_tolower(text[i]);
+  return text;
 }
 
 }  // namespace
@@ -35,7 +45,10 @@ bool is_file_url(std::string_view url) {
 NavigationFilter::NavigationFilter(NavigationRules rules, OtherSchemeHook hook, OpenExternally open)
     : rules_(std::move(rules)), hook_(std::move(hook)), open_(std::move(open)) {}
 
-bool NavigationFilter::allow_navigation(std::string_view url) {
+bool NavigationFilter::allow_navigation(std::string_view raw_url) {
+  std::optional<std::string> normalized = normalized_url(raw_url);
+  if (!normalized) return false;
+  std::string_view url = *normalized;
   if (is_own_page(url)) {
     // One load of the page; a reload or a link back to it goes nowhere.
     return !first_load_done_.exchange(true, std::memory_order_acq_rel);
@@ -58,12 +71,15 @@ bool NavigationFilter::allow_navigation(std::string_view url) {
     return false;
   }
   // A local file would show the user's files inside the window.
-  if (is_file_url(url)) return false;
+  if (url.starts_with("file:")) return false;
   if (hook_) return hook_(std::string(url)).value_or(true);
   return true;
 }
 
-bool NavigationFilter::main_frame_may_show(std::string_view url) { return is_own_page(url); }
+bool NavigationFilter::main_frame_may_show(std::string_view url) {
+  std::optional<std::string> normalized = normalized_url(url);
+  return normalized && is_own_page(*normalized);
+}
 
 NavigationRules navigation_rules_from_config() {
   const config::AppConfig& config = config::app_config();

@@ -33,7 +33,10 @@ class NavigationFilter {
   NavigationFilter(NavigationRules rules, OtherSchemeHook hook, OpenExternally open);
 
   // Whether the web view may follow a navigation to `url`, in the main frame
-  // or in a frame (the web view does not tell them apart here). Main thread.
+  // or in a frame (the web view does not tell them apart here). What a URL
+  // parser refuses (white space, a relative or malformed URL) is refused; the
+  // scheme counts in any case, and the hook and the browser get it in lower
+  // case. Main thread.
   bool allow_navigation(std::string_view url);
 
   // The host reloads the page itself (its web process ended): the next

@@ -46,6 +46,7 @@ TEST(NavigationFilter, DecidesByTheTable) {
     const char* url;
     bool allowed;
     bool opened;
+    const char* opened_as = nullptr;  // when not the URL itself
   };
   const Case cases[] = {
       {"https://www.maps.test/maps/embed/v1/place?q=x", true, false},
@@ -68,11 +69,24 @@ TEST(NavigationFilter, DecidesByTheTable) {
       {"https://player.video.test/embed/abc", true, false},
       {"https://w.audio.test/player/?url=x", true, false},
       {"https://sub.player.video.test/embed/abc", false, true},
-      {"HTTPS://tavik.test/", true, false},  // another scheme to the byte-exact rules
+      {"HTTPS://tavik.test/", true, false},
+      {"Https://www.maps.test/maps/embed/v1/place", true, false},
+      {"HTTP://example.test/", false, true, "http://example.test/"},
+      {"MailTo:someone@tavik.test", false, true, "mailto:someone@tavik.test"},
+      {"VELTRA://index.html/", false, false},
+      // What a URL parser refuses is refused, whatever it starts with.
+      {" https://tavik.test/", false, false},
+      {"https://tavik.test/ ", false, false},
+      {"\thttps://example.test/", false, false},
+      {"https://example.test/a b", false, false},
+      {" file:///etc/passwd", false, false},
+      {"file:///etc/passwd\n", false, false},
+      {"https://[::1/", false, false},
+      {"https://example.test/%zz", false, false},
+      {"", false, false},
       {"about:blank", true, false},
       {"data:text/html,hi", true, false},
       {"blob:veltra://index.html/1", true, false},
-      {"", true, false},
       {"file:///etc/passwd", false, false},
       {"FILE:///etc/passwd", false, false},
       {"file:relative", false, false},
@@ -80,7 +94,9 @@ TEST(NavigationFilter, DecidesByTheTable) {
   for (const Case& c : cases) {
     Filter f;
     EXPECT_EQ(f.filter.allow_navigation(c.url), c.allowed) << c.url;
-    EXPECT_EQ(f.opened, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
+    std::vector<std::string> opened;
+    if (c.opened) opened.emplace_back(c.opened_as != nullptr ? c.opened_as : c.url);
+    EXPECT_EQ(f.opened, opened) << c.url;
   }
 }
 
@@ -91,8 +107,8 @@ TEST(NavigationFilter, OtherSchemesAskTheHook) {
     return false;
   });
   EXPECT_FALSE(refusing.filter.allow_navigation("about:blank"));
-  EXPECT_FALSE(refusing.filter.allow_navigation(""));
-  EXPECT_EQ(asked, (std::vector<std::string>{"about:blank", ""}));
+  EXPECT_FALSE(refusing.filter.allow_navigation("ABOUT:blank"));
+  EXPECT_EQ(asked, (std::vector<std::string>{"about:blank", "about:blank"}));
 
   Filter silent([](const std::string&) -> std::optional<bool> { return std::nullopt; });
   EXPECT_TRUE(silent.filter.allow_navigation("data:text/plain,x"));
@@ -119,8 +135,9 @@ TEST(NavigationFilter, EmptySettingsMatchNothing) {
 
 TEST(NavigationFilter, OnlyTheOwnPageMayShowInTheMainFrame) {
   EXPECT_TRUE(NavigationFilter::main_frame_may_show("veltra://index.html/"));
-  for (const char* url : {"https://tavik.test/", "https://www.maps.test/maps/embed/v1/place", "about:blank",
-                          "data:text/html,x", "blob:veltra://index.html/1", "file:///"}) {
+  for (const char* url : {" veltra://index.html/", "veltra://index.html/ ", "", "https://tavik.test/",
+                          "https://www.maps.test/maps/embed/v1/place", "about:blank", "data:text/html,x",
+                          "blob:veltra://index.html/1", "file:///"}) {
     EXPECT_FALSE(NavigationFilter::main_frame_may_show(url)) << url;
   }
 }

@@ -17,12 +17,14 @@ const std::string_view kContextMenuSuppression =
 
 std::string ipc_bridge_script(std::string_view token) {
   return "(function () {\n"
-         "  const prefix = " +
-         script_string(std::string(token) + ":") +
+         "  const token = " +
+         script_string(token) +
          ";\n"
+         "  const prefix = token + \":\";\n"
          "  const handler = window.webkit.messageHandlers.ipc;\n"
          "  const ipc = Object.freeze({\n"
          "    postMessage: function (message) { handler.postMessage(prefix + String(message)); },\n"
+         "    token: token,\n"
          "  });\n"
          "  Object.defineProperty(window, \"ipc\", { value: ipc, writable: false, configurable: false });\n"
          "})();\n";

@@ -8,8 +8,10 @@
 namespace tavik::desktop_host {
 
 // Defines window.ipc.postMessage(text) over the "ipc" script message
-// handler. Each text goes out behind `token`, which only this script knows,
-// so frames inside the page (embeds) cannot speak for the page.
+// handler, in the top frame only. Each text goes out behind `token`, which
+// only this script knows, so frames inside the page (embeds) cannot speak for
+// the page. The page's own requests to our schemes carry the same token as
+// window.ipc.token (own_page_guard.h).
 std::string ipc_bridge_script(std::string_view token);
 
 // The text of a posted message when it carries the token; none otherwise.

@@ -16,7 +16,7 @@ TEST(PageGlue, OnlyMessagesBehindTheTokenCount) {
   EXPECT_FALSE(strip_ipc_token(token + "{}", token));
   EXPECT_FALSE(strip_ipc_token(token, token));
   EXPECT_FALSE(strip_ipc_token(token.substr(1) + ":{}", token));
-  EXPECT_NE(ipc_bridge_script(token).find(script_string(token + ":")), std::string::npos);
+  EXPECT_NE(ipc_bridge_script(token).find(script_string(token)), std::string::npos);
 }
 
 TEST(ScriptText, QuotesEverythingItIsGiven) {

@@ -4,6 +4,8 @@
 
 #include "desktop_host/assets.h"
 #include "desktop_host/host_log.h"
+#include "desktop_host/own_page_guard.h"
+#include "src/models/strict_json.h"
 
 namespace tavik::desktop_host {
 
@@ -32,7 +34,7 @@ void handle_file_dialog(const PageProtocol& protocol, const PageRequest& request
   if (!header) return fail("Failed to get x-veltra-data header");
   auto json_text = decode_base64_strict(*header);
   if (!json_text) return fail("Failed to decode x-veltra-data header from base64");
-  nlohmann::json dialog = nlohmann::json::parse(*json_text, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json dialog = models::parse_json_or_discarded(*json_text, "a file dialog request");
   if (dialog.is_discarded()) return fail("Failed to parse x-veltra-data header as JSON");
   if (!protocol.file_dialog) {
     respond(PageResponse::text(501, "File dialogs are not available"));
@@ -61,6 +63,13 @@ void handle_page_request(const PageProtocol& protocol, const PageRequest& reques
     return;
   }
   std::string_view name = trim_slashes(*path);
+  auto handler = protocol.asset_handlers.find(first_segment(*path));
+  const bool acts = name == "__events" || name == "__file_dialog" || handler != protocol.asset_handlers.end();
+  if (acts && !from_own_page(request, protocol.page_token)) {
+    host_log()->warn("refused a request that is not the page's own: {}", name.substr(0, 64));
+    respond(not_own_page_response());
+    return;
+  }
   if (name == "__events") {
     respond(handle_event_request(request, protocol.events, protocol.event_bindings));
     return;
@@ -69,8 +78,7 @@ void handle_page_request(const PageProtocol& protocol, const PageRequest& reques
     handle_file_dialog(protocol, request, respond);
     return;
   }
-  if (auto handler = protocol.asset_handlers.find(first_segment(*path));
-      handler != protocol.asset_handlers.end()) {
+  if (handler != protocol.asset_handlers.end()) {
     handler->second(request, respond);
     return;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The "veltra" URL scheme of the page: the index page, the synchronous
 // "__events" and "__file_dialog" channels, handlers registered for a first
-// path segment, and the static assets of the resource folder.
+// path segment, and the static assets of the resource folder. The channels
+// and the handlers answer only the window's own page (own_page_guard.h);
+// the index page and the static assets are no secret.
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,7 @@ using FileDialogHandler = std::function<void(nlohmann::json request, Responder)>
 
 struct PageProtocol {
   std::string index_page;           // the served page text, module loader included
+  std::string page_token;           // the window's token; empty: the channels answer nobody
   std::filesystem::path resources;  // the resource folder
   EventSink* events = nullptr;      // null until the window is ready
   EventBindings event_bindings;     // what events are decoded with

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -32,6 +33,8 @@ struct RecordingSink : EventSink {
   }
 };
 
+constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
+
 // A resource folder with a few files, and a secret beside it.
 class PageProtocolTest : public ::testing::Test {
  protected:
@@ -51,6 +54,7 @@ class PageProtocolTest : public ::testing::Test {
     write(root_ / "secret.txt", "secret");
     fs::create_symlink(root_ / "secret.txt", resources_ / "assets" / "link.txt");
     protocol_.index_page = "<html>page</html>";
+    protocol_.page_token = kToken;
     protocol_.resources = resources_;
     protocol_.events = &sink_;
     protocol_.event_bindings = {
@@ -63,7 +67,13 @@ class PageProtocolTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
+  // A request of the window's own page, which carries the window's token.
   PageResponse get(const std::string& uri, std::vector<std::pair<std::string, std::string>> headers = {}) {
+    headers.emplace_back("Veltra-Token", kToken);
+    return foreign_get(uri, std::move(headers));
+  }
+
+  PageResponse foreign_get(const std::string& uri, std::vector<std::pair<std::string, std::string>> headers) {
     std::optional<PageResponse> out;
     handle_page_request(protocol_, PageRequest{uri, "GET", std::move(headers), ""}, [&](PageResponse r) {
       EXPECT_FALSE(out) << "answered twice";
@@ -201,6 +211,12 @@ TEST_F(PageProtocolTest, NothingOutsideTheResourceFolderIsServed) {
   EXPECT_TRUE(log.contains("refused an asset path")) << log.text();
 }
 
+// Opening a FIFO would freeze the window: only plain files are served.
+TEST_F(PageProtocolTest, AFifoInTheResourceFolderIsNotOpened) {
+  ASSERT_EQ(::mkfifo((resources_ / "assets" / "pipe.js").c_str(), 0600), 0);
+  EXPECT_EQ(get("veltra://index.html/assets/pipe.js").status, 500);
+}
+
 TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
   const std::string keydown = R"({"name":"keydown","element":5,"bubbles":true,"data":{"char_code":0,
       "is_composing":false,"key":"a","alt_key":false,"ctrl_key":true,"meta_key":false,"key_code":65,
@@ -288,6 +304,8 @@ TEST_F(PageProtocolTest, FileDialogHeaderSteps) {
       {{}, "Failed to get x-veltra-data header"},
       {{{"x-veltra-data", "%%%"}}, "Failed to decode x-veltra-data header from base64"},
       {{{"x-veltra-data", base64("{nope")}}, "Failed to parse x-veltra-data header as JSON"},
+      {{{"x-veltra-data", base64(std::string(100'000, '[') + std::string(100'000, ']'))}},
+       "Failed to parse x-veltra-data header as JSON"},
   };
   for (const auto& [h, text] : failures) {
     EXPECT_EQ(get("veltra://index.html/__file_dialog", h).status, 400) << text;
@@ -301,6 +319,63 @@ TEST_F(PageProtocolTest, RegisteredHandlerTakesItsFirstSegment) {
   };
   EXPECT_EQ(get("veltra://index.html/media/a/b").body, "handled veltra://index.html/media/a/b");
   EXPECT_EQ(get("veltra://index.html/mediax/a").status, 404);
+}
+
+// Any frame may send requests to our scheme, sandboxed ones (origin "null")
+// and embedded players included: only the page's own scripts know the token.
+TEST_F(PageProtocolTest, ChannelsAndHandlersAnswerOnlyTheOwnPage) {
+  veltra::testing::LogCapture log(host_log());
+  bool dialog_ran = false;
+  bool handler_ran = false;
+  protocol_.file_dialog = [&](nlohmann::json, Responder respond) {
+    dialog_ran = true;
+    respond(PageResponse::text(200, "{}"));
+  };
+  protocol_.asset_handlers["media"] = [&](const PageRequest&, Responder respond) {
+    handler_ran = true;
+    respond(PageResponse::text(200, "handled"));
+  };
+  using Headers = std::vector<std::pair<std::string, std::string>>;
+  const std::string focus = base64(R"({"name":"focus","element":1,"bubbles":true,"data":{}})");
+  const Headers foreign[] = {
+      {},
+      {{"Veltra-Token", ""}},
+      {{"Veltra-Token", std::string(kToken).substr(1)}},
+      {{"Veltra-Token", std::string(kToken) + "0"}},
+      {{"Veltra-Token", kToken}, {"Origin", "null"}},
+      {{"Veltra-Token", kToken}, {"Origin", "https://player.video.test"}},
+      {{"Veltra-Token", kToken}, {"Origin", "veltra://index.html"}, {"origin", "null"}},
+  };
+  for (const Headers& headers : foreign) {
+    for (const char* uri : {"veltra://index.html/__events", "veltra://index.html/__file_dialog",
+                            "veltra://index.html/media/ab"}) {
+      Headers sent = headers;
+      sent.emplace_back("veltra-data", focus);
+      sent.emplace_back("x-veltra-data", base64(R"({"target":3})"));
+      PageResponse r = foreign_get(uri, sent);
+      EXPECT_EQ(r.status, 403) << uri;
+      EXPECT_EQ(r.body, "Forbidden") << uri;
+    }
+  }
+  EXPECT_TRUE(sink_.events.empty());
+  EXPECT_FALSE(dialog_ran);
+  EXPECT_FALSE(handler_ran);
+  EXPECT_TRUE(log.contains("refused a request that is not the page's own")) << log.text();
+
+  // The page's own requests, with or without the origin named.
+  EXPECT_EQ(
+      get("veltra://index.html/__events", {{"veltra-data", focus}, {"Origin", "veltra://index.html"}}).status,
+      200);
+  EXPECT_EQ(sink_.events.size(), 1u);
+  EXPECT_EQ(get("veltra://index.html/media/ab").body, "handled");
+
+  // An empty window token matches nobody.
+  protocol_.page_token.clear();
+  EXPECT_EQ(foreign_get("veltra://index.html/media/ab", {{"Veltra-Token", ""}}).status, 403);
+
+  // The page and its static assets are no secret.
+  EXPECT_EQ(foreign_get("veltra://index.html/", {{"Origin", "null"}}).status, 200);
+  EXPECT_EQ(foreign_get("veltra://index.html/assets/app.js", {}).status, 200);
 }
 
 }  // namespace

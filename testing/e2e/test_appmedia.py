@@ -7,17 +7,21 @@ from conftest import FIXTURE
 ROUND_TRIP = """
 const done = arguments[0];
 (async () => {
+  const own = { headers: { "veltra-token": window.ipc.token } };
   const bytes = new Uint8Array([0, 1, 2, 250, 255]);
-  const put = await fetch("appmedia://blob/0123abcDEF", { method: "PUT", body: bytes });
-  const get = await fetch("appmedia://blob/0123abcDEF?v=1");
+  const put = await fetch("appmedia://blob/0123abcDEF", { method: "PUT", body: bytes, ...own });
+  const get = await fetch("appmedia://blob/0123abcDEF?v=1", own);
   const back = new Uint8Array(await get.arrayBuffer());
-  const missing = await fetch("appmedia://blob/feed");
-  const bad = await fetch("appmedia://blob/..%2Fx");
+  const missing = await fetch("appmedia://blob/feed", own);
+  const bad = await fetch("appmedia://blob/..%2Fx", own);
+  // Refused with a 403 that names no origin, so the fetch cannot read it.
+  const foreign = await fetch("appmedia://blob/0123abcDEF").then((r) => r.status, () => "refused");
   return {
     put: [put.status, await put.text()],
     get: [get.status, get.headers.get("content-type"), Array.from(back)],
     missing: [missing.status, await missing.text()],
     bad: [bad.status, await bad.text()],
+    foreign,
   };
 })().then(done, (e) => done({ error: String(e) }));
 """
@@ -32,6 +36,8 @@ def test_the_page_reads_back_a_blob_it_put(launch):
         "get": [200, "application/octet-stream", [0, 1, 2, 250, 255]],
         "missing": [404, "appmedia: not found"],
         "bad": [400, "appmedia: bad request path"],
+        # Without the window's token even the page's own origin is refused.
+        "foreign": "refused",
     }
 
 

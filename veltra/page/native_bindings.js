@@ -87,12 +87,15 @@ class DesktopInterpreter extends VeltraInterpreter {
   }
 
   // GET <base>/<name> with the request as Base64 of its UTF-8 JSON in the
-  // header x-veltra-data; the JSON answer, or an error for any other.
+  // header x-veltra-data, and the window's token (the host answers only its
+  // own page); the JSON answer, or an error for any other.
   async fetchAgainstHost(name, request) {
     const utf8 = new TextEncoder().encode(JSON.stringify(request));
     let binary = "";
     for (let i = 0; i < utf8.length; i += 0x8000) binary += String.fromCharCode.apply(null, utf8.subarray(i, i + 0x8000));
-    const response = await fetch(this.baseUri + "/" + name, { headers: { "x-veltra-data": btoa(binary) } });
+    const response = await fetch(this.baseUri + "/" + name, {
+      headers: { "x-veltra-data": btoa(binary), "veltra-token": window.ipc?.token ?? "" },
+    });
     if (!response.ok) throw new Error(`${name}: ${response.status} ${await response.text()}`);
     return response.json();
   }

@@ -1,10 +1,10 @@
 #include <glib.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "veltra/blocking.h"
 #include "veltra/gobject_ptr.h"
@@ -15,12 +15,33 @@ namespace veltra {
 namespace {
 
 std::expected<std::string, std::string> read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::unexpected(std::string("cannot open ") + path + ": " + std::strerror(errno));
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::unexpected(std::string("cannot read ") + path);
-  return std::move(out).str();
+  auto failed = [&](const char* what) {
+    return std::unexpected(std::string(what) + " " + path + ": " + std::strerror(errno));
+  };
+  // A FIFO or a device named by the user would hold a pool thread for good:
+  // open without blocking and read plain files only.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return failed("cannot open");
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::unexpected(std::string("not a plain file: ") + path);
+  }
+  std::string bytes;
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      auto error = failed("cannot read");
+      ::close(fd);
+      return error;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
 }
 
 }  // namespace

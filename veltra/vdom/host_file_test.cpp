@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
@@ -50,6 +51,17 @@ TEST_F(HostFile, ADeletedFileReportsZerosAndItsReadsFail) {
   auto read = testing::run_task(file.read_bytes());
   ASSERT_FALSE(read.has_value());
   EXPECT_NE(read.error().find("gone.png"), std::string::npos);
+}
+
+// A FIFO the user picked or dropped would hold a pool thread for good.
+TEST_F(HostFile, AFifoOrAFolderIsNotReadAndNothingWaits) {
+  const std::string fifo = dir_ + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, dir_}) {
+    auto read = testing::run_task(HostFileRecord{path, ""}.read_bytes());
+    ASSERT_FALSE(read.has_value()) << path;
+    EXPECT_NE(read.error().find("not a plain file"), std::string::npos) << read.error();
+  }
 }
 
 TEST(HostFileName, IsTheLastComponentWithBadBytesReplaced) {

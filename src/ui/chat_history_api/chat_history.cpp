@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "src/models/strict_json.h"
+#include "src/models/white_space.h"
 #include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
@@ -54,7 +56,7 @@ HistoryFailure refusal_of(Fetch fetch, const HttpResponse& answer) {
   HistoryFailure failure = failure_of(api_error_for_status(answer.status, answer.body));
   const bool read = answer.status == 403 || (fetch == Fetch::History && answer.status == 404);
   if (!read) return failure;
-  const auto body = nlohmann::json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
+  const auto body = models::parse_json_or_discarded(answer.body, "a refusal of the history service");
   failure.code = member_text(body, "error");
   failure.message = member_text(body, "message");
   const bool own_reason =

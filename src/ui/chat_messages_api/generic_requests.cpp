@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/proto/value_records.pb.h"

@@ -9,6 +9,7 @@
 #include "client_store/store_map.h"
 #include "src/models/clock.h"
 #include "src/models/session_epoch.h"
+#include "src/models/strict_json.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
@@ -53,7 +54,7 @@ std::optional<std::int64_t> expiry_member(const json& body) {
 
 bool intercept_ban_response(const HttpResponse& response) {
   if (response.status != 403) return false;
-  const json body = json::parse(response.body, nullptr, /*allow_exceptions=*/false);
+  const json body = models::parse_json_or_discarded(response.body, "a 403 answer");
   if (body.is_discarded()) return false;
   return intercept_ban_body(body);
 }

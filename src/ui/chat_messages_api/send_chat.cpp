@@ -10,6 +10,7 @@
 
 #include "src/models/chat_ids.h"
 #include "src/models/clock.h"
+#include "src/models/strict_json.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -117,7 +118,7 @@ SendChatError forbidden_refusal(const std::string& channel_id, const std::string
     blocked_channels().insert(channel_id);
     return SendChatError::of(Kind::Forbidden);
   }
-  const json body = json::parse(body_text, nullptr, /*allow_exceptions=*/false);
+  const json body = models::parse_json_or_discarded(body_text, "a refusal of a sent message");
   if (contains_quoted(body_text, "mention_blocked")) {
     return SendChatError::with_text(
         Kind::MentionBlocked,
@@ -338,7 +339,7 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   // Every other refusal cannot succeed later.
   outbox_remove_matching(nonce);
   if (status == 400) {
-    const json refusal = json::parse(answer.body, nullptr, /*allow_exceptions=*/false);
+    const json refusal = models::parse_json_or_discarded(answer.body, "a refusal of a sent message");
     if (json_error(refusal) == "body_too_long") {
       std::string text = text_member(refusal, "message").value_or("Your message is too long.");
       show_toast(text);

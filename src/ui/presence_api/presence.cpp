@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "client_store/typed_access.h"
+#include "src/models/strict_json.h"
+#include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"

@@ -86,6 +86,11 @@ TEST_F(GroupLinkJoin, ARefusalDropsTheLinkAndAFailureKeepsIt) {
                  R"("group_link_enabled":true}})"}},
        true,
        "Couldn’t open this group link. Try again when connected."},
+      // A member nested 400,000 deep (the control channel takes 1 MB) is a malformed reply, not the end of
+      // the program.
+      {{{"body", R"({"group":)" + std::string(400'000, '[') + std::string(400'000, ']') + "}"}},
+       true,
+       "Couldn’t open this group link. Try again when connected."},
   };
   for (const Case& c : cases) {
     store::StringValue again;

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "src/models/strict_json.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
@@ -36,7 +38,7 @@ std::optional<ApiError> refused_change() {
 }  // namespace
 
 std::string phone_change_error_text(const std::string& body) {
-  auto value = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
+  auto value = models::parse_json_or_discarded(body, "a refusal of a phone change");
   if (value.is_object()) {
     auto error = value.find("error");
     if (error != value.end() && error->is_string()) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "src/models/strict_json.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
@@ -21,7 +22,7 @@ auto directory_log() { return veltra::log::logger("api"); }
 
 // "moderation"."report_url" of a directory text, when it is usable.
 std::optional<std::string> report_url_of(std::string_view text) {
-  const nlohmann::json directory = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  const nlohmann::json directory = models::parse_json_or_discarded(text, "the services directory");
   if (!directory.is_object()) return std::nullopt;
   auto moderation = directory.find("moderation");
   if (moderation == directory.end() || !moderation->is_object()) return std::nullopt;
