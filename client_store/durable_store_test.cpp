@@ -465,7 +465,7 @@ TEST_F(DurableStore, StoreThatCannotSaveTellsTheUserOnce) {
   start_store();
   run_until_idle();
   EXPECT_EQ(store_health().kind, StoreHealthKind::memory_only);
-  EXPECT_EQ(take_store_notice(), "Saved data cannot be opened; changes will not be saved…");
+  EXPECT_EQ(take_store_notice(), "Saved data cannot be opened. Changes will not be saved.");
   EXPECT_FALSE(take_store_notice());
 }
 
@@ -532,7 +532,7 @@ TEST(ReadOnlyDataFolder, DISABLED_RunInsideTheMount) {
     ASSERT_TRUE(store_ready());
     EXPECT_EQ(text_at("app.chat.me"), "me");
     EXPECT_EQ(store_health().kind, StoreHealthKind::read_only);
-    EXPECT_EQ(take_store_notice(), "The data folder is read-only; changes will not be saved…");
+    EXPECT_EQ(take_store_notice(), "The data folder is read-only. Changes will not be saved.");
     EXPECT_EQ(log.count_containing("is read-only; changes will not be saved"), 1u);
     set_value("app.chat.me", text("changed"));
     clock.advance(1000);

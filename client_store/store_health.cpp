@@ -20,16 +20,16 @@ std::optional<std::string> take_store_notice() {
   g_notice_taken = true;
   switch (g_health.kind) {
     case StoreHealthKind::salvaged:
-      return "Some saved data was damaged; what could be read was kept…";
+      return "Some saved data was damaged. What could be read was kept.";
     case StoreHealthKind::replaced:
-      return "Saved data could not be read and was set aside; starting afresh…";
+      return "Saved data could not be read and was set aside. Starting afresh.";
     case StoreHealthKind::read_only:
-      return "The data folder is read-only; changes will not be saved…";
+      return "The data folder is read-only. Changes will not be saved.";
     case StoreHealthKind::memory_only:
     case StoreHealthKind::sound:
       break;
   }
-  return "Saved data cannot be opened; changes will not be saved…";
+  return "Saved data cannot be opened. Changes will not be saved.";
 }
 
 void detail::set_store_health(StoreHealth health) { g_health = std::move(health); }

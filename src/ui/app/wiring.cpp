@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "client_store/store_health.h"
+#include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -125,6 +127,11 @@ void start_loops() {
   veltra::spawn(app_client_store::store_flush_task());
   veltra::spawn(app_client_store::store_watch_task());
   veltra::spawn(chat_local::flush_chat_local_loop());
+  // What opening the store found (damage, a read-only folder) is told once.
+  veltra::spawn([]() -> veltra::Task<void> {
+    co_await app_client_store::wait_store_ready();
+    if (auto notice = app_client_store::take_store_notice()) toast::show_toast(*notice);
+  });
   // A reloaded page has lost the bridge's function: install it on the new page.
   veltra::spawn([]() -> veltra::Task<void> {
     for (;;) {

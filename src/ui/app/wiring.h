@@ -22,8 +22,9 @@ struct WiringEdges {
 };
 
 // Installs every service and hook that has a provider, and spawns the store's
-// tasks (hydrate, flush, watch), the chat-local flush loop and the page's
-// account-refresh bridge into the current scope: they end with it. Main
+// tasks (hydrate, flush, watch), the store's one notice about what opening
+// it found, the chat-local flush loop and the page's account-refresh bridge
+// into the current scope: they end with it. Main
 // thread, inside a component (App's first render).
 void wire_application(const WiringEdges& edges = {});
 

@@ -99,6 +99,20 @@ TEST_F(WiredAppTest, ThePagesRefreshCallFetchesTheAccountRecordAlsoAfterAReload)
   ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 2; }));
 }
 
+TEST_F(WiredAppTest, WhatOpeningTheStoreFoundIsToldOnce) {
+  // No database is named here, so the store runs in memory only.
+  auto notices = [this] {
+    std::size_t n = 0;
+    for (const auto& script : dom_->document().scripts()) {
+      if (script->source().find("Changes will not be saved.") != std::string::npos) ++n;
+    }
+    return n;
+  };
+  ASSERT_TRUE(veltra::testing::run_until([&] { return notices() > 0; }));
+  dom_->advance(5'000);
+  EXPECT_EQ(notices(), 1u);
+}
+
 TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
   store::CachedContact ana;
   ana.set_tavikaccountid("tavikaccountid9");
