@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "veltra/port.h"
+
 namespace veltra {
 
 struct Notification {
@@ -30,17 +32,7 @@ class Notifier {
 
 // Makes `notifier` the installed one while this object lives; the previous
 // one comes back afterwards.
-class NotifierInstallation {
- public:
-  explicit NotifierInstallation(Notifier& notifier);
-  ~NotifierInstallation();
-  NotifierInstallation(const NotifierInstallation&) = delete;
-  NotifierInstallation& operator=(const NotifierInstallation&) = delete;
-
- private:
-  Notifier* installed_;
-  Notifier* previous_;
-};
+using NotifierInstallation = PortInstallation<Notifier>;
 
 // The installed notifier, or null: without a desktop nothing is posted.
 Notifier* notifier();

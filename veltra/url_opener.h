@@ -8,6 +8,8 @@
 #include <expected>
 #include <string>
 
+#include "veltra/port.h"
+
 namespace veltra {
 
 class UrlOpener {
@@ -19,17 +21,7 @@ class UrlOpener {
 
 // Makes `opener` the installed one while this object lives; the previous
 // one comes back afterwards.
-class UrlOpenerInstallation {
- public:
-  explicit UrlOpenerInstallation(UrlOpener& opener);
-  ~UrlOpenerInstallation();
-  UrlOpenerInstallation(const UrlOpenerInstallation&) = delete;
-  UrlOpenerInstallation& operator=(const UrlOpenerInstallation&) = delete;
-
- private:
-  UrlOpener* installed_;
-  UrlOpener* previous_;
-};
+using UrlOpenerInstallation = PortInstallation<UrlOpener>;
 
 // Opens `url` with the installed opener; fails with "no browser" when there
 // is none.

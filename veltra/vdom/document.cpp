@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::string_view kReceiveFailed = "Error receiving query result: ";
 
-Document* g_document = nullptr;
-
 EvalError receive_failed(std::string_view detail) {
   return EvalError{std::string(kReceiveFailed) + std::string(detail)};
 }
@@ -89,19 +87,10 @@ void ScriptChannel::wake_all() {
   for (const Waker& w : waiting) w.wake();
 }
 
-DocumentInstallation::DocumentInstallation(Document& document)
-    : installed_(&document), previous_(std::exchange(g_document, &document)) {
-  assert_main_thread("DocumentInstallation");
-}
-
-DocumentInstallation::~DocumentInstallation() {
-  if (g_document == installed_) g_document = previous_;
-}
-
 Document& document() {
-  assert_main_thread("veltra::document");
-  if (g_document == nullptr) fatal("no document is installed: scripts need the host's window (or TestDom)");
-  return *g_document;
+  Document* installed = DocumentInstallation::current();
+  if (installed == nullptr) fatal("no document is installed: scripts need the host's window (or TestDom)");
+  return *installed;
 }
 
 }  // namespace veltra

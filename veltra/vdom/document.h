@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "veltra/port.h"
 #include "veltra/task.h"
 #include "veltra/waker.h"
 
@@ -106,17 +107,7 @@ class Document {
 
 // Makes `document` the one scripts go to while this object lives; the
 // previous one comes back afterwards.
-class DocumentInstallation {
- public:
-  explicit DocumentInstallation(Document& document);
-  ~DocumentInstallation();
-  DocumentInstallation(const DocumentInstallation&) = delete;
-  DocumentInstallation& operator=(const DocumentInstallation&) = delete;
-
- private:
-  Document* installed_;
-  Document* previous_;
-};
+using DocumentInstallation = PortInstallation<Document>;
 
 // The installed document; stops the program when there is none.
 Document& document();
