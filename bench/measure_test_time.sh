@@ -5,7 +5,8 @@
 #   bench/measure_test_time.sh <new clone dir> [cpu list, default 0,1]
 #
 # The clone is made from this checkout's HEAD (commit first). The script runs
-# unchanged; `bash -x` with a clock in PS4 marks where each stage starts.
+# unchanged, traced with a clock in PS4 to mark where each stage starts (set
+# inside the shell: bash takes no PS4 from the environment when run as root).
 # The full output is kept in <new clone dir>.log.
 set -euo pipefail
 [[ $# -ge 1 ]] || {
@@ -26,12 +27,13 @@ cache=$(mktemp -d)
 trap 'rm -rf "$cache"' EXIT
 
 status=0
-(cd "$clone" && CCACHE_DIR="$cache" PS4='+ $EPOCHREALTIME ' taskset -c "$cpus" bash -x ./scripts/test) \
-  >"$log" 2>&1 || status=$?
+# shellcheck disable=SC2016
+(cd "$clone" && CCACHE_DIR="$cache" taskset -c "$cpus" \
+  bash -c 'PS4="+ \$EPOCHREALTIME "; set -x; source "$0"' ./scripts/test) >"$log" 2>&1 || status=$?
 end=$(date +%s.%N)
 
 # The clock of the first traced line that starts with the given command.
-mark() { grep -m1 -E "^\+ [0-9.]+ $1" "$log" | awk '{print $2}'; }
+mark() { grep -m1 -E "^\\++ [0-9.]+ $1" "$log" | awk '{print $2}'; }
 t_setup=$(mark './scripts/setup')
 t_build=$(mark 'cmake -S \. -B build -G')
 t_fuzz_build=$(mark 'cmake -S \. -B build-fuzz')
