@@ -10,6 +10,8 @@ include(GoogleTest)
 # which clang reports at our call sites in C++23.
 set(TAVIK_WARNINGS -Wall -Wextra -Werror -Wno-deprecated-declarations)
 
+include(${CMAKE_CURRENT_LIST_DIR}/pch.cmake)
+
 # tavik_module(NAME <target> LAYER <n> [DIR <dir>] [DEPS <libs...>]
 #              [TEST_DEPS <libs...>] [EXTRA_SOURCES <files...>])
 #
@@ -55,6 +57,7 @@ function(tavik_module)
     target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
     target_compile_options(${M_NAME} PRIVATE ${TAVIK_WARNINGS})
     target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
+    tavik_use_pch(${M_NAME} LIB)
   else()
     add_library(${M_NAME} INTERFACE)
     target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
@@ -84,6 +87,7 @@ function(tavik_module)
     target_compile_options(${M_NAME}_tests PRIVATE ${TAVIK_WARNINGS})
     target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${own_testing}
                                                   ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
+    tavik_use_pch(${M_NAME}_tests TEST)
     gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
@@ -114,6 +118,7 @@ function(tavik_protos target)
   add_library(${target} STATIC ${srcs} ${hdrs})
   target_include_directories(${target} PUBLIC ${out_root} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC protobuf::libprotobuf)
+  tavik_use_pch(${target} LIB)
 endfunction()
 
 # The module table that tavik_check_layers() and scripts/check_includes.py

@@ -1,0 +1,68 @@
+# Shared precompiled headers. The standard library, fmt, spdlog, nlohmann/json
+# and protobuf take about half of a translation unit's compile time; parsed
+# once here, every module library reuses one header and every module test
+# executable the other (with GoogleTest), instead of parsing them per file.
+#
+# A reused header must be compiled with the flags of its users, so the two
+# holders and every module carry the same definitions through
+# tavik_pch_flags / tavik_test_pch_flags (spdlog's, -pthread, GoogleTest's).
+#
+# ccache: see cmake/ccache_launch and cmake/pch_sum.py.
+option(TAVIK_PCH "Compile modules with the shared precompiled headers" ON)
+
+set(TAVIK_PCH_HEADERS
+    <algorithm> <array> <chrono> <coroutine> <cstddef> <cstdint> <expected> <filesystem> <functional>
+    <limits> <map> <memory> <mutex> <optional> <set> <span> <string> <string_view> <unordered_map>
+    <utility> <variant> <vector>
+    <fmt/format.h> <spdlog/spdlog.h> <nlohmann/json.hpp>
+    <google/protobuf/arena.h> <google/protobuf/extension_set.h>
+    <google/protobuf/generated_message_reflection.h> <google/protobuf/generated_message_util.h>
+    <google/protobuf/io/coded_stream.h> <google/protobuf/message.h> <google/protobuf/repeated_field.h>
+    <google/protobuf/unknown_field_set.h>)
+
+add_library(tavik_pch_flags INTERFACE)
+target_link_libraries(tavik_pch_flags INTERFACE spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json
+                                                protobuf::libprotobuf Threads::Threads)
+# GLib's flags bring -pthread to almost every module; a PCH records it.
+target_compile_options(tavik_pch_flags INTERFACE -pthread)
+add_library(tavik_test_pch_flags INTERFACE)
+target_link_libraries(tavik_test_pch_flags INTERFACE tavik_pch_flags GTest::gtest GTest::gmock)
+
+if(TAVIK_PCH)
+  set(pch_anchor ${PROJECT_BINARY_DIR}/pch_anchor.cpp)
+  file(WRITE ${pch_anchor} "")
+
+  add_library(tavik_pch STATIC ${pch_anchor})
+  target_link_libraries(tavik_pch PRIVATE tavik_pch_flags)
+  target_compile_options(tavik_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
+  target_precompile_headers(tavik_pch PRIVATE ${TAVIK_PCH_HEADERS})
+
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    find_package(Python3 REQUIRED COMPONENTS Interpreter)
+    set(pch_launcher ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pch_sum.py ${PROJECT_BINARY_DIR}
+                     ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(tavik_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
+  endif()
+
+  add_library(tavik_test_pch STATIC ${pch_anchor})
+  target_link_libraries(tavik_test_pch PRIVATE tavik_test_pch_flags)
+  target_compile_options(tavik_test_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
+  target_precompile_headers(tavik_test_pch PRIVATE ${TAVIK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)
+  if(pch_launcher)
+    set_target_properties(tavik_test_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
+  endif()
+endif()
+
+# tavik_use_pch(<target> LIB|TEST): compile <target> with the shared header.
+function(tavik_use_pch target kind)
+  if(kind STREQUAL "TEST")
+    target_link_libraries(${target} PRIVATE tavik_test_pch_flags)
+    set(holder tavik_test_pch)
+  else()
+    target_link_libraries(${target} PRIVATE tavik_pch_flags)
+    set(holder tavik_pch)
+  endif()
+  if(TAVIK_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  endif()
+endfunction()
