@@ -17,6 +17,12 @@ import pytest
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.options import ArgOptions
+from selenium.webdriver.remote.remote_connection import RemoteConnection
+
+# WebKitWebDriver waits without a limit for a program that ended while the
+# session was being made; a bounded request fails that one test instead of
+# holding the suite until CTest's limit.
+RemoteConnection.set_timeout(60)
 
 BUILD = Path(os.environ.get("TAVIK_BUILD_DIR", Path(__file__).resolve().parents[2] / "build"))
 PROGRAM = BUILD / "desktop_host" / "tavik-chat"
