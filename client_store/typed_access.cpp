@@ -42,9 +42,9 @@ bool read_record(std::string_view key, google::protobuf::Message& out) {
   const std::string* bytes = find_bytes(key);
   if (!bytes) return false;
   // Parsing cannot reach back into the store, so the stored bytes are read in
-  // place. Stored records keep protobuf's own leniency: a field that arrives
-  // with another wire type is skipped, not refused.
-  auto parsed = tavik::wire::parse_record(*bytes, out, tavik::wire::FieldRules::protobuf);
+  // place. Decoded as strictly as the wire: a field with another wire type
+  // fails the read rather than coming back blank.
+  auto parsed = tavik::wire::parse_record(*bytes, out, tavik::wire::FieldRules::strict);
   if (!parsed) {
     report_decode_failure(key, parsed.error());
     return false;

@@ -2,7 +2,8 @@
 // Typed reads and writes of the client store. Each value is the protobuf
 // encoding of one whole record. An absent key reads as none; bytes that do not
 // decode read as none too, with one line on standard error naming the key,
-// the message and the field. Unknown fields are dropped on read, so the next
+// the message and the field; a known field with another wire type is such a
+// failure, as on the wire. Unknown fields are dropped on read, so the next
 // write of the record leaves them out. Main thread only.
 
 #include <google/protobuf/message.h>

@@ -97,17 +97,32 @@ TEST_F(TypedAccess, DecodeFailureInsideANestedRecordNamesThePath) {
             "CachedChatMessages.messages: ChatMessage.text: text is not valid UTF-8\n");
 }
 
-TEST_F(TypedAccess, ForeignButWellFormedBytesMayDecode) {
+TEST_F(TypedAccess, ForeignBytesDecodeOnlyWhenTheWireTypesAgree) {
   // Another record's bytes decode when the wire types agree; unknown fields are skipped.
   set_value("app.k", text("hello"));
   ::testing::internal::CaptureStderr();
   auto as_bytes = get_value<BytesValue>("app.k");
-  auto as_int = get_value<Int64Value>("app.k");  // field 1 with another wire type: skipped as unknown
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  auto as_int = get_value<Int64Value>("app.k");  // field 1 with another wire type
+  const std::string logged = ::testing::internal::GetCapturedStderr();
   ASSERT_TRUE(as_bytes);
   EXPECT_EQ(as_bytes->value(), "hello");
-  ASSERT_TRUE(as_int);
-  EXPECT_EQ(as_int->value(), 0);
+  EXPECT_FALSE(as_int);
+  EXPECT_TRUE(logged.starts_with("app_client_store: decode failed for key app.k: Int64Value.value: "))
+      << logged;
+}
+
+TEST_F(TypedAccess, StoredMessageWithAFieldOfTheWrongWireTypeFailsTheRead) {
+  // CachedChatMessages { messages: [ ChatMessage { text: varint 5 } ] }: protobuf alone
+  // would keep the message with a blank text.
+  put_raw("app.chat.messages.x", std::string("\x12\x02\x10\x05", 4));
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(get_value<tavik::wire::CachedChatMessages>("app.chat.messages.x"));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(
+      logged.starts_with("app_client_store: decode failed for key app.chat.messages.x: "
+                         "CachedChatMessages.messages: ChatMessage.text: "))
+      << logged;
+  EXPECT_EQ(raw("app.chat.messages.x"), std::string("\x12\x02\x10\x05", 4));  // nothing repaired
 }
 
 TEST_F(TypedAccess, UnknownFieldsAreDroppedOnReadSoTheNextWriteLeavesThemOut) {

@@ -33,26 +33,38 @@ DesktopNotifications::DesktopNotifications(NotificationSink sink, std::function<
 bool DesktopNotifications::window_in_front() { return window_in_front_ && window_in_front_(); }
 
 void DesktopNotifications::post(const veltra::Notification& notification) {
-  std::uint32_t id = ids_.next(veltra::wall_clock_unix_ms());
-  if (sink_)
-    sink_(PostedNotification{std::string(kNotificationAppName), notification.title, notification.body, id});
+  const std::uint32_t id = ids_.next(veltra::wall_clock_unix_ms());
+  if (!sink_) return;
+  const std::uint32_t replaces = id == last_id_ ? last_service_id_ : 0;
+  const std::uint32_t service_id = sink_(PostedNotification{
+      std::string(kNotificationAppName), notification.title, notification.body, id, replaces});
+  last_id_ = id;
+  // Not shown: the next one under this id posts anew rather than naming a
+  // notification that may no longer be ours.
+  last_service_id_ = service_id;
 }
 
 NotificationSink libnotify_sink() {
-  return [](const PostedNotification& posted) {
+  return [](const PostedNotification& posted) -> std::uint32_t {
     if (!notify_is_initted() && !notify_init(posted.app_name.c_str())) {
       host_log()->info("desktop notification not shown: no notification service");
-      return;
+      return 0;
     }
     auto notification =
         veltra::adopt(notify_notification_new(posted.title.c_str(), posted.body.c_str(), nullptr));
-    g_object_set(notification.get(), "id", static_cast<gint>(posted.id), "app-name", posted.app_name.c_str(),
-                 nullptr);
+    // The "id" property is the service's: set, it names the notification to
+    // replace; after showing, it holds the id the service gave this one.
+    g_object_set(notification.get(), "id", static_cast<gint>(posted.replaces), "app-name",
+                 posted.app_name.c_str(), nullptr);
     veltra::GErrorPtr error;
     if (!notify_notification_show(notification.get(), veltra::out(error))) {
       host_log()->info("desktop notification not shown: {}",
                        error != nullptr ? error->message : "no service");
+      return 0;
     }
+    gint service_id = 0;
+    g_object_get(notification.get(), "id", &service_id, nullptr);
+    return static_cast<std::uint32_t>(service_id);
   };
 }
 

@@ -19,17 +19,30 @@ class DesktopNotificationsTest : public ::testing::Test {
     return ids;
   }
 
+  std::vector<std::uint32_t> replaced_ids() const {
+    std::vector<std::uint32_t> ids;
+    for (const auto& p : posted_) ids.push_back(p.replaces);
+    return ids;
+  }
+
   veltra::testing::VirtualClock clock_;
   std::vector<PostedNotification> posted_;
   bool in_front_ = false;
-  DesktopNotifications notifications_{[this](const PostedNotification& p) { posted_.push_back(p); },
+  // The service's own numbering, shared with other programs: far from ours.
+  std::uint32_t next_service_id_ = 700;
+  bool service_up_ = true;
+  DesktopNotifications notifications_{[this](const PostedNotification& p) -> std::uint32_t {
+                                        posted_.push_back(p);
+                                        if (!service_up_) return 0;
+                                        return p.replaces != 0 ? p.replaces : next_service_id_++;
+                                      },
                                       [this] { return in_front_; }};
 };
 
 TEST_F(DesktopNotificationsTest, PostsUnderTheApplicationsName) {
   post("Ana accepted your friend request");
   ASSERT_EQ(posted_.size(), 1u);
-  EXPECT_EQ(posted_[0], (PostedNotification{"Tavik Chat", "Ana", "Ana accepted your friend request", 2}));
+  EXPECT_EQ(posted_[0], (PostedNotification{"Tavik Chat", "Ana", "Ana accepted your friend request", 2, 0}));
   EXPECT_FALSE(notifications_.window_in_front());
   in_front_ = true;
   EXPECT_TRUE(notifications_.window_in_front());
@@ -46,6 +59,32 @@ TEST_F(DesktopNotificationsTest, NotificationsLessThanFourSecondsApartShareAnId)
   clock_.advance(4'000);
   post("e");
   EXPECT_EQ(posted_ids(), (std::vector<std::uint32_t>{2, 2, 2, 3, 4}));
+  // Replacements name the service's id of our own earlier notification.
+  EXPECT_EQ(replaced_ids(), (std::vector<std::uint32_t>{0, 700, 700, 0, 0}));
+}
+
+TEST_F(DesktopNotificationsTest, OurCounterIsNeverHandedToTheServiceAsAnIdToReplace) {
+  // Our id 2 may be another program's notification at the service.
+  next_service_id_ = 2;
+  post("a");  // ours 2, the service's 2
+  clock_.advance(5'000);
+  next_service_id_ = 40;
+  post("b");  // ours 3: new, not a replacement of the service's 3
+  clock_.advance(1'000);
+  post("c");  // replaces the service's 40
+  EXPECT_EQ(posted_ids(), (std::vector<std::uint32_t>{2, 3, 3}));
+  EXPECT_EQ(replaced_ids(), (std::vector<std::uint32_t>{0, 0, 40}));
+}
+
+TEST_F(DesktopNotificationsTest, ANotificationNotShownIsNotReplacedLater) {
+  service_up_ = false;
+  post("a");
+  service_up_ = true;
+  clock_.advance(1'000);
+  post("b");  // same id of ours, but nothing of ours to replace
+  clock_.advance(1'000);
+  post("c");
+  EXPECT_EQ(replaced_ids(), (std::vector<std::uint32_t>{0, 0, 700}));
 }
 
 TEST_F(DesktopNotificationsTest, AClockThatWentBackKeepsTheId) {

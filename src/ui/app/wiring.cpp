@@ -21,6 +21,7 @@
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
+#include "src/ui/contacts/friend_state/friend_handles.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -131,6 +132,12 @@ void start_loops() {
   veltra::spawn([]() -> veltra::Task<void> {
     co_await app_client_store::wait_store_ready();
     if (auto notice = app_client_store::take_store_notice()) toast::show_toast(*notice);
+  });
+  // DM routes name a peer by its friend-graph handle: pull the graph once the
+  // session is readable.
+  veltra::spawn([]() -> veltra::Task<void> {
+    co_await app_client_store::wait_store_ready();
+    co_await friend_state::refresh_friend_handles();
   });
   // A reloaded page has lost the bridge's function: install it on the new page.
   veltra::spawn([]() -> veltra::Task<void> {

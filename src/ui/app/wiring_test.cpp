@@ -14,6 +14,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/friendship/friendship_action_task.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
@@ -36,6 +37,9 @@ class WiredAppTest : public api::StandInTest {
     StandInTest::SetUp();
     sign_in(api::kOwnToken);
     dom_.emplace(App);
+    // The start-up pull of the friend graph is done with the stand-in
+    // before a test scripts its faults.
+    ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/friends").size() == 1; }));
   }
   void TearDown() override {
     // fetch_me starts the user-state pull in the background; it must not
@@ -97,6 +101,17 @@ TEST_F(WiredAppTest, ThePagesRefreshCallFetchesTheAccountRecordAlsoAfterAReload)
   ASSERT_EQ(bridges().size(), 2u);
   bridges()[1]->page_send("go");
   ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 2; }));
+}
+
+TEST_F(WiredAppTest, TheStartUpPullFillsTheHandlesDmRoutesRead) {
+  stand_in().put_state(
+      "friend-graph",
+      {{"text", R"({"accepted_rich": [{"tavikaccountid": "tavikaccountid9", "username": "Nine"}]})"}});
+  dom_.reset();
+  dom_.emplace(App);
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return api::friend_graph_account_for_handle("nine").has_value(); }));
+  EXPECT_EQ(api::lookup_dm_route("app-id-dm:tavikaccountid7-tavikaccountid9")->peer_handle, "nine");
 }
 
 TEST_F(WiredAppTest, WhatOpeningTheStoreFoundIsToldOnce) {

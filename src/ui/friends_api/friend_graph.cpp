@@ -88,6 +88,33 @@ std::optional<FriendGraph> parse_friend_graph(std::string_view json_text) {
   return graph;
 }
 
+bool is_legacy_friend_graph(const FriendGraph& g) {
+  const bool no_rich = g.accepted_rich.empty() && g.sent_rich.empty() && g.received_rich.empty() &&
+                       g.removed_rich.empty() && g.blocked_rich.empty();
+  const bool some_plain = !g.accepted.empty() || !g.sent.empty() || !g.received.empty() ||
+                          !g.removed.empty() || !g.blocked.empty();
+  return no_rich && some_plain;
+}
+
+std::map<std::string, std::string> friend_username_index(const FriendGraph& g) {
+  std::map<std::string, std::string> index;
+  for (const auto* list :
+       {&g.accepted_rich, &g.sent_rich, &g.received_rich, &g.removed_rich, &g.blocked_rich}) {
+    for (const FriendEntry& entry : *list) {
+      if (!entry.tavikaccountid || entry.tavikaccountid->empty() || !entry.username ||
+          entry.username->empty()) {
+        continue;
+      }
+      std::string handle = *entry.username;
+      for (char& c : handle) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      index.insert_or_assign(std::move(handle), *entry.tavikaccountid);
+    }
+  }
+  return index;
+}
+
 veltra::Task<std::expected<FriendGraph, api::ApiError>> fetch_friends() {
   auto body = co_await get("/v1/me/friends");
   if (!body) co_return std::unexpected(std::move(body.error()));

@@ -37,6 +37,15 @@ struct FriendGraph {
 // twice anywhere makes it unreadable.
 std::optional<FriendGraph> parse_friend_graph(std::string_view json_text);
 
+// The older graph that carries account ids only: every rich list empty while
+// a plain one is not. It says nothing about handles, so it replaces nothing.
+bool is_legacy_friend_graph(const FriendGraph& graph);
+
+// The graph's handle map: lower-case username -> account id, from the five
+// rich lists (accepted, sent, received, removed, blocked; a later list wins a
+// shared username). Entries without an id or a username are skipped.
+std::map<std::string, std::string> friend_username_index(const FriendGraph& graph);
+
 // GET /v1/me/friends; a graph that does not read is MalformedResponse.
 veltra::Task<std::expected<FriendGraph, api::ApiError>> fetch_friends();
 

@@ -80,5 +80,28 @@ TEST_F(Friends, TagsAreWrittenAndReadBack) {
   EXPECT_FALSE(run(fetch_friend_tags()));
 }
 
+TEST(FriendUsernameIndex, LowerCasesAndSkipsEntriesWithoutIdOrName) {
+  FriendGraph graph;
+  auto entry = [](std::optional<std::string> id, std::optional<std::string> name) {
+    FriendEntry e;
+    e.tavikaccountid = std::move(id);
+    e.username = std::move(name);
+    return e;
+  };
+  graph.accepted_rich = {entry("tavikaccountid1", "Ana"), entry("", "nobody"), entry("tavikaccountid2", "")};
+  graph.received_rich = {entry(std::nullopt, "ghost"), entry("tavikaccountid3", "BOB")};
+  graph.blocked_rich = {entry("tavikaccountid4", "ana")};  // a later list wins a shared name
+  EXPECT_EQ(friend_username_index(graph),
+            (std::map<std::string, std::string>{{"ana", "tavikaccountid4"}, {"bob", "tavikaccountid3"}}));
+  EXPECT_FALSE(is_legacy_friend_graph(graph));
+  EXPECT_FALSE(is_legacy_friend_graph({}));
+  FriendGraph legacy;
+  legacy.blocked = {"tavikaccountid4"};
+  EXPECT_TRUE(is_legacy_friend_graph(legacy));
+  legacy.blocked_by = {"tavikaccountid5"};
+  legacy.blocked.clear();
+  EXPECT_FALSE(is_legacy_friend_graph(legacy)) << "blocked-by is no rich list's twin";
+}
+
 }  // namespace
 }  // namespace tavik::friends_api

@@ -76,6 +76,10 @@ TEST(ClassifyMessageLink, Maps) {
       {"https://www.search.test/maps?q=%22a%22'<b>`c", {Map, place("%22a%22bc")}},
       {"https://shortener.test/maps/abcd?q=Berlin", {Map, place("Berlin")}},
       {"https://maps.app.shortener.test/xyz?q=Rome", {Map, place("Rome")}},
+      // Path words compare without case; hosts are lower-cased first.
+      {"https://www.search.test/Maps/@52.52,13.405", {Map, place("52.520000,13.405000")}},
+      {"https://WWW.Search.Test/MAPS?Q=Berlin", {Map, place("Berlin")}},
+      {"https://shortener.test/mAPs/abcd?q=Berlin", {Map, place("Berlin")}},
       // No maps path, nothing to show, or coordinates out of range: later stages.
       {"https://www.search.test/search?q=Berlin", {PlainLink, ""}},
       {"https://shortener.test/abcd?q=Berlin", {PlainLink, ""}},

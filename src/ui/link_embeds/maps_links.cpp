@@ -19,7 +19,7 @@ constexpr int kDefaultZoom = 15;
 bool is_maps_link(const LinkParts& link, const config::MapsService& maps) {
   if (link.host.find_first_of("@:") != std::string::npos) return false;
   if (host_in(maps.app_short_link_hosts, link.host)) return true;
-  const bool maps_path = link.path.starts_with("/maps");
+  const bool maps_path = ascii_istarts_with(link.path, "/maps");
   return maps_path && (host_in(maps.search_hosts, link.host) || host_in(maps.shortener_hosts, link.host));
 }
 

@@ -6,6 +6,7 @@
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/chat_open/open_dm_from_chat_id.h"
 #include "src/ui/app/chat_open/self_account.h"
+#include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/dm_genesis/group_locks.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -147,11 +148,31 @@ TEST_F(ChatOpen, AListEntryFindsItsChatFromTheEntryTheListOrThePeer) {
 
   open_dm_from_chat_id(screen(), "tavikaccountid8", std::nullopt, "Eight", 1);
   EXPECT_EQ(chat()->chat_id, "app-id-dm:tavikaccountid7-tavikaccountid8") << "not listed: provisional";
+}
 
-  dm_genesis::set_group_lock("app-dm:tavikaccountid5-tavikaccountid7", {});
+TEST_F(ChatOpen, ALockedChatOpenedFromAListShowsItsGroupsNotice) {
+  constexpr const char* kLocked = "app-dm:tavikaccountid5-tavikaccountid7";
+  // A lock of the group alone, keyed by group id, says nothing about the chat.
+  dm_genesis::set_group_lock("grp5", {});
+  open_dm_from_chat_id(screen(), "tavikaccountid5", std::string(kLocked), "Five", 1);
+  ASSERT_TRUE(chat());
+  EXPECT_EQ(chat()->chat_id, kLocked);
+  EXPECT_FALSE(ui_flags::GROUP_LOCK_NOTICE.peek());
+
+  dm_genesis::set_channel_lock(kLocked, dm_genesis::LockRecord{ui_flags::AppealStatus::pending(), "Locked.",
+                                                               "grp5", "Five's", "fives"});
   screen().set(kElsewhere);
-  open_dm_from_chat_id(screen(), "tavikaccountid5", std::string("app-dm:tavikaccountid5-tavikaccountid7"),
-                       "Five", 1);
+  open_dm_from_chat_id(screen(), "tavikaccountid5", std::string(kLocked), "Five", 1);
+  EXPECT_EQ(screen().peek(), kElsewhere);
+  ASSERT_TRUE(ui_flags::GROUP_LOCK_NOTICE.peek());
+  EXPECT_EQ(ui_flags::GROUP_LOCK_NOTICE.peek()->group_id, "grp5");
+  EXPECT_EQ(ui_flags::GROUP_LOCK_NOTICE.peek()->group_name, "Five's");
+  EXPECT_EQ(ui_flags::GROUP_LOCK_NOTICE.peek()->appeal, ui_flags::AppealStatus::pending());
+
+  // Found through the chat list as well as given by the entry.
+  ui_flags::GROUP_LOCK_NOTICE.set(std::nullopt);
+  chat_list::CHAT_LIST_DM_ENTRIES.set({{"tavikaccountid5", kLocked}});
+  open_dm_from_chat_id(screen(), "tavikaccountid5", std::nullopt, "Five", 1);
   EXPECT_EQ(screen().peek(), kElsewhere);
   EXPECT_TRUE(ui_flags::GROUP_LOCK_NOTICE.peek());
 }

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "src/ui/app/chat_open/self_account.h"
-#include "src/ui/app/dm_genesis/group_locks.h"
+#include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/ui_flags/group_lock/group_lock_show.h"
+#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
@@ -42,8 +42,10 @@ void open_dm_from_chat_id(ScreenSignal screen, std::string peer_account_id,
   if (le_mode::is_le_mode_active()) return;
   if (!chat_id || chat_id->empty()) chat_id = find_chat_of_peer(peer_account_id);
 
-  if (chat_id && dm_genesis::is_group_locked(*chat_id)) {
-    ui_flags::show_group_lock_notice(*chat_id);
+  // Locks are kept per chat, each naming its group; the group map is keyed
+  // by group id and cannot answer for a DM chat.
+  if (chat_id && dm_genesis::has_dm_genesis_entry(*chat_id)) {
+    ui_flags::capture_group_lock_notice(*chat_id);
     return;
   }
   // A DM with oneself has no provisional id: the peer alone can tell.

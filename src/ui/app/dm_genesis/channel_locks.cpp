@@ -13,6 +13,8 @@ void set_channel_lock(std::string_view channel_id, LockRecord record) {
       [&](ChannelLocks& all) { all.insert_or_assign(std::string(channel_id), std::move(record)); });
 }
 
+bool has_dm_genesis_entry(std::string_view chat_id) { return CHANNEL_LOCKS.peek().contains(chat_id); }
+
 void clear_channel_lock(std::string_view channel_id) {
   if (!CHANNEL_LOCKS.peek().contains(channel_id)) return;
   CHANNEL_LOCKS.with_mut([&](ChannelLocks& all) { all.erase(all.find(channel_id)); });

@@ -39,6 +39,8 @@ void set_channel_lock(std::string_view channel_id, LockRecord record);
 void clear_channel_lock(std::string_view channel_id);
 
 std::optional<LockRecord> channel_lock(std::string_view channel_id);
+// The chat is locked: a chat opened from a list shows its group's notice.
+bool has_dm_genesis_entry(std::string_view chat_id);
 // The notice text of a locked channel.
 std::optional<std::string> channel_lock_copy(std::string_view channel_id);
 
