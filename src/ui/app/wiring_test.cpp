@@ -24,6 +24,7 @@
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"
 
@@ -151,6 +152,7 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& send = api::send_path_services();
   const auto& friendship = api::friendship_services();
   const auto& catch_up = history_sync::catch_up_services();
+  const auto& visibility = api::channel_visibility_services();
   const std::map<std::string, bool> installed{
       {"SendPathServices::is_resolvable_provisional_dm_id", bool(send.is_resolvable_provisional_dm_id)},
       {"SendPathServices::resolve_dm_channel", bool(send.resolve_dm_channel)},
@@ -178,10 +180,11 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"CatchUpServices::account_display_name", bool(catch_up.account_display_name)},
       {"CatchUpServices::deliver_inbound_dm", bool(catch_up.deliver_inbound_dm)},
       {"CatchUpServices::queue_refresh_tick", bool(catch_up.queue_refresh_tick)},
+      {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
+      {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
   };
   // Hooks this test cannot look into; the table must still name them.
-  const std::set<std::string> not_inspectable{"set_channel_visibility_check",
-                                              "install_oauth_callback_listener"};
+  const std::set<std::string> not_inspectable{"install_oauth_callback_listener"};
 
   std::map<std::string, bool> expected;
   for (const auto& [name, _] : installed) expected[name] = true;

@@ -299,8 +299,10 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
     outbox_add(outbox_entry_for(nonce, channel_id, body, kind, reply_to));
   }
 
+  // A send's outcome says nothing about the session: it neither marks a
+  // failure nor runs the recovery hook.
   auto sent = co_await send_authorized_outcome(
-      protobuf_call(HttpMethod::Post, api_url("/v1/messages"), request), ObserveSend::Yes);
+      protobuf_call(HttpMethod::Post, api_url("/v1/messages"), request), ObserveSend::No);
   // Whatever came back belongs to the account that sent it.
   if (!is_own_account_id(account)) co_return signed_out();
   if (!sent) {

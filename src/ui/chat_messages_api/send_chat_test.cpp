@@ -13,6 +13,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "veltra/testing/virtual_clock.h"
@@ -271,6 +272,31 @@ TEST_F(SendChat, TransportFailuresKeepTheEntry) {
   stand_in().add_fault({{"path", "/v1/messages"}, {"status", 200}, {"body_base64", "////"}, {"count", 1}});
   EXPECT_EQ(send(kChannel, "hi", nonce_of(1)), std::unexpected(SendChatError::of(Kind::MalformedResponse)));
   EXPECT_EQ(outbox_len(), 0u);
+}
+
+TEST_F(SendChat, SendsNeitherMarkAFailedRequestNorRunTheRecoveryHook) {
+  testing::reset_send_result();
+  int recoveries = 0;
+  set_send_recovery_hook([&] { ++recoveries; });
+  const HttpOutcome ok = HttpResponse{200, {}, ""};
+
+  // Failed sends leave the mark clear: the next observed success has nothing
+  // to recover from.
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
+  EXPECT_EQ(send(kChannel, "a", nonce_of(1)), std::unexpected(SendChatError::other(503)));
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "close"}, {"count", 1}});
+  EXPECT_EQ(send(kChannel, "b", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Network)));
+  observe_send_result(ok);
+  EXPECT_EQ(recoveries, 0);
+
+  // A successful send neither runs the hook nor clears a mark another
+  // request left.
+  observe_send_result(std::unexpected(TransportError{TransportError::Kind::Other, "reset"}));
+  ASSERT_TRUE(send(kChannel, "c", nonce_of(3)));
+  EXPECT_EQ(recoveries, 0);
+  observe_send_result(ok);
+  EXPECT_EQ(recoveries, 1);
+  testing::reset_send_result();
 }
 
 TEST_F(SendChat, AHangingSendFailsAsNetworkAfterTheTimeOut) {

@@ -32,9 +32,18 @@ veltra::GlobalState<ReportState> READ_STATE_REPORTS;
 ReportState& reports() { return *READ_STATE_REPORTS; }
 
 // Installed once for the process.
-ChannelVisibility& visibility_check() {
-  static ChannelVisibility check;
-  return check;
+ChannelVisibilityServices& visibility_services() {
+  static ChannelVisibilityServices services;
+  return services;
+}
+
+bool is_visible(std::string_view given_group, const std::string& chat_id) {
+  const ChannelVisibilityServices& services = visibility_services();
+  std::string group(models::trim_white_space(given_group));
+  if (group.empty() && services.split_channel_chat_id) {
+    if (auto parts = services.split_channel_chat_id(chat_id)) group = std::move(parts->first);
+  }
+  return !services.can_view_channel || services.can_view_channel(group, chat_id);
 }
 
 // One report family: its marks and its in-flight claims.
@@ -84,13 +93,16 @@ veltra::Task<bool> send_dm_highwater(const std::string& chat_id, std::int64_t me
 
 }  // namespace
 
-void set_channel_visibility_check(ChannelVisibility check) { visibility_check() = std::move(check); }
+void install_channel_visibility_services(ChannelVisibilityServices services) {
+  visibility_services() = std::move(services);
+}
+
+const ChannelVisibilityServices& channel_visibility_services() { return visibility_services(); }
 
 veltra::Task<void> report_read_state(std::string group_id, std::string chat_id, std::int64_t message_id) {
   if (message_id < 1) co_return;
   auto& state = reports();
-  const std::string group(models::trim_white_space(group_id));
-  if (visibility_check() && !visibility_check()(group, chat_id)) co_return;
+  if (!is_visible(group_id, chat_id)) co_return;
 
   const Family read_state{READ_STATE_MARKS, state.read_state};
   const Family dm_highwater{DM_READ_HIGHWATER_MARKS, state.dm_highwater};

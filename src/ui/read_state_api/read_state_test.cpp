@@ -22,10 +22,10 @@ class ReadState : public StandInTest {
  protected:
   void SetUp() override {
     StandInTest::SetUp();
-    set_channel_visibility_check({});
+    install_channel_visibility_services({});
   }
   void TearDown() override {
-    set_channel_visibility_check({});
+    install_channel_visibility_services({});
     StandInTest::TearDown();
   }
 
@@ -102,15 +102,40 @@ TEST_F(ReadState, PeerDmsAlsoReportTheReadHighwater) {
 
 TEST_F(ReadState, HiddenChatsAreNotReported) {
   std::vector<std::pair<std::string, std::string>> asked;
-  set_channel_visibility_check([&](std::string_view group, std::string_view chat) {
+  ChannelVisibilityServices services;
+  // Channel chat ids of this test read "<group>:<channel>".
+  services.split_channel_chat_id =
+      [](std::string_view chat) -> std::optional<std::pair<std::string, std::string>> {
+    const std::size_t colon = chat.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    return std::pair{std::string(chat.substr(0, colon)), std::string(chat.substr(colon + 1))};
+  };
+  services.can_view_channel = [&](std::string_view group, std::string_view chat) {
     asked.emplace_back(group, chat);
-    return chat != "g1:secret";
-  });
-  run(report_read_state(" g1 ", "g1:secret", 5));
-  run(report_read_state("g1", "g1:open", 5));
-  EXPECT_EQ(stand_in().requests("chat_api").size(), 1u);
-  EXPECT_EQ(asked.front(), (std::pair<std::string, std::string>{"g1", "g1:secret"}))
-      << "the group id trimmed";
+    return !(group == "g1" && chat == "g1:secret");
+  };
+  install_channel_visibility_services(std::move(services));
+
+  struct Case {
+    std::string group;
+    std::string chat;
+    std::string group_asked;
+    bool reported;
+  } cases[] = {
+      {" g1 ", "g1:secret", "g1", false},                                   // the given group, trimmed
+      {"", "g1:secret", "g1", false},                                       // the group the chat id names
+      {" ", "g1:secret", "g1", false},    {"g2", "g1:secret", "g2", true},  // a given group wins
+      {"", "g1:open", "g1", true},        {"", "home", "", true},           // no group
+  };
+  for (const Case& c : cases) {
+    stand_in().reset();
+    READ_STATE_MARKS.set({});
+    asked.clear();
+    run(report_read_state(c.group, c.chat, 5));
+    EXPECT_EQ(sent("/v1/me/read-state/" + c.chat) == 1, c.reported) << "'" << c.group << "' " << c.chat;
+    ASSERT_EQ(asked.size(), 1u) << c.chat;
+    EXPECT_EQ(asked.front(), (std::pair{c.group_asked, c.chat})) << "'" << c.group << "' " << c.chat;
+  }
 }
 
 TEST_F(ReadState, PeerDmIdsNeedTwoDifferentCanonicalAccounts) {

@@ -120,11 +120,14 @@ TEST_F(Appeals, ABannedAnswerShowsNoPair) {
   EXPECT_EQ(ui_flags::BANNED_ACCOUNT_NOTICE.peek()->appeal_token, "t2");
 }
 
-TEST_F(Appeals, NothingIsSentWhileInspecting) {
+TEST_F(Appeals, AreSentDuringAnInspection) {
   le_mode::enter_le_inspection(inspected());
-  EXPECT_FALSE(run(moderation_flow::submit_appeal(censor_appeal("t1"))));
-  EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), std::nullopt);
-  EXPECT_TRUE(stand_in().requests().empty());
+  // A token of its own: the stand-in remembers each account's appeals.
+  EXPECT_TRUE(run(moderation_flow::submit_appeal(censor_appeal("t31"))));
+  EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kSubmitted);
+  const json recorded = stand_in().requests("accounts", kAppealsPath);
+  ASSERT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(StandIn::header(recorded[0], "authorization"), "Bearer t31");
 }
 
 }  // namespace

@@ -110,7 +110,6 @@ TEST_F(Reports, NothingIsSentWithoutReporterTargetOrSession) {
       {"blank target", [] {}, "  "},
       {"signed out", [] { app_client_store::remove_value(local_store::kAccountSessionKey); },
        "tavikaccountid9"},
-      {"inspecting", [] { le_mode::enter_le_inspection(inspected()); }, "tavikaccountid9"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -122,6 +121,19 @@ TEST_F(Reports, NothingIsSentWithoutReporterTargetOrSession) {
     TearDown();
   }
   SetUp();
+}
+
+// An inspection reads another account's data; the user's own reports still go.
+TEST_F(Reports, AreSentDuringAnInspection) {
+  le_mode::enter_le_inspection(inspected());
+  // Targets of their own: the stand-in keeps a reported target's cooldown.
+  EXPECT_TRUE(run(moderation_flow::submit_report(message_report("tavikaccountid31"))));
+  EXPECT_TRUE(run(moderation_flow::submit_group_report({"g31", "g", "", 0, "", {}})));
+  EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kSubmitted);
+  const json recorded = stand_in().requests("accounts", kReportsPath);
+  ASSERT_EQ(recorded.size(), 2u);
+  EXPECT_EQ(recorded_body<wire::ReportSubmitRequest>(recorded[0]).reporter(), "tavikaccountid7")
+      << "the signed-in account reports, not the inspected one";
 }
 
 TEST_F(Reports, FailuresShowTheirPair) {

@@ -8,7 +8,6 @@
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
 #include "veltra/testing/virtual_clock.h"
-#include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
@@ -68,10 +67,13 @@ TEST_F(ProfileCache, NamesThatCannotExistOrWereNotFoundAreNotAskedAgain) {
   EXPECT_EQ(recorded("/v1/accounts/ghost").size(), 1u);
   EXPECT_TRUE(is_missing_slug("ghost"));
 
-  // Found later (through a fresh run of the lookup state): missing no more.
+  // The name turns up in the cache through a lookup by account id; a fetch
+  // under it then finds the account: missing no more.
   stand_in().put_state("me/tavikaccountid12", {{"username", "ghost"}});
-  veltra::reset_all_global_signals();
+  ASSERT_TRUE(run(lookup_profiles({"tavikaccountid12"})));
+  EXPECT_TRUE(is_missing_slug("ghost"));
   EXPECT_TRUE(run(fetch_account_by_slug("ghost")));
+  EXPECT_EQ(recorded("/v1/accounts/ghost").size(), 2u);
   EXPECT_FALSE(is_missing_slug("ghost"));
 }
 

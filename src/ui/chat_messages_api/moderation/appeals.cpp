@@ -2,14 +2,12 @@
 
 #include <utility>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/moderation/services_directory.h"
 
 namespace tavik::api {
 
 veltra::Task<std::expected<wire::AppealSubmitResponse, SubmitFailure>> submit_appeal(AppealTarget appeal) {
-  if (le_mode::is_le_inspecting()) co_return std::unexpected(SubmitFailure::NotSent);
   std::optional<std::string> token;
   if (appeal.appeal_token && !appeal.appeal_token->empty()) {
     token = std::move(appeal.appeal_token);

@@ -24,8 +24,7 @@ struct AppealTarget {
   std::optional<std::string> appeal_token;
 };
 
-// Nothing is sent without any token or while a Law Enforcement inspection
-// runs. A refusal passes the response gate.
+// Nothing is sent without any token. A refusal passes the response gate.
 veltra::Task<std::expected<wire::AppealSubmitResponse, SubmitFailure>> submit_appeal(AppealTarget appeal);
 
 }  // namespace tavik::api

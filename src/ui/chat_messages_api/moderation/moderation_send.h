@@ -22,7 +22,7 @@ veltra::Task<std::expected<HttpResponse, ApiError>> send_with_bearer(ApiCall cal
 
 // Why a report or an appeal came back without the service's answer.
 enum class SubmitFailure {
-  NotSent,       // no token, reporter or target, or inspecting: nothing was sent
+  NotSent,       // no token, reporter or target: nothing was sent
   Unreachable,   // no services directory, or a transport failure
   Refused,       // a refusal, or an answer that does not decode
   SessionEnded,  // a 403 that ended the session (the response gate's ban)

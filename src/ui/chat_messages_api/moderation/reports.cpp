@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/chat_messages_api/moderation/moderation_send.h"
@@ -37,7 +36,6 @@ veltra::Task<std::expected<wire::ReportSubmitResponse, SubmitFailure>> send_repo
 // The common fields; none when the reporter is unknown.
 std::optional<wire::ReportSubmitRequest> base_request(std::string_view target_kind,
                                                       std::string_view target_id) {
-  if (le_mode::is_le_inspecting()) return std::nullopt;
   auto me = local_store::load_cached_me();
   if (!me || is_blank(me->tavikaccountid()) || is_blank(target_id)) return std::nullopt;
   wire::ReportSubmitRequest request;

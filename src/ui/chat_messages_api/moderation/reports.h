@@ -2,7 +2,7 @@
 // User, message and group reports to the moderation service: the request
 // and the service's answer. Showing the outcome is the moderation flow's.
 // Nothing is sent without a cached account record, a session or a reported
-// id, or while a Law Enforcement inspection runs. Main thread only.
+// id. Main thread only.
 
 #include <cstdint>
 #include <expected>

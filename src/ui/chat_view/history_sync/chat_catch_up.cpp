@@ -140,15 +140,18 @@ std::pair<std::size_t, std::int64_t> apply_caught_up_page(std::string_view chat_
   }
 
   const auto& services = catch_up_services();
+  if (!services.deliver_inbound_dm) {
+    // Nothing takes these rows: the mark stays so that a later run, with the
+    // inbound path in place, fetches them again.
+    return {0, 0};
+  }
   std::size_t added = 0;
   for (const auto& row : rows) {
     if (row.author_id() == own_account_id) continue;
     std::string name = services.account_display_name ? services.account_display_name(row.author_id()) : "";
     if (models::trim_white_space(name).empty() || models::account_number_from_key(name)) name = chat_id;
-    if (services.deliver_inbound_dm) {
-      services.deliver_inbound_dm(
-          {std::string(chat_id), std::move(name), row.body(), row.message_id(), "opaque-dm"});
-    }
+    services.deliver_inbound_dm(
+        {std::string(chat_id), std::move(name), row.body(), row.message_id(), "opaque-dm"});
     ++added;
   }
   if (highest > 0) chat_local::bump_last_delivered(chat_id, highest);

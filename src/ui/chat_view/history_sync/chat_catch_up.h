@@ -31,7 +31,8 @@ struct CaughtUpDm {
 };
 
 // What the catch-up needs of the session and sync side, installed by its
-// owner at start-up. Unset members do nothing (and know no activity).
+// owner at start-up. Unset members do nothing (and know no activity); an
+// unset deliver_inbound_dm leaves direct messages unfetched.
 struct CatchUpServices {
   std::function<veltra::Task<void>()> sync_self_notes;
   std::function<void()> flush_deferred_user_state_push;
@@ -51,7 +52,9 @@ veltra::Task<void> catch_up_recent_chats();
 
 // Direct messages from others go to the inbound-DM path; other chats' rows
 // are merged into the stored list and reconciled. Returns (messages added,
-// highest message id of the page).
+// highest message id of the page). A direct message's page is not taken
+// while no inbound-DM path is installed: (0, 0), and its last-delivered
+// mark stays.
 std::pair<std::size_t, std::int64_t> apply_caught_up_page(std::string_view chat_id,
                                                           const std::vector<wire::MessageRow>& rows,
                                                           std::string_view own_account_id);

@@ -155,6 +155,27 @@ TEST_F(CatchUp, DirectMessagesGoToTheInboundPathWithoutOwnRows) {
   EXPECT_FALSE(chat_local::load_cached_chat_messages(dm)) << "DMs are not merged into the list here";
 }
 
+TEST_F(CatchUp, DirectMessagesNobodyTakesAreFetchedAgainLater) {
+  const std::string dm = "app-dm:tavikaccountid7-tavikaccountid9";
+  seed(dm, json::array({row(11, "hi"), row(12, "there")}));
+  set_last_delivered(dm, 10);
+
+  run(catch_up_recent_chats());
+  EXPECT_EQ(last_delivered(dm), 10) << "no inbound path took the rows";
+  EXPECT_EQ(apply_caught_up_page(dm, {message_row(13, "late")}, "tavikaccountid7"),
+            (std::pair<std::size_t, std::int64_t>{0, 0}));
+  EXPECT_EQ(last_delivered(dm), 10);
+
+  std::vector<std::int64_t> delivered;
+  CatchUpServices services;
+  services.deliver_inbound_dm = [&](const CaughtUpDm& m) { delivered.push_back(m.message_id); };
+  set_catch_up_services(std::move(services));
+  clock_.advance(kCatchUpMinIntervalMs);
+  run(catch_up_recent_chats());
+  EXPECT_EQ(delivered, (std::vector<std::int64_t>{11, 12}));
+  EXPECT_EQ(last_delivered(dm), 12);
+}
+
 TEST_F(CatchUp, ReconcileAppliesDeletionsEditsAndCensorship) {
   const std::string chat = "g3:c1";
   std::vector<wire::ChatMessage> messages;
