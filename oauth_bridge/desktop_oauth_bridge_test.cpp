@@ -32,6 +32,8 @@ class BridgeTest : public ::testing::Test {
     veltra::log::logger("desktop_host")->sinks().push_back(sink_);
   }
   void TearDown() override {
+    // A delivery the test queued for a later turn runs now, not in the next test.
+    veltra::testing::run_until_idle();
     auto& sinks = veltra::log::logger("desktop_host")->sinks();
     std::erase(sinks, sink_);
     set_url_launcher(previous_);

@@ -99,15 +99,26 @@ TEST_F(ExactlyOnce, TwoHundredSendsThroughDroppedConnectionsAndTwoRestarts) {
   }
   EXPECT_EQ(outbox_len(), 0u);
 
+  // The service keeps one message per nonce, so its list alone cannot show a
+  // double send: count the sends as they arrived. A nonce may come again only
+  // after its answer was lost; once the client saw it accepted, never.
   const json messages = accepted();
   std::map<std::string, std::string> received;
   for (const json& m : messages) {
-    const std::string nonce = m.at("client_nonce");
-    EXPECT_FALSE(received.contains(nonce)) << "accepted twice: " << nonce;
-    received[nonce] = m.at("body");
+    received[m.at("client_nonce")] = m.at("body");
     EXPECT_EQ(m.at("channel_id"), kChannel);
   }
   EXPECT_EQ(received, sent);
+  std::map<std::string, int> answered;
+  for (const json& a : stand_in().get_state("sent-messages").at("arrivals")) {
+    if (a.at("account") != token_) continue;
+    const std::string nonce = a.at("client_nonce");
+    EXPECT_EQ(a.at("body"), sent[nonce]) << nonce;
+    if (a.at("answered").get<bool>()) ++answered[nonce];
+  }
+  for (const auto& [nonce, body] : sent) {
+    EXPECT_EQ(answered[nonce], 1) << "accepted twice or never: " << body;
+  }
 
   // Some messages were sent more than once and kept once by their nonce.
   const json sends = stand_in().get_state("sent-messages").at("sends_by_nonce");

@@ -3,8 +3,10 @@ SendMessageRequest, answered with a SendMessageResponse. A client nonce is
 accepted once per account: a repeated send of it answers the message it
 already made, so a client that lost an answer may send again safely.
 
-Control routes under /state/sent-messages: GET lists every accepted message
-and how many sends carried each nonce; PUT .../drop-answers {"count": n}
+Control routes under /state/sent-messages: GET lists every accepted message,
+how many sends carried each nonce and every send as it arrived, before the
+nonce de-duplicated it (so a test sees a message the client had already seen
+accepted and sent again); PUT .../drop-answers {"count": n}
 accepts the next n sends and then drops their connections unanswered."""
 
 import asyncio
@@ -35,6 +37,8 @@ class MessageSend:
         self.accepted = {}
         # nonce -> how many sends carried it
         self.sends_by_nonce = {}
+        # every valid send in arrival order, and whether its answer went out
+        self.arrivals = []
         self.next_id = FIRST_MESSAGE_ID
         self.drop_answers = 0
 
@@ -66,6 +70,14 @@ class MessageSend:
 
         nonce = message.client_nonce
         self.sends_by_nonce[nonce] = self.sends_by_nonce.get(nonce, 0) + 1
+        arrival = {
+            "account": account,
+            "channel_id": message.channel_id,
+            "body": message.body,
+            "client_nonce": nonce,
+            "answered": True,
+        }
+        self.arrivals.append(arrival)
         key = (account, nonce)
         if key not in self.accepted:
             self.accepted[key] = {
@@ -82,6 +94,7 @@ class MessageSend:
 
         if self.drop_answers > 0:
             self.drop_answers -= 1
+            arrival["answered"] = False
             request.transport.abort()
             raise asyncio.CancelledError()
 
@@ -91,7 +104,11 @@ class MessageSend:
 
     async def list_sent(self, request):
         return web.json_response(
-            {"messages": list(self.accepted.values()), "sends_by_nonce": self.sends_by_nonce}
+            {
+                "messages": list(self.accepted.values()),
+                "sends_by_nonce": self.sends_by_nonce,
+                "arrivals": self.arrivals,
+            }
         )
 
     async def set_drop_answers(self, request):

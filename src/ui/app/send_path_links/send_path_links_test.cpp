@@ -84,7 +84,9 @@ TEST_F(SendPathLinks, ALockedGroupRefusalMarksTheChannelUntilASendGoesThrough) {
 }
 
 TEST_F(SendPathLinks, AnUploadedAvatarBecomesTheAccountsAvatar) {
-  stand_in().put_state("me/" + token_, {{"username", "seven"}});
+  // A zone already set: the fetched record starts no time-zone detection, which
+  // the page here would never answer.
+  stand_in().put_state("me/" + token_, {{"username", "seven"}, {"timezone_set_at", 1767225600}});
   EXPECT_TRUE(run(apply_uploaded_photo("avatar-self", "https://media.example/me.jpg")));
   const json posts = stand_in().requests("chat_api", "/v1/me/account");
   ASSERT_EQ(posts.size(), 1u);

@@ -19,6 +19,12 @@ using nlohmann::json;
 
 class ProfilePrefetch : public AccountTest {
  protected:
+  // The loop never ends by itself.
+  void TearDown() override {
+    scope_.cancel_all();
+    AccountTest::TearDown();
+  }
+
   // Runs the loop until the task has finished one more pass.
   void run_pass() {
     const std::size_t done = testing::profile_prefetch_passes();

@@ -1,6 +1,8 @@
 #pragma once
 // Tests only: a stand-in per test suite, the client pointed at it, and a
-// fresh store, notice state and send-result mark per test.
+// fresh store, notice state and send-result mark per test. A task the test
+// started in the background must finish within the test: one that outlives it
+// writes into the next test's state (or into a fixture already gone).
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,7 @@ class StandInTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    tasks_at_start_ = veltra::testing::live_task_count();
     app_client_store::testing::start_fresh_account();
     testing::reset_send_result();
     stand_in().reset();
@@ -38,6 +41,9 @@ class StandInTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    const bool settled = veltra::testing::run_until(
+        [this] { return veltra::testing::live_task_count() <= tasks_at_start_; }, std::chrono::seconds(30));
+    EXPECT_TRUE(settled) << "a background task outlived the test";
     hosts_.reset();
     testing::reset_send_result();
     app_client_store::testing::start_fresh_account();
@@ -68,6 +74,7 @@ class StandInTest : public ::testing::Test {
  private:
   static inline tavik::testing::StandIn* stand_in_ = nullptr;
   std::optional<testing::ScopedServiceHosts> hosts_;
+  std::size_t tasks_at_start_ = 0;
 };
 
 }  // namespace tavik::api
