@@ -6,7 +6,6 @@
 
 #include "desktop_host/host_log.h"
 #include "veltra/gobject_ptr.h"
-#include "veltra/main_thread.h"
 #include "veltra/time.h"
 
 namespace tavik::desktop_host {

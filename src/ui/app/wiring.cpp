@@ -131,15 +131,12 @@ void start_loops() {
   veltra::spawn(app_client_store::store_flush_task());
   veltra::spawn(app_client_store::store_watch_task());
   veltra::spawn(chat_local::flush_chat_local_loop());
-  // What opening the store found (damage, a read-only folder) is told once.
   veltra::spawn([]() -> veltra::Task<void> {
     co_await app_client_store::wait_store_ready();
+    // What opening the store found (damage, a read-only folder) is told once.
     if (auto notice = app_client_store::take_store_notice()) toast::show_toast(*notice);
-  });
-  // DM routes name a peer by its friend-graph handle: pull the graph once the
-  // session is readable.
-  veltra::spawn([]() -> veltra::Task<void> {
-    co_await app_client_store::wait_store_ready();
+    // DM routes name a peer by its friend-graph handle: pull the graph once
+    // the session is readable.
     co_await friend_state::refresh_friend_handles();
   });
   // A reloaded page has lost the bridge's function: install it on the new page.

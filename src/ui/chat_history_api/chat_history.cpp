@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
-#include "src/models/white_space.h"
 #include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
@@ -79,14 +78,10 @@ HistoryPage page_of(wire::ListMessagesResponse&& response) {
   return page;
 }
 
-ApiCall get_call(std::string query) {
-  return ApiCall{HttpMethod::Get, api_url("/v1/messages?" + query), {}, std::nullopt};
-}
-
 // The pipeline and the status triage shared by both fetches.
 veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_page(Fetch fetch, std::string channel_id,
                                                                     std::string query, std::string detail) {
-  auto answer = co_await send_authorized(get_call(std::move(query)), ObserveSend::Yes);
+  auto answer = co_await send_authorized(get_call(api_url("/v1/messages?" + query)), ObserveSend::Yes);
   if (!answer) {
     if (answer.error().kind != ApiError::Kind::SignedOut) {
       history_log()->warn("{}: network error for `{}`: {}", fetch_name(fetch), channel_id,

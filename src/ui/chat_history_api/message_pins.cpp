@@ -22,11 +22,9 @@ veltra::Task<std::expected<void, ApiError>> pin_write(std::string path, std::str
 }  // namespace
 
 veltra::Task<std::expected<std::set<std::int64_t>, ApiError>> list_pins(std::string channel_id) {
-  ApiCall call{HttpMethod::Get,
-               api_url("/v1/messages/pins?channel_id=" + encode_uri_component(channel_id)),
-               {},
-               std::nullopt};
-  auto pins = co_await fetch_record<ListPinsResponse>(std::move(call), ObserveSend::Yes);
+  auto pins = co_await fetch_record<ListPinsResponse>(
+      get_call(api_url("/v1/messages/pins?channel_id=" + encode_uri_component(channel_id))),
+      ObserveSend::Yes);
   if (!pins) co_return std::unexpected(std::move(pins.error()));
   std::set<std::int64_t> ids;
   for (const auto& pin : pins->pins()) ids.insert(pin.message_id());

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -10,8 +9,6 @@
 namespace tavik::api {
 
 namespace {
-
-ApiCall get_call(std::string path) { return ApiCall{HttpMethod::Get, api_url(path), {}, std::nullopt}; }
 
 veltra::Task<std::expected<wire::ChannelRecord, ApiError>> patch_encoded(std::string path,
                                                                          std::string update) {
@@ -33,12 +30,12 @@ veltra::Task<std::expected<void, ApiError>> post_json(std::string path, nlohmann
 }
 
 veltra::Task<std::expected<nlohmann::json, ApiError>> get_json(std::string path) {
-  return fetch_json(get_call(std::move(path)), ObserveSend::Yes);
+  return fetch_json(get_call(api_url(path)), ObserveSend::Yes);
 }
 
 veltra::Task<std::expected<wire::BrainrotInventoryResponse, ApiError>> get_brainrot_inventory(
     std::string path) {
-  return fetch_record<wire::BrainrotInventoryResponse>(get_call(std::move(path)), ObserveSend::Yes);
+  return fetch_record<wire::BrainrotInventoryResponse>(get_call(api_url(path)), ObserveSend::Yes);
 }
 
 veltra::Task<std::expected<wire::ChannelRecord, ApiError>> patch_protobuf(

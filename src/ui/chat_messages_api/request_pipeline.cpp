@@ -30,6 +30,8 @@ ApiCall& set_protobuf_content_type(ApiCall& call) {
   return call;
 }
 
+ApiCall get_call(std::string url) { return ApiCall{HttpMethod::Get, std::move(url), {}, std::nullopt}; }
+
 ApiCall protobuf_call(HttpMethod method, std::string url, const google::protobuf::MessageLite& record) {
   ApiCall call{method, std::move(url), {}, record.SerializeAsString()};
   set_protobuf_content_type(call);

@@ -44,6 +44,9 @@ struct ApiCall {
 // Adds "content-type: application/x-protobuf".
 ApiCall& set_protobuf_content_type(ApiCall& call);
 
+// A GET of `url`, without a body.
+ApiCall get_call(std::string url);
+
 // A call carrying `record` encoded as protobuf, or `value` written as JSON.
 ApiCall protobuf_call(HttpMethod method, std::string url, const google::protobuf::MessageLite& record);
 ApiCall json_call(HttpMethod method, std::string url, const nlohmann::json& value);

@@ -51,8 +51,7 @@ bool read_entries(const json& value, std::vector<FriendEntry>& out) {
 }
 
 veltra::Task<std::expected<std::string, api::ApiError>> get(std::string path) {
-  return api::fetch_body(api::ApiCall{api::HttpMethod::Get, api::api_url(path), {}, std::nullopt},
-                         api::ObserveSend::Yes);
+  return api::fetch_body(api::get_call(api::api_url(path)), api::ObserveSend::Yes);
 }
 
 std::unexpected<api::ApiError> malformed() {
@@ -125,9 +124,8 @@ veltra::Task<std::expected<FriendGraph, api::ApiError>> fetch_friends() {
 
 veltra::Task<std::expected<std::map<std::string, std::vector<std::string>>, api::ApiError>>
 fetch_friend_tags() {
-  auto value = co_await api::fetch_json(
-      api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/friend-tags"), {}, std::nullopt},
-      api::ObserveSend::Yes);
+  auto value =
+      co_await api::fetch_json(api::get_call(api::api_url("/v1/me/friend-tags")), api::ObserveSend::Yes);
   if (!value) co_return std::unexpected(std::move(value.error()));
   if (!value->is_object()) co_return malformed();
   std::map<std::string, std::vector<std::string>> tags;

@@ -33,8 +33,8 @@ veltra::Task<std::expected<std::vector<wire::ChannelRecord>, api::ApiError>> lis
     if (!path) co_return std::unexpected(api::refused_path_error());
     if (!models::trim_white_space(cursor).empty()) path->append("&cursor=").append(cursor);
 
-    auto page = co_await api::fetch_record<ListChannelsResponse>(
-        api::ApiCall{api::HttpMethod::Get, api::api_url(*path), {}, std::nullopt}, api::ObserveSend::Yes);
+    auto page = co_await api::fetch_record<ListChannelsResponse>(api::get_call(api::api_url(*path)),
+                                                                 api::ObserveSend::Yes);
     if (!page) co_return std::unexpected(std::move(page.error()));
     for (auto& channel : *page->mutable_channels()) channels.push_back(std::move(channel));
     if (channels.size() > kMaxGroupChannels) co_return beyond_bounds();

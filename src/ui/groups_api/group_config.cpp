@@ -47,8 +47,8 @@ veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_grou
     std::string group_id) {
   auto path = group_path(group_id, "/config");
   if (!path) co_return std::unexpected(api::refused_path_error());
-  auto response = co_await api::fetch_record<FetchGroupConfigResponse>(
-      api::ApiCall{api::HttpMethod::Get, api::api_url(*path), {}, std::nullopt}, api::ObserveSend::Yes);
+  auto response = co_await api::fetch_record<FetchGroupConfigResponse>(api::get_call(api::api_url(*path)),
+                                                                       api::ObserveSend::Yes);
   if (!response) co_return std::unexpected(std::move(response.error()));
   if (!response->has_config())
     co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));

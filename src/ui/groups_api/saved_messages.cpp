@@ -8,8 +8,7 @@ namespace tavik::groups_api {
 
 veltra::Task<std::expected<std::vector<SavedMessageSummary>, api::ApiError>> fetch_saved_messages() {
   auto response = co_await api::fetch_record<wire::SavedListResponse>(
-      api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/saved"), {}, std::nullopt},
-      api::ObserveSend::Yes);
+      api::get_call(api::api_url("/v1/me/saved")), api::ObserveSend::Yes);
   if (!response) co_return std::unexpected(std::move(response.error()));
   std::vector<SavedMessageSummary> saved;
   saved.reserve(response->saved_size());

@@ -6,8 +6,6 @@
 #include <utility>
 
 #include "client_store/typed_access.h"
-#include "src/models/strict_json.h"
-#include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
@@ -16,7 +14,6 @@ namespace tavik::presence {
 
 namespace {
 
-using api::ApiCall;
 using api::HttpMethod;
 using api::ObserveSend;
 
@@ -83,8 +80,7 @@ std::optional<Presence> presence_from_json(const nlohmann::json& value) {
 veltra::Task<std::expected<Presence, api::ApiError>> fetch_presence_task(std::string id) {
   auto path = api::format_path("/v1/presence/{}", {id});
   if (!path) co_return std::unexpected(api::refused_path_error());
-  auto body = co_await api::fetch_json(ApiCall{HttpMethod::Get, api::api_url(*path), {}, std::nullopt},
-                                       ObserveSend::No);
+  auto body = co_await api::fetch_json(api::get_call(api::api_url(*path)), ObserveSend::No);
   if (!body) co_return std::unexpected(std::move(body.error()));
   auto entry = presence_from_json(*body);
   if (!entry) co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));

@@ -120,8 +120,7 @@ veltra::Task<std::expected<GlobalMessageSearchPage, ApiError>> search_messages(
 
   std::string path = "/v1/messages/search?q=" + encode_uri_component(trimmed);
   if (cursor) path += "&cursor=" + *cursor;
-  auto answer =
-      co_await fetch_body(ApiCall{HttpMethod::Get, api_url(path), {}, std::nullopt}, ObserveSend::Yes);
+  auto answer = co_await fetch_body(get_call(api_url(path)), ObserveSend::Yes);
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   auto page = parse_search_page(*answer);
   if (!page) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));

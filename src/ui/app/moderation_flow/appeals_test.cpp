@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/response_gate.h"
@@ -21,12 +20,6 @@ using api::testing::recorded_body;
 using nlohmann::json;
 using tavik::testing::StandIn;
 using ui_flags::ReportResult;
-
-le_mode::LeInspectionState inspected() {
-  le_mode::LeInspectionState target;
-  target.set_target_tavikaccountid("tavikaccountid99");
-  return target;
-}
 
 using Appeals = ModerationTest;
 
@@ -121,7 +114,7 @@ TEST_F(Appeals, ABannedAnswerShowsNoPair) {
 }
 
 TEST_F(Appeals, AreSentDuringAnInspection) {
-  le_mode::enter_le_inspection(inspected());
+  inspect_another_account();
   // A token of its own: the stand-in remembers each account's appeals.
   EXPECT_TRUE(run(moderation_flow::submit_appeal(censor_appeal("t31"))));
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(), kSubmitted);

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "src/models/proto/account_session.pb.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
@@ -25,12 +24,6 @@ using local_store::kMeCacheKey;
 using nlohmann::json;
 using tavik::testing::StandIn;
 using ui_flags::ReportResult;
-
-le_mode::LeInspectionState inspected() {
-  le_mode::LeInspectionState target;
-  target.set_target_tavikaccountid("tavikaccountid99");
-  return target;
-}
 
 using Reports = ModerationTest;
 
@@ -125,7 +118,7 @@ TEST_F(Reports, NothingIsSentWithoutReporterTargetOrSession) {
 
 // An inspection reads another account's data; the user's own reports still go.
 TEST_F(Reports, AreSentDuringAnInspection) {
-  le_mode::enter_le_inspection(inspected());
+  inspect_another_account();
   // Targets of their own: the stand-in keeps a reported target's cooldown.
   EXPECT_TRUE(run(moderation_flow::submit_report(message_report("tavikaccountid31"))));
   EXPECT_TRUE(run(moderation_flow::submit_group_report({"g31", "g", "", 0, "", {}})));

@@ -27,9 +27,8 @@ void start_user_state_hydrate() {
 }
 
 veltra::Task<void> hydrate_user_state(std::string account_id) {
-  auto pulled = co_await api::send_for_status(
-      api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me/state"), {}, std::nullopt},
-      api::ObserveSend::Yes);
+  auto pulled =
+      co_await api::send_for_status(api::get_call(api::api_url("/v1/me/state")), api::ObserveSend::Yes);
   *PULL_RUNNING = false;
   if (!pulled) co_return;
   // An answer for an account that is no longer signed in opens nothing.

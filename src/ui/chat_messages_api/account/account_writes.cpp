@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
-#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/generic_requests.h"

@@ -27,8 +27,7 @@ MeResp me_resp_from_response(const MeResponse& answer) {
 }
 
 veltra::Task<std::expected<MeResponse, ApiError>> fetch_me() {
-  return fetch_record<MeResponse>(ApiCall{HttpMethod::Get, api_url("/v1/me"), {}, std::nullopt},
-                                  ObserveSend::Yes);
+  return fetch_record<MeResponse>(get_call(api_url("/v1/me")), ObserveSend::Yes);
 }
 
 }  // namespace tavik::api

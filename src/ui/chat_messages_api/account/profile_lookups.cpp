@@ -103,8 +103,7 @@ veltra::Task<std::expected<AccountProfile, ApiError>> fetch_account_by_slug(std:
 
   auto path = format_path("/v1/accounts/{}", {*key});
   if (!path) co_return std::unexpected(refused_path_error());
-  auto answer = co_await fetch_record<AccountBySlugResponse>(
-      ApiCall{HttpMethod::Get, api_url(*path), {}, std::nullopt}, ObserveSend::No);
+  auto answer = co_await fetch_record<AccountBySlugResponse>(get_call(api_url(*path)), ObserveSend::No);
   if (!answer) {
     if (answer.error().kind == ApiError::Kind::NotFound) {
       state().missing_slugs.insert(*key);

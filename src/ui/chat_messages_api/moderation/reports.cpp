@@ -5,12 +5,9 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/auth_token.h"
-#include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/chat_messages_api/moderation/moderation_send.h"
 #include "src/ui/chat_messages_api/moderation/services_directory.h"
-#include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/local_store/me_cache.h"
-#include "veltra/logging.h"
 #include "wire/proto/moderation_records.pb.h"
 
 namespace tavik::api {

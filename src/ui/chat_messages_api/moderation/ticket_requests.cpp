@@ -29,8 +29,7 @@ veltra::Task<std::expected<Record, ApiError>> get_ticket_record(std::string suff
   if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
   auto base = co_await ticket_base_url();
   if (!base) co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
-  ApiCall call{HttpMethod::Get, *base + suffix + form_query(query), {}, std::nullopt};
-  auto answer = co_await send_with_bearer(std::move(call), *token);
+  auto answer = co_await send_with_bearer(get_call(*base + suffix + form_query(query)), *token);
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   auto body = accept_answer(std::move(*answer), Gate::Skip);
   if (!body) co_return std::unexpected(std::move(body.error()));

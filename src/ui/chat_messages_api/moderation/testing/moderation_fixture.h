@@ -6,6 +6,7 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/me_cache.h"
 
@@ -22,6 +23,13 @@ class ModerationTest : public StandInTest {
 
   static constexpr const char* kReportsPath = "/v1/moderation/reports";
   static constexpr const char* kAppealsPath = "/v1/moderation/appeals";
+
+  // The user inspects another account: their own reports and appeals still go.
+  static void inspect_another_account() {
+    le_mode::LeInspectionState target;
+    target.set_target_tavikaccountid("tavikaccountid99");
+    le_mode::enter_le_inspection(target);
+  }
 
   static std::string moderation_url(const std::string& path) {
     return "https://" + stand_in().service_hosts().accounts + path;
