@@ -36,22 +36,24 @@ end=$(date +%s.%N)
 mark() { grep -m1 -E "^\\++ [0-9.]+ $1" "$log" | awk '{print $2}'; }
 t_setup=$(mark './scripts/setup')
 t_build=$(mark 'cmake -S \. -B build -G')
-t_fuzz_build=$(mark 'cmake -S \. -B build-fuzz')
-t_fuzz_runs=$(mark 'mkdir -p build-fuzz/artifacts')
-t_ctest=$(mark 'ctest ')
+t_san_build=$(mark 'cmake -S \. -B build-san')
+t_fuzz_runs=$(mark 'mkdir -p build-san/artifacts')
+t_san_tests=$(mark 'echo .unit tests under ASan')
+t_ctest=$(mark 'ctest --test-dir build --output')
 
 stage() { # name from to
   if [[ -n "$2" && -n "$3" ]]; then
-    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { s = b - a; printf "%-22s %6.0f s  %5.1f min\n", n, s, s / 60 }'
+    awk -v n="$1" -v a="$2" -v b="$3" 'BEGIN { s = b - a; printf "%-26s %6.0f s  %5.1f min\n", n, s, s / 60 }'
   else
-    printf '%-22s (not reached)\n' "$1"
+    printf '%-26s (not reached)\n' "$1"
   fi
 }
 echo "commit $(git -C "$clone" rev-parse --short HEAD), cpus $cpus (nproc $(taskset -c "$cpus" nproc)), cold ccache, $(date -u +%F)"
 stage setup "$t_setup" "$t_build"
-stage "configure + build" "$t_build" "$t_fuzz_build"
-stage "fuzz configure + build" "$t_fuzz_build" "$t_fuzz_runs"
-stage "fuzz runs" "$t_fuzz_runs" "$t_ctest"
+stage "configure + build" "$t_build" "$t_san_build"
+stage "sanitizer configure + build" "$t_san_build" "$t_fuzz_runs"
+stage "fuzz runs" "$t_fuzz_runs" "$t_san_tests"
+stage "unit tests, sanitized" "$t_san_tests" "$t_ctest"
 stage ctest "$t_ctest" "$end"
 stage total "$t_setup" "$end"
 grep -E "tests passed|tests failed" "$log" || true

@@ -89,6 +89,7 @@ function(tavik_module)
                                                   ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
     tavik_use_pch(${M_NAME}_tests TEST)
     gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    add_dependencies(unit_tests ${M_NAME}_tests)
   endif()
 endfunction()
 

@@ -58,6 +58,8 @@ class LeMode : public ::testing::Test {
     }});
   }
   void TearDown() override {
+    // The loads an inspection spawned run to their end here, not in a later test.
+    veltra::testing::run_until_idle();
     install_le_mode_hooks({});
     app_client_store::testing::start_fresh_account();
   }
