@@ -37,15 +37,9 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 // caller skips it) unless marked partial; the wiring test holds this table
 // to what is installed.
 constexpr std::array kMissing{
-    MissingProvider{"SendPathServices::is_resolvable_provisional_dm_id",
-                    "the provisional-DM resolve adapter is not built; provisional DMs are refused", "s3"},
-    MissingProvider{"SendPathServices::resolve_dm_channel", "the provisional-DM resolve adapter is not built",
-                    "s3"},
     MissingProvider{"SendPathServices::self_note_text_for", "no self-note records yet", "s3"},
     MissingProvider{"SendPathServices::update_self_note_text", "no self-note records yet", "s3"},
     MissingProvider{"SendPathServices::set_self_note_server_id", "no self-note records yet", "s3"},
-    MissingProvider{"SendPathServices::dm_audit_facts",
-                    "the DM audit facts are not built; no audit line is sent", "s3"},
     MissingProvider{"OutboxMediaBackend", "the page-side outbox media store is not built; media entries wait",
                     "s3"},
     MissingProvider{"FriendshipServices::account_display_name",
