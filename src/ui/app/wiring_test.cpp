@@ -12,6 +12,7 @@
 #include "src/ui/app/chat_open/chat_open.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -310,6 +311,28 @@ TEST_F(WiredAppTest, ASendRefusedAsTooLongIsToldInAToast) {
   EXPECT_EQ(refused.error(), api::SendChatError::with_text(api::SendChatError::Kind::BodyTooLong, text));
   dom_->settle();
   EXPECT_EQ(toasts(), 1u);
+}
+
+TEST_F(WiredAppTest, AQueuedSelfNoteGetsItsServerIdOnceSent) {
+  const std::string nonce = api::new_client_nonce();
+  store::SelfNoteRecordsList notes;
+  store::SelfNoteRecord& note = *notes.add_entries();
+  note.set_id(1);
+  note.set_text("note to self");
+  note.set_origin("self");
+  note.set_client_nonce(nonce);
+  self_notes::SELF_NOTES.set(notes);
+  store::OutboxEntry entry;
+  entry.set_nonce(nonce);
+  entry.set_channel_id("self-notes-room");
+  entry.set_body("note to self");
+  api::outbox_add(entry);
+
+  run(api::drain_outbox());
+  EXPECT_EQ(api::outbox_len(), 0u);
+  const auto& sent = self_notes::SELF_NOTES.peek().entries(0);
+  ASSERT_TRUE(sent.has_server_message_id());
+  EXPECT_GT(sent.server_message_id(), 0);
 }
 
 TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
