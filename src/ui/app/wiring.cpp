@@ -12,6 +12,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_cache_bridge.h"
 #include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/toast/toast.h"
@@ -37,15 +38,6 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 // caller skips it) unless marked partial; the wiring test holds this table
 // to what is installed.
 constexpr std::array kMissing{
-    MissingProvider{"SendPathServices::is_resolvable_provisional_dm_id",
-                    "the provisional-DM resolve adapter is not built; provisional DMs are refused", "s3"},
-    MissingProvider{"SendPathServices::resolve_dm_channel", "the provisional-DM resolve adapter is not built",
-                    "s3"},
-    MissingProvider{"SendPathServices::self_note_text_for", "no self-note records yet", "s3"},
-    MissingProvider{"SendPathServices::update_self_note_text", "no self-note records yet", "s3"},
-    MissingProvider{"SendPathServices::set_self_note_server_id", "no self-note records yet", "s3"},
-    MissingProvider{"SendPathServices::dm_audit_facts",
-                    "the DM audit facts are not built; no audit line is sent", "s3"},
     MissingProvider{"OutboxMediaBackend", "the page-side outbox media store is not built; media entries wait",
                     "s3"},
     MissingProvider{"FriendshipServices::account_display_name",
@@ -86,6 +78,9 @@ void install_send_path() {
   api::SendPathServices services;
   services.show_toast = toast::show_toast;
   services.queue_refresh_tick = signal_queue::queue_refresh_tick;
+  services.self_note_text_for = self_notes::self_note_text_for;
+  services.update_self_note_text = self_notes::update_self_note_text;
+  services.set_self_note_server_id = self_notes::set_self_note_server_id;
   link_send_path_neighbours(services);
   api::install_send_path_services(std::move(services));
 }

@@ -9,7 +9,10 @@
 
 #include "client_store/store_map.h"
 #include "src/ui/app/app.h"
+#include "src/ui/app/chat_open/chat_open.h"
+#include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -17,7 +20,10 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/friendship/friendship_action_task.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
@@ -197,6 +203,136 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
     expected[name] = missing.partial;
   }
   EXPECT_EQ(installed, expected);
+}
+
+// A direct message to a new contact, as the wired program sends it.
+class WiredDmSendTest : public WiredAppTest {
+ protected:
+  void SetUp() override {
+    WiredAppTest::SetUp();
+    stand_in().put_state("me/tavikaccountid9", {{"username", "nine"}});
+    api::MeResp me;
+    me.set_tavikaccountid("tavikaccountid7");
+    me.set_username("seven");
+    app_client_store::set_value(local_store::kMeCacheKey, me);
+    arrivals_before_ = stand_in().get_state("sent-messages").at("arrivals").size();
+  }
+
+  static api::SendChatResult send(const std::string& chat_id, const std::string& body,
+                                  const std::string& nonce) {
+    return run(api::send_chat_kind(chat_id, body, std::nullopt, std::nullopt, nonce));
+  }
+  static std::size_t resolve_posts() { return recorded("/v1/dm/resolve").size(); }
+  // Every send of this test that reached the service, before its nonce
+  // de-duplicated it.
+  std::vector<nlohmann::json> arrivals() const {
+    const nlohmann::json all = stand_in().get_state("sent-messages").at("arrivals");
+    return {all.begin() + static_cast<std::ptrdiff_t>(arrivals_before_), all.end()};
+  }
+  std::size_t arrivals_of(std::string_view nonce) const {
+    std::size_t n = 0;
+    for (const auto& a : arrivals()) n += a.at("client_nonce") == nonce;
+    return n;
+  }
+  std::vector<nlohmann::json> audit_lines() const {
+    std::vector<nlohmann::json> lines;
+    for (const auto& a : arrivals()) {
+      if (a.at("body").get<std::string>().starts_with("[chat-audit]")) lines.push_back(a);
+    }
+    return lines;
+  }
+
+  static constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9";
+  static constexpr const char* kRoom = "app-dm:tavikaccountid7-tavikaccountid9";
+  std::size_t arrivals_before_ = 0;
+};
+
+TEST_F(WiredDmSendTest, AFirstMessageToANewContactIsQueuedDeliveredOnceAndAudited) {
+  // The user opens the new chat, reached by username; the chat's room is
+  // resolved while it opens.
+  veltra::detail::OwnedCell<AppScreen> screen{AppScreen{screens::Home{HomeTab::Chats}}};
+  chat_open::set_dm_start_method_flag();
+  chat_open::open_dm_chat(chat_open::ScreenSignal(screen.ref()), kProvisional, "Nine", {}, kNoReturnTab);
+  ASSERT_TRUE(veltra::testing::run_until([] { return dm_genesis::dm_start_method_for(kRoom).has_value(); }));
+
+  // The first send loses its connection: the message waits in the outbox.
+  stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"action", "close"}, {"count", 1}});
+  const std::string nonce = api::new_client_nonce();
+  EXPECT_EQ(send(kProvisional, "hello nine", nonce),
+            std::unexpected(api::SendChatError::of(api::SendChatError::Kind::Network)));
+  ASSERT_TRUE(api::outbox_has(nonce));
+  EXPECT_EQ(api::outbox_entry(nonce)->channel_id(), kRoom);
+  EXPECT_TRUE(audit_lines().empty());
+
+  run(api::drain_outbox());
+  ASSERT_TRUE(veltra::testing::run_until([this] { return !audit_lines().empty(); }));
+  dom_->settle();
+  EXPECT_EQ(api::outbox_len(), 0u);
+  EXPECT_EQ(arrivals_of(nonce), 1u);
+  ASSERT_EQ(audit_lines().size(), 1u);
+  EXPECT_EQ(audit_lines()[0].at("body"), "[chat-audit] @seven found @nine by username");
+  EXPECT_EQ(audit_lines()[0].at("channel_id"), kRoom);
+  for (const auto& a : arrivals()) EXPECT_EQ(a.at("channel_id"), kRoom);
+  EXPECT_EQ(resolve_posts(), 1u);
+}
+
+TEST_F(WiredDmSendTest, WithoutAStoredRouteTheSendResolvesTheRoomItself) {
+  stand_in().add_fault({{"path", "/v1/dm/resolve"}, {"status", 503}, {"count", 1}});
+  const std::string nonce = api::new_client_nonce();
+  EXPECT_EQ(send(kProvisional, "hello nine", nonce),
+            std::unexpected(api::SendChatError::of(api::SendChatError::Kind::Network)));
+  ASSERT_TRUE(api::outbox_has(nonce));
+  EXPECT_EQ(api::outbox_entry(nonce)->channel_id(), kProvisional);
+  EXPECT_EQ(api::outbox_last_error(nonce),
+            std::string("Recipient not resolved — server rejected the recipient lookup (HTTP 503) (") +
+                kProvisional + ")");
+  EXPECT_TRUE(arrivals().empty());
+
+  dom_->advance(10'001);  // past the failed lookup's cool-down
+  run(api::drain_outbox());
+  EXPECT_EQ(api::outbox_len(), 0u);
+  EXPECT_EQ(resolve_posts(), 2u);
+  ASSERT_EQ(arrivals().size(), 1u) << "no start method recorded: no audit line";
+  EXPECT_EQ(arrivals()[0].at("channel_id"), kRoom);
+  EXPECT_EQ(arrivals()[0].at("client_nonce"), nonce);
+}
+
+TEST_F(WiredAppTest, ASendRefusedAsTooLongIsToldInAToast) {
+  const std::string text = "Messages are limited to 4000 characters.";
+  auto toasts = [&] {
+    std::size_t n = 0;
+    for (const auto& script : dom_->document().scripts())
+      n += script->source().find(text) != std::string::npos;
+    return n;
+  };
+  const auto refused = run(api::send_chat_kind("8f14e45f-ceea-467f-a0e6-3a5c1b2d9e01", std::string(4001, 'x'),
+                                               std::nullopt, std::nullopt, api::new_client_nonce()));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), api::SendChatError::with_text(api::SendChatError::Kind::BodyTooLong, text));
+  dom_->settle();
+  EXPECT_EQ(toasts(), 1u);
+}
+
+TEST_F(WiredAppTest, AQueuedSelfNoteGetsItsServerIdOnceSent) {
+  const std::string nonce = api::new_client_nonce();
+  store::SelfNoteRecordsList notes;
+  store::SelfNoteRecord& note = *notes.add_entries();
+  note.set_id(1);
+  note.set_text("note to self");
+  note.set_origin("self");
+  note.set_client_nonce(nonce);
+  self_notes::SELF_NOTES.set(notes);
+  store::OutboxEntry entry;
+  entry.set_nonce(nonce);
+  entry.set_channel_id("self-notes-room");
+  entry.set_body("note to self");
+  api::outbox_add(entry);
+
+  run(api::drain_outbox());
+  EXPECT_EQ(api::outbox_len(), 0u);
+  const auto& sent = self_notes::SELF_NOTES.peek().entries(0);
+  ASSERT_TRUE(sent.has_server_message_id());
+  EXPECT_GT(sent.server_message_id(), 0);
 }
 
 TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {

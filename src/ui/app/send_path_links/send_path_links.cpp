@@ -4,8 +4,11 @@
 
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/me_sync/account_changes.h"
+#include "src/ui/app/send_path_links/dm_audit_facts.h"
 #include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_send_channel.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_update.h"
@@ -13,6 +16,11 @@
 namespace tavik::app {
 
 void link_send_path_neighbours(api::SendPathServices& services) {
+  services.is_resolvable_provisional_dm_id = [](std::string_view chat_id) {
+    return api::is_resolvable_provisional_dm_id(chat_id);
+  };
+  services.resolve_dm_channel = api::resolve_dm_send_channel;
+  services.dm_audit_facts = dm_audit_facts_for;
   services.forget_dm_genesis = [](std::string_view chat_id) { dm_genesis::clear_channel_lock(chat_id); };
   services.note_group_locked = [](std::string_view channel_id, std::string_view text) {
     ui_flags::record_group_lock_refusal(channel_id, text);

@@ -1,7 +1,8 @@
 #pragma once
-// The send path's neighbours that live above it: the channel lock marks with
-// the group-lock notice, and the owners of an uploaded picture (the own
-// account and the groups). Main thread only.
+// The send path's neighbours that live above it: the DM room resolution, the
+// facts of the DM audit line, the channel lock marks with the group-lock
+// notice, and the owners of an uploaded picture (the own account and the
+// groups). Main thread only.
 
 #include <string>
 
@@ -10,8 +11,8 @@
 
 namespace tavik::app {
 
-// Fills the lock-mark and picture services into `services`; the others are
-// left as they are.
+// Fills the DM, audit, lock-mark and picture services into `services`; the
+// others are left as they are.
 void link_send_path_neighbours(api::SendPathServices& services);
 
 // "avatar-self": the own account's avatar. "group-photo:" + group id: the

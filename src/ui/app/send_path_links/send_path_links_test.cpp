@@ -4,15 +4,22 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <google/protobuf/text_format.h>
+
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/me_cache.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"
@@ -117,6 +124,59 @@ TEST_F(SendPathLinks, AnUploadedGroupPhotoIsStoredOnceTheServerTookIt) {
   EXPECT_FALSE(run(apply_uploaded_photo("new-group-form", "https://media.example/x.jpg")));
   EXPECT_FALSE(run(apply_uploaded_photo("group-photo:", "https://media.example/x.jpg")));
   EXPECT_TRUE(stand_in().requests().empty());
+}
+
+TEST_F(SendPathLinks, ASendInADirectMessageIsAuditedFromTheChatsRecords) {
+  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
+  session.set_email("seven@example.test");
+  app_client_store::set_value(session);
+  api::MeResp me;
+  me.set_username("seven");
+  me.set_phone("+15550007");
+  app_client_store::set_value(local_store::kMeCacheKey, me);
+  wire::UserGroupRecord climbers;
+  climbers.set_id("g1");
+  climbers.set_name("Climbers");
+  groups_api::USER_GROUPS.set({climbers});
+
+  struct Case {
+    std::string chat;
+    std::optional<std::string> start_method;
+    std::optional<std::string> genesis;  // text form of the DM genesis record
+    std::optional<std::string> line;
+  } cases[] = {
+      {"app-dm:tavikaccountid3-tavikaccountid7", "email",
+       R"(i_initiated: true peer_email: "three@example.test")",
+       "[chat-audit] seven@example.test found three@example.test by email"},
+      {"app-dm:tavikaccountid4-tavikaccountid7", "phone", R"(i_initiated: true peer_phone: "+15550004")",
+       "[chat-audit] +15550007 found +15550004 by phone number"},
+      {"app-dm:tavikaccountid5-tavikaccountid7", "group:g1", R"(peer_username: "five")",
+       "[chat-audit] @five found @seven by Climbers group"},
+      {"app-dm:tavikaccountid6-tavikaccountid7", std::nullopt, R"(peer_username: "six")", std::nullopt},
+      {"app-dm:tavikaccountid7-tavikaccountid8", "username", std::nullopt, std::nullopt},
+  };
+  int n = 100;
+  for (const Case& c : cases) {
+    if (c.start_method) dm_genesis::remember_dm_start_method(c.chat, *c.start_method);
+    if (c.genesis) {
+      api::DmGenesisRecord record;
+      ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(*c.genesis, &record)) << c.chat;
+      api::put_dm_genesis(c.chat, record);
+    }
+    const std::size_t before = accepted().size();
+    ASSERT_TRUE(
+        run(api::send_chat_kind(c.chat, "hi", std::nullopt, std::nullopt, fmt::format("{:032x}", ++n))));
+    if (c.line)
+      ASSERT_TRUE(veltra::testing::run_until([&] { return accepted().size() == before + 2; })) << c.chat;
+    veltra::testing::run_until_idle();
+    const json sent = accepted();
+    ASSERT_EQ(sent.size(), before + (c.line ? 2 : 1)) << c.chat;
+    if (c.line) {
+      EXPECT_EQ(sent.back().at("body"), *c.line);
+      EXPECT_EQ(sent.back().at("channel_id"), c.chat);
+    }
+  }
+  EXPECT_EQ(api::outbox_len(), 0u);
 }
 
 }  // namespace
