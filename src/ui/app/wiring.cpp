@@ -71,6 +71,8 @@ constexpr std::array kMissing{
                     "s4a"},
     MissingProvider{"ChannelVisibilityServices::can_view_channel",
                     "the groups side's channel access is not built; every chat counts as visible", "s4a"},
+    MissingProvider{"RealtimeChannelHooks::close",
+                    "the realtime channel is not built; a ban ends a session that opened none", "s5b1"},
     MissingProvider{"install_oauth_callback_listener",
                     "the sign-in flow that takes the callback URL is not built", "s5c1"},
 };

@@ -10,6 +10,7 @@
 #include "client_store/store_map.h"
 #include "src/ui/app/app.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -182,6 +183,7 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"CatchUpServices::queue_refresh_tick", bool(catch_up.queue_refresh_tick)},
       {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
       {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
+      {"RealtimeChannelHooks::close", bool(realtime::realtime_channel_hooks().close)},
   };
   // Hooks this test cannot look into; the table must still name them.
   const std::set<std::string> not_inspectable{"install_oauth_callback_listener"};
