@@ -18,6 +18,7 @@
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/chat_messages_api/outbox_media_page.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
@@ -46,8 +47,8 @@ constexpr std::array kMissing{
     MissingProvider{"SendPathServices::set_self_note_server_id", "no self-note records yet", "s3"},
     MissingProvider{"SendPathServices::dm_audit_facts",
                     "the DM audit facts are not built; no audit line is sent", "s3"},
-    MissingProvider{"OutboxMediaBackend", "the page-side outbox media store is not built; media entries wait",
-                    "s3"},
+    MissingProvider{"OutboxMediaBackend::upload",
+                    "the media upload is not built; pending media entries wait in the outbox", "s8"},
     MissingProvider{"FriendshipServices::account_display_name",
                     "the friend graph's name map is not kept yet; the cached profile's name is used", "s4a",
                     true},
@@ -93,7 +94,8 @@ void install_send_path() {
 }
 
 void install_outbox_media(const WiringEdges& edges) {
-  if (edges.outbox_media) api::install_outbox_media_backend(*edges.outbox_media);
+  api::install_outbox_media_backend(edges.outbox_media ? *edges.outbox_media
+                                                       : api::page_outbox_media_backend());
 }
 
 void install_friendship() {

@@ -1,5 +1,6 @@
 #include "src/ui/app/wiring.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +19,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/friendship/friendship_action_task.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -154,6 +156,8 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& friendship = api::friendship_services();
   const auto& catch_up = history_sync::catch_up_services();
   const auto& visibility = api::channel_visibility_services();
+  ASSERT_NE(api::outbox_media_backend(), nullptr);
+  const auto& media = *api::outbox_media_backend();
   const std::map<std::string, bool> installed{
       {"SendPathServices::is_resolvable_provisional_dm_id", bool(send.is_resolvable_provisional_dm_id)},
       {"SendPathServices::resolve_dm_channel", bool(send.resolve_dm_channel)},
@@ -166,7 +170,11 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"SendPathServices::dm_audit_facts", bool(send.dm_audit_facts)},
       {"SendPathServices::note_group_locked", bool(send.note_group_locked)},
       {"SendPathServices::apply_photo", bool(send.apply_photo)},
-      {"OutboxMediaBackend", api::outbox_media_backend() != nullptr},
+      {"OutboxMediaBackend::read_staged", bool(media.read_staged)},
+      {"OutboxMediaBackend::delete_outbox_media", bool(media.delete_outbox_media)},
+      {"OutboxMediaBackend::delete_attach_raw", bool(media.delete_attach_raw)},
+      {"OutboxMediaBackend::store_resume_token", bool(media.store_resume_token)},
+      {"OutboxMediaBackend::upload", bool(media.upload)},
       {"FriendshipServices::profile_label_for", bool(friendship.profile_label_for)},
       {"FriendshipServices::account_display_name", bool(friendship.account_display_name)},
       {"FriendshipServices::cached_avatar_url", bool(friendship.cached_avatar_url)},
@@ -199,6 +207,28 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
     expected[name] = missing.partial;
   }
   EXPECT_EQ(installed, expected);
+}
+
+TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
+  const std::string staged = std::string(32, 'a');
+  for (std::size_t i = 0; i <= api::kOutboxCapacity; ++i) {
+    store::OutboxEntry entry;
+    entry.set_nonce(i == 0 ? staged : fmt::format("{:032x}", i));
+    entry.set_channel_id("chat-a");
+    entry.set_body(i == 0 ? "[pending-media:photo|image/png|cat.png|4|]" : fmt::format("text {}", i));
+    api::outbox_add(std::move(entry));
+  }
+  const std::string call = fmt::format("return await deleteOutboxMedia(\"{}\");", staged);
+  std::shared_ptr<veltra::testing::FakeScript> deletion;
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    for (const auto& script : dom_->document().scripts()) {
+      if (script->source().ends_with(call)) deletion = script;
+    }
+    return deletion != nullptr;
+  }));
+  EXPECT_FALSE(api::outbox_has(staged));
+  deletion->page_return("ok");
+  dom_->settle();
 }
 
 TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
