@@ -1,15 +1,12 @@
-// tavik-chat: opens the client store, describes the window and hands control
-// to the host with the root component App.
+// tavik-chat: describes the window and hands control to the host, with the
+// client store around it, and the root component App.
 
 #include <gtk/gtk.h>
 
 #include <string_view>
 
-#include "client_store/init.h"
-#include "client_store/store_tasks.h"
 #include "desktop_host/appmedia_scheme.h"
-#include "desktop_host/host.h"
-#include "desktop_host/host_log.h"
+#include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
 #include "desktop_host/single_instance.h"
 #include "desktop_host/vdom_root.h"
@@ -36,8 +33,6 @@ int main(int argc, char** argv) {
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("cannot open the display");
 
-  app_client_store::init("app-chat-store");
-
   Config config;
   config.window_settings.title = "Tavik Chat";
   config.window_settings.width = 430.0;
@@ -50,11 +45,5 @@ int main(int argc, char** argv) {
 
   veltra::log::install_logging();
 
-  int code = run_host([] { return make_vdom_root(tavik::app::App); }, std::move(config));
-  // Writes of the last half second would be lost otherwise.
-  if (auto flushed = app_client_store::flush_now(); !flushed) {
-    host_log()->warn("the client store's last changes were not written");
-  }
-  app_client_store::close_store();
-  return code;
+  return run_host_with_store([] { return make_vdom_root(tavik::app::App); }, std::move(config));
 }

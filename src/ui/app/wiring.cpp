@@ -19,6 +19,7 @@
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/chat_messages_api/outbox_media_page.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
@@ -38,8 +39,8 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 // caller skips it) unless marked partial; the wiring test holds this table
 // to what is installed.
 constexpr std::array kMissing{
-    MissingProvider{"OutboxMediaBackend", "the page-side outbox media store is not built; media entries wait",
-                    "s3"},
+    MissingProvider{"OutboxMediaBackend::upload",
+                    "the media upload is not built; pending media entries wait in the outbox", "s8"},
     MissingProvider{"FriendshipServices::account_display_name",
                     "the friend graph's name map is not kept yet; the cached profile's name is used", "s4a",
                     true},
@@ -63,6 +64,8 @@ constexpr std::array kMissing{
                     "s4a"},
     MissingProvider{"ChannelVisibilityServices::can_view_channel",
                     "the groups side's channel access is not built; every chat counts as visible", "s4a"},
+    MissingProvider{"RealtimeChannelHooks::close",
+                    "the realtime channel is not built; a ban ends a session that opened none", "s5b1"},
     MissingProvider{"install_oauth_callback_listener",
                     "the sign-in flow that takes the callback URL is not built", "s5c1"},
 };
@@ -86,7 +89,8 @@ void install_send_path() {
 }
 
 void install_outbox_media(const WiringEdges& edges) {
-  if (edges.outbox_media) api::install_outbox_media_backend(*edges.outbox_media);
+  api::install_outbox_media_backend(edges.outbox_media ? *edges.outbox_media
+                                                       : api::page_outbox_media_backend());
 }
 
 void install_friendship() {

@@ -16,8 +16,8 @@
 namespace tavik::app {
 
 struct WiringEdges {
-  // The page-side store of queued media bytes and their upload. Without one,
-  // media entries wait in the outbox.
+  // The store of queued media bytes and their upload. Without one, the
+  // page's outbox media database is used (no upload yet: media entries wait).
   std::optional<api::OutboxMediaBackend> outbox_media;
 };
 

@@ -1,5 +1,6 @@
 #include "src/ui/app/wiring.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +13,7 @@
 #include "src/ui/app/chat_open/chat_open.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -159,6 +161,8 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& friendship = api::friendship_services();
   const auto& catch_up = history_sync::catch_up_services();
   const auto& visibility = api::channel_visibility_services();
+  ASSERT_NE(api::outbox_media_backend(), nullptr);
+  const auto& media = *api::outbox_media_backend();
   const std::map<std::string, bool> installed{
       {"SendPathServices::is_resolvable_provisional_dm_id", bool(send.is_resolvable_provisional_dm_id)},
       {"SendPathServices::resolve_dm_channel", bool(send.resolve_dm_channel)},
@@ -171,7 +175,11 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"SendPathServices::dm_audit_facts", bool(send.dm_audit_facts)},
       {"SendPathServices::note_group_locked", bool(send.note_group_locked)},
       {"SendPathServices::apply_photo", bool(send.apply_photo)},
-      {"OutboxMediaBackend", api::outbox_media_backend() != nullptr},
+      {"OutboxMediaBackend::read_staged", bool(media.read_staged)},
+      {"OutboxMediaBackend::delete_outbox_media", bool(media.delete_outbox_media)},
+      {"OutboxMediaBackend::delete_attach_raw", bool(media.delete_attach_raw)},
+      {"OutboxMediaBackend::store_resume_token", bool(media.store_resume_token)},
+      {"OutboxMediaBackend::upload", bool(media.upload)},
       {"FriendshipServices::profile_label_for", bool(friendship.profile_label_for)},
       {"FriendshipServices::account_display_name", bool(friendship.account_display_name)},
       {"FriendshipServices::cached_avatar_url", bool(friendship.cached_avatar_url)},
@@ -188,6 +196,7 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"CatchUpServices::queue_refresh_tick", bool(catch_up.queue_refresh_tick)},
       {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
       {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
+      {"RealtimeChannelHooks::close", bool(realtime::realtime_channel_hooks().close)},
   };
   // Hooks this test cannot look into; the table must still name them.
   const std::set<std::string> not_inspectable{"install_oauth_callback_listener"};
@@ -333,18 +342,38 @@ TEST_F(WiredAppTest, AQueuedSelfNoteGetsItsServerIdOnceSent) {
   const auto& sent = self_notes::SELF_NOTES.peek().entries(0);
   ASSERT_TRUE(sent.has_server_message_id());
   EXPECT_GT(sent.server_message_id(), 0);
-}
+  TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
+    const std::string staged = std::string(32, 'a');
+    for (std::size_t i = 0; i <= api::kOutboxCapacity; ++i) {
+      store::OutboxEntry entry;
+      entry.set_nonce(i == 0 ? staged : fmt::format("{:032x}", i));
+      entry.set_channel_id("chat-a");
+      entry.set_body(i == 0 ? "[pending-media:photo|image/png|cat.png|4|]" : fmt::format("text {}", i));
+      api::outbox_add(std::move(entry));
+    }
+    const std::string call = fmt::format("return await deleteOutboxMedia(\"{}\");", staged);
+    std::shared_ptr<veltra::testing::FakeScript> deletion;
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      for (const auto& script : dom_->document().scripts()) {
+        if (script->source().ends_with(call)) deletion = script;
+      }
+      return deletion != nullptr;
+    }));
+    EXPECT_FALSE(api::outbox_has(staged));
+    deletion->page_return("ok");
+    dom_->settle();
+  }
 
-TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
-  dom_.reset();
-  api::OutboxMediaBackend backend;
-  backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
-    co_return std::nullopt;
-  };
-  dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
-  ASSERT_NE(api::outbox_media_backend(), nullptr);
-  EXPECT_TRUE(api::outbox_media_backend()->read_staged);
-}
+  TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
+    dom_.reset();
+    api::OutboxMediaBackend backend;
+    backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
+      co_return std::nullopt;
+    };
+    dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
+    ASSERT_NE(api::outbox_media_backend(), nullptr);
+    EXPECT_TRUE(api::outbox_media_backend()->read_staged);
+  }
 
 }  // namespace
 }  // namespace tavik::app

@@ -3,8 +3,9 @@
 // The staged records live in the web engine's databases ("app-chat-outbox-
 // media", keyed by client nonce, and the attachment staging store) and the
 // upload belongs to the media upload; both reach the send path through this
-// backend, which the host installs once page scripts can run. Until one is
-// installed a drain leaves pending media entries untouched. Main thread only.
+// backend, which the wiring root installs (the page's: outbox_media_page.h).
+// Without `read_staged` and `upload` a drain leaves pending media entries
+// untouched. Main thread only.
 
 #include <cstdint>
 #include <expected>

@@ -10,6 +10,7 @@
 #include "src/models/clock.h"
 #include "src/models/session_epoch.h"
 #include "src/models/strict_json.h"
+#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
@@ -90,6 +91,7 @@ void end_session_on_ban() {
   local_store::put_string_value(local_store::kSignedOutAtKey, std::to_string(models::now_unix_ms()));
   local_store::put_string_value(kAuthStatusKey, kSignedOutStatus);
   models::bump_session_epoch();
+  realtime::close_realtime_channel();
 }
 
 }  // namespace tavik::api

@@ -24,7 +24,7 @@ bool intercept_ban_body(const nlohmann::json& body);
 
 // Ends the session locally after a ban: removes the stored session and any
 // pending sign-up, writes the sign-out stamp and the status "Signed out.",
-// and raises the session epoch.
+// raises the session epoch and closes the realtime channel.
 void end_session_on_ban();
 
 }  // namespace tavik::api

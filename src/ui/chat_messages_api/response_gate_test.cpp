@@ -12,6 +12,7 @@
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
 #include "src/models/session_epoch.h"
+#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
 #include "src/ui/local_store/account_session_store.h"
@@ -38,7 +39,10 @@ class ResponseGate : public ::testing::Test {
     local_store::put_string_value("app_pending_signup", "pending");
     local_store::put_string_value("app_auth_status", "Signed in.");
   }
-  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override {
+    realtime::testing::reset_realtime_channel_hooks();
+    app_client_store::testing::start_fresh_account();
+  }
 
   static bool session_ended() {
     return !app_client_store::get_value<models::AccountSession>() &&
@@ -82,8 +86,11 @@ TEST_F(ResponseGate, ForbiddenBodiesTable) {
       {"error not a text", 403, R"({"error":true})", false, std::nullopt, std::nullopt},
       {"not a 403", 401, R"({"error":"account_banned"})", false, std::nullopt, std::nullopt},
   };
+  int closes = 0;
+  realtime::install_realtime_channel_hooks({.close = [&closes] { ++closes; }});
   for (Case& c : cases) {
     SetUp();
+    closes = 0;
     const std::int64_t epoch = models::session_epoch();
     if (c.banned && c.banned->message == "<fallback>") c.banned->message = banned_account_message();
 
@@ -96,6 +103,7 @@ TEST_F(ResponseGate, ForbiddenBodiesTable) {
     EXPECT_EQ(ui_flags::BANNED_ACCOUNT_NOTICE.peek(), c.banned) << c.what;
     EXPECT_EQ(ui_flags::MODERATION_NOTICE_OPEN.peek(), c.moderation || c.banned) << c.what;
     EXPECT_EQ(ui_flags::SIGN_IN_SCREEN_REQUEST.peek(), c.ends_session) << c.what;
+    EXPECT_EQ(closes, c.ends_session ? 1 : 0) << c.what << ": the realtime channel closes with the session";
   }
 }
 

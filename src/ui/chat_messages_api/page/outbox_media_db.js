@@ -1,0 +1,74 @@
+// The outbox media database: the bytes of queued media messages, keyed by
+// the message's client nonce, as {blob, mime, name, size,
+// multipart_session_token}. Follows the staging-store prelude; the native
+// side appends one call and returns its answer.
+
+function outboxMediaDb() {
+  return openStagingDb("app-chat-outbox-media", "media");
+}
+
+function blobDataUrl(blob) {
+  return new Promise((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.onerror = () => reject(reader.error || new Error("read"));
+    reader.readAsDataURL(blob);
+  });
+}
+
+// The staged record of `nonce` as JSON text {mime, name, size, data_url,
+// multipart_session_token}, or "null" when there is none or it cannot be
+// read.
+async function readOutboxMedia(nonce) {
+  let db = null;
+  try {
+    db = await outboxMediaDb();
+    const record = await stagingTransaction(db, "media", "readonly", "get", (store) => {
+      const request = store.get(nonce);
+      return () => request.result;
+    });
+    if (!record || typeof record !== "object" || !(record.blob instanceof Blob)) return "null";
+    const token = record.multipart_session_token;
+    return JSON.stringify({
+      mime: typeof record.mime === "string" && record.mime ? record.mime : record.blob.type,
+      name: typeof record.name === "string" ? record.name : "",
+      size: record.blob.size,
+      data_url: await blobDataUrl(record.blob),
+      multipart_session_token: typeof token === "string" && token ? token : null,
+    });
+  } catch (_) {
+    return "null";
+  } finally {
+    if (db) db.close();
+  }
+}
+
+// Forgets the staged record of `nonce`: "ok", or "ERR" when anything failed.
+function deleteOutboxMedia(nonce) {
+  return withStagingDb(outboxMediaDb, (db) =>
+    stagingTransaction(db, "media", "readwrite", "delete", (store) => {
+      store.delete(nonce);
+      return "ok";
+    }),
+  );
+}
+
+// Keeps a multipart session token in the staged record of `nonce`, so that a
+// later pass resumes the upload: "ok", or "ERR" when there is no such record
+// or anything failed. The read and the write share one transaction.
+function storeOutboxResumeToken(nonce, token) {
+  return withStagingDb(outboxMediaDb, (db) =>
+    stagingTransaction(db, "media", "readwrite", "put", (store) => {
+      let stored = false;
+      const request = store.get(nonce);
+      request.onsuccess = () => {
+        const record = request.result;
+        if (!record || typeof record !== "object") return;
+        record.multipart_session_token = token;
+        store.put(record, nonce);
+        stored = true;
+      };
+      return () => (stored ? "ok" : "ERR");
+    }),
+  );
+}
