@@ -145,10 +145,11 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
                  "body": {"country_calling_code": "+1"}, "count": 1}
         await self.session.post(self.ready["control"] + "/faults", json=fault)
         started = time.monotonic()
-        with self.assertRaises(asyncio.TimeoutError):
-            async with self.session.get(config["calling_code_url"], timeout=aiohttp.ClientTimeout(total=6)):
-                pass
-        self.assertGreaterEqual(time.monotonic() - started, 5.9)
+        async with self.session.get(config["calling_code_url"], headers={"Origin": PAGE_ORIGIN}) as answer:
+            self.assertEqual((answer.status, await answer.json()), (200, {"country_calling_code": "+1"}))
+            self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+        # Later than the 6 s after which the page script gives up.
+        self.assertGreater(time.monotonic() - started, 6.0)
         async with self.session.get(self.ready["control"] + "/requests?service=ip_geolocation") as answer:
             self.assertEqual([r["path"] for r in (await answer.json())["requests"]], ["/calling-code/json"])
 
