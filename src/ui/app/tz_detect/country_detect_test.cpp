@@ -83,6 +83,7 @@ TEST_F(CountryDetect, CountryCodeSelectsTheRowWhoseFlagSpellsIt) {
       {{"GB"}, gb},
       {{"gb"}, gb},
       {{" GB "}, gb},
+      {{" gb\n"}, gb},
       {{"Sg"}, 0},
       {{"US"}, row_named("United States")},
       {{"GBR"}, std::nullopt},
