@@ -119,6 +119,28 @@ class Members {
     return value.get<std::string>();
   }
 
+  // "https://" and a host with an optional port, then a path (or nothing).
+  std::string https_url(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_string()) fail(child(key), "expected a string");
+    auto text = value.get<std::string>();
+    constexpr std::string_view kScheme = "https://";
+    const std::string_view rest = std::string_view(text).starts_with(kScheme)
+                                      ? std::string_view(text).substr(kScheme.size())
+                                      : std::string_view();
+    const std::string_view authority = rest.substr(0, rest.find('/'));
+    const std::string_view path = rest.substr(authority.size());
+    bool plain_path = true;
+    for (unsigned char c : path) {
+      if (c <= ' ' || c >= 0x7f || c == '"' || c == '\\' || c == '<' || c == '>' || c == '#')
+        plain_path = false;
+    }
+    if (!is_service_host(authority) || !plain_path) {
+      fail(child(key), "expected an https URL with a lower-case host name");
+    }
+    return text;
+  }
+
   std::string child(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
 
   std::string host(const std::string& key) {
@@ -274,6 +296,12 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
       w.finish();
     }
     config.services = service_hosts(m.take("services"), "services");
+    {
+      Members g(m.take("ip_geolocation"), "ip_geolocation");
+      config.ip_geolocation.calling_code_url = g.https_url("calling_code_url");
+      config.ip_geolocation.country_url = g.https_url("country_url");
+      g.finish();
+    }
     {
       Members support(m.take("support"), "support");
       config.support.email = support.email("email");

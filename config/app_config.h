@@ -103,9 +103,20 @@ struct SupportContact {
   std::string email;
 };
 
+// Public IP-geolocation services that page scripts ask for the network's
+// country. The page fetches them itself (from the page origin), so each
+// must answer it with Access-Control-Allow-Origin.
+struct IpGeolocation {
+  // JSON with "country_calling_code" written as "+" and digits ("+65").
+  std::string calling_code_url;
+  // JSON with the two-letter "country" ("SG").
+  std::string country_url;
+};
+
 struct AppConfig {
   WebFront web_front;
   ServiceHosts services;
+  IpGeolocation ip_geolocation;
   SupportContact support;
   MapsService maps;
   EmbedServices embeds;

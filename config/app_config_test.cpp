@@ -26,6 +26,8 @@ TEST(AppConfig, ProductionAndFakeDocumentsLoad) {
   EXPECT_EQ(fake.web_front.host, "chat.tavik.test");
   EXPECT_EQ(fake.embeds.video_service.short_link_hosts, HostList{"video-short.test"});
   EXPECT_EQ(fake.embeds.live_streaming.clip_embed_host, "clips.live.test");
+  EXPECT_EQ(fake.ip_geolocation.calling_code_url, "https://ip-calling-code.test/json/");
+  EXPECT_EQ(fake.ip_geolocation.country_url, "https://ip-country.test/json");
 }
 
 TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
@@ -53,6 +55,16 @@ TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
        "embeds.adult_video_sites: expected an array of 6 services"},
       {"site", [](json& j) { j["embeds"]["adult_video_sites"][2]["hosts"][0] = 7; },
        "embeds.adult_video_sites[2].hosts[0]: expected a string"},
+      {"geolocation", [](json& j) { j["ip_geolocation"].erase("country_url"); },
+       "ip_geolocation.country_url: missing"},
+      {"plain http", [](json& j) { j["ip_geolocation"]["country_url"] = "http://geo.example/json"; },
+       "ip_geolocation.country_url: expected an https URL with a lower-case host name"},
+      {"script scheme", [](json& j) { j["ip_geolocation"]["calling_code_url"] = "javascript:alert(1)"; },
+       "ip_geolocation.calling_code_url: expected an https URL with a lower-case host name"},
+      {"quote in path", [](json& j) { j["ip_geolocation"]["calling_code_url"] = "https://geo.example/a\"b"; },
+       "ip_geolocation.calling_code_url: expected an https URL with a lower-case host name"},
+      {"no host", [](json& j) { j["ip_geolocation"]["calling_code_url"] = "https:///json"; },
+       "ip_geolocation.calling_code_url: expected an https URL with a lower-case host name"},
   };
   for (const Case& c : cases) {
     json document = base;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The local stand-in service: the accounts service, the chat API and the
-media service over HTTPS on loopback, one free port each, with a test CA made
-at start; a control API for tests; a listener that stalls TLS handshakes.
+"""The local stand-in service: the accounts service, the chat API, the
+media service and the IP-geolocation services over HTTPS on loopback, one
+free port each, with a test CA made at start; a control API for tests; a listener that stalls TLS handshakes.
 
 When it is ready it prints one line on standard output: a JSON object with
 the three service hosts ("127.0.0.1:port"), the control URL, the stall host,
@@ -38,6 +38,7 @@ from tavik_stand_in.friendships import Friendships  # noqa: E402
 from tavik_stand_in.friend_graph import FriendGraph  # noqa: E402
 from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
+from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
@@ -76,6 +77,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path)
         "media_host": hosts["media"],
         "test_ca_file": str(ca_file),
     }
+    config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
 
@@ -120,12 +122,14 @@ async def serve(args, work: Path) -> None:
     groups = Groups(records)
     friend_graph = FriendGraph(state)
     message_send = MessageSend(records)
+    ip_geolocation = IpGeolocation()
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes(), recorder, faults, origins),
         "media": make_service_app("media", [], recorder, faults, origins),
+        "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
     }
     runners, hosts = [], {}
     for name, app in apps.items():
@@ -142,6 +146,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
     control_app.router.add_routes(message_send.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
+    control_app.router.add_routes(ip_geolocation.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

@@ -48,7 +48,7 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
         return f"https://{self.ready[service]}{path}"
 
     async def test_preflights_answer_the_page_origin_only(self):
-        for service in ("accounts", "chat_api", "media"):
+        for service in ("accounts", "chat_api", "media", "ip_geolocation"):
             async with self.session.options(
                 self.api("/auth/start", service),
                 headers={
@@ -107,6 +107,52 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
             recorded = (await answer.json())["requests"]
         self.assertEqual([r["path"] for r in recorded], ["/v1/x", "/v1/xy", "/v1/x"])
 
+    async def test_ip_geolocation_answers_the_page(self):
+        config = json.loads(Path(self.ready["config_file"]).read_text())["ip_geolocation"]
+        page = {"Origin": PAGE_ORIGIN}
+
+        async def answers():
+            out = []
+            for key in ("calling_code_url", "country_url"):
+                async with self.session.get(config[key], headers=page) as answer:
+                    self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+                    out.append((answer.status, await answer.json()))
+            return out
+
+        (cc_status, cc), (country_status, country) = await answers()
+        self.assertEqual((cc_status, cc["country_calling_code"]), (200, "+65"))
+        self.assertEqual((country_status, country["country"]), (200, "SG"))
+
+        seed = {"country_calling_code": "+44", "country": None}
+        async with self.session.put(self.ready["control"] + "/state/ip-geolocation", json=seed) as answer:
+            self.assertEqual(answer.status, 200)
+        (_, cc), (_, country) = await answers()
+        self.assertEqual(cc["country_calling_code"], "+44")
+        self.assertNotIn("country", country)
+        seed = {"country_calling_code": "+65", "country": "SG"}
+        await self.session.put(self.ready["control"] + "/state/ip-geolocation", json=seed)
+
+        # A service error still reaches the page, so the script can see its status.
+        fault = {"service": "ip_geolocation", "path": "/country/json", "status": 500, "body": "down", "count": 1}
+        await self.session.post(self.ready["control"] + "/faults", json=fault)
+        async with self.session.get(config["country_url"], headers=page) as answer:
+            self.assertEqual(answer.status, 500)
+            self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+
+    async def test_ip_geolocation_can_answer_later_than_the_page_waits(self):
+        config = json.loads(Path(self.ready["config_file"]).read_text())["ip_geolocation"]
+        fault = {"service": "ip_geolocation", "path": "/calling-code/json", "delay_ms": 6500,
+                 "body": {"country_calling_code": "+1"}, "count": 1}
+        await self.session.post(self.ready["control"] + "/faults", json=fault)
+        started = time.monotonic()
+        async with self.session.get(config["calling_code_url"], headers={"Origin": PAGE_ORIGIN}) as answer:
+            self.assertEqual((answer.status, await answer.json()), (200, {"country_calling_code": "+1"}))
+            self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+        # Later than the 6 s after which the page script gives up.
+        self.assertGreater(time.monotonic() - started, 6.0)
+        async with self.session.get(self.ready["control"] + "/requests?service=ip_geolocation") as answer:
+            self.assertEqual([r["path"] for r in (await answer.json())["requests"]], ["/calling-code/json"])
+
     async def test_program_configuration_points_at_the_stand_in(self):
         config = json.loads(Path(self.ready["config_file"]).read_text())
         production = json.loads((HERE.parents[1] / "config" / "production.json").read_text())
@@ -119,8 +165,14 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
                 "test_ca_file": self.ready["ca_file"],
             },
         )
-        self.assertEqual({k: v for k, v in config.items() if k != "services"},
-                         {k: v for k, v in production.items() if k != "services"})
+        geolocation = f"https://{self.ready['ip_geolocation']}"
+        self.assertEqual(
+            config["ip_geolocation"],
+            {"calling_code_url": geolocation + "/calling-code/json", "country_url": geolocation + "/country/json"},
+        )
+        replaced = ("services", "ip_geolocation")
+        self.assertEqual({k: v for k, v in config.items() if k not in replaced},
+                         {k: v for k, v in production.items() if k not in replaced})
 
 
 class LifetimeTest(unittest.TestCase):

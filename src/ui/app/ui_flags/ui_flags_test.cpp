@@ -7,6 +7,7 @@
 #include "src/ui/app/ui_flags/appeal_markers.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
+#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/app/ui_flags/upload_limit.h"
 
@@ -176,6 +177,14 @@ TEST_F(UiFlags, SignOutResetBringsEveryGlobalBackToItsDefault) {
   EXPECT_FALSE(BANNED_ACCOUNT_NOTICE.peek());
   EXPECT_FALSE(REPORT_RESULT.peek());
   EXPECT_FALSE(DM_RESOLVE_NOTICE.peek());
+}
+
+TEST_F(UiFlags, NotificationsStartOnAndTheSignOutResetTurnsThemOnAgain) {
+  EXPECT_TRUE(PUSH_ENABLED.peek());
+  set_push_enabled(false);
+  EXPECT_FALSE(PUSH_ENABLED.peek());
+  veltra::reset_all_global_signals();
+  EXPECT_TRUE(PUSH_ENABLED.peek());
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "src/ui/app/toast/toast.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "veltra/testing/fake_document.h"
+#include "veltra/vdom/document.h"
+
+namespace tavik::toast {
+namespace {
+
+TEST(Toast, TheTextGoesInAsAQuotedStringSetAsTextContent) {
+  struct Case {
+    std::string text;
+    std::string quoted;
+  } cases[] = {
+      {"Saved", "\"Saved\""},
+      {"</script><b>\"hi\"</b>", "\"</script><b>\\\"hi\\\"</b>\""},
+      {"line\nbreak", "\"line\\nbreak\""},
+      {"bad \xff utf-8", "\"\""},  // cannot be quoted: an empty toast
+  };
+  for (const Case& c : cases) {
+    veltra::testing::FakeDocument page;
+    veltra::DocumentInstallation installed(page);
+    show_toast(c.text);
+    ASSERT_NE(page.last(), nullptr);
+    const std::string& script = page.last()->source();
+    EXPECT_NE(script.find("t.textContent=" + c.quoted + ";"), std::string::npos) << script;
+    EXPECT_TRUE(
+        script.starts_with("(function(){var host=document.getElementById('app-frame')||document.body;"));
+    EXPECT_TRUE(script.ends_with("setTimeout(function(){t.remove();},260);},2800);})();"));
+  }
+}
+
+}  // namespace
+}  // namespace tavik::toast

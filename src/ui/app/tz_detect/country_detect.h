@@ -1,0 +1,32 @@
+#pragma once
+// The country of the network address, for the phone-country pickers. Each
+// task asks a public IP-geolocation service (config ip_geolocation) through
+// a page script, waits for its first answer and never retries; failures and
+// a service slower than 6 s end in "nothing detected" without a word to
+// the user.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "veltra/task.h"
+
+namespace tavik::tz_detect {
+
+// The first row of the country table whose dial code is the service's
+// calling code, trimmed ("+1" gives the first of its seventeen rows); none
+// when the service gives no code or one no row has.
+veltra::Task<std::optional<std::size_t>> detect_country_calling_code();
+
+// Fills the chat list's PHONE_COUNTRY_SELECTION with the first row whose flag
+// spells the service's two-letter country (trimmed, either case). Does
+// nothing when a country is already selected (read once, before asking) or
+// when no row matches. One of the start-up background tasks.
+veltra::Task<void> detect_country_code();
+
+// The page scripts, with the endpoint in front as a JSON-quoted constant.
+std::string calling_code_script(std::string_view endpoint);
+std::string country_code_script(std::string_view endpoint);
+
+}  // namespace tavik::tz_detect
