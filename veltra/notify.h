@@ -36,6 +36,9 @@ class Notify {
   void notify();
   // Wakes kept for the next waits.
   std::size_t kept() const { return kept_; }
+  // Drops the kept wakes (what they asked for is gone, say with the account
+  // that asked); a wait already parked stays parked.
+  void forget_kept() { kept_ = 0; }
 
   // co_await: completes at once when a wake is kept, else at the next wake.
   Wait wait();

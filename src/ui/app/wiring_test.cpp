@@ -342,38 +342,40 @@ TEST_F(WiredAppTest, AQueuedSelfNoteGetsItsServerIdOnceSent) {
   const auto& sent = self_notes::SELF_NOTES.peek().entries(0);
   ASSERT_TRUE(sent.has_server_message_id());
   EXPECT_GT(sent.server_message_id(), 0);
-  TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
-    const std::string staged = std::string(32, 'a');
-    for (std::size_t i = 0; i <= api::kOutboxCapacity; ++i) {
-      store::OutboxEntry entry;
-      entry.set_nonce(i == 0 ? staged : fmt::format("{:032x}", i));
-      entry.set_channel_id("chat-a");
-      entry.set_body(i == 0 ? "[pending-media:photo|image/png|cat.png|4|]" : fmt::format("text {}", i));
-      api::outbox_add(std::move(entry));
-    }
-    const std::string call = fmt::format("return await deleteOutboxMedia(\"{}\");", staged);
-    std::shared_ptr<veltra::testing::FakeScript> deletion;
-    ASSERT_TRUE(veltra::testing::run_until([&] {
-      for (const auto& script : dom_->document().scripts()) {
-        if (script->source().ends_with(call)) deletion = script;
-      }
-      return deletion != nullptr;
-    }));
-    EXPECT_FALSE(api::outbox_has(staged));
-    deletion->page_return("ok");
-    dom_->settle();
-  }
+}
 
-  TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
-    dom_.reset();
-    api::OutboxMediaBackend backend;
-    backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
-      co_return std::nullopt;
-    };
-    dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
-    ASSERT_NE(api::outbox_media_backend(), nullptr);
-    EXPECT_TRUE(api::outbox_media_backend()->read_staged);
+TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
+  const std::string staged = std::string(32, 'a');
+  for (std::size_t i = 0; i <= api::kOutboxCapacity; ++i) {
+    store::OutboxEntry entry;
+    entry.set_nonce(i == 0 ? staged : fmt::format("{:032x}", i));
+    entry.set_channel_id("chat-a");
+    entry.set_body(i == 0 ? "[pending-media:photo|image/png|cat.png|4|]" : fmt::format("text {}", i));
+    api::outbox_add(std::move(entry));
   }
+  const std::string call = fmt::format("return await deleteOutboxMedia(\"{}\");", staged);
+  std::shared_ptr<veltra::testing::FakeScript> deletion;
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    for (const auto& script : dom_->document().scripts()) {
+      if (script->source().ends_with(call)) deletion = script;
+    }
+    return deletion != nullptr;
+  }));
+  EXPECT_FALSE(api::outbox_has(staged));
+  deletion->page_return("ok");
+  dom_->settle();
+}
+
+TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
+  dom_.reset();
+  api::OutboxMediaBackend backend;
+  backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
+    co_return std::nullopt;
+  };
+  dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
+  ASSERT_NE(api::outbox_media_backend(), nullptr);
+  EXPECT_TRUE(api::outbox_media_backend()->read_staged);
+}
 
 }  // namespace
 }  // namespace tavik::app

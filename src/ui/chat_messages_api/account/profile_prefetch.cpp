@@ -28,14 +28,18 @@ struct PrefetchState {
   std::size_t passes = 0;
 };
 
-veltra::GlobalState<PrefetchState> PROFILE_PREFETCH;
-PrefetchState& state() { return *PROFILE_PREFETCH; }
-
 // The loop's handle: the loop outlives a sign-out, so its wake does too.
 veltra::Notify& prefetch_wake() {
   static veltra::Notify wake;
   return wake;
 }
+
+// A wake kept from the last account would start a pass for nothing.
+veltra::GlobalState<PrefetchState> PROFILE_PREFETCH{[] {
+  prefetch_wake().forget_kept();
+  return PrefetchState{};
+}};
+PrefetchState& state() { return *PROFILE_PREFETCH; }
 
 std::vector<std::string> take(std::set<std::string>& from, std::size_t count) {
   std::vector<std::string> taken;

@@ -26,10 +26,11 @@ class ProfilePrefetch : public AccountTest {
   }
 
   // Runs the loop until the task has finished one more pass.
-  void run_pass() {
+  void run_pass(int line = __builtin_LINE()) {
     const std::size_t done = testing::profile_prefetch_passes();
     ASSERT_TRUE(veltra::testing::run_until([&] { return testing::profile_prefetch_passes() > done; },
-                                           std::chrono::seconds(60)));
+                                           std::chrono::seconds(60)))
+        << "the pass awaited at line " << line << " did not end; passes " << done;
   }
   std::vector<int> id_batch_sizes() const {
     std::vector<int> sizes;
@@ -109,6 +110,16 @@ TEST_F(ProfilePrefetch, FailedBatchesReturnAndAWakeStartsAPassEarly) {
   run_pass();
   EXPECT_EQ(id_batch_sizes().size(), 2u);
   EXPECT_EQ(testing::pending_profile_ids(), 0u);
+}
+
+TEST_F(ProfilePrefetch, AWakeLeftByTheLastAccountStartsNoPass) {
+  request_profile_by_id("tavikaccountid77");  // nobody waits yet: the wake is kept
+  app_client_store::testing::start_fresh_account();
+  scope_.spawn(profile_prefetch_task());
+  run_pass();
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(testing::profile_prefetch_passes(), 1u);
+  EXPECT_TRUE(id_batch_sizes().empty());
 }
 
 TEST(ProfileRequests, AnEntryWithAnAvatarOrADisplayNameIsNotQueued) {
