@@ -5,14 +5,15 @@
 #include <limits>
 
 #include "desktop_host/host_log.h"
-#include "desktop_host/script_text.h"
+#include "src/models/script_literal.h"
 #include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
 std::string apply_edits_script(const std::vector<std::uint8_t>& batch, std::uint64_t batch_id) {
   veltra::GCharPtr encoded(g_base64_encode(batch.data(), batch.size()));
-  return "window.applyNativeEdits(" + script_string(encoded.get()) + ", " + std::to_string(batch_id) + ");";
+  return "window.applyNativeEdits(" + models::script_string(encoded.get()) + ", " + std::to_string(batch_id) +
+         ");";
 }
 
 EditDelivery::EditDelivery(EvaluateScript evaluate, std::function<void()> wake, std::uint64_t next_batch_id)

@@ -2,7 +2,7 @@
 
 #include <fmt/core.h>
 
-#include "desktop_host/script_text.h"
+#include "src/models/script_literal.h"
 
 namespace tavik::desktop_host {
 
@@ -85,8 +85,9 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       "{eval}\n"
       "</script>\n",
       fmt::arg("core", scripts.interpreter_core), fmt::arg("bindings", scripts.native_bindings),
-      fmt::arg("base", script_string(kBaseUri)), fmt::arg("headless", headless),
-      fmt::arg("mount", script_string(params.mount_element_id)), fmt::arg("eval", scripts.eval_channel));
+      fmt::arg("base", models::script_string(kBaseUri)), fmt::arg("headless", headless),
+      fmt::arg("mount", models::script_string(params.mount_element_id)),
+      fmt::arg("eval", scripts.eval_channel));
 }
 
 std::string build_index_page(const PageScripts& scripts, const IndexPageParams& params) {

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "desktop_host/script_text.h"
+#include "src/models/script_literal.h"
 
 namespace tavik::desktop_host {
 
@@ -18,7 +18,7 @@ const std::string_view kContextMenuSuppression =
 std::string ipc_bridge_script(std::string_view token) {
   return "(function () {\n"
          "  const token = " +
-         script_string(token) +
+         models::script_string(token) +
          ";\n"
          "  const prefix = token + \":\";\n"
          "  const handler = window.webkit.messageHandlers.ipc;\n"

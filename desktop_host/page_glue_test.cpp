@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop_host/script_text.h"
+#include "src/models/script_literal.h"
 
 namespace tavik::desktop_host {
 namespace {
@@ -16,15 +16,7 @@ TEST(PageGlue, OnlyMessagesBehindTheTokenCount) {
   EXPECT_FALSE(strip_ipc_token(token + "{}", token));
   EXPECT_FALSE(strip_ipc_token(token, token));
   EXPECT_FALSE(strip_ipc_token(token.substr(1) + ":{}", token));
-  EXPECT_NE(ipc_bridge_script(token).find(script_string(token)), std::string::npos);
-}
-
-TEST(ScriptText, QuotesEverythingItIsGiven) {
-  EXPECT_EQ(script_string("plain"), "\"plain\"");
-  EXPECT_EQ(script_string("a\"b\\c\n"), R"("a\"b\\c\n")");
-  EXPECT_EQ(script_string("</script><script>"), R"("\u003c/script>\u003cscript>")");
-  EXPECT_EQ(script_string("\xff"), "\"\xEF\xBF\xBD\"");  // invalid UTF-8 is replaced
-  EXPECT_EQ(script_string("\u2028"), "\"\u2028\"");
+  EXPECT_NE(ipc_bridge_script(token).find(models::script_string(token)), std::string::npos);
 }
 
 }  // namespace

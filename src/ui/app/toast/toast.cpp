@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "src/models/script_literal.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::toast {
@@ -24,16 +24,10 @@ constexpr std::string_view kToastScript =
     "ease;pointer-events:none;\";host.appendChild(t);requestAnimationFrame(function(){{t.style.opacity='1';}}"
     ");setTimeout(function(){{t.style.opacity='0';setTimeout(function(){{t.remove();}},260);}},2800);}})();";
 
-std::string quoted(std::string_view text) {
-  try {
-    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::strict);
-  } catch (const nlohmann::json::exception&) {
-    return "\"\"";
-  }
-}
-
 }  // namespace
 
-void show_toast(std::string_view text) { veltra::evaluate(fmt::format(kToastScript, quoted(text))); }
+void show_toast(std::string_view text) {
+  veltra::evaluate(fmt::format(kToastScript, models::script_string(text)));
+}
 
 }  // namespace tavik::toast

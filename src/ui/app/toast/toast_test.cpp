@@ -16,9 +16,9 @@ TEST(Toast, TheTextGoesInAsAQuotedStringSetAsTextContent) {
     std::string quoted;
   } cases[] = {
       {"Saved", "\"Saved\""},
-      {"</script><b>\"hi\"</b>", "\"</script><b>\\\"hi\\\"</b>\""},
+      {"</script><b>\"hi\"</b>", R"("\u003c/script>\u003cb>\"hi\"\u003c/b>")"},
       {"line\nbreak", "\"line\\nbreak\""},
-      {"bad \xff utf-8", "\"\""},  // cannot be quoted: an empty toast
+      {"bad \xff utf-8", "\"bad \xEF\xBF\xBD utf-8\""},  // shown with a replacement character
   };
   for (const Case& c : cases) {
     veltra::testing::FakeDocument page;

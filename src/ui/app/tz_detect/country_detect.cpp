@@ -1,8 +1,7 @@
 #include "src/ui/app/tz_detect/country_detect.h"
 
-#include <nlohmann/json.hpp>
-
 #include "config/app_config.h"
+#include "src/models/script_literal.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/phone_country/phone_country.h"
 #include "src/ui/onboarding/country_table/country_table.h"
@@ -18,8 +17,7 @@ namespace {
 std::string with_endpoint(std::string_view endpoint, std::string_view body) {
   // The configured URL passed the config's check; quoting keeps it a string all the same.
   std::string script = "const endpoint = ";
-  script +=
-      nlohmann::json(std::string(endpoint)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  script += models::script_string(endpoint);
   script += ";\n";
   script += body;
   return script;
