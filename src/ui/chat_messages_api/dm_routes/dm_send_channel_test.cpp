@@ -5,24 +5,15 @@
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
-#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/dm_routes/testing/signed_in_as_seven.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
 
-// {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token.
-constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
-constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9";
-constexpr const char* kRoom = "app-dm:tavikaccountid7-tavikaccountid9";
-
-class DmSendChannel : public StandInTest {
+class DmSendChannel : public SignedInAsSeven {
  protected:
-  void SetUp() override {
-    StandInTest::SetUp();
-    sign_in(kOwnToken);
-  }
   static std::size_t posts() { return stand_in().requests("chat_api", "/v1/dm/resolve").size(); }
   static std::expected<std::string, std::string> channel_of(const std::string& chat_id) {
     return run(resolve_dm_send_channel(chat_id));

@@ -8,7 +8,7 @@
 #include "src/models/base64.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
-#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_messages_api/dm_routes/testing/signed_in_as_seven.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/global_signal.h"
 
@@ -18,17 +18,8 @@ namespace {
 using nlohmann::json;
 using Kind = ResolveDmError::Kind;
 
-// {"tavikaccountid":"tavikaccountid7"} as a JWT-shaped token.
-constexpr const char* kOwnToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.s";
-constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9";
-constexpr const char* kRoom = "app-dm:tavikaccountid7-tavikaccountid9";
-
-class ResolveDm : public StandInTest {
+class ResolveDm : public SignedInAsSeven {
  protected:
-  void SetUp() override {
-    StandInTest::SetUp();
-    sign_in(kOwnToken);
-  }
   static DmPeerHint peer(std::string id) { return new_dm_peer_hint(std::move(id)); }
   static std::size_t posts() { return stand_in().requests("chat_api", "/v1/dm/resolve").size(); }
   // A resolve answer of the given room, protobuf in Base64.
