@@ -30,7 +30,7 @@
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
-#include "src/ui/contacts/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"

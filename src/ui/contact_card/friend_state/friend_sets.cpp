@@ -1,4 +1,4 @@
-#include "src/ui/contacts/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friend_sets.h"
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"

@@ -1,4 +1,4 @@
-#include "src/ui/contacts/friend_state/id_sets.h"
+#include "src/ui/contact_card/friend_state/id_sets.h"
 
 #include "client_store/typed_access.h"
 #include "src/ui/local_store/proto/value_records.pb.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "client_store/stored_signal.h"
-#include "src/ui/contacts/friend_state/id_sets.h"
+#include "src/ui/contact_card/friend_state/id_sets.h"
 
 namespace tavik::friend_state {
 
