@@ -25,6 +25,11 @@ std::int64_t session_epoch() {
   return g_epoch;
 }
 
+std::int64_t peek_session_epoch() {
+  veltra::assert_main_thread("peek_session_epoch");
+  return g_epoch;
+}
+
 bool is_session_epoch_current(std::int64_t epoch) {
   veltra::assert_main_thread("is_session_epoch_current");
   return g_epoch == epoch;

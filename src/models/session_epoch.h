@@ -19,6 +19,10 @@ namespace tavik::models {
 // it runs again when the epoch changes.
 std::int64_t session_epoch();
 
+// The current epoch, without subscribing (a request asked for from an effect
+// captures it without re-running the effect at the next sign-in).
+std::int64_t peek_session_epoch();
+
 // Whether `epoch` is the current epoch. Does not subscribe.
 bool is_session_epoch_current(std::int64_t epoch);
 

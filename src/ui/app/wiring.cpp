@@ -12,10 +12,13 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_cache_bridge.h"
 #include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/toast/toast.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
@@ -23,8 +26,10 @@
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
-#include "src/ui/contacts/friend_state/friend_handles.h"
+#include "src/ui/contact_card/friend_state/friend_handles.h"
+#include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/le_api/le_inspect.h"
+#include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -42,40 +47,33 @@ constexpr std::array kMissing{
     MissingProvider{"OutboxMediaBackend::upload",
                     "the media upload is not built; pending media entries wait in the outbox", "s8"},
     MissingProvider{"FriendshipServices::account_display_name",
-                    "the friend graph's name map is not kept yet; the cached profile's name is used", "s4a",
+                    "the friend graph's name map is not kept yet; the cached profile names the account",
+                    "s10", true},
+    MissingProvider{"FriendshipServices::schedule_user_state_push",
+                    "the user-state snapshot and its request are not built; a due push sends nothing", "s5f1",
                     true},
-    MissingProvider{"FriendshipServices::remove_pending_friend_request",
-                    "the friend-state sets are not built", "s4a"},
-    MissingProvider{"FriendshipServices::mark_friend_deleted", "the friend-state sets are not built", "s4a"},
-    MissingProvider{"FriendshipServices::schedule_user_state_push", "the user-state push is not built",
-                    "s4a"},
-    MissingProvider{"FriendshipServices::start_user_state_sync", "the user-state sync task is not built",
-                    "s5f1"},
+    MissingProvider{"FriendshipServices::start_user_state_sync",
+                    "the user-state sync flag is not kept; the pull starts while the state is not hydrated",
+                    "s5f1", true},
     MissingProvider{"CatchUpServices::account_display_name",
-                    "the friend graph's name map is not kept yet; the cached profile's name is used", "s4a",
-                    true},
-    MissingProvider{"CatchUpServices::sync_self_notes", "self notes are not synced yet", "s5f2"},
-    MissingProvider{"CatchUpServices::flush_deferred_user_state_push", "the user-state push is not built",
-                    "s5f1"},
-    MissingProvider{"CatchUpServices::known_dm_activity", "no inbound DM records yet", "s5d"},
+                    "the friend graph's name map is not kept yet; the cached profile names the account",
+                    "s10", true},
+    MissingProvider{"CatchUpServices::sync_self_notes",
+                    "self notes are not synced yet; the step ends at once", "s5f2", true},
+    MissingProvider{"CatchUpServices::known_dm_activity",
+                    "the inbound DM and received DM channel records are not kept yet", "s5d"},
     MissingProvider{"CatchUpServices::deliver_inbound_dm", "no inbound DM records yet", "s5d"},
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
-                    "s4a"},
+                    "s9"},
     MissingProvider{"ChannelVisibilityServices::can_view_channel",
-                    "the groups side's channel access is not built; every chat counts as visible", "s4a"},
+                    "the groups side's channel access is not built; every chat counts as visible", "s9",
+                    true},
     MissingProvider{"RealtimeChannelHooks::close",
                     "the realtime channel is not built; a ban ends a session that opened none", "s5b1"},
     MissingProvider{"install_oauth_callback_listener",
                     "the sign-in flow that takes the callback URL is not built", "s5c1"},
 };
-
-// Until the friend graph keeps names, the cached profile is the only source.
-std::string cached_display_name(std::string_view account_id) {
-  if (account_id.empty()) return {};
-  auto profile = api::cached_profile(account_id);
-  return profile ? profile->display_name() : std::string();
-}
 
 void install_send_path() {
   api::SendPathServices services;
@@ -101,7 +99,7 @@ void install_friendship() {
     if (!profile || profile->tavikaccountid().empty()) return std::nullopt;
     return profile->tavikaccountid();
   };
-  services.account_display_name = cached_display_name;
+  services.account_display_name = member_names::account_display_name;
   services.cached_avatar_url = [](std::string_view account_id) -> std::optional<std::string> {
     auto profile = api::cached_profile(account_id);
     if (!profile || !profile->has_avatar_url() || profile->avatar_url().empty()) return std::nullopt;
@@ -111,14 +109,27 @@ void install_friendship() {
                                           std::optional<std::string>) {
     home_notifications::show_desktop_notification(text, std::string(display_name), std::nullopt);
   };
+  services.remove_pending_friend_request = friend_state::remove_pending_friend_request;
+  services.mark_friend_deleted = friend_state::mark_friend_deleted;
+  services.schedule_user_state_push = user_state_sync::schedule_user_state_push;
+  services.start_user_state_sync = user_state_sync::start_user_state_hydrate;
   api::install_friendship_services(std::move(services));
 }
 
 void install_catch_up() {
   history_sync::CatchUpServices services;
-  services.account_display_name = cached_display_name;
+  services.sync_self_notes = []() -> veltra::Task<void> { co_return; };
+  services.flush_deferred_user_state_push = user_state_sync::flush_deferred_user_state_push;
+  services.account_display_name = member_names::account_display_name;
   services.queue_refresh_tick = signal_queue::queue_refresh_tick;
   history_sync::set_catch_up_services(std::move(services));
+}
+
+void install_channel_visibility() {
+  // The groups side's channel access is not kept yet: every chat is visible.
+  api::ChannelVisibilityServices services;
+  services.can_view_channel = [](std::string_view, std::string_view) { return true; };
+  api::install_channel_visibility_services(std::move(services));
 }
 
 void install_le_mode() {
@@ -155,8 +166,9 @@ void wire_application(const WiringEdges& edges) {
   install_outbox_media(edges);
   install_friendship();
   install_catch_up();
+  install_channel_visibility();
   install_le_mode();
-  api::set_send_recovery_hook(me_sync::me_recovery_hook);
+  api::set_send_recovery_hook(me_sync::fetch_me_recovery_hook);
   start_loops();
 }
 

@@ -16,6 +16,7 @@
 #include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
@@ -29,6 +30,7 @@
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
+#include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
@@ -143,15 +145,29 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
   ana.set_display_name("Ana");
   ana.set_username("ana");
   api::store_cached_contact(ana);
+  friend_state::add_pending_friend_request("tavikaccountid9");
 
   auto done = run(api::friendship_action_task("tavikaccountid9", "cancel", std::nullopt));
   ASSERT_TRUE(done) << done.error();
 
-  // The event reached the Home feed and the desktop.
-  const std::string text = "Cancelled the friend request you sent to Ana.";
+  // The request left the sent requests; the event reached the Home feed and
+  // the desktop, naming the account by its user name.
+  EXPECT_FALSE(friend_state::PENDING_FRIEND_REQUESTS.peek().contains("tavikaccountid9"));
+  const std::string text = "Cancelled the friend request you sent to ana.";
   ASSERT_EQ(home_notifications::HOME_FEED_EVENTS.peek().size(), 1u);
   EXPECT_EQ(home_notifications::HOME_FEED_EVENTS.peek()[0].text(), text);
-  EXPECT_EQ(desktop_.posted, (std::vector<veltra::Notification>{{.title = "Ana", .body = text}}));
+  EXPECT_EQ(desktop_.posted, (std::vector<veltra::Notification>{{.title = "ana", .body = text}}));
+
+  // Removing a friend moves the account to the former friends.
+  friend_state::mark_friend_accepted("tavikaccountid9");
+  ASSERT_TRUE(run(api::friendship_action_task("tavikaccountid9", "delete", std::nullopt)));
+  EXPECT_FALSE(friend_state::ACCEPTED_FRIENDS.peek().contains("tavikaccountid9"));
+  EXPECT_TRUE(friend_state::is_deleted_friend("tavikaccountid9"));
+
+  // Each change asked for the user-state push; they went as one.
+  ASSERT_TRUE(user_state_sync::USER_STATE_HYDRATED.peek());
+  dom_->advance(user_state_sync::kUserStatePushDelayMs);
+  EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
 }
 
 // Every member of the wired structs is installed unless the table of missing

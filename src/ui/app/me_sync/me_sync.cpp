@@ -68,7 +68,7 @@ veltra::Task<void> refresh_me_task() {
   *REFRESH_IN_PROGRESS = false;
 }
 
-void me_recovery_hook() {
+void fetch_me_recovery_hook() {
   if (!identity::known_account_id() || local_store::load_cached_me() || *REFRESH_IN_PROGRESS) return;
   *REFRESH_IN_PROGRESS = true;
   veltra::spawn_detached(refresh_me_task());

@@ -27,7 +27,7 @@ veltra::Task<void> refresh_me_task();
 
 // After the first success following a failed request: fetches the record
 // when someone is signed in, none is cached and no refresh is running.
-void me_recovery_hook();
+void fetch_me_recovery_hook();
 
 // Detects the device offset in the page and, when there is one, sets it on
 // the service.

@@ -176,11 +176,11 @@ TEST_F(SyncMe, FailuresLeaveTheCachedRecordAlone) {
 
 TEST_F(SyncMe, RecoveryHookFetchesOnceWhileNoRecordIsCached) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
-  me_recovery_hook();
-  me_recovery_hook();
+  fetch_me_recovery_hook();
+  fetch_me_recovery_hook();
   ASSERT_TRUE(veltra::testing::run_until([] { return load_cached_me().has_value(); }));
   veltra::testing::run_until_idle();
-  me_recovery_hook();
+  fetch_me_recovery_hook();
   veltra::testing::run_until_idle();
   EXPECT_EQ(recorded("/v1/me").size(), 1u);
 }

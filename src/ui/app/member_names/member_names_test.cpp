@@ -4,9 +4,11 @@
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "veltra/vdom/global_signal.h"
 
@@ -89,6 +91,37 @@ TEST_F(MemberNames, MentionCandidatesComeFromTheGroupState) {
       {"tavikaccountid30", "Sam", false},
   };
   EXPECT_EQ(entries, expected);
+}
+
+TEST_F(MemberNames, AnAccountIsNamedByItsUserNameThenItsDisplayNameThenItsLabel) {
+  cache("tavikaccountid1", "Ann Lee", " ann_l ");
+  cache("tavikaccountid2", " Bo ", std::nullopt);
+  cache("tavikaccountid3", "  ", "  ");
+  cache("tavikaccountid4", "Dee", "dee");
+  const struct {
+    const char* id;
+    const char* name;
+  } cases[] = {
+      {" tavikaccountid1 ", "ann_l"},
+      {"tavikaccountid2", "Bo"},
+      {"tavikaccountid3", "tavikaccountid3"},  // both names blank
+      {"tavikaccountid5", "tavikaccountid5"},  // not cached
+      {"@Dee", "dee"},                         // no account id: its label
+      {"someone", "someone"},
+      {"   ", "   "},  // a blank id comes back as given
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(account_display_name(c.id), c.name) << c.id;
+  EXPECT_EQ(profile_label_for("   "), "");
+}
+
+TEST_F(MemberNames, AnAccountTheCacheCannotNameIsLookedUpInTheBackground) {
+  cache("tavikaccountid1", "Ann Lee", "ann_l");
+  const std::size_t before = api::testing::pending_profile_ids();
+  account_display_name("tavikaccountid1");
+  EXPECT_EQ(api::testing::pending_profile_ids(), before);
+  account_display_name("tavikaccountid5");
+  EXPECT_EQ(api::testing::pending_profile_ids(), before + 1);
 }
 
 }  // namespace

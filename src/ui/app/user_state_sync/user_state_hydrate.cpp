@@ -1,8 +1,9 @@
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/app/identity/identity.h"
 
 #include <utility>
 
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/me_cache.h"
@@ -34,6 +35,7 @@ veltra::Task<void> hydrate_user_state(std::string account_id) {
   // An answer for an account that is no longer signed in opens nothing.
   if (identity::known_account_id() != account_id) co_return;
   USER_STATE_HYDRATED.set(true);
+  flush_deferred_user_state_push();
 }
 
 namespace testing {

@@ -1,4 +1,4 @@
-#include "src/ui/contacts/friend_state/report_profile.h"
+#include "src/ui/contact_card/friend_state/report_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
-#include "src/ui/contacts/friend_state/reported_users.h"
+#include "src/ui/contact_card/friend_state/reported_users.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
 namespace tavik::friend_state {

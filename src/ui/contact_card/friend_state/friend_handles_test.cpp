@@ -1,4 +1,4 @@
-#include "src/ui/contacts/friend_state/friend_handles.h"
+#include "src/ui/contact_card/friend_state/friend_handles.h"
 
 #include <gtest/gtest.h>
 

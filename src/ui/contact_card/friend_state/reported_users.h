@@ -8,18 +8,15 @@
 #include <string_view>
 
 #include "client_store/stored_signal.h"
+#include "src/ui/contact_card/friend_state/id_sets.h"
 
 namespace tavik::friend_state {
 
 inline constexpr std::string_view kReportedUsersKey = "app.contacts.reported_users.by_tavikaccountid";
 
-// Absent or undecodable reads as empty.
-std::set<std::string> load_reported_users();
-
-// Writes the whole set; does not schedule the user-state push.
-void store_reported_users(const std::set<std::string>& ids);
-
-inline app_client_store::StoredSignal<std::set<std::string>> REPORTED_USERS{load_reported_users,
-                                                                            store_reported_users};
+// Absent or undecodable reads as empty; a set does not schedule the
+// user-state push.
+inline app_client_store::StoredSignal<std::set<std::string>> REPORTED_USERS{load_ids<&kReportedUsersKey>,
+                                                                            store_ids<&kReportedUsersKey>};
 
 }  // namespace tavik::friend_state

@@ -1,0 +1,39 @@
+#include "src/ui/app/member_names/account_display_name.h"
+
+#include "src/models/white_space.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/profile_prefetch.h"
+
+namespace tavik::member_names {
+
+namespace {
+
+std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
+
+}  // namespace
+
+std::string profile_label_for(std::string_view key) {
+  const std::string id = trimmed(key);
+  if (id.empty()) return {};
+  if (auto profile = api::cached_profile_lookup(id)) {
+    if (!models::trim_white_space(profile->username()).empty()) return profile->username();
+  }
+  return id;
+}
+
+// The friend graph's names are not kept yet: the cached profile is the first
+// source.
+std::string account_display_name(std::string_view account_id) {
+  const std::string id = trimmed(account_id);
+  if (id.empty()) return std::string(account_id);
+  if (!api::parse_account_id(id)) return profile_label_for(id);
+  if (auto profile = api::cached_profile(id)) {
+    std::string name = trimmed(profile->username());
+    if (name.empty()) name = trimmed(profile->display_name());
+    if (!name.empty()) return name;
+  }
+  api::request_profile_by_id(id);
+  return profile_label_for(id);
+}
+
+}  // namespace tavik::member_names

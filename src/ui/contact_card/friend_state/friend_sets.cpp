@@ -1,0 +1,62 @@
+#include "src/ui/contact_card/friend_state/friend_sets.h"
+
+#include "src/models/white_space.h"
+#include "src/ui/chat_messages_api/friendship/friendship_services.h"
+
+namespace tavik::friend_state {
+
+namespace {
+
+using IdSet = app_client_store::StoredSignal<std::set<std::string>>;
+
+void insert(const IdSet& set, const std::string& id) {
+  set.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
+}
+
+void erase(const IdSet& set, const std::string& id) {
+  set.with_mut([&](std::set<std::string>& ids) { ids.erase(id); });
+}
+
+void schedule_push() {
+  if (const auto& push = api::friendship_services().schedule_user_state_push) push();
+}
+
+// Runs the change for a non-blank id, then schedules the push.
+template <typename Change>
+void write(std::string_view account_id, Change change) {
+  const std::string id(models::trim_white_space(account_id));
+  if (id.empty()) return;
+  change(id);
+  schedule_push();
+}
+
+}  // namespace
+
+bool is_deleted_friend(std::string_view account_id) {
+  const std::string id(models::trim_white_space(account_id));
+  return !id.empty() && DELETED_FRIENDS.read().contains(id);
+}
+
+void mark_friend_accepted(std::string_view account_id) {
+  write(account_id, [](const std::string& id) {
+    insert(ACCEPTED_FRIENDS, id);
+    erase(DELETED_FRIENDS, id);
+  });
+}
+
+void mark_friend_deleted(std::string_view account_id) {
+  write(account_id, [](const std::string& id) {
+    erase(ACCEPTED_FRIENDS, id);
+    insert(DELETED_FRIENDS, id);
+  });
+}
+
+void add_pending_friend_request(std::string_view account_id) {
+  write(account_id, [](const std::string& id) { insert(PENDING_FRIEND_REQUESTS, id); });
+}
+
+void remove_pending_friend_request(std::string_view account_id) {
+  write(account_id, [](const std::string& id) { erase(PENDING_FRIEND_REQUESTS, id); });
+}
+
+}  // namespace tavik::friend_state
