@@ -115,7 +115,7 @@ TEST_F(PageOutboxMedia, ReadsTheStagedRecordOfAQuotedNonce) {
   ASSERT_TRUE(staged);
   EXPECT_EQ(staged->data_url, "data:image/png;base64,iVBORw==");
   EXPECT_EQ(staged->multipart_session_token, "sess-1");
-  EXPECT_EQ(call_of(*page_.last()), R"(return await readOutboxMedia("n\"1</script>");)");
+  EXPECT_EQ(call_of(*page_.last()), R"(return await readOutboxMedia("n\"1\u003c/script>");)");
   EXPECT_NE(page_.last()->source().find("function outboxMediaDb()"), std::string::npos);
 }
 

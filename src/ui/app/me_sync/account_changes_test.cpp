@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "src/models/script_literal.h"
 #include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/local_store/me_cache.h"
@@ -59,7 +60,7 @@ TEST_F(AccountChanges, PhoneChangeShowsTheServicesReasonOrAFixedText) {
     if (c.toast) {
       ASSERT_EQ(page_.scripts().size(), scripts_before + 1) << c.toast;
       // Quoted as JSON, never put in as markup.
-      EXPECT_THAT(page_.last()->source(), HasSubstr("t.textContent=" + json(c.toast).dump() + ";"));
+      EXPECT_THAT(page_.last()->source(), HasSubstr("t.textContent=" + models::script_string(c.toast) + ";"));
     } else {
       EXPECT_EQ(page_.scripts().size(), scripts_before);
     }
