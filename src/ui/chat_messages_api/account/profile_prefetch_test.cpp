@@ -27,7 +27,16 @@ class ProfilePrefetch : public AccountTest {
 
   // Runs the loop until the task has finished one more pass.
   void run_pass(int line = __builtin_LINE()) {
+    wait_for_pass_after(testing::profile_prefetch_passes(), line);
+  }
+  // Moves the clock and waits for the pass it starts; the pass may already
+  // end inside the clock's move, so the count is taken before.
+  void advance_to_next_pass(std::int64_t ms, int line = __builtin_LINE()) {
     const std::size_t done = testing::profile_prefetch_passes();
+    clock_.advance(ms);
+    wait_for_pass_after(done, line);
+  }
+  void wait_for_pass_after(std::size_t done, int line) {
     ASSERT_TRUE(veltra::testing::run_until([&] { return testing::profile_prefetch_passes() > done; },
                                            std::chrono::seconds(60)))
         << "the pass awaited at line " << line << " did not end; passes " << done;
@@ -69,8 +78,7 @@ TEST_F(ProfilePrefetch, PassesBatchSixtyFourIdsAndThirtyTwoNames) {
   EXPECT_EQ(name_requests(), 32u);
   EXPECT_EQ(PROFILE_CACHE_VERSION.peek(), 1u) << "one name came back";
 
-  clock_.advance(2000);
-  run_pass();
+  advance_to_next_pass(2000);
   EXPECT_EQ(id_batch_sizes(), (std::vector<int>{64, 6}));
   EXPECT_EQ(name_requests(), 40u);
   EXPECT_EQ(testing::pending_profile_ids(), 0u);
@@ -91,8 +99,7 @@ TEST_F(ProfilePrefetch, NamesTheLocalCheckRejectsCannotStarveValidOnes) {
 
   scope_.spawn(profile_prefetch_task());
   run_pass();
-  clock_.advance(2000);
-  run_pass();
+  advance_to_next_pass(2000);
   EXPECT_TRUE(cached_profile_lookup("zed"));
   EXPECT_EQ(testing::pending_profile_names(), 0u);
   EXPECT_EQ(name_requests(), 1u) << "only the valid name reached the network";
@@ -106,8 +113,7 @@ TEST_F(ProfilePrefetch, FailedBatchesReturnAndAWakeStartsAPassEarly) {
   run_pass();  // woken without the clock moving
   EXPECT_EQ(id_batch_sizes().size(), 1u);
   EXPECT_EQ(testing::pending_profile_ids(), 1u) << "back for the next pass";
-  clock_.advance(2000);
-  run_pass();
+  advance_to_next_pass(2000);
   EXPECT_EQ(id_batch_sizes().size(), 2u);
   EXPECT_EQ(testing::pending_profile_ids(), 0u);
 }
