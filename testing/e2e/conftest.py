@@ -9,6 +9,7 @@ WebKitWebDriver at it, so it can see how the program exits.
 import os
 import shutil
 import socket
+import sqlite3
 import subprocess
 import time
 from pathlib import Path
@@ -46,6 +47,48 @@ def wait_for(condition, timeout=15.0, interval=0.05, what="condition"):
         if time.monotonic() > deadline:
             raise AssertionError(f"timed out waiting for {what}")
         time.sleep(interval)
+
+
+def proto_fields(fields):
+    """The protobuf encoding of a record of text and flag fields: {number: str | bool}."""
+
+    def varint(n):
+        out = bytearray()
+        while True:
+            byte = n & 0x7F
+            n >>= 7
+            out.append(byte | (0x80 if n else 0))
+            if not n:
+                return bytes(out)
+
+    out = bytearray()
+    for number, value in sorted(fields.items()):
+        if isinstance(value, bool):
+            if value:
+                out += varint(number << 3) + varint(1)
+        else:
+            data = value.encode()
+            out += varint(number << 3 | 2) + varint(len(data)) + data
+    return bytes(out)
+
+
+def seed_store(home, values):
+    """Writes {key: bytes} into the client store a run with this home folder opens."""
+    folder = home / "data"
+    folder.mkdir(parents=True, exist_ok=True)
+    with sqlite3.connect(folder / "app-chat-store.sqlite3") as db:
+        db.execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID")
+        db.executemany("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)", list(values.items()))
+    db.close()
+
+
+# Store values of the session keys, for seed_store.
+def session_value(account_id, access_token="e2e-token"):
+    return proto_fields({1: account_id, 3: access_token})  # AccountSession
+
+
+def pending_signup_value(token, email):
+    return proto_fields({1: token, 2: email})  # PendingSignupState
 
 
 class _Capabilities(ArgOptions):
@@ -113,6 +156,12 @@ class Run:
 
     def text(self, element_id):
         return self.script("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
+
+    def has_element(self, element_id):
+        return self.script("return document.getElementById(arguments[0]) !== null;", element_id)
+
+    def wait_element(self, element_id, timeout=15.0):
+        wait_for(lambda: self.has_element(element_id), timeout, what=f"#{element_id}")
 
     def wait_text(self, element_id, expected, timeout=10.0):
         wait_for(lambda: self.text(element_id) == expected, timeout, what=f"#{element_id} to read {expected!r}")
