@@ -6,12 +6,15 @@ program itself (with --automation and an inspector port) and points
 WebKitWebDriver at it, so it can see how the program exits.
 """
 
+import json
 import os
 import shutil
 import socket
 import sqlite3
 import subprocess
 import time
+import urllib.parse
+import urllib.request
 from pathlib import Path
 
 import pytest
@@ -104,11 +107,12 @@ class _Capabilities(ArgOptions):
 class Run:
     """One run of a program with a WebDriver session on its web view."""
 
-    def __init__(self, binary, home, name, args=()):
+    def __init__(self, binary, home, name, args=(), env=None):
         self.binary = binary
         self.home = home
         self.name = name
         self.args = list(args)
+        self.extra_env = dict(env or {})
         self.process = None
         self.driver_process = None
         self.session = None
@@ -124,6 +128,7 @@ class Run:
             TAVIK_DATA_DIR=str(self.home / "data"),
             WEBKIT_INSPECTOR_SERVER=f"127.0.0.1:{inspector}",
         )
+        env.update(self.extra_env)
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         self.log = open(ARTIFACTS / f"{self.name}.log", "a")
         self.process = subprocess.Popen(
@@ -219,13 +224,50 @@ def home(tmp_path):
     shutil.rmtree(folder, ignore_errors=True)
 
 
+class StandIn:
+    """The local stand-in service (testing/stand_in/stand_in.py) for one test."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", str(Path(__file__).resolve().parents[1] / "stand_in" / "stand_in.py")],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        self.info = json.loads(self.process.stdout.readline())
+
+    @property
+    def env(self):
+        """What points the program at it."""
+        return {"TAVIK_CONFIG": self.info["config_file"]}
+
+    def requests(self, service, path):
+        query = urllib.parse.urlencode({"service": service, "path": path})
+        with urllib.request.urlopen(f"{self.info['control']}/requests?{query}", timeout=5) as answer:
+            return json.load(answer)["requests"]
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+@pytest.fixture
+def stand_in():
+    service = StandIn()
+    yield service
+    service.stop()
+
+
 @pytest.fixture
 def launch(home, request):
-    """launch(binary, *args) starts a run; every run is stopped at the end of the test."""
+    """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test."""
     runs = []
 
-    def start(binary=PROGRAM, *args):
-        run = Run(binary, home, request.node.name, args).start()
+    def start(binary=PROGRAM, *args, env=None):
+        run = Run(binary, home, request.node.name, args, env).start()
         runs.append(run)
         return run
 

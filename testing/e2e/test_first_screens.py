@@ -40,8 +40,8 @@ def wait_screen(run, screen_id):
     wait_for(lambda: shown_screen(run) == screen_id, timeout=15, what=f"the screen {screen_id}")
 
 
-def test_a_fresh_profile_opens_sign_in_without_the_tab_bar(launch):
-    run = launch(PROGRAM)
+def test_a_fresh_profile_opens_sign_in_without_the_tab_bar(launch, stand_in):
+    run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-sign-in")
     assert not has_tab_bar(run)
     assert run.script("return document.getElementById('screen-sign-in').className;") == "login-screen"
@@ -49,19 +49,23 @@ def test_a_fresh_profile_opens_sign_in_without_the_tab_bar(launch):
     assert run.close() == 0
 
 
-def test_a_pending_sign_up_opens_onboarding(launch, home):
+def test_a_pending_sign_up_opens_onboarding(launch, home, stand_in):
     seed_store(home, {"app_pending_signup": pending_signup_value("signup-token", "new@example.invalid")})
-    run = launch(PROGRAM)
+    run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-onboarding")
     assert not has_tab_bar(run)
     run.screenshot("first-screen-onboarding")
     assert run.close() == 0
 
 
-def test_a_stored_session_opens_home_and_the_tab_bar_moves_between_home_screens(launch, home):
-    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5")})
-    run = launch(PROGRAM)
+def test_a_stored_session_opens_home_and_the_tab_bar_moves_between_home_screens(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
+    run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
+    # The session was read from the hydrated store: the start-up pull carries its bearer.
+    wait_for(lambda: stand_in.requests("chat_api", "/v1/me/friends"), what="the friend-graph pull")
+    headers = stand_in.requests("chat_api", "/v1/me/friends")[0]["headers"]
+    assert ["authorization", "Bearer e2e-token"] in [[name.lower(), value] for name, value in headers]
     assert has_tab_bar(run)
     run.screenshot("first-screen-home")
     for index, screen in ((1, "screen-chat-list"), (2, "screen-collectibles"), (3, "screen-contacts")):
