@@ -128,8 +128,7 @@ Element contact_screen(const screens::Contact& contact, veltra::Signal<AppScreen
                   contact_route_phrase(route->route).value_or(""));
 }
 
-// The home screens; `shown` is the tab whose screen it is (Notifications
-// shows Home's).
+// The home screen of a tab (Notifications shows Home's).
 Element home_screen(HomeTab tab) {
   switch (tab) {
     case HomeTab::Chats:
