@@ -131,6 +131,7 @@ TEST_F(AppShellTest, TheFirstScreenFollowsTheStoredSessionTheSignUpAndTheSignOut
 TEST_F(AppShellTest, ThePageLayoutIsThreeSheetsTheFrameAndTheOverlaySlots) {
   mount();
   const auto roots = element_children(dom_->tree().root());
+  EXPECT_EQ(dom_->tree().root().children().size(), kShellRootNodes);
   ASSERT_EQ(roots.size(), 4u) << "the seventeen overlay slots are empty";
   EXPECT_EQ(roots[0]->tag(), "style");
   EXPECT_EQ(roots[1]->tag(), "style");
