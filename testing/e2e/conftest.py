@@ -6,11 +6,15 @@ program itself (with --automation and an inspector port) and points
 WebKitWebDriver at it, so it can see how the program exits.
 """
 
+import json
 import os
 import shutil
 import socket
+import sqlite3
 import subprocess
 import time
+import urllib.parse
+import urllib.request
 from pathlib import Path
 
 import pytest
@@ -48,6 +52,48 @@ def wait_for(condition, timeout=15.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def proto_fields(fields):
+    """The protobuf encoding of a record of text and flag fields: {number: str | bool}."""
+
+    def varint(n):
+        out = bytearray()
+        while True:
+            byte = n & 0x7F
+            n >>= 7
+            out.append(byte | (0x80 if n else 0))
+            if not n:
+                return bytes(out)
+
+    out = bytearray()
+    for number, value in sorted(fields.items()):
+        if isinstance(value, bool):
+            if value:
+                out += varint(number << 3) + varint(1)
+        else:
+            data = value.encode()
+            out += varint(number << 3 | 2) + varint(len(data)) + data
+    return bytes(out)
+
+
+def seed_store(home, values):
+    """Writes {key: bytes} into the client store a run with this home folder opens."""
+    folder = home / "data"
+    folder.mkdir(parents=True, exist_ok=True)
+    with sqlite3.connect(folder / "app-chat-store.sqlite3") as db:
+        db.execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID")
+        db.executemany("INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)", list(values.items()))
+    db.close()
+
+
+# Store values of the session keys, for seed_store.
+def session_value(account_id, access_token="e2e-token"):
+    return proto_fields({1: account_id, 3: access_token})  # AccountSession
+
+
+def pending_signup_value(token, email):
+    return proto_fields({1: token, 2: email})  # PendingSignupState
+
+
 class _Capabilities(ArgOptions):
     # selenium 4.8 adds "platform" and "version", which WebKitWebDriver refuses.
     @property
@@ -61,11 +107,12 @@ class _Capabilities(ArgOptions):
 class Run:
     """One run of a program with a WebDriver session on its web view."""
 
-    def __init__(self, binary, home, name, args=()):
+    def __init__(self, binary, home, name, args=(), env=None):
         self.binary = binary
         self.home = home
         self.name = name
         self.args = list(args)
+        self.extra_env = dict(env or {})
         self.process = None
         self.driver_process = None
         self.session = None
@@ -81,6 +128,7 @@ class Run:
             TAVIK_DATA_DIR=str(self.home / "data"),
             WEBKIT_INSPECTOR_SERVER=f"127.0.0.1:{inspector}",
         )
+        env.update(self.extra_env)
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         self.log = open(ARTIFACTS / f"{self.name}.log", "a")
         self.process = subprocess.Popen(
@@ -113,6 +161,12 @@ class Run:
 
     def text(self, element_id):
         return self.script("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
+
+    def has_element(self, element_id):
+        return self.script("return document.getElementById(arguments[0]) !== null;", element_id)
+
+    def wait_element(self, element_id, timeout=15.0):
+        wait_for(lambda: self.has_element(element_id), timeout, what=f"#{element_id}")
 
     def wait_text(self, element_id, expected, timeout=10.0):
         wait_for(lambda: self.text(element_id) == expected, timeout, what=f"#{element_id} to read {expected!r}")
@@ -170,13 +224,50 @@ def home(tmp_path):
     shutil.rmtree(folder, ignore_errors=True)
 
 
+class StandIn:
+    """The local stand-in service (testing/stand_in/stand_in.py) for one test."""
+
+    def __init__(self):
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", str(Path(__file__).resolve().parents[1] / "stand_in" / "stand_in.py")],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        self.info = json.loads(self.process.stdout.readline())
+
+    @property
+    def env(self):
+        """What points the program at it."""
+        return {"TAVIK_CONFIG": self.info["config_file"]}
+
+    def requests(self, service, path):
+        query = urllib.parse.urlencode({"service": service, "path": path})
+        with urllib.request.urlopen(f"{self.info['control']}/requests?{query}", timeout=5) as answer:
+            return json.load(answer)["requests"]
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+@pytest.fixture
+def stand_in():
+    service = StandIn()
+    yield service
+    service.stop()
+
+
 @pytest.fixture
 def launch(home, request):
-    """launch(binary, *args) starts a run; every run is stopped at the end of the test."""
+    """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test."""
     runs = []
 
-    def start(binary=PROGRAM, *args):
-        run = Run(binary, home, request.node.name, args).start()
+    def start(binary=PROGRAM, *args, env=None):
+        run = Run(binary, home, request.node.name, args, env).start()
         runs.append(run)
         return run
 

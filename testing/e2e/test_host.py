@@ -15,7 +15,7 @@ def page_state(run):
 
 def test_program_shows_its_window_after_initialize_and_exits_0_on_close(launch):
     run = launch(PROGRAM)
-    run.wait_text("main", "Tavik Chat")
+    run.wait_element("screen-sign-in")
     assert page_state(run) == ["complete", "visible"]
     assert run.script("return document.title;") == "Veltra app"
     rect = run.session.get_window_rect()
@@ -131,10 +131,10 @@ open.onsuccess = () => {
 
 def test_indexeddb_data_survives_a_restart(launch):
     first = launch(PROGRAM)
-    first.wait_text("main", "Tavik Chat")
+    first.wait_element("screen-sign-in")
     assert first.session.execute_async_script(INDEXED_DB_WRITE, "kept across runs") == "ok"
     assert first.close() == 0
 
     second = launch(PROGRAM)
-    second.wait_text("main", "Tavik Chat")
+    second.wait_element("screen-sign-in")
     assert second.session.execute_async_script(INDEXED_DB_READ) == "kept across runs"

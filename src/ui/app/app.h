@@ -1,8 +1,9 @@
 #pragma once
 // App: the root of the component tree. It wires the application once (the
 // services, hooks and long-lived loops, among them the client store's
-// tasks), shows a loading screen until the store is ready, and then the
-// application (a placeholder until the shell exists).
+// tasks), installs the root's page scripts, shows "Loading…" until the
+// store is ready, and then only the shell (AppShell), for the life of the
+// page.
 
 #include "src/ui/app/wiring.h"
 #include "veltra/vdom/element.h"

@@ -8,6 +8,7 @@
 #include "client_store/store_health.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_cache_bridge.h"
@@ -114,6 +115,8 @@ void install_friendship() {
   services.schedule_user_state_push = user_state_sync::schedule_user_state_push;
   services.start_user_state_sync = user_state_sync::start_user_state_hydrate;
   api::install_friendship_services(std::move(services));
+  // The switches and the shell's contact routes push through the same schedule.
+  app_switches::install_user_state_push(user_state_sync::schedule_user_state_push);
 }
 
 void install_catch_up() {

@@ -10,6 +10,7 @@
 
 #include "client_store/store_map.h"
 #include "src/ui/app/app.h"
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/chat_open.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/home_notifications/home_feed.h"
@@ -166,6 +167,14 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
 
   // Each change asked for the user-state push; they went as one.
   ASSERT_TRUE(user_state_sync::USER_STATE_HYDRATED.peek());
+  dom_->advance(user_state_sync::kUserStatePushDelayMs);
+  EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
+}
+
+TEST_F(WiredAppTest, TheSwitchesPushTheUserStateThroughTheSameSchedule) {
+  ASSERT_TRUE(user_state_sync::USER_STATE_HYDRATED.peek());
+  app_switches::toggle_show_self_notes();
+  app_switches::toggle_ocd_outgoing_tab();
   dom_->advance(user_state_sync::kUserStatePushDelayMs);
   EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
 }

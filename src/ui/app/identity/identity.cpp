@@ -9,9 +9,17 @@
 
 namespace tavik::identity {
 
-std::optional<models::AccountSession> load_account_session() {
+namespace {
+
+bool signed_out_stamp_set() {
   const auto stamp = local_store::get_string_value(local_store::kSignedOutAtKey);
-  if (stamp && !models::trim_white_space(*stamp).empty()) return std::nullopt;
+  return stamp && !models::trim_white_space(*stamp).empty();
+}
+
+}  // namespace
+
+std::optional<models::AccountSession> load_account_session() {
+  if (signed_out_stamp_set()) return std::nullopt;
   return app_client_store::get_value<models::AccountSession>();
 }
 
@@ -21,11 +29,14 @@ std::optional<std::string> signed_in_account_id() {
   return std::move(*session->mutable_tavikaccountid());
 }
 
-std::optional<std::string> known_account_id() {
+namespace {
+
+std::optional<std::string> account_id(bool record_counts) {
   if (auto session = load_account_session();
       session && !models::trim_white_space(session->tavikaccountid()).empty()) {
     return std::move(*session->mutable_tavikaccountid());
   }
+  if (!record_counts) return std::nullopt;
   // Read directly: the identity needs only the record, not the API client.
   if (auto me = app_client_store::get_value<api::MeResp>(local_store::kMeCacheKey);
       me && !models::trim_white_space(me->tavikaccountid()).empty()) {
@@ -33,5 +44,11 @@ std::optional<std::string> known_account_id() {
   }
   return std::nullopt;
 }
+
+}  // namespace
+
+std::optional<std::string> known_account_id() { return account_id(true); }
+
+std::optional<std::string> session_or_me_account_id() { return account_id(!signed_out_stamp_set()); }
 
 }  // namespace tavik::identity

@@ -1,0 +1,283 @@
+#include "src/ui/app/app_shell.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/app_config.h"
+#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/chat_open/self_account.h"
+#include "src/ui/app/contact_route.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/page_scripts/page_scripts.h"
+#include "src/ui/app/shell_styles.h"
+#include "src/ui/app/stand_in_screens.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_export/chat_export.h"
+#include "src/ui/components/tab_bar.h"
+#include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/login/pending_signup.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::app {
+
+namespace {
+
+constexpr std::size_t kOverlaySlots = kShellRootNodes - 4;
+
+constexpr const char* kAppFrame =
+    "font-family: -apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, sans-serif; background: "
+    "var(--tc-bg-primary); color: var(--tc-text-primary); height: calc(100dvh - var(--kb-inset, 0px)); "
+    "width: 100%; max-width: 100%; min-width: 0; margin: 0 auto; overflow: hidden; position: relative; "
+    "transform: translateZ(0); overflow-wrap: anywhere; word-break: break-word; -webkit-font-smoothing: "
+    "antialiased;";
+constexpr const char* kSafeAreaBar =
+    "position: fixed; top: 0; left: 0; right: 0; height: var(--safe-area-top, env(safe-area-inset-top, "
+    "0px)); "
+    "background: var(--tc-bg-primary); z-index: 9999; pointer-events: none;";
+constexpr const char* kHomeFrame = "height: 100%; min-height: 0; display: flex; flex-direction: column;";
+constexpr const char* kHomeContent =
+    "flex: 1; overflow: hidden; min-height: 0; display: flex; flex-direction: column;";
+
+constexpr const char* kUnavailable =
+    "display: flex; flex-direction: column; height: 100vh; background: var(--tc-bg-secondary);";
+constexpr const char* kUnavailableHeader =
+    "display: flex; align-items: center; gap: 10px; padding: 14px 16px; border-bottom: 0.5px solid "
+    "var(--tc-separator);";
+constexpr const char* kRoundBack =
+    "width: 36px; height: 36px; border-radius: 50%; background: rgba(0,0,0,0.35); display: flex; "
+    "align-items: center; justify-content: center; cursor: pointer; flex-shrink: 0;";
+constexpr const char* kWhiteChevron =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" "
+    "stroke-width=\"2\" "
+    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"15 18 9 12 15 6\"/></svg>";
+constexpr const char* kUnavailableTitle = "font-size: 16px; font-weight: 700; color: var(--tc-text-primary);";
+constexpr const char* kUnavailableBody =
+    "flex: 1; display: flex; flex-direction: column; align-items: center; justify-content: center; padding: "
+    "32px 24px; text-align: center; gap: 14px;";
+constexpr const char* kQuestionIcon =
+    "<svg width=\"56\" height=\"56\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
+    "r=\"10\"/><path d=\"M9.09 9a3 3 0 0 1 5.83 1c0 2-3 3-3 3\"/><line x1=\"12\" y1=\"17\" x2=\"12.01\" "
+    "y2=\"17\"/></svg>";
+constexpr const char* kUnavailableHeading =
+    "font-size: 18px; font-weight: 800; color: var(--tc-text-primary);";
+constexpr const char* kUnavailableLine = "font-size: 14px; color: var(--tc-text-secondary);";
+
+using veltra::Element;
+
+HomeTab return_tab(std::uint8_t byte) {
+  return byte <= static_cast<std::uint8_t>(HomeTab::Settings) ? static_cast<HomeTab>(byte) : HomeTab::Chats;
+}
+
+AppScreen home(HomeTab tab) { return AppScreen{screens::Home{tab}}; }
+
+// Writes the screen; a handler, never a render.
+veltra::Callback<> go(veltra::Signal<AppScreen> screen, AppScreen next) {
+  return [screen, next = std::move(next)] { screen.set(clone_screen_state(next)); };
+}
+
+Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on_back, bool show_back = true,
+                 std::string detail = {}, std::string root_class = {}) {
+  StandInScreenProps props;
+  props.screen_id = std::move(screen_id);
+  props.title = std::move(title);
+  props.detail = std::move(detail);
+  props.root_class = std::move(root_class);
+  props.show_back = show_back;
+  props.on_back = std::move(on_back);
+  return veltra::component(StandInScreen, std::move(props));
+}
+
+Element chat_view(std::string chat_id, std::string title, veltra::Callback<> on_back) {
+  ChatViewStandInProps props;
+  props.chat_id = std::move(chat_id);
+  props.title = std::move(title);
+  props.on_back = std::move(on_back);
+  return veltra::component(ChatViewStandIn, std::move(props));
+}
+
+Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> on_back) {
+  using namespace veltra::html;
+  const std::string line =
+      "We couldn\u2019t trace how you got to " + contact.display_name +
+      "\u2019s contact card. Tavik only opens a contact card when the route is one of "
+      "these five: Nearby, phone number, username, a group message in your Home tab, or a "
+      "direct URL (" +
+      config::app_config().web_front.host + "/u/\u2026).";
+  return div({id("screen-contact-unavailable"), style(kUnavailable)},
+             div({style(kUnavailableHeader)},
+                 div({id("contact-unavailable-back"), style(kRoundBack), on_click([on_back] { on_back(); }),
+                      dangerous_inner_html(kWhiteChevron)}),
+                 div({style(kUnavailableTitle)}, "Contact unavailable")),
+             div({style(kUnavailableBody)}, div({dangerous_inner_html(kQuestionIcon)}),
+                 div({style(kUnavailableHeading)}, "Can\u2019t open this contact"),
+                 div({style(kUnavailableLine)}, line)));
+}
+
+Element contact_screen(const screens::Contact& contact, veltra::Signal<AppScreen> screen) {
+  const AppScreen back_to = contact.return_screen ? *contact.return_screen : home(HomeTab::Home);
+  auto on_back = go(screen, back_to);
+  auto route = contact_route(contact);
+  if (!route) return contact_unavailable(contact, std::move(on_back));
+  return stand_in("screen-contact-card", contact.display_name, std::move(on_back), true,
+                  contact_route_phrase(route->route).value_or(""));
+}
+
+// The home screen of a tab (Notifications shows Home's).
+Element home_screen(HomeTab tab) {
+  switch (tab) {
+    case HomeTab::Chats:
+      return stand_in("screen-chat-list", "Chats", {}, false);
+    case HomeTab::Brainrots:
+      return stand_in("screen-collectibles", "Brainrots", {}, false);
+    case HomeTab::Settings:
+      return stand_in("screen-contacts", "Settings", {}, false);
+    case HomeTab::Home:
+    case HomeTab::Notifications:
+      break;
+  }
+  if (ui_flags::HOME_SETTINGS_OPEN.read())
+    return stand_in("screen-home-settings", "Home Settings", {}, false);
+  return stand_in("screen-home-feed", "Home", {}, false);
+}
+
+Element home_frame(HomeTab tab, veltra::Signal<AppScreen> screen) {
+  using namespace veltra::html;
+  const HomeTab active = tab == HomeTab::Notifications ? HomeTab::Home : tab;
+  return div({style(kHomeFrame)}, div({style(kHomeContent)}, home_screen(tab)),
+             veltra::component(components::TabBar, {.active = active, .on_select = [screen](HomeTab next) {
+                                                      screen.set(home(next));
+                                                    }}));
+}
+
+Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen) {
+  using namespace veltra::html;
+  return std::visit(
+      [&](const auto& s) -> Element {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, screens::Home>) {
+          return home_frame(s.tab, screen);
+        } else if constexpr (std::is_same_v<S, screens::Chat>) {
+          const AppScreen back_to = home(return_tab(s.return_tab));
+          if (chat_open::is_self_account(s.chat_id)) {
+            // A chat with oneself never stays open; the write waits for the render to end.
+            veltra::spawn([screen, back_to]() -> veltra::Task<void> {
+              screen.set(back_to);
+              co_return;
+            });
+            return div({});
+          }
+          return chat_view(s.chat_id, s.title, go(screen, back_to));
+        } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
+          return stand_in("screen-channel-select", "Channels", go(screen, home(HomeTab::Chats)));
+        } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
+          screens::ChannelSelect group;
+          group.group_id = s.group_id;
+          return chat_view(s.channel_id, s.channel_id, go(screen, AppScreen{std::move(group)}));
+        } else if constexpr (std::is_same_v<S, screens::Contact>) {
+          return contact_screen(s, screen);
+        } else if constexpr (std::is_same_v<S, screens::Account>) {
+          if (le_mode::is_le_mode_active()) {
+            return stand_in("screen-le-account", "Account", go(screen, home(HomeTab::Settings)));
+          }
+          return stand_in("screen-account", "Account", go(screen, home(HomeTab::Settings)));
+        } else if constexpr (std::is_same_v<S, screens::SignIn>) {
+          return stand_in("screen-sign-in", "Sign in", {}, false, {}, "login-screen");
+        } else if constexpr (std::is_same_v<S, screens::LeSignIn>) {
+          return stand_in("screen-le-sign-in", "Law Enforcement sign in",
+                          go(screen, AppScreen{screens::SignIn{}}));
+        } else if constexpr (std::is_same_v<S, screens::LeSearch>) {
+          return stand_in("screen-le-search", "Law Enforcement search",
+                          go(screen, AppScreen{screens::SignIn{}}));
+        } else if constexpr (std::is_same_v<S, screens::LeChannelSelect>) {
+          return stand_in("screen-le-channel-select", "Channels", go(screen, AppScreen{screens::LeSearch{}}));
+        } else if constexpr (std::is_same_v<S, screens::Onboarding>) {
+          return stand_in("screen-onboarding", "Welcome", go(screen, AppScreen{screens::SignIn{}}));
+        } else if constexpr (std::is_same_v<S, screens::ArchiveImport>) {
+          return stand_in("screen-archive-import", "Import chats", go(screen, home(HomeTab::Settings)));
+        } else if constexpr (std::is_same_v<S, screens::ArchiveList>) {
+          return stand_in("screen-archive-list", "Archived chats", go(screen, home(HomeTab::Settings)));
+        } else if constexpr (std::is_same_v<S, screens::ArchiveConversation>) {
+          return stand_in("screen-archive-chat", "Archived chat",
+                          go(screen, AppScreen{screens::ArchiveList{s.source}}));
+        } else if constexpr (std::is_same_v<S, screens::LeArchiveList>) {
+          return stand_in("screen-le-archive-list", "Archived chats",
+                          go(screen, AppScreen{screens::LeSearch{}}));
+        } else {
+          static_assert(std::is_same_v<S, screens::LeArchiveConversation>);
+          return stand_in("screen-le-archive-chat", "Archived chat",
+                          go(screen, AppScreen{screens::LeArchiveList{s.source}}));
+        }
+      },
+      current.kind);
+}
+
+// Takes a pending export; starts it unless one runs, else drops it.
+void start_pending_export() {
+  auto request = chat_export::PENDING_CHAT_EXPORT.read();
+  if (!request) return;
+  chat_export::PENDING_CHAT_EXPORT.set(std::nullopt);
+  if (chat_export::RUNNING_CHAT_EXPORT.peek()) return;
+  chat_export::RUNNING_CHAT_EXPORT.set(*request);
+  veltra::spawn_detached(chat_export::export_chat_html(std::move(*request)));
+}
+
+// The route of a contact card is recorded after the render that found it.
+void record_contact_route(const AppScreen& current) {
+  const auto* contact = std::get_if<screens::Contact>(&current.kind);
+  if (!contact) return;
+  auto route = contact_route(*contact);
+  if (!route || !route->to_record) return;
+  if (contacts::record_contact_source(contact->account_id, route->route))
+    app_switches::schedule_user_state_push();
+}
+
+}  // namespace
+
+AppScreen initial_screen() {
+  if (identity::session_or_me_account_id()) return home(HomeTab::Home);
+  if (login::load_pending_signup()) return AppScreen{screens::Onboarding{}};
+  return AppScreen{screens::SignIn{}};
+}
+
+namespace {
+
+Element shell(const std::function<AppScreen()>& start) {
+  using namespace veltra::html;
+  veltra::use_effect(start_pending_export);
+  veltra::use_hook([] {
+    veltra::spawn(chat_export::resume_chat_exports());
+    veltra::spawn(chat_export::install_export_resume_js());
+    return true;
+  });
+  veltra::use_effect([] { page_scripts::install_keyboard_inset_js(); });
+  auto screen = veltra::use_signal([&start] { return start(); });
+  veltra::provide_context(ScreenSignal{screen});
+  veltra::use_effect([screen] { record_contact_route(screen.read()); });
+
+  std::vector<Element> roots;
+  roots.reserve(kShellRootNodes);
+  roots.push_back(style_tag({}, std::string(kGlobalStyleSheet)));
+  roots.push_back(style_tag({}, std::string(kLoginScreenStyleSheet)));
+  roots.push_back(style_tag({dangerous_inner_html(std::string(kPaletteStyleSheet))}));
+  roots.push_back(div({id("app-frame"), style(kAppFrame)}, div({style(kSafeAreaBar)}),
+                      screen_node(screen.read(), screen)));
+  // The overlay layer's slots, filled as the overlays are built.
+  for (std::size_t i = 0; i < kOverlaySlots; ++i) roots.push_back(veltra::empty());
+  return veltra::fragment(std::move(roots));
+}
+
+}  // namespace
+
+Element AppShell() { return shell(initial_screen); }
+
+Element AppShellAt(const AppShellAtProps& props) {
+  return shell([&props] { return clone_screen_state(props.start); });
+}
+
+}  // namespace tavik::app

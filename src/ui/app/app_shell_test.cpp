@@ -1,0 +1,296 @@
+#include "src/ui/app/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/me_cache.h"
+#include "src/ui/local_store/proto/pending_signup.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/string_values.h"
+#include "veltra/logging.h"
+#include "veltra/testing/log_capture.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::app {
+namespace {
+
+using veltra::testing::TestDom;
+
+std::vector<const veltra::DomNode*> element_children(const veltra::DomNode& node) {
+  std::vector<const veltra::DomNode*> out;
+  for (const veltra::DomNode* child : node.children()) {
+    if (child->is_element()) out.push_back(child);
+  }
+  return out;
+}
+
+void store_session(const std::string& account_id) {
+  models::AccountSession session;
+  session.set_tavikaccountid(account_id);
+  session.set_access_token("token");
+  app_client_store::set_value(session);
+}
+
+void store_me(const std::string& account_id, const std::string& username = "") {
+  api::MeResp me;
+  me.set_tavikaccountid(account_id);
+  me.set_username(username);
+  app_client_store::set_value(local_store::kMeCacheKey, me);
+}
+
+void store_pending_signup() {
+  store::PendingSignupState pending;
+  pending.set_token("t");
+  pending.set_email("a@b.invalid");
+  app_client_store::set_value("app_pending_signup", pending);
+}
+
+class AppShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override {
+    app_switches::install_user_state_push({});
+    app_client_store::testing::start_fresh_account();
+  }
+
+  void mount() { dom_.emplace(AppShell); }
+  void mount_at(AppScreen start) { dom_.emplace(AppShellAt, AppShellAtProps{std::move(start)}); }
+  std::string shown_screen_id() const {
+    const auto* frame = &dom_->node(*dom_->find_by_id("app-frame"));
+    const auto kids = element_children(*frame);
+    const veltra::DomNode* node = kids.at(1);
+    // A home screen sits in the home frame: frame > content > screen.
+    if (!node->attribute("id")) node = element_children(*element_children(*node).at(0)).at(0);
+    const std::string* id = node->attribute("id");
+    return id ? *id : std::string();
+  }
+  bool has_tab_bar() const {
+    const auto kids = element_children(dom_->node(*dom_->find_by_id("app-frame")));
+    return !kids.at(1)->attribute("id") && element_children(*kids.at(1)).size() == 2;
+  }
+  // The n-th entry of the tab bar (Home, Chats, Brainrots, Settings).
+  void click_tab(std::size_t n) {
+    const auto kids = element_children(dom_->node(*dom_->find_by_id("app-frame")));
+    const auto bar = element_children(*element_children(*kids.at(1)).at(1));
+    dom_->click(bar.at(n)->id());
+  }
+  // The back button of a stand-in's top bar.
+  void click_back(std::string_view screen_id) {
+    const auto& root = dom_->node(*dom_->find_by_id(screen_id));
+    const auto* bar = element_children(root).at(0);
+    dom_->click(element_children(*element_children(*bar).at(0)).at(0)->id());
+  }
+  std::optional<TestDom> dom_;
+};
+
+TEST_F(AppShellTest, TheFirstScreenFollowsTheStoredSessionTheSignUpAndTheSignOutStamp) {
+  struct Case {
+    const char* what;
+    bool session = false;
+    bool cached_me = false;
+    bool pending = false;
+    bool stamp = false;
+    const char* screen;
+  } cases[] = {
+      {"a session", true, false, false, false, "screen-home-feed"},
+      {"a session and a pending sign-up", true, false, true, false, "screen-home-feed"},
+      {"only the cached record", false, true, false, false, "screen-home-feed"},
+      {"a pending sign-up", false, false, true, false, "screen-onboarding"},
+      {"neither", false, false, false, false, "screen-sign-in"},
+      {"a ban's stamp with the record kept", true, true, false, true, "screen-sign-in"},
+      {"a stamp, the record and a pending sign-up", false, true, true, true, "screen-onboarding"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app_client_store::testing::start_fresh_account();
+    if (c.session) store_session("tavikaccountid5");
+    if (c.cached_me) store_me("tavikaccountid5");
+    if (c.pending) store_pending_signup();
+    if (c.stamp) local_store::put_string_value(local_store::kSignedOutAtKey, "1767225600000");
+    mount();
+    EXPECT_EQ(shown_screen_id(), c.screen);
+    EXPECT_EQ(has_tab_bar(), std::string(c.screen) == "screen-home-feed");
+    dom_.reset();
+  }
+}
+
+TEST_F(AppShellTest, ThePageLayoutIsThreeSheetsTheFrameAndTheOverlaySlots) {
+  mount();
+  const auto roots = element_children(dom_->tree().root());
+  EXPECT_EQ(dom_->tree().root().children().size(), kShellRootNodes);
+  ASSERT_EQ(roots.size(), 4u) << "the seventeen overlay slots are empty";
+  EXPECT_EQ(roots[0]->tag(), "style");
+  EXPECT_EQ(roots[1]->tag(), "style");
+  EXPECT_NE(dom_->text(roots[1]->id()).find(".login-screen"), std::string::npos);
+  EXPECT_EQ(roots[2]->tag(), "style");
+  EXPECT_NE(roots[2]->html_content().find("--tc-tab-pill: rgba(255, 255, 255, 0.06);"), std::string::npos);
+  EXPECT_EQ(*roots[3]->attribute("id"), "app-frame");
+  // The sign-in stand-in carries the class the sign-in sheet is scoped to.
+  EXPECT_EQ(*dom_->node(*dom_->find_by_id("screen-sign-in")).attribute("class"), "login-screen");
+  // The keyboard-inset script is evaluated once.
+  ASSERT_EQ(dom_->document().scripts().size(), 1u);
+  EXPECT_NE(dom_->document().scripts()[0]->source().find("__appKbInsetWired"), std::string::npos);
+}
+
+TEST_F(AppShellTest, TheTabBarMovesBetweenHomeScreensAndOnlyHomeScreensHaveIt) {
+  store_session("tavikaccountid5");
+  mount();
+  const struct {
+    std::size_t tab;
+    const char* screen;
+  } steps[] = {
+      {1, "screen-chat-list"}, {2, "screen-collectibles"}, {3, "screen-contacts"}, {0, "screen-home-feed"}};
+  for (const auto& step : steps) {
+    click_tab(step.tab);
+    EXPECT_EQ(shown_screen_id(), step.screen);
+    EXPECT_TRUE(has_tab_bar());
+  }
+  ui_flags::HOME_SETTINGS_OPEN.set(true);
+  dom_->settle();
+  EXPECT_EQ(shown_screen_id(), "screen-home-settings");
+  ui_flags::HOME_SETTINGS_OPEN.set(false);
+}
+
+AppScreen chat(std::string chat_id, std::uint8_t return_tab) {
+  screens::Chat c;
+  c.chat_id = std::move(chat_id);
+  c.title = "Chat";
+  c.return_tab = return_tab;
+  return AppScreen{std::move(c)};
+}
+
+TEST_F(AppShellTest, AChatWithOneselfShowsItsReturnTabAndOtherChatsOpen) {
+  store_session("tavikaccountid5");
+  store_me("tavikaccountid5", "me");
+  api::DmGenesisRecord genesis;
+  genesis.set_peer_username("@ME");
+  api::put_dm_genesis("app-dm:self-chat", genesis);
+
+  mount_at(chat("app-dm:self-chat", kNoReturnTab));
+  EXPECT_EQ(shown_screen_id(), "screen-chat-list") << "255 reads as Chats";
+  mount_at(chat("app-dm:self-chat", static_cast<std::uint8_t>(HomeTab::Brainrots)));
+  EXPECT_EQ(shown_screen_id(), "screen-collectibles");
+
+  mount_at(chat("app-dm:other", static_cast<std::uint8_t>(HomeTab::Settings)));
+  EXPECT_EQ(shown_screen_id(), "screen-chat");
+  EXPECT_FALSE(has_tab_bar());
+  EXPECT_TRUE(dom_->find_by_id("chat-messages-scroll"));
+  click_back("screen-chat");
+  EXPECT_EQ(shown_screen_id(), "screen-contacts");
+}
+
+TEST_F(AppShellTest, NotificationsShowsHomeAndAccountFollowsLawEnforcementMode) {
+  mount_at(AppScreen{screens::Home{HomeTab::Notifications}});
+  EXPECT_EQ(shown_screen_id(), "screen-home-feed");
+  EXPECT_TRUE(has_tab_bar());
+
+  mount_at(AppScreen{screens::Account{}});
+  EXPECT_EQ(shown_screen_id(), "screen-account");
+  EXPECT_FALSE(has_tab_bar());
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  mount_at(AppScreen{screens::Account{}});
+  EXPECT_EQ(shown_screen_id(), "screen-le-account");
+  click_back("screen-le-account");
+  EXPECT_EQ(shown_screen_id(), "screen-contacts");
+}
+
+AppScreen contact(std::string account, std::optional<AppScreen> back) {
+  screens::Contact c;
+  c.account_id = std::move(account);
+  c.display_name = "Ada";
+  if (back) c.return_screen = std::make_shared<const AppScreen>(std::move(*back));
+  return AppScreen{std::move(c)};
+}
+
+TEST_F(AppShellTest, TheContactRouteIsRecordedAfterTheRenderAndGivesTheCardItsPhrase) {
+  store_session("tavikaccountid5");
+  store_me("tavikaccountid5", "me");
+  api::DmRouteRecord by_phone;
+  by_phone.set_method("phone number");
+  api::save_dm_route("app-dm:tavikaccountid5-tavikaccountid8", by_phone);
+  int pushes = 0;
+  app_switches::install_user_state_push([&] { ++pushes; });
+
+  screens::Chat group_chat;
+  group_chat.group = std::pair<std::string, std::string>{"g1", "general"};
+  struct Case {
+    const char* what;
+    AppScreen screen;
+    const char* shown;
+    const char* phrase;  // "" when no card
+    std::optional<std::string> recorded;
+  } cases[] = {
+      {"the system-message account", contact(" System_Message ", AppScreen{screens::Home{HomeTab::Chats}}),
+       "screen-contact-unavailable", "", std::nullopt},
+      {"oneself by user name", contact("@me", std::nullopt), "screen-contact-card", "your own profile",
+       std::nullopt},
+      {"from the Chats tab", contact("tavikaccountid9", AppScreen{screens::Home{HomeTab::Chats}}),
+       "screen-contact-card", "the Chats list", "chats_list"},
+      {"again from a screen with no route: the recorded one",
+       contact("tavikaccountid9", AppScreen{screens::Home{HomeTab::Brainrots}}), "screen-contact-card",
+       "the Chats list", "chats_list"},
+      {"no route and none recorded", contact("tavikaccountid3", AppScreen{screens::Account{}}),
+       "screen-contact-unavailable", "", std::nullopt},
+      {"from a DM found by phone",
+       contact("tavikaccountid8", chat("app-dm:tavikaccountid5-tavikaccountid8", 1)), "screen-contact-card",
+       "phone", "phone"},
+      {"from a DM without a route",
+       contact("tavikaccountid4", chat("app-dm:tavikaccountid4-tavikaccountid5", 1)), "screen-contact-card",
+       "a direct chat", "direct_chat"},
+      {"from a group message", contact("tavikaccountid6", AppScreen{group_chat}), "screen-contact-card",
+       "g1 group", "group:g1"},
+  };
+  int expected_pushes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto& account = std::get<screens::Contact>(c.screen.kind).account_id;
+    const bool new_record = c.recorded && !contacts::contact_source_for(account);
+    mount_at(c.screen);
+    EXPECT_EQ(shown_screen_id(), c.shown);
+    if (*c.phrase) EXPECT_TRUE(dom_->find_by_text(c.phrase));
+    EXPECT_EQ(contacts::contact_source_for(account), c.recorded);
+    if (new_record) ++expected_pushes;
+    EXPECT_EQ(pushes, expected_pushes) << "a push only when a record was added";
+  }
+
+  // The unavailable screen's back button returns to the card's return screen.
+  mount_at(contact("tavikaccountid3", AppScreen{screens::Account{}}));
+  EXPECT_TRUE(dom_->find_by_text("Can\u2019t open this contact"));
+  dom_->click(*dom_->find_by_id("contact-unavailable-back"));
+  EXPECT_EQ(shown_screen_id(), "screen-account");
+}
+
+TEST_F(AppShellTest, TheExportEffectStartsOneExportAndDropsARequestWhileOneRuns) {
+  veltra::testing::LogCapture log(veltra::log::logger("chat_export"));
+  mount();
+  chat_export::PENDING_CHAT_EXPORT.set(chat_export::ChatExportRequest{"c1", "One"});
+  dom_->settle();
+  EXPECT_FALSE(chat_export::PENDING_CHAT_EXPORT.peek());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("c1"), std::string::npos);
+
+  // While an export runs, a new request is taken and dropped.
+  chat_export::RUNNING_CHAT_EXPORT.set(chat_export::ChatExportRequest{"c2", "Two"});
+  chat_export::PENDING_CHAT_EXPORT.set(chat_export::ChatExportRequest{"c3", "Three"});
+  dom_->settle();
+  EXPECT_FALSE(chat_export::PENDING_CHAT_EXPORT.peek());
+  EXPECT_EQ(chat_export::RUNNING_CHAT_EXPORT.peek()->chat_id, "c2");
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavik::app

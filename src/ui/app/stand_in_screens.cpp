@@ -1,0 +1,47 @@
+#include "src/ui/app/stand_in_screens.h"
+
+#include "src/ui/components/app_top_bar.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::app {
+
+namespace {
+
+constexpr const char* kScreen =
+    "display: flex; flex-direction: column; height: 100%; min-height: 0; background: var(--tc-bg-secondary);";
+constexpr const char* kBody =
+    "flex: 1; display: flex; align-items: center; justify-content: center; color: var(--tc-text-secondary); "
+    "font-size: 14px;";
+constexpr const char* kMessages = "flex: 1; min-height: 0; overflow-y: auto; padding: 8px 16px;";
+constexpr const char* kMessageRow = "padding: 6px 0; color: var(--tc-text-primary); font-size: 15px;";
+
+veltra::Element top_bar(std::string title, bool show_back, veltra::Callback<> on_back) {
+  components::AppTopBarProps bar;
+  bar.title = std::move(title);
+  bar.show_back = show_back;
+  bar.on_back = std::move(on_back);
+  return veltra::component(components::AppTopBar, std::move(bar));
+}
+
+}  // namespace
+
+veltra::Element StandInScreen(const StandInScreenProps& p) {
+  using namespace veltra::html;
+  return div({id(p.screen_id), p.root_class.empty() ? Attr::nothing() : class_(p.root_class), style(kScreen)},
+             top_bar(p.title, p.show_back, p.on_back),
+             div({style(kBody)}, p.detail.empty() ? p.title : p.detail));
+}
+
+veltra::Element ChatViewStandIn(const ChatViewStandInProps& p) {
+  using namespace veltra::html;
+  std::vector<veltra::Element> rows;
+  rows.reserve(p.messages.size());
+  for (std::size_t i = 0; i < p.messages.size(); ++i) {
+    rows.push_back(div({key(std::to_string(i)), style(kMessageRow)}, p.messages[i]));
+  }
+  return div({id("screen-chat"), attr("data-chat-id", p.chat_id), style(kScreen)},
+             top_bar(p.title, true, p.on_back),
+             div({id("chat-messages-scroll"), style(kMessages)}, std::move(rows)));
+}
+
+}  // namespace tavik::app

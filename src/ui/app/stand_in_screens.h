@@ -1,0 +1,39 @@
+#pragma once
+// Stand-ins for the screens that other parts of the application own: each
+// shows its title under a top bar with its back control, in a root element
+// whose id names the screen. They take what the shell hands the real screen
+// and are replaced one by one as those screens are built.
+
+#include <string>
+#include <vector>
+
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::app {
+
+struct StandInScreenProps {
+  std::string screen_id;  // the root element's id, e.g. "screen-chat-list"
+  std::string title;
+  std::string detail;      // the body's text; "" shows the title
+  std::string root_class;  // e.g. "login-screen"; "" for none
+  bool show_back = true;
+  veltra::Callback<> on_back;
+  bool operator==(const StandInScreenProps&) const = default;
+};
+
+veltra::Element StandInScreen(const StandInScreenProps& props);
+
+// The chat view's stand-in: its messages in #chat-messages-scroll, one row
+// each, as text.
+struct ChatViewStandInProps {
+  std::string chat_id;
+  std::string title;
+  std::vector<std::string> messages;
+  veltra::Callback<> on_back;
+  bool operator==(const ChatViewStandInProps&) const = default;
+};
+
+veltra::Element ChatViewStandIn(const ChatViewStandInProps& props);
+
+}  // namespace tavik::app
