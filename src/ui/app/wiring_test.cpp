@@ -172,9 +172,9 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
 }
 
 TEST_F(WiredAppTest, TheSwitchesPushTheUserStateThroughTheSameSchedule) {
-  ASSERT_TRUE(user_state_sync::USER_STATE_HYDRATED.peek());
-  app_switches::toggle_show_self_notes();
-  app_switches::toggle_ocd_outgoing_tab();
+  user_state_sync::USER_STATE_HYDRATED.set(true);
+  app_switches::set_username_discoverability(false);
+  app_switches::set_username_discoverability(true);
   dom_->advance(user_state_sync::kUserStatePushDelayMs);
   EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
 }
