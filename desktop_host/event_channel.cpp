@@ -1,6 +1,8 @@
 #include "desktop_host/event_channel.h"
 
+#include <fmt/format.h>
 #include <glib.h>
+#include <charconv>
 
 #include "desktop_host/host_log.h"
 #include "veltra/gobject_ptr.h"
@@ -14,6 +16,34 @@ PageResponse answer(int status, bool prevent_default) {
   response.status = status;
   response.body = prevent_default ? R"({"preventDefault":true})" : R"({"preventDefault":false})";
   return response;
+}
+
+// The batch's Base64 is written straight into the body: a batch of a large
+// list is megabytes.
+PageResponse answer_with_batch(bool prevent_default, const EditBatch& batch) {
+  PageResponse response;
+  std::string& body = response.body;
+  body = fmt::format(R"({{"preventDefault":{},"batch_id":{},"edits":")", prevent_default, batch.id);
+  const std::size_t start = body.size();
+  // g_base64_encode_step's bound: 4 bytes per 3, a line break per 72 (unused), and the tail.
+  body.resize(start + (batch.bytes.size() / 3 + 1) * 4 + 4);
+  gint state = 0;
+  gint save = 0;
+  char* out = body.data() + start;
+  gsize written = g_base64_encode_step(batch.bytes.data(), batch.bytes.size(), FALSE, out, &state, &save);
+  written += g_base64_encode_close(FALSE, out + written, &state, &save);
+  body.resize(start + written);
+  body += "\"}";  // Base64 needs no escaping inside a JSON string
+  return response;
+}
+
+std::optional<std::uint64_t> applied_batch(const PageRequest& request) {
+  auto header = request.header("veltra-applied");
+  if (!header) return std::nullopt;
+  std::uint64_t id = 0;
+  auto [end, error] = std::from_chars(header->data(), header->data() + header->size(), id);
+  if (error != std::errc() || end != header->data() + header->size()) return std::nullopt;
+  return id;
 }
 
 bool base64_char(char c) {
@@ -34,8 +64,8 @@ std::optional<std::string> decode_base64_strict(std::string_view text) {
   return std::string(reinterpret_cast<const char*>(bytes.get()), length);
 }
 
-PageResponse handle_event_request(const PageRequest& request, EventSink* sink,
-                                  const EventBindings& bindings) {
+PageResponse handle_event_request(const PageRequest& request, EventSink* sink, const EventBindings& bindings,
+                                  AnsweredEdits* edits) {
   auto header = request.header("veltra-data");
   if (!header) {
     host_log()->error("veltra-data header not set");
@@ -62,7 +92,14 @@ PageResponse handle_event_request(const PageRequest& request, EventSink* sink,
     return answer(200, false);
   }
   host_log()->debug("event {} on {}", event->name, event->element);
-  return answer(200, sink->dispatch_event(std::move(*event)));
+  if (edits != nullptr) {
+    if (auto applied = applied_batch(request)) edits->batch_applied(*applied);
+  }
+  bool prevent_default = sink->dispatch_event(std::move(*event));
+  if (edits != nullptr) {
+    if (auto batch = edits->batch_for_answer()) return answer_with_batch(prevent_default, *batch);
+  }
+  return answer(200, prevent_default);
 }
 
 }  // namespace tavik::desktop_host
