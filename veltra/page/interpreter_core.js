@@ -8,10 +8,14 @@
 
 // Reads operands; every malformed byte sequence throws a clear Error.
 class VeltraBatchReader {
-  constructor(bytes, strings, decoder) {
+  constructor(bytes, strings, decoder, bytewise) {
     this.bytes = bytes;
     this.strings = strings;
     this.decoder = decoder;
+    // The whole batch as one string of a character per byte: an ASCII string
+    // of the batch is a substring of it, far cheaper than a decode per string
+    // (most strings of a batch are short ASCII: class names, labels, numbers).
+    this.bytewise = bytewise.decode(bytes);
     this.pos = 0;
     this.opAt = 0;
   }
@@ -45,9 +49,14 @@ class VeltraBatchReader {
     const len = this.uint();
     if (len > this.bytes.length - this.pos) this.fail(`string of ${len} bytes exceeds the batch`);
     const start = this.pos;
-    this.pos += len;
+    const end = start + len;
+    this.pos = end;
+    const bytes = this.bytes;
+    let i = start;
+    while (i < end && bytes[i] < 0x80) i++;
+    if (i === end) return this.bytewise.substring(start, end);
     try {
-      return this.decoder.decode(this.bytes.subarray(start, this.pos));
+      return this.decoder.decode(bytes.subarray(start, end));
     } catch {
       this.fail("string is not valid UTF-8");
     }
@@ -96,6 +105,8 @@ class VeltraInterpreter {
     this.handler = (event) => this.handleEvent(event);
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
     this.decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+    // Maps every byte below 0x80 to the same character, and decodes any bytes.
+    this.bytewise = new TextDecoder("windows-1252");
     this.resizeObserver = null;
     this.visibilityObserver = null;
   }
@@ -114,7 +125,7 @@ class VeltraInterpreter {
     const bytes = ArrayBuffer.isView(buffer)
       ? new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.byteLength)
       : new Uint8Array(buffer);
-    const r = new VeltraBatchReader(bytes, this.strings, this.decoder);
+    const r = new VeltraBatchReader(bytes, this.strings, this.decoder, this.bytewise);
     const doc = this.document;
     this.pendingMounted.length = 0;
     while (r.pos < bytes.length) {
@@ -129,25 +140,31 @@ class VeltraInterpreter {
           return;
         case 0x01: { // CreateElement
           const id = r.id();
-          this.create(r, id, () => doc.createElement(r.name()));
+          this.claim(r, id);
+          this.adopt(id, doc.createElement(r.name()));
           break;
         }
         case 0x02: { // CreateElementNs
           const id = r.id();
           const tag = r.name();
           const ns = r.name();
-          this.create(r, id, () => doc.createElementNS(ns || null, tag));
+          this.claim(r, id);
+          this.adopt(id, doc.createElementNS(ns || null, tag));
           break;
         }
         case 0x03: { // CreateText
           const id = r.id();
           const text = r.str();
-          this.create(r, id, () => doc.createTextNode(text));
+          this.claim(r, id);
+          this.adopt(id, doc.createTextNode(text));
           break;
         }
-        case 0x04: // CreatePlaceholder
-          this.create(r, r.id(), () => doc.createComment(""));
+        case 0x04: { // CreatePlaceholder
+          const id = r.id();
+          this.claim(r, id);
+          this.adopt(id, doc.createComment(""));
           break;
+        }
         case 0x05: { // SetAttribute
           const el = this.element(r, r.id());
           const name = r.name();
@@ -247,9 +264,12 @@ class VeltraInterpreter {
     throw new Error("veltra: batch ends without End");
   }
 
-  create(r, id, make) {
+  // A created node's id must not name a live node.
+  claim(r, id) {
     if (this.nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
-    const node = make();
+  }
+
+  adopt(id, node) {
     this.nodes[id] = node;
     this.nodeIds.set(node, id);
   }
@@ -272,17 +292,22 @@ class VeltraInterpreter {
     return parent;
   }
 
-  // The nodes of `ids` moved into one fragment, in the order they end up in.
+  // The nodes of `ids`, checked, as one node to insert: the node itself when
+  // there is one (a fragment costs a second insertion), else a fragment that
+  // holds them in the order they end up in.
   gather(r, ids, parent, anchor) {
+    if (ids.length === 1) return this.movable(r, ids[0], parent, anchor);
     const fragment = this.document.createDocumentFragment();
-    for (const id of ids) {
-      const node = this.node(r, id);
-      if (node === this.root) r.fail("the mount element cannot be moved");
-      if (node === anchor) r.fail(`node ${id} is both the anchor and a node to insert`);
-      if (node.contains(parent)) r.fail(`node ${id} would be put inside itself`);
-      fragment.appendChild(node);
-    }
+    for (const id of ids) fragment.appendChild(this.movable(r, id, parent, anchor));
     return fragment;
+  }
+
+  movable(r, id, parent, anchor) {
+    const node = this.node(r, id);
+    if (node === this.root) r.fail("the mount element cannot be moved");
+    if (node === anchor) r.fail(`node ${id} is both the anchor and a node to insert`);
+    if (node.contains(parent)) r.fail(`node ${id} would be put inside itself`);
+    return node;
   }
 
   // Frees the ids of `top` and of every node with an id under it. Nodes
