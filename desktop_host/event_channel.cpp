@@ -18,22 +18,36 @@ PageResponse answer(int status, bool prevent_default) {
   return response;
 }
 
-// The batch's Base64 is written straight into the body: a batch of a large
-// list is megabytes.
-PageResponse answer_with_batch(bool prevent_default, const EditBatch& batch) {
-  PageResponse response;
-  std::string& body = response.body;
-  body = fmt::format(R"({{"preventDefault":{},"batch_id":{},"edits":")", prevent_default, batch.id);
-  const std::size_t start = body.size();
-  // g_base64_encode_step's bound: 4 bytes per 3, a line break per 72 (unused), and the tail.
-  body.resize(start + (batch.bytes.size() / 3 + 1) * 4 + 4);
+// Up to this size a batch's Base64 travels in the header kEditsHeader: the
+// engine hands an answer's headers to the page in one piece, while it reads a
+// body in small chunks, a turn of the loop each (measured: 270 kB in 5 ms
+// against 12 to 24 ms). Beyond it, in the body, where megabytes go faster.
+constexpr std::size_t kHeaderBatchLimit = 1 << 20;
+constexpr const char* kEditsHeader = "veltra-edits";
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  // g_base64_encode_step's bound: 4 bytes per 3, and the tail.
+  out.resize((bytes.size() / 3 + 1) * 4 + 4);
   gint state = 0;
   gint save = 0;
-  char* out = body.data() + start;
-  gsize written = g_base64_encode_step(batch.bytes.data(), batch.bytes.size(), FALSE, out, &state, &save);
-  written += g_base64_encode_close(FALSE, out + written, &state, &save);
-  body.resize(start + written);
-  body += "\"}";  // Base64 needs no escaping inside a JSON string
+  gsize written = g_base64_encode_step(bytes.data(), bytes.size(), FALSE, out.data(), &state, &save);
+  written += g_base64_encode_close(FALSE, out.data() + written, &state, &save);
+  out.resize(written);
+  return out;
+}
+
+PageResponse answer_with_batch(bool prevent_default, const EditBatch& batch) {
+  PageResponse response;
+  std::string edits = base64(batch.bytes);
+  response.body = fmt::format(R"({{"preventDefault":{},"batch_id":{})", prevent_default, batch.id);
+  if (edits.size() <= kHeaderBatchLimit) {
+    response.headers.emplace_back(kEditsHeader, std::move(edits));
+    response.body += "}";
+  } else {
+    // Base64 needs no escaping inside a JSON string.
+    response.body += R"(,"edits":")" + edits + "\"}";
+  }
   return response;
 }
 

@@ -251,9 +251,20 @@ TEST_F(PageProtocolTest, EventAnswersCarryTheBatchTheHandlersCaused) {
   const std::string click = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
   EXPECT_EQ(event(click).body, R"({"preventDefault":false})");  // nothing to carry
 
+  // A batch of up to 1 MiB of Base64 comes in a header, a larger one in the body.
   edits.next = EditBatch{{0xfb, 0xff, 0x00}, 7};
   sink_.prevent = true;
-  EXPECT_EQ(event(click).body, R"({"preventDefault":true,"batch_id":7,"edits":"+/8A"})");
+  PageResponse small = event(click);
+  EXPECT_EQ(small.body, R"({"preventDefault":true,"batch_id":7})");
+  EXPECT_EQ(small.header("veltra-edits"), "+/8A");
+  edits.next = EditBatch{std::vector<std::uint8_t>(3 << 18, 0xff), 8};
+  PageResponse at_limit = event(click);
+  EXPECT_EQ(at_limit.header("veltra-edits"), std::string(1 << 20, '/'));
+  edits.next = EditBatch{std::vector<std::uint8_t>((3 << 18) + 1, 0xff), 9};
+  PageResponse large = event(click);
+  EXPECT_FALSE(large.header("veltra-edits"));
+  EXPECT_EQ(large.body,
+            R"({"preventDefault":true,"batch_id":9,"edits":")" + std::string(1 << 20, '/') + "/w==\"}");
 
   // What the page says it applied is released before the handlers run;
   // anything but a decimal id is ignored.
