@@ -6,6 +6,12 @@
 // as one module script, in that order: these files declare names for each
 // other and import or export nothing.
 
+// A node's id and an element's listeners ride on the node itself: measured in
+// the web view, a property costs next to nothing, where a WeakMap entry per
+// node and a Map per listening element added two thirds to building a list.
+const VELTRA_ID = Symbol("veltra id"); // node -> its id
+const VELTRA_EVENTS = Symbol("veltra events"); // element -> {event name: stop propagation}
+
 // Reads operands; every malformed byte sequence throws a clear Error.
 class VeltraBatchReader {
   constructor(bytes, strings, decoder, bytewise) {
@@ -99,8 +105,6 @@ class VeltraInterpreter {
     this.document = null;
     this.nodes = []; // element id -> live node; the mount element is 0
     this.strings = []; // string index k is at strings[k - 1]
-    this.nodeIds = new WeakMap(); // node -> its id
-    this.listeners = new WeakMap(); // element -> Map(event name -> stop propagation)
     this.pendingMounted = [];
     this.handler = (event) => this.handleEvent(event);
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
@@ -115,7 +119,7 @@ class VeltraInterpreter {
     this.root = root;
     this.document = root.ownerDocument;
     this.nodes[0] = root;
-    this.nodeIds.set(root, 0);
+    root[VELTRA_ID] = 0;
   }
 
   // Applies one batch (an ArrayBuffer or a byte view). Throws on a malformed
@@ -269,9 +273,10 @@ class VeltraInterpreter {
     if (this.nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
   }
 
+  // Enters `node` in the node table under `id`.
   adopt(id, node) {
     this.nodes[id] = node;
-    this.nodeIds.set(node, id);
+    node[VELTRA_ID] = id;
   }
 
   node(r, id) {
@@ -288,7 +293,7 @@ class VeltraInterpreter {
 
   parentOf(r, node, what) {
     const parent = node.parentNode;
-    if (!parent) r.fail(`${what} ${this.nodeIds.get(node)} has no parent`);
+    if (!parent) r.fail(`${what} ${node[VELTRA_ID]} has no parent`);
     return parent;
   }
 
@@ -316,7 +321,7 @@ class VeltraInterpreter {
     const stack = [top];
     while (stack.length > 0) {
       const node = stack.pop();
-      const id = this.nodeIds.get(node);
+      const id = node[VELTRA_ID];
       if (id === undefined) continue;
       if (this.nodes[id] === node) {
         this.nodes[id] = undefined;
@@ -326,28 +331,36 @@ class VeltraInterpreter {
     }
   }
 
+  // The stop-propagation flag of the listener `name` of `el`; undefined when
+  // the interpreter put none there.
+  static stopPropagationOf(el, name) {
+    const events = el?.[VELTRA_EVENTS];
+    return events === undefined ? undefined : events[name];
+  }
+
   listen(el, name, stopPropagation) {
-    let events = this.listeners.get(el);
-    if (!events) this.listeners.set(el, (events = new Map()));
-    if (!events.has(name)) {
+    let events = el[VELTRA_EVENTS];
+    if (events === undefined) el[VELTRA_EVENTS] = events = Object.create(null);
+    if (!(name in events)) {
       el.addEventListener(name, this.handler);
       this.observe(el, name, true);
     }
-    events.set(name, stopPropagation);
+    events[name] = stopPropagation;
   }
 
   unlisten(el, name) {
-    const events = this.listeners.get(el);
-    if (!events || !events.delete(name)) return;
+    const events = el[VELTRA_EVENTS];
+    if (events === undefined || !(name in events)) return;
+    delete events[name];
     el.removeEventListener(name, this.handler);
     this.observe(el, name, false);
   }
 
   forgetListeners(node) {
-    const events = this.listeners.get(node);
-    if (!events) return;
-    for (const name of events.keys()) this.observe(node, name, false);
-    this.listeners.delete(node);
+    const events = node[VELTRA_EVENTS];
+    if (events === undefined) return;
+    for (const name in events) this.observe(node, name, false);
+    node[VELTRA_EVENTS] = undefined;
   }
 
   // "resize" and "visible" have no DOM event of their own on an element: an
