@@ -11,7 +11,9 @@
 #include <fmt/format.h>
 #include <glib.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +76,7 @@ Element BenchRoot() {
   auto rows = veltra::use_signal(std::vector<Row>{});
   // Every reset changes the page, so the page always gets a batch to wait for.
   auto resets = veltra::use_signal(0);
+  auto ticks = veltra::use_signal(0);
   std::vector<Element> buttons;
   for (std::size_t before : {0, 1000}) {
     buttons.push_back(button({id(fmt::format("reset-{}", before)), on_click([rows, resets, before] {
@@ -88,6 +91,8 @@ Element BenchRoot() {
                               })},
                              fmt::format("op {}", i)));
   }
+  buttons.push_back(button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, "tick"));
+  buttons.push_back(span({id("ticks")}, std::to_string(ticks.read())));
   std::vector<Element> items;
   items.reserve(rows.read().size());
   for (const Row& r : rows.read()) items.push_back(row_element(r));
@@ -102,11 +107,30 @@ void replay(benchmark::State& state, const std::vector<double>& samples) {
   for (auto _ : state) state.SetIterationTime(samples[i++ % samples.size()] / 1000.0);
 }
 
+double mean(const std::vector<double>& samples) {
+  double sum = 0;
+  for (double s : samples) sum += s;
+  return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
+}
+
+double percentile(std::vector<double> samples, double p) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  auto at = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
+  return samples[std::min(at, samples.size() - 1)];
+}
+
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
-  if (!results.is_array()) veltra::fatal("bench_host: the page sent no results");
+  if (!results.is_object() || !results.contains("operations"))
+    veltra::fatal("bench_host: the page sent no results");
   std::vector<tavik::bench::RatioPair> pairs;
-  for (const auto& op : results) {
+  struct Split {
+    std::string name;
+    double host, js, request, apply;
+  };
+  std::vector<Split> splits;
+  for (const auto& op : results.at("operations")) {
     auto name = op.at("name").get<std::string>();
     pairs.push_back({name, "host/" + name, "js/" + name});
     for (const char* side : {"host", "js"}) {
@@ -117,12 +141,44 @@ void report(const std::string& body, int argc, char** argv) {
           ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
           ->Unit(benchmark::kMillisecond);
     }
+    splits.push_back(
+        {name, mean(op.at("host").get<std::vector<double>>()), mean(op.at("js").get<std::vector<double>>()),
+         mean(op.at("request").get<std::vector<double>>()), mean(op.at("apply").get<std::vector<double>>())});
   }
   benchmark::Initialize(&argc, argv);
   tavik::bench::RatioReporter reporter(
       "click -> native handler -> render -> batch applied, over the same DOM work in plain JS:", pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+
+  const double round_trip = mean(results.at("round_trip").get<std::vector<double>>());
+  std::printf("\nbare round trip (synchronous request + one script evaluation): %.3f ms\n", round_trip);
+  std::printf(
+      "\nwhere a host sample goes (means, ms): event request, apply, the rest (delivery, decode);\n"
+      "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms):\n",
+      2 * round_trip);
+  for (const Split& s : splits) {
+    std::printf("  %-28s request %7.2f  apply %7.2f  rest %7.2f  fixed %7.2f\n", s.name.c_str(), s.request,
+                s.apply, s.host - s.request - s.apply, s.host - s.js);
+  }
+  auto clicks = results.at("clicks").get<std::vector<double>>();
+  std::printf(
+      "\n%zu clicks, each changing one text, click -> DOM changed: p50 %.2f ms  p99 %.2f ms  max %.2f ms\n",
+      clicks.size(), percentile(clicks, 0.5), percentile(clicks, 0.99),
+      clicks.empty() ? 0.0 : *std::max_element(clicks.begin(), clicks.end()));
+}
+
+// Evaluates `script` in the one web view there is.
+void evaluate_in_page(const char* script) {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w != nullptr; w = w->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    if (child != nullptr && WEBKIT_IS_WEB_VIEW(child)) {
+      webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(child), script, -1, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr);
+    }
+  }
+  g_list_free(windows);
 }
 
 std::string read_file(const char* path) {
@@ -152,6 +208,10 @@ int main(int argc, char** argv) {
   config.async_scheme_handlers.emplace_back(
       "bench", [argc, argv](const PageRequest& request, Responder respond) {
         respond(PageResponse{200, {{"Access-Control-Allow-Origin", "veltra://index.html"}}, ""});
+        if (request.uri.starts_with("bench://ping")) {
+          evaluate_in_page("window.benchPong();");
+          return;
+        }
         report(request.body, argc, argv);
         // Closing the window ends the host's loop.
         GList* windows = gtk_window_list_toplevels();

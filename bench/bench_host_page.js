@@ -11,6 +11,8 @@
   const SAMPLES = 25;
   const SAMPLES_LARGE = 8;
   const WARMUP = 2;
+  const ROUND_TRIPS = 500;
+  const CLICKS = 1000;
 
   const OPERATIONS = [
     { name: "create 1,000 rows", before: 0, samples: SAMPLES, js: (t) => t.create(1000) },
@@ -99,20 +101,43 @@
     }
   }
 
-  // Resolves when the next edit batch has been applied in the page.
+  // Resolves when the next edit batch has been applied in the page, however
+  // it was delivered.
   let batchApplied = null;
   function nextBatch() {
     return new Promise((resolve) => {
       batchApplied = resolve;
     });
   }
+
+  // Where a host sample's time goes, as the page sees it: the synchronous
+  // event request (the native handler, and the render when the batch comes
+  // back in its answer), the interpreter applying the batch, and the rest
+  // (waiting for a batch delivered separately, decoding it).
+  const stages = { request: 0, apply: 0 };
   function watchBatches() {
-    const apply = window.applyNativeEdits;
-    window.applyNativeEdits = function (encoded, id) {
-      apply(encoded, id);
-      const resolve = batchApplied;
-      batchApplied = null;
-      if (resolve) resolve();
+    const interpreter = window.interpreter;
+    const run = interpreter.run_from_bytes.bind(interpreter);
+    interpreter.run_from_bytes = function (buffer) {
+      const start = performance.now();
+      try {
+        run(buffer);
+      } finally {
+        stages.apply += performance.now() - start;
+        const resolve = batchApplied;
+        batchApplied = null;
+        if (resolve) resolve();
+      }
+    };
+    const send = interpreter.sendEvent;
+    interpreter.sendEvent = function (record) {
+      const start = performance.now();
+      const applyBefore = stages.apply;
+      try {
+        return send(record);
+      } finally {
+        stages.request += performance.now() - start - (stages.apply - applyBefore);
+      }
     };
   }
 
@@ -132,8 +157,41 @@
   async function hostSample(index, operation) {
     await click(`reset-${operation.before}`);
     await settle();
+    stages.request = 0;
+    stages.apply = 0;
     const start = performance.now();
     await click(`op-${index}`);
+    const total = performance.now() - start;
+    return { total, request: stages.request, apply: stages.apply };
+  }
+
+  // The bare round trip the host cannot go below: a synchronous request to a
+  // scheme of ours whose handler answers at once and evaluates one script,
+  // until that script has run in the page.
+  let pong = null;
+  window.benchPong = () => {
+    const resolve = pong;
+    pong = null;
+    if (resolve) resolve();
+  };
+  async function roundTripSample() {
+    const ponged = new Promise((resolve) => {
+      pong = resolve;
+    });
+    const start = performance.now();
+    const request = new XMLHttpRequest();
+    request.open("POST", "bench://ping/", false);
+    request.setRequestHeader("veltra-token", window.ipc.token);
+    request.send();
+    await ponged;
+    return performance.now() - start;
+  }
+
+  // A click whose handler changes one text, from the click until the batch
+  // has changed the DOM.
+  async function tickSample() {
+    const start = performance.now();
+    await click("tick");
     return performance.now() - start;
   }
 
@@ -156,20 +214,39 @@
       const operation = OPERATIONS[i];
       const host = [];
       const js = [];
+      const request = [];
+      const apply = [];
       for (let s = 0; s < operation.samples + WARMUP; s++) {
         // Alternate, so that both sides see the same state of the engine.
         const h = await hostSample(i, operation);
         const j = await jsSample(table, operation);
         if (s >= WARMUP) {
-          host.push(h);
+          host.push(h.total);
+          request.push(h.request);
+          apply.push(h.apply);
           js.push(j);
         }
       }
-      results.push({ name: operation.name, host, js });
+      results.push({ name: operation.name, host, js, request, apply });
     }
     await click("reset-0");
     table.clear();
-    await fetch("bench://report/", { method: "POST", body: JSON.stringify(results) });
+    const roundTrip = [];
+    for (let s = 0; s < ROUND_TRIPS + WARMUP; s++) {
+      const t = await roundTripSample();
+      if (s >= WARMUP) roundTrip.push(t);
+    }
+    const clicks = [];
+    for (let s = 0; s < CLICKS + WARMUP; s++) {
+      const t = await tickSample();
+      if (s >= WARMUP) clicks.push(t);
+    }
+    const report = { operations: results, round_trip: roundTrip, clicks };
+    await fetch("bench://report/", {
+      method: "POST",
+      headers: { "veltra-token": window.ipc.token },
+      body: JSON.stringify(report),
+    });
   }
 
   window.addEventListener("load", () => {

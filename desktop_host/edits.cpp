@@ -32,16 +32,27 @@ void EditDelivery::initialize(RenderSource& source) {
   deliver();
 }
 
+bool EditDelivery::may_send() {
+  if (state_->ack_outstanding) {
+    if (state_->pending_batch_id) return false;  // still in flight; the ack wakes us
+    state_->ack_outstanding = false;
+  }
+  return true;
+}
+
 void EditDelivery::render(RenderSource& source) {
-  for (;;) {
-    if (state_->ack_outstanding) {
-      if (state_->pending_batch_id) return;  // still in flight; the ack wakes us
-      state_->ack_outstanding = false;
-    }
-    if (!source.has_work()) return;
+  while (may_send() && source.has_work()) {
     source.render(writer_);
     deliver();
   }
+}
+
+std::optional<EditBatch> EditDelivery::render_for_answer(RenderSource& source) {
+  if (!may_send() || !source.has_work()) return std::nullopt;
+  source.render(writer_);
+  EditBatch batch = close_batch();
+  host_log()->debug("batch {}: {} bytes in an event answer", batch.id, batch.bytes.size());
+  return batch;
 }
 
 void EditDelivery::accept_ack(std::uint64_t batch_id) {
@@ -50,17 +61,22 @@ void EditDelivery::accept_ack(std::uint64_t batch_id) {
   complete(*state_);
 }
 
-void EditDelivery::deliver() {
-  std::vector<std::uint8_t> batch = writer_.finish();
-  std::uint64_t batch_id = next_batch_id_;
+EditBatch EditDelivery::close_batch() {
+  EditBatch batch{writer_.finish(), next_batch_id_};
   next_batch_id_ =
-      (batch_id == 0 || batch_id == std::numeric_limits<std::uint64_t>::max()) ? 1 : batch_id + 1;
+      (batch.id == 0 || batch.id == std::numeric_limits<std::uint64_t>::max()) ? 1 : batch.id + 1;
   // A new pending batch replaces the old one; nobody waits for the old one any more.
-  state_->pending_batch_id = batch_id;
+  state_->pending_batch_id = batch.id;
   state_->ack_outstanding = true;
-  host_log()->debug("batch {}: {} bytes", batch_id, batch.size());
+  return batch;
+}
+
+void EditDelivery::deliver() {
+  EditBatch batch = close_batch();
+  const std::uint64_t batch_id = batch.id;
+  host_log()->debug("batch {}: {} bytes", batch_id, batch.bytes.size());
   std::weak_ptr<State> weak = state_;
-  evaluate_(apply_edits_script(batch, batch_id), [weak, batch_id](const std::string& error) {
+  evaluate_(apply_edits_script(batch.bytes, batch_id), [weak, batch_id](const std::string& error) {
     host_log()->error("failed to deliver native WebView edits: {}", error);
     auto state = weak.lock();
     // The page never got the batch: do not hold the window's renders back for it.

@@ -1,6 +1,7 @@
 #pragma once
 // Edit delivery: each render of a window travels to the page as one batch,
-// applied there by window.applyNativeEdits and acknowledged with
+// either in the answer to the page's event request (event_channel.h) or by
+// evaluating window.applyNativeEdits, and is acknowledged with
 // "edits_applied". At most one batch per window is in flight; changes made
 // meanwhile are merged into the next render.
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_host/edit_batch.h"
 #include "veltra/dom/mutation_writer.h"
 
 namespace tavik::desktop_host {
@@ -48,6 +50,10 @@ class EditDelivery {
   // One step of the window's render loop: at most one batch per
   // acknowledgement of the previous one.
   void render(RenderSource& source);
+  // The same step for the answer to an event request: renders when nothing
+  // is in flight and returns the batch, which then waits for its
+  // acknowledgement like any other; the caller carries it to the page.
+  std::optional<EditBatch> render_for_answer(RenderSource& source);
   // "edits_applied": releases the pending batch when the id is its own.
   void accept_ack(std::uint64_t batch_id);
 
@@ -65,6 +71,9 @@ class EditDelivery {
     std::function<void()> wake;
   };
   static void complete(State& state);
+  // Whether a new batch may go out now.
+  bool may_send();
+  EditBatch close_batch();
 
   EvaluateScript evaluate_;
   veltra::MutationWriter writer_;

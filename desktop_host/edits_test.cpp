@@ -186,6 +186,41 @@ TEST(EditDelivery, AReloadedPageGetsAFullBuildThatReleasesTheWindow) {
   EXPECT_EQ(page.sent.size(), 3u);
 }
 
+// A batch carried in an event answer counts as in flight like any other: it
+// holds back both kinds of render until the page acknowledges it.
+TEST(EditDelivery, ABatchForAnEventAnswerWaitsForItsAcknowledgement) {
+  FakePage page;
+  FakeSource tree;
+  EditDelivery edits(page.evaluate(), page.wake());
+  edits.initialize(tree);
+  tree.changes = 1;
+  EXPECT_FALSE(edits.render_for_answer(tree));  // batch 1 still in flight
+  EXPECT_EQ(tree.renders, 0);
+
+  edits.accept_ack(1);
+  auto answered = edits.render_for_answer(tree);
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->id, 2u);
+  EXPECT_EQ(answered->bytes,
+            (std::vector<std::uint8_t>{0x0A, 0x01, 0x07, 'c', 'h', 'a', 'n', 'g', 'e', 'd', 0x00}));
+  EXPECT_EQ(page.sent.size(), 1u);  // carried by the answer, never evaluated
+  EXPECT_EQ(edits.pending_batch_id(), 2u);
+
+  tree.changes = 1;
+  edits.render(tree);
+  EXPECT_FALSE(edits.render_for_answer(tree));
+  EXPECT_EQ(tree.renders, 1);
+  edits.accept_ack(2);
+  edits.render(tree);  // the ordinary delivery takes what piled up
+  ASSERT_EQ(page.sent.size(), 2u);
+  EXPECT_EQ(page.sent[1].id, 3u);
+
+  // Nothing changed: no batch, and nothing waits.
+  edits.accept_ack(3);
+  EXPECT_FALSE(edits.render_for_answer(tree));
+  EXPECT_FALSE(edits.pending_batch_id());
+}
+
 TEST(EditDelivery, ScriptQuotesTheBase64AsAJsonString) {
   EXPECT_EQ(apply_edits_script({0xfb, 0xff, 0x00}, 7), "window.applyNativeEdits(\"+/8A\", 7);");
 }

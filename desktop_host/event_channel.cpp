@@ -1,6 +1,8 @@
 #include "desktop_host/event_channel.h"
 
+#include <fmt/format.h>
 #include <glib.h>
+#include <charconv>
 
 #include "desktop_host/host_log.h"
 #include "veltra/gobject_ptr.h"
@@ -14,6 +16,48 @@ PageResponse answer(int status, bool prevent_default) {
   response.status = status;
   response.body = prevent_default ? R"({"preventDefault":true})" : R"({"preventDefault":false})";
   return response;
+}
+
+// Up to this size a batch's Base64 travels in the header kEditsHeader: the
+// engine hands an answer's headers to the page in one piece, while it reads a
+// body in small chunks, a turn of the loop each (measured: 270 kB in 5 ms
+// against 12 to 24 ms). Beyond it, in the body, where megabytes go faster.
+constexpr std::size_t kHeaderBatchLimit = 1 << 20;
+constexpr const char* kEditsHeader = "veltra-edits";
+
+std::string base64(const std::vector<std::uint8_t>& bytes) {
+  std::string out;
+  // g_base64_encode_step's bound: 4 bytes per 3, and the tail.
+  out.resize((bytes.size() / 3 + 1) * 4 + 4);
+  gint state = 0;
+  gint save = 0;
+  gsize written = g_base64_encode_step(bytes.data(), bytes.size(), FALSE, out.data(), &state, &save);
+  written += g_base64_encode_close(FALSE, out.data() + written, &state, &save);
+  out.resize(written);
+  return out;
+}
+
+PageResponse answer_with_batch(bool prevent_default, const EditBatch& batch) {
+  PageResponse response;
+  std::string edits = base64(batch.bytes);
+  response.body = fmt::format(R"({{"preventDefault":{},"batch_id":{})", prevent_default, batch.id);
+  if (edits.size() <= kHeaderBatchLimit) {
+    response.headers.emplace_back(kEditsHeader, std::move(edits));
+    response.body += "}";
+  } else {
+    // Base64 needs no escaping inside a JSON string.
+    response.body += R"(,"edits":")" + edits + "\"}";
+  }
+  return response;
+}
+
+std::optional<std::uint64_t> applied_batch(const PageRequest& request) {
+  auto header = request.header("veltra-applied");
+  if (!header) return std::nullopt;
+  std::uint64_t id = 0;
+  auto [end, error] = std::from_chars(header->data(), header->data() + header->size(), id);
+  if (error != std::errc() || end != header->data() + header->size()) return std::nullopt;
+  return id;
 }
 
 bool base64_char(char c) {
@@ -34,8 +78,8 @@ std::optional<std::string> decode_base64_strict(std::string_view text) {
   return std::string(reinterpret_cast<const char*>(bytes.get()), length);
 }
 
-PageResponse handle_event_request(const PageRequest& request, EventSink* sink,
-                                  const EventBindings& bindings) {
+PageResponse handle_event_request(const PageRequest& request, EventSink* sink, const EventBindings& bindings,
+                                  AnsweredEdits* edits) {
   auto header = request.header("veltra-data");
   if (!header) {
     host_log()->error("veltra-data header not set");
@@ -62,7 +106,14 @@ PageResponse handle_event_request(const PageRequest& request, EventSink* sink,
     return answer(200, false);
   }
   host_log()->debug("event {} on {}", event->name, event->element);
-  return answer(200, sink->dispatch_event(std::move(*event)));
+  if (edits != nullptr) {
+    if (auto applied = applied_batch(request)) edits->batch_applied(*applied);
+  }
+  bool prevent_default = sink->dispatch_event(std::move(*event));
+  if (edits != nullptr) {
+    if (auto batch = edits->batch_for_answer()) return answer_with_batch(prevent_default, *batch);
+  }
+  return answer(200, prevent_default);
 }
 
 }  // namespace tavik::desktop_host

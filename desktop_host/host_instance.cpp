@@ -64,6 +64,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
   protocol_.index_page = build_index_page(*scripts, page);
   protocol_.page_token = ipc_token_;
   protocol_.events = root_.get();
+  protocol_.answered_edits = this;
   protocol_.event_bindings = services_.event_bindings();
   protocol_.file_grants = services_.shared_files();
 
@@ -102,6 +103,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
 
 HostInstance::~HostInstance() {
   protocol_.events = nullptr;
+  protocol_.answered_edits = nullptr;
   if (window_ != nullptr) {
     GtkWidget* window = std::exchange(window_, nullptr);
     view_ = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,7 +41,7 @@ class WindowOwner {
   virtual void window_gone(WindowId id) = 0;
 };
 
-class HostInstance final : public IpcTarget {
+class HostInstance final : public IpcTarget, public AnsweredEdits {
  public:
   // Builds the window hidden, with its web view loading the index page.
   HostInstance(WindowOwner& owner, WindowId id, const Config& config, std::unique_ptr<WindowRoot> root);
@@ -61,6 +62,10 @@ class HostInstance final : public IpcTarget {
   void initialize_page() override;
   void accept_edit_ack(std::uint64_t batch_id) override { edits_.accept_ack(batch_id); }
   void deliver_query_result(const QueryResult& result) override;
+
+  // AnsweredEdits
+  void batch_applied(std::uint64_t batch_id) override { edits_.accept_ack(batch_id); }
+  std::optional<EditBatch> batch_for_answer() override { return edits_.render_for_answer(*root_); }
 
  private:
   void build_web_view(const Config& config);

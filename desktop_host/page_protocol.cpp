@@ -71,7 +71,7 @@ void handle_page_request(const PageProtocol& protocol, const PageRequest& reques
     return;
   }
   if (name == "__events") {
-    respond(handle_event_request(request, protocol.events, protocol.event_bindings));
+    respond(handle_event_request(request, protocol.events, protocol.event_bindings, protocol.answered_edits));
     return;
   }
   if (name == "__file_dialog") {

@@ -24,12 +24,13 @@ using AssetHandler = std::function<void(const PageRequest&, Responder)>;
 using FileDialogHandler = std::function<void(nlohmann::json request, Responder)>;
 
 struct PageProtocol {
-  std::string index_page;           // the served page text, module loader included
-  std::string page_token;           // the window's token; empty: the channels answer nobody
-  std::filesystem::path resources;  // the resource folder
-  EventSink* events = nullptr;      // null until the window is ready
-  EventBindings event_bindings;     // what events are decoded with
-  FileDialogHandler file_dialog;    // empty: dialogs are not available
+  std::string index_page;                   // the served page text, module loader included
+  std::string page_token;                   // the window's token; empty: the channels answer nobody
+  std::filesystem::path resources;          // the resource folder
+  EventSink* events = nullptr;              // null until the window is ready
+  AnsweredEdits* answered_edits = nullptr;  // null: event answers carry no batch
+  EventBindings event_bindings;             // what events are decoded with
+  FileDialogHandler file_dialog;            // empty: dialogs are not available
   // The files that the dialog's answers name, the page may name as files.
   std::shared_ptr<FileGrants> file_grants;
   std::map<std::string, AssetHandler, std::less<>> asset_handlers;

@@ -33,6 +33,14 @@ struct RecordingSink : EventSink {
   }
 };
 
+// The window's edit delivery as the event channel sees it.
+struct FakeAnsweredEdits : AnsweredEdits {
+  std::vector<std::uint64_t> applied;
+  std::optional<EditBatch> next;
+  void batch_applied(std::uint64_t batch_id) override { applied.push_back(batch_id); }
+  std::optional<EditBatch> batch_for_answer() override { return std::exchange(next, std::nullopt); }
+};
+
 constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
 
 // A resource folder with a few files, and a secret beside it.
@@ -235,6 +243,42 @@ TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
   const std::string mounted = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
   EXPECT_EQ(event(mounted).status, 200);
   EXPECT_EQ(std::get<veltra::MountedData>(sink_.events.back().payload).element->id(), 3u);
+}
+
+TEST_F(PageProtocolTest, EventAnswersCarryTheBatchTheHandlersCaused) {
+  FakeAnsweredEdits edits;
+  protocol_.answered_edits = &edits;
+  const std::string click = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
+  EXPECT_EQ(event(click).body, R"({"preventDefault":false})");  // nothing to carry
+
+  // A batch of up to 1 MiB of Base64 comes in a header, a larger one in the body.
+  edits.next = EditBatch{{0xfb, 0xff, 0x00}, 7};
+  sink_.prevent = true;
+  PageResponse small = event(click);
+  EXPECT_EQ(small.body, R"({"preventDefault":true,"batch_id":7})");
+  EXPECT_EQ(small.header("veltra-edits"), "+/8A");
+  edits.next = EditBatch{std::vector<std::uint8_t>(3 << 18, 0xff), 8};
+  PageResponse at_limit = event(click);
+  EXPECT_EQ(at_limit.header("veltra-edits"), std::string(1 << 20, '/'));
+  edits.next = EditBatch{std::vector<std::uint8_t>((3 << 18) + 1, 0xff), 9};
+  PageResponse large = event(click);
+  EXPECT_FALSE(large.header("veltra-edits"));
+  EXPECT_EQ(large.body,
+            R"({"preventDefault":true,"batch_id":9,"edits":")" + std::string(1 << 20, '/') + "/w==\"}");
+
+  // What the page says it applied is released before the handlers run;
+  // anything but a decimal id is ignored.
+  for (const char* applied : {"6", "18446744073709551615", "", "-1", "7x", "18446744073709551616", " 7"}) {
+    get("veltra://index.html/__events", {{"veltra-data", base64(click)}, {"veltra-applied", applied}});
+  }
+  EXPECT_EQ(edits.applied, (std::vector<std::uint64_t>{6, 18446744073709551615u}));
+
+  // An event that does not decode neither releases nor carries a batch.
+  edits.next = EditBatch{{0x00}, 8};
+  PageResponse bad =
+      get("veltra://index.html/__events", {{"veltra-data", base64("not json")}, {"veltra-applied", "7"}});
+  EXPECT_EQ(bad.body, R"({"preventDefault":false})");
+  EXPECT_EQ(edits.applied.size(), 2u);
 }
 
 TEST_F(PageProtocolTest, FileDialogAnswersGrantTheChosenFiles) {

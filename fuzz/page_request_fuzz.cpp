@@ -2,7 +2,8 @@
 // the first line, the method on the second, "name: value" header lines up to
 // an empty line, then the body. Besides not crashing: every request is
 // answered exactly once, and a request without the window's token never
-// reaches the event sink, the file dialog or a registered handler.
+// reaches the event sink, the edit delivery, the file dialog or a registered
+// handler.
 
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +34,17 @@ struct CountingSink : EventSink {
   bool dispatch_event(DomEvent) override {
     ++events;
     return false;
+  }
+};
+
+// Carries a one-byte batch in every answer it is asked for.
+struct CountingEdits : AnsweredEdits {
+  int applied = 0;
+  int taken = 0;
+  void batch_applied(std::uint64_t) override { ++applied; }
+  std::optional<EditBatch> batch_for_answer() override {
+    ++taken;
+    return EditBatch{{0x00}, 1};
   }
 };
 
@@ -84,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static NativeDragState drag;
   static FileGrants files;
   CountingSink sink;
+  CountingEdits edits;
   int dialogs = 0;
   int handled = 0;
   PageProtocol protocol;
@@ -91,6 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   protocol.page_token = std::string(kToken);
   protocol.resources = resources();
   protocol.events = &sink;
+  protocol.answered_edits = &edits;
   protocol.event_bindings = {[](veltra::ElementId) { return nullptr; }, &drag, &files};
   protocol.file_dialog = [&](nlohmann::json, Responder respond) {
     ++dialogs;
@@ -108,6 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(response.status >= 200 && response.status <= 599);
   });
   check(answers == 1);
-  if (!from_own_page(request, kToken)) check(sink.events == 0 && dialogs == 0 && handled == 0);
+  if (!from_own_page(request, kToken)) {
+    check(sink.events == 0 && edits.applied == 0 && edits.taken == 0 && dialogs == 0 && handled == 0);
+  }
+  // A batch goes out only in the answer to an event that ran.
+  check(edits.taken == sink.events);
   return 0;
 }

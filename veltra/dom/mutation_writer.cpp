@@ -122,8 +122,11 @@ void MutationWriter::remove_event_listener(ElementId id, std::string_view event)
 
 std::vector<std::uint8_t> MutationWriter::finish() {
   op(MutationOp::End);
-  std::vector<std::uint8_t> out = std::move(buffer_);
+  // The batch leaves as an exact copy; the buffer keeps its capacity, so the
+  // next render of a similar size writes without growing it step by step.
+  std::vector<std::uint8_t> out(buffer_.begin(), buffer_.end());
   buffer_.clear();
+  if (buffer_.capacity() > kKeptCapacity) buffer_.shrink_to_fit();
   return out;
 }
 
@@ -135,11 +138,18 @@ void MutationWriter::reset() {
 void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }
 
 void MutationWriter::uint(std::uint64_t v) {
+  if (v < 0x80) {
+    buffer_.push_back(static_cast<std::uint8_t>(v));
+    return;
+  }
+  std::uint8_t bytes[10];
+  std::size_t n = 0;
   while (v >= 0x80) {
-    buffer_.push_back(static_cast<std::uint8_t>(v | 0x80));
+    bytes[n++] = static_cast<std::uint8_t>(v | 0x80);
     v >>= 7;
   }
-  buffer_.push_back(static_cast<std::uint8_t>(v));
+  bytes[n++] = static_cast<std::uint8_t>(v);
+  buffer_.insert(buffer_.end(), bytes, bytes + n);
 }
 
 void MutationWriter::str(std::string_view s) {
@@ -153,7 +163,7 @@ void MutationWriter::str(std::string_view s) {
 
 void MutationWriter::name(std::string_view s) {
   std::string repaired;
-  std::string key(repair_utf8(s, repaired));
+  const std::string_view key = repair_utf8(s, repaired);
   if (auto it = names_.find(key); it != names_.end()) {
     uint(it->second);
     return;
@@ -161,7 +171,7 @@ void MutationWriter::name(std::string_view s) {
   uint(0);
   str(key);
   const std::uint64_t index = names_.size() + 1;
-  names_.emplace(std::move(key), index);
+  names_.emplace(std::string(key), index);
 }
 
 void MutationWriter::ids(std::span<const ElementId> nodes) {

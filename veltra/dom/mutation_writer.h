@@ -47,6 +47,7 @@
 // batch has been applied (at End), in the order the listeners were added.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -117,8 +118,16 @@ class MutationWriter {
   void name(std::string_view s);
   void ids(std::span<const ElementId> nodes);
 
+  // Names are looked up by view, without building a string each time.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Beyond this, a finished batch gives its buffer back.
+  static constexpr std::size_t kKeptCapacity = 4 << 20;
+
   std::vector<std::uint8_t> buffer_;
-  std::unordered_map<std::string, std::uint64_t> names_;
+  std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> names_;
 };
 
 }  // namespace veltra

@@ -6,12 +6,22 @@
 // as one module script, in that order: these files declare names for each
 // other and import or export nothing.
 
+// A node's id and an element's listeners ride on the node itself: measured in
+// the web view, a property costs next to nothing, where a WeakMap entry per
+// node and a Map per listening element added two thirds to building a list.
+const VELTRA_ID = Symbol("veltra id"); // node -> its id
+const VELTRA_EVENTS = Symbol("veltra events"); // element -> {event name: stop propagation}
+
 // Reads operands; every malformed byte sequence throws a clear Error.
 class VeltraBatchReader {
-  constructor(bytes, strings, decoder) {
+  constructor(bytes, strings, decoder, bytewise) {
     this.bytes = bytes;
     this.strings = strings;
     this.decoder = decoder;
+    // The whole batch as one string of a character per byte: an ASCII string
+    // of the batch is a substring of it, far cheaper than a decode per string
+    // (most strings of a batch are short ASCII: class names, labels, numbers).
+    this.bytewise = bytewise.decode(bytes);
     this.pos = 0;
     this.opAt = 0;
   }
@@ -45,9 +55,14 @@ class VeltraBatchReader {
     const len = this.uint();
     if (len > this.bytes.length - this.pos) this.fail(`string of ${len} bytes exceeds the batch`);
     const start = this.pos;
-    this.pos += len;
+    const end = start + len;
+    this.pos = end;
+    const bytes = this.bytes;
+    let i = start;
+    while (i < end && bytes[i] < 0x80) i++;
+    if (i === end) return this.bytewise.substring(start, end);
     try {
-      return this.decoder.decode(this.bytes.subarray(start, this.pos));
+      return this.decoder.decode(bytes.subarray(start, end));
     } catch {
       this.fail("string is not valid UTF-8");
     }
@@ -90,12 +105,12 @@ class VeltraInterpreter {
     this.document = null;
     this.nodes = []; // element id -> live node; the mount element is 0
     this.strings = []; // string index k is at strings[k - 1]
-    this.nodeIds = new WeakMap(); // node -> its id
-    this.listeners = new WeakMap(); // element -> Map(event name -> stop propagation)
     this.pendingMounted = [];
     this.handler = (event) => this.handleEvent(event);
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
     this.decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
+    // Maps every byte below 0x80 to the same character, and decodes any bytes.
+    this.bytewise = new TextDecoder("windows-1252");
     this.resizeObserver = null;
     this.visibilityObserver = null;
   }
@@ -104,7 +119,7 @@ class VeltraInterpreter {
     this.root = root;
     this.document = root.ownerDocument;
     this.nodes[0] = root;
-    this.nodeIds.set(root, 0);
+    root[VELTRA_ID] = 0;
   }
 
   // Applies one batch (an ArrayBuffer or a byte view). Throws on a malformed
@@ -114,7 +129,7 @@ class VeltraInterpreter {
     const bytes = ArrayBuffer.isView(buffer)
       ? new Uint8Array(buffer.buffer, buffer.byteOffset, buffer.byteLength)
       : new Uint8Array(buffer);
-    const r = new VeltraBatchReader(bytes, this.strings, this.decoder);
+    const r = new VeltraBatchReader(bytes, this.strings, this.decoder, this.bytewise);
     const doc = this.document;
     this.pendingMounted.length = 0;
     while (r.pos < bytes.length) {
@@ -129,25 +144,31 @@ class VeltraInterpreter {
           return;
         case 0x01: { // CreateElement
           const id = r.id();
-          this.create(r, id, () => doc.createElement(r.name()));
+          this.claim(r, id);
+          this.adopt(id, doc.createElement(r.name()));
           break;
         }
         case 0x02: { // CreateElementNs
           const id = r.id();
           const tag = r.name();
           const ns = r.name();
-          this.create(r, id, () => doc.createElementNS(ns || null, tag));
+          this.claim(r, id);
+          this.adopt(id, doc.createElementNS(ns || null, tag));
           break;
         }
         case 0x03: { // CreateText
           const id = r.id();
           const text = r.str();
-          this.create(r, id, () => doc.createTextNode(text));
+          this.claim(r, id);
+          this.adopt(id, doc.createTextNode(text));
           break;
         }
-        case 0x04: // CreatePlaceholder
-          this.create(r, r.id(), () => doc.createComment(""));
+        case 0x04: { // CreatePlaceholder
+          const id = r.id();
+          this.claim(r, id);
+          this.adopt(id, doc.createComment(""));
           break;
+        }
         case 0x05: { // SetAttribute
           const el = this.element(r, r.id());
           const name = r.name();
@@ -247,11 +268,15 @@ class VeltraInterpreter {
     throw new Error("veltra: batch ends without End");
   }
 
-  create(r, id, make) {
+  // A created node's id must not name a live node.
+  claim(r, id) {
     if (this.nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
-    const node = make();
+  }
+
+  // Enters `node` in the node table under `id`.
+  adopt(id, node) {
     this.nodes[id] = node;
-    this.nodeIds.set(node, id);
+    node[VELTRA_ID] = id;
   }
 
   node(r, id) {
@@ -268,21 +293,26 @@ class VeltraInterpreter {
 
   parentOf(r, node, what) {
     const parent = node.parentNode;
-    if (!parent) r.fail(`${what} ${this.nodeIds.get(node)} has no parent`);
+    if (!parent) r.fail(`${what} ${node[VELTRA_ID]} has no parent`);
     return parent;
   }
 
-  // The nodes of `ids` moved into one fragment, in the order they end up in.
+  // The nodes of `ids`, checked, as one node to insert: the node itself when
+  // there is one (a fragment costs a second insertion), else a fragment that
+  // holds them in the order they end up in.
   gather(r, ids, parent, anchor) {
+    if (ids.length === 1) return this.movable(r, ids[0], parent, anchor);
     const fragment = this.document.createDocumentFragment();
-    for (const id of ids) {
-      const node = this.node(r, id);
-      if (node === this.root) r.fail("the mount element cannot be moved");
-      if (node === anchor) r.fail(`node ${id} is both the anchor and a node to insert`);
-      if (node.contains(parent)) r.fail(`node ${id} would be put inside itself`);
-      fragment.appendChild(node);
-    }
+    for (const id of ids) fragment.appendChild(this.movable(r, id, parent, anchor));
     return fragment;
+  }
+
+  movable(r, id, parent, anchor) {
+    const node = this.node(r, id);
+    if (node === this.root) r.fail("the mount element cannot be moved");
+    if (node === anchor) r.fail(`node ${id} is both the anchor and a node to insert`);
+    if (node.contains(parent)) r.fail(`node ${id} would be put inside itself`);
+    return node;
   }
 
   // Frees the ids of `top` and of every node with an id under it. Nodes
@@ -291,7 +321,7 @@ class VeltraInterpreter {
     const stack = [top];
     while (stack.length > 0) {
       const node = stack.pop();
-      const id = this.nodeIds.get(node);
+      const id = node[VELTRA_ID];
       if (id === undefined) continue;
       if (this.nodes[id] === node) {
         this.nodes[id] = undefined;
@@ -301,28 +331,36 @@ class VeltraInterpreter {
     }
   }
 
+  // The stop-propagation flag of the listener `name` of `el`; undefined when
+  // the interpreter put none there.
+  static stopPropagationOf(el, name) {
+    const events = el?.[VELTRA_EVENTS];
+    return events === undefined ? undefined : events[name];
+  }
+
   listen(el, name, stopPropagation) {
-    let events = this.listeners.get(el);
-    if (!events) this.listeners.set(el, (events = new Map()));
-    if (!events.has(name)) {
+    let events = el[VELTRA_EVENTS];
+    if (events === undefined) el[VELTRA_EVENTS] = events = Object.create(null);
+    if (!(name in events)) {
       el.addEventListener(name, this.handler);
       this.observe(el, name, true);
     }
-    events.set(name, stopPropagation);
+    events[name] = stopPropagation;
   }
 
   unlisten(el, name) {
-    const events = this.listeners.get(el);
-    if (!events || !events.delete(name)) return;
+    const events = el[VELTRA_EVENTS];
+    if (events === undefined || !(name in events)) return;
+    delete events[name];
     el.removeEventListener(name, this.handler);
     this.observe(el, name, false);
   }
 
   forgetListeners(node) {
-    const events = this.listeners.get(node);
-    if (!events) return;
-    for (const name of events.keys()) this.observe(node, name, false);
-    this.listeners.delete(node);
+    const events = node[VELTRA_EVENTS];
+    if (events === undefined) return;
+    for (const name in events) this.observe(node, name, false);
+    node[VELTRA_EVENTS] = undefined;
   }
 
   // "resize" and "visible" have no DOM event of their own on an element: an

@@ -105,7 +105,7 @@ class DesktopInterpreter extends VeltraInterpreter {
   }
 
   handleEvent(event) {
-    const stopPropagation = this.listeners.get(event.currentTarget)?.get(event.type);
+    const stopPropagation = VeltraInterpreter.stopPropagationOf(event.currentTarget, event.type);
     if (stopPropagation === undefined) return;
     if (!this.delivered.has(event)) {
       this.delivered.add(event);

@@ -32,8 +32,7 @@ function pageWith(html, listen = {}) {
   for (const [selector, events] of Object.entries(listen)) {
     const el = p.root.querySelector(selector);
     // Adopt the element into the node table the way a batch-created one is.
-    p.interpreter.nodes[id] = el;
-    p.interpreter.nodeIds.set(el, id);
+    p.interpreter.adopt(id, el);
     for (const name of events) b.listen(id, name);
     id++;
   }

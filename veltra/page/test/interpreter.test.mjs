@@ -77,6 +77,26 @@ describe("applying batches", () => {
     assert.deepEqual(liveIds(interpreter), [0, 1, 10]);
   });
 
+  test("ASCII and other strings side by side, and single nodes moved onto their own place", () => {
+    const { interpreter, root } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "ul");
+    for (const [id, text] of [[10, "caf\u00e9 \u20ac"], [11, "plain"], [12, "\u0081\u0099"], [13, "x"]]) {
+      b.createElement(id, "li").createText(id + 100, text).appendChildren(id, [id + 100]);
+    }
+    b.appendChildren(1, [10, 11, 12, 13]).appendChildren(0, [1]);
+    interpreter.run_from_bytes(b.finish());
+    const order = () => [...root.querySelectorAll("li")].map((li) => li.textContent).join(" ");
+    assert.equal(order(), "caf\u00e9 \u20ac plain \u0081\u0099 x");
+
+    b.insertAfter(10, [11]).insertBefore(13, [12]).appendChildren(1, [13]);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(order(), "caf\u00e9 \u20ac plain \u0081\u0099 x");
+    b.insertAfter(13, [10]).insertBefore(11, [12]);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(order(), "\u0081\u0099 plain x caf\u00e9 \u20ac");
+  });
+
   test("rejects malformed batches with a clear error", () => {
     const cases = [
       ["empty", [], /without End/],
