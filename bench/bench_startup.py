@@ -240,6 +240,12 @@ def seed_signed_in_store(data_dir: Path, account: str):
     db.close()
 
 
+def stand_in_paths(control: str) -> list:
+    """The paths the program asked the stand-in for, in order."""
+    with urllib.request.urlopen(f"{control}/requests", timeout=10) as answer:
+        return [entry["path"] for entry in json.load(answer)["requests"]]
+
+
 def start_stand_in():
     process = subprocess.Popen(
         ["/usr/bin/python3", str(REPO / "testing/stand_in/stand_in.py"), "--exit-with-pid", str(os.getpid())],
@@ -319,6 +325,9 @@ def main():
                         + (f" ({w['threads_gone']} ended)" if w["threads_gone"] else ""),
                         flush=True,
                     )
+                    if account:
+                        # The session was read: what it asked the stand-in for.
+                        print(f"{'':22} asked the stand-in for {', '.join(stand_in_paths(ready['control'])) or 'nothing'}")
             finally:
                 stand_in.terminate()
                 stand_in.wait()

@@ -34,8 +34,10 @@ veltra::Task<void> flush_chat_local_loop() {
   auto& saves = detail::chat_list_saves();
   for (;;) {
     co_await saves.wait();
+    // The store's hook may have taken them already (or the account that saved them is gone).
+    if (detail::chat_local_state().pending.empty()) continue;
     co_await veltra::sleep(kChatFlushDelayMs);
-    // The lists taken now include every change so far.
+    // The lists taken now include every save so far.
     saves.forget_kept();
     write_pending_lists();
   }
