@@ -48,6 +48,9 @@ BARE_SELECTOR = "#first-screen"
 
 SIGNED_IN_ACCOUNT = "tavikaccountid7"
 
+# The probe's marks, in the order they come.
+MARKS = ("gtk", "view", "shown", "element", "painted")
+
 
 def folders(home: Path) -> dict:
     return {
@@ -161,8 +164,8 @@ def median(values):
 
 def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Path):
     samples = {(side.name, mode): [] for side in (program, bare) for mode in ("cold", "warm")}
-    # When the element appeared: the rest is showing the window and its first frames.
-    elements = {key: [] for key in samples}
+    # Where the time went: each of the probe's marks.
+    marks = {key: {mark: [] for mark in MARKS} for key in samples}
     warm_homes = {side.name: work / f"warm-{side.name}" for side in (program, bare)}
     # One start each fills the warm folders (and the system's file cache).
     for side in (program, bare):
@@ -181,7 +184,8 @@ def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Pat
                 s = Started(side, home, probe)
                 try:
                     samples[(side.name, mode)].append(s.wait_for("painted"))
-                    elements[(side.name, mode)].append(s.wait_for("element"))
+                    for mark in MARKS:
+                        marks[(side.name, mode)][mark].append(s.wait_for(mark))
                     time.sleep(0.5)
                 finally:
                     s.stop()
@@ -192,7 +196,7 @@ def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Pat
             + ", ".join(f"{name} {mode} {v[-1]:.0f} ms" for (name, mode), v in samples.items()),
             flush=True,
         )
-    return samples, elements
+    return samples, marks
 
 
 # --- signed in --------------------------------------------------------------
@@ -288,13 +292,17 @@ def main():
     try:
         if not args.skip_startup:
             print(f"start-up, {args.runs} rounds (process start -> first paint of the first screen):", flush=True)
-            samples, elements = measure_startup(program, bare, probe, args.runs, work)
+            samples, marks = measure_startup(program, bare, probe, args.runs, work)
             print()
-            print(f"{'':6} {'program':>10} {'bare':>10} {'ratio':>7}   (medians of {args.runs}; element seen)")
+            print(f"{'':6} {'program':>10} {'bare':>10} {'ratio':>7}   (medians of {args.runs})")
             for mode in ("cold", "warm"):
                 p, b = median(samples[("program", mode)]), median(samples[("bare", mode)])
-                pe, be = median(elements[("program", mode)]), median(elements[("bare", mode)])
-                print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f}   ({pe:.0f} ms, {be:.0f} ms)")
+                print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f}")
+            print()
+            print("where the time went (medians, ms from the spawn):")
+            print(f"{'':14} " + " ".join(f"{mark:>8}" for mark in MARKS))
+            for (name, mode), by_mark in marks.items():
+                print(f"{name + ' ' + mode:14} " + " ".join(f"{median(by_mark[m]):8.0f}" for m in MARKS))
             print()
 
         if not args.skip_idle:

@@ -6,8 +6,10 @@
 // animation frames (the frame that paints it has then been presented) and
 // posts; the module writes the moment of arrival to a file descriptor.
 //
-//   TAVIK_STARTUP_PROBE_FD        where the lines go: "element <ns>", "painted <ns>"
-//                                 (CLOCK_MONOTONIC nanoseconds)
+//   TAVIK_STARTUP_PROBE_FD        where the lines go, "<mark> <CLOCK_MONOTONIC ns>": "gtk"
+//                                 (GTK initialises), "view" (the web view is put in its
+//                                 window), "shown" (the window is mapped), "element",
+//                                 "painted"
 //   TAVIK_STARTUP_PROBE_SELECTOR  a CSS selector list
 //   TAVIK_STARTUP_PROBE_TEXT      optional: the text of a leaf element that also counts
 //
@@ -69,12 +71,19 @@ std::string probe_script(const std::string& selector, const std::string& text) {
          "})();\n";
 }
 
+gboolean on_map(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GObject* widget = static_cast<GObject*>(g_value_get_object(&values[0]));
+  if (GTK_IS_WINDOW(widget) && g_fd >= 0) report("shown");
+  return TRUE;
+}
+
 // The web view is in its window before it loads its page (both sides add it
 // first), so the script is there for the first document.
 gboolean on_parent_set(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
   GObject* widget = static_cast<GObject*>(g_value_get_object(&values[0]));
   if (!WEBKIT_IS_WEB_VIEW(widget) || g_object_get_data(widget, kHandler) != nullptr) return TRUE;
   g_object_set_data(widget, kHandler, GINT_TO_POINTER(1));
+  report("view");
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(widget));
   g_signal_connect(content, "script-message-received::tavikStartupProbe",
                    G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
@@ -110,9 +119,11 @@ extern "C" G_MODULE_EXPORT void gtk_module_init(gint*, gchar***) {
   g_unsetenv("GTK_MODULES");
   if (fd.empty() || selector.empty()) return;
   g_fd = std::atoi(fd.c_str());
+  report("gtk");
   g_script = probe_script(selector, text);
   // Keeps the module loaded: its hook lives as long as the process.
   g_type_class_ref(WEBKIT_TYPE_WEB_VIEW);
   g_signal_add_emission_hook(g_signal_lookup("parent-set", GTK_TYPE_WIDGET), 0, on_parent_set, nullptr,
                              nullptr);
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, on_map, nullptr, nullptr);
 }
