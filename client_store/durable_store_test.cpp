@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client_store/flush_hook.h"
+#include "client_store/flush_request.h"
 #include "client_store/init.h"
 #include "client_store/pending_writes.h"
 #include "client_store/store_health.h"
@@ -304,7 +305,33 @@ TEST_F(DurableStore, FlushNowRunsTheHookAndWritesAtOnce) {
   EXPECT_EQ(RawDb(db_path()).rows().size(), 2u);
 }
 
-TEST_F(DurableStore, EveryRoundAfterHydrationRunsTheHookFirst) {
+TEST_F(DurableStore, AnIdleStoreSetsNoTimerAndAWriteIsWrittenWithinHalfASecond) {
+  start_store();
+  run_until_idle();
+  ASSERT_TRUE(store_ready());
+  EXPECT_EQ(clock_.pending_timers(), 0u);
+  clock_.advance(60'000);
+  EXPECT_EQ(clock_.pending_timers(), 0u);
+
+  // Writes that follow the first within its half second join its round.
+  set_value("app.a", text("1"));
+  clock_.advance(300);
+  set_value("app.b", text("2"));
+  clock_.advance(199);
+  EXPECT_TRUE(RawDb(db_path()).rows().empty());
+  clock_.advance(1);
+  EXPECT_EQ(RawDb(db_path()).rows().size(), 2u);
+  EXPECT_TRUE(pending_writes().empty());
+  EXPECT_EQ(clock_.pending_timers(), 0u);  // asleep again, with no round owed
+
+  remove_value("app.a");
+  clock_.advance(499);
+  EXPECT_EQ(RawDb(db_path()).rows().size(), 2u);
+  clock_.advance(1);
+  EXPECT_EQ(RawDb(db_path()).rows().size(), 1u);
+}
+
+TEST_F(DurableStore, ARequestedRoundAfterHydrationRunsTheHookFirst) {
   init(kDb);
   scope_ = std::make_unique<veltra::TaskScope>();
   scope_->spawn(store_flush_task());
@@ -313,17 +340,21 @@ TEST_F(DurableStore, EveryRoundAfterHydrationRunsTheHookFirst) {
     ++hook_runs;
     set_value("app.from_hook", text(std::to_string(hook_runs)));
   });
+  request_flush();
   clock_.advance(1000);
   EXPECT_EQ(hook_runs, 0);  // not before hydration
   scope_->spawn(hydrate_store());
   clock_.advance(500);
   EXPECT_EQ(hook_runs, 1);
-  // What the hook wrote went out in the same round.
+  // What the hook wrote went out in the same round, and asked for no other.
   EXPECT_TRUE(pending_writes().empty());
   EXPECT_EQ(RawDb(db_path()).rows().at("app.from_hook"), text("1").SerializeAsString());
-  clock_.advance(1000);
-  EXPECT_EQ(hook_runs, 3);
-  EXPECT_EQ(RawDb(db_path()).rows().at("app.from_hook"), text("3").SerializeAsString());
+  clock_.advance(5000);
+  EXPECT_EQ(hook_runs, 1);
+  request_flush();
+  clock_.advance(500);
+  EXPECT_EQ(hook_runs, 2);
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.from_hook"), text("2").SerializeAsString());
 }
 
 TEST_F(DurableStore, FlushNowBeforeHydrationOpensTheDatabase) {

@@ -6,6 +6,7 @@
 
 #include "client_store/durable_state.h"
 #include "client_store/flush_hook.h"
+#include "client_store/flush_request.h"
 #include "client_store/pending_writes.h"
 #include "client_store/state_reset.h"
 #include "client_store/store_log.h"
@@ -20,7 +21,8 @@ namespace app_client_store {
 
 namespace {
 
-constexpr std::int64_t kFlushIntervalMs = 500;
+// From the first request to its round: writes that follow soon join it.
+constexpr std::int64_t kFlushDelayMs = 500;
 
 // One round's batch on its way to the database.
 struct FlushJob {
@@ -91,10 +93,16 @@ void write_on_pool(const std::shared_ptr<FlushJob>& job) {
 }
 
 veltra::Task<void> flush_round() {
-  if (!store_ready() || g_in_flight) co_return;  // after hydration, one round at a time
+  if (!store_ready()) co_return;
+  if (g_in_flight) {  // one round at a time; this one comes back
+    request_flush();
+    co_return;
+  }
   // What is kept in front of the store joins this round. Only after
   // hydration, so nothing built on a store still empty overwrites its rows.
   run_flush_hook();
+  // This round serves every request so far, the hook's own writes included.
+  detail::flush_requests().forget_kept();
   if (detail::durable_state().durability.load() != detail::Durability::durable) {
     take_pending_writes();  // nothing durable to write to: the batch is dropped
     co_return;
@@ -116,8 +124,12 @@ veltra::Task<void> flush_round() {
 
 veltra::Task<void> store_flush_task() {
   veltra::assert_main_thread("app_client_store::store_flush_task");
+  // Requests made before hydration are kept: the first round follows it.
+  co_await wait_store_ready();
   for (;;) {
-    co_await veltra::sleep(kFlushIntervalMs);
+    // No timer while nothing is pending: an idle program is not woken.
+    co_await detail::flush_requests().wait();
+    co_await veltra::sleep(kFlushDelayMs);
     co_await flush_round();
   }
 }
@@ -144,6 +156,7 @@ std::expected<void, MediumError> flush_now() {
     return std::unexpected(MediumError{"the store has no database; nothing was written"});
   }
   PendingBatch batch = take_pending_writes();
+  detail::flush_requests().forget_kept();
   if (batch.empty()) return {};
   auto written = state.medium->write_batch(changes_for(batch));
   if (!written) restore_pending_writes(batch);
@@ -153,6 +166,7 @@ std::expected<void, MediumError> flush_now() {
 
 void detail::reset_flush_rounds() {
   g_in_flight.reset();
+  flush_requests().forget_kept();
   g_failing = false;
   ++g_generation;
 }

@@ -1,5 +1,6 @@
 #include "client_store/pending_writes.h"
 
+#include "client_store/flush_request.h"
 #include "client_store/state_reset.h"
 #include "veltra/main_thread.h"
 
@@ -27,6 +28,7 @@ void mark_key_dirty(std::string_view key, PendingOp op) {
   } else {
     map.emplace(std::string(key), op);
   }
+  request_flush();
 }
 
 const PendingWrites& pending_writes() {
@@ -51,6 +53,7 @@ void restore_pending_writes(const PendingBatch& batch) {
   veltra::assert_main_thread("app_client_store::restore_pending_writes");
   auto& map = pending();
   for (const auto& [key, op] : batch) map.try_emplace(key, op);
+  if (!batch.empty()) request_flush();
 }
 
 const StringSet& removed_keys() {

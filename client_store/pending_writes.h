@@ -20,7 +20,8 @@ enum class PendingOp : std::uint8_t {
 using PendingWrites = StringMap<PendingOp>;
 using PendingBatch = std::vector<std::pair<std::string, PendingOp>>;
 
-// Records `op` for `key`, replacing an earlier op of the same key.
+// Records `op` for `key`, replacing an earlier op of the same key, and asks
+// for a flush round (flush_request.h).
 void mark_key_dirty(std::string_view key, PendingOp op);
 
 // What the next flush round will drain.
@@ -29,8 +30,8 @@ const PendingWrites& pending_writes();
 // Takes every pending op; writes made afterwards collect anew.
 PendingBatch take_pending_writes();
 
-// Puts back a batch that did not reach the database. An op recorded since the
-// batch was taken is newer and stays.
+// Puts back a batch that did not reach the database, and asks for a round to
+// try again. An op recorded since the batch was taken is newer and stays.
 void restore_pending_writes(const PendingBatch& batch);
 
 // Every key ever passed to remove_value in this process. Hydration uses it so

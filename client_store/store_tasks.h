@@ -17,10 +17,11 @@ namespace app_client_store {
 // once per process.
 veltra::Task<void> hydrate_store();
 
-// Every 500 ms after hydration: runs the flush hook, then drains the pending
-// writes and writes them in one transaction (a Put stores the key's current
-// bytes, a Remove deletes the key). Rounds never overlap; a failed round keeps
-// its batch for the next one.
+// After hydration, 500 ms after a flush request (flush_request.h; every
+// write asks): runs the flush hook, then drains the pending writes and writes
+// them in one transaction (a Put stores the key's current bytes, a Remove
+// deletes the key). It sleeps without a timer while nothing is pending.
+// Rounds never overlap; a failed round keeps its batch and asks again.
 veltra::Task<void> store_flush_task();
 
 // The store's watcher. The database has one writer, this process, so there is

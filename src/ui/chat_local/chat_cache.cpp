@@ -38,6 +38,7 @@ void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMe
   } else {
     pending.emplace(std::string(chat_id), std::move(messages));
   }
+  detail::note_chat_list_saved();
   if (newest >= 1) touch_chat_recency(chat_id, newest);
 }
 
@@ -70,7 +71,7 @@ void forget_chat_local(std::string_view chat_id) {
   if (auto it = state.pending.find(chat_id); it != state.pending.end()) state.pending.erase(it);
   app_client_store::remove_value(local_store::chat_messages_key(chat_id));
   load_recency_index();
-  if (state.recency->mutable_entries()->erase(std::string(chat_id)) > 0) state.recency_changed = true;
+  if (state.recency->mutable_entries()->erase(std::string(chat_id)) > 0) detail::note_recency_changed();
 }
 
 }  // namespace tavik::chat_local

@@ -1,7 +1,5 @@
 #include "src/ui/chat_local/chat_local_flush.h"
 
-#include <algorithm>
-
 #include "client_store/flush_hook.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/chat_local_state.h"
@@ -14,11 +12,10 @@ namespace tavik::chat_local {
 namespace {
 
 // Takes the pending lists whole; saves made while they are written collect anew.
-bool write_pending_lists() {
+void write_pending_lists() {
   detail::PendingLists taken;
   taken.swap(detail::chat_local_state().pending);
   for (auto& [chat_id, messages] : taken) write_chat_messages(chat_id, std::move(messages));
-  return !taken.empty();
 }
 
 }  // namespace
@@ -34,15 +31,15 @@ void flush_chat_local_now() {
 
 veltra::Task<void> flush_chat_local_loop() {
   app_client_store::set_flush_hook(flush_chat_local_now);
-  int idle_rounds = 0;
+  auto& saves = detail::chat_list_saves();
   for (;;) {
-    co_await veltra::sleep(idle_rounds < kChatFlushIdleRoundsBeforeSlow ? kChatFlushFastMs
-                                                                        : kChatFlushSlowMs);
-    if (write_pending_lists()) {
-      idle_rounds = 0;
-    } else {
-      idle_rounds = std::min(idle_rounds + 1, kChatFlushIdleRoundsBeforeSlow);
-    }
+    co_await saves.wait();
+    // The store's hook may have taken them already (or the account that saved them is gone).
+    if (detail::chat_local_state().pending.empty()) continue;
+    co_await veltra::sleep(kChatFlushDelayMs);
+    // The lists taken now include every save so far.
+    saves.forget_kept();
+    write_pending_lists();
   }
 }
 

@@ -7,18 +7,18 @@
 
 namespace tavik::chat_local {
 
-inline constexpr std::int64_t kChatFlushFastMs = 1'500;
-inline constexpr std::int64_t kChatFlushSlowMs = 15'000;
-inline constexpr int kChatFlushIdleRoundsBeforeSlow = 4;
+// From a change to the loop's hand-over: later saves of the same chat join it.
+inline constexpr std::int64_t kChatFlushDelayMs = 1'500;
 
 // Writes every pending list through the chat-list writer and, when it
 // changed, the recency index. It is the store's flush hook, so every store
-// flush round (and the final flush) runs it.
+// flush round (and the final flush) runs it; every change asks the store for
+// a round, so a saved list reaches the store within 500 ms.
 void flush_chat_local_now();
 
-// Registers flush_chat_local_now as the store's flush hook, then hands the
-// pending lists (not the recency index) to the store every 1.5 s, or every
-// 15 s once four rounds in a row found nothing. Never completes.
+// Registers flush_chat_local_now as the store's flush hook, then sleeps until
+// a list is saved and hands the pending lists (not the recency index) to the
+// store 1.5 s later. No timer runs while nothing is pending. Never completes.
 veltra::Task<void> flush_chat_local_loop();
 
 }  // namespace tavik::chat_local

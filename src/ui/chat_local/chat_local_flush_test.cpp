@@ -7,6 +7,7 @@
 
 #include "client_store/flush_hook.h"
 #include "client_store/init.h"
+#include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
@@ -50,27 +51,59 @@ class ChatLocalFlush : public ::testing::Test {
   std::unique_ptr<veltra::TaskScope> scope_ = std::make_unique<veltra::TaskScope>();
 };
 
-TEST_F(ChatLocalFlush, ListsReachTheStoreEveryOneAndAHalfSecondsOrFifteenWhenQuiet) {
+TEST_F(ChatLocalFlush, TheLoopSleepsWithoutATimerUntilAListIsSavedAndHandsItOverAfterOneAndAHalfSeconds) {
   scope_->spawn(flush_chat_local_loop());
   run_until_idle();
+  EXPECT_EQ(clock_.pending_timers(), 0u);
   save_chat_messages_local("a", {message("1")});
-  clock_.advance(1'499);
+  clock_.advance(1'000);
+  save_chat_messages_local("b", {message("2")});  // joins the round "a" started
+  clock_.advance(499);
   EXPECT_FALSE(stored("a"));
   clock_.advance(1);
   EXPECT_TRUE(stored("a"));
-
-  // Four rounds without work (3, 4.5, 6 and 7.5 s) slow the loop down.
-  clock_.advance(6'000);
-  save_chat_messages_local("b", {message("2")});
-  clock_.advance(14'999);
-  EXPECT_FALSE(stored("b"));
-  clock_.advance(1);
   EXPECT_TRUE(stored("b"));
+  EXPECT_EQ(clock_.pending_timers(), 0u);
 
-  // Work brings the fast pace back.
+  // However long the quiet, the next save is handed over as quickly.
+  clock_.advance(600'000);
   save_chat_messages_local("c", {message("3")});
   clock_.advance(1'500);
   EXPECT_TRUE(stored("c"));
+}
+
+TEST_F(ChatLocalFlush, WithTheStoreFlushRunningASavedListIsWrittenWithinHalfASecond) {
+  char tmpl[] = "/tmp/tavik-chat-local-test-XXXXXX";
+  const fs::path dir = mkdtemp(tmpl);
+  setenv("TAVIK_DATA_DIR", dir.c_str(), 1);
+  app_client_store::init("app-chat-store");
+  scope_->spawn(app_client_store::hydrate_store());
+  scope_->spawn(app_client_store::store_flush_task());
+  scope_->spawn(flush_chat_local_loop());
+  run_until_idle();
+  ASSERT_TRUE(app_client_store::store_ready());
+  EXPECT_EQ(clock_.pending_timers(), 0u);
+
+  save_chat_messages_local("a", {message("1")});
+  clock_.advance(500);  // the store's round runs the hook
+  EXPECT_TRUE(app_client_store::pending_writes().empty());
+  EXPECT_TRUE(stored("a"));
+  EXPECT_TRUE(app_client_store::detail::find_bytes(local_store::kRecencyIndexKey));
+  clock_.advance(1'000);  // the loop's own round finds nothing left
+  EXPECT_EQ(clock_.pending_timers(), 0u);
+
+  // A change of the recency index alone asks the store as well.
+  touch_chat_recency("a", models::now_unix_ms() / 1000 + 60);
+  run_until_idle();
+  EXPECT_EQ(clock_.pending_timers(), 1u);
+  clock_.advance(500);
+  EXPECT_EQ(clock_.pending_timers(), 0u);
+
+  scope_.reset();
+  run_until_idle();
+  app_client_store::testing::reset_store();
+  unsetenv("TAVIK_DATA_DIR");
+  fs::remove_all(dir);
 }
 
 TEST_F(ChatLocalFlush, TheLoopLeavesTheRecencyIndexToTheHookItRegisters) {

@@ -7,6 +7,7 @@
 
 #include "client_store/string_hash.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "veltra/notify.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_local::detail {
@@ -23,5 +24,16 @@ struct ChatLocalState {
 };
 
 ChatLocalState& chat_local_state();
+
+// Woken by every list saved to `pending`; the flush loop waits on it.
+// Process-wide, as the loop is: a wake kept across a sign-out only costs an
+// empty round.
+veltra::Notify& chat_list_saves();
+
+// A list was saved to `pending`: wakes the flush loop and asks the store for
+// a round, whose hook hands it over.
+void note_chat_list_saved();
+// The recency index changed: asks the store for a round.
+void note_recency_changed();
 
 }  // namespace tavik::chat_local::detail

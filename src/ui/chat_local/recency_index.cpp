@@ -26,7 +26,7 @@ void touch_chat_recency(std::string_view chat_id, std::int64_t unix_seconds) {
     if (it->second >= unix_seconds) return;
     it->second = unix_seconds;
   }
-  state.recency_changed = true;
+  detail::note_recency_changed();
 }
 
 std::optional<std::int64_t> chat_last_activity_ms(std::string_view chat_id) {

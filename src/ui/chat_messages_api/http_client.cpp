@@ -26,6 +26,8 @@ namespace {
 constexpr std::chrono::milliseconds kConnectTimeout{5'000};
 constexpr std::chrono::milliseconds kTotalTimeout{15'000};
 constexpr long kMaxRedirects = 10;
+constexpr int kBusyPollMs = 1'000;
+constexpr int kIdlePollMs = 3'600'000;
 
 auto pool_log() { return veltra::log::logger(veltra::log::kHttpPoolTarget); }
 
@@ -188,7 +190,9 @@ class HttpClient::Worker {
       while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
         if (message->msg == CURLMSG_DONE) finish(message->easy_handle, message->data.result);
       }
-      curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+      // New work and the stop wake the poll (curl_multi_wakeup), and curl
+      // shortens it to its own time-outs: an idle worker stays asleep.
+      curl_multi_poll(multi_, nullptr, 0, running > 0 ? kBusyPollMs : kIdlePollMs, nullptr);
     }
   }
 

@@ -1,0 +1,347 @@
+#!/usr/bin/python3
+"""Start-up and idle wake-ups of the program beside a bare GTK WebKit window.
+
+Start-up: process start (just before the spawn) to the first paint of the
+first screen, on both sides detected alike by the startup_probe GTK module
+(two animation frames after the first screen's element exists). The program
+and the bare window alternate in one run, cold (a fresh HOME and XDG folders,
+so the web engine's caches are empty, and a fresh client store) and warm (the
+folders of the side's previous start).
+
+Idle wake-ups: after the first paint and a settling time, how often the
+threads of each side's own process gave up the processor voluntarily (the
+sum over its threads of voluntary_ctxt_switches in /proc/<pid>/task/*/status,
+and the main thread's alone) over the idle time; each is one wake-up of a
+thread that had gone to sleep. The program runs signed out (a fresh profile)
+and signed in (a seeded session against the local stand-in).
+
+Run it on a display with the private session bus of the end-to-end tests
+(bench/README.md):
+
+  NO_AT_BRIDGE=1 testing/virtual_display dbus-run-session \\
+    --config-file=testing/e2e/session-bus.conf -- /usr/bin/python3 bench/bench_startup.py build
+"""
+
+import argparse
+import json
+import os
+import select
+import shutil
+import signal
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.request
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[1]
+
+# The screen node of the application frame is the first screen, whichever it
+# is (the sign-in slot, onboarding or Home); each of them also carries an id
+# naming the screen. Until the shell exists, the placeholder's text counts.
+PROGRAM_SELECTOR = "#app-frame > :nth-child(2), .login-screen"
+PROGRAM_FALLBACK_TEXT = "Tavik Chat"
+BARE_SELECTOR = "#first-screen"
+
+SIGNED_IN_ACCOUNT = "tavikaccountid7"
+
+# The probe's marks, in the order they come.
+MARKS = ("gtk", "view", "shown", "element", "painted")
+
+
+def folders(home: Path) -> dict:
+    return {
+        "HOME": str(home),
+        "XDG_DATA_HOME": str(home / ".local" / "share"),
+        "XDG_CACHE_HOME": str(home / ".cache"),
+        "XDG_CONFIG_HOME": str(home / ".config"),
+        "XDG_RUNTIME_DIR": str(home / "runtime"),
+        "TAVIK_DATA_DIR": str(home / "data"),
+    }
+
+
+class Side:
+    def __init__(self, name, argv, selector, text=""):
+        self.name = name
+        self.argv = argv
+        self.selector = selector
+        self.text = text
+
+
+class Started:
+    """One started process of a side, with the probe's lines."""
+
+    def __init__(self, side: Side, home: Path, probe: Path, extra_env=None):
+        home.mkdir(parents=True, exist_ok=True)
+        (home / "runtime").mkdir(mode=0o700, exist_ok=True)
+        read_fd, write_fd = os.pipe()
+        env = dict(os.environ)
+        env.update(folders(home))
+        env.update(
+            GTK_MODULES=str(probe),
+            TAVIK_STARTUP_PROBE_FD=str(write_fd),
+            TAVIK_STARTUP_PROBE_SELECTOR=side.selector,
+            TAVIK_STARTUP_PROBE_TEXT=side.text,
+        )
+        env.update(extra_env or {})
+        self.log = open(home / f"{side.name}.log", "ab")
+        self.start_ns = time.monotonic_ns()
+        self.process = subprocess.Popen(
+            side.argv, env=env, pass_fds=(write_fd,), stdout=self.log, stderr=subprocess.STDOUT
+        )
+        os.close(write_fd)
+        self.reader = os.fdopen(read_fd, "rb", buffering=0)
+        self.marks = {}
+        self.buffer = b""
+
+    def wait_for(self, mark: str, timeout: float = 60.0) -> float:
+        """Milliseconds from the spawn to the probe's `mark`."""
+        deadline = time.monotonic() + timeout
+        while mark not in self.marks:
+            left = deadline - time.monotonic()
+            if left <= 0 or self.process.poll() is not None:
+                raise RuntimeError(f"no {mark!r} (exit code {self.process.poll()}); see {self.log.name}")
+            ready, _, _ = select.select([self.reader], [], [], min(left, 0.5))
+            if not ready:
+                continue
+            chunk = self.reader.read(4096)
+            if not chunk:
+                continue
+            self.buffer += chunk
+            while b"\n" in self.buffer:
+                line, self.buffer = self.buffer.split(b"\n", 1)
+                what, _, ns = line.decode().partition(" ")
+                self.marks.setdefault(what, int(ns))
+        return (self.marks[mark] - self.start_ns) / 1e6
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.reader.close()
+        self.log.close()
+
+
+def thread_switches(pid: int) -> dict:
+    """tid -> voluntary context switches, for every thread of `pid`."""
+    counts = {}
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            for line in (task / "status").read_text().splitlines():
+                if line.startswith("voluntary_ctxt_switches:"):
+                    counts[int(task.name)] = int(line.split()[1])
+        except OSError:
+            pass  # the thread ended meanwhile
+    return counts
+
+
+def idle_wakeups(pid: int, seconds: float) -> dict:
+    before = thread_switches(pid)
+    time.sleep(seconds)
+    after = thread_switches(pid)
+    total = sum(n - before.get(tid, 0) for tid, n in after.items())
+    return {
+        "all_threads": total,
+        "main_thread": after.get(pid, 0) - before.get(pid, 0),
+        "threads": len(after),
+        "threads_gone": len(set(before) - set(after)),
+    }
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+# --- start-up -------------------------------------------------------------
+
+
+def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Path):
+    samples = {(side.name, mode): [] for side in (program, bare) for mode in ("cold", "warm")}
+    # Where the time went: each of the probe's marks.
+    marks = {key: {mark: [] for mark in MARKS} for key in samples}
+    warm_homes = {side.name: work / f"warm-{side.name}" for side in (program, bare)}
+    # One start each fills the warm folders (and the system's file cache).
+    for side in (program, bare):
+        s = Started(side, warm_homes[side.name], probe)
+        try:
+            s.wait_for("painted")
+            time.sleep(1.0)  # the engine writes its caches after the paint
+        finally:
+            s.stop()
+    for i in range(runs):
+        # ABBA: each side goes first in half the rounds.
+        order = (program, bare) if i % 2 == 0 else (bare, program)
+        for mode in ("cold", "warm"):
+            for side in order:
+                home = work / f"cold-{side.name}-{i}" if mode == "cold" else warm_homes[side.name]
+                s = Started(side, home, probe)
+                try:
+                    samples[(side.name, mode)].append(s.wait_for("painted"))
+                    for mark in MARKS:
+                        marks[(side.name, mode)][mark].append(s.wait_for(mark))
+                    time.sleep(0.5)
+                finally:
+                    s.stop()
+                if mode == "cold":
+                    shutil.rmtree(home, ignore_errors=True)
+        print(
+            f"  round {i + 1}/{runs}: "
+            + ", ".join(f"{name} {mode} {v[-1]:.0f} ms" for (name, mode), v in samples.items()),
+            flush=True,
+        )
+    return samples, marks
+
+
+# --- signed in --------------------------------------------------------------
+
+
+def varint(n: int) -> bytes:
+    out = bytearray()
+    n &= (1 << 64) - 1
+    while True:
+        byte = n & 0x7F
+        n >>= 7
+        if n:
+            out.append(byte | 0x80)
+        else:
+            out.append(byte)
+            return bytes(out)
+
+
+def text_field(number: int, value: str) -> bytes:
+    data = value.encode()
+    return varint(number << 3 | 2) + varint(len(data)) + data
+
+
+def int_field(number: int, value: int) -> bytes:
+    return varint(number << 3) + varint(value)
+
+
+def seed_signed_in_store(data_dir: Path, account: str):
+    """The client store of a signed-in account: its session and cached account record."""
+    data_dir.mkdir(parents=True, exist_ok=True)
+    session = (  # AccountSession
+        text_field(1, account)
+        + text_field(2, f"{account}@example.invalid")
+        + text_field(3, account)  # the stand-in takes the account id as its token
+        + text_field(4, f"refresh-{account}")
+        + int_field(5, int(time.time()) + 30 * 86400)
+    )
+    me = text_field(1, account) + text_field(2, "seven") + text_field(3, "Seven") + int_field(15, 1)  # MeResp
+    db = sqlite3.connect(data_dir / "app-chat-store.sqlite3")
+    db.execute("CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL) WITHOUT ROWID")
+    db.executemany(
+        "INSERT OR REPLACE INTO kv VALUES (?, ?)", [("tavikaccountid_session", session), ("app.chat.me", me)]
+    )
+    db.commit()
+    db.close()
+
+
+def stand_in_paths(control: str) -> list:
+    """The paths the program asked the stand-in for, in order."""
+    with urllib.request.urlopen(f"{control}/requests", timeout=10) as answer:
+        return [entry["path"] for entry in json.load(answer)["requests"]]
+
+
+def start_stand_in():
+    process = subprocess.Popen(
+        ["/usr/bin/python3", str(REPO / "testing/stand_in/stand_in.py"), "--exit-with-pid", str(os.getpid())],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
+        text=True,
+    )
+    ready = json.loads(process.stdout.readline())
+    body = json.dumps({"username": "seven", "display_name": "Seven", "timezone_set_at": 1}).encode()
+    request = urllib.request.Request(
+        f"{ready['control']}/state/me/{SIGNED_IN_ACCOUNT}", data=body, method="PUT",
+        headers={"Content-Type": "application/json"},
+    )
+    urllib.request.urlopen(request, timeout=10).read()
+    return process, ready
+
+
+# --- report -----------------------------------------------------------------
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", type=Path, help="the build folder")
+    parser.add_argument("--runs", type=int, default=10, help="start-up rounds (each: both sides, cold and warm)")
+    parser.add_argument("--idle-seconds", type=float, default=30.0)
+    parser.add_argument("--settle-seconds", type=float, default=5.0, help="after the first paint, before counting")
+    parser.add_argument("--skip-startup", action="store_true")
+    parser.add_argument("--skip-idle", action="store_true")
+    args = parser.parse_args()
+
+    build = args.build.resolve()
+    probe = build / "bench" / "libstartup_probe.so"
+    program = Side("program", [str(build / "desktop_host" / "tavik-chat")], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT)
+    bare = Side("bare", [str(build / "bench" / "startup_bare_window")], BARE_SELECTOR)
+    for path in (probe, Path(program.argv[0]), Path(bare.argv[0])):
+        if not path.exists():
+            sys.exit(f"bench_startup: {path} is missing; build first")
+
+    work = Path(tempfile.mkdtemp(prefix="bench_startup_"))
+    try:
+        if not args.skip_startup:
+            print(f"start-up, {args.runs} rounds (process start -> first paint of the first screen):", flush=True)
+            samples, marks = measure_startup(program, bare, probe, args.runs, work)
+            print()
+            print(f"{'':6} {'program':>10} {'bare':>10} {'ratio':>7}   (medians of {args.runs})")
+            for mode in ("cold", "warm"):
+                p, b = median(samples[("program", mode)]), median(samples[("bare", mode)])
+                print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f}")
+            print()
+            print("where the time went (medians, ms from the spawn):")
+            print(f"{'':14} " + " ".join(f"{mark:>8}" for mark in MARKS))
+            for (name, mode), by_mark in marks.items():
+                print(f"{name + ' ' + mode:14} " + " ".join(f"{median(by_mark[m]):8.0f}" for m in MARKS))
+            print()
+
+        if not args.skip_idle:
+            print(f"idle wake-ups over {args.idle_seconds:.0f} s (voluntary context switches of the window's process):")
+            stand_in, ready = start_stand_in()
+            try:
+                cases = [
+                    ("bare window", bare, None, None),
+                    ("program, signed out", program, None, None),
+                    ("program, signed in", program, SIGNED_IN_ACCOUNT, {"TAVIK_CONFIG": ready["config_file"]}),
+                ]
+                print(f"{'':22} {'all threads':>12} {'main thread':>12} {'threads':>8}")
+                for label, side, account, env in cases:
+                    home = work / f"idle-{label.replace(' ', '-').replace(',', '')}"
+                    if account:
+                        seed_signed_in_store(home / "data", account)
+                    s = Started(side, home, probe, env)
+                    try:
+                        s.wait_for("painted")
+                        time.sleep(args.settle_seconds)
+                        w = idle_wakeups(s.process.pid, args.idle_seconds)
+                    finally:
+                        s.stop()
+                    per_s = args.idle_seconds
+                    print(
+                        f"{label:22} {w['all_threads']:6} ({w['all_threads'] / per_s:4.1f}/s)"
+                        f" {w['main_thread']:5} ({w['main_thread'] / per_s:4.1f}/s) {w['threads']:5}"
+                        + (f" ({w['threads_gone']} ended)" if w["threads_gone"] else ""),
+                        flush=True,
+                    )
+                    if account:
+                        # The session was read: what it asked the stand-in for.
+                        print(f"{'':22} asked the stand-in for {', '.join(stand_in_paths(ready['control'])) or 'nothing'}")
+            finally:
+                stand_in.terminate()
+                stand_in.wait()
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
