@@ -34,7 +34,8 @@ if(TAVIK_PCH)
 
   add_library(tavik_pch STATIC ${pch_anchor})
   target_link_libraries(tavik_pch PRIVATE tavik_pch_flags)
-  target_compile_options(tavik_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
+  target_compile_options(tavik_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp"
+                                           ${TAVIK_FUZZED_CODE_OPTIONS})
   target_precompile_headers(tavik_pch PRIVATE ${TAVIK_PCH_HEADERS})
 
   if(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -54,12 +55,14 @@ if(TAVIK_PCH)
 endif()
 
 # tavik_use_pch(<target> LIB|TEST): compile <target> with the shared header.
+# A library also gets TAVIK_FUZZED_CODE_OPTIONS (the sanitizer build's).
 function(tavik_use_pch target kind)
   if(kind STREQUAL "TEST")
     target_link_libraries(${target} PRIVATE tavik_test_pch_flags)
     set(holder tavik_test_pch)
   else()
     target_link_libraries(${target} PRIVATE tavik_pch_flags)
+    target_compile_options(${target} PRIVATE ${TAVIK_FUZZED_CODE_OPTIONS})
     set(holder tavik_pch)
   endif()
   if(TAVIK_PCH)
