@@ -2,7 +2,6 @@
 it once the store has hydrated; home screens carry the tab bar and move
 between each other through it; the toast shows its text as text."""
 
-import time
 
 from conftest import FIXTURE, PROGRAM, pending_signup_value, seed_store, session_value, wait_for
 
@@ -84,11 +83,27 @@ def test_a_toast_shows_its_text_literally_and_is_gone_after_about_three_seconds(
         const frame = document.getElementById('app-frame');
         return [...frame.children].filter(e => e.textContent === arguments[0]).map(e => e.children.length);
     """
+    # The page's own clock times the toast's life: WebDriver's round trips
+    # under load would only blur it.
+    run.script(
+        """
+        const text = arguments[0];
+        window.__toast_life = {};
+        new MutationObserver((records) => {
+          for (const r of records) {
+            for (const n of r.addedNodes) if (n.textContent === text) window.__toast_life.shown = performance.now();
+            for (const n of r.removedNodes) if (n.textContent === text) window.__toast_life.gone = performance.now();
+          }
+        }).observe(document.getElementById('app-frame'), {childList: true});
+        """,
+        TOAST_TEXT,
+    )
     run.session.find_element("id", "show-toast").click()
-    shown_at = time.monotonic()
     wait_for(lambda: run.script(find_toast, TOAST_TEXT) == [0], timeout=5, what="the toast, as text only")
     run.screenshot("toast-literal-text")
-    wait_for(lambda: run.script(find_toast, TOAST_TEXT) == [], timeout=6, interval=0.02, what="the toast to go")
-    gone_after = time.monotonic() - shown_at
-    assert 2.9 <= gone_after <= 4.5, gone_after
+    wait_for(lambda: run.script(find_toast, TOAST_TEXT) == [], timeout=10, what="the toast to go")
+    life = run.script("return window.__toast_life;")
+    lived_ms = life["gone"] - life["shown"]
+    # Shown for 2,800 ms, then faded for 260 ms; timers never fire early.
+    assert 3060 <= lived_ms <= 4500, lived_ms
     assert run.close() == 0
