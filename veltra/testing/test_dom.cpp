@@ -235,4 +235,12 @@ std::size_t TestDom::last_batch_count(MutationOp op) const {
   return i < last_counts_.size() ? last_counts_[i] : 0;
 }
 
+std::vector<const DomNode*> element_children(const DomNode& node) {
+  std::vector<const DomNode*> out;
+  for (const DomNode* child : node.children()) {
+    if (child->is_element()) out.push_back(child);
+  }
+  return out;
+}
+
 }  // namespace veltra::testing

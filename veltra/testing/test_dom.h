@@ -91,4 +91,7 @@ class TestDom {
   std::size_t batches_ = 0;
 };
 
+// The node's element children, in order (text nodes left out).
+std::vector<const DomNode*> element_children(const DomNode& node);
+
 }  // namespace veltra::testing

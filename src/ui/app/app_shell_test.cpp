@@ -28,15 +28,8 @@
 namespace tavik::app {
 namespace {
 
+using veltra::testing::element_children;
 using veltra::testing::TestDom;
-
-std::vector<const veltra::DomNode*> element_children(const veltra::DomNode& node) {
-  std::vector<const veltra::DomNode*> out;
-  for (const veltra::DomNode* child : node.children()) {
-    if (child->is_element()) out.push_back(child);
-  }
-  return out;
-}
 
 void store_session(const std::string& account_id) {
   models::AccountSession session;

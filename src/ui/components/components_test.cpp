@@ -15,15 +15,8 @@
 namespace tavik::components {
 namespace {
 
+using veltra::testing::element_children;
 using veltra::testing::TestDom;
-
-std::vector<const veltra::DomNode*> element_children(const veltra::DomNode& node) {
-  std::vector<const veltra::DomNode*> out;
-  for (const veltra::DomNode* child : node.children()) {
-    if (child->is_element()) out.push_back(child);
-  }
-  return out;
-}
 
 // The component's own root element.
 const veltra::DomNode& root(const TestDom& dom) { return *element_children(dom.tree().root()).at(0); }
