@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   veltra::init_main_thread();
   // A second start hands its URLs to the running program and ends.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
+  veltra::log::install_logging();
+  // The store is read while GTK and the web view start.
+  begin_reading_store();
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("cannot open the display");
 
   Config config;
@@ -42,8 +45,6 @@ int main(int argc, char** argv) {
   config.navigation = navigation_rules_from_config();
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
-
-  veltra::log::install_logging();
 
   return run_host_with_store([] { return make_vdom_root(tavik::app::App); }, std::move(config));
 }
