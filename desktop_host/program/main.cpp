@@ -9,6 +9,7 @@
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
 #include "desktop_host/single_instance.h"
+#include "desktop_host/test_certificate.h"
 #include "desktop_host/vdom_root.h"
 #include "src/ui/app/app.h"
 #include "veltra/fatal.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
   config.window_settings.resizable = true;
   config.async_scheme_handlers.emplace_back("appmedia", appmedia_scheme_handler());
   config.navigation = navigation_rules_from_config();
+  apply_test_certificate_from_config(config);
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
 
