@@ -191,6 +191,29 @@ TEST_F(DurableStore, WritesMadeBeforeHydrationWinOverStoredRows) {
   EXPECT_EQ(text_at("app.d"), "old");
 }
 
+TEST_F(DurableStore, AnEarlyReadChangesNeitherTheRowsNorWhenTheStoreIsReady) {
+  start_store();
+  clock_.advance(0);
+  set_value("app.kept", text("stored"));
+  set_value("app.overwritten", text("stored"));
+  clock_.advance(500);
+  stop_store();
+
+  init(kDb);
+  begin_store_read();
+  run_until_idle();  // the rows are loaded on the pool, and wait there
+  EXPECT_FALSE(store_ready());
+  EXPECT_FALSE(text_at("app.kept"));
+  set_value("app.overwritten", text("newer"));
+  scope_ = std::make_unique<veltra::TaskScope>();
+  scope_->spawn(hydrate_store());
+  EXPECT_FALSE(store_ready());
+  run_until_idle();
+  ASSERT_TRUE(store_ready());
+  EXPECT_EQ(text_at("app.kept"), "stored");
+  EXPECT_EQ(text_at("app.overwritten"), "newer");
+}
+
 TEST_F(DurableStore, FlushRoundsWaitForHydrationAndKeepWritesPending) {
   init(kDb);
   scope_ = std::make_unique<veltra::TaskScope>();

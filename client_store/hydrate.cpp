@@ -71,6 +71,13 @@ veltra::Task<void> hydrate_store() {
   detail::raise_store_ready();
 }
 
+void begin_store_read() {
+  veltra::assert_main_thread("app_client_store::begin_store_read");
+  // Opening is idempotent: hydrate_store's own open then waits for this one
+  // on the state's lock, or finds the rows already loaded.
+  veltra::run_on_pool(open_medium);
+}
+
 void detail::reset_hydration() {
   g_started = false;
   reset_store_health();

@@ -17,6 +17,13 @@ namespace app_client_store {
 // once per process.
 veltra::Task<void> hydrate_store();
 
+// Starts hydrate_store's read of the database on the blocking pool at once, so
+// that the rows are loaded by the time the root starts hydration. What is read
+// and when the store counts as ready do not change: hydrate_store still takes
+// the rows, writes made meanwhile still win, and it alone raises STORE_READY.
+// Call after init, from the main thread.
+void begin_store_read();
+
 // After hydration, 500 ms after a flush request (flush_request.h; every
 // write asks): runs the flush hook, then drains the pending writes and writes
 // them in one transaction (a Put stores the key's current bytes, a Remove

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -51,9 +52,22 @@ bool is_service_host(std::string_view host) {
   return value <= 65535 && is_host_name(host.substr(0, colon));
 }
 
+// "localhost" or a dotted address in 127.0.0.0/8; "127.0.0.1.example" is a
+// name anyone may own.
 bool is_loopback_host(std::string_view host) {
   const std::string_view name = host.substr(0, host.find(':'));
-  return name == "localhost" || name.starts_with("127.");
+  if (name == "localhost") return true;
+  if (!name.starts_with("127.")) return false;
+  int dots = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '.') {
+      if (i + 1 == name.size() || name[i + 1] == '.') return false;
+      ++dots;
+    } else if (name[i] < '0' || name[i] > '9') {
+      return false;
+    }
+  }
+  return dots == 3;
 }
 
 bool is_email_address(std::string_view text) {
@@ -211,11 +225,16 @@ ServiceHosts service_hosts(const json& value, const std::string& path) {
   hosts.accounts = m.service_host("accounts_host");
   hosts.media = m.service_host("media_host");
   hosts.test_ca_file = m.optional_text("test_ca_file");
+  hosts.test_server_certificate_file = m.optional_text("test_server_certificate_file");
   m.finish();
-  if (hosts.test_ca_file && !(is_loopback_host(hosts.chat_api) && is_loopback_host(hosts.accounts) &&
-                              is_loopback_host(hosts.media))) {
-    fail(m.child("test_ca_file"), "allowed only when every service host is a loopback address");
-  }
+  const bool loopback =
+      is_loopback_host(hosts.chat_api) && is_loopback_host(hosts.accounts) && is_loopback_host(hosts.media);
+  // Test trust never vouches for a real host.
+  auto loopback_only = [&](const char* key, const std::optional<std::string>& file) {
+    if (file && !loopback) fail(m.child(key), "allowed only when every service host is a loopback address");
+  };
+  loopback_only("test_ca_file", hosts.test_ca_file);
+  loopback_only("test_server_certificate_file", hosts.test_server_certificate_file);
   return hosts;
 }
 
@@ -314,6 +333,21 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
   } catch (const ConfigError& error) {
     return std::unexpected(error.message);
   }
+}
+
+std::vector<std::string> test_certificate_hosts(const AppConfig& config) {
+  std::vector<std::string> hosts;
+  if (!config.services.test_server_certificate_file) return hosts;
+  for (const std::string* url :
+       {&config.ip_geolocation.calling_code_url, &config.ip_geolocation.country_url}) {
+    // Parsed URLs are "https://" and a host name with an optional port.
+    std::string_view rest = std::string_view(*url).substr(std::string_view("https://").size());
+    const std::string_view authority = rest.substr(0, rest.find('/'));
+    if (!is_loopback_host(authority)) continue;
+    std::string host(authority.substr(0, authority.find(':')));
+    if (std::ranges::find(hosts, host) == hosts.end()) hosts.push_back(std::move(host));
+  }
+  return hosts;
 }
 
 const AppConfig& app_config() {

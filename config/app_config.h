@@ -96,6 +96,10 @@ struct ServiceHosts {
   // Only a configuration whose three hosts are loopback addresses may name
   // one, so a test CA never vouches for a real host.
   std::optional<std::string> test_ca_file;
+  // A PEM file of the test service's own certificate, which the web engine
+  // accepts for the loopback hosts the page fetches from (the IP-geolocation
+  // services). Under the same rule as test_ca_file.
+  std::optional<std::string> test_server_certificate_file;
 };
 
 // Where banned users are told to write.
@@ -126,6 +130,11 @@ struct AppConfig {
 // members are refused, so a typo never passes as a missing service; the
 // error names the member ("embeds.talks.hosts[1]: ...").
 std::expected<AppConfig, std::string> parse_app_config(std::string_view json_text);
+
+// The hosts (without port) for which the web engine accepts the test server
+// certificate: the loopback hosts of the IP-geolocation URLs, and none when
+// the configuration names no such certificate.
+std::vector<std::string> test_certificate_hosts(const AppConfig& config);
 
 // The process-wide configuration (see above).
 const AppConfig& app_config();

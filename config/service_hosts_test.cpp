@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "config/app_config.h"
 #include "config/testing/fake_config.h"
@@ -17,6 +18,7 @@ TEST(ServiceHosts, ProductionNamesPlaceholdersAndTrustsNoTestCa) {
   ASSERT_TRUE(production) << production.error();
   EXPECT_EQ(production->services.chat_api, "api.tavik.invalid");
   EXPECT_FALSE(production->services.test_ca_file);
+  EXPECT_FALSE(production->services.test_server_certificate_file);
   EXPECT_EQ(testing::fake_app_config().services.media, "media.tavik.test");
 }
 
@@ -25,11 +27,13 @@ TEST(ServiceHosts, LoopbackHostsWithPortsMayNameATestCa) {
   document["services"] = {{"chat_api_host", "127.0.0.1:40001"},
                           {"accounts_host", "localhost:40002"},
                           {"media_host", "127.0.0.1:65535"},
-                          {"test_ca_file", "/tmp/ca.pem"}};
+                          {"test_ca_file", "/tmp/ca.pem"},
+                          {"test_server_certificate_file", "/tmp/server.pem"}};
   auto parsed = parse_app_config(document.dump());
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed->services.accounts, "localhost:40002");
   EXPECT_EQ(parsed->services.test_ca_file, "/tmp/ca.pem");
+  EXPECT_EQ(parsed->services.test_server_certificate_file, "/tmp/server.pem");
 }
 
 TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
@@ -58,6 +62,14 @@ TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
                           {"test_ca_file", "/tmp/ca.pem"}};
        },
        "services.test_ca_file: allowed only when every service host is a loopback address"},
+      {"test certificate for a real host",
+       [](json& j) {
+         j["services"] = {{"chat_api_host", "api.example"},
+                          {"accounts_host", "127.0.0.1:1"},
+                          {"media_host", "127.0.0.1:2"},
+                          {"test_server_certificate_file", "/tmp/server.pem"}};
+       },
+       "services.test_server_certificate_file: allowed only when every service host is a loopback address"},
       {"empty CA path", [](json& j) { j["services"]["test_ca_file"] = ""; },
        "services.test_ca_file: expected a non-empty string"},
       {"support e-mail", [](json& j) { j["support"]["email"] = "support"; },
@@ -69,6 +81,33 @@ TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
     auto parsed = parse_app_config(document.dump());
     ASSERT_FALSE(parsed) << c.what;
     EXPECT_EQ(parsed.error(), c.error) << c.what;
+  }
+}
+
+TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackGeolocationHosts) {
+  const json base = json::parse(kProductionConfigJson);
+  struct Case {
+    std::string what;
+    bool certificate;
+    std::string calling_code_url;
+    std::string country_url;
+    std::vector<std::string> hosts;
+  } cases[] = {
+      {"no certificate", false, "https://127.0.0.1:4000/a", "https://127.0.0.1:4000/b", {}},
+      {"one host twice", true, "https://127.0.0.1:4000/a", "https://127.0.0.1:4001/b", {"127.0.0.1"}},
+      {"two hosts", true, "https://localhost:4000/a", "https://127.0.0.2/b", {"localhost", "127.0.0.2"}},
+      {"a real host is left out", true, "https://geo.example/a", "https://127.0.0.1:4000/b", {"127.0.0.1"}},
+      {"look-alike", true, "https://127.0.0.1.example/a", "https://localhost.example/b", {}},
+  };
+  for (const Case& c : cases) {
+    json document = base;
+    document["services"] = {
+        {"chat_api_host", "127.0.0.1:1"}, {"accounts_host", "127.0.0.1:2"}, {"media_host", "127.0.0.1:3"}};
+    if (c.certificate) document["services"]["test_server_certificate_file"] = "/tmp/server.pem";
+    document["ip_geolocation"] = {{"calling_code_url", c.calling_code_url}, {"country_url", c.country_url}};
+    auto parsed = parse_app_config(document.dump());
+    ASSERT_TRUE(parsed) << c.what << ": " << parsed.error();
+    EXPECT_EQ(test_certificate_hosts(*parsed), c.hosts) << c.what;
   }
 }
 

@@ -42,6 +42,10 @@ struct Config {
   bool quit_when_no_window = true;
   // WebDriver may drive the web view (end-to-end tests).
   bool automation = false;
+  // Tests only: a PEM file of the test service's certificate, which the web
+  // engine accepts for these hosts instead of refusing the connection.
+  std::optional<std::filesystem::path> test_certificate_file;
+  std::vector<std::string> test_certificate_hosts;
   // Which outside pages the web view may load, and the say of the program on
   // URLs of schemes the navigation filter does not know.
   NavigationRules navigation;

@@ -31,6 +31,22 @@ void open_link_externally(const std::string& url) {
     host_log()->debug("link not opened: {}", opened.error());
 }
 
+void allow_test_certificate(WebKitWebContext* context, const Config& config) {
+  if (!config.test_certificate_file) return;
+  GError* error = nullptr;
+  auto certificate =
+      veltra::adopt(g_tls_certificate_new_from_file(config.test_certificate_file->c_str(), &error));
+  if (!certificate) {
+    host_log()->error("the test certificate {} is not usable: {}", config.test_certificate_file->string(),
+                      error ? error->message : "unknown error");
+    g_clear_error(&error);
+    return;
+  }
+  for (const std::string& host : config.test_certificate_hosts) {
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate.get(), host.c_str());
+  }
+}
+
 }  // namespace
 
 HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config,
@@ -128,6 +144,7 @@ void HostInstance::build_web_view(const Config& config) {
         static_cast<HostInstance*>(data)->handle_scheme_request(request);
       },
       this, nullptr);
+  allow_test_certificate(context_.get(), config);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, "veltra");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "veltra");

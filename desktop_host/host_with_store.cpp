@@ -8,6 +8,11 @@
 
 namespace tavik::desktop_host {
 
+void begin_reading_store() {
+  app_client_store::init(kStoreDatabaseName);
+  app_client_store::begin_store_read();
+}
+
 int run_host_with_store(RootFactory make_root, Config config) {
   app_client_store::init(kStoreDatabaseName);
   const int code = run_host(std::move(make_root), std::move(config));

@@ -22,6 +22,10 @@ namespace detail {
 void submit_to_pool(std::function<void()> job);
 }  // namespace detail
 
+// Runs job on the pool with nothing awaiting it (thread-safe): work started
+// early whose result a later blocking() call picks up.
+inline void run_on_pool(std::function<void()> job) { detail::submit_to_pool(std::move(job)); }
+
 template <typename F>
 class BlockingAwaiter {
   using R = std::invoke_result_t<F&>;

@@ -9,6 +9,7 @@
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
 #include "desktop_host/single_instance.h"
+#include "desktop_host/test_certificate.h"
 #include "desktop_host/vdom_root.h"
 #include "src/ui/app/app.h"
 #include "veltra/fatal.h"
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
   veltra::init_main_thread();
   // A second start hands its URLs to the running program and ends.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
+  veltra::log::install_logging();
+  // The store is read while GTK and the web view start.
+  begin_reading_store();
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("cannot open the display");
 
   Config config;
@@ -40,10 +44,9 @@ int main(int argc, char** argv) {
   config.window_settings.resizable = true;
   config.async_scheme_handlers.emplace_back("appmedia", appmedia_scheme_handler());
   config.navigation = navigation_rules_from_config();
+  apply_test_certificate_from_config(config);
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
-
-  veltra::log::install_logging();
 
   return run_host_with_store([] { return make_vdom_root(tavik::app::App); }, std::move(config));
 }

@@ -69,13 +69,16 @@ def host_of(sock: socket.socket) -> str:
     return f"{LOOPBACK}:{sock.getsockname()[1]}"
 
 
-def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path) -> None:
+def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path, server_cert_file: Path) -> None:
     config = json.loads(base_file.read_text(encoding="utf-8"))
     config["services"] = {
         "chat_api_host": hosts["chat_api"],
         "accounts_host": hosts["accounts"],
         "media_host": hosts["media"],
         "test_ca_file": str(ca_file),
+        # The page's own fetches (IP geolocation) go through the web engine,
+        # which accepts this certificate for loopback hosts instead.
+        "test_server_certificate_file": str(server_cert_file),
     }
     config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
@@ -157,7 +160,7 @@ async def serve(args, work: Path) -> None:
     stall_server = await stall.start(stall_sock)
 
     config_file = work / "program-config.json"
-    write_program_config(args.base_config, config_file, hosts, ca.ca_file)
+    write_program_config(args.base_config, config_file, hosts, ca.ca_file, ca.cert_file)
 
     stop = asyncio.Event()
     loop = asyncio.get_running_loop()
@@ -171,6 +174,7 @@ async def serve(args, work: Path) -> None:
         control=f"http://{host_of(control_sock)}",
         stall=host_of(stall_sock),
         ca_file=str(ca.ca_file),
+        server_cert_file=str(ca.cert_file),
         config_file=str(config_file),
     )
     print(str(config_file) if args.print_config_path else json.dumps(ready), flush=True)

@@ -163,6 +163,7 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
                 "accounts_host": self.ready["accounts"],
                 "media_host": self.ready["media"],
                 "test_ca_file": self.ready["ca_file"],
+                "test_server_certificate_file": self.ready["server_cert_file"],
             },
         )
         geolocation = f"https://{self.ready['ip_geolocation']}"

@@ -12,7 +12,7 @@ namespace {
 
 TEST(MediaBlobUrl, OnlyTheBlobOfTheUploadedContentInCanonicalForm) {
   testing::ScopedServiceHosts hosts(
-      config::ServiceHosts{"chat.test", "accounts.test", "media.test", std::nullopt});
+      config::ServiceHosts{"chat.test", "accounts.test", "media.test", std::nullopt, std::nullopt});
   const std::string hash = std::string(60, 'a') + "0f19";
   const std::string id = "123e4567-e89b-42d3-a456-426614174000";
   const std::string path = "/v1/media/blob/generations/" + hash + "/" + id;

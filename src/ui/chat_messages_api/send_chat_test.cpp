@@ -62,7 +62,7 @@ TEST_F(SendChat, ASentMessageCarriesItsFieldsAndLeavesTheOutbox) {
 }
 
 TEST(MediaReferences, OnlyWholeCanonicalBlobUrlsCount) {
-  config::ServiceHosts hosts{"chat.test", "accounts.test", "media.test", std::nullopt};
+  config::ServiceHosts hosts{"chat.test", "accounts.test", "media.test", std::nullopt, std::nullopt};
   testing::ScopedServiceHosts scoped(hosts);
   const std::string url = "https://media.test/v1/media/blob/generations/" + kHash + "/" + kGeneration;
   struct Case {

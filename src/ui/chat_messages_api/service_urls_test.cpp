@@ -10,7 +10,7 @@ namespace {
 class ServiceUrls : public ::testing::Test {
  protected:
   testing::ScopedServiceHosts hosts_{
-      {"api.tavik.test", "accounts.tavik.test", "127.0.0.1:8443", std::nullopt}};
+      {"api.tavik.test", "accounts.tavik.test", "127.0.0.1:8443", std::nullopt, std::nullopt}};
 };
 
 TEST_F(ServiceUrls, BuildOnTheConfiguredHosts) {

@@ -91,7 +91,9 @@ StandIn::~StandIn() {
   waitpid(pid_, nullptr, 0);
 }
 
-config::ServiceHosts StandIn::service_hosts() const { return {chat_api_, accounts_, media_, ca_file_}; }
+config::ServiceHosts StandIn::service_hosts() const {
+  return {chat_api_, accounts_, media_, ca_file_, std::nullopt};
+}
 
 nlohmann::json StandIn::control(std::string_view method, std::string_view path,
                                 const nlohmann::json* body) const {
