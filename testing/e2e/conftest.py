@@ -35,6 +35,14 @@ ARTIFACTS = Path(os.environ.get("TAVIK_E2E_ARTIFACTS", BUILD / "e2e-artifacts"))
 APPLICATION_NAME = "tavik-chat"
 
 
+def port_listens(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1):
+            return True
+    except OSError:
+        return False
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -131,9 +139,7 @@ class Run:
         env.update(self.extra_env)
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         self.log = open(ARTIFACTS / f"{self.name}.log", "a")
-        self.process = subprocess.Popen(
-            [str(self.binary), "--automation", *self.args], env=env, stdout=self.log, stderr=subprocess.STDOUT
-        )
+        self._start_program(env, inspector)
         port = free_port()
         self.driver_process = subprocess.Popen(
             ["WebKitWebDriver", f"--port={port}", f"--target=127.0.0.1:{inspector}"],
@@ -142,6 +148,32 @@ class Run:
         )
         self.session = wait_for(lambda: self._try_session(port), timeout=30, interval=0.1, what="a WebDriver session")
         return self
+
+    def _start_program(self, env, inspector):
+        """Starts the program and waits until its inspector listens. A program
+        that could not open the virtual display is started once more: a
+        display shared by a whole suite can refuse one connection under load."""
+        for attempt in (1, 2):
+            log_start = self.log.tell()
+            self.process = subprocess.Popen(
+                [str(self.binary), "--automation", *self.args], env=env, stdout=self.log, stderr=subprocess.STDOUT
+            )
+            wait_for(
+                lambda: self.process.poll() is not None or port_listens(inspector),
+                timeout=30,
+                interval=0.05,
+                what=f"{self.binary.name}'s inspector",
+            )
+            if self.process.poll() is None:
+                return
+            self.log.flush()
+            with open(self.log.name, encoding="utf-8", errors="replace") as log:
+                log.seek(log_start)
+                said = log.read()
+            if attempt == 1 and "cannot open the display" in said:
+                time.sleep(0.5)
+                continue
+            raise AssertionError(f"{self.binary.name} ended early with {self.process.returncode}: {said[-2000:]}")
 
     def _try_session(self, port):
         if self.process.poll() is not None:
