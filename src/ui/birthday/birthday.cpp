@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cstdint>
 
-#include "client_store/typed_access.h"
 #include "src/models/white_space.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/bool_values.h"
+#include "src/ui/local_store/string_values.h"
 
 namespace tavik::birthday {
 
@@ -55,21 +55,13 @@ bool has_valid_birthday(std::string_view text) {
 }
 
 std::string load_birthday() {
-  auto stored = app_client_store::get_value<store::StringValue>(kBirthdayKey);
-  if (!stored || !has_valid_birthday(stored->value())) return {};
-  return stored->value();
+  auto stored = local_store::get_string_value(kBirthdayKey);
+  if (!stored || !has_valid_birthday(*stored)) return {};
+  return std::move(*stored);
 }
 
-void store_birthday(std::string_view text) {
-  store::StringValue value;
-  value.set_value(std::string(text));
-  app_client_store::set_value(kBirthdayKey, value);
-}
+void store_birthday(std::string_view text) { local_store::put_string_value(kBirthdayKey, text); }
 
-void set_birthday_flag() {
-  store::BoolValue value;
-  value.set_value(true);
-  app_client_store::set_value(kBirthdayConfirmedKey, value);
-}
+void set_birthday_flag() { local_store::store_put_bool(kBirthdayConfirmedKey, true); }
 
 }  // namespace tavik::birthday

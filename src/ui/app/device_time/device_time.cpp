@@ -4,6 +4,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
+#include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
 namespace tavik::device_time {
@@ -21,9 +22,7 @@ void store_device_tz(std::int32_t offset_minutes) {
   store::I64Value offset;
   offset.set_value(offset_minutes);
   app_client_store::set_value(kDeviceTzOffsetMinutesKey, offset);
-  store::BoolValue detected;
-  detected.set_value(true);
-  app_client_store::set_value(kDeviceTzDetectedKey, detected);
+  local_store::store_put_bool(kDeviceTzDetectedKey, true);
 }
 
 std::int32_t device_tz_offset_seconds() {

@@ -5,13 +5,12 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/groups_api/group_link_join.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/string_values.h"
 
 namespace tavik::group_link_open {
 
 void clear_pending_group_link_slug(std::string_view slug) {
-  const auto stored = app_client_store::get_value<store::StringValue>(kPendingGroupLinkSlugKey);
-  if ((stored ? stored->value() : std::string()) == slug)
+  if (local_store::get_string_value(kPendingGroupLinkSlugKey).value_or(std::string()) == slug)
     app_client_store::remove_value(kPendingGroupLinkSlugKey);
 }
 

@@ -5,8 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "client_store/typed_access.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/string_values.h"
 
 namespace tavik::home_scroll {
 
@@ -15,15 +14,13 @@ void save_home_scroll_return(double offset) {
   std::array<char, 32> text{};
   const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), offset);
   if (error != std::errc()) return;
-  store::StringValue value;
-  value.set_value(std::string(text.data(), end));
-  app_client_store::set_value(kHomeScrollReturnKey, value);
+  local_store::put_string_value(kHomeScrollReturnKey, std::string_view(text.data(), end));
 }
 
 std::optional<double> load_home_scroll_return() {
-  const auto stored = app_client_store::get_value<store::StringValue>(kHomeScrollReturnKey);
+  const auto stored = local_store::get_string_value(kHomeScrollReturnKey);
   if (!stored) return std::nullopt;
-  const std::string& text = stored->value();
+  const std::string& text = *stored;
   double offset = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), offset);
   if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(offset)) return std::nullopt;

@@ -3,15 +3,14 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/spawn.h"
 
 namespace tavik::le_mode {
 
 bool load_le_session_active() {
-  const auto stored = app_client_store::get_value<store::BoolValue>(local_store::kLeSessionActiveKey);
-  return stored && stored->value();
+  return local_store::get_bool_value(local_store::kLeSessionActiveKey).value_or(false);
 }
 
 std::optional<LeInspectionState> load_le_inspecting() {
@@ -24,11 +23,7 @@ bool is_le_inspecting() { return LE_INSPECTING.read().has_value(); }
 
 std::optional<LeInspectionState> current_le_inspection() { return LE_INSPECTING.read(); }
 
-void save_le_session_active(bool on) {
-  store::BoolValue value;
-  value.set_value(on);
-  app_client_store::set_value(local_store::kLeSessionActiveKey, value);
-}
+void save_le_session_active(bool on) { local_store::store_put_bool(local_store::kLeSessionActiveKey, on); }
 
 void exit_le_mode() {
   le_boot_tasks::save_le_login_pending(false);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client_store/typed_access.h"
+#include "src/ui/local_store/capped_suffix.h"
 
 namespace tavik::self_notes {
 
@@ -43,18 +44,11 @@ void save_self_notes(const store::SelfNoteRecordsList& records) {
     app_client_store::set_value(kSelfNotesKey, records);
     return;
   }
-  // The size falls as more of the oldest go: the fewest that fit, by halves.
-  int low = 1;
-  int high = records.entries_size();
-  while (low < high) {
-    const int mid = low + (high - low) / 2;
-    if (newest(records, mid).ByteSizeLong() <= kStoredSelfNotesCap) {
-      high = mid;
-    } else {
-      low = mid + 1;
-    }
-  }
-  app_client_store::set_value(kSelfNotesKey, newest(records, low));
+  const auto count = static_cast<std::size_t>(records.entries_size());
+  const auto drop = local_store::oldest_to_drop(count, kStoredSelfNotesCap, [&](std::size_t skipped) {
+    return newest(records, static_cast<int>(skipped)).ByteSizeLong();
+  });
+  app_client_store::set_value(kSelfNotesKey, newest(records, static_cast<int>(drop)));
 }
 
 std::optional<std::string> self_note_text_for(std::string_view nonce) {

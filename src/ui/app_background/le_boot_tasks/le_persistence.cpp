@@ -2,15 +2,14 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
+#include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 
 namespace tavik::le_boot_tasks {
 
 void save_le_login_pending(bool pending) {
-  store::BoolValue value;
-  value.set_value(pending);
-  app_client_store::set_value(local_store::kLeLoginPendingKey, value);
+  local_store::store_put_bool(local_store::kLeLoginPendingKey, pending);
 }
 
 void save_le_inspecting(const std::optional<store::LeInspectionState>& target) {
