@@ -1,8 +1,6 @@
 #include "src/ui/app/contact_route.h"
 
-#include <algorithm>
-#include <cctype>
-
+#include "src/models/ascii_case.h"
 #include "src/models/chat_ids.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
@@ -15,14 +13,8 @@ namespace tavik::app {
 
 namespace {
 
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  std::ranges::transform(out, out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
-
 bool is_system_message_account(std::string_view account) {
-  const std::string text = lower_ascii(models::trim_white_space(account));
+  const std::string text = models::ascii_lower(models::trim_white_space(account));
   return text == "system message" || text == "system_message" ||
          text.find("@system_message") != std::string::npos;
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "src/models/ascii_case.h"
+
 namespace tavik::link_embeds {
 
 struct LinkParts {
@@ -20,7 +22,7 @@ struct LinkParts {
 // Views point into the text.
 std::optional<LinkParts> split_link(std::string_view text);
 
-std::string ascii_lower(std::string_view text);
+using models::ascii_lower;
 bool ascii_iequals(std::string_view a, std::string_view b);
 bool ascii_istarts_with(std::string_view text, std::string_view prefix);
 

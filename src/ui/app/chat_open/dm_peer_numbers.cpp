@@ -1,11 +1,8 @@
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "client_store/typed_access.h"
 #include "src/models/account_number.h"
-#include "src/models/white_space.h"
+#include "src/models/ascii_case.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -17,14 +14,6 @@ namespace {
 store::I64MapValue load_numbers() {
   return app_client_store::get_value<store::I64MapValue>(kDmPeerAccountNumbersKey)
       .value_or(store::I64MapValue{});
-}
-
-std::string handle_of_name(std::string_view name) {
-  std::string_view text = models::trim_white_space(name);
-  while (text.starts_with('@')) text.remove_prefix(1);
-  std::string handle(text);
-  std::ranges::transform(handle, handle.begin(), [](unsigned char c) { return std::tolower(c); });
-  return handle;
 }
 
 }  // namespace
@@ -52,7 +41,7 @@ std::optional<std::string> account_key_for(std::int64_t number) {
 
 std::optional<std::int64_t> peer_account_number(std::string_view chat_id, std::string_view name) {
   if (auto stored = lookup_dm_peer_account_number(chat_id)) return stored;
-  if (const std::string handle = handle_of_name(name); !handle.empty()) {
+  if (const std::string handle = models::user_name_key(name); !handle.empty()) {
     if (auto account = api::friend_graph_account_for_handle(handle)) {
       if (auto number = models::account_number_from_key(*account)) return number;
     }

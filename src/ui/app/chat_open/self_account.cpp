@@ -1,28 +1,14 @@
 #include "src/ui/app/chat_open/self_account.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "src/models/account_number.h"
-#include "src/models/white_space.h"
+#include "src/models/ascii_case.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/local_store/me_cache.h"
 
 namespace tavik::chat_open {
-
-namespace {
-
-std::string user_name_key(std::string_view name) {
-  std::string_view text = models::trim_white_space(name);
-  while (text.starts_with('@')) text.remove_prefix(1);
-  std::string key(text);
-  std::ranges::transform(key, key.begin(), [](unsigned char c) { return std::tolower(c); });
-  return key;
-}
-
-}  // namespace
 
 bool is_self_account(std::string_view chat_id) {
   const std::optional<api::MeResp> me = local_store::load_cached_me();
@@ -30,10 +16,10 @@ bool is_self_account(std::string_view chat_id) {
   if (auto own = models::account_number_from_key(me->tavikaccountid()); own && *own > 0) {
     if (lookup_dm_peer_account_number(chat_id) == own) return true;
   }
-  const std::string own_name = user_name_key(me->username());
+  const std::string own_name = models::user_name_key(me->username());
   if (own_name.empty()) return false;
   const std::optional<api::DmGenesisRecord> genesis = api::dm_genesis_for(chat_id);
-  return genesis && user_name_key(genesis->peer_username()) == own_name;
+  return genesis && models::user_name_key(genesis->peer_username()) == own_name;
 }
 
 }  // namespace tavik::chat_open

@@ -1,6 +1,7 @@
 #include "src/ui/app/tz_detect/country_detect.h"
 
 #include "config/app_config.h"
+#include "src/models/ascii_case.h"
 #include "src/models/script_literal.h"
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/phone_country/phone_country.h"
@@ -53,14 +54,12 @@ veltra::Task<std::optional<std::size_t>> detect_country_calling_code() {
 
 veltra::Task<void> detect_country_code() {
   if (chat_list::PHONE_COUNTRY_SELECTION.peek()) co_return;
-  auto country = co_await first_text(country_code_script(config::app_config().ip_geolocation.country_url));
-  if (!country) co_return;
-  for (char& c : *country) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  if (country->size() != 2) co_return;
+  auto answer = co_await first_text(country_code_script(config::app_config().ip_geolocation.country_url));
+  if (!answer) co_return;
+  const std::string country = models::ascii_upper(*answer);
+  if (country.size() != 2) co_return;
   for (std::size_t row = 0; row < onboarding::COUNTRY_TABLE.size(); ++row) {
-    if (onboarding::flag_letters(onboarding::COUNTRY_TABLE[row].flag) == *country) {
+    if (onboarding::flag_letters(onboarding::COUNTRY_TABLE[row].flag) == country) {
       chat_list::PHONE_COUNTRY_SELECTION.set(row);
       co_return;
     }

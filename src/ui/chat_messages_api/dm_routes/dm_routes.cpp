@@ -1,7 +1,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/models/ascii_case.h"
 #include "src/ui/app/identity/identity.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "client_store/typed_access.h"
@@ -43,10 +43,7 @@ veltra::GlobalState<std::map<std::string, std::string>> FRIEND_HANDLES;
 std::map<std::string, std::string>& friend_handles() { return *FRIEND_HANDLES; }
 
 bool is_phone_method(std::string_view method) {
-  std::string lower(method);
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower.find("phone") != std::string::npos;
+  return models::ascii_lower(method).find("phone") != std::string::npos;
 }
 
 }  // namespace
