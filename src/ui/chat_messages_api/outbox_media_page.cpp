@@ -68,7 +68,7 @@ veltra::Task<bool> store_resume_token(std::string nonce, std::string token) {
   const auto value = models::script_literal(token);
   if (!key || !value) co_return false;
   auto answer = co_await run_outbox_media(fmt::format("storeOutboxResumeToken({}, {})", *key, *value));
-  co_return answer&&* answer == "ok";
+  co_return answer.has_value() && *answer == "ok";
 }
 
 }  // namespace
