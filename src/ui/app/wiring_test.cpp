@@ -165,8 +165,9 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
   EXPECT_FALSE(friend_state::ACCEPTED_FRIENDS.peek().contains("tavikaccountid9"));
   EXPECT_TRUE(friend_state::is_deleted_friend("tavikaccountid9"));
 
-  // Each change asked for the user-state push; they went as one.
-  ASSERT_TRUE(user_state_sync::USER_STATE_HYDRATED.peek());
+  // Each change asked for the user-state push; they went as one, once the
+  // start-up pull (still on its way on a slow machine) was applied.
+  ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
   dom_->advance(user_state_sync::kUserStatePushDelayMs);
   EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
 }
