@@ -1,0 +1,117 @@
+#include "src/ui/app_background/session_tasks/le_sign_in_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app_background/le_boot_tasks/le_persistence.h"
+#include "src/ui/chat_messages_api/proto/me_records.pb.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/bool_values.h"
+#include "src/ui/local_store/me_cache.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/string_values.h"
+#include "veltra/testing/run.h"
+
+namespace tavik::session_tasks {
+namespace {
+
+using local_store::get_bool_value;
+using local_store::kLeInspectingKey;
+using local_store::kLeLoginPendingKey;
+using local_store::kLeSessionActiveKey;
+
+class LeSignIn : public ::testing::Test {
+ protected:
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+
+  static void store_session() {
+    models::AccountSession session;
+    session.set_tavikaccountid("tavikaccountid7");
+    session.set_access_token("token");
+    app_client_store::set_value(session);
+  }
+  static void store_cached_me() {
+    api::MeResp me;
+    me.set_tavikaccountid("tavikaccountid7");
+    app_client_store::set_value(local_store::kMeCacheKey, me);
+  }
+  static void run(veltra::Task<void> task) { veltra::testing::run_task(std::move(task)); }
+};
+
+TEST_F(LeSignIn, APendingSignInWaitsForAnAccountThenEndsAsAnOrdinaryAccount) {
+  struct Case {
+    const char* name;
+    void (*prepare)();
+    bool account;
+  } cases[] = {
+      {"no session, no record", [] {}, false},
+      {"signed out after a ban, record kept",
+       [] {
+         store_session();
+         store_cached_me();
+         local_store::put_string_value(local_store::kSignedOutAtKey, "1767225600000");
+       },
+       false},
+      {"a session", store_session, true},
+      {"only the cached record", store_cached_me, true},
+  };
+  for (const Case& c : cases) {
+    app_client_store::testing::start_fresh_account();
+    c.prepare();
+    le_boot_tasks::save_le_login_pending(true);
+    run(finish_pending_le_login());
+    // Without an account the flag waits for the next session change; with
+    // one the check runs, fails (no access check exists yet) and only
+    // clears the flag.
+    EXPECT_EQ(get_bool_value(kLeLoginPendingKey), !c.account) << c.name;
+    EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek()) << c.name;
+    EXPECT_NE(get_bool_value(kLeSessionActiveKey), true) << c.name;
+  }
+}
+
+TEST_F(LeSignIn, NoPendingSignInChangesNothing) {
+  store_session();
+  run(finish_pending_le_login());
+  EXPECT_EQ(get_bool_value(kLeLoginPendingKey), std::nullopt);
+  EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek());
+}
+
+TEST_F(LeSignIn, AResumedModeThatCannotBeConfirmedIsLeftForTheSignInScreen) {
+  store_session();
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  store::LeInspectionState target;
+  target.set_target_tavikaccountid("tavikaccountid9");
+  target.set_case_ref("case-1");
+  le_mode::LE_INSPECTING.set(target);
+  le_boot_tasks::save_le_inspecting(target);
+  le_boot_tasks::save_le_login_pending(true);
+  const auto generation = le_inspect_data::le_inspect_generation();
+
+  run(resume_le_session_on_boot());
+
+  EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek());
+  EXPECT_EQ(get_bool_value(kLeSessionActiveKey), false);
+  EXPECT_EQ(le_mode::LE_INSPECTING.peek(), std::nullopt);
+  EXPECT_FALSE(app_client_store::get_value<store::LeInspectionState>(kLeInspectingKey));
+  EXPECT_NE(le_inspect_data::le_inspect_generation(), generation) << "the inspected data is cleared";
+  EXPECT_TRUE(ui_flags::SIGN_IN_SCREEN_REQUEST.peek());
+  EXPECT_EQ(get_bool_value(kLeLoginPendingKey), true) << "the pending sign-in is not this task's";
+}
+
+TEST_F(LeSignIn, AModeThatWasOffIsNotResumed) {
+  store::LeInspectionState target;
+  target.set_target_tavikaccountid("tavikaccountid9");
+  le_boot_tasks::save_le_inspecting(target);
+  run(resume_le_session_on_boot());
+  EXPECT_FALSE(ui_flags::SIGN_IN_SCREEN_REQUEST.peek());
+  EXPECT_TRUE(app_client_store::get_value<store::LeInspectionState>(kLeInspectingKey));
+}
+
+}  // namespace
+}  // namespace tavik::session_tasks
