@@ -1,0 +1,17 @@
+#pragma once
+// LoginPreparingOverlay: the full-window page a user passes after signing in,
+// after entering Law Enforcement mode, and when the settings root page asks
+// for it again. Mounted without props by the overlay layer; renders nothing
+// while SIGN_IN_PREPARATION_OPEN is false. Each of the three statements is
+// acknowledged with its own button; "Enter" closes the page (writes false to
+// the flag) once all three are. Acknowledgements live only in the open page:
+// every opening starts with none, and nothing is stored or sent. Main thread
+// only.
+
+#include "veltra/vdom/element.h"
+
+namespace tavik::boot_modals {
+
+veltra::Element LoginPreparingOverlay();
+
+}  // namespace tavik::boot_modals

@@ -1,0 +1,259 @@
+#include "src/ui/components/server_card/server_card.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "config/app_config.h"
+#include "src/ui/app/member_names/group_mentions.h"
+#include "src/ui/components/server_card/group_picture.h"
+#include "src/ui/components/server_card/server_card_signal.h"
+#include "src/ui/components/stop_propagation.h"
+#include "src/ui/groups_api/channel_profile.h"
+#include "src/ui/groups_api/group_cache.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::components {
+
+namespace {
+
+enum class Field { Name, Bio };
+
+constexpr std::string_view kTextPrimary = "var(--tc-text-primary)";
+constexpr std::string_view kTextSecondary = "var(--tc-text-secondary)";
+constexpr std::string_view kInputBg = "var(--tc-input-bg)";
+constexpr std::string_view kAccent = "var(--tc-accent)";
+constexpr std::string_view kSeparator = "var(--tc-separator)";
+constexpr std::string_view kBgSecondary = "var(--tc-bg-secondary)";
+
+constexpr std::string_view kPencilPaths =
+    R"(<path d="M11 4H4a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2v-7"/>)"
+    R"(<path d="M18.5 2.5a2.121 2.121 0 0 1 3 3L12 15l-4 1 1-4 9.5-9.5z"/>)";
+constexpr std::string_view kPeoplePaths =
+    R"(<path d="M17 21v-2a4 4 0 0 0-4-4H5a4 4 0 0 0-4 4v2"/><circle cx="9" cy="7" r="4"/>)"
+    R"(<path d="M23 21v-2a4 4 0 0 0-3-3.87"/><path d="M16 3.13a4 4 0 0 1 0 7.75"/>)";
+constexpr std::string_view kPadlockPaths =
+    R"(<rect x="3" y="11" width="18" height="11" rx="2" ry="2"/><path d="M7 11V7a5 5 0 0 1 9.9-1"/>)";
+
+std::string icon_svg(std::uint32_t px, std::string_view paths, std::string_view stroke_width) {
+  return fmt::format(
+      R"(<svg width="{0}" height="{0}" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="{1}" )"
+      R"(stroke-linecap="round" stroke-linejoin="round">{2}</svg>)",
+      px, stroke_width, paths);
+}
+
+// The group's stored row, if the user has one.
+std::optional<wire::UserGroupRecord> stored_row(std::string_view group_id) {
+  const auto& rows = groups_api::USER_GROUPS.peek();
+  auto row = std::ranges::find(rows, group_id, &wire::UserGroupRecord::id);
+  if (row == rows.end()) return std::nullopt;
+  return *row;
+}
+
+std::string group_link_text(std::string_view group_id) {
+  const auto& slugs = groups_api::SERVER_GROUP_URL_SLUGS.read();
+  if (auto slug = slugs.find(group_id); slug != slugs.end() && !slug->second.empty())
+    return config::app_config().web_front.host + "/g/" + slug->second;
+  return "Group link is being prepared\u2026";
+}
+
+std::uint64_t member_count(std::string_view group_id) {
+  if (auto cached = groups_api::group_cache_lookup(group_id)) return *cached;
+  return member_names::mention_candidates(group_id).size();
+}
+
+std::string group_photo(std::string_view group_id, const std::string& passed) {
+  const auto& photos = groups_api::GROUP_PHOTOS.read();
+  if (auto photo = photos.find(group_id); photo != photos.end()) return photo->second;
+  return passed;
+}
+
+}  // namespace
+
+veltra::Element ServerCard(const ServerCardProps& p) {
+  using namespace veltra::html;
+  auto editing = veltra::use_signal(false);
+  auto name_edit = veltra::use_signal([&p] { return p.name; });
+  auto description_edit = veltra::use_signal([&p] {
+    auto row = stored_row(p.group_id);
+    return row ? row->bio() : std::string();
+  });
+  auto active_field = veltra::use_signal([] { return std::optional<Field>(); });
+
+  const std::string group_id = p.group_id;
+  const std::string opened_name = p.name;
+  // Nothing waits on a commit; one that was not applied shows the stored text
+  // again, so the card never shows an edit the group does not have.
+  auto commit_name = [group_id, opened_name, name_edit] {
+    if (groups_api::update_channel_profile(group_id, name_edit.peek(), std::nullopt)) return;
+    auto row = stored_row(group_id);
+    name_edit.set(row ? row->name() : opened_name);
+  };
+  auto commit_bio = [group_id, description_edit] {
+    if (groups_api::update_channel_profile(group_id, std::nullopt, description_edit.peek())) return;
+    auto row = stored_row(group_id);
+    description_edit.set(row ? row->bio() : std::string());
+  };
+
+  const bool is_editing = editing.read();
+  const std::optional<Field> active = active_field.read();
+
+  auto edit_button = [&](Field field, bool shrink) {
+    return span({style(fmt::format("width: 22px; height: 22px; display: flex; align-items: center; "
+                                   "justify-content: center; cursor: pointer; border-radius: 6px; color: {}; "
+                                   "background: {};{}",
+                                   kTextSecondary, kInputBg, shrink ? " flex-shrink: 0;" : "")),
+                 dangerous_inner_html(icon_svg(12, kPencilPaths, "1.8")),
+                 on_click([active_field, field] { active_field.set(field); })});
+  };
+
+  veltra::Element name_row;
+  if (active == Field::Name) {
+    name_row =
+        div({style("display: flex; align-items: center; gap: 8px; min-width: 0;")},
+            input({type("text"), placeholder("Channel name"), value(name_edit.read()),
+                   style(fmt::format(
+                       "flex: 1; min-width: 0; font-size: 24px; font-weight: 800; color: {}; background: "
+                       "{}; border: 1px solid {}; border-radius: 8px; padding: 4px 10px; outline: none;",
+                       kTextPrimary, kInputBg, kAccent)),
+                   on_input([name_edit](veltra::FormData& e) { name_edit.set(e.value); }),
+                   on_blur([commit_name] { commit_name(); }),
+                   on_keydown([commit_name, active_field](veltra::KeyboardData& e) {
+                     if (e.key != "Enter") return;
+                     commit_name();
+                     active_field.set(std::nullopt);
+                   })}));
+  } else {
+    name_row =
+        div({style("display: flex; align-items: center; gap: 8px; min-width: 0;")},
+            div({class_("tc-nowrap-ellipsis"),
+                 style(fmt::format("font-size: 24px; font-weight: 800; color: {}; flex: 1; min-width: 0;",
+                                   kTextPrimary))},
+                name_edit.read()),
+            is_editing ? std::optional(edit_button(Field::Name, false)) : std::nullopt);
+  }
+
+  veltra::Element description_row;
+  if (active == Field::Bio) {
+    // Enter is left to the textarea: it starts a new line.
+    description_row = div(
+        {style("display: flex; align-items: flex-start; gap: 8px; margin-top: 6px;")},
+        textarea({placeholder("Channel description"), value(description_edit.read()),
+                  style(fmt::format("flex: 1; min-width: 0; font-size: 14px; line-height: 1.5; color: {}; "
+                                    "background: {}; border: 1px solid {}; border-radius: 8px; padding: 6px "
+                                    "10px; outline: none; resize: vertical; min-height: 60px;",
+                                    kTextPrimary, kInputBg, kAccent)),
+                  on_input([description_edit](veltra::FormData& e) { description_edit.set(e.value); }),
+                  on_blur([commit_bio] { commit_bio(); })}));
+  } else {
+    description_row =
+        div({style("display: flex; align-items: flex-start; gap: 8px; margin-top: 6px;")},
+            div({style(fmt::format("font-size: 14px; color: {}; line-height: 1.5; flex: 1; min-width: 0;",
+                                   kTextSecondary))},
+                description_edit.read()),
+            is_editing ? std::optional(edit_button(Field::Bio, true)) : std::nullopt);
+  }
+
+  auto link_row = div({style("display: flex; align-items: center; gap: 8px; margin-top: 4px; min-width: 0;")},
+                      span({style(fmt::format("font-size: 14px; color: {};", kTextSecondary))}, p.group_id),
+                      span({style(fmt::format("font-size: 12px; color: {};", kTextSecondary))}, "\u00b7"),
+                      span({class_("tc-nowrap-ellipsis"),
+                            style(fmt::format("font-size: 13px; color: {}; min-width: 0;", kAccent))},
+                           group_link_text(p.group_id)));
+
+  auto chips_row = div(
+      {style("display: flex; align-items: center; gap: 8px; margin-top: 10px; flex-wrap: wrap;")},
+      div({style(
+              fmt::format("display: flex; align-items: center; gap: 6px; padding: 4px 10px; border-radius: "
+                          "12px; background: {}; font-size: 12px; font-weight: 600; color: {};",
+                          kBgSecondary, kTextSecondary))},
+          span({style("width: 14px; height: 14px; display: inline-flex;"),
+                dangerous_inner_html(icon_svg(14, kPeoplePaths, "2"))}),
+          "Community"),
+      div({style(fmt::format("display: flex; align-items: center; gap: 6px; font-size: 13px; color: {};",
+                             kTextSecondary))},
+          span({style(fmt::format(
+              "width: 8px; height: 8px; border-radius: 50%; background: {}; display: inline-block;",
+              kTextSecondary))}),
+          fmt::format("{} Members", member_count(p.group_id))),
+      div({style("display: flex; align-items: center; gap: 6px; padding: 3px 10px; border-radius: 12px; "
+                 "font-size: 12px; font-weight: 700; background: rgba(255, 152, 0, 0.14); color: #FF9500; "
+                 "border: 1px solid rgba(255, 152, 0, 0.45);")},
+          span({style("width: 12px; height: 12px; display: inline-flex;"),
+                dangerous_inner_html(icon_svg(12, kPadlockPaths, "2"))}),
+          "Unencrypted"));
+
+  auto edit_toggle =
+      div({style(fmt::format(
+               "position: absolute; top: 12px; right: 12px; display: flex; align-items: center; gap: "
+               "4px; padding: 5px 10px; border-radius: 999px; background: rgba(0,0,0,0.4); "
+               "backdrop-filter: blur(6px); border: 1px solid {}; cursor: pointer; font-size: 11px; "
+               "font-weight: 700; color: {};",
+               is_editing ? kAccent : std::string_view("rgba(255,255,255,0.15)"), kAccent)),
+           on_click([editing] { editing.set(!editing.peek()); })},
+          span({style("width: 12px; height: 12px; display: inline-flex;"),
+                dangerous_inner_html(icon_svg(12, kPencilPaths, "1.8"))}),
+          is_editing ? "Editing" : "Edit",
+          span({style(fmt::format(
+                   "font-size: 9px; padding: 1px 5px; border-radius: 999px; background: {}; color: {};",
+                   kSeparator, kAccent))},
+               "MOD"));
+
+  const std::string inactive_text =
+      fmt::format("font-size: 16px; font-weight: 500; color: {};", kTextSecondary);
+  auto inactive_rows = div(
+      {style(
+          "margin: 0 10px 16px; background: var(--tc-bg-primary); border-radius: 12px; overflow: hidden;")},
+      div({style(fmt::format("padding: 14px 16px; border-bottom: 0.5px solid {}; cursor: not-allowed; "
+                             "opacity: 0.6;",
+                             kSeparator))},
+          span({style(inactive_text)}, "Report Group")),
+      div({style("padding: 14px 16px; cursor: not-allowed; opacity: 0.6;")},
+          span({style(inactive_text)}, "Leave Server")));
+
+  auto on_close = p.on_close;
+  return veltra::fragment(
+      {div({style("position: fixed; inset: 0; background: transparent; z-index: 500;"),
+            on_click([on_close] { on_close(); })}),
+       div({style(fmt::format(
+                "position: fixed; bottom: {0}px; left: 50%; transform: translateX(-50%); width: "
+                "100%; z-index: 501; background: var(--tc-bg-secondary); border-radius: 14px 14px 0 "
+                "0; max-height: calc(80vh - {0}px); overflow-y: auto; padding-bottom: "
+                "var(--safe-area-bottom-effective, env(safe-area-inset-bottom, 16px));",
+                p.bottom_offset)),
+            stop_propagation_handler()},
+           div({style("display: flex; justify-content: center; padding: 8px 0 4px;")},
+               div({style("width: 36px; height: 4px; border-radius: 2px; background: #C7C7CC;")})),
+           div({style("position: relative; margin: 0 10px 0;")},
+               div({style(
+                   "width: 100%; height: 120px; background: var(--tc-bg-primary); border-radius: 12px 12px "
+                   "0 0;")}),
+               div({style("position: absolute; bottom: -28px; left: 16px; border: 3px solid "
+                          "var(--tc-bg-secondary); border-radius: 16px; overflow: hidden;")},
+                   group_picture(60, p.name, group_photo(p.group_id, p.photo_url))),
+               std::move(edit_toggle)),
+           div({style("padding: 36px 20px 12px;")}, std::move(name_row), std::move(description_row),
+               std::move(link_row), std::move(chips_row)),
+           std::move(inactive_rows))});
+}
+
+veltra::Element ServerCardOverlay() {
+  const std::optional<ServerCardTarget>& target = SERVER_CARD.read();
+  if (!target) return veltra::empty();
+  // Keyed by group: another group's card mounts with state of its own.
+  return veltra::component(ServerCard,
+                           {.group_id = target->group_id,
+                            .name = target->name,
+                            .photo_url = target->photo_url,
+                            .on_close = [] { SERVER_CARD.set(std::nullopt); },
+                            .bottom_offset = 0},
+                           veltra::Key(target->group_id));
+}
+
+}  // namespace tavik::components

@@ -1,0 +1,39 @@
+#pragma once
+// ServerCard: one group at a glance in a bottom sheet above a transparent
+// backdrop. A click on the backdrop calls on_close; a click inside the sheet
+// never reaches it. The name and description can be edited in place; every
+// commit (Enter in the name, and every blur) hands the one edited text to
+// update_channel_profile without waiting. A commit that was not applied (the
+// user lacks "Manage channels") puts the stored text back, so an unsaved
+// edit never looks saved.
+//
+// The edited texts are local to the mounted card: mount one card per group
+// (ServerCardOverlay keys it by group id), so another group's card never
+// starts from this one's edits. Main thread only.
+//
+// ServerCardOverlay: the overlay layer's entry, without props. Renders
+// nothing while SERVER_CARD is empty; otherwise the card of the group it
+// names, with bottom_offset 0 and an on_close that empties SERVER_CARD.
+
+#include <cstdint>
+#include <string>
+
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::components {
+
+struct ServerCardProps {
+  std::string group_id;
+  std::string name;
+  std::string photo_url;
+  veltra::Callback<> on_close;
+  std::uint32_t bottom_offset = 0;  // pixels above the window's bottom edge
+  bool operator==(const ServerCardProps&) const = default;
+};
+
+veltra::Element ServerCard(const ServerCardProps& props);
+
+veltra::Element ServerCardOverlay();
+
+}  // namespace tavik::components
