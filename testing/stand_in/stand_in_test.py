@@ -89,6 +89,28 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
             else:
                 self.fail("the two frames were not counted")
 
+    async def test_lootbox_balance_answers_the_seeded_pair(self):
+        def varint(n):
+            out = bytearray()
+            while True:
+                byte, n = n & 0x7F, n >> 7
+                out.append(byte | (0x80 if n else 0))
+                if not n:
+                    return bytes(out)
+
+        headers = {"Authorization": "Bearer lootbox-account"}
+        async with self.session.get(self.api("/v1/brainrots/lootboxes"), headers=headers) as answer:
+            self.assertEqual(answer.status, 200)
+            self.assertEqual(await answer.read(), b"", "a new account: no boxes, hour 0")
+        seed = {"boxes": 3, "last_credit_hour": 480000}
+        async with self.session.put(self.ready["control"] + "/state/lootboxes/lootbox-account", json=seed) as answer:
+            self.assertEqual(answer.status, 200)
+        async with self.session.get(self.api("/v1/brainrots/lootboxes"), headers=headers) as answer:
+            self.assertEqual(answer.headers["Content-Type"], "application/x-protobuf")
+            self.assertEqual(await answer.read(), b"\x08\x03\x10" + varint(480000))
+        async with self.session.get(self.api("/v1/brainrots/lootboxes")) as answer:
+            self.assertEqual(answer.status, 401)
+
     async def test_fault_scripts_count_down_and_delay(self):
         fault = {"path": "/v1/x*", "method": "GET", "status": 418, "body": "teapot", "count": 2, "delay_ms": 200}
         async with self.session.post(self.ready["control"] + "/faults", json=fault) as answer:

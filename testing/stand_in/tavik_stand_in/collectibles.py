@@ -1,6 +1,7 @@
-"""Collectible card routes of the chat API: lootbox opening and the activity
-log entries the client posts. Box counts are seeded per account through the
-control API; an account starts with none."""
+"""Collectible card routes of the chat API: the lootbox balance, lootbox
+opening and the activity log entries the client posts. Box counts and the
+last credited hour are seeded per account through the control API; an
+account starts with none and hour 0."""
 
 import json
 
@@ -18,11 +19,13 @@ class Collectibles:
         self.state = state
         self.records = records
         self.boxes = {}  # account -> boxes left
+        self.credit_hours = {}  # account -> last credited UTC hour
         self.draws = 0  # draws so far, for a repeatable sequence of cards
         self.activity = {}  # account -> [BrainrotActivityPost]
 
     def routes(self) -> list:
         return [
+            web.get("/v1/brainrots/lootboxes", self.lootbox_balance),
             web.post("/v1/brainrots/lootbox-open", self.open_lootbox),
             web.post("/v1/brainrots/activity", self.post_activity),
         ]
@@ -32,8 +35,18 @@ class Collectibles:
 
     async def seed_boxes(self, request):
         body = await request.json()
-        self.boxes[request.match_info["account"]] = int(body.get("boxes", 0))
+        account = request.match_info["account"]
+        self.boxes[account] = int(body.get("boxes", 0))
+        self.credit_hours[account] = int(body.get("last_credit_hour", 0))
         return web.json_response({"ok": True})
+
+    async def lootbox_balance(self, request):
+        account = bearer_account(request)
+        answer = self.records.lootbox_records.LootboxBalanceResponse(
+            box_count=self.boxes.get(account, 0),
+            last_credit_hour=self.credit_hours.get(account, 0),
+        )
+        return protobuf_response(answer)
 
     async def open_lootbox(self, request):
         account = bearer_account(request)

@@ -1,0 +1,20 @@
+#include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
+
+#include <algorithm>
+
+#include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
+#include "src/ui/chat_messages_api/lootbox/lootbox_balance.h"
+
+namespace tavik::lootbox {
+
+veltra::Task<void> lootbox_balance_task(veltra::Signal<std::uint32_t> lootbox_count) {
+  const auto balance = co_await api::fetch_lootbox_balance();
+  if (!balance) co_return;
+  const auto count = static_cast<std::uint32_t>(std::max(balance->box_count(), 0));
+  const std::int64_t hour = balance->last_credit_hour();
+  lootbox_count.set(count);
+  LOOTBOX_LAST_UTC_HOUR.set(hour);
+  store_lootbox_state(count, hour);
+}
+
+}  // namespace tavik::lootbox
