@@ -1,5 +1,6 @@
 #include "src/ui/app/app_shell.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/page_scripts/page_scripts.h"
+#include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/shell_styles.h"
 #include "src/ui/app/stand_in_screens.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -70,19 +72,31 @@ constexpr const char* kUnavailableLine = "font-size: 14px; color: var(--tc-text-
 
 using veltra::Element;
 
-HomeTab return_tab(std::uint8_t byte) {
-  return byte <= static_cast<std::uint8_t>(HomeTab::Settings) ? static_cast<HomeTab>(byte) : HomeTab::Chats;
-}
-
 AppScreen home(HomeTab tab) { return AppScreen{screens::Home{tab}}; }
 
-// Writes the screen; a handler, never a render.
-veltra::Callback<> go(veltra::Signal<AppScreen> screen, AppScreen next) {
-  return [screen, next = std::move(next)] { screen.set(clone_screen_state(next)); };
+constexpr const char* kArchiveSourceNames[] = {"whatsapp", "telegram", "wechat"};
+
+// A stand-in's control for one handler: id "go-" + the handler's name with
+// dashes (+ "-" + a suffix where one handler gets several controls).
+StandInAction action(std::string_view handler, veltra::Callback<> run, std::string_view suffix = {}) {
+  std::string id = "go-" + std::string(handler);
+  std::replace(id.begin(), id.end(), '_', '-');
+  if (!suffix.empty()) id.append("-").append(suffix);
+  return StandInAction{std::move(id), std::string(handler), std::move(run)};
+}
+
+// One control per archive source.
+void archive_actions(std::vector<StandInAction>& actions, std::string_view handler,
+                     std::function<void(ArchiveSourceByte)> run) {
+  for (ArchiveSourceByte source = 0; source < 3; ++source) {
+    actions.push_back(action(
+        handler, [run, source] { run(source); }, kArchiveSourceNames[source]));
+  }
 }
 
 Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on_back, bool show_back = true,
-                 std::string detail = {}, std::string root_class = {}) {
+                 std::string detail = {}, std::string root_class = {},
+                 std::vector<StandInAction> actions = {}) {
   StandInScreenProps props;
   props.screen_id = std::move(screen_id);
   props.title = std::move(title);
@@ -90,6 +104,7 @@ Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on
   props.root_class = std::move(root_class);
   props.show_back = show_back;
   props.on_back = std::move(on_back);
+  props.actions = std::move(actions);
   return veltra::component(StandInScreen, std::move(props));
 }
 
@@ -119,99 +134,121 @@ Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> 
                  div({style(kUnavailableLine)}, line)));
 }
 
-Element contact_screen(const screens::Contact& contact, veltra::Signal<AppScreen> screen) {
+Element contact_screen(const screens::Contact& contact, const ShellHandlers& h) {
   const AppScreen back_to = contact.return_screen ? *contact.return_screen : home(HomeTab::Home);
-  auto on_back = go(screen, back_to);
+  veltra::Callback<> on_back = [h, back_to] { h.refresh_to(back_to); };
   auto route = contact_route(contact);
   if (!route) return contact_unavailable(contact, std::move(on_back));
+  std::vector<StandInAction> actions;
+  actions.push_back(action("open_chat_from_shell_action",
+                           [h, account = contact.account_id] { h.open_chat_from_shell_action(account); }));
+  actions.push_back(action("refresh_current_screen", [h] { h.refresh_current_screen(); }));
   return stand_in("screen-contact-card", contact.display_name, std::move(on_back), true,
-                  contact_route_phrase(route->route).value_or(""));
+                  contact_route_phrase(route->route).value_or(""), {}, std::move(actions));
 }
 
 // The home screen of a tab (Notifications shows Home's).
-Element home_screen(HomeTab tab) {
+Element home_screen(HomeTab tab, const ShellHandlers& h) {
+  std::vector<StandInAction> actions;
   switch (tab) {
     case HomeTab::Chats:
-      return stand_in("screen-chat-list", "Chats", {}, false);
+      archive_actions(actions, "open_archives", [h](ArchiveSourceByte source) { h.open_archives(source); });
+      return stand_in("screen-chat-list", "Chats", {}, false, {}, {}, std::move(actions));
     case HomeTab::Brainrots:
-      return stand_in("screen-collectibles", "Brainrots", {}, false);
+      actions.push_back(action("go_home", [h] { h.go_home(); }));
+      return stand_in("screen-collectibles", "Brainrots", {}, false, {}, {}, std::move(actions));
     case HomeTab::Settings:
-      return stand_in("screen-contacts", "Settings", {}, false);
+      archive_actions(actions, "import_archive", [h](ArchiveSourceByte source) { h.import_archive(source); });
+      actions.push_back(action("open_account", [h] { h.open_account(); }));
+      actions.push_back(action("sign_out_to_login", [h] { h.sign_out_to_login(); }));
+      actions.push_back(action("open_le_search", [h] { h.open_le_search(); }));
+      return stand_in("screen-contacts", "Settings", {}, false, {}, {}, std::move(actions));
     case HomeTab::Home:
     case HomeTab::Notifications:
       break;
   }
   if (ui_flags::HOME_SETTINGS_OPEN.read())
     return stand_in("screen-home-settings", "Home Settings", {}, false);
-  return stand_in("screen-home-feed", "Home", {}, false);
+  actions.push_back(action("go_chats", [h] { h.go_chats(); }));
+  actions.push_back(action("open_home_settings", [h] { h.open_home_settings(); }));
+  return stand_in("screen-home-feed", "Home", {}, false, {}, {}, std::move(actions));
 }
 
-Element home_frame(HomeTab tab, veltra::Signal<AppScreen> screen) {
+Element home_frame(HomeTab tab, const ShellHandlers& h) {
   using namespace veltra::html;
   const HomeTab active = tab == HomeTab::Notifications ? HomeTab::Home : tab;
-  return div({style(kHomeFrame)}, div({style(kHomeContent)}, home_screen(tab)),
-             veltra::component(components::TabBar, {.active = active, .on_select = [screen](HomeTab next) {
-                                                      screen.set(home(next));
+  return div({style(kHomeFrame)}, div({style(kHomeContent)}, home_screen(tab, h)),
+             veltra::component(components::TabBar, {.active = active, .on_select = [h](HomeTab next) {
+                                                      h.select_home_tab(next);
                                                     }}));
 }
 
 Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen) {
   using namespace veltra::html;
+  const ShellHandlers h(screen);
   return std::visit(
       [&](const auto& s) -> Element {
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, screens::Home>) {
-          return home_frame(s.tab, screen);
+          return home_frame(s.tab, h);
         } else if constexpr (std::is_same_v<S, screens::Chat>) {
-          const AppScreen back_to = home(return_tab(s.return_tab));
           if (chat_open::is_self_account(s.chat_id)) {
             // A chat with oneself never stays open; the write waits for the render to end.
+            const AppScreen back_to = home(s.return_tab <= static_cast<std::uint8_t>(HomeTab::Settings)
+                                               ? static_cast<HomeTab>(s.return_tab)
+                                               : HomeTab::Chats);
             veltra::spawn([screen, back_to]() -> veltra::Task<void> {
               screen.set(back_to);
               co_return;
             });
             return div({});
           }
-          return chat_view(s.chat_id, s.title, go(screen, back_to));
+          return chat_view(s.chat_id, s.title, [h, s] { h.chat_back(s); });
         } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
-          return stand_in("screen-channel-select", "Channels", go(screen, home(HomeTab::Chats)));
+          return stand_in("screen-channel-select", "Channels", [h] { h.channel_select_back(kNoReturnTab); });
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
-          screens::ChannelSelect group;
-          group.group_id = s.group_id;
-          return chat_view(s.channel_id, s.channel_id, go(screen, AppScreen{std::move(group)}));
+          return chat_view(s.channel_id, s.channel_id, [h, s] { h.group_chat_back(s); });
         } else if constexpr (std::is_same_v<S, screens::Contact>) {
-          return contact_screen(s, screen);
+          return contact_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::Account>) {
-          if (le_mode::is_le_mode_active()) {
-            return stand_in("screen-le-account", "Account", go(screen, home(HomeTab::Settings)));
-          }
-          return stand_in("screen-account", "Account", go(screen, home(HomeTab::Settings)));
+          const bool le = le_mode::is_le_mode_active();
+          return stand_in(le ? "screen-le-account" : "screen-account", "Account", [h] { h.account_back(); });
         } else if constexpr (std::is_same_v<S, screens::SignIn>) {
-          return stand_in("screen-sign-in", "Sign in", {}, false, {}, "login-screen");
+          return stand_in("screen-sign-in", "Sign in", {}, false, {}, "login-screen",
+                          {action("signed_in", [h] { h.signed_in(); }),
+                           action("resume_signed_in", [h] { h.resume_signed_in(); }),
+                           action("switch_to_le_sign_in", [h] { h.switch_to_le_sign_in(); })});
         } else if constexpr (std::is_same_v<S, screens::LeSignIn>) {
-          return stand_in("screen-le-sign-in", "Law Enforcement sign in",
-                          go(screen, AppScreen{screens::SignIn{}}));
+          return stand_in("screen-le-sign-in", "Law Enforcement sign in", [h] { h.le_sign_in_back(); }, true,
+                          {}, {}, {action("le_signed_in", [h] { h.le_signed_in(); })});
         } else if constexpr (std::is_same_v<S, screens::LeSearch>) {
-          return stand_in("screen-le-search", "Law Enforcement search",
-                          go(screen, AppScreen{screens::SignIn{}}));
+          return stand_in("screen-le-search", "Law Enforcement search", [h] { h.account_back(); });
         } else if constexpr (std::is_same_v<S, screens::LeChannelSelect>) {
-          return stand_in("screen-le-channel-select", "Channels", go(screen, AppScreen{screens::LeSearch{}}));
+          return stand_in("screen-le-channel-select", "Channels", [h] { h.le_channel_select_back(); });
         } else if constexpr (std::is_same_v<S, screens::Onboarding>) {
-          return stand_in("screen-onboarding", "Welcome", go(screen, AppScreen{screens::SignIn{}}));
+          return stand_in("screen-onboarding", "Welcome", {}, false, {}, {},
+                          {action("onboarding_done", [h] { h.onboarding_done(); })});
         } else if constexpr (std::is_same_v<S, screens::ArchiveImport>) {
-          return stand_in("screen-archive-import", "Import chats", go(screen, home(HomeTab::Settings)));
+          const ArchiveSourceByte source = s.source;
+          return stand_in(
+              "screen-archive-import", "Import chats", [h, source] { h.archive_import_done(source); }, true,
+              {}, {},
+              {action("archive_import_done", [h, source] { h.archive_import_done(source); }),
+               action("archive_import_to_list", [h, source] { h.archive_import_to_list(source); })});
         } else if constexpr (std::is_same_v<S, screens::ArchiveList>) {
-          return stand_in("screen-archive-list", "Archived chats", go(screen, home(HomeTab::Settings)));
+          const ArchiveSourceByte source = s.source;
+          return stand_in("screen-archive-list", "Archived chats", [h] { h.archive_list_back(); }, true, {},
+                          {},
+                          {action("archive_list_import", [h, source] { h.archive_list_import(source); })});
         } else if constexpr (std::is_same_v<S, screens::ArchiveConversation>) {
           return stand_in("screen-archive-chat", "Archived chat",
-                          go(screen, AppScreen{screens::ArchiveList{s.source}}));
+                          [h, source = s.source] { h.archive_chat_back(source); });
         } else if constexpr (std::is_same_v<S, screens::LeArchiveList>) {
-          return stand_in("screen-le-archive-list", "Archived chats",
-                          go(screen, AppScreen{screens::LeSearch{}}));
+          return stand_in("screen-le-archive-list", "Archived chats", [h] { h.le_archive_list_back(); });
         } else {
           static_assert(std::is_same_v<S, screens::LeArchiveConversation>);
           return stand_in("screen-le-archive-chat", "Archived chat",
-                          go(screen, AppScreen{screens::LeArchiveList{s.source}}));
+                          [h, source = s.source] { h.le_archive_chat_back(source); });
         }
       },
       current.kind);

@@ -14,6 +14,10 @@ constexpr const char* kBody =
     "font-size: 14px;";
 constexpr const char* kMessages = "flex: 1; min-height: 0; overflow-y: auto; padding: 8px 16px;";
 constexpr const char* kMessageRow = "padding: 6px 0; color: var(--tc-text-primary); font-size: 15px;";
+constexpr const char* kActions = "display: flex; flex-wrap: wrap; gap: 6px; padding: 8px 16px 16px 16px;";
+constexpr const char* kAction =
+    "padding: 6px 10px; border-radius: 8px; border: 0.5px solid var(--tc-separator); background: "
+    "var(--tc-bg-primary); color: var(--tc-text-primary); font-size: 12px; cursor: pointer;";
 
 veltra::Element top_bar(std::string title, bool show_back, veltra::Callback<> on_back) {
   components::AppTopBarProps bar;
@@ -23,13 +27,26 @@ veltra::Element top_bar(std::string title, bool show_back, veltra::Callback<> on
   return veltra::component(components::AppTopBar, std::move(bar));
 }
 
+veltra::Element actions_row(const std::vector<StandInAction>& actions) {
+  using namespace veltra::html;
+  if (actions.empty()) return veltra::empty();
+  std::vector<veltra::Element> buttons;
+  buttons.reserve(actions.size());
+  for (const StandInAction& action : actions) {
+    buttons.push_back(button({key(action.id), id(action.id), attr("title", action.label), style(kAction),
+                              on_click([run = action.run] { run(); })},
+                             action.label));
+  }
+  return div({style(kActions)}, std::move(buttons));
+}
+
 }  // namespace
 
 veltra::Element StandInScreen(const StandInScreenProps& p) {
   using namespace veltra::html;
   return div({id(p.screen_id), p.root_class.empty() ? Attr::nothing() : class_(p.root_class), style(kScreen)},
              top_bar(p.title, p.show_back, p.on_back),
-             div({style(kBody)}, p.detail.empty() ? p.title : p.detail));
+             div({style(kBody)}, p.detail.empty() ? p.title : p.detail), actions_row(p.actions));
 }
 
 veltra::Element ChatViewStandIn(const ChatViewStandInProps& p) {

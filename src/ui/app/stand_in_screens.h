@@ -12,6 +12,15 @@
 
 namespace tavik::app {
 
+// One control of a stand-in: a button that runs one handler the shell gave
+// the screen, so the real screen's navigation can be driven before it lands.
+struct StandInAction {
+  std::string id;     // the button's id, e.g. "go-open-account"
+  std::string label;  // the handler's name
+  veltra::Callback<> run;
+  bool operator==(const StandInAction&) const = default;
+};
+
 struct StandInScreenProps {
   std::string screen_id;  // the root element's id, e.g. "screen-chat-list"
   std::string title;
@@ -19,6 +28,7 @@ struct StandInScreenProps {
   std::string root_class;  // e.g. "login-screen"; "" for none
   bool show_back = true;
   veltra::Callback<> on_back;
+  std::vector<StandInAction> actions;  // below the body, in order
   bool operator==(const StandInScreenProps&) const = default;
 };
 

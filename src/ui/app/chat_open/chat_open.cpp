@@ -6,6 +6,7 @@
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/dm_genesis/group_locks.h"
+#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
@@ -44,6 +45,7 @@ struct ResolveJob {
   std::uint8_t return_tab;
   api::DmPeerHint hint;
   std::optional<std::int64_t> peer_number;
+  std::string handle;
   std::string method;
   bool record_start_method;
 };
@@ -61,6 +63,8 @@ veltra::Task<void> resolve_task(ResolveJob job) {
   }
   if (job.peer_number) remember_dm_peer_account_number(*resolved, *job.peer_number);
   if (job.record_start_method) dm_genesis::remember_dm_start_method(*resolved, job.method);
+  // An empty body records no message: the chat only becomes known as reached.
+  dm_inbound::accept_inbound_dm(*resolved, job.handle, job.method, "", 0);
   if (*resolved != job.chat_id && shows_chat(job.screen, job.chat_id)) {
     job.screen.set(chat_screen(*resolved, job.title, job.carry, job.return_tab));
   }
@@ -111,11 +115,13 @@ void open_dm_chat(ScreenSignal screen, std::string chat_id, std::string title, C
         peer_number = number;
       }
     }
+    std::string handle =
+        hint.peer_handle && !models::trim_white_space(*hint.peer_handle).empty() ? *hint.peer_handle : title;
     std::string method(models::trim_white_space(hint.method_text));
     if (method.empty()) method = "username";
     veltra::spawn_detached(
         resolve_task(ResolveJob{screen, chat_id, title, std::move(carry), return_tab, std::move(hint),
-                                peer_number, std::move(method), record_start_method}));
+                                peer_number, std::move(handle), std::move(method), record_start_method}));
     return;
   }
 

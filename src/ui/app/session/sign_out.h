@@ -1,0 +1,25 @@
+#pragma once
+// Signing out on this device. Main thread only; never fails (store writes are
+// in memory and flushed later).
+
+namespace tavik::session {
+
+// In order: removes the session and any pending sign-up, stamps the sign-out
+// time ("tavikaccountid_signed_out_at"), writes "Signed out." as the status
+// line, raises the session epoch, forgets the cached account record, then
+// wipes the account's local data: every "app." key except the device id,
+// the device time-zone keys, the cached account record and the profile
+// fields (the last two are already gone), the chat-export keys and the ads
+// override; the active chat is reset, every global signal re-reads what is
+// left, and the realtime channel closes.
+//
+// Survive: the last account id, the OAuth client state and the magic-link
+// attempt id, so the next sign-in can tell an account switch and finish a
+// flow the browser still holds. The screen is left alone: callers navigate.
+void sign_out();
+
+// Removes the cached account record ("app.chat.me") and every key under
+// "app.profile.fields".
+void forget_me_cache();
+
+}  // namespace tavik::session

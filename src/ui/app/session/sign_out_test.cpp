@@ -1,0 +1,110 @@
+#include "src/ui/app/session/sign_out.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/models/session_epoch.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/me_cache.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/string_values.h"
+
+namespace tavik::session {
+namespace {
+
+class SignOut : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    realtime::install_realtime_channel_hooks({.close = [this] { ++closes_; }});
+  }
+  void TearDown() override {
+    realtime::testing::reset_realtime_channel_hooks();
+    app_client_store::testing::start_fresh_account();
+  }
+
+  static void sign_in(const std::string& account_id) {
+    models::AccountSession session;
+    session.set_tavikaccountid(account_id);
+    session.set_access_token("token");
+    app_client_store::set_value(session);
+    api::MeResp me;
+    me.set_tavikaccountid(account_id);
+    app_client_store::set_value(local_store::kMeCacheKey, me);
+  }
+  static bool stored(std::string_view key) {
+    const auto keys = app_client_store::keys_with_prefix(key);
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  }
+
+  int closes_ = 0;
+};
+
+TEST_F(SignOut, RemovesTheAccountsDataAndKeepsTheDevicesAndTheSignInFlows) {
+  sign_in("tavikaccountid5");
+  const char* text_keys[] = {
+      "app_pending_signup",
+      "app.profile.fields2.tavikaccountid5",
+      "app.chat.outbox",
+      "app.le.session_active",
+      "app.home.show_self_notes",
+      "app.chat.device_id",
+      "app.chat.device_tz_offset_minutes",
+      "app.chat.device_tz_detected",
+      "app_last_account_tavikaccountid",
+      "app_oauth_client_state",
+      "app_magic_attempt_id",
+      "chat.export.job.c1",
+      "app_chat_ads_enabled_override",
+      "other.key",
+  };
+  for (const char* key : text_keys) local_store::put_string_value(key, "x");
+  ui_flags::DM_RESOLVE_NOTICE.set("a notice of the old account");
+  const auto epoch = models::peek_session_epoch();
+
+  sign_out();
+
+  for (const char* key :
+       {"tavikaccountid_session", "app_pending_signup", "app.chat.me", "app.profile.fields2.tavikaccountid5",
+        "app.chat.outbox", "app.le.session_active", "app.home.show_self_notes", "chat.export.job.c1",
+        "app_chat_ads_enabled_override"}) {
+    EXPECT_FALSE(stored(key)) << key;
+  }
+  for (const char* key :
+       {"app.chat.device_id", "app.chat.device_tz_offset_minutes", "app.chat.device_tz_detected",
+        "app_last_account_tavikaccountid", "app_oauth_client_state", "app_magic_attempt_id", "other.key"}) {
+    EXPECT_TRUE(stored(key)) << key;
+  }
+  EXPECT_EQ(local_store::get_string_value("app_auth_status"), "Signed out.");
+  const auto stamp = local_store::get_string_value(local_store::kSignedOutAtKey);
+  ASSERT_TRUE(stamp);
+  EXPECT_FALSE(stamp->empty());
+  EXPECT_GT(models::peek_session_epoch(), epoch);
+  EXPECT_FALSE(ui_flags::DM_RESOLVE_NOTICE.peek()) << "every global re-read";
+  EXPECT_EQ(closes_, 1);
+}
+
+TEST_F(SignOut, ASessionWrittenBackLateStillReadsSignedOutAfterARestart) {
+  sign_in("tavikaccountid5");
+  sign_out();
+  EXPECT_FALSE(identity::session_or_me_account_id());
+
+  // A task that was in flight writes a session and the account record again.
+  sign_in("tavikaccountid5");
+  veltra::reset_all_global_signals();  // what a restart re-reads
+  EXPECT_FALSE(identity::load_account_session());
+  EXPECT_FALSE(identity::signed_in_account_id());
+  EXPECT_FALSE(identity::session_or_me_account_id()) << "the stamp holds until the next sign-in";
+}
+
+}  // namespace
+}  // namespace tavik::session
