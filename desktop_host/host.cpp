@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "desktop_host/browser.h"
+#include "desktop_host/clipboard.h"
 #include "desktop_host/host_instance.h"
 #include "desktop_host/ipc_dispatch.h"
 #include "desktop_host/notifications.h"
@@ -36,6 +37,7 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
     });
     notifier_installation_.emplace(*notifications_);
     browser_installation_.emplace(browser_);
+    clipboard_installation_.emplace(clipboard_);
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
     // The sign-in bridge's callback asks for the window.
@@ -104,6 +106,8 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   std::optional<veltra::NotifierInstallation> notifier_installation_;
   DefaultBrowser browser_;
   std::optional<veltra::UrlOpenerInstallation> browser_installation_;
+  GtkTextClipboard clipboard_;
+  std::optional<veltra::ClipboardInstallation> clipboard_installation_;
   const bool quit_when_no_window_;
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;

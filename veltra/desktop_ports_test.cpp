@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "veltra/clipboard.h"
 #include "veltra/notifier.h"
+#include "veltra/testing/fake_clipboard.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/url_opener.h"
 
@@ -30,6 +32,18 @@ TEST(DesktopPorts, AnInstallationHoldsWhileItLivesAndGivesThePreviousOneBack) {
   EXPECT_TRUE(open_url("https://example.com/"));
   EXPECT_EQ(outer.opened, std::vector<std::string>{"https://example.com/"});
   EXPECT_EQ(notifier(), &outer_notifier);
+}
+
+TEST(DesktopPorts, ACopyWithoutAClipboardDoesNothingAndTheInnerClipboardTakesIt) {
+  EXPECT_FALSE(copy_text("lost"));
+  testing::FakeClipboard outer;
+  {
+    testing::FakeClipboard inner;
+    EXPECT_TRUE(copy_text("a"));
+    EXPECT_EQ(inner.text(), "a");
+  }
+  EXPECT_TRUE(copy_text("b"));
+  EXPECT_EQ(outer.copied, std::vector<std::string>{"b"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 """The stand-in's own behaviour that the C++ client tests do not reach:
 CORS for the page origin, the realtime endpoint, fault script counts and
-delays, and the configuration it writes for the program."""
+delays, the moderation state per appeal token, and the configuration it
+writes for the program."""
 
 import asyncio
 import json
@@ -17,6 +18,17 @@ import aiohttp
 
 HERE = Path(__file__).resolve().parent
 PAGE_ORIGIN = "veltra://index.html"
+
+
+def compile_test_records():
+    """The moderation records, compiled from the client's .proto file."""
+    import tempfile
+
+    sys.path.insert(0, str(HERE))
+    from tavik_stand_in.protos import compile_records
+
+    with tempfile.TemporaryDirectory(prefix="stand_in_test_records_") as out:
+        return compile_records(HERE.parent.parent, Path(out)).moderation_records
 
 
 class StandInTest(unittest.IsolatedAsyncioTestCase):
@@ -128,6 +140,34 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
         async with self.session.get(self.ready["control"] + "/requests?service=chat_api") as answer:
             recorded = (await answer.json())["requests"]
         self.assertEqual([r["path"] for r in recorded], ["/v1/x", "/v1/xy", "/v1/x"])
+
+    async def test_moderation_state_answers_per_appeal_token(self):
+        records = compile_test_records()
+        for token, state in (
+            ("appeal-a", {"appeal_status": "pending", "has_active": True}),
+            ("appeal-b", {"appeal_status": "rejected", "appeal_decided_at_ms": 1772668800000,
+                          "evidence": {"message_id": 9, "body": "x"}}),
+        ):
+            async with self.session.put(self.ready["control"] + "/state/moderation-states/" + token,
+                                        json=state) as answer:
+                self.assertEqual(answer.status, 200)
+        url = self.api("/v1/moderation/my-state", "accounts")
+        answers = {}
+        for token in ("appeal-a", "appeal-b"):
+            async with self.session.get(url, headers={"Authorization": "Bearer " + token}) as answer:
+                self.assertEqual(answer.status, 200)
+                state = records.ModerationLookupResponse()
+                state.ParseFromString(await answer.read())
+                answers[token] = state
+        self.assertEqual(answers["appeal-a"].appeal_status, "pending")
+        self.assertTrue(answers["appeal-a"].has_active)
+        self.assertFalse(answers["appeal-a"].HasField("appeal_decided_at_ms"))
+        self.assertEqual(answers["appeal-b"].appeal_status, "rejected")
+        self.assertEqual(answers["appeal-b"].appeal_decided_at_ms, 1772668800000)
+        self.assertEqual(answers["appeal-b"].evidence.message_id, 9)
+        for headers in ({"Authorization": "Bearer appeal-c"}, {"Authorization": "appeal-a"}, {}):
+            async with self.session.get(url, headers=headers) as answer:
+                self.assertEqual(answer.status, 401, headers)
 
     async def test_ip_geolocation_answers_the_page(self):
         config = json.loads(Path(self.ready["config_file"]).read_text())["ip_geolocation"]

@@ -4,7 +4,8 @@
 // page; events go through the same dispatch as the host's; time is a virtual
 // clock. Every call that changes something settles afterwards: renders, runs
 // tasks and effects, and repeats until nothing is left to do. Scripts the
-// tree evaluates go to a FakeDocument, whose page part the test plays.
+// tree evaluates go to a FakeDocument, whose page part the test plays;
+// texts it copies go to a FakeClipboard.
 //
 //   veltra::testing::TestDom dom(Counter);
 //   dom.click(*dom.find_by_id("plus"));
@@ -19,6 +20,7 @@
 
 #include "veltra/dom/dom_tree.h"
 #include "veltra/dom/mutation_writer.h"
+#include "veltra/testing/fake_clipboard.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/event_data.h"
@@ -73,6 +75,7 @@ class TestDom {
   const DomTree& tree() const { return tree_; }
   VirtualClock& clock() { return clock_; }
   FakeDocument& document() { return document_; }
+  FakeClipboard& clipboard() { return clipboard_; }
 
  private:
   explicit TestDom(Element root);
@@ -83,6 +86,7 @@ class TestDom {
   // Before the tree: its first render may already evaluate scripts.
   FakeDocument document_;
   DocumentInstallation document_installation_{document_};
+  FakeClipboard clipboard_;
   VirtualDom vdom_;
   DomTree tree_;
   MutationWriter writer_;

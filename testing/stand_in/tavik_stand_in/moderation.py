@@ -1,6 +1,7 @@
 """The moderation service, served on the accounts service's host: the
-services directory that names it, reports, appeals and support tickets.
-Tickets are seeded per account through the control API."""
+services directory that names it, reports, appeals, support tickets and the
+moderation state that an appeal token looks up. Tickets are seeded per
+account, moderation states per appeal token, through the control API."""
 
 import json
 
@@ -35,6 +36,7 @@ class Moderation:
         self.appeals = set()  # (account, kind, chat id, message id, target id)
         self.tickets = {}  # ticket id -> Ticket
         self.messages = {}  # ticket id -> [TicketMessage]
+        self.states = {}  # appeal token -> ModerationLookupResponse
 
     def account_routes(self) -> list:
         return [
@@ -44,10 +46,14 @@ class Moderation:
             web.get(f"{BASE}/tickets/mine", self.my_tickets),
             web.get(BASE + "/tickets/{ticket}", self.thread),
             web.post(BASE + "/tickets/{ticket}/reply", self.reply),
+            web.get(f"{BASE}/my-state", self.my_state),
         ]
 
     def control_routes(self) -> list:
-        return [web.put("/state/tickets/{account}", self.seed_tickets)]
+        return [
+            web.put("/state/tickets/{account}", self.seed_tickets),
+            web.put("/state/moderation-states/{token}", self.seed_state),
+        ]
 
     async def directory(self, request):
         report_url = f"https://{request.host}{BASE}/reports"
@@ -85,6 +91,39 @@ class Moderation:
             self.appeals.add(key)
             answer.ok = True
         return protobuf_response(answer)
+
+    async def seed_state(self, request):
+        """A seed replaces the token's state; fields as in ModerationLookupResponse,
+        "evidence" as an object of ReportEvidence fields."""
+        body = await request.json()
+        state = self.records.moderation_records.ModerationLookupResponse()
+        for name in ("has_active",):
+            if name in body:
+                setattr(state, name, bool(body[name]))
+        for name in ("target_tavikaccountid", "app", "action_type", "applied_by_tavikaccountid", "appeal_status"):
+            if name in body:
+                setattr(state, name, str(body[name]))
+        for name in ("expires_at_ms", "applied_at_ms", "appeal_decided_at_ms"):
+            if body.get(name) is not None:
+                setattr(state, name, int(body[name]))
+        evidence = body.get("evidence")
+        if isinstance(evidence, dict):
+            state.evidence.message_id = int(evidence.get("message_id", 0))
+            state.evidence.channel_id = str(evidence.get("channel_id", ""))
+            state.evidence.body = str(evidence.get("body", ""))
+            state.evidence.reported_at_ms = int(evidence.get("reported_at_ms", 0))
+        self.states[request.match_info["token"]] = state
+        return web.json_response({"ok": True})
+
+    async def my_state(self, request):
+        header = request.headers.get("Authorization", "")
+        scheme, _, token = header.partition(" ")
+        state = self.states.get(token.strip()) if scheme == "Bearer" else None
+        if state is None:
+            raise web.HTTPUnauthorized(
+                text=json.dumps({"error": "unauthorized"}), content_type="application/json"
+            )
+        return protobuf_response(state)
 
     async def seed_tickets(self, request):
         body = await request.json()
