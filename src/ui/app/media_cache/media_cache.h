@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "veltra/vdom/global_signal.h"
 
@@ -22,5 +23,11 @@ inline veltra::GlobalSignal<std::uint64_t> MEDIA_CACHE_GENERATION{[]() -> std::u
 // The cache changed for `url` (a copy came or went): views showing media
 // re-render and bind the copy, or the network URL again.
 void note_media_cached(const std::string& url);
+
+// The address a view binds for `url`: its local copy when MEDIA_CACHE holds a
+// non-empty one, else `url` itself (empty text for an empty `url`). Reads
+// MEDIA_CACHE_GENERATION, so a render that calls it renders again when the
+// cache changes.
+std::string cached_media_url(std::string_view url);
 
 }  // namespace tavik::media_cache

@@ -10,7 +10,7 @@
 
 #include "config/app_config.h"
 #include "src/ui/app/member_names/group_mentions.h"
-#include "src/ui/components/server_card/group_picture.h"
+#include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/channel_profile.h"
@@ -236,7 +236,10 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                    "0 0;")}),
                div({style("position: absolute; bottom: -28px; left: 16px; border: 3px solid "
                           "var(--tc-bg-secondary); border-radius: 16px; overflow: hidden;")},
-                   group_picture(60, p.name, group_photo(p.group_id, p.photo_url))),
+                   veltra::component(Avatar, {.name = p.name,
+                                              .image_url = group_photo(p.group_id, p.photo_url),
+                                              .size = 60,
+                                              .is_group = true})),
                std::move(edit_toggle)),
            div({style("padding: 36px 20px 12px;")}, std::move(name_row), std::move(description_row),
                std::move(link_row), std::move(chips_row)),

@@ -222,13 +222,15 @@ TEST_F(ServerCardTest, TheStoredGroupPhotoWinsAndOnlySafeAddressesLoad) {
                                                   : groups_api::GroupTextMap{{"g1", c.stored}});
     open("g1", "Cats", c.passed);
     TestDom dom(ServerCardOverlay);
-    auto images = dom.tree().find_by_attribute("alt", "Cats");
+    auto images = dom.tree().find_by_attribute("alt", "Avatar");
     if (!c.shown) {
       EXPECT_TRUE(images.empty()) << c.stored << " / " << c.passed;
-      EXPECT_TRUE(dom.find_by_text("C")) << "the initial instead";
+      EXPECT_NE(dom.html().find("cx=\"18\" cy=\"15.5\" r=\"3\""), std::string::npos)
+          << "the group silhouette instead";
     } else {
       ASSERT_EQ(images.size(), 1u) << c.stored << " / " << c.passed;
       EXPECT_EQ(*images[0]->attribute("src"), *c.shown);
+      EXPECT_EQ(dom.style(images[0]->id(), "width"), std::optional<std::string>("60px"));
     }
   }
 }
