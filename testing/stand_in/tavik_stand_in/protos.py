@@ -24,6 +24,7 @@ PROTO_FILES = [
     "src/ui/read_state_api/proto/read_state_records.proto",
     "wire/proto/group_frames.proto",
     "src/ui/groups_api/proto/group_records.proto",
+    "src/ui/groups_api/proto/notification_prefs.proto",
     "wire/proto/saved_messages.proto",
     "wire/proto/send_message.proto",
     "wire/proto/ok_response.proto",

@@ -1,0 +1,42 @@
+#include "src/ui/app/home_settings/permissions_section.h"
+
+#include "src/ui/components/toggle.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::home_settings {
+
+bool permission_on(std::string_view key) {
+  const auto& states = PERMISSION_STATES.read();
+  auto found = states.find(key);
+  if (found == states.end()) return false;
+  const std::string& state = found->second;
+  return state == "granted" || state == "enabled" || state == "ok" || state == "authorized";
+}
+
+std::vector<veltra::Element> permission_rows() {
+  using namespace veltra::html;
+  std::vector<veltra::Element> rows;
+  for (const PermissionKind& kind : kPermissionKinds) {
+    if (!kind.shown) continue;
+    rows.push_back(div(
+        {key("perm-" + std::string(kind.key)),
+         style("display: flex; align-items: center; gap: 12px; padding: 14px 16px; "
+               "border-bottom: 0.5px solid var(--tc-separator);")},
+        div({style("flex: 1; min-width: 0;")},
+            div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")},
+                std::string(kind.title)),
+            div({style("font-size: 12px; margin-top: 3px; color: var(--tc-text-secondary);")},
+                std::string(kind.description))),
+        veltra::component(components::Toggle, components::ToggleProps{permission_on(kind.key), false, {}})));
+  }
+  return rows;
+}
+
+veltra::Element PermissionsSection() {
+  using namespace veltra::html;
+  return div({style("background: var(--tc-bg-primary); border-radius: 12px; overflow: hidden; "
+                    "margin-bottom: 12px;")},
+             permission_rows());
+}
+
+}  // namespace tavik::home_settings
