@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "src/ui/app/home_settings/group_rule_actions.h"
-#include "src/ui/components/server_card/group_picture.h"
+#include "src/ui/components/avatar/avatar.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::home_settings {
@@ -49,7 +49,10 @@ veltra::Element home_group_rules_card(const HomeSettingsState& state, veltra::Si
   }
   return div(
       {key("home-rule-" + group.id), style(kCard)},
-      div({style(kHeader)}, components::group_picture(32, group.title, group.photo_url),
+      div({style(kHeader)},
+          veltra::component(
+              components::Avatar,
+              {.name = group.title, .image_url = group.photo_url, .size = 32, .is_group = true}),
           span({style(kTitle)}, group.title), div({style(kStrip)}, std::move(pills))),
       div({style("margin-top: 10px; padding-top: 10px; border-top: 0.5px solid var(--tc-separator);")}));
 }
