@@ -24,7 +24,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/contacts/contacts_poll.h"
 #include "src/ui/groups_api/group_photos_seed.h"
-#include "src/ui/login/callback_reader_script.h"
+#include "src/oauth_deeplink/callback_reader.h"
 #include "src/media/media_cache.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
@@ -105,7 +105,7 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
     std::string url = pending_callback_url.read();
     if (url.empty()) return;
     veltra::spawn(session_tasks::finish_oauth_callback(
-        login::build_callback_reader_script(url, api::accounts_url("/auth/session"))));
+        oauth_deeplink::build_callback_reader_script(url, api::accounts_url("/auth/session"))));
     pending_callback_url.set(std::string());
   });
   veltra::use_effect([pending_group_link] { group_link_open::consume_pending_group_link(pending_group_link); });
