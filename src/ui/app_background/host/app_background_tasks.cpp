@@ -18,12 +18,18 @@
 #include "src/ui/app_background/host/group_link_join.h"
 #include "src/ui/app_background/host/screen_gates.h"
 #include "src/ui/app_background/page_guards/page_guards.h"
-#include "src/ui/app_background/session_tasks/session_tasks.h"
+#include "src/ui/app_background/session_tasks/le_sign_in_tasks.h"
+#include "src/ui/app_background/session_tasks/oauth_callback_finish.h"
+#include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
+#include "src/ui/app_background/session_tasks/session_bootstrap.h"
+#include "src/ui/app_background/session_tasks/session_refresh.h"
+#include "src/ui/archives/archive_cloud/archive_cloud_upload.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/service_urls.h"
-#include "src/ui/contacts/contacts_poll.h"
-#include "src/ui/groups_api/group_photos_seed.h"
+#include "src/ui/contact_sync/contacts_poll.h"
+#include "src/ui/contacts/lobby_location/lobby_location.h"
+#include "src/ui/groups_api/group_photo_seed.h"
 #include "src/oauth_deeplink/callback_reader.h"
 #include "src/media/media_cache.h"
 #include "veltra/spawn.h"
@@ -70,7 +76,7 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   veltra::use_effect([screen] { sign_in_request_gate(screen); });
   veltra::use_effect([screen] { onboarding_gate(screen); });
   veltra::use_effect([screen] { open_birthday_settings_effect(screen); });
-  use_task([] { return contacts::contacts_poll_task(); });
+  use_task([] { return contact_sync::contacts_poll_task(); });
   veltra::use_effect(user_state_sync::start_user_state_hydrate);
   use_once([] { veltra::spawn(session_tasks::saved_messages_bootstrap_task()); });
   veltra::use_effect(groups_api::seed_group_photos_effect);
@@ -82,7 +88,7 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   });
   use_once([] {
     cache_eviction::prune_client_caches();
-    veltra::spawn(session_tasks::archive_cloud_upload_task());
+    veltra::spawn(archive_cloud::archive_cloud_upload_task());
     veltra::spawn(tz_detect::detect_country_code());
   });
   use_task([] { return session_tasks::session_heartbeat_task(); });
@@ -93,7 +99,7 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
     screen.read();
     if (!identity::session_or_me_account_id() || lobby_location_checked.peek()) return;
     lobby_location_checked.set(true);
-    if (!contacts::load_lobby_location()) veltra::spawn(contacts::lobby_location_task());
+    if (!lobby_location::load_lobby_location()) veltra::spawn(lobby_location::lobby_location_task());
   });
   use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count, /*require_token=*/true); });
   use_task([lootbox_count] { return lootbox::lootbox_credit_task(lootbox_count); });

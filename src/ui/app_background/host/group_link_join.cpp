@@ -6,6 +6,7 @@
 #include "src/models/session_epoch.h"
 #include "src/oauth_deeplink/group_link_slug.h"
 #include "src/ui/app/group_link_open/pending_group_link.h"
+#include "src/ui/app/group_link_open/pending_group_link_slug.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "veltra/spawn.h"
