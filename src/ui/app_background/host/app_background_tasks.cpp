@@ -11,9 +11,8 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/tz_detect/country_detect.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/app_background/background_loops/outbox_drain_loop.h"
-#include "src/ui/app_background/background_loops/outbox_resume.h"
-#include "src/ui/app_background/background_loops/utc_midnight.h"
+#include "src/ui/app_background/background_loops/outbox_loops.h"
+#include "src/ui/app_background/background_loops/utc_day.h"
 #include "src/ui/app_background/cache_eviction/prune_client_caches.h"
 #include "src/ui/app_background/host/group_link_join.h"
 #include "src/ui/app_background/host/screen_gates.h"
@@ -24,6 +23,7 @@
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/app_background/session_tasks/session_refresh.h"
 #include "src/ui/archives/archive_cloud/archive_cloud_upload.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -31,7 +31,7 @@
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_photo_seed.h"
 #include "src/oauth_deeplink/callback_reader.h"
-#include "src/media/media_cache.h"
+#include "src/ui/app/media_cache/media_cache_evict.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
@@ -69,7 +69,7 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   // this order, then the effects run in this order.
   use_once([] {
     auto channel = veltra::evaluate(page_guards::kImageGuardScript);
-    veltra::spawn(media::media_cache_evict_task(std::move(channel)));
+    veltra::spawn(media_cache::media_cache_evict_task(std::move(channel)));
   });
   use_once([] { veltra::evaluate(page_guards::kDragScrollScript); });
   veltra::use_effect([screen] { archive_import_gate(screen); });
