@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "src/models/session_epoch.h"
+#include "src/oauth_deeplink/callback_reader.h"
 #include "src/oauth_deeplink/deep_link.h"
 #include "src/oauth_deeplink/oauth_callback_listener.h"
 #include "src/ui/app/group_link_open/pending_group_link_slug.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/media_cache/media_cache_evict.h"
 #include "src/ui/app/tz_detect/country_detect.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app_background/background_loops/outbox_loops.h"
@@ -30,8 +32,6 @@
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_photo_seed.h"
-#include "src/oauth_deeplink/callback_reader.h"
-#include "src/ui/app/media_cache/media_cache_evict.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
@@ -106,7 +106,9 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   use_task([lootbox_count] { return lootbox::lootbox_balance_task(lootbox_count); });
   use_task([utc_day] { return background_loops::utc_midnight_task(utc_day); });
   oauth_deeplink::use_deep_link_handler(pending_callback_url, pending_group_link);
-  use_task([pending_callback_url] { return oauth_deeplink::install_oauth_callback_listener(pending_callback_url); });
+  use_task([pending_callback_url] {
+    return oauth_deeplink::install_oauth_callback_listener(pending_callback_url);
+  });
   veltra::use_effect([pending_callback_url] {
     std::string url = pending_callback_url.read();
     if (url.empty()) return;
@@ -114,7 +116,8 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
         oauth_deeplink::build_callback_reader_script(url, api::accounts_url("/auth/session"))));
     pending_callback_url.set(std::string());
   });
-  veltra::use_effect([pending_group_link] { group_link_open::consume_pending_group_link(pending_group_link); });
+  veltra::use_effect(
+      [pending_group_link] { group_link_open::consume_pending_group_link(pending_group_link); });
   veltra::use_effect([screen] { spawn_group_link_join_task(screen); });
   return veltra::empty();
 }

@@ -30,7 +30,8 @@ void spawn_group_link_join_task(veltra::Signal<app::AppScreen> screen) {
   const std::string& code = group_link_open::PENDING_GROUP_LINK_SLUG.read();
   const app::AppScreen& current = screen.read();
   if (code.empty()) return;
-  if (!identity::session_or_me_account_id() || le_mode::is_le_mode_active() || holds_entry_screen(current)) return;
+  if (!identity::session_or_me_account_id() || le_mode::is_le_mode_active() || holds_entry_screen(current))
+    return;
   std::string slug = group_link_open::PENDING_GROUP_LINK_SLUG.peek();
   if (!oauth_deeplink::is_group_link_code(slug)) return;
   group_link_open::PENDING_GROUP_LINK_SLUG.set(std::string());

@@ -1,10 +1,10 @@
 #include "src/ui/app_background/host/screen_gates.h"
 
+#include "src/ui/app/active_chat/active_chat_reset.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/archives/archive_import_request.h"
-#include "src/ui/chat_view/active_chat/reset_active_chat.h"
 #include "src/ui/settings/settings_page.h"
 
 namespace tavik::app_background {
@@ -36,8 +36,8 @@ void onboarding_gate(veltra::Signal<AppScreen> screen) {
 void open_birthday_settings_effect(veltra::Signal<AppScreen> screen) {
   if (!ui_flags::LOBBY_AGE_UNVERIFIED.read()) return;
   ui_flags::LOBBY_AGE_UNVERIFIED.set(false);
-  chat_view::reset_active_chat_state();
-  settings::SETTINGS_PAGE.set("Birthday");
+  app::reset_active_chat_state();
+  settings::SETTINGS_PAGE.set(std::string(settings::kBirthdaySettingsPage));
   screen.set(AppScreen{app::screens::Home{app::HomeTab::Settings}});
 }
 

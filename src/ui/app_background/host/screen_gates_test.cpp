@@ -7,10 +7,11 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/active_chat/active_chat_reset.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/archives/archive_import_request.h"
-#include "src/ui/chat_view/active_chat/reset_active_chat.h"
+#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/settings/settings_page.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -112,7 +113,9 @@ TEST_F(ScreenGatesTest, OnboardingNeedsAnAccountAndNoLawEnforcementMode) {
 }
 
 TEST_F(ScreenGatesTest, AnUnverifiedAgeClosesTheChatAndOpensTheBirthdayPage) {
-  navigate(AppScreen{screens::Chat{.chat_id = "chat-1", .title = "Chat"}});
+  screens::Chat chat;
+  chat.chat_id = "chat-1";
+  navigate(AppScreen{chat});
   ui_flags::RETURN_SCREEN.set(home(HomeTab::Home));
   act([] { ui_flags::LOBBY_AGE_UNVERIFIED.set(true); });
   EXPECT_EQ(shown(), home(HomeTab::Settings));
