@@ -137,6 +137,7 @@ class Run:
             WEBKIT_INSPECTOR_SERVER=f"127.0.0.1:{inspector}",
         )
         env.update(self.extra_env)
+        self.env = env
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         self.log = open(ARTIFACTS / f"{self.name}.log", "a")
         self._start_program(env, inspector)
@@ -276,6 +277,17 @@ class StandIn:
         query = urllib.parse.urlencode({"service": service, "path": path})
         with urllib.request.urlopen(f"{self.info['control']}/requests?{query}", timeout=5) as answer:
             return json.load(answer)["requests"]
+
+    def add_fault(self, fault):
+        """A fault script (testing/stand_in/tavik_stand_in/faults.py) for the requests to come."""
+        request = urllib.request.Request(
+            f"{self.info['control']}/faults",
+            data=json.dumps(fault).encode("utf-8"),
+            headers={"Content-Type": "application/json"},
+            method="POST",
+        )
+        with urllib.request.urlopen(request, timeout=5) as answer:
+            answer.read()
 
     def stop(self):
         self.process.terminate()

@@ -49,3 +49,10 @@ def test_a_sign_in_round_reaches_the_page_event_and_the_pending_value_once(launc
     assert run.script("return window.__callbackEvents;") == [CALLBACK]
     time.sleep(0.5)
     assert run.text("callback-writes") == "1"
+
+
+def test_a_first_start_hands_its_own_url_to_itself(launch):
+    run = launch(FIXTURE, CALLBACK)
+    run.wait_text("pending-callback", CALLBACK)
+    time.sleep(0.5)
+    assert run.text("callback-writes") == "1"

@@ -17,6 +17,9 @@
 #include "src/ui/app/shell_styles.h"
 #include "src/ui/app/stand_in_screens.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app_background/background_loops/utc_day.h"
+#include "src/ui/app_background/host/app_background_tasks.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
@@ -294,6 +297,8 @@ Element shell(const std::function<AppScreen()>& start) {
   });
   veltra::use_effect([] { page_scripts::install_keyboard_inset_js(); });
   auto screen = veltra::use_signal([&start] { return start(); });
+  auto lootbox_count = veltra::use_signal([] { return lootbox::initial_lootbox_count(); });
+  auto utc_day_start = veltra::use_signal([] { return background_loops::current_utc_day_start(); });
   veltra::provide_context(ScreenSignal{screen});
   veltra::use_effect([screen] { record_contact_route(screen.read()); });
 
@@ -304,8 +309,12 @@ Element shell(const std::function<AppScreen()>& start) {
   roots.push_back(style_tag({dangerous_inner_html(std::string(kPaletteStyleSheet))}));
   roots.push_back(div({id("app-frame"), style(kAppFrame)}, div({style(kSafeAreaBar)}),
                       screen_node(screen.read(), screen)));
-  // The overlay layer's slots, filled as the overlays are built.
-  for (std::size_t i = 0; i < kOverlaySlots; ++i) roots.push_back(veltra::empty());
+  // The overlay layer's slots, filled as the overlays are built; the
+  // background host comes last, so its tasks start after every overlay.
+  for (std::size_t i = 0; i + 1 < kOverlaySlots; ++i) roots.push_back(veltra::empty());
+  roots.push_back(
+      veltra::component(app_background::AppBackgroundTasks,
+                        {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day_start}));
   return veltra::fragment(std::move(roots));
 }
 

@@ -135,8 +135,10 @@ TEST_F(AppShellTest, ThePageLayoutIsThreeSheetsTheFrameAndTheOverlaySlots) {
   // The sign-in stand-in carries the class the sign-in sheet is scoped to.
   EXPECT_EQ(*dom_->node(*dom_->find_by_id("screen-sign-in")).attribute("class"), "login-screen");
   // The keyboard-inset script is evaluated once.
-  ASSERT_EQ(dom_->document().scripts().size(), 1u);
-  EXPECT_NE(dom_->document().scripts()[0]->source().find("__appKbInsetWired"), std::string::npos);
+  std::size_t inset_scripts = 0;
+  for (const auto& script : dom_->document().scripts())
+    if (script->source().find("__appKbInsetWired") != std::string::npos) ++inset_scripts;
+  EXPECT_EQ(inset_scripts, 1u);
 }
 
 TEST_F(AppShellTest, TheTabBarMovesBetweenHomeScreensAndOnlyHomeScreensHaveIt) {
@@ -194,8 +196,11 @@ TEST_F(AppShellTest, NotificationsShowsHomeAndAccountFollowsLawEnforcementMode) 
   mount_at(AppScreen{screens::Account{}});
   EXPECT_EQ(shown_screen_id(), "screen-account");
   EXPECT_FALSE(has_tab_bar());
-  le_mode::LE_SESSION_ACTIVE.set(true);
+  // Law Enforcement mode begun in this run (one left from the last run
+  // ends at start when it cannot be resumed).
   mount_at(AppScreen{screens::Account{}});
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  dom_->settle();
   EXPECT_EQ(shown_screen_id(), "screen-le-account");
   click_back("screen-le-account");
   EXPECT_EQ(shown_screen_id(), "screen-contacts");

@@ -96,6 +96,8 @@ veltra::Task<void> open_dm_of_account(veltra::Signal<AppScreen> screen, std::str
 
 }  // namespace
 
+const ShellHandlerHooks& shell_handler_hooks() { return installed_hooks(); }
+
 void install_shell_handler_hooks(ShellHandlerHooks hooks) {
   veltra::assert_main_thread("install_shell_handler_hooks");
   installed_hooks() = std::move(hooks);

@@ -38,6 +38,8 @@ struct ShellHandlerHooks {
 
 // Replaces the hooks.
 void install_shell_handler_hooks(ShellHandlerHooks hooks);
+// The installed hooks.
+const ShellHandlerHooks& shell_handler_hooks();
 
 // The person a screen names when it opens a contact card.
 struct ContactTarget {

@@ -202,8 +202,12 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    le_mode::LE_SESSION_ACTIVE.set(c.le_mode);
+    // Law Enforcement mode begun in this run: one left from the last run
+    // ends at start when it cannot be resumed.
+    le_mode::LE_SESSION_ACTIVE.set(false);
     mount_at(c.start);
+    le_mode::LE_SESSION_ACTIVE.set(c.le_mode);
+    dom_->settle();
     press(c.control);
     EXPECT_EQ(shown(), c.lands);
   }

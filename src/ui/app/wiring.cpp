@@ -16,10 +16,12 @@
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
+#include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
+#include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
@@ -29,6 +31,7 @@
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/contact_card/friend_state/friend_handles.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/main_thread.h"
@@ -72,8 +75,10 @@ constexpr std::array kMissing{
                     true},
     MissingProvider{"RealtimeChannelHooks::close",
                     "the realtime channel is not built; a ban ends a session that opened none", "s5b1"},
-    MissingProvider{"install_oauth_callback_listener",
-                    "the sign-in flow that takes the callback URL is not built", "s5c1"},
+    MissingProvider{"ShellHandlerHooks::refresh_collectibles",
+                    "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
+    MissingProvider{"ShellHandlerHooks::reopenable_chat_list_entry",
+                    "the chat list's entries are not built; back from a Home chat reopens nothing", "s4d"},
 };
 
 void install_send_path() {
@@ -139,6 +144,13 @@ void install_le_mode() {
   le_mode::install_le_mode_hooks({.start_inspection_load = le_api::fetch_le_inspect});
 }
 
+void install_shell_handlers() {
+  ShellHandlerHooks hooks;
+  hooks.spawn_session_bootstrap = [] { veltra::spawn_detached(session_tasks::session_task()); };
+  install_shell_handler_hooks(std::move(hooks));
+  groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);
+}
+
 void start_loops() {
   veltra::spawn(app_client_store::hydrate_store());
   veltra::spawn(app_client_store::store_flush_task());
@@ -171,6 +183,7 @@ void wire_application(const WiringEdges& edges) {
   install_catch_up();
   install_channel_visibility();
   install_le_mode();
+  install_shell_handlers();
   api::set_send_recovery_hook(me_sync::fetch_me_recovery_hook);
   start_loops();
 }

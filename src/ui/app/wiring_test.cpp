@@ -16,6 +16,7 @@
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -58,6 +59,9 @@ class WiredAppTest : public api::StandInTest {
     // reach the next test's stand-in state.
     veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
                                std::chrono::seconds(10));
+    // A user-state push asked for during the test (the start-up lootbox credit
+    // asks for one) waits on this test's clock.
+    dom_->advance(user_state_sync::kUserStatePushDelayMs);
     dom_.reset();
     api::testing::reset_send_path_services();
     api::testing::reset_friendship_services();
@@ -85,6 +89,12 @@ TEST_F(WiredAppTest, AQueuedChatLocalWriteReachesTheStoreOnTheNextFlushRound) {
 
 TEST_F(WiredAppTest, TheFirstSuccessAfterAFailedRequestFetchesTheMissingAccountRecord) {
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
+  // The start-up bootstrap asked for the account record; this test begins
+  // once it settled, without a record.
+  ASSERT_TRUE(veltra::testing::run_until([] { return !recorded("/v1/me").empty(); }));
+  veltra::testing::run_until_idle();
+  app_client_store::remove_value(local_store::kMeCacheKey);
+  stand_in().reset();
   stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/friends"}, {"status", 500}, {"count", 1}});
   ASSERT_FALSE(run(friends_api::fetch_friends()));
   EXPECT_TRUE(recorded("/v1/me").empty());
@@ -109,10 +119,15 @@ TEST_F(WiredAppTest, ThePagesRefreshCallFetchesTheAccountRecordAlsoAfterAReload)
   bridges()[0]->page_drop();  // the page reloaded
   dom_->settle();
   EXPECT_EQ(bridges().size(), 1u);
-  dom_->advance(1'000);
-  ASSERT_EQ(bridges().size(), 2u);
+  // The bridge is installed again a second after its channel closed (the
+  // close is seen once the refresh it ran has answered).
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom_->advance(1'000);
+    return bridges().size() == 2;
+  }));
+  const std::size_t reads = recorded("/v1/me").size();
   bridges()[1]->page_send("go");
-  ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 2; }));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return recorded("/v1/me").size() == reads + 1; }));
 }
 
 TEST_F(WiredAppTest, TheStartUpPullFillsTheHandlesDmRoutesRead) {
@@ -187,6 +202,7 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& friendship = api::friendship_services();
   const auto& catch_up = history_sync::catch_up_services();
   const auto& visibility = api::channel_visibility_services();
+  const auto& shell = shell_handler_hooks();
   ASSERT_NE(api::outbox_media_backend(), nullptr);
   const auto& media = *api::outbox_media_backend();
   const std::map<std::string, bool> installed{
@@ -223,9 +239,10 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
       {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
       {"RealtimeChannelHooks::close", bool(realtime::realtime_channel_hooks().close)},
+      {"ShellHandlerHooks::refresh_collectibles", bool(shell.refresh_collectibles)},
+      {"ShellHandlerHooks::spawn_session_bootstrap", bool(shell.spawn_session_bootstrap)},
+      {"ShellHandlerHooks::reopenable_chat_list_entry", bool(shell.reopenable_chat_list_entry)},
   };
-  // Hooks this test cannot look into; the table must still name them.
-  const std::set<std::string> not_inspectable{"install_oauth_callback_listener"};
 
   std::map<std::string, bool> expected;
   for (const auto& [name, _] : installed) expected[name] = true;
@@ -233,7 +250,6 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
     const std::string name(missing.service);
     EXPECT_FALSE(missing.reason.empty()) << name;
     EXPECT_FALSE(missing.built_by.empty()) << name;
-    if (not_inspectable.contains(name)) continue;
     ASSERT_TRUE(installed.contains(name)) << "the table names an unknown member: " << name;
     expected[name] = missing.partial;
   }

@@ -1,0 +1,125 @@
+#include "src/ui/app_background/host/app_background_tasks.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "src/models/session_epoch.h"
+#include "src/oauth_deeplink/callback_reader.h"
+#include "src/oauth_deeplink/deep_link.h"
+#include "src/oauth_deeplink/oauth_callback_listener.h"
+#include "src/ui/app/group_link_open/pending_group_link_slug.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/media_cache/media_cache_evict.h"
+#include "src/ui/app/tz_detect/country_detect.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
+#include "src/ui/app_background/background_loops/outbox_loops.h"
+#include "src/ui/app_background/background_loops/utc_day.h"
+#include "src/ui/app_background/cache_eviction/prune_client_caches.h"
+#include "src/ui/app_background/host/group_link_join.h"
+#include "src/ui/app_background/host/screen_gates.h"
+#include "src/ui/app_background/page_guards/page_guards.h"
+#include "src/ui/app_background/session_tasks/le_sign_in_tasks.h"
+#include "src/ui/app_background/session_tasks/oauth_callback_finish.h"
+#include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
+#include "src/ui/app_background/session_tasks/session_bootstrap.h"
+#include "src/ui/app_background/session_tasks/session_refresh.h"
+#include "src/ui/archives/archive_cloud/archive_cloud_upload.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
+#include "src/ui/chat_messages_api/account/profile_prefetch.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/contact_sync/contacts_poll.h"
+#include "src/ui/contacts/lobby_location/lobby_location.h"
+#include "src/ui/groups_api/group_photo_seed.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/document.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::app_background {
+
+namespace {
+
+using app::AppScreen;
+
+// A task of the host: started in its first render, cancelled at unmount.
+template <typename F>
+void use_task(F start) {
+  veltra::use_hook([&start] {
+    veltra::spawn(start());
+    return true;
+  });
+}
+
+// An effect that reads no signal runs once per mount.
+void use_once(std::function<void()> fn) { veltra::use_effect(std::move(fn)); }
+
+}  // namespace
+
+veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
+  const auto screen = props.screen;
+  const auto lootbox_count = props.lootbox_count;
+  const auto utc_day = props.utc_day_start;
+  auto lobby_location_checked = veltra::use_signal(false);
+  auto pending_callback_url = veltra::use_signal(std::string());
+  auto pending_group_link = veltra::use_signal(std::string());
+
+  // The hooks in the order the loops and gates depend on: tasks start in
+  // this order, then the effects run in this order.
+  use_once([] {
+    auto channel = veltra::evaluate(page_guards::kImageGuardScript);
+    veltra::spawn(media_cache::media_cache_evict_task(std::move(channel)));
+  });
+  use_once([] { veltra::evaluate(page_guards::kDragScrollScript); });
+  veltra::use_effect([screen] { archive_import_gate(screen); });
+  veltra::use_effect([screen] { sign_in_request_gate(screen); });
+  veltra::use_effect([screen] { onboarding_gate(screen); });
+  veltra::use_effect([screen] { open_birthday_settings_effect(screen); });
+  use_task([] { return contact_sync::contacts_poll_task(); });
+  veltra::use_effect(user_state_sync::start_user_state_hydrate);
+  use_once([] { veltra::spawn(session_tasks::saved_messages_bootstrap_task()); });
+  veltra::use_effect(groups_api::seed_group_photos_effect);
+  use_once([] { veltra::spawn(session_tasks::session_task()); });
+  use_once([] { veltra::spawn(session_tasks::resume_le_session_on_boot()); });
+  veltra::use_effect([] {
+    models::session_epoch();
+    veltra::spawn(session_tasks::finish_pending_le_login());
+  });
+  use_once([] {
+    cache_eviction::prune_client_caches();
+    veltra::spawn(archive_cloud::archive_cloud_upload_task());
+    veltra::spawn(tz_detect::detect_country_code());
+  });
+  use_task([] { return session_tasks::session_heartbeat_task(); });
+  use_task([] { return background_loops::outbox_drain_loop(); });
+  use_task([] { return background_loops::outbox_resume_listener(); });
+  use_task([] { return api::profile_prefetch_task(); });
+  veltra::use_effect([screen, lobby_location_checked] {
+    screen.read();
+    if (!identity::session_or_me_account_id() || lobby_location_checked.peek()) return;
+    lobby_location_checked.set(true);
+    if (!lobby_location::load_lobby_location()) veltra::spawn(lobby_location::lobby_location_task());
+  });
+  use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count, /*require_token=*/true); });
+  use_task([lootbox_count] { return lootbox::lootbox_credit_task(lootbox_count); });
+  use_task([lootbox_count] { return lootbox::lootbox_balance_task(lootbox_count); });
+  use_task([utc_day] { return background_loops::utc_midnight_task(utc_day); });
+  oauth_deeplink::use_deep_link_handler(pending_callback_url, pending_group_link);
+  use_task([pending_callback_url] {
+    return oauth_deeplink::install_oauth_callback_listener(pending_callback_url);
+  });
+  veltra::use_effect([pending_callback_url] {
+    std::string url = pending_callback_url.read();
+    if (url.empty()) return;
+    veltra::spawn(session_tasks::finish_oauth_callback(
+        oauth_deeplink::build_callback_reader_script(url, api::accounts_url("/auth/session"))));
+    pending_callback_url.set(std::string());
+  });
+  veltra::use_effect(
+      [pending_group_link] { group_link_open::consume_pending_group_link(pending_group_link); });
+  veltra::use_effect([screen] { spawn_group_link_join_task(screen); });
+  return veltra::empty();
+}
+
+}  // namespace tavik::app_background

@@ -1,0 +1,147 @@
+"""The background host in the real program: the outbox loop, the return to
+sign-in on a ban, group links handed over by a second start, the shell's
+handlers between Settings and Account, sign-out, and the image guard."""
+
+import subprocess
+import time
+
+from conftest import PROGRAM, proto_fields, seed_store, session_value, wait_for
+from test_first_screens import click_tab, shown_screen, wait_screen
+
+OWN = "tavikaccountid7"
+GROUP_CODE = "abcdefghjk"
+
+
+def length_delimited(number, payload):
+    def varint(n):
+        out = bytearray()
+        while True:
+            byte = n & 0x7F
+            n >>= 7
+            out.append(byte | (0x80 if n else 0))
+            if not n:
+                return bytes(out)
+
+    return varint(number << 3 | 2) + varint(len(payload)) + payload
+
+
+def outbox_value(nonce, channel_id, body):
+    entry = proto_fields({1: nonce, 2: channel_id, 3: body})  # OutboxEntry
+    return length_delimited(1, entry)  # OutboxEntriesList
+
+
+def stored_i64(run_home, key):
+    import sqlite3
+
+    with sqlite3.connect(run_home / "data" / "app-chat-store.sqlite3") as db:
+        row = db.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
+    if row is None:
+        return None
+    value, shift = 0, 0
+    for byte in row[0][1:]:  # I64Value: field 1, varint
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            break
+    return value
+
+
+def stored_keys(run_home):
+    import sqlite3
+
+    with sqlite3.connect(run_home / "data" / "app-chat-store.sqlite3") as db:
+        return {key for (key,) in db.execute("SELECT key FROM kv")}
+
+
+def test_a_seeded_outbox_entry_goes_out_once_about_three_seconds_after_start(launch, home, stand_in):
+    seed_store(
+        home,
+        {"tavikaccountid_session": session_value(OWN), "app.chat.outbox": outbox_value("n-1", "channel-e2e", "hi")},
+    )
+    started = time.monotonic()
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_for(lambda: stand_in.requests("chat_api", "/v1/messages"), timeout=20, what="the outbox send")
+    assert time.monotonic() - started >= 2.5
+    time.sleep(1.0)
+    assert len(stand_in.requests("chat_api", "/v1/messages")) == 1
+    assert run.close() == 0
+    assert stored_i64(home, "app.chat.outbox.backoff_secs") == 60
+
+
+def test_a_banned_account_on_the_account_record_returns_to_sign_in(launch, home, stand_in):
+    stand_in.add_fault(
+        {"service": "chat_api", "path": "/v1/me", "status": 403, "body": {"error": "account_banned"}}
+    )
+    seed_store(home, {"tavikaccountid_session": session_value(OWN)})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-sign-in")
+    run.screenshot("background-banned-sign-in")
+    assert run.close() == 0
+
+
+def second_start(run, *args):
+    """Starts the program again with a URL, as the desktop does; it hands the URL to the running one."""
+    env = {k: v for k, v in run.env.items() if k != "WEBKIT_INSPECTOR_SERVER"}
+    done = subprocess.run([str(PROGRAM), *args], env=env, capture_output=True, timeout=30)
+    return done.returncode
+
+
+def test_a_group_link_from_a_second_start_joins_the_group_when_signed_in(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value(OWN)})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    assert second_start(run, f"https://chat.tavik.invalid/g/{GROUP_CODE}") == 0
+    wait_for(lambda: stand_in.requests("chat_api", f"/v1/group-links/{GROUP_CODE}/join"), what="the join")
+    wait_screen(run, "screen-channel-select")
+    run.screenshot("background-group-link-joined")
+    assert run.close() == 0
+
+
+def test_a_group_link_while_signed_out_is_only_stored(launch, home, stand_in):
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-sign-in")
+    assert second_start(run, f"https://chat.tavik.invalid/g/{GROUP_CODE}") == 0
+    wait_for(lambda: "app.chat.pending_group_link_slug" in stored_keys(home), what="the stored code")
+    assert stand_in.requests("chat_api", f"/v1/group-links/{GROUP_CODE}/join") == []
+    assert shown_screen(run) == "screen-sign-in"
+    assert run.close() == 0
+
+
+def test_settings_account_and_back_then_sign_out_also_after_a_restart(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value(OWN)})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    run.session.find_element("id", "open-account").click()
+    wait_screen(run, "screen-account")
+    run.session.find_element("id", "screen-account-back").click()
+    wait_screen(run, "screen-contacts")
+    run.session.find_element("id", "sign-out-to-login").click()
+    wait_screen(run, "screen-sign-in")
+    run.screenshot("background-signed-out")
+    assert run.close() == 0
+    again = launch(PROGRAM, env=stand_in.env)
+    wait_screen(again, "screen-sign-in")
+    assert again.close() == 0
+
+
+def test_a_broken_image_ends_as_the_placeholder(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value(OWN)})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: run.script("return window.__appImgGuardInit === true;"), what="the image guard")
+    run.script(
+        "const img = document.createElement('img');"
+        "img.id = 'e2e-broken'; img.alt = 'x';"
+        "img.src = 'https://127.0.0.1:9/missing.png';"
+        "document.getElementById('app-frame').appendChild(img);"
+    )
+    wait_for(
+        lambda: run.script("return document.getElementById('e2e-broken').dataset.appBroken === '1';"),
+        timeout=30,
+        what="the placeholder",
+    )
+    assert run.script("return document.getElementById('e2e-broken').src.startsWith('data:image/svg+xml');")
+    run.screenshot("background-image-placeholder")
+    assert run.close() == 0
