@@ -42,6 +42,17 @@ void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMe
   if (newest >= 1) touch_chat_recency(chat_id, newest);
 }
 
+std::vector<std::string> cached_chat_ids() {
+  std::vector<std::string> ids;
+  for (std::string& key : app_client_store::keys_with_prefix(local_store::kChatMessagesPrefix)) {
+    ids.push_back(key.substr(local_store::kChatMessagesPrefix.size()));
+  }
+  for (const auto& [chat_id, _] : detail::chat_local_state().pending) ids.emplace_back(chat_id);
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  return ids;
+}
+
 std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id) {
   const auto& pending = detail::chat_local_state().pending;
   if (auto it = pending.find(chat_id); it != pending.end()) return it->second;

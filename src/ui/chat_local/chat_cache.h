@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,10 @@ void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMe
 // removed. A stored list that was pruned or is within 15 days of its expiry
 // is saved again.
 std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id);
+
+// Every chat that has a pending or a stored list, each once, sorted by bytes.
+// Its list may still turn out expired when it is loaded.
+std::vector<std::string> cached_chat_ids();
 
 // Drops the chat's pending list, stored list and recency entry. Its
 // last-delivered mark and seen map stay.

@@ -18,9 +18,11 @@ std::int64_t saturating_ms(std::int64_t seconds) {
   return seconds < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 
-std::string display_text(const wire::ChatMessage& message, std::string_view trimmed) {
+std::string display_text(const wire::ChatMessage& message, std::string_view trimmed,
+                         const std::function<bool(std::string_view)>& mentions_user) {
   if (message.censored()) return message.text();
-  if (body_markers::mentions_me(message.text()) || body_markers::is_gift_notice_text(message.text())) {
+  if (body_markers::mentions_me(message.text()) || body_markers::is_gift_notice_text(message.text()) ||
+      (mentions_user && mentions_user(message.text()))) {
     return std::string(trimmed);
   }
   return body_markers::message_body_label(message.text(), std::nullopt);
@@ -28,9 +30,11 @@ std::string display_text(const wire::ChatMessage& message, std::string_view trim
 
 }  // namespace
 
-std::vector<IncomingMessageItem> incoming_message_items(const std::vector<wire::ChatMessage>& messages,
-                                                        std::int64_t cutoff_ms, bool include_all) {
+std::vector<IncomingMessageItem> incoming_message_items(
+    const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
+    const std::function<bool(std::string_view text)>& mentions_user) {
   std::vector<IncomingMessageItem> items;
+  items.reserve(messages.size());
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     const wire::ChatMessage& m = *it;
     if (m.is_outgoing()) continue;
@@ -44,7 +48,7 @@ std::vector<IncomingMessageItem> incoming_message_items(const std::vector<wire::
     item.send_time = m.sent_at_ts();
     if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
     item.reactions.assign(m.reactions().begin(), m.reactions().end());
-    item.display_text = display_text(m, trimmed);
+    item.display_text = display_text(m, trimmed, mentions_user);
     if (m.has_sender_id()) item.sender_id = m.sender_id();
     item.censored = m.censored();
     items.push_back(std::move(item));

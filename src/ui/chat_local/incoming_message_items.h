@@ -3,6 +3,7 @@
 // feed, newest first.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,8 +27,10 @@ struct IncomingMessageItem {
 // audit line and was sent after the cut-off (Unix ms), unless all are asked
 // for or its send time is unknown. The messages are oldest first. A censored
 // message shows its text as it is; one with a picture or video attachment or
-// a gift notice its trimmed text; any other its label.
-std::vector<IncomingMessageItem> incoming_message_items(const std::vector<wire::ChatMessage>& messages,
-                                                        std::int64_t cutoff_ms, bool include_all);
+// a gift notice its trimmed text; any other its label. A text for which
+// `mentions_user` holds (when given) also shows as its trimmed self.
+std::vector<IncomingMessageItem> incoming_message_items(
+    const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
+    const std::function<bool(std::string_view text)>& mentions_user = {});
 
 }  // namespace tavik::chat_local

@@ -69,5 +69,15 @@ TEST(IncomingMessageItems, DisplayTextAndCarriedFields) {
   EXPECT_FALSE(items[4].sender_id);
 }
 
+TEST(IncomingMessageItems, AMentionOfTheUserShowsAsItsTrimmedText) {
+  const std::vector<wire::ChatMessage> list = {incoming(1, " hey @ann \n[fwd:self|3] ", 10),
+                                               incoming(2, "hey @bob\n[fwd:self|3]", 10)};
+  const auto mentions_ann = [](std::string_view text) { return text.find("@ann") != std::string_view::npos; };
+  const auto items = incoming_message_items(list, 0, true, mentions_ann);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].display_text, "hey @bob");
+  EXPECT_EQ(items[1].display_text, "hey @ann \n[fwd:self|3]");
+}
+
 }  // namespace
 }  // namespace tavik::chat_local

@@ -1,0 +1,54 @@
+#include "src/ui/app/home_feed/feed_mention.h"
+
+#include <string>
+
+#include "src/models/white_space.h"
+#include "src/ui/profile/own_profile.h"
+
+namespace tavik::home_feed {
+
+namespace {
+
+bool name_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool mention_may_start_after(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' ||
+         std::string_view("!\"'(,./:;>?").find(c) != std::string_view::npos;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool mentions_user(std::string_view text, std::string_view username) {
+  std::string_view name = models::trim_white_space(username);
+  if (name.starts_with('@')) name.remove_prefix(1);
+  if (name.empty()) return false;
+  for (std::size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1)) {
+    if (at > 0 && !mention_may_start_after(text[at - 1])) continue;
+    const std::size_t begin = at + 1;
+    if (text.size() - begin < name.size()) return false;
+    if (!same_name(text.substr(begin, name.size()), name)) continue;
+    const std::size_t end = begin + name.size();
+    if (end == text.size() || !name_char(text[end])) return true;
+  }
+  return false;
+}
+
+bool mentions_own_user(std::string_view text) {
+  if (text.find('@') == std::string_view::npos) return false;
+  const profile::OwnProfile own = profile::load_own_profile();
+  return own.username && mentions_user(text, *own.username);
+}
+
+}  // namespace tavik::home_feed

@@ -1,0 +1,436 @@
+#include "src/ui/app/home_feed/home_feed_lines.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/models/white_space.h"
+#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/app/home_feed/feed_mention.h"
+#include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/le_inspect_data/inspected_saved.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/member_names/account_display_name.h"
+#include "src/ui/app/message_texts/censored_text.h"
+#include "src/ui/app/message_texts/genesis_method_label.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/body_markers/audit_line.h"
+#include "src/ui/body_markers/file_markers.h"
+#include "src/ui/body_markers/gift_notice.h"
+#include "src/ui/body_markers/preview.h"
+#include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/group_channel_ids.h"
+#include "src/ui/chat_local/incoming_message_items.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/profile/own_profile.h"
+#include "src/ui/read_state_api/read_state_report.h"
+
+namespace tavik::home_feed {
+
+namespace {
+
+using chat_list::ChatListEntry;
+using chat_local::IncomingMessageItem;
+
+constexpr std::string_view kUnknownSender = "\u2014";
+constexpr std::int64_t kSnowflakeEpochMs = 1'704'067'200'000;  // 2024-01-01T00:00:00Z
+constexpr std::uint32_t kSelfNoteIdOffset = 60'000;
+
+// What a line's text is checked against once per build.
+struct FeedContext {
+  std::optional<std::string> own_username;
+
+  bool mentions_user(std::string_view text) const {
+    return own_username && home_feed::mentions_user(text, *own_username);
+  }
+  // A text shown as it is, not inside a sentence.
+  bool stands_alone(std::string_view text) const {
+    return body_markers::mentions_me(text) || mentions_user(text) || body_markers::is_gift_notice_text(text);
+  }
+};
+
+FeedContext feed_context() {
+  FeedContext context;
+  context.own_username = profile::load_own_profile().username;
+  return context;
+}
+
+std::int64_t last_opened_ms(std::string_view chat_id) {
+  auto value = app_client_store::get_value<store::I64Value>(local_store::last_opened_key(chat_id));
+  return value ? value->value() : 0;
+}
+
+// The chats whose messages an entry's lines come from: a group's visible
+// channels, else the entry's own chat.
+std::vector<std::string> entry_chats(const ChatListEntry& entry) {
+  if (!entry.is_group) return {entry.id};
+  std::vector<std::string> chats;
+  const auto& can_view = api::channel_visibility_services().can_view_channel;
+  for (std::string& channel : chat_local::group_channel_ids(entry.id)) {
+    if (!can_view || can_view(entry.id, channel)) chats.push_back(std::move(channel));
+  }
+  return chats;
+}
+
+// A received record as an item, unless it is already shown (cached, taken,
+// or the same body at the same millisecond as one taken).
+void take_inbound_records(std::string_view chat_id, const std::vector<wire::ChatMessage>& cached,
+                          const FeedContext& context, std::vector<IncomingMessageItem>& items) {
+  std::set<std::int64_t> cached_ids;
+  for (const wire::ChatMessage& m : cached) {
+    if (m.has_server_message_id()) cached_ids.insert(m.server_message_id());
+  }
+  std::set<std::int64_t> taken_ids;
+  std::set<std::pair<std::string, std::int64_t>> taken_bodies;
+  for (const wire::InboundDmMessage& r : inbound_dm_records::INBOUND_DM_MESSAGES.read()) {
+    if (r.chat_id() != chat_id || r.msg_id() == 0 || r.body().empty()) continue;
+    if (body_markers::starts_with_chat_audit(models::trim_white_space(r.body()))) continue;
+    if (cached_ids.contains(r.msg_id()) || taken_ids.contains(r.msg_id())) continue;
+    const std::int64_t ms = (r.msg_id() >> 22) + kSnowflakeEpochMs;
+    if (!taken_bodies.emplace(r.body(), ms).second) continue;
+    taken_ids.insert(r.msg_id());
+
+    IncomingMessageItem item;
+    item.send_time = ms / 1000;
+    item.has_send_time = item.send_time > 0;
+    item.server_message_id = r.msg_id();
+    if (message_texts::is_censored_text(r.body())) {
+      item.display_text = r.body();
+    } else if (context.stands_alone(r.body())) {
+      item.display_text = std::string(models::trim_white_space(r.body()));
+    } else {
+      item.display_text = body_markers::message_body_label(r.body(), std::nullopt);
+    }
+    items.push_back(std::move(item));
+  }
+}
+
+bool has_ascii_letter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
+
+bool contains_phone(std::string_view method) {
+  std::string lower(method);
+  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower.find("phone") != std::string::npos;
+}
+
+// Names of the senders of one build, each looked up once.
+class SenderNames {
+ public:
+  const std::string& of(const IncomingMessageItem& item) {
+    static const std::string unknown(kUnknownSender);
+    if (!item.sender_id) return unknown;
+    auto it = names_.find(*item.sender_id);
+    if (it != names_.end()) return it->second;
+    std::string name = member_names::account_display_name(*item.sender_id);
+    if (name.empty() || api::parse_account_id(name)) name = std::string(kUnknownSender);
+    return names_.emplace(*item.sender_id, std::move(name)).first->second;
+  }
+
+ private:
+  std::map<std::string, std::string, std::less<>> names_;
+};
+
+// How one chat's lines name their writer: the DM genesis record, the method
+// and the entry's secondary name are the chat's, not the message's.
+struct ChatNaming {
+  bool has_genesis = false;
+  bool name_alone = false;  // the chat began by phone, or no secondary name
+  std::string direct_name;  // a direct chat's name shown
+};
+
+ChatNaming chat_naming(const ChatListEntry& entry, std::string_view chat_id,
+                       const std::vector<wire::ChatMessage>& cached) {
+  ChatNaming naming;
+  std::optional<std::string> method;
+  if (auto genesis = api::dm_genesis_for(chat_id)) {
+    naming.has_genesis = true;
+    method = genesis->method();
+  }
+  if (!method) method = entry.discovery_method;
+  naming.name_alone = (method && contains_phone(*method)) || !has_ascii_letter(entry.handle_label);
+  if (!entry.is_group) {
+    naming.direct_name = api::dm_peer_display_name(chat_id, api::display_name_for_name(entry.title), cached);
+  }
+  return naming;
+}
+
+// The name a line gives the one who wrote it; `scratch` holds it when it is
+// built here.
+const std::string& shown_name(const ChatListEntry& entry, std::string_view chat_id, const ChatNaming& naming,
+                              const IncomingMessageItem& item, SenderNames& senders,
+                              const std::vector<wire::ChatMessage>& cached, std::string& scratch) {
+  const std::string* name = &naming.direct_name;
+  if (entry.is_group) {
+    if (naming.has_genesis) {
+      scratch = api::dm_peer_display_name(chat_id, senders.of(item), cached);
+      name = &scratch;
+    } else {
+      name = &senders.of(item);
+    }
+  }
+  if (naming.name_alone) return *name;
+  scratch = *name + " " + entry.handle_label;
+  return scratch;
+}
+
+std::string line_text(const ChatListEntry& entry, const std::string& name, IncomingMessageItem& item,
+                      const FeedContext& context) {
+  if (context.stands_alone(item.display_text)) return std::move(item.display_text);
+  if (entry.is_group) {
+    if (entry.unread > 0)
+      return fmt::format("{} mentioned you in {} - {}", name, entry.title, item.display_text);
+    return fmt::format("{} posted in {} - {}", name, entry.title, item.display_text);
+  }
+  const std::string phrase = entry.discovery_method
+                                 ? message_texts::dm_genesis_method_label(*entry.discovery_method)
+                                 : std::string();
+  if (!phrase.empty())
+    return fmt::format("{} direct messaged you {} \u2014 {}", name, phrase, item.display_text);
+  return fmt::format("{} direct messaged you \u2014 {}", name, item.display_text);
+}
+
+std::uint32_t saturating_id(std::size_t n) {
+  return n >= std::numeric_limits<std::uint32_t>::max() ? std::numeric_limits<std::uint32_t>::max()
+                                                        : static_cast<std::uint32_t>(n);
+}
+
+bool is_kept(const ChatListEntry& entry, const KeptEntries& kept) {
+  return entry.id != chat_list::kSelfNotesEntryId && kept.contains(entry.id);
+}
+
+// Orders lines by their time, oldest first, keeping equal times in the order
+// given: `lines` read backwards from `reversed_end`, then the rest forwards.
+void sort_by_time(std::vector<FeedLine>& lines, std::size_t reversed_end) {
+  std::vector<std::pair<std::int64_t, std::size_t>> keys;
+  keys.reserve(lines.size());
+  for (std::size_t i = reversed_end; i-- > 0;) keys.emplace_back(feed_line_time(lines[i].message), i);
+  for (std::size_t i = reversed_end; i < lines.size(); ++i)
+    keys.emplace_back(feed_line_time(lines[i].message), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<FeedLine> sorted;
+  sorted.reserve(lines.size());
+  for (const auto& [_, i] : keys) sorted.push_back(std::move(lines[i]));
+  lines = std::move(sorted);
+}
+
+// The notes (while the switch is on) and the stored Home events, by time.
+std::vector<FeedLine> side_lines() {
+  std::vector<FeedLine> side;
+  if (app_switches::SHOW_SELF_NOTES.read()) {
+    for (const store::SelfNoteRecord& note : self_notes::SELF_NOTES.read().entries()) {
+      wire::ChatMessage m;
+      m.set_id(note.id() > std::numeric_limits<std::uint32_t>::max() - kSelfNoteIdOffset
+                   ? std::numeric_limits<std::uint32_t>::max()
+                   : note.id() + kSelfNoteIdOffset);
+      m.set_text(note.text());
+      if (note.has_reply_to()) m.set_reply_to(note.reply_to());
+      if (note.has_client_nonce()) m.set_client_nonce(note.client_nonce());
+      if (note.has_server_message_id()) m.set_server_message_id(note.server_message_id());
+      m.set_sent_at_ts(note.created_at());
+      m.set_time(device_time::format_time_ago(note.created_at()));
+      m.set_is_outgoing(true);
+      m.set_is_delivered(true);
+      side.push_back({std::move(m), {}});
+    }
+  }
+  for (const store::HomeEventRecord& event : home_notifications::HOME_FEED_EVENTS.read()) {
+    side.push_back({chat_list::system_note_preview(event), {}});
+  }
+  std::stable_sort(side.begin(), side.end(), [](const FeedLine& a, const FeedLine& b) {
+    return a.message.sent_at_ts() < b.message.sent_at_ts();
+  });
+  return side;
+}
+
+std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+// "Mar 7, 2025" as the Unix seconds of that UTC day's start.
+std::optional<std::int64_t> parse_short_date(std::string_view label) {
+  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  if (label.size() < 10 || label[3] != ' ') return std::nullopt;
+  unsigned month = 0;
+  for (unsigned i = 0; i < 12; ++i) {
+    if (label.substr(0, 3) == kMonths[i]) month = i + 1;
+  }
+  if (month == 0) return std::nullopt;
+  unsigned day = 0;
+  std::int64_t year = 0;
+  if (std::sscanf(std::string(label.substr(4)).c_str(), "%u, %ld", &day, &year) != 2) return std::nullopt;
+  if (day < 1 || day > 31) return std::nullopt;
+  return days_from_civil(year, month, day) * 86'400;
+}
+
+}  // namespace
+
+std::int64_t feed_line_time(const wire::ChatMessage& message) {
+  if (message.sent_at_ts() > 0) return message.sent_at_ts();
+  const std::string& label = message.time();
+  long long n = 0;
+  char unit[16] = {};
+  if (std::sscanf(label.c_str(), "%lld %15s ago", &n, unit) == 2 && label.ends_with(" ago")) {
+    const std::string_view u(unit);
+    std::int64_t scale = 0;
+    if (u.starts_with("second"))
+      scale = 1;
+    else if (u.starts_with("min"))
+      scale = 60;
+    else if (u.starts_with("hour"))
+      scale = 3'600;
+    else if (u.starts_with("day"))
+      scale = 86'400;
+    if (scale > 0) return models::now_unix_ms() / 1000 - n * scale;
+  }
+  if (label == "now") return models::now_unix_ms() / 1000;
+  return parse_short_date(label).value_or(0);
+}
+
+std::vector<FeedLine> build_incoming_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
+                                          chat_list::CachedLists& lists) {
+  const FeedContext context = feed_context();
+  SenderNames senders;
+  const auto mentions = [&context](std::string_view text) { return context.mentions_user(text); };
+
+  // The chats of the kept entries, and room for a line per message.
+  std::vector<std::pair<const ChatListEntry*, std::vector<std::string>>> walk;
+  std::size_t room = inbound_dm_records::INBOUND_DM_MESSAGES.read().size();
+  for (const ChatListEntry& entry : entries) {
+    if (!is_kept(entry, kept)) continue;
+    walk.emplace_back(&entry, entry_chats(entry));
+    for (const std::string& chat_id : walk.back().second) room += lists.of(chat_id).size();
+  }
+  std::vector<FeedLine> lines;
+  lines.reserve(room);
+  for (const auto& [entry_ptr, chats] : walk) {
+    const ChatListEntry& entry = *entry_ptr;
+    for (const std::string& chat_id : chats) {
+      const std::vector<wire::ChatMessage>& cached = lists.of(chat_id);
+      const ChatNaming naming = chat_naming(entry, chat_id, cached);
+      std::vector<IncomingMessageItem> items = chat_local::incoming_message_items(
+          cached, entry.is_group ? last_opened_ms(chat_id) : 0, !entry.is_group, mentions);
+      if (!entry.is_group) take_inbound_records(chat_id, cached, context, items);
+      const auto newer = [](const IncomingMessageItem& a, const IncomingMessageItem& b) {
+        return a.server_message_id.value_or(0) > b.server_message_id.value_or(0);
+      };
+      if (!std::is_sorted(items.begin(), items.end(), newer))
+        std::stable_sort(items.begin(), items.end(), newer);
+      std::string scratch;
+      for (IncomingMessageItem& item : items) {
+        const std::string& name = shown_name(entry, chat_id, naming, item, senders, cached, scratch);
+        const std::uint32_t id = saturating_id(lines.size() + 1);
+        FeedLine& line = lines.emplace_back();
+        line.entry_id = entry.id;
+        wire::ChatMessage& m = line.message;
+        m.set_text(line_text(entry, name, item, context));
+        m.set_time(item.has_send_time ? device_time::format_time_ago(item.send_time) : entry.time_label);
+        m.set_sent_at_ts(item.has_send_time ? item.send_time : 0);
+        m.set_id(id);
+        m.set_is_outgoing(false);
+        m.set_is_delivered(true);
+        m.set_censored(item.censored);
+        for (auto& reaction : item.reactions) *m.add_reactions() = std::move(reaction);
+        if (item.sender_id) m.set_sender_id(std::move(*item.sender_id));
+      }
+    }
+  }
+  // Newest first so far; the sort reads them backwards, then the side lines.
+  const std::size_t incoming = lines.size();
+  for (FeedLine& line : side_lines()) lines.push_back(std::move(line));
+  sort_by_time(lines, incoming);
+  return lines;
+}
+
+std::vector<FeedLine> build_outgoing_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
+                                          chat_list::CachedLists& lists) {
+  const FeedContext context = feed_context();
+  std::vector<FeedLine> lines;
+  for (const ChatListEntry& entry : entries) {
+    if (!is_kept(entry, kept)) continue;
+    const std::string prefix =
+        entry.is_group ? fmt::format("You posted in {}", entry.title)
+                       : fmt::format("You messaged {}",
+                                     api::dm_peer_display_name(entry.id, entry.title, lists.of(entry.id)));
+    for (const wire::ChatMessage& sent : lists.of(entry.id)) {
+      if (!sent.is_outgoing()) continue;
+      wire::ChatMessage m = sent;
+      if (!sent.censored() && !context.stands_alone(sent.text())) {
+        m.set_text(
+            fmt::format("{}: {}", prefix, body_markers::message_body_label(sent.text(), std::nullopt)));
+      }
+      m.set_time(sent.sent_at_ts() > 0 ? device_time::format_time_ago(sent.sent_at_ts()) : entry.time_label);
+      lines.push_back({std::move(m), entry.id});
+    }
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const FeedLine& a, const FeedLine& b) {
+    return a.message.sent_at_ts() < b.message.sent_at_ts();
+  });
+  return lines;
+}
+
+std::vector<FeedLine> build_le_feed(const InspectedFeed& data) {
+  std::vector<FeedLine> lines;
+  for (const store::HomeEventRecord& event : data.home_events) {
+    lines.push_back({chat_list::system_note_preview(event), {}});
+  }
+  for (const InspectedFeedMessage& message : data.messages) {
+    if (models::trim_white_space(message.text).empty()) continue;
+    wire::ChatMessage m;
+    m.set_id(saturating_id(lines.size() + 1));
+    m.set_text(fmt::format("{}: {}", message.sender, message.text));
+    m.set_sent_at_ts(message.sent_at_ts);
+    m.set_time(device_time::format_time_ago(message.sent_at_ts));
+    m.set_is_delivered(true);
+    lines.push_back({std::move(m), {}});
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const FeedLine& a, const FeedLine& b) {
+    return a.message.sent_at_ts() < b.message.sent_at_ts();
+  });
+  return lines;
+}
+
+std::vector<FeedLine> build_home_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept) {
+  chat_list::CachedLists lists;
+  return build_home_feed(entries, kept, lists);
+}
+
+std::vector<FeedLine> build_home_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
+                                      chat_list::CachedLists& lists) {
+  if (le_mode::is_le_mode_active()) {
+    InspectedFeed data;
+    for (const auto& saved : le_inspect_data::le_inspect_saved()) {
+      data.messages.push_back({saved.source_name, saved.body, saved.saved_at_ms / 1000});
+    }
+    return build_le_feed(data);
+  }
+  if (app_switches::OCD_OUTGOING_TAB.read() && ui_flags::HOME_OUTGOING_VIEW.read()) {
+    return build_outgoing_feed(entries, kept, lists);
+  }
+  return build_incoming_feed(entries, kept, lists);
+}
+
+}  // namespace tavik::home_feed

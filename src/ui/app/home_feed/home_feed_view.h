@@ -1,0 +1,42 @@
+#pragma once
+// The Home feed screen (the Home and Notifications tabs): a header with the
+// title "Home" and the settings gear, the Home/Outgoing pills while the
+// Outgoing tab is on, and the feed's lines in #chat-messages-scroll, newest
+// at the bottom. Lines are rebuilt from local state on every render; message
+// texts are text nodes, only the fixed icons are markup. Rendering writes
+// nothing: the friend-request contact sources are recorded in an effect.
+// Main thread only.
+
+#include <string>
+
+#include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
+#include "veltra/task.h"
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::home_feed {
+
+struct HomeFeedProps {
+  // Writes the Chat screen of a line's chat-list entry; the feed has already
+  // marked the chat as opened from Home and saved its scroll offset.
+  veltra::Callback<chat_list::ChatListEntry> open_listed_chat;
+  // The gear: shows Home Settings. While empty the feed sets
+  // HOME_SETTINGS_OPEN itself.
+  veltra::Callback<> open_home_settings;
+  bool operator==(const HomeFeedProps&) const = default;
+};
+
+veltra::Element HomeFeed(const HomeFeedProps& props);
+
+// A line's click: finds the entry (nothing happens without one), sets
+// CHAT_OPENED_FROM_HOME, starts the task that saves the feed's scroll offset
+// and calls `open` with the entry.
+void open_listed_chat_alt_handler(const std::string& entry_id,
+                                  const veltra::Callback<chat_list::ChatListEntry>& open);
+
+// Reads the scrollTop of #chat-messages-scroll through the page channel and
+// stores it as the Home scroll return; an empty or non-numeric answer stores
+// nothing.
+veltra::Task<void> save_feed_scroll_offset();
+
+}  // namespace tavik::home_feed

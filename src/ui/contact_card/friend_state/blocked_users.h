@@ -1,0 +1,25 @@
+#pragma once
+// The accounts the user blocked: a friend-state set of account ids under
+// "app.contacts.blocked_users.by_tavikaccountid", kept by the friend-graph
+// sync. Here it is only read. Main thread only.
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "client_store/stored_signal.h"
+#include "src/ui/contact_card/friend_state/id_sets.h"
+
+namespace tavik::friend_state {
+
+inline constexpr std::string_view kBlockedUsersKey = "app.contacts.blocked_users.by_tavikaccountid";
+
+inline app_client_store::StoredSignal<std::set<std::string>> BLOCKED_USERS{load_ids<&kBlockedUsersKey>,
+                                                                           store_ids<&kBlockedUsersKey>};
+
+// True when the trimmed id is in BLOCKED_USERS; none or a blank id is not
+// blocked. Reads BLOCKED_USERS (subscribes).
+bool is_blocked_user(std::optional<std::string_view> account_id);
+
+}  // namespace tavik::friend_state
