@@ -278,6 +278,17 @@ class StandIn:
         with urllib.request.urlopen(f"{self.info['control']}/requests?{query}", timeout=5) as answer:
             return json.load(answer)["requests"]
 
+    def put_state(self, path, value):
+        """Seeds the stand-in's state under /state/<path> (JSON)."""
+        request = urllib.request.Request(
+            f"{self.info['control']}/state/{path}",
+            data=json.dumps(value).encode("utf-8"),
+            headers={"Content-Type": "application/json"},
+            method="PUT",
+        )
+        with urllib.request.urlopen(request, timeout=5) as answer:
+            answer.read()
+
     def add_fault(self, fault):
         """A fault script (testing/stand_in/tavik_stand_in/faults.py) for the requests to come."""
         request = urllib.request.Request(

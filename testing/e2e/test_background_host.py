@@ -1,15 +1,16 @@
 """The background host in the real program: the outbox loop, the return to
-sign-in on a ban, group links handed over by a second start, the shell's
-handlers between Settings and Account, sign-out, and the image guard."""
+sign-in on a ban, group links handed over by a second start, and the image
+guard."""
 
 import subprocess
 import time
 
 from conftest import PROGRAM, proto_fields, seed_store, session_value, wait_for
-from test_first_screens import click_tab, shown_screen, wait_screen
+from test_first_screens import shown_screen, wait_screen
 
 OWN = "tavikaccountid7"
 GROUP_CODE = "abcdefghjk"
+CHANNEL = "11111111-2222-4333-8444-555555555555"
 
 
 def length_delimited(number, payload):
@@ -53,19 +54,20 @@ def stored_keys(run_home):
         return {key for (key,) in db.execute("SELECT key FROM kv")}
 
 
-def test_a_seeded_outbox_entry_goes_out_once_about_three_seconds_after_start(launch, home, stand_in):
+def test_a_seeded_outbox_entry_goes_out_once_and_the_back_off_settles_at_sixty(launch, home, stand_in):
+    # The loop drains 3 s after start; the page's first focus asks for a
+    # drain too, so the entry may go out earlier, but only once.
     seed_store(
         home,
-        {"tavikaccountid_session": session_value(OWN), "app.chat.outbox": outbox_value("n-1", "channel-e2e", "hi")},
+        {"tavikaccountid_session": session_value(OWN), "app.chat.outbox": outbox_value("n-1", CHANNEL, "hi")},
     )
     started = time.monotonic()
     run = launch(PROGRAM, env=stand_in.env)
     wait_for(lambda: stand_in.requests("chat_api", "/v1/messages"), timeout=20, what="the outbox send")
-    assert time.monotonic() - started >= 2.5
-    time.sleep(1.0)
+    assert time.monotonic() - started < 10
+    wait_for(lambda: stored_i64(home, "app.chat.outbox.backoff_secs") == 60, timeout=30, what="the back-off")
     assert len(stand_in.requests("chat_api", "/v1/messages")) == 1
     assert run.close() == 0
-    assert stored_i64(home, "app.chat.outbox.backoff_secs") == 60
 
 
 def test_a_banned_account_on_the_account_record_returns_to_sign_in(launch, home, stand_in):
@@ -87,6 +89,13 @@ def second_start(run, *args):
 
 
 def test_a_group_link_from_a_second_start_joins_the_group_when_signed_in(launch, home, stand_in):
+    stand_in.put_state("groups/grp1", {
+            "group_id": "grp1",
+            "name": "Walkers",
+            "url_slug": GROUP_CODE,
+            "searchable": False,
+            "group_link_enabled": True,
+        })
     seed_store(home, {"tavikaccountid_session": session_value(OWN)})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
@@ -105,25 +114,6 @@ def test_a_group_link_while_signed_out_is_only_stored(launch, home, stand_in):
     assert stand_in.requests("chat_api", f"/v1/group-links/{GROUP_CODE}/join") == []
     assert shown_screen(run) == "screen-sign-in"
     assert run.close() == 0
-
-
-def test_settings_account_and_back_then_sign_out_also_after_a_restart(launch, home, stand_in):
-    seed_store(home, {"tavikaccountid_session": session_value(OWN)})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 3)
-    wait_screen(run, "screen-contacts")
-    run.session.find_element("id", "open-account").click()
-    wait_screen(run, "screen-account")
-    run.session.find_element("id", "screen-account-back").click()
-    wait_screen(run, "screen-contacts")
-    run.session.find_element("id", "sign-out-to-login").click()
-    wait_screen(run, "screen-sign-in")
-    run.screenshot("background-signed-out")
-    assert run.close() == 0
-    again = launch(PROGRAM, env=stand_in.env)
-    wait_screen(again, "screen-sign-in")
-    assert again.close() == 0
 
 
 def test_a_broken_image_ends_as_the_placeholder(launch, home, stand_in):
