@@ -1,0 +1,109 @@
+#include "src/ui/app_background/host/app_background_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "src/oauth_deeplink/opened_urls.h"
+#include "src/ui/app/group_link_open/pending_group_link_slug.h"
+#include "src/ui/app_background/page_guards/page_guards.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::app_background {
+namespace {
+
+using app::AppScreen;
+namespace screens = app::screens;
+
+constexpr const char* kCode = "abcdefghjk";
+
+std::optional<veltra::Signal<AppScreen>> g_screen;
+
+// The host as the shell mounts it, over signals of its own.
+veltra::Element Host() {
+  auto screen = veltra::use_signal([] { return AppScreen{screens::Home{app::HomeTab::Chats}}; });
+  auto lootbox_count = veltra::use_signal(std::uint32_t{0});
+  auto utc_day = veltra::use_signal(std::int64_t{0});
+  g_screen = screen;
+  return veltra::component(AppBackgroundTasks,
+                           {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day});
+}
+
+class AppBackgroundTasksTest : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    dom_.emplace(Host);
+  }
+  void TearDown() override {
+    unmount();
+    StandInTest::TearDown();
+  }
+  void unmount() {
+    if (!dom_) return;
+    // A push the start-up credit asked for waits on this test's clock.
+    dom_->advance(1'000);
+    dom_.reset();
+    g_screen.reset();
+  }
+  std::size_t scripts_with(std::string_view text) {
+    std::size_t n = 0;
+    for (const auto& script : dom_->document().scripts())
+      if (script->source().find(text) != std::string::npos) ++n;
+    return n;
+  }
+  void open_urls(const std::vector<std::string>& urls) {
+    oauth_deeplink::deliver_opened_urls(urls);
+    if (dom_) dom_->settle();
+  }
+  static std::size_t joins() {
+    return stand_in().requests("chat_api", std::string("/v1/group-links/") + kCode + "/join").size();
+  }
+
+  std::optional<veltra::testing::TestDom> dom_;
+};
+
+TEST_F(AppBackgroundTasksTest, ThePageGuardsAreInstalledOnceWhateverTheScreenDoes) {
+  g_screen->set(AppScreen{screens::Account{}});
+  dom_->settle();
+  g_screen->set(AppScreen{screens::Home{app::HomeTab::Home}});
+  dom_->settle();
+  EXPECT_EQ(scripts_with("__appImgGuardInit"), 1u);
+  EXPECT_EQ(scripts_with("__appDragScrollInit"), 1u);
+}
+
+TEST_F(AppBackgroundTasksTest, EachCallbackUrlStartsItsOwnFinishAndTheValueIsEmptied) {
+  open_urls({"chat.tavik.desktop://auth/callback?code=one"});
+  open_urls({"chat.tavik.desktop://auth/callback?code=two"});
+  EXPECT_EQ(scripts_with("code=one"), 1u);
+  EXPECT_EQ(scripts_with("code=two"), 1u);
+  for (const auto& script : dom_->document().scripts())
+    if (script->source().find("auth/callback") != std::string::npos) script->page_drop();
+  dom_->settle();
+}
+
+TEST_F(AppBackgroundTasksTest, AGroupLinkIsStoredThenJoinedAndNothingIsHeardAfterUnmount) {
+  open_urls({std::string("https://chat.tavik.invalid/g/") + kCode});
+  ASSERT_TRUE(veltra::testing::run_until([] { return joins() == 1; }));
+  EXPECT_EQ(group_link_open::PENDING_GROUP_LINK_SLUG.peek(), "");
+
+  unmount();
+  const std::size_t live = veltra::testing::live_task_count();
+  oauth_deeplink::deliver_opened_urls({std::string("/g/") + kCode});
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(veltra::testing::live_task_count(), live);
+  EXPECT_EQ(joins(), 1u);
+  // With no handler left, the event waits for the next one to register.
+  std::vector<std::string> held;
+  auto next =
+      oauth_deeplink::add_opened_urls_handler([&](const std::vector<std::string>& urls) { held = urls; });
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(held, std::vector<std::string>{std::string("/g/") + kCode}) << "the host's handler went with it";
+}
+
+}  // namespace
+}  // namespace tavik::app_background
