@@ -12,13 +12,13 @@
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/overlay_layer.h"
 #include "src/ui/app/page_scripts/page_scripts.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/shell_styles.h"
 #include "src/ui/app/stand_in_screens.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/background_loops/utc_day.h"
-#include "src/ui/app_background/host/app_background_tasks.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/components/tab_bar.h"
@@ -30,9 +30,9 @@
 
 namespace tavik::app {
 
-namespace {
+static_assert(kShellRootNodes == 4 + kOverlayLayerSlots);
 
-constexpr std::size_t kOverlaySlots = kShellRootNodes - 4;
+namespace {
 
 constexpr const char* kAppFrame =
     "font-family: -apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, sans-serif; background: "
@@ -309,12 +309,8 @@ Element shell(const std::function<AppScreen()>& start) {
   roots.push_back(style_tag({dangerous_inner_html(std::string(kPaletteStyleSheet))}));
   roots.push_back(div({id("app-frame"), style(kAppFrame)}, div({style(kSafeAreaBar)}),
                       screen_node(screen.read(), screen)));
-  // The overlay layer's slots, filled as the overlays are built; the
-  // background host comes last, so its tasks start after every overlay.
-  for (std::size_t i = 0; i + 1 < kOverlaySlots; ++i) roots.push_back(veltra::empty());
-  roots.push_back(
-      veltra::component(app_background::AppBackgroundTasks,
-                        {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day_start}));
+  append_overlay_layer(roots,
+                       {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day_start});
   return veltra::fragment(std::move(roots));
 }
 
