@@ -24,7 +24,8 @@ struct LogTexts {
 };
 
 constexpr LogTexts kCreateTexts{"create_role: no auth token (signed out?) \u2014 not sent",
-                                "create_role: request never reached the gateway", "create_role: gateway refused"};
+                                "create_role: request never reached the gateway",
+                                "create_role: gateway refused"};
 constexpr LogTexts kDeleteTexts{"delete_role: no auth token (signed out?) \u2014 not sent",
                                 "delete_role: request never reached the gateway",
                                 "delete_role: gateway refused the delete"};
@@ -65,13 +66,14 @@ veltra::Task<RoleCallError> create_role(std::string group_id, std::string role_i
                          {"powers", nlohmann::json::array()},
                          {"hoist", hoist},
                          {"position", position}};
-  auto answer = co_await api::send_authorized(api::json_call(api::HttpMethod::Post, api::api_url(*path), body),
-                                              api::ObserveSend::No);
+  auto answer = co_await api::send_authorized(
+      api::json_call(api::HttpMethod::Post, api::api_url(*path), body), api::ObserveSend::No);
   if (!answer) co_return unsent(answer.error(), kCreateTexts, group_id, role_id);
   const RoleCallError outcome = role_call_status(answer->status);
   if (outcome.ok()) co_return outcome;
   if (answer->status == 400 && answer->body.find("already exists") != std::string::npos) {
-    logger()->debug("create_role: already present \u2014 treated as success group={} role={}", group_id, role_id);
+    logger()->debug("create_role: already present \u2014 treated as success group={} role={}", group_id,
+                    role_id);
     co_return RoleCallError::of(RoleCallError::Kind::Ok);
   }
   if (answer->status == 400)

@@ -23,7 +23,8 @@ TEST(RoleCall, StatusesOutcomesAndTheirSentences) {
   } cases[] = {
       {204, RoleCallError::of(Kind::Ok), false, "Saved."},
       {403, RoleCallError::of(Kind::Denied), true,
-       "The server refused this change \u2014 your account does not have permission to change roles in this group."},
+       "The server refused this change \u2014 your account does not have permission to change roles in this "
+       "group."},
       {404, RoleCallError::of(Kind::MissingRole), false,
        "This role does not exist on the server and could not be created."},
       {409, RoleCallError::rejected(409), true, "The server refused this change (HTTP 409)."},
@@ -54,14 +55,19 @@ class RoleDefinitions : public api::StandInTest {
 
 TEST_F(RoleDefinitions, CreateSendsTheRoleAndCountsAnExistingOneAsCreated) {
   EXPECT_EQ(run(create_role("g-create", "Mod / Ops", true, 3)), RoleCallError::of(Kind::Ok));
-  EXPECT_EQ(run(create_role("g-create", "Mod / Ops", true, 3)), RoleCallError::of(Kind::Ok)) << "already exists";
+  EXPECT_EQ(run(create_role("g-create", "Mod / Ops", true, 3)), RoleCallError::of(Kind::Ok))
+      << "already exists";
   const json recorded = stand_in().requests("chat_api", "/v1/groups/g-create/roles");
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(recorded[0].at("method"), "POST");
-  EXPECT_EQ(body_of(recorded[0]),
-            (json{{"name", "Mod / Ops"}, {"color", ""}, {"powers", json::array()}, {"hoist", true}, {"position", 3}}));
+  EXPECT_EQ(body_of(recorded[0]), (json{{"name", "Mod / Ops"},
+                                        {"color", ""},
+                                        {"powers", json::array()},
+                                        {"hoist", true},
+                                        {"position", 3}}));
   EXPECT_EQ(tavik::testing::StandIn::header(recorded[0], "authorization"), std::string("Bearer ") + kToken);
-  EXPECT_EQ(stand_in().get_state("roles/g-create"), (json{{"Mod / Ops", {{"hoist", true}, {"position", 3}}}}));
+  EXPECT_EQ(stand_in().get_state("roles/g-create"),
+            (json{{"Mod / Ops", {{"hoist", true}, {"position", 3}}}}));
 }
 
 TEST_F(RoleDefinitions, RefusalsAreClassified) {
@@ -70,8 +76,11 @@ TEST_F(RoleDefinitions, RefusalsAreClassified) {
     RoleCallError create;
     RoleCallError remove;
   } cases[] = {
-      {{{"status", 400}, {"body", "name too long"}}, RoleCallError::rejected(400), RoleCallError::rejected(400)},
-      {{{"status", 403}, {"body", {{"error", "forbidden"}}}}, RoleCallError::of(Kind::Denied),
+      {{{"status", 400}, {"body", "name too long"}},
+       RoleCallError::rejected(400),
+       RoleCallError::rejected(400)},
+      {{{"status", 403}, {"body", {{"error", "forbidden"}}}},
+       RoleCallError::of(Kind::Denied),
        RoleCallError::of(Kind::Denied)},
       {{{"status", 404}}, RoleCallError::of(Kind::MissingRole), RoleCallError::of(Kind::Ok)},  // gone already
       {{{"status", 503}}, RoleCallError::of(Kind::Retryable), RoleCallError::of(Kind::Retryable)},

@@ -17,7 +17,8 @@ constexpr std::string_view kRoleBackdrop =
     "position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
     "justify-content: center; z-index: 2147483646; padding: 24px;";
 constexpr std::string_view kRoleCard =
-    "background: var(--tc-bg-primary); max-width: 360px; width: 100%; border-radius: 12px; padding: 20px 22px; "
+    "background: var(--tc-bg-primary); max-width: 360px; width: 100%; border-radius: 12px; padding: 20px "
+    "22px; "
     "box-shadow: 0 8px 28px rgba(0,0,0,0.45); color: var(--tc-text-primary);";
 constexpr std::string_view kRoleHeading =
     "margin: 0 0 12px 0; font-size: 16px; font-weight: 700; color: var(--tc-text-primary);";
@@ -25,21 +26,24 @@ constexpr std::string_view kRoleMessage =
     "margin: 0 0 14px 0; font-size: 14px; line-height: 1.5; color: var(--tc-text-primary);";
 constexpr std::string_view kRoleButtons = "display: flex; gap: 8px; justify-content: flex-end;";
 constexpr std::string_view kRoleOk =
-    "appearance: none; -webkit-appearance: none; background: var(--tc-accent-fill); color: #ffffff; border: none; "
+    "appearance: none; -webkit-appearance: none; background: var(--tc-accent-fill); color: #ffffff; border: "
+    "none; "
     "border-radius: 8px; padding: 8px 18px; font-size: 13px; font-weight: 600; cursor: pointer;";
 
 constexpr std::string_view kChannelBackdrop =
     "position: fixed; inset: 0; z-index: 2147483646; background: rgba(0,0,0,0.45); display: flex; "
     "align-items: center; justify-content: center; padding: 20px;";
 constexpr std::string_view kChannelCard =
-    "background: var(--tc-bg-primary); color: var(--tc-text-primary); border: 0.5px solid var(--tc-separator); "
+    "background: var(--tc-bg-primary); color: var(--tc-text-primary); border: 0.5px solid "
+    "var(--tc-separator); "
     "border-radius: 14px; padding: 22px 22px 18px; max-width: 320px; width: 100%; text-align: center; "
     "box-shadow: 0 12px 32px rgba(0,0,0,0.45);";
 constexpr std::string_view kChannelTitle = "font-size: 17px; font-weight: 700; margin-bottom: 8px;";
 constexpr std::string_view kChannelBody =
     "font-size: 13px; line-height: 1.5; color: var(--tc-text-secondary); margin-bottom: 14px;";
 constexpr std::string_view kChannelButton =
-    "padding: 10px 14px; border-radius: 10px; background: var(--tc-accent-fill); color: white; font-size: 14px; "
+    "padding: 10px 14px; border-radius: 10px; background: var(--tc-accent-fill); color: white; font-size: "
+    "14px; "
     "font-weight: 700; cursor: pointer;";
 
 void dismiss_role_sync_failure() { ROLE_SYNC_FAILURE.set(std::nullopt); }

@@ -23,7 +23,9 @@ class NoticeModals : public ::testing::Test {
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 
   static bool shows_nothing(const TestDom& dom) { return element_children(dom.tree().root()).empty(); }
-  static veltra::ElementId backdrop(const TestDom& dom) { return element_children(dom.tree().root()).at(0)->id(); }
+  static veltra::ElementId backdrop(const TestDom& dom) {
+    return element_children(dom.tree().root()).at(0)->id();
+  }
   static veltra::ElementId card(const TestDom& dom) {
     return element_children(*element_children(dom.tree().root()).at(0)).at(0)->id();
   }

@@ -21,9 +21,9 @@ TEST(PhoneDigitsMatch, OnlyTheWholeNumberMatches) {
       {"6591234567", "+65 9123-4567", true},
       {"6591234567", "(+65) 9123 4567", true},
       {"6591234567", "6591234567", true},
-      {"6591234567", "91234567", false},      // lacks the country-code digits
-      {"6591234567", "65912345678", false},   // one digit more
-      {"6591234567", "659123456", false},     // one digit less
+      {"6591234567", "91234567", false},           // lacks the country-code digits
+      {"6591234567", "65912345678", false},        // one digit more
+      {"6591234567", "659123456", false},          // one digit less
       {"123", "\xd9\xa1\xd9\xa2\xd9\xa3", false},  // Arabic-Indic digits are not digits here
       {"123", "1a2b3c", true},
   };
@@ -55,9 +55,9 @@ TEST(MapCoordinates, LinksAndTheirCoordinates) {
       {"https://www.search.test/maps/@?api=1&map_action=pano&viewpoint=48.8584,2.2945&heading=90",
        MapCoordinates{48.8584, 2.2945}},
       {"https://www.search.test/maps/@?api=1&viewpoint=48.8584,2.2945", std::nullopt},  // no pano
-      {"https://www.search.test/maps?q=Eiffel+Tower", std::nullopt},                   // a place name
-      {"https://www.search.test/maps?q=1.5, 2.5", std::nullopt},                        // blank after the comma
-      {"https://www.search.test/maps?q=1.5%2C2.5", std::nullopt},                       // an encoded comma
+      {"https://www.search.test/maps?q=Eiffel+Tower", std::nullopt},                    // a place name
+      {"https://www.search.test/maps?q=1.5, 2.5", std::nullopt},   // blank after the comma
+      {"https://www.search.test/maps?q=1.5%2C2.5", std::nullopt},  // an encoded comma
       {"https://www.search.test/maps?q=+1.5,2.5", MapCoordinates{1.5, 2.5}},
       {"https://www.search.test/maps?q=1.5,2.5,3.5", std::nullopt},  // a second comma
       {"https://www.search.test/maps?q=91,0", std::nullopt},

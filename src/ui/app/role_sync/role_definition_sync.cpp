@@ -25,10 +25,11 @@ veltra::Task<void> sync_role_definition(std::string group_id, std::string role_i
     if (outcome.is_final_refusal()) break;
   }
   veltra::log::logger("role_sync")
-      ->error("role-definition-sync: the gateway did not {} this role group={} role={} outcome={}", verb, group_id,
-              role_id, static_cast<int>(outcome.kind));
-  group_notices::show_role_sync_failure(fmt::format("Couldn\u2019t {} the role \u201c{}\u201d on the server. {}", verb,
-                                                    role_name, roles_api::role_outcome_text(outcome)));
+      ->error("role-definition-sync: the gateway did not {} this role group={} role={} outcome={}", verb,
+              group_id, role_id, static_cast<int>(outcome.kind));
+  group_notices::show_role_sync_failure(
+      fmt::format("Couldn\u2019t {} the role \u201c{}\u201d on the server. {}", verb, role_name,
+                  roles_api::role_outcome_text(outcome)));
 }
 
 }  // namespace tavik::role_sync

@@ -41,7 +41,8 @@ struct PickerProps {
 veltra::Element RolePicker(const PickerProps& props) {
   using namespace veltra::html;
   return button({id("create"), on_click([role = props.role] {
-                   spawn_role_definition_sync("g-picker", role, "Moderators", RoleDefinitionOp::create(false, 4));
+                   spawn_role_definition_sync("g-picker", role, "Moderators",
+                                              RoleDefinitionOp::create(false, 4));
                  })},
                 "Create");
 }
@@ -63,9 +64,10 @@ TEST_F(RoleSync, TheScheduleRunsZeroOneTwoFourEightSecondsAndEndsInTheFailureNot
   }
   ASSERT_TRUE(wait_for_notice());
   EXPECT_EQ(attempts(path), 5u);
-  EXPECT_EQ(*ROLE_SYNC_FAILURE.peek(),
-            "Couldn\u2019t create the role \u201cModerators\u201d on the server. Couldn't reach the server to save "
-            "this change.");
+  EXPECT_EQ(
+      *ROLE_SYNC_FAILURE.peek(),
+      "Couldn\u2019t create the role \u201cModerators\u201d on the server. Couldn't reach the server to save "
+      "this change.");
   clock.advance(60'000);
   veltra::testing::run_until_idle();
   EXPECT_EQ(attempts(path), 5u) << "no sixth attempt";
@@ -79,17 +81,32 @@ TEST_F(RoleSync, EachAnswerEndsOrContinuesTheSchedule) {
     std::size_t attempts;
     std::optional<std::string> notice;
   } cases[] = {
-      {"g-denied", RoleDefinitionOp::remove(), {{"status", 403}, {"body", {{"error", "forbidden"}}}}, 1,
-       "Couldn\u2019t delete the role \u201cModerators\u201d on the server. The server refused this change \u2014 "
+      {"g-denied",
+       RoleDefinitionOp::remove(),
+       {{"status", 403}, {"body", {{"error", "forbidden"}}}},
+       1,
+       "Couldn\u2019t delete the role \u201cModerators\u201d on the server. The server refused this change "
+       "\u2014 "
        "your account does not have permission to change roles in this group."},
-      {"g-rejected", RoleDefinitionOp::create(true, 1), {{"status", 422}}, 1,
-       "Couldn\u2019t create the role \u201cModerators\u201d on the server. The server refused this change (HTTP "
+      {"g-rejected",
+       RoleDefinitionOp::create(true, 1),
+       {{"status", 422}},
+       1,
+       "Couldn\u2019t create the role \u201cModerators\u201d on the server. The server refused this change "
+       "(HTTP "
        "422)."},
       {"g-gone", RoleDefinitionOp::remove(), {{"status", 404}}, 1, std::nullopt},  // already deleted
-      {"g-there", RoleDefinitionOp::create(false, 1), {{"status", 400}, {"body", "role already exists"}}, 1,
+      {"g-there",
+       RoleDefinitionOp::create(false, 1),
+       {{"status", 400}, {"body", "role already exists"}},
+       1,
        std::nullopt},
-      {"g-missing", RoleDefinitionOp::create(false, 1), {{"status", 404}}, 5,
-       "Couldn\u2019t create the role \u201cModerators\u201d on the server. This role does not exist on the server "
+      {"g-missing",
+       RoleDefinitionOp::create(false, 1),
+       {{"status", 404}},
+       5,
+       "Couldn\u2019t create the role \u201cModerators\u201d on the server. This role does not exist on the "
+       "server "
        "and could not be created."},
   };
   for (Case& c : cases) {
@@ -143,8 +160,9 @@ TEST_F(RoleSync, TwoLaunchesRunSideBySide) {
   spawn_role_definition_sync("g-two", "first", "First", RoleDefinitionOp::remove());
   spawn_role_definition_sync("g-two", "second", "Second", RoleDefinitionOp::remove());
   // Sequential writes would leave the second waiting three seconds.
-  EXPECT_TRUE(veltra::testing::run_until(
-      [&] { return !stand_in().get_state("roles/g-two").contains("second"); }, std::chrono::milliseconds(2000)));
+  EXPECT_TRUE(
+      veltra::testing::run_until([&] { return !stand_in().get_state("roles/g-two").contains("second"); },
+                                 std::chrono::milliseconds(2000)));
   EXPECT_EQ(attempts("/v1/groups/g-two/roles/first"), 1u);
   EXPECT_TRUE(stand_in().get_state("roles/g-two").contains("first")) << "its answer is a scripted one";
   ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() == base; }));

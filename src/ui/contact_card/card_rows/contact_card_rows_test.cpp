@@ -24,7 +24,8 @@ veltra::Element MarkupRow() { return contact_info_row(kIcon, "Display Name", "<b
 TEST(ContactInfoRow, TheLabelIsCapitalisedByStyleAndTheValueIsShownLiterally) {
   TestDom dom(MarkupRow);
   const veltra::DomNode& row = *element_children(dom.tree().root()).at(0);
-  EXPECT_EQ(dom.style(row.id(), "border-bottom"), std::optional<std::string>("1px solid var(--tc-separator)"));
+  EXPECT_EQ(dom.style(row.id(), "border-bottom"),
+            std::optional<std::string>("1px solid var(--tc-separator)"));
   const auto children = element_children(row);
   ASSERT_EQ(children.size(), 2u);
   EXPECT_EQ(dom.style(children[0]->id(), "width"), std::optional<std::string>("20px"));
@@ -55,8 +56,8 @@ TEST(FriendTags, ThePaletteAndTheLookupAgree) {
     const char* tag;
     const char* colour;
   } cases[] = {
-      {"Family", "#FF3B30"}, {"Contact", "#FF9500"}, {"family", "#4E5058"}, {" Family", "#4E5058"},
-      {"Gym buddies", "#4E5058"}, {"", "#4E5058"},
+      {"Family", "#FF3B30"},  {"Contact", "#FF9500"},     {"family", "#4E5058"},
+      {" Family", "#4E5058"}, {"Gym buddies", "#4E5058"}, {"", "#4E5058"},
   };
   for (const Case& c : cases) EXPECT_EQ(friend_tag_color(c.tag), c.colour) << "'" << c.tag << "'";
 }
@@ -86,11 +87,11 @@ TEST_F(ContactTitles, FromTheCacheOrTheTrimmedName) {
     const char* handle;
   } cases[] = {
       {"   ", "", ""},
-      {"  stranger  ", "stranger", ""},    // not cached: the trimmed name
-      {"ann", "@@ann", "ann"},             // the title as stored, the handle without "@"s
-      {"Solo", "@", ""},                   // found by display name
-      {" Nameless ", "Nameless", ""},      // no user name: the trimmed name
-      {"bob", " bob ", "bob"},             // the title is not trimmed
+      {"  stranger  ", "stranger", ""},  // not cached: the trimmed name
+      {"ann", "@@ann", "ann"},           // the title as stored, the handle without "@"s
+      {"Solo", "@", ""},                 // found by display name
+      {" Nameless ", "Nameless", ""},    // no user name: the trimmed name
+      {"bob", " bob ", "bob"},           // the title is not trimmed
   };
   for (const Case& c : cases) {
     const auto got = contact_title_and_handle(c.name);

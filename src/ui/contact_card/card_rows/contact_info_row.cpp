@@ -22,8 +22,9 @@ constexpr std::string_view kValue = "font-size: 14px; color: var(--tc-text-prima
 
 veltra::Element contact_info_row(std::string icon_svg, std::string label, std::string value) {
   using namespace veltra::html;
-  return div({style(kRow)}, div({style(kIcon), dangerous_inner_html(std::move(icon_svg))}),
-             div({style(kText)}, div({style(kLabel)}, std::move(label)), div({style(kValue)}, std::move(value))));
+  return div(
+      {style(kRow)}, div({style(kIcon), dangerous_inner_html(std::move(icon_svg))}),
+      div({style(kText)}, div({style(kLabel)}, std::move(label)), div({style(kValue)}, std::move(value))));
 }
 
 }  // namespace tavik::contact_card
