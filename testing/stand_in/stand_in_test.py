@@ -123,6 +123,47 @@ class StandInTest(unittest.IsolatedAsyncioTestCase):
         async with self.session.get(self.api("/v1/brainrots/lootboxes")) as answer:
             self.assertEqual(answer.status, 401)
 
+    async def test_lootbox_openings_can_fail_mid_run_and_conflict(self):
+        headers = {"Authorization": "Bearer opener", "Content-Type": "application/x-protobuf"}
+        seed = {"boxes": 5, "fail_after": 2, "fail_status": 503}
+        async with self.session.put(self.ready["control"] + "/state/lootboxes/opener", json=seed) as answer:
+            self.assertEqual(answer.status, 200)
+        statuses = []
+        for _ in range(4):
+            async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x01", headers=headers) as answer:
+                statuses.append(answer.status)
+        self.assertEqual(statuses, [200, 200, 503, 503], "two openings, then the scripted failure")
+        async with self.session.get(self.api("/v1/brainrots/lootboxes"), headers=headers) as answer:
+            self.assertEqual((await answer.read())[:2], b"\x08\x03", "the failed openings took no box")
+
+        async with self.session.put(self.ready["control"] + "/state/lootboxes/opener", json={"boxes": 1}) as answer:
+            self.assertEqual(answer.status, 200)
+        async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x02", headers=headers) as answer:
+            self.assertEqual(answer.status, 409, "more boxes than the service counts")
+        async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x01", headers=headers) as answer:
+            self.assertEqual(answer.status, 200, "a new seed ends the scripted failure")
+
+    async def test_role_definitions_are_created_once_and_deleted_once(self):
+        headers = {"Authorization": "Bearer role-owner"}
+        body = {"name": "Mod / Ops", "color": "", "powers": [], "hoist": False, "position": 2}
+        statuses = []
+        for _ in range(2):
+            async with self.session.post(self.api("/v1/groups/g7/roles"), json=body, headers=headers) as answer:
+                statuses.append((answer.status, await answer.text()))
+        self.assertEqual(statuses[0][0], 200)
+        self.assertEqual(statuses[1][0], 400)
+        self.assertIn("already exists", statuses[1][1])
+        async with self.session.get(self.ready["control"] + "/state/roles/g7") as answer:
+            self.assertEqual(await answer.json(), {"Mod / Ops": {"hoist": False, "position": 2}})
+
+        deletes = []
+        for _ in range(2):
+            async with self.session.delete(self.api("/v1/groups/g7/roles/Mod%20%2F%20Ops"), headers=headers) as answer:
+                deletes.append(answer.status)
+        self.assertEqual(deletes, [200, 404])
+        async with self.session.post(self.api("/v1/groups/g7/roles"), json={"name": "x"}, headers=headers) as answer:
+            self.assertEqual(answer.status, 400, "hoist and position are required")
+
     async def test_fault_scripts_count_down_and_delay(self):
         fault = {"path": "/v1/x*", "method": "GET", "status": 418, "body": "teapot", "count": 2, "delay_ms": 200}
         async with self.session.post(self.ready["control"] + "/faults", json=fault) as answer:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/ui/brainrot_catalog/card_fields.h"
 #include "src/ui/brainrot_catalog/catalog_table.h"
 
 namespace tavik::brainrot_catalog {
@@ -52,6 +53,24 @@ TEST(BrainrotCatalog, JoinsHoldingsAndKeepsIdsOfRejectedLines) {
   EXPECT_EQ(cards[1].sprite_url, kDefaultSpriteUrl);
   EXPECT_EQ(cards[2].id, 5u);
   EXPECT_EQ(cards[2].sprite_url, "/e.webp");
+}
+
+}  // namespace
+}  // namespace tavik::brainrot_catalog
+
+namespace tavik::brainrot_catalog {
+namespace {
+
+TEST(BrainrotCardFields, NamesAndRaritiesByIdWithTheFallbackName) {
+  EXPECT_EQ(card_name_or_default(1), "Planet Head Gunner");
+  EXPECT_EQ(card_name_or_default(3), "Frog Popcorn Cannon");
+  EXPECT_EQ(card_name_or_default(465), "Taxi Cab Bot");
+  EXPECT_EQ(card_name_or_default(0), "Brainrot");
+  EXPECT_EQ(card_name_or_default(466), "Brainrot");
+  EXPECT_EQ(card_name_or_default(-4), "Brainrot");
+  EXPECT_EQ(card_rarity(1), "OG");
+  EXPECT_EQ(card_rarity(6), "Secret");
+  EXPECT_EQ(card_rarity(466), "");
 }
 
 }  // namespace

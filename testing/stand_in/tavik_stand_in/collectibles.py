@@ -1,7 +1,9 @@
 """Collectible card routes of the chat API: the lootbox balance, lootbox
 opening and the activity log entries the client posts. Box counts and the
 last credited hour are seeded per account through the control API; an
-account starts with none and hour 0."""
+account starts with none and hour 0. A seed may also make openings fail
+mid-run: after "fail_after" successful openings every further one answers
+"fail_status" (default 500) until the account is seeded again."""
 
 import json
 
@@ -22,6 +24,7 @@ class Collectibles:
         self.credit_hours = {}  # account -> last credited UTC hour
         self.draws = 0  # draws so far, for a repeatable sequence of cards
         self.activity = {}  # account -> [BrainrotActivityPost]
+        self.failures = {}  # account -> [successful openings left, status after them]
 
     def routes(self) -> list:
         return [
@@ -38,6 +41,9 @@ class Collectibles:
         account = request.match_info["account"]
         self.boxes[account] = int(body.get("boxes", 0))
         self.credit_hours[account] = int(body.get("last_credit_hour", 0))
+        self.failures.pop(account, None)
+        if body.get("fail_after") is not None:
+            self.failures[account] = [int(body["fail_after"]), int(body.get("fail_status", 500))]
         return web.json_response({"ok": True})
 
     async def lootbox_balance(self, request):
@@ -51,6 +57,12 @@ class Collectibles:
     async def open_lootbox(self, request):
         account = bearer_account(request)
         ask = parse_record(self.records.lootbox_records.LootboxOpenRequest(), await request.read())
+        failure = self.failures.get(account)
+        if failure is not None:
+            if failure[0] <= 0:
+                return web.Response(status=failure[1], text=json.dumps({"error": "scripted"}),
+                                    content_type="application/json")
+            failure[0] -= 1
         left = self.boxes.get(account, 0)
         if ask.count < 0 or ask.count > left:
             raise web.HTTPConflict(

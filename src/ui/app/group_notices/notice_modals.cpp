@@ -1,0 +1,75 @@
+#include "src/ui/app/group_notices/notice_modals.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/ui/app/group_notices/channel_creation_notice.h"
+#include "src/ui/app/group_notices/role_sync_failure.h"
+#include "src/ui/components/stop_propagation.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::group_notices {
+
+namespace {
+
+constexpr std::string_view kRoleBackdrop =
+    "position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
+    "justify-content: center; z-index: 2147483646; padding: 24px;";
+constexpr std::string_view kRoleCard =
+    "background: var(--tc-bg-primary); max-width: 360px; width: 100%; border-radius: 12px; padding: 20px "
+    "22px; "
+    "box-shadow: 0 8px 28px rgba(0,0,0,0.45); color: var(--tc-text-primary);";
+constexpr std::string_view kRoleHeading =
+    "margin: 0 0 12px 0; font-size: 16px; font-weight: 700; color: var(--tc-text-primary);";
+constexpr std::string_view kRoleMessage =
+    "margin: 0 0 14px 0; font-size: 14px; line-height: 1.5; color: var(--tc-text-primary);";
+constexpr std::string_view kRoleButtons = "display: flex; gap: 8px; justify-content: flex-end;";
+constexpr std::string_view kRoleOk =
+    "appearance: none; -webkit-appearance: none; background: var(--tc-accent-fill); color: #ffffff; border: "
+    "none; "
+    "border-radius: 8px; padding: 8px 18px; font-size: 13px; font-weight: 600; cursor: pointer;";
+
+constexpr std::string_view kChannelBackdrop =
+    "position: fixed; inset: 0; z-index: 2147483646; background: rgba(0,0,0,0.45); display: flex; "
+    "align-items: center; justify-content: center; padding: 20px;";
+constexpr std::string_view kChannelCard =
+    "background: var(--tc-bg-primary); color: var(--tc-text-primary); border: 0.5px solid "
+    "var(--tc-separator); "
+    "border-radius: 14px; padding: 22px 22px 18px; max-width: 320px; width: 100%; text-align: center; "
+    "box-shadow: 0 12px 32px rgba(0,0,0,0.45);";
+constexpr std::string_view kChannelTitle = "font-size: 17px; font-weight: 700; margin-bottom: 8px;";
+constexpr std::string_view kChannelBody =
+    "font-size: 13px; line-height: 1.5; color: var(--tc-text-secondary); margin-bottom: 14px;";
+constexpr std::string_view kChannelButton =
+    "padding: 10px 14px; border-radius: 10px; background: var(--tc-accent-fill); color: white; font-size: "
+    "14px; "
+    "font-weight: 700; cursor: pointer;";
+
+void dismiss_role_sync_failure() { ROLE_SYNC_FAILURE.set(std::nullopt); }
+
+}  // namespace
+
+veltra::Element RoleSyncFailureModal() {
+  const std::optional<std::string>& message = ROLE_SYNC_FAILURE.read();
+  if (!message) return veltra::empty();
+  using namespace veltra::html;
+  return div({style(kRoleBackdrop), on_click([] { dismiss_role_sync_failure(); })},
+             div({style(kRoleCard), components::stop_propagation_handler()},
+                 h3({style(kRoleHeading)}, "Role change not saved"), p({style(kRoleMessage)}, *message),
+                 div({style(kRoleButtons)},
+                     button({style(kRoleOk), on_click([] { dismiss_role_sync_failure(); })}, "OK"))));
+}
+
+veltra::Element ChannelCreationNoticeModal() {
+  const std::optional<ChannelCreationNotice>& notice = CHANNEL_CREATION_NOTICE.read();
+  if (!notice) return veltra::empty();
+  using namespace veltra::html;
+  return div({style(kChannelBackdrop), on_click([] { dismiss_channel_creation_notice(); })},
+             div({style(kChannelCard), components::stop_propagation_handler()},
+                 div({style(kChannelTitle)}, notice->title), div({style(kChannelBody)}, notice->body),
+                 button({style(kChannelButton), on_click([] { CHANNEL_CREATION_NOTICE.set(std::nullopt); })},
+                        "Got it")));
+}
+
+}  // namespace tavik::group_notices
