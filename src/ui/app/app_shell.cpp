@@ -10,6 +10,10 @@
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/contact_route.h"
+#include "src/ui/app/home_feed/home_feed_view.h"
+#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/app/home_settings/home_settings_state.h"
+#include "src/ui/app/home_settings/home_settings_view.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/overlay_layer.h"
@@ -19,6 +23,7 @@
 #include "src/ui/app/stand_in_screens.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/background_loops/utc_day.h"
+#include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/components/tab_bar.h"
@@ -151,15 +156,34 @@ Element contact_screen(const screens::Contact& contact, const ShellHandlers& h) 
 }
 
 // The home screen of a tab (Notifications shows Home's).
-Element home_screen(HomeTab tab, const ShellHandlers& h) {
+// What the home screens keep for as long as the shell lives.
+struct HomeState {
+  home_settings::HomeSettingsState settings;
+  veltra::Signal<std::uint32_t> lootbox_count;
+};
+
+Element home_feed(const ShellHandlers& h) {
+  home_feed::HomeFeedProps props;
+  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry) {
+    if (entry.is_group) {
+      h.open_group_from_chats(entry.id, entry.title);
+    } else {
+      h.open_chat_by_id_from_home(entry.id, entry.title);
+    }
+  };
+  return veltra::component(home_feed::HomeFeed, std::move(props));
+}
+
+// The home screen of a tab (Notifications shows Home's).
+Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_state) {
   std::vector<StandInAction> actions;
   switch (tab) {
     case HomeTab::Chats:
       archive_actions(actions, "open_archives", [h](ArchiveSourceByte source) { h.open_archives(source); });
       return stand_in("screen-chat-list", "Chats", {}, false, {}, {}, std::move(actions));
     case HomeTab::Brainrots:
-      actions.push_back(action("go_home", [h] { h.go_home(); }));
-      return stand_in("screen-collectibles", "Brainrots", {}, false, {}, {}, std::move(actions));
+      return veltra::component(collectibles::CollectiblesTab,
+                               {.lootbox_count = home_state.lootbox_count, .go_home = [h] { h.go_home(); }});
     case HomeTab::Settings:
       archive_actions(actions, "import_archive", [h](ArchiveSourceByte source) { h.import_archive(source); });
       actions.push_back(action("open_account", [h] { h.open_account(); }));
@@ -170,30 +194,30 @@ Element home_screen(HomeTab tab, const ShellHandlers& h) {
     case HomeTab::Notifications:
       break;
   }
-  if (ui_flags::HOME_SETTINGS_OPEN.read())
-    return stand_in("screen-home-settings", "Home Settings", {}, false);
-  actions.push_back(action("go_chats", [h] { h.go_chats(); }));
-  actions.push_back(action("open_home_settings", [h] { h.open_home_settings(); }));
-  return stand_in("screen-home-feed", "Home", {}, false, {}, {}, std::move(actions));
+  if (ui_flags::HOME_SETTINGS_OPEN.read()) {
+    return home_settings::home_settings_view(
+        {.state = home_state.settings, .home_group_rules = home_settings::HOME_GROUP_RULES.signal()});
+  }
+  return home_feed(h);
 }
 
-Element home_frame(HomeTab tab, const ShellHandlers& h) {
+Element home_frame(HomeTab tab, const ShellHandlers& h, const HomeState& home_state) {
   using namespace veltra::html;
   const HomeTab active = tab == HomeTab::Notifications ? HomeTab::Home : tab;
-  return div({style(kHomeFrame)}, div({style(kHomeContent)}, home_screen(tab, h)),
+  return div({style(kHomeFrame)}, div({style(kHomeContent)}, home_screen(tab, h, home_state)),
              veltra::component(components::TabBar, {.active = active, .on_select = [h](HomeTab next) {
                                                       h.select_home_tab(next);
                                                     }}));
 }
 
-Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen) {
+Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, const HomeState& home_state) {
   using namespace veltra::html;
   const ShellHandlers h(screen);
   return std::visit(
       [&](const auto& s) -> Element {
         using S = std::decay_t<decltype(s)>;
         if constexpr (std::is_same_v<S, screens::Home>) {
-          return home_frame(s.tab, h);
+          return home_frame(s.tab, h, home_state);
         } else if constexpr (std::is_same_v<S, screens::Chat>) {
           if (chat_open::is_self_account(s.chat_id)) {
             // A chat with oneself never stays open; the write waits for the render to end.
@@ -299,6 +323,8 @@ Element shell(const std::function<AppScreen()>& start) {
   auto screen = veltra::use_signal([&start] { return start(); });
   auto lootbox_count = veltra::use_signal([] { return lootbox::initial_lootbox_count(); });
   auto utc_day_start = veltra::use_signal([] { return background_loops::current_utc_day_start(); });
+  const HomeState home_state{.settings = home_settings::use_home_settings_state(),
+                             .lootbox_count = lootbox_count};
   veltra::provide_context(ScreenSignal{screen});
   veltra::use_effect([screen] { record_contact_route(screen.read()); });
 
@@ -308,7 +334,7 @@ Element shell(const std::function<AppScreen()>& start) {
   roots.push_back(style_tag({}, std::string(kLoginScreenStyleSheet)));
   roots.push_back(style_tag({dangerous_inner_html(std::string(kPaletteStyleSheet))}));
   roots.push_back(div({id("app-frame"), style(kAppFrame)}, div({style(kSafeAreaBar)}),
-                      screen_node(screen.read(), screen)));
+                      screen_node(screen.read(), screen, home_state)));
   append_overlay_layer(roots,
                        {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day_start});
   return veltra::fragment(std::move(roots));

@@ -7,6 +7,7 @@
 #include "src/ui/app/boot_modals/report_result_modal.h"
 #include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
 #include "src/ui/app/boot_modals/upload_limit_modal.h"
+#include "src/ui/app/group_notices/notice_modals.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
 #include "src/ui/call_overlay/call_overlay.h"
@@ -24,11 +25,11 @@ void append_overlay_layer(std::vector<veltra::Element>& roots,
   roots.push_back(component(boot_modals::UploadLimitModal));
   roots.push_back(component(boot_modals::LoginPreparingOverlay));
   roots.push_back(component(boot_modals::DmResolveNoticeModal));
-  roots.push_back(veltra::empty());  // the role-sync failure notice
+  roots.push_back(component(group_notices::RoleSyncFailureModal));
   roots.push_back(component(boot_modals::ReportResultModal));
   roots.push_back(component(boot_modals::GroupLockNoticeModal));
   roots.push_back(component(boot_modals::CensorNoticeModal));
-  roots.push_back(veltra::empty());  // the channel-creation notice
+  roots.push_back(component(group_notices::ChannelCreationNoticeModal));
   // An inspector never sees or answers calls.
   roots.push_back(le_mode::is_le_mode_active() ? veltra::empty() : component(call_overlay::CallOverlay));
   roots.push_back(component(pin_gate::OcdPinPromptOverlay));

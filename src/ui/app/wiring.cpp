@@ -9,7 +9,10 @@
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
 #include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/home_feed/home_feed_hooks.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
+#include "src/ui/app/home_settings/group_rules/home_feed_filter.h"
+#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_cache_bridge.h"
 #include "src/ui/app/me_sync/me_sync.h"
@@ -22,6 +25,7 @@
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
@@ -29,6 +33,7 @@
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_handles.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/channel_profile.h"
@@ -77,8 +82,6 @@ constexpr std::array kMissing{
                     "the realtime channel is not built; a ban ends a session that opened none", "s5b1"},
     MissingProvider{"ShellHandlerHooks::refresh_collectibles",
                     "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
-    MissingProvider{"ShellHandlerHooks::reopenable_chat_list_entry",
-                    "the chat list's entries are not built; back from a Home chat reopens nothing", "s4d"},
 };
 
 void install_send_path() {
@@ -144,11 +147,46 @@ void install_le_mode() {
   le_mode::install_le_mode_hooks({.start_inspection_load = le_api::fetch_le_inspect});
 }
 
+// The ids the Home feed filter keeps, in the chat list's order.
+home_feed::KeptEntries kept_home_feed_entries(const std::vector<chat_list::ChatListEntry>& entries) {
+  std::vector<home_settings::HomeFeedCandidate> candidates;
+  candidates.reserve(entries.size());
+  for (const chat_list::ChatListEntry& entry : entries) {
+    candidates.push_back({.id = entry.id,
+                          .title = entry.title,
+                          .preview = entry.preview,
+                          .alt_account_key = entry.alt_account_key,
+                          .related_accounts = entry.related_accounts,
+                          .related_count = entry.related_count,
+                          .unread_count = entry.unread,
+                          .flag = entry.own_flag,
+                          .is_group = entry.is_group});
+  }
+  // The shell keeps no per-chat flags of its own yet.
+  const std::map<std::string, bool, std::less<>> shell_flags;
+  home_settings::HomeFeedFilter filter(
+      {.entries = candidates,
+       .rules = home_settings::HOME_GROUP_RULES.peek(),
+       .shell_flags = shell_flags,
+       .is_blocked = [](std::string_view account_id) { return friend_state::is_blocked_user(account_id); }});
+  home_feed::KeptEntries kept;
+  while (auto pick = filter.next_home_feed_entry()) kept.insert(std::move(pick->id));
+  return kept;
+}
+
 void install_shell_handlers() {
   ShellHandlerHooks hooks;
   hooks.spawn_session_bootstrap = [] { veltra::spawn_detached(session_tasks::session_task()); };
+  // A group's entry reopens on its channel list.
+  hooks.reopenable_chat_list_entry =
+      [](const std::string& chat_id) -> std::optional<std::pair<std::string, std::string>> {
+    auto entry = chat_list::find_chat_list_entry(chat_id);
+    if (!entry || !entry->is_group) return std::nullopt;
+    return std::pair{entry->id, entry->title};
+  };
   install_shell_handler_hooks(std::move(hooks));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);
+  home_feed::install_home_feed_hooks({.kept_entries = kept_home_feed_entries});
 }
 
 void start_loops() {

@@ -49,6 +49,7 @@ class WiredAppTest : public api::StandInTest {
   void SetUp() override {
     StandInTest::SetUp();
     sign_in(api::kOwnToken);
+    stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
     dom_.emplace(App);
     // The start-up pull of the friend graph is done with the stand-in
     // before a test scripts its faults.
@@ -88,11 +89,9 @@ TEST_F(WiredAppTest, AQueuedChatLocalWriteReachesTheStoreOnTheNextFlushRound) {
 }
 
 TEST_F(WiredAppTest, TheFirstSuccessAfterAFailedRequestFetchesTheMissingAccountRecord) {
-  stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
-  // The start-up bootstrap asked for the account record; this test begins
-  // once it settled, without a record.
-  ASSERT_TRUE(veltra::testing::run_until([] { return !recorded("/v1/me").empty(); }));
-  veltra::testing::run_until_idle();
+  // The start-up bootstrap read the account record; this test begins once
+  // it was applied, without a record.
+  ASSERT_TRUE(veltra::testing::run_until([] { return local_store::load_cached_me().has_value(); }));
   app_client_store::remove_value(local_store::kMeCacheKey);
   stand_in().reset();
   stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/friends"}, {"status", 500}, {"count", 1}});

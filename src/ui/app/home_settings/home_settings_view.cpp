@@ -111,11 +111,12 @@ veltra::Element home_settings_view(const HomeSettingsViewProps& props) {
   top_bar.on_back = [] { ui_flags::HOME_SETTINGS_OPEN.set(false); };
 
   std::vector<veltra::Element> parts;
-  parts.push_back(div({style("display: flex; flex-direction: column; flex: 1; min-height: 0;")},
-                      veltra::component(components::AppTopBar, std::move(top_bar)),
-                      div({style("flex: 1; overflow-y: auto; padding-bottom: 12px;")},
-                          section_header("Direct messages / Friend Request"), direct_messages_card(state),
-                          section_header("Group messages"), group_cards(state, rules))));
+  parts.push_back(div(
+      {id("screen-home-settings"), style("display: flex; flex-direction: column; flex: 1; min-height: 0;")},
+      veltra::component(components::AppTopBar, std::move(top_bar)),
+      div({style("flex: 1; overflow-y: auto; padding-bottom: 12px;")},
+          section_header("Direct messages / Friend Request"), direct_messages_card(state),
+          section_header("Group messages"), group_cards(state, rules))));
   parts.push_back(explanation_sheet(state.info_text));
   parts.push_back(std::move(username_dialog));
   parts.push_back(std::move(email_dialog));
