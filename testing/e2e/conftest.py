@@ -329,3 +329,44 @@ def launch(home, request):
     yield start
     for run in runs:
         run.stop()
+
+
+def proto_record(fields):
+    """The protobuf encoding of {number: value}: int (varint), bool, str, bytes
+    (a nested record or raw bytes), or a list of those (repeated). Zero, false
+    and empty values are left out, as proto3 writes them."""
+
+    def varint(n):
+        n &= (1 << 64) - 1  # negative int64 as its two's complement
+        out = bytearray()
+        while True:
+            byte = n & 0x7F
+            n >>= 7
+            out.append(byte | (0x80 if n else 0))
+            if not n:
+                return bytes(out)
+
+    out = bytearray()
+    for number, values in sorted(fields.items()):
+        for value in values if isinstance(values, list) else [values]:
+            if isinstance(value, bool) or isinstance(value, int):
+                if value:
+                    out += varint(number << 3) + varint(int(value))
+            else:
+                data = value.encode() if isinstance(value, str) else bytes(value)
+                out += varint(number << 3 | 2) + varint(len(data)) + data
+    return bytes(out)
+
+
+def stored_values(home):
+    """{key: bytes} of the client store of this home folder."""
+    with sqlite3.connect(home / "data" / "app-chat-store.sqlite3") as db:
+        rows = db.execute("SELECT key, value FROM kv").fetchall()
+    db.close()
+    return dict(rows)
+
+
+def control_get(stand_in, path):
+    """A JSON answer of the stand-in's control API (GET /<path>)."""
+    with urllib.request.urlopen(f"{stand_in.info['control']}/{path}", timeout=5) as answer:
+        return json.load(answer)

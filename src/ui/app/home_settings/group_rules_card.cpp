@@ -40,12 +40,13 @@ veltra::Element home_group_rules_card(const HomeSettingsState& state, veltra::Si
   std::vector<veltra::Element> pills;
   for (std::size_t i = 0; i < kRuleFlagCount; ++i) {
     const bool on = rule_flag(rule, i);
-    pills.push_back(button({key("home-group-rule-" + group.id + "-" + std::to_string(i)),
-                            class_("tc-nowrap-ellipsis"), style(pill_style(on, i + 1 == kRuleFlagCount)),
-                            on_click([state, rules, group_key = group.id, i, on] {
-                              toggle_group_rule(state, rules, group_key, i, on);
-                            })},
-                           std::string(kRulePillLabels[i])));
+    pills.push_back(
+        button({key("home-group-rule-" + group.id + "-" + std::to_string(i)), class_("tc-nowrap-ellipsis"),
+                attr("data-on", on ? "true" : "false"), style(pill_style(on, i + 1 == kRuleFlagCount)),
+                on_click([state, rules, group_key = group.id, i, on] {
+                  toggle_group_rule(state, rules, group_key, i, on);
+                })},
+               std::string(kRulePillLabels[i])));
   }
   return div(
       {key("home-rule-" + group.id), style(kCard)},

@@ -143,7 +143,7 @@ veltra::Element reachability_pills(const HomeSettingsState& state) {
     css += on ? "background: #3F4147; color: #DBDEE1; " : "background: transparent; color: #72767D; ";
     css += i + 1 == kReachabilityPaths.size() ? "border-right: none;" : "border-right: 0.5px solid #4E5058;";
     pills.push_back(
-        button({key("home-dm-" + std::string(path.label)), style(css),
+        button({key("home-dm-" + std::string(path.label)), attr("data-on", on ? "true" : "false"), style(css),
                 on_click([state, label = path.label] { reachability_pill_tap(state, label); })},
                span({style("white-space: nowrap;")}, std::string(path.label)),
                path.kind == ReachKind::LockedOn
