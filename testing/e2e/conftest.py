@@ -329,3 +329,17 @@ def launch(home, request):
     yield start
     for run in runs:
         run.stop()
+
+
+def click_at(run, x, y):
+    """A real pointer click at a point of the window (CSS pixels from its top left)."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    actions = ActionChains(run.session)
+    actions.w3c_actions.pointer_action.move_to_location(int(x), int(y))
+    actions.w3c_actions.pointer_action.click()
+    actions.perform()
+
+
+def click_xpath(run, xpath):
+    run.session.find_element("xpath", xpath).click()
