@@ -370,3 +370,17 @@ def control_get(stand_in, path):
     """A JSON answer of the stand-in's control API (GET /<path>)."""
     with urllib.request.urlopen(f"{stand_in.info['control']}/{path}", timeout=5) as answer:
         return json.load(answer)
+
+
+def click_at(run, x, y):
+    """A real pointer click at a point of the window (CSS pixels from its top left)."""
+    from selenium.webdriver.common.action_chains import ActionChains
+
+    actions = ActionChains(run.session)
+    actions.w3c_actions.pointer_action.move_to_location(int(x), int(y))
+    actions.w3c_actions.pointer_action.click()
+    actions.perform()
+
+
+def click_xpath(run, xpath):
+    run.session.find_element("xpath", xpath).click()

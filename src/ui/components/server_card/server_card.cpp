@@ -219,9 +219,11 @@ veltra::Element ServerCard(const ServerCardProps& p) {
 
   auto on_close = p.on_close;
   return veltra::fragment(
-      {div({style("position: fixed; inset: 0; background: transparent; z-index: 500;"),
+      {div({attr("data-server-card", "backdrop"),
+            style("position: fixed; inset: 0; background: transparent; z-index: 500;"),
             on_click([on_close] { on_close(); })}),
-       div({style(fmt::format(
+       div({attr("data-server-card", "sheet"),
+            style(fmt::format(
                 "position: fixed; bottom: {0}px; left: 50%; transform: translateX(-50%); width: "
                 "100%; z-index: 501; background: var(--tc-bg-secondary); border-radius: 14px 14px 0 "
                 "0; max-height: calc(80vh - {0}px); overflow-y: auto; padding-bottom: "
