@@ -5,7 +5,6 @@ avatar whose picture keeps failing."""
 
 import base64
 
-import pytest
 
 from conftest import FIXTURE, PROGRAM, click_at, click_xpath, proto_fields, seed_store, session_value, wait_for
 from test_first_screens import shown_screen, wait_screen
@@ -262,12 +261,6 @@ def test_an_avatar_whose_picture_fails_is_asked_three_times_then_falls_back(laun
     assert run.close() == 0
 
 
-@pytest.mark.xfail(
-    strict=True,
-    raises=AssertionError,
-    reason="the page's image guard retries the avatar's picture on its own schedule, also after the avatar "
-    "dropped it: six requests instead of three",
-)
 def test_an_avatar_whose_picture_fails_is_not_asked_again_after_the_fallback(launch, home, stand_in):
     run = show_the_broken_avatar(launch, home, stand_in)
     # The guard's own retries would come 0.4, 2.9 and 12.9 s after the first failure.

@@ -91,7 +91,7 @@ veltra::Element Avatar(const AvatarProps& p) {
   veltra::Element content;
   if (show_picture) {
     content =
-        img({alt("Avatar"), src(shown),
+        img({alt("Avatar"), src(shown), attr("data-app-own-retries", "1"),
              style(fmt::format(
                  "width: {0}; height: {0}; object-fit: cover; border-radius: 12px; display: block;", px)),
              on_error([retries, picture_failed] {

@@ -20,6 +20,9 @@ try {
     );
 
   const isImg = (el) => !!el && el.tagName === "IMG";
+  // An image whose component retries and falls back by itself (the avatar):
+  // a second schedule here would ask for the picture again after the fallback.
+  const ownsRetries = (img) => img.dataset.appOwnRetries !== undefined;
   const isRealUrl = (url) => typeof url === "string" && url !== "" && !url.startsWith("data:") && !url.startsWith("blob:");
   const withQuery = (url, param) => url + (url.includes("?") ? "&" : "?") + param;
   const send = (value) => {
@@ -148,7 +151,7 @@ try {
     "load",
     (e) => {
       const img = e.target;
-      if (!isImg(img) || img.dataset.appBroken !== undefined) return;
+      if (!isImg(img) || img.dataset.appBroken !== undefined || ownsRetries(img)) return;
       if ((img.src || "").startsWith("data:")) return;
       // A good load gives the image its full retry budget again.
       delete img.dataset.appRetry;
@@ -159,7 +162,7 @@ try {
     "error",
     (e) => {
       const img = e.target;
-      if (!isImg(img) || img.dataset.appBroken !== undefined) return;
+      if (!isImg(img) || img.dataset.appBroken !== undefined || ownsRetries(img)) return;
       try {
         onError(img);
       } catch (_) {}

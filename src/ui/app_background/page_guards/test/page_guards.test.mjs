@@ -156,6 +156,18 @@ describe("image guard", () => {
     assert.equal(page.img.dataset.appOrig, undefined);
   });
 
+  test("an image that retries by itself is left alone", async () => {
+    const page = await guarded(`<img data-app-own-retries="1" alt="Avatar" src="https://media.test/d.png">`);
+    page.fail();
+    page.fail();
+    page.fail();
+    page.fail();
+    assert.deepEqual(page.pending(), []);
+    assert.equal(page.img.src, "https://media.test/d.png");
+    assert.equal(page.img.dataset.appBroken, undefined);
+    assert.equal(page.img.getAttribute("alt"), "Avatar");
+  });
+
   test("online and visible revive broken images that have a network URL", async () => {
     const page = await guarded(`<img id="net" src="https://media.test/c.jpg"><img id="inline" src="data:,x">`);
     const net = page.doc.getElementById("net");
