@@ -120,7 +120,7 @@ void seed() {
     r->set_received_ts(ms / 1000);
   }
   app_client_store::set_value(inbound_dm_records::kInboundDmMessagesKey, inbound);
-  inbound_dm_records::INBOUND_DM_MESSAGES.set(inbound_dm_records::load_inbound_dm_messages());
+  inbound_dm_records::INBOUND_DM_MESSAGES.set(inbound_dm_records::init_inbound_dm_messages_signal());
 }
 
 void BM_DecodeBaseline(benchmark::State& state) {

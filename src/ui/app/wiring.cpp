@@ -9,10 +9,16 @@
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
 #include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/chat_open/self_account.h"
+#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
+#include "src/ui/app/dm_inbound/dm_inbound_services.h"
+#include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
 #include "src/ui/app/home_feed/home_feed_hooks.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/home_settings/group_rules/home_feed_filter.h"
 #include "src/ui/app/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/app/inbound_dm_records/known_dm_activity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_cache_bridge.h"
 #include "src/ui/app/me_sync/me_sync.h"
@@ -69,9 +75,6 @@ constexpr std::array kMissing{
                     "s10", true},
     MissingProvider{"CatchUpServices::sync_self_notes",
                     "self notes are not synced yet; the step ends at once", "s5f2", true},
-    MissingProvider{"CatchUpServices::known_dm_activity",
-                    "the inbound DM and received DM channel records are not kept yet", "s5d"},
-    MissingProvider{"CatchUpServices::deliver_inbound_dm", "no inbound DM records yet", "s5d"},
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
@@ -133,7 +136,19 @@ void install_catch_up() {
   services.flush_deferred_user_state_push = user_state_sync::flush_deferred_user_state_push;
   services.account_display_name = member_names::account_display_name;
   services.queue_refresh_tick = signal_queue::queue_refresh_tick;
+  services.known_dm_activity = inbound_dm_records::known_dm_activity;
+  // The catch-up knows a display name, not a user name; the id keeps one record.
+  services.deliver_inbound_dm = [](const history_sync::CaughtUpDm& dm) {
+    dm_inbound::record_inbound_dm_message(dm.chat_id, dm.sender_name, "", dm.kind, dm.body, dm.message_id);
+    dm_inbound::accept_inbound_dm(dm.chat_id, dm.sender_name, dm.kind, dm.body, dm.message_id);
+  };
   history_sync::set_catch_up_services(std::move(services));
+}
+
+void install_dm_inbound() {
+  dm_inbound::set_dm_inbound_services(
+      {.is_self_account = chat_open::is_self_account,
+       .lookup_dm_peer_account_number = chat_open::lookup_dm_peer_account_number});
 }
 
 void install_channel_visibility() {
@@ -219,6 +234,7 @@ void wire_application(const WiringEdges& edges) {
   install_outbox_media(edges);
   install_friendship();
   install_catch_up();
+  install_dm_inbound();
   install_channel_visibility();
   install_le_mode();
   install_shell_handlers();

@@ -13,7 +13,10 @@
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/chat_open.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
+#include "src/ui/app/dm_inbound/dm_inbound_services.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/shell_handlers.h"
@@ -68,6 +71,7 @@ class WiredAppTest : public api::StandInTest {
     api::testing::reset_friendship_services();
     api::testing::reset_outbox_media_backend();
     history_sync::testing::reset_catch_up_services();
+    dm_inbound::set_dm_inbound_services({});
     StandInTest::TearDown();
   }
 
@@ -194,12 +198,30 @@ TEST_F(WiredAppTest, TheSwitchesPushTheUserStateThroughTheSameSchedule) {
   EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
 }
 
+// A direct message the catch-up found is recorded once, as an inbound
+// message and a received chat, and counts as the chat's known activity.
+TEST_F(WiredAppTest, ACaughtUpDirectMessageReachesTheReceivedRecords) {
+  constexpr const char* kRoom = "app-dm:tavikaccountid7-tavikaccountid9";
+  wire::MessageRow row;
+  row.set_author_id("tavikaccountid9");
+  row.set_body("hello seven");
+  row.set_message_id(41);
+  history_sync::apply_caught_up_page(kRoom, {row}, "tavikaccountid7");
+  ASSERT_EQ(inbound_dm_records::INBOUND_DM_MESSAGES.peek().size(), 1u);
+  EXPECT_EQ(inbound_dm_records::INBOUND_DM_MESSAGES.peek()[0].discovery_method(), "opaque-dm");
+  ASSERT_EQ(inbound_dm_records::RECEIVED_DM_CHANNELS.peek().size(), 1u);
+  EXPECT_EQ(inbound_dm_records::RECEIVED_DM_CHANNELS.peek()[0].last_msg_id(), 41);
+  const auto known = history_sync::catch_up_services().known_dm_activity();
+  EXPECT_EQ(known, (std::vector<std::pair<std::string, std::int64_t>>{{kRoom, 41}, {kRoom, 41}}));
+}
+
 // Every member of the wired structs is installed unless the table of missing
 // providers names it; partial entries are installed.
 TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& send = api::send_path_services();
   const auto& friendship = api::friendship_services();
   const auto& catch_up = history_sync::catch_up_services();
+  const auto& inbound = dm_inbound::dm_inbound_services();
   const auto& visibility = api::channel_visibility_services();
   const auto& shell = shell_handler_hooks();
   ASSERT_NE(api::outbox_media_backend(), nullptr);
@@ -235,6 +257,8 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"CatchUpServices::account_display_name", bool(catch_up.account_display_name)},
       {"CatchUpServices::deliver_inbound_dm", bool(catch_up.deliver_inbound_dm)},
       {"CatchUpServices::queue_refresh_tick", bool(catch_up.queue_refresh_tick)},
+      {"DmInboundServices::is_self_account", bool(inbound.is_self_account)},
+      {"DmInboundServices::lookup_dm_peer_account_number", bool(inbound.lookup_dm_peer_account_number)},
       {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
       {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
       {"RealtimeChannelHooks::close", bool(realtime::realtime_channel_hooks().close)},

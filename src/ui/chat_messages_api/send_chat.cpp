@@ -12,6 +12,7 @@
 #include "src/models/clock.h"
 #include "src/models/strict_json.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/dm_genesis/send_blocked.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -42,9 +43,6 @@ auto send_log() { return veltra::log::logger("api"); }
 using InFlight = std::map<std::pair<std::string, std::string>, std::string>;
 veltra::GlobalState<InFlight> SENDS_IN_FLIGHT;
 InFlight& in_flight() { return *SENDS_IN_FLIGHT; }
-
-veltra::GlobalState<std::set<std::string, std::less<>>> BLOCKED_CHANNELS;
-std::set<std::string, std::less<>>& blocked_channels() { return *BLOCKED_CHANNELS; }
 
 // Takes the pair off the in-flight set however the send ends. A sign-out
 // meanwhile gave the set to the next account: then only this send's own
@@ -115,7 +113,7 @@ void show_toast(std::string_view text) {
 
 SendChatError forbidden_refusal(const std::string& channel_id, const std::string& body_text) {
   if (contains_quoted(body_text, "blocked")) {
-    blocked_channels().insert(channel_id);
+    dm_genesis::mark_dm_send_blocked(channel_id);
     return SendChatError::of(Kind::Forbidden);
   }
   const json body = models::parse_json_or_discarded(body_text, "a refusal of a sent message");
@@ -235,8 +233,6 @@ bool is_sendable_chat_id(std::string_view chat_id, std::string_view own) {
   return is_canonical_uuid(chat_id);
 }
 
-bool is_blocked_channel(std::string_view channel_id) { return blocked_channels().contains(channel_id); }
-
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
                                             std::optional<std::string> kind,
                                             std::optional<std::int64_t> reply_to, std::string nonce) {
@@ -318,7 +314,7 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
   const std::uint16_t status = answer.status;
 
   if (answer.is_success()) {
-    blocked_channels().erase(channel_id);
+    dm_genesis::clear_dm_send_blocked(channel_id);
     if (const auto& forget = send_path_services().forget_dm_genesis) forget(channel_id);
     outbox_remove_matching(nonce);
     wire::SendMessageResponse response;

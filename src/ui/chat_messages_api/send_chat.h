@@ -35,8 +35,4 @@ std::vector<std::string> media_references(std::string_view body);
 // Whether `chat_id` names a channel the signed-in account `own` may send to.
 bool is_sendable_chat_id(std::string_view chat_id, std::string_view own);
 
-// Whether the last send to the channel was refused because its recipient
-// blocks the user.
-bool is_blocked_channel(std::string_view channel_id);
-
 }  // namespace tavik::api

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "src/ui/app/dm_genesis/send_blocked.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
@@ -226,7 +227,7 @@ TEST_F(SendChat, RefusalsBecomeSendChatErrors) {
     EXPECT_EQ(toasts_, c.toast.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.toast})
         << c.what;
   }
-  EXPECT_TRUE(is_blocked_channel(kChannel));
+  EXPECT_TRUE(dm_genesis::DM_SEND_BLOCKED.peek().contains(kChannel));
   EXPECT_TRUE(ui_flags::LOBBY_AGE_UNVERIFIED.peek());
   ASSERT_TRUE(ui_flags::MODERATION_STATE.peek());
   EXPECT_FALSE(ui_flags::MODERATION_STATE.peek()->banned);
@@ -235,7 +236,7 @@ TEST_F(SendChat, RefusalsBecomeSendChatErrors) {
   // the moderation notice before reading the body.
   stand_in().reset();
   EXPECT_TRUE(send(kChannel, "after", nonce_of(100)));
-  EXPECT_FALSE(is_blocked_channel(kChannel));
+  EXPECT_FALSE(dm_genesis::DM_SEND_BLOCKED.peek().contains(kChannel));
 }
 
 TEST_F(SendChat, TheServiceRefusesAnOverlongBody) {

@@ -25,6 +25,10 @@ inline veltra::GlobalSignal<GroupLocks> GROUP_LOCKS{detail::no_group_locks};
 // for an empty group id, and no write when an equal record is there.
 void set_group_lock(std::string_view group_id, LockRecord record);
 
+// Removes the group's lock; when there was one and the group-lock notice
+// shows this group, also closes the notice.
+void clear_group_lock(std::string_view group_id);
+
 bool is_group_locked(std::string_view group_id);
 std::optional<LockRecord> group_lock(std::string_view group_id);
 

@@ -1,8 +1,11 @@
 #pragma once
-// The read side of the open incoming friend requests: INCOMING_REQUEST_LIST
-// (display records, in the order they were added) and the set of requests
-// the user already handled. The realtime handler and the user-state sync
-// change them; here they are only read. Main thread only.
+// The open incoming friend requests: INCOMING_REQUEST_LIST (display records,
+// in the order they were added, stored under
+// "app.chat.incoming_friend_requests" and pushed with the user state) and
+// the set of requests the user already handled. The realtime handler changes
+// the list through the writers below, the user-state pull merges into it and
+// saves it. This list is not the friend-state set of incoming requests (account
+// ids); the realtime handler keeps both. Main thread only.
 
 #include <set>
 #include <string>
@@ -26,6 +29,26 @@ std::vector<PendingFriendRequest> load_pending_friend_requests();
 
 inline veltra::GlobalSignal<std::vector<PendingFriendRequest>> INCOMING_REQUEST_LIST{
     load_pending_friend_requests};
+
+// Writes the whole list under the key, entries in their order (an empty list
+// as an empty value, not as a removal). Each writer changes
+// INCOMING_REQUEST_LIST first and then saves its new contents.
+void save_incoming_request_list(const std::vector<PendingFriendRequest>& entries);
+
+// The display text of how a requester found the user, by the request's
+// discovery source: "username", "phone number", "Nearby", "profile link",
+// "group" for any "group:..." source, else "your profile".
+std::string_view friend_request_source_label(std::string_view discovery_source);
+
+// A friend request arrived from `name` (compared exactly): appends {name,
+// the source label, 0 mutual friends, "now", "24 hr"} and saves. False, with
+// nothing changed, for an empty name or one already in the list.
+bool append_incoming_friend_request(std::string_view name, std::string_view discovery_source);
+
+// The request of `name` was accepted, declined or cancelled: removes every
+// entry with that name and saves. False, with nothing saved, when there was
+// none.
+bool remove_incoming_friend_requests(std::string_view name);
 
 // Request names (the same text as PendingFriendRequest.name) the user has
 // answered; absent or undecodable reads as empty.

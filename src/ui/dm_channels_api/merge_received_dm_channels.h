@@ -1,0 +1,38 @@
+#pragma once
+// Merging the server's DM channel list into RECEIVED_DM_CHANNELS. Main
+// thread only.
+
+#include <string>
+#include <vector>
+
+#include "src/ui/dm_channels_api/dm_channel_summary.h"
+
+namespace tavik::dm_channels_api {
+
+// Takes the summaries in server order. Skipped: a channel whose peer is the
+// signed-in account (never while signed out), one that is the user's own
+// chat, the notes row, and a new channel whose non-empty label is taken.
+// The label is "@" + the trimmed user name, else the trimmed display name.
+// A stored chat only gains that label as title and handle label while its
+// title still is its chat id; nothing else of it changes. A new channel is
+// appended (title: the label, else the channel id; first and last seen: now;
+// the summary's method, last message and id). When something changed the
+// list is stored and the signal set, otherwise neither. Then, without
+// waiting, the rooms of the added DM chats are resolved, and after them the
+// first history page of every added chat is loaded, in the order added.
+// Entries are never removed. An empty list does nothing.
+void merge_received_dm_channels(std::vector<DmChannelSummary> summaries);
+
+// A task the merge starts for an added channel.
+struct DmFollowUp {
+  enum class Kind { resolve_room, load_history };
+  Kind kind;
+  std::string target;  // resolve_room: the peer's account id; load_history: the chat id
+  bool operator==(const DmFollowUp&) const = default;
+};
+
+// What the merge starts for channels added as (chat id, peer account id)
+// pairs, in the order it starts them.
+std::vector<DmFollowUp> dm_follow_ups(const std::vector<std::pair<std::string, std::string>>& added);
+
+}  // namespace tavik::dm_channels_api
