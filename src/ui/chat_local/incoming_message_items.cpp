@@ -30,11 +30,11 @@ std::string display_text(const wire::ChatMessage& message, std::string_view trim
 
 }  // namespace
 
-std::vector<IncomingMessageItem> incoming_message_items(
-    const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
-    const std::function<bool(std::string_view text)>& mentions_user) {
-  std::vector<IncomingMessageItem> items;
-  items.reserve(messages.size());
+void append_incoming_message_items(const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms,
+                                   bool include_all,
+                                   const std::function<bool(std::string_view text)>& mentions_user,
+                                   std::vector<IncomingMessageItem>& items) {
+  items.reserve(items.size() + messages.size());
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     const wire::ChatMessage& m = *it;
     if (m.is_outgoing()) continue;
@@ -42,17 +42,23 @@ std::vector<IncomingMessageItem> incoming_message_items(
     if (trimmed.empty() || body_markers::starts_with_chat_audit(trimmed)) continue;
     if (!include_all && m.sent_at_ts() != 0 && saturating_ms(m.sent_at_ts()) <= cutoff_ms) continue;
 
-    IncomingMessageItem item;
+    IncomingMessageItem& item = items.emplace_back();
     item.local_id = m.id();
     item.has_send_time = m.sent_at_ts() > 0;
     item.send_time = m.sent_at_ts();
     if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
-    item.reactions.assign(m.reactions().begin(), m.reactions().end());
+    item.reactions = &m.reactions();
     item.display_text = display_text(m, trimmed, mentions_user);
     if (m.has_sender_id()) item.sender_id = m.sender_id();
     item.censored = m.censored();
-    items.push_back(std::move(item));
   }
+}
+
+std::vector<IncomingMessageItem> incoming_message_items(
+    const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
+    const std::function<bool(std::string_view text)>& mentions_user) {
+  std::vector<IncomingMessageItem> items;
+  append_incoming_message_items(messages, cutoff_ms, include_all, mentions_user, items);
   return items;
 }
 
