@@ -18,6 +18,14 @@ std::int64_t saturating_ms(std::int64_t seconds) {
   return seconds < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
 }
 
+// A text whose first and last bytes are visible ASCII is its own trim; most
+// are, and the full trim decodes a character at each end.
+std::string_view trimmed_text(std::string_view text) {
+  const auto visible = [](char c) { return c > ' ' && c < '\x7f'; };
+  if (!text.empty() && visible(text.front()) && visible(text.back())) return text;
+  return models::trim_white_space(text);
+}
+
 std::string display_text(const wire::ChatMessage& message, std::string_view trimmed,
                          const std::function<bool(std::string_view)>& mentions_user) {
   if (message.censored()) return message.text();
@@ -30,29 +38,35 @@ std::string display_text(const wire::ChatMessage& message, std::string_view trim
 
 }  // namespace
 
-std::vector<IncomingMessageItem> incoming_message_items(
-    const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
-    const std::function<bool(std::string_view text)>& mentions_user) {
-  std::vector<IncomingMessageItem> items;
-  items.reserve(messages.size());
+void append_incoming_message_items(const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms,
+                                   bool include_all,
+                                   const std::function<bool(std::string_view text)>& mentions_user,
+                                   std::vector<IncomingMessageItem>& items) {
+  items.reserve(items.size() + messages.size());
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     const wire::ChatMessage& m = *it;
     if (m.is_outgoing()) continue;
-    const std::string_view trimmed = models::trim_white_space(m.text());
+    const std::string_view trimmed = trimmed_text(m.text());
     if (trimmed.empty() || body_markers::starts_with_chat_audit(trimmed)) continue;
     if (!include_all && m.sent_at_ts() != 0 && saturating_ms(m.sent_at_ts()) <= cutoff_ms) continue;
 
-    IncomingMessageItem item;
+    IncomingMessageItem& item = items.emplace_back();
     item.local_id = m.id();
     item.has_send_time = m.sent_at_ts() > 0;
     item.send_time = m.sent_at_ts();
     if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
-    item.reactions.assign(m.reactions().begin(), m.reactions().end());
+    item.reactions = &m.reactions();
     item.display_text = display_text(m, trimmed, mentions_user);
     if (m.has_sender_id()) item.sender_id = m.sender_id();
     item.censored = m.censored();
-    items.push_back(std::move(item));
   }
+}
+
+std::vector<IncomingMessageItem> incoming_message_items(
+    const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
+    const std::function<bool(std::string_view text)>& mentions_user) {
+  std::vector<IncomingMessageItem> items;
+  append_incoming_message_items(messages, cutoff_ms, include_all, mentions_user, items);
   return items;
 }
 

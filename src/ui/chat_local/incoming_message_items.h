@@ -1,11 +1,14 @@
 #pragma once
 // The incoming messages of a chat as items for notifications and the Home
-// feed, newest first.
+// feed, newest first. An item borrows its reactions and sender id from its
+// message: it is valid while the message list it came from lives and is not
+// changed.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "wire/proto/chat_messages.pb.h"
@@ -17,9 +20,12 @@ struct IncomingMessageItem {
   bool has_send_time = false;  // the send time is above 0
   std::int64_t send_time = 0;  // Unix seconds
   std::optional<std::int64_t> server_message_id;
-  std::vector<wire::ChatMessageReaction> reactions;
+  // Never null: an item that did not come from a message points at an empty
+  // list.
+  const google::protobuf::RepeatedPtrField<wire::ChatMessageReaction>* reactions =
+      &wire::ChatMessage::default_instance().reactions();
   std::string display_text;
-  std::optional<std::string> sender_id;
+  std::optional<std::string_view> sender_id;
   bool censored = false;
 };
 
@@ -32,5 +38,12 @@ struct IncomingMessageItem {
 std::vector<IncomingMessageItem> incoming_message_items(
     const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms, bool include_all,
     const std::function<bool(std::string_view text)>& mentions_user = {});
+
+// The same items appended to `items`, so that one vector serves every chat
+// of a build.
+void append_incoming_message_items(const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms,
+                                   bool include_all,
+                                   const std::function<bool(std::string_view text)>& mentions_user,
+                                   std::vector<IncomingMessageItem>& items);
 
 }  // namespace tavik::chat_local

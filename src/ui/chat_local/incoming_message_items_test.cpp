@@ -56,8 +56,8 @@ TEST(IncomingMessageItems, DisplayTextAndCarriedFields) {
   EXPECT_EQ(items[0].display_text, "plain");
   EXPECT_EQ(items[0].server_message_id, 99);
   EXPECT_EQ(items[0].sender_id, "tavikaccountid7");
-  ASSERT_EQ(items[0].reactions.size(), 1u);
-  EXPECT_EQ(items[0].reactions[0].emoji(), "👍");
+  ASSERT_EQ(items[0].reactions->size(), 1u);
+  EXPECT_EQ(items[0].reactions->Get(0).emoji(), "👍");
   EXPECT_TRUE(items[0].has_send_time);
   EXPECT_EQ(items[0].send_time, 10);
   EXPECT_EQ(items[1].display_text, "  [voice:https://x/v.m4a]  ");  // censored: as it is

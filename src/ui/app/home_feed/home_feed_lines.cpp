@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 #include <fmt/format.h>
@@ -87,20 +89,37 @@ std::vector<std::string> entry_chats(const ChatListEntry& entry) {
   return chats;
 }
 
-// A received record as an item, unless it is already shown (cached, taken,
-// or the same body at the same millisecond as one taken).
-void take_inbound_records(std::string_view chat_id, const std::vector<wire::ChatMessage>& cached,
-                          const FeedContext& context, std::vector<IncomingMessageItem>& items) {
-  std::set<std::int64_t> cached_ids;
-  for (const wire::ChatMessage& m : cached) {
-    if (m.has_server_message_id()) cached_ids.insert(m.server_message_id());
-  }
-  std::set<std::int64_t> taken_ids;
-  std::set<std::pair<std::string, std::int64_t>> taken_bodies;
+// Each chat's received records, in the order they are stored.
+using InboundByChat = std::map<std::string_view, std::vector<const wire::InboundDmMessage*>, std::less<>>;
+
+InboundByChat inbound_by_chat() {
+  InboundByChat by_chat;
   for (const wire::InboundDmMessage& r : inbound_dm_records::INBOUND_DM_MESSAGES.read()) {
-    if (r.chat_id() != chat_id || r.msg_id() == 0 || r.body().empty()) continue;
+    by_chat[r.chat_id()].push_back(&r);
+  }
+  return by_chat;
+}
+
+// A received record as an item, unless it is already shown (cached, taken,
+// or the same body at the same millisecond as one taken). `cached_ids` is
+// scratch room, reused from chat to chat.
+void take_inbound_records(const std::vector<const wire::InboundDmMessage*>& records,
+                          const std::vector<wire::ChatMessage>& cached, const FeedContext& context,
+                          std::vector<IncomingMessageItem>& items, std::vector<std::int64_t>& cached_ids) {
+  cached_ids.clear();
+  for (const wire::ChatMessage& m : cached) {
+    if (m.has_server_message_id()) cached_ids.push_back(m.server_message_id());
+  }
+  if (!std::is_sorted(cached_ids.begin(), cached_ids.end())) std::sort(cached_ids.begin(), cached_ids.end());
+  std::set<std::int64_t> taken_ids;
+  std::set<std::pair<std::string_view, std::int64_t>> taken_bodies;
+  for (const wire::InboundDmMessage* record : records) {
+    const wire::InboundDmMessage& r = *record;
+    if (r.msg_id() == 0 || r.body().empty()) continue;
     if (body_markers::starts_with_chat_audit(models::trim_white_space(r.body()))) continue;
-    if (cached_ids.contains(r.msg_id()) || taken_ids.contains(r.msg_id())) continue;
+    if (std::binary_search(cached_ids.begin(), cached_ids.end(), r.msg_id()) ||
+        taken_ids.contains(r.msg_id()))
+      continue;
     const std::int64_t ms = (r.msg_id() >> 22) + kSnowflakeEpochMs;
     if (!taken_bodies.emplace(r.body(), ms).second) continue;
     taken_ids.insert(r.msg_id());
@@ -145,7 +164,11 @@ class SenderNames {
   }
 
  private:
-  std::map<std::string, std::string, std::less<>> names_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> names_;
 };
 
 // How one chat's lines name their writer: the DM genesis record, the method
@@ -172,39 +195,67 @@ ChatNaming chat_naming(const ChatListEntry& entry, std::string_view chat_id,
   return naming;
 }
 
-// The name a line gives the one who wrote it; `scratch` holds it when it is
-// built here.
-const std::string& shown_name(const ChatListEntry& entry, std::string_view chat_id, const ChatNaming& naming,
-                              const IncomingMessageItem& item, SenderNames& senders,
-                              const std::vector<wire::ChatMessage>& cached, std::string& scratch) {
-  const std::string* name = &naming.direct_name;
-  if (entry.is_group) {
-    if (naming.has_genesis) {
-      scratch = api::dm_peer_display_name(chat_id, senders.of(item), cached);
-      name = &scratch;
-    } else {
-      name = &senders.of(item);
-    }
+// The items by server message id, highest first (none counts as 0), equal
+// ids in the order given. The cached items and the records taken after them
+// are each in that order already as a rule, so they are merged into `order`
+// (reused from chat to chat); else sorted.
+const std::vector<const IncomingMessageItem*>& newest_first(const std::vector<IncomingMessageItem>& items,
+                                                            std::size_t from_cache,
+                                                            std::vector<const IncomingMessageItem*>& order) {
+  const auto newer = [](const IncomingMessageItem& a, const IncomingMessageItem& b) {
+    return a.server_message_id.value_or(0) > b.server_message_id.value_or(0);
+  };
+  const auto middle = items.begin() + static_cast<std::ptrdiff_t>(from_cache);
+  order.clear();
+  order.reserve(items.size());
+  if (std::is_sorted(items.begin(), middle, newer) && std::is_sorted(middle, items.end(), newer)) {
+    auto a = items.begin();
+    auto b = middle;
+    while (a != middle && b != items.end()) order.push_back(newer(*b, *a) ? &*b++ : &*a++);
+    for (; a != middle; ++a) order.push_back(&*a);
+    for (; b != items.end(); ++b) order.push_back(&*b);
+  } else {
+    for (const IncomingMessageItem& item : items) order.push_back(&item);
+    std::stable_sort(
+        order.begin(), order.end(),
+        [&newer](const IncomingMessageItem* a, const IncomingMessageItem* b) { return newer(*a, *b); });
   }
-  if (naming.name_alone) return *name;
-  scratch = *name + " " + entry.handle_label;
-  return scratch;
+  return order;
 }
 
-std::string line_text(const ChatListEntry& entry, const std::string& name, IncomingMessageItem& item,
-                      const FeedContext& context) {
-  if (context.stands_alone(item.display_text)) return std::move(item.display_text);
+// The words between a line's name and its preview, the same for all of one
+// chat's lines.
+std::string line_middle(const ChatListEntry& entry) {
   if (entry.is_group) {
-    if (entry.unread > 0)
-      return fmt::format("{} mentioned you in {} - {}", name, entry.title, item.display_text);
-    return fmt::format("{} posted in {} - {}", name, entry.title, item.display_text);
+    return entry.unread > 0 ? fmt::format(" mentioned you in {} - ", entry.title)
+                            : fmt::format(" posted in {} - ", entry.title);
   }
   const std::string phrase = entry.discovery_method
                                  ? message_texts::dm_genesis_method_label(*entry.discovery_method)
                                  : std::string();
-  if (!phrase.empty())
-    return fmt::format("{} direct messaged you {} \u2014 {}", name, phrase, item.display_text);
-  return fmt::format("{} direct messaged you \u2014 {}", name, item.display_text);
+  if (!phrase.empty()) return fmt::format(" direct messaged you {} \u2014 ", phrase);
+  return std::string(" direct messaged you \u2014 ");
+}
+
+// The line's text: the preview alone when it stands alone, else the name the
+// line gives its writer, the chat's middle words and the preview. `scratch`
+// holds a name built here.
+std::string_view line_text(const ChatListEntry& entry, std::string_view chat_id, const ChatNaming& naming,
+                           std::string_view middle, const IncomingMessageItem& item, SenderNames& senders,
+                           const std::vector<wire::ChatMessage>& cached, const FeedContext& context,
+                           std::string& scratch, FeedTextStore& texts) {
+  if (context.stands_alone(item.display_text)) return texts.keep(item.display_text);
+  std::string_view name = naming.direct_name;
+  if (entry.is_group) {
+    if (naming.has_genesis) {
+      scratch = api::dm_peer_display_name(chat_id, senders.of(item), cached);
+      name = scratch;
+    } else {
+      name = senders.of(item);
+    }
+  }
+  if (naming.name_alone) return texts.join({name, middle, item.display_text});
+  return texts.join({name, " ", entry.handle_label, middle, item.display_text});
 }
 
 std::uint32_t saturating_id(std::size_t n) {
@@ -216,47 +267,71 @@ bool is_kept(const ChatListEntry& entry, const KeptEntries& kept) {
   return entry.id != chat_list::kSelfNotesEntryId && kept.contains(entry.id);
 }
 
-// Orders lines by their time, oldest first, keeping equal times in the order
-// given: `lines` read backwards from `reversed_end`, then the rest forwards.
-void sort_by_time(std::vector<FeedLine>& lines, std::size_t reversed_end) {
-  std::vector<std::pair<std::int64_t, std::size_t>> keys;
+// Puts the lines in order of their time, oldest first, keeping equal times in
+// the order given: the lines read backwards from `reversed_end`, then the
+// rest forwards. Only positions move: the lines of different chats
+// interleave in time, and moving the lines themselves cost a cache miss each.
+void order_by_time(FeedLines& feed, std::size_t reversed_end) {
+  const std::vector<FeedLine>& lines = feed.lines;
+  std::vector<std::pair<std::int64_t, std::uint32_t>> keys;
   keys.reserve(lines.size());
-  for (std::size_t i = reversed_end; i-- > 0;) keys.emplace_back(feed_line_time(lines[i].message), i);
+  for (std::size_t i = reversed_end; i-- > 0;)
+    keys.emplace_back(feed_line_time(lines[i]), static_cast<std::uint32_t>(i));
   for (std::size_t i = reversed_end; i < lines.size(); ++i)
-    keys.emplace_back(feed_line_time(lines[i].message), i);
+    keys.emplace_back(feed_line_time(lines[i]), static_cast<std::uint32_t>(i));
   std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<FeedLine> sorted;
-  sorted.reserve(lines.size());
-  for (const auto& [_, i] : keys) sorted.push_back(std::move(lines[i]));
-  lines = std::move(sorted);
+  feed.order.clear();
+  feed.order.reserve(keys.size());
+  for (const auto& [_, i] : keys) feed.order.push_back(i);
+}
+
+// Puts the lines in order of sent_at_ts, oldest first, keeping equal times in
+// the order built.
+void order_by_sent_at(FeedLines& feed) {
+  feed.order.resize(feed.lines.size());
+  std::iota(feed.order.begin(), feed.order.end(), 0u);
+  std::stable_sort(feed.order.begin(), feed.order.end(),
+                   [&lines = feed.lines](std::uint32_t a, std::uint32_t b) {
+                     return lines[a].sent_at_ts < lines[b].sent_at_ts;
+                   });
+}
+
+void sort_by_sent_at(std::vector<FeedLine>& lines) {
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const FeedLine& a, const FeedLine& b) { return a.sent_at_ts < b.sent_at_ts; });
+}
+
+// A system message (a Home event) as a line that opens nothing.
+FeedLine system_line(const wire::ChatMessage& m, FeedTextStore& texts) {
+  FeedLine line;
+  line.text = texts.keep(m.text());
+  line.time = texts.keep(m.time());
+  line.sent_at_ts = m.sent_at_ts();
+  line.id = m.id();
+  line.is_outgoing = m.is_outgoing();
+  line.censored = m.censored();
+  return line;
 }
 
 // The notes (while the switch is on) and the stored Home events, by time.
-std::vector<FeedLine> side_lines() {
+std::vector<FeedLine> side_lines(FeedTextStore& texts) {
   std::vector<FeedLine> side;
   if (app_switches::SHOW_SELF_NOTES.read()) {
     for (const store::SelfNoteRecord& note : self_notes::SELF_NOTES.read().entries()) {
-      wire::ChatMessage m;
-      m.set_id(note.id() > std::numeric_limits<std::uint32_t>::max() - kSelfNoteIdOffset
-                   ? std::numeric_limits<std::uint32_t>::max()
-                   : note.id() + kSelfNoteIdOffset);
-      m.set_text(note.text());
-      if (note.has_reply_to()) m.set_reply_to(note.reply_to());
-      if (note.has_client_nonce()) m.set_client_nonce(note.client_nonce());
-      if (note.has_server_message_id()) m.set_server_message_id(note.server_message_id());
-      m.set_sent_at_ts(note.created_at());
-      m.set_time(device_time::format_time_ago(note.created_at()));
-      m.set_is_outgoing(true);
-      m.set_is_delivered(true);
-      side.push_back({std::move(m), {}});
+      FeedLine& line = side.emplace_back();
+      line.id = note.id() > std::numeric_limits<std::uint32_t>::max() - kSelfNoteIdOffset
+                    ? std::numeric_limits<std::uint32_t>::max()
+                    : note.id() + kSelfNoteIdOffset;
+      line.text = texts.keep(note.text());
+      line.sent_at_ts = note.created_at();
+      line.time = texts.keep(device_time::format_time_ago(note.created_at()));
+      line.is_outgoing = true;
     }
   }
   for (const store::HomeEventRecord& event : home_notifications::HOME_FEED_EVENTS.read()) {
-    side.push_back({chat_list::system_note_preview(event), {}});
+    side.push_back(system_line(chat_list::system_note_preview(event), texts));
   }
-  std::stable_sort(side.begin(), side.end(), [](const FeedLine& a, const FeedLine& b) {
-    return a.message.sent_at_ts() < b.message.sent_at_ts();
-  });
+  sort_by_sent_at(side);
   return side;
 }
 
@@ -288,9 +363,11 @@ std::optional<std::int64_t> parse_short_date(std::string_view label) {
 
 }  // namespace
 
-std::int64_t feed_line_time(const wire::ChatMessage& message) {
-  if (message.sent_at_ts() > 0) return message.sent_at_ts();
-  const std::string& label = message.time();
+namespace {
+
+std::int64_t line_time(std::int64_t sent_at_ts, std::string_view label_view) {
+  if (sent_at_ts > 0) return sent_at_ts;
+  const std::string label(label_view);
   long long n = 0;
   char unit[16] = {};
   if (std::sscanf(label.c_str(), "%lld %15s ago", &n, unit) == 2 && label.ends_with(" ago")) {
@@ -310,11 +387,20 @@ std::int64_t feed_line_time(const wire::ChatMessage& message) {
   return parse_short_date(label).value_or(0);
 }
 
-std::vector<FeedLine> build_incoming_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
-                                          chat_list::CachedLists& lists) {
+}  // namespace
+
+std::int64_t feed_line_time(const wire::ChatMessage& message) {
+  return line_time(message.sent_at_ts(), message.time());
+}
+
+std::int64_t feed_line_time(const FeedLine& line) { return line_time(line.sent_at_ts, line.time); }
+
+FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
+                              chat_list::CachedLists& lists) {
   const FeedContext context = feed_context();
   SenderNames senders;
   const auto mentions = [&context](std::string_view text) { return context.mentions_user(text); };
+  const InboundByChat inbound = inbound_by_chat();
 
   // The chats of the kept entries, and room for a line per message.
   std::vector<std::pair<const ChatListEntry*, std::vector<std::string>>> walk;
@@ -324,51 +410,56 @@ std::vector<FeedLine> build_incoming_feed(const std::vector<ChatListEntry>& entr
     walk.emplace_back(&entry, entry_chats(entry));
     for (const std::string& chat_id : walk.back().second) room += lists.of(chat_id).size();
   }
-  std::vector<FeedLine> lines;
+  FeedLines feed;
+  std::vector<FeedLine>& lines = feed.lines;
   lines.reserve(room);
+  std::vector<IncomingMessageItem> items;
+  std::vector<const IncomingMessageItem*> order;
+  std::vector<std::int64_t> cached_ids;
+  std::string scratch;
   for (const auto& [entry_ptr, chats] : walk) {
     const ChatListEntry& entry = *entry_ptr;
+    const std::string middle = line_middle(entry);
     for (const std::string& chat_id : chats) {
       const std::vector<wire::ChatMessage>& cached = lists.of(chat_id);
       const ChatNaming naming = chat_naming(entry, chat_id, cached);
-      std::vector<IncomingMessageItem> items = chat_local::incoming_message_items(
-          cached, entry.is_group ? last_opened_ms(chat_id) : 0, !entry.is_group, mentions);
-      if (!entry.is_group) take_inbound_records(chat_id, cached, context, items);
-      const auto newer = [](const IncomingMessageItem& a, const IncomingMessageItem& b) {
-        return a.server_message_id.value_or(0) > b.server_message_id.value_or(0);
-      };
-      if (!std::is_sorted(items.begin(), items.end(), newer))
-        std::stable_sort(items.begin(), items.end(), newer);
-      std::string scratch;
-      for (IncomingMessageItem& item : items) {
-        const std::string& name = shown_name(entry, chat_id, naming, item, senders, cached, scratch);
-        const std::uint32_t id = saturating_id(lines.size() + 1);
+      items.clear();
+      chat_local::append_incoming_message_items(cached, entry.is_group ? last_opened_ms(chat_id) : 0,
+                                                !entry.is_group, mentions, items);
+      const std::size_t from_cache = items.size();
+      if (!entry.is_group) {
+        if (auto it = inbound.find(chat_id); it != inbound.end())
+          take_inbound_records(it->second, cached, context, items, cached_ids);
+      }
+      for (const IncomingMessageItem* item_ptr : newest_first(items, from_cache, order)) {
+        const IncomingMessageItem& item = *item_ptr;
         FeedLine& line = lines.emplace_back();
+        line.text =
+            line_text(entry, chat_id, naming, middle, item, senders, cached, context, scratch, feed.texts);
+        if (item.has_send_time) {
+          line.time = feed.texts.keep(device_time::format_time_ago(item.send_time));
+          line.sent_at_ts = item.send_time;
+        } else {
+          line.time = feed.texts.keep(entry.time_label);
+        }
+        line.id = saturating_id(lines.size());
+        line.censored = item.censored;
         line.entry_id = entry.id;
-        wire::ChatMessage& m = line.message;
-        m.set_text(line_text(entry, name, item, context));
-        m.set_time(item.has_send_time ? device_time::format_time_ago(item.send_time) : entry.time_label);
-        m.set_sent_at_ts(item.has_send_time ? item.send_time : 0);
-        m.set_id(id);
-        m.set_is_outgoing(false);
-        m.set_is_delivered(true);
-        m.set_censored(item.censored);
-        for (auto& reaction : item.reactions) *m.add_reactions() = std::move(reaction);
-        if (item.sender_id) m.set_sender_id(std::move(*item.sender_id));
       }
     }
   }
   // Newest first so far; the sort reads them backwards, then the side lines.
   const std::size_t incoming = lines.size();
-  for (FeedLine& line : side_lines()) lines.push_back(std::move(line));
-  sort_by_time(lines, incoming);
-  return lines;
+  for (FeedLine& line : side_lines(feed.texts)) lines.push_back(line);
+  order_by_time(feed, incoming);
+  return feed;
 }
 
-std::vector<FeedLine> build_outgoing_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
-                                          chat_list::CachedLists& lists) {
+FeedLines build_outgoing_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
+                              chat_list::CachedLists& lists) {
   const FeedContext context = feed_context();
-  std::vector<FeedLine> lines;
+  FeedLines feed;
+  std::vector<FeedLine>& lines = feed.lines;
   for (const ChatListEntry& entry : entries) {
     if (!is_kept(entry, kept)) continue;
     const std::string prefix =
@@ -377,49 +468,49 @@ std::vector<FeedLine> build_outgoing_feed(const std::vector<ChatListEntry>& entr
                                      api::dm_peer_display_name(entry.id, entry.title, lists.of(entry.id)));
     for (const wire::ChatMessage& sent : lists.of(entry.id)) {
       if (!sent.is_outgoing()) continue;
-      wire::ChatMessage m = sent;
-      if (!sent.censored() && !context.stands_alone(sent.text())) {
-        m.set_text(
-            fmt::format("{}: {}", prefix, body_markers::message_body_label(sent.text(), std::nullopt)));
-      }
-      m.set_time(sent.sent_at_ts() > 0 ? device_time::format_time_ago(sent.sent_at_ts()) : entry.time_label);
-      lines.push_back({std::move(m), entry.id});
+      FeedLine& line = lines.emplace_back();
+      line.text =
+          !sent.censored() && !context.stands_alone(sent.text())
+              ? feed.texts.join({prefix, ": ", body_markers::message_body_label(sent.text(), std::nullopt)})
+              : feed.texts.keep(sent.text());
+      line.time = feed.texts.keep(sent.sent_at_ts() > 0 ? device_time::format_time_ago(sent.sent_at_ts())
+                                                        : entry.time_label);
+      line.sent_at_ts = sent.sent_at_ts();
+      line.id = sent.id();
+      line.is_outgoing = true;
+      line.censored = sent.censored();
+      line.entry_id = entry.id;
     }
   }
-  std::stable_sort(lines.begin(), lines.end(), [](const FeedLine& a, const FeedLine& b) {
-    return a.message.sent_at_ts() < b.message.sent_at_ts();
-  });
-  return lines;
+  order_by_sent_at(feed);
+  return feed;
 }
 
-std::vector<FeedLine> build_le_feed(const InspectedFeed& data) {
-  std::vector<FeedLine> lines;
+FeedLines build_le_feed(const InspectedFeed& data) {
+  FeedLines feed;
+  std::vector<FeedLine>& lines = feed.lines;
   for (const store::HomeEventRecord& event : data.home_events) {
-    lines.push_back({chat_list::system_note_preview(event), {}});
+    lines.push_back(system_line(chat_list::system_note_preview(event), feed.texts));
   }
   for (const InspectedFeedMessage& message : data.messages) {
     if (models::trim_white_space(message.text).empty()) continue;
-    wire::ChatMessage m;
-    m.set_id(saturating_id(lines.size() + 1));
-    m.set_text(fmt::format("{}: {}", message.sender, message.text));
-    m.set_sent_at_ts(message.sent_at_ts);
-    m.set_time(device_time::format_time_ago(message.sent_at_ts));
-    m.set_is_delivered(true);
-    lines.push_back({std::move(m), {}});
+    FeedLine& line = lines.emplace_back();
+    line.id = saturating_id(lines.size());
+    line.text = feed.texts.join({message.sender, ": ", message.text});
+    line.sent_at_ts = message.sent_at_ts;
+    line.time = feed.texts.keep(device_time::format_time_ago(message.sent_at_ts));
   }
-  std::stable_sort(lines.begin(), lines.end(), [](const FeedLine& a, const FeedLine& b) {
-    return a.message.sent_at_ts() < b.message.sent_at_ts();
-  });
-  return lines;
+  order_by_sent_at(feed);
+  return feed;
 }
 
-std::vector<FeedLine> build_home_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept) {
+FeedLines build_home_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept) {
   chat_list::CachedLists lists;
   return build_home_feed(entries, kept, lists);
 }
 
-std::vector<FeedLine> build_home_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
-                                      chat_list::CachedLists& lists) {
+FeedLines build_home_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
+                          chat_list::CachedLists& lists) {
   if (le_mode::is_le_mode_active()) {
     InspectedFeed data;
     for (const auto& saved : le_inspect_data::le_inspect_saved()) {

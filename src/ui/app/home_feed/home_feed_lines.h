@@ -6,11 +6,15 @@
 // builds them re-renders when one changes. Nothing here writes. Main thread
 // only.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "src/ui/app/home_feed/feed_text_store.h"
 #include "src/ui/chat_list/chat_list_rows/cached_lists.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
 #include "src/ui/local_store/proto/home_events.pb.h"
@@ -18,11 +22,63 @@
 
 namespace tavik::home_feed {
 
-// One line and the chat-list entry it opens ("" for a line that opens
-// nothing: a note, an event, a Law Enforcement line).
+// One line as the feed shows it. Only what the view reads is kept: the
+// feed builds over a hundred thousand of them per render.
 struct FeedLine {
-  wire::ChatMessage message;
-  std::string entry_id;
+  std::string_view text;        // in the FeedLines' text store
+  std::string_view time;        // the time label, in the same store
+  std::int64_t sent_at_ts = 0;  // Unix seconds; 0 when unknown
+  std::uint32_t id = 0;
+  bool is_outgoing = false;
+  bool censored = false;
+  // The chat-list entry the line opens, "" for a line that opens nothing (a
+  // note, an event, a Law Enforcement line). It views the id of the entry
+  // the line was built from: valid while those entries live unchanged.
+  std::string_view entry_id;
+};
+
+// The lines of one build and the store that holds their texts: a line's
+// texts are valid while the FeedLines it came from lives. Read in feed order
+// (oldest first) through the accessors; the lines themselves stay where they
+// were built and only their positions are sorted.
+struct FeedLines {
+  std::vector<FeedLine> lines;       // in the order built
+  std::vector<std::uint32_t> order;  // positions in `lines`, in feed order
+  FeedTextStore texts;
+
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = FeedLine;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const FeedLine*;
+    using reference = const FeedLine&;
+    Iterator() = default;
+    Iterator(const FeedLines* feed, std::size_t at) : feed_(feed), at_(at) {}
+    reference operator*() const { return (*feed_)[at_]; }
+    pointer operator->() const { return &(*feed_)[at_]; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator before = *this;
+      ++at_;
+      return before;
+    }
+    bool operator==(const Iterator&) const = default;
+
+   private:
+    const FeedLines* feed_ = nullptr;
+    std::size_t at_ = 0;
+  };
+
+  std::size_t size() const { return order.size(); }
+  bool empty() const { return order.empty(); }
+  const FeedLine& operator[](std::size_t i) const { return lines[order[i]]; }
+  const FeedLine& front() const { return (*this)[0]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
 };
 
 // The entry ids the Home feed filter keeps.
@@ -31,12 +87,12 @@ using KeptEntries = std::set<std::string, std::less<>>;
 // Lines about other people's messages in the kept entries, with the notes
 // (while SHOW_SELF_NOTES is on) and the stored Home events, oldest first.
 // Cached lists are read through `lists`, shared with the rows' build.
-std::vector<FeedLine> build_incoming_feed(const std::vector<chat_list::ChatListEntry>& entries,
-                                          const KeptEntries& kept, chat_list::CachedLists& lists);
+FeedLines build_incoming_feed(const std::vector<chat_list::ChatListEntry>& entries, const KeptEntries& kept,
+                              chat_list::CachedLists& lists);
 
 // The user's own messages in the kept entries, oldest first.
-std::vector<FeedLine> build_outgoing_feed(const std::vector<chat_list::ChatListEntry>& entries,
-                                          const KeptEntries& kept, chat_list::CachedLists& lists);
+FeedLines build_outgoing_feed(const std::vector<chat_list::ChatListEntry>& entries, const KeptEntries& kept,
+                              chat_list::CachedLists& lists);
 
 // What an inspection shows in the feed.
 struct InspectedFeedMessage {
@@ -51,20 +107,24 @@ struct InspectedFeed {
 
 // Events as system lines and messages as "sender: text" (blank texts left
 // out), ordered by send time, oldest first.
-std::vector<FeedLine> build_le_feed(const InspectedFeed& data);
+FeedLines build_le_feed(const InspectedFeed& data);
 
 // The feed the Home and Notifications tabs show now: the Law Enforcement
 // feed while that mode is on (from the inspected saved messages), else the
 // Outgoing view while OCD_OUTGOING_TAB and HOME_OUTGOING_VIEW are both on,
 // else the incoming feed.
-std::vector<FeedLine> build_home_feed(const std::vector<chat_list::ChatListEntry>& entries,
-                                      const KeptEntries& kept, chat_list::CachedLists& lists);
-std::vector<FeedLine> build_home_feed(const std::vector<chat_list::ChatListEntry>& entries,
-                                      const KeptEntries& kept);
+FeedLines build_home_feed(const std::vector<chat_list::ChatListEntry>& entries, const KeptEntries& kept,
+                          chat_list::CachedLists& lists);
+FeedLines build_home_feed(const std::vector<chat_list::ChatListEntry>& entries, const KeptEntries& kept);
+// Lines view their entries' ids, so the entries must outlive them.
+FeedLines build_home_feed(std::vector<chat_list::ChatListEntry>&&, const KeptEntries&,
+                          chat_list::CachedLists&) = delete;
+FeedLines build_home_feed(std::vector<chat_list::ChatListEntry>&&, const KeptEntries&) = delete;
 
 // The time a line is ordered by: its sent_at_ts when above 0, else the time
 // its relative label ("5 mins ago", "Mar 7, 2025") stands for; 0 when the
 // label names no time.
 std::int64_t feed_line_time(const wire::ChatMessage& message);
+std::int64_t feed_line_time(const FeedLine& line);
 
 }  // namespace tavik::home_feed

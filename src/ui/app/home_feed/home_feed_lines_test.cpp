@@ -45,7 +45,7 @@ class HomeFeedLines : public ::testing::Test {
     const auto entries = chat_list::build_chat_list_rows();
     std::vector<std::string> out;
     for (const FeedLine& line : build_home_feed(entries, home_feed_kept_entries(entries))) {
-      out.push_back(line.message.text());
+      out.emplace_back(line.text);
     }
     return out;
   }
@@ -186,8 +186,8 @@ TEST_F(HomeFeedLines, SelfNotesFollowTheSwitchAndTakeTheirPlaceInTime) {
 
   const auto entries = chat_list::build_chat_list_rows();
   const auto lines = build_home_feed(entries, home_feed_kept_entries(entries));
-  EXPECT_TRUE(lines.front().message.is_outgoing());
-  EXPECT_EQ(lines.front().message.id(), 60'001u);
+  EXPECT_TRUE(lines.front().is_outgoing);
+  EXPECT_EQ(lines.front().id, 60'001u);
   EXPECT_TRUE(lines.front().entry_id.empty());
 }
 
@@ -280,7 +280,7 @@ TEST_F(HomeFeedLines, LawEnforcementFeedComesFromTheInspectedData) {
   data.messages = {
       {"zed", "later", now_s() - 10}, {"amy", "   ", now_s() - 20}, {"amy", "earlier", now_s() - 40}};
   std::vector<std::string> got;
-  for (const auto& line : build_le_feed(data)) got.push_back(line.message.text());
+  for (const auto& line : build_le_feed(data)) got.emplace_back(line.text);
   EXPECT_EQ(got, (std::vector<std::string>{"amy: earlier", "An event", "zed: later"}));
 
   // In the mode, the local stores are not shown.

@@ -85,13 +85,13 @@ Element pill(std::string id_text, std::string label, bool on, bool outgoing) {
 Element line_row(std::size_t index, const FeedLine& line,
                  const veltra::Callback<chat_list::ChatListEntry>& open) {
   using namespace veltra::html;
-  const wire::ChatMessage& m = line.message;
-  auto click = line.entry_id.empty() ? Attr::nothing() : on_click([entry_id = line.entry_id, open] {
-    open_listed_chat_alt_handler(entry_id, open);
-  });
+  auto click =
+      line.entry_id.empty() ? Attr::nothing() : on_click([entry_id = std::string(line.entry_id), open] {
+        open_listed_chat_alt_handler(entry_id, open);
+      });
   return div({key("home-line-" + std::to_string(index)), class_("home-feed-line"),
-              style(m.is_outgoing() ? kOwnLine : kLine), std::move(click)},
-             div({}, m.text()), div({style(kLineTime)}, m.time()));
+              style(line.is_outgoing ? kOwnLine : kLine), std::move(click)},
+             div({}, std::string(line.text)), div({style(kLineTime)}, std::string(line.time)));
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ Element HomeFeed(const HomeFeedProps& p) {
 
   chat_list::CachedLists lists;
   const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows(lists);
-  const std::vector<FeedLine> lines = build_home_feed(entries, home_feed_kept_entries(entries), lists);
+  const FeedLines lines = build_home_feed(entries, home_feed_kept_entries(entries), lists);
   const bool le_mode = le_mode::is_le_mode_active();
 
   std::vector<Element> rows;

@@ -61,7 +61,13 @@ struct ChatSummary {
   std::optional<std::string> preview;
   std::int64_t time = 0;  // seconds of the newest shown message
   std::uint64_t unread = 0;
-  std::set<std::int64_t> cached_ids;  // server message ids of the cached list
+  // Server message ids of the cached list, sorted: a list holds a thousand,
+  // and a node each cost more than the rest of the summary.
+  std::vector<std::int64_t> cached_ids;
+
+  bool is_cached(std::int64_t id) const {
+    return std::binary_search(cached_ids.begin(), cached_ids.end(), id);
+  }
 };
 
 ChatSummary summarise_chat(std::string_view chat_id, CachedLists& lists) {
@@ -70,9 +76,10 @@ ChatSummary summarise_chat(std::string_view chat_id, CachedLists& lists) {
   if (messages.empty()) return s;
   const std::int64_t opened = last_opened_ms(chat_id);
   const chat_local::SeenMap seen = chat_local::decode_seen_map(chat_id);
+  s.cached_ids.reserve(messages.size());
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     const wire::ChatMessage& m = *it;
-    if (m.has_server_message_id()) s.cached_ids.insert(m.server_message_id());
+    if (m.has_server_message_id()) s.cached_ids.push_back(m.server_message_id());
     if (!s.preview && displayable(m.text())) {
       s.preview = body_markers::chat_preview_text(m.text());
       s.time = std::max<std::int64_t>(m.sent_at_ts(), 0);
@@ -81,6 +88,10 @@ ChatSummary summarise_chat(std::string_view chat_id, CachedLists& lists) {
     if (m.has_server_message_id() && seen.seen().contains(m.server_message_id())) continue;
     ++s.unread;
   }
+  // Gathered newest first, so usually in falling order.
+  std::reverse(s.cached_ids.begin(), s.cached_ids.end());
+  if (!std::is_sorted(s.cached_ids.begin(), s.cached_ids.end()))
+    std::sort(s.cached_ids.begin(), s.cached_ids.end());
   return s;
 }
 
@@ -141,7 +152,7 @@ std::optional<ChatListEntry> dm_row(const std::string& chat_id,
   for (const wire::InboundDmMessage& r : inbound) {
     if (!displayable(r.body())) continue;
     if (!newest_inbound || r.received_ts() >= newest_inbound->received_ts()) newest_inbound = &r;
-    if (r.msg_id() != 0 && !s.cached_ids.contains(r.msg_id()) && saturating_ms(r.received_ts()) > opened) {
+    if (r.msg_id() != 0 && !s.is_cached(r.msg_id()) && saturating_ms(r.received_ts()) > opened) {
       unread_ids.insert(r.msg_id());
     }
   }
