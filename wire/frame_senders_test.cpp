@@ -18,7 +18,8 @@ class FrameSenders : public ::testing::Test {
  protected:
   void SetUp() override {
     take_outbound_frames();
-    install_realtime_channel_hooks({[this] { ++opens; }, [this] { ++wakes; }});
+    install_realtime_channel_hooks(
+        {.open = [this] { ++opens; }, .close = {}, .wake_flusher = [this] { ++wakes; }});
   }
   void TearDown() override {
     install_realtime_channel_hooks({});

@@ -54,6 +54,16 @@ void open_realtime_channel() {
   if (auto open = hook(&RealtimeChannelHooks::open)) open();
 }
 
+void close_realtime_channel() {
+  if (auto close = hook(&RealtimeChannelHooks::close)) close();
+}
+
+RealtimeChannelHooks installed_realtime_channel_hooks() {
+  Outbound& o = outbound();
+  std::lock_guard lock(o.mutex);
+  return o.hooks;
+}
+
 void install_realtime_channel_hooks(RealtimeChannelHooks hooks) {
   Outbound& o = outbound();
   std::lock_guard lock(o.mutex);

@@ -21,15 +21,24 @@ void send_wire_frame(std::string_view frame);
 // Makes sure the realtime connection is open or opening; returns at once.
 void open_realtime_channel();
 
+// Closes the page's session and marks the channel closed (sign-out and the
+// ban sign-out call it); queued frames stay queued.
+void close_realtime_channel();
+
 struct RealtimeChannelHooks {
   std::function<void()> open;          // what open_realtime_channel does
+  std::function<void()> close;         // what close_realtime_channel does
   std::function<void()> wake_flusher;  // called after each queued frame
 };
 
-// Until the realtime channel installs its hooks, opening does nothing and
-// frames wait in the queue. Hooks run outside the queue's lock, so they may
-// drain it.
+// Until the realtime channel installs its hooks, opening and closing do
+// nothing (no channel was ever opened) and frames wait in the queue. Hooks
+// run outside the queue's lock, so they may drain it or install others.
+// Process-wide: sign-out does not reset them.
 void install_realtime_channel_hooks(RealtimeChannelHooks hooks);
+
+// A copy of the installed hooks (the wiring checks which are filled).
+RealtimeChannelHooks installed_realtime_channel_hooks();
 
 // The queued frames, oldest first, each with its length in front; the queue
 // is left empty.

@@ -12,7 +12,6 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app_shell.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
@@ -28,6 +27,7 @@
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/reactive.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::app {
 namespace {
@@ -88,7 +88,7 @@ class ShellNavigation : public ::testing::Test {
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override {
     dom_.reset();
-    realtime::testing::reset_realtime_channel_hooks();
+    wire::install_realtime_channel_hooks({});
     app_client_store::testing::start_fresh_account();
   }
 
@@ -258,7 +258,7 @@ TEST_F(ShellNavigation, SignOutFromSettingsShowsSignInAndStaysSignedOut) {
   store_session("tavikaccountid5");
   store_me("tavikaccountid5", "five");
   int closes = 0;
-  realtime::install_realtime_channel_hooks({.close = [&] { ++closes; }});
+  wire::install_realtime_channel_hooks({.open = {}, .close = [&] { ++closes; }, .wake_flusher = {}});
   mount_at(home(HomeTab::Settings));
   press("go-open-account");
   EXPECT_EQ(shown(), "screen-account");

@@ -17,7 +17,6 @@
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
@@ -42,6 +41,7 @@
 #include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::app {
 namespace {
@@ -54,6 +54,14 @@ class WiredAppTest : public api::StandInTest {
     sign_in(api::kOwnToken);
     stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
     dom_.emplace(App);
+    // The page answers the start-up renewal check: the token is still fresh.
+    const auto still_fresh = [](veltra::testing::FakeScript& script) {
+      if (script.source().starts_with("const sessionText = ") && !script.channel().resolved()) {
+        script.page_return({{"ok", true}, {"reason", "still_fresh"}});
+      }
+    };
+    for (const auto& script : dom_->document().scripts()) still_fresh(*script);
+    dom_->document().on_evaluate(still_fresh);
     // The start-up pull of the friend graph is done with the stand-in
     // before a test scripts its faults.
     ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/friends").size() == 1; }));
@@ -261,7 +269,7 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"DmInboundServices::lookup_dm_peer_account_number", bool(inbound.lookup_dm_peer_account_number)},
       {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
       {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
-      {"RealtimeChannelHooks::close", bool(realtime::realtime_channel_hooks().close)},
+      {"RealtimeChannelHooks::close", bool(wire::installed_realtime_channel_hooks().close)},
       {"ShellHandlerHooks::refresh_collectibles", bool(shell.refresh_collectibles)},
       {"ShellHandlerHooks::spawn_session_bootstrap", bool(shell.spawn_session_bootstrap)},
       {"ShellHandlerHooks::reopenable_chat_list_entry", bool(shell.reopenable_chat_list_entry)},

@@ -10,13 +10,13 @@
 #include "src/models/clock.h"
 #include "src/models/session_epoch.h"
 #include "src/models/strict_json.h"
-#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/logging.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::api {
 
@@ -28,7 +28,6 @@ using nlohmann::json;
 // sign-out wipe leaves them to the session code.
 constexpr std::string_view kAuthStatusKey = "app_auth_status";
 constexpr std::string_view kPendingSignupKey = "app_pending_signup";
-constexpr std::string_view kSignedOutStatus = "Signed out.";
 
 std::optional<std::string> text_member(const json& body, const char* name) {
   const auto it = body.find(name);
@@ -89,9 +88,10 @@ void end_session_on_ban() {
   app_client_store::remove_value(local_store::kAccountSessionKey);
   app_client_store::remove_value(kPendingSignupKey);
   local_store::put_string_value(local_store::kSignedOutAtKey, std::to_string(models::now_unix_ms()));
-  local_store::put_string_value(kAuthStatusKey, kSignedOutStatus);
+  // No status line: the ban notice says why, and a stale "Signed in." must go.
+  app_client_store::remove_value(kAuthStatusKey);
   models::bump_session_epoch();
-  realtime::close_realtime_channel();
+  wire::close_realtime_channel();
 }
 
 }  // namespace tavik::api

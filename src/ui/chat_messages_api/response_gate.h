@@ -23,8 +23,9 @@ bool intercept_ban_response(const HttpResponse& response);
 bool intercept_ban_body(const nlohmann::json& body);
 
 // Ends the session locally after a ban: removes the stored session and any
-// pending sign-up, writes the sign-out stamp and the status "Signed out.",
-// raises the session epoch and closes the realtime channel.
+// pending sign-up and the status line, writes the sign-out stamp, raises the
+// session epoch and closes the realtime channel. Wipes nothing: the next
+// sign-in of another account does (store_session).
 void end_session_on_ban();
 
 }  // namespace tavik::api

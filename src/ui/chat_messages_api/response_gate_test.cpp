@@ -12,7 +12,6 @@
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
 #include "src/ui/local_store/account_session_store.h"
@@ -20,6 +19,7 @@
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/testing/virtual_clock.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::api {
 namespace {
@@ -40,7 +40,7 @@ class ResponseGate : public ::testing::Test {
     local_store::put_string_value("app_auth_status", "Signed in.");
   }
   void TearDown() override {
-    realtime::testing::reset_realtime_channel_hooks();
+    wire::install_realtime_channel_hooks({});
     app_client_store::testing::start_fresh_account();
   }
 
@@ -48,7 +48,7 @@ class ResponseGate : public ::testing::Test {
     return !app_client_store::get_value<models::AccountSession>() &&
            !app_client_store::detail::find_bytes("app_pending_signup") &&
            local_store::get_string_value(local_store::kSignedOutAtKey).has_value() &&
-           local_store::get_string_value("app_auth_status") == "Signed out.";
+           !local_store::get_string_value("app_auth_status");
   }
 
   static HttpResponse forbidden(std::string body) { return HttpResponse{403, {}, std::move(body)}; }
@@ -87,7 +87,7 @@ TEST_F(ResponseGate, ForbiddenBodiesTable) {
       {"not a 403", 401, R"({"error":"account_banned"})", false, std::nullopt, std::nullopt},
   };
   int closes = 0;
-  realtime::install_realtime_channel_hooks({.close = [&closes] { ++closes; }});
+  wire::install_realtime_channel_hooks({.open = {}, .close = [&closes] { ++closes; }, .wake_flusher = {}});
   for (Case& c : cases) {
     SetUp();
     closes = 0;

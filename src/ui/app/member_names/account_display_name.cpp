@@ -3,6 +3,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
+#include "src/ui/contacts/friend_names/friend_display_names.h"
 
 namespace tavik::member_names {
 
@@ -21,11 +22,13 @@ std::string profile_label_for(std::string_view key) {
   return id;
 }
 
-// The friend graph's names are not kept yet: the cached profile is the first
-// source.
 std::string account_display_name(std::string_view account_id) {
   const std::string id = trimmed(account_id);
   if (id.empty()) return std::string(account_id);
+  const auto& friends = contacts::FRIEND_DISPLAY_NAMES.peek();
+  if (auto it = friends.find(id); it != friends.end() && !models::trim_white_space(it->second).empty()) {
+    return it->second;
+  }
   if (!api::parse_account_id(id)) return profile_label_for(id);
   if (auto profile = api::cached_profile(id)) {
     std::string name = trimmed(profile->username());

@@ -2,7 +2,9 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/profile_prefetch.h"
 
 namespace tavik::member_names {
 
@@ -10,38 +12,65 @@ namespace {
 
 std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
 
-// The account's own profile name as far as the cache knows it.
-ChatName member_display_name(std::string_view account_id) {
-  const auto contact = api::cached_profile(account_id);
-  if (!contact) return {std::string(account_id), {}};
-  std::string handle = trimmed(contact->username());
-  std::string name = trimmed(contact->display_name());
-  if (name.empty()) name = handle;
-  if (name.empty()) name = account_id;
-  return {std::move(name), std::move(handle)};
+// The first member row of the account in the group; null when none.
+const group_members::GroupMember* member_row(std::string_view group_id, std::string_view account_id) {
+  const auto& members = group_members::GROUP_MEMBERS.read();
+  const auto it = members.find(group_id);
+  if (it == members.end()) return nullptr;
+  for (const group_members::GroupMember& row : it->second) {
+    if (row.tavikaccountid == account_id) return &row;
+  }
+  return nullptr;
 }
 
 }  // namespace
+
+std::optional<std::string> member_nickname_in_group(std::string_view group_id, std::string_view account_id) {
+  const std::string_view group = models::trim_white_space(group_id);
+  const std::string_view id = models::trim_white_space(account_id);
+  if (group.empty() || id.empty()) return std::nullopt;
+  const group_members::GroupMember* row = member_row(group, id);
+  if (!row) return std::nullopt;
+  std::string nickname = trimmed(row->nickname);
+  if (nickname.empty()) return std::nullopt;
+  return nickname;
+}
+
+ChatName member_display_name(std::string_view account_id) {
+  const std::string id = trimmed(account_id);
+  if (id.empty()) return {std::string(account_id), {}};
+  std::string name = account_display_name(id);
+  const std::string_view bare = models::trim_white_space(name);
+  if (bare.empty() || bare == "Member" || api::parse_account_id(name)) return {std::move(name), {}};
+  const auto profile = api::cached_profile(id);
+  if (!profile) {
+    api::request_profile_by_id(id);
+    return {std::move(name), {}};
+  }
+  return {std::move(name), trimmed(profile->username())};
+}
+
+std::string member_label(std::string_view account_id) {
+  ChatName named = member_display_name(account_id);
+  if (named.handle.empty()) return std::move(named.name);
+  return named.name + " @" + named.handle;
+}
 
 ChatName display_name_in_chat(std::string_view group_id, std::string_view account_id) {
   const std::string_view id = models::trim_white_space(account_id);
   if (id.empty()) return {};
   if (const std::string_view group = models::trim_white_space(group_id); !group.empty()) {
-    const auto& members = group_members::GROUP_MEMBERS.read();
-    if (auto it = members.find(group); it != members.end()) {
-      for (const group_members::GroupMember& row : it->second) {
-        if (row.tavikaccountid != id) continue;
-        std::string name = trimmed(row.nickname);
-        if (name.empty()) name = trimmed(row.display_name);
-        if (!name.empty()) return {std::move(name), trimmed(row.username)};
-        break;
-      }
+    if (const group_members::GroupMember* row = member_row(group, id)) {
+      std::string name = member_nickname_in_group(group, id).value_or(trimmed(row->display_name));
+      if (!name.empty()) return {std::move(name), trimmed(row->username)};
     }
   }
   ChatName fallback = member_display_name(id);
-  fallback.name = trimmed(fallback.name);
   // A bare account id is no name: callers put their own fallback in its place.
-  if (api::parse_account_id(fallback.name)) fallback.name.clear();
+  if (models::trim_white_space(fallback.name).empty() ||
+      api::parse_account_id(models::trim_white_space(fallback.name))) {
+    fallback.name.clear();
+  }
   return fallback;
 }
 

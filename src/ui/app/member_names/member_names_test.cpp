@@ -9,6 +9,7 @@
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
+#include "src/ui/contacts/friend_names/friend_display_names.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "veltra/vdom/global_signal.h"
 
@@ -52,8 +53,8 @@ TEST_F(MemberNames, NicknameThenRowNameThenCachedProfileButNeverABareAccountId) 
   } cases[] = {
       {"g", "tavikaccountid1", {"Annie", "ann_l"}},
       {" g ", " tavikaccountid1 ", {"Annie", "ann_l"}},
-      {"g", "tavikaccountid2", {"Bo Berg", "bo"}},  // blank row name: the cached profile
-      {"", "tavikaccountid2", {"Bo Berg", "bo"}},
+      {"g", "tavikaccountid2", {"bo", "bo"}},  // blank row name: the account's own name
+      {"", "tavikaccountid2", {"bo", "bo"}},
       {"g", "tavikaccountid3", {"", ""}},  // the profile name is an account id
       {"g", "tavikaccountid9", {"", ""}},  // nothing known
       {"other", "tavikaccountid1", {"", ""}},
@@ -63,6 +64,48 @@ TEST_F(MemberNames, NicknameThenRowNameThenCachedProfileButNeverABareAccountId) 
     EXPECT_EQ(display_name_in_chat(c.group, c.account), c.name) << c.group << "/" << c.account;
     EXPECT_EQ(display_name_or(c.group, c.account), c.name.name);
   }
+}
+
+TEST_F(MemberNames, TheFriendGraphsNameComesFirstAndLabelsCarryTheHandle) {
+  cache("tavikaccountid1", "Ann Lee", " ann_l ");
+  cache("tavikaccountid2", "Member", "bo");
+  cache("tavikaccountid4", "Dee", std::nullopt);
+  contacts::FRIEND_DISPLAY_NAMES.set({{"tavikaccountid1", "Annie F"}, {"tavikaccountid4", "  "}});
+  EXPECT_EQ(account_display_name(" tavikaccountid1 "), "Annie F");
+  EXPECT_EQ(account_display_name("tavikaccountid4"), "Dee") << "a blank friend name counts as none";
+
+  struct Case {
+    const char* account;
+    ChatName named;
+    const char* label;
+  } cases[] = {
+      {"tavikaccountid1", {"Annie F", "ann_l"}, "Annie F @ann_l"},
+      {"tavikaccountid2", {"bo", "bo"}, "bo @bo"},
+      {"tavikaccountid4", {"Dee", ""}, "Dee"},
+      {"tavikaccountid9", {"tavikaccountid9", ""}, "tavikaccountid9"},  // a bare id has no handle
+      {"  ", {"  ", ""}, "  "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(member_display_name(c.account), c.named) << c.account;
+    EXPECT_EQ(member_label(c.account), c.label) << c.account;
+  }
+  contacts::FRIEND_DISPLAY_NAMES.set({{"tavikaccountid5", "Member"}});
+  cache("tavikaccountid5", "", "five");
+  EXPECT_EQ(member_display_name("tavikaccountid5"), (ChatName{"Member", ""})) << "\"Member\" has no handle";
+}
+
+TEST_F(MemberNames, ANicknameNeedsBothIdsAndANonBlankValue) {
+  group_members::GROUP_MEMBERS.set({{"g",
+                                     {
+                                         {"tavikaccountid1", "ann_l", "Ann Lee", " Annie "},
+                                         {"tavikaccountid1", "ann_2", "Ann Two", "Second"},
+                                         {"tavikaccountid2", "bo", "Bo", "  "},
+                                     }}});
+  EXPECT_EQ(member_nickname_in_group(" g ", " tavikaccountid1 "), "Annie") << "the first row, trimmed";
+  EXPECT_EQ(member_nickname_in_group("g", "tavikaccountid2"), std::nullopt);
+  EXPECT_EQ(member_nickname_in_group("", "tavikaccountid1"), std::nullopt);
+  EXPECT_EQ(member_nickname_in_group("g", " "), std::nullopt);
+  EXPECT_EQ(member_nickname_in_group("h", "tavikaccountid1"), std::nullopt);
 }
 
 TEST_F(MemberNames, MentionCandidatesComeFromTheGroupState) {

@@ -11,12 +11,13 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
-#include "src/ui/app/realtime_hooks/realtime_channel_hooks.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "veltra/vdom/global_signal.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::session {
 namespace {
@@ -25,10 +26,10 @@ class SignOut : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    realtime::install_realtime_channel_hooks({.close = [this] { ++closes_; }});
+    wire::install_realtime_channel_hooks({.open = {}, .close = [this] { ++closes_; }, .wake_flusher = {}});
   }
   void TearDown() override {
-    realtime::testing::reset_realtime_channel_hooks();
+    wire::install_realtime_channel_hooks({});
     app_client_store::testing::start_fresh_account();
   }
 
@@ -104,6 +105,34 @@ TEST_F(SignOut, ASessionWrittenBackLateStillReadsSignedOutAfterARestart) {
   EXPECT_FALSE(identity::load_account_session());
   EXPECT_FALSE(identity::signed_in_account_id());
   EXPECT_FALSE(identity::session_or_me_account_id()) << "the stamp holds until the next sign-in";
+}
+
+std::optional<std::string> load_notice() { return local_store::get_string_value("app.chat.notice"); }
+veltra::GlobalSignal<std::optional<std::string>> STORED_NOTICE{load_notice};
+
+TEST_F(SignOut, TheSessionEndsBeforeTheWipeAndSignalsReReadTheWipedStore) {
+  sign_in("tavikaccountid5");
+  local_store::put_string_value("app.chat.notice", "of the old account");
+  EXPECT_EQ(STORED_NOTICE.peek(), "of the old account");
+  const auto epoch = models::peek_session_epoch();
+  bool checked = false;
+  // The channel closes last: by then every earlier step has run.
+  wire::install_realtime_channel_hooks(
+      {.open = {},
+       .close =
+           [&] {
+             checked = true;
+             EXPECT_FALSE(app_client_store::get_value<models::AccountSession>());
+             EXPECT_TRUE(local_store::get_string_value(local_store::kSignedOutAtKey));
+             EXPECT_EQ(models::peek_session_epoch(), epoch + 1) << "raised once, before the wipe";
+             EXPECT_FALSE(stored("app.chat.me"));
+             EXPECT_FALSE(STORED_NOTICE.peek()) << "the globals were re-read from the wiped store";
+           },
+       .wake_flusher = {}});
+  sign_out();
+  EXPECT_TRUE(checked);
+  EXPECT_FALSE(STORED_NOTICE.peek());
+  EXPECT_EQ(models::peek_session_epoch(), epoch + 1);
 }
 
 }  // namespace

@@ -18,7 +18,18 @@ namespace {
 
 using nlohmann::json;
 
-using SessionBootstrap = me_sync::MeSyncTest;
+// The page answers the renewal check: the token is still fresh.
+class SessionBootstrap : public me_sync::MeSyncTest {
+ protected:
+  void SetUp() override {
+    me_sync::MeSyncTest::SetUp();
+    page_.on_evaluate([](veltra::testing::FakeScript& script) {
+      if (script.source().find("const sessionText = ") == 0) {
+        script.page_return({{"ok", true}, {"reason", "still_fresh"}});
+      }
+    });
+  }
+};
 
 TEST_F(SessionBootstrap, ABlankPhoneOrNameAsksForOnboardingOutsideLawEnforcementMode) {
   struct Case {

@@ -10,10 +10,20 @@ namespace tavik::session_tasks {
 
 inline constexpr std::chrono::milliseconds kSessionHeartbeatPeriod = std::chrono::seconds(300);
 
-// Renews the access token when it is near expiry. The accounts service's
-// renewal is not wired yet, so this leaves the stored session as it is and
-// only notes the check in the "session" log at debug level.
-veltra::Task<void> ensure_fresh_session_async();
+// Renews the access token at the accounts service (a page script) when it
+// expires within 600 s or its expiry is unknown. True when the session is
+// fresh or was renewed and stored; false when signed out (the stamp set or no
+// session stored: nothing is sent), when the page or the service fails, or
+// when the service refuses (a banned or moderated refusal goes to the ban
+// gate first).
+//
+// A renewed session is stored with store_session ("Signed in.") and
+// "app-auth-updated" is dispatched, but only while the session epoch is the
+// one read before the request and no sign-out stamp is set: a sign-out (or a
+// ban sign-out) meanwhile wins. A call made while a renewal runs sends
+// nothing and returns that renewal's outcome, so a rotating refresh token is
+// spent once.
+veltra::Task<bool> ensure_fresh_session_async();
 
 // Forever: sleeps kSessionHeartbeatPeriod, then awaits
 // ensure_fresh_session_async. The first check comes one period after start

@@ -1,0 +1,82 @@
+#include "src/media/sign_out_wipe.h"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "client_store/store_map.h"
+#include "src/ui/app/active_chat/active_chat_reset.h"
+#include "veltra/logging.h"
+#include "veltra/main_thread.h"
+#include "veltra/vdom/document.h"
+#include "veltra/vdom/global_signal.h"
+#include "wire/outbound_frames.h"
+
+namespace tavik::media {
+
+namespace {
+
+constexpr std::string_view kAccountDataPrefix = "app.";
+// Device facts and what forget_me_cache already removed.
+constexpr std::string_view kDeviceIdKey = "app.chat.device_id";
+constexpr std::string_view kDeviceTzPrefix = "app.chat.device_tz";
+constexpr std::string_view kMeCacheKey = "app.chat.me";
+constexpr std::string_view kProfileFieldsPrefix = "app.profile.fields";
+// Exports of the signed-out account must not resume for the next one.
+constexpr std::string_view kChatExportPrefix = "chat.export.";
+constexpr std::string_view kAdsOverrideKey = "app_chat_ads_enabled_override";
+
+constexpr const char* kCacheFolders[] = {"app_partial_downloads", "app_media_byte_cache"};
+
+constexpr std::string_view kDeleteMediaDatabasesScript =
+    "try { indexedDB.deleteDatabase('app-media-cache'); } catch (_) {}\n"
+    "try { indexedDB.deleteDatabase('app-partial-downloads'); } catch (_) {}\n";
+
+bool survives_wipe(std::string_view key) {
+  return key == kDeviceIdKey || key.starts_with(kDeviceTzPrefix) || key == kMeCacheKey ||
+         key.starts_with(kProfileFieldsPrefix);
+}
+
+void delete_page_media_databases() {
+  if (!veltra::DocumentInstallation::current()) return;
+  // Only the effect matters; the handle is dropped, and with it any error.
+  veltra::evaluate(kDeleteMediaDatabasesScript);
+}
+
+}  // namespace
+
+std::filesystem::path media_cache_root() {
+  if (const char* env = std::getenv("TAVIK_CACHE_DIR"); env && *env) return env;
+  return std::filesystem::path(g_get_user_cache_dir()) / "tavik-chat";
+}
+
+void remove_media_cache_folders(const std::filesystem::path& root) {
+  for (const char* name : kCacheFolders) {
+    std::error_code ec;
+    std::filesystem::remove_all(root / name, ec);
+    if (ec)
+      veltra::log::logger("media")->warn("sign-out: cannot remove {}: {}", (root / name).string(),
+                                         ec.message());
+  }
+}
+
+void sign_out_wipe() {
+  veltra::assert_main_thread("sign_out_wipe");
+  for (const std::string& key : app_client_store::keys_with_prefix(kAccountDataPrefix)) {
+    if (!survives_wipe(key)) app_client_store::remove_value(key);
+  }
+  for (const std::string& key : app_client_store::keys_with_prefix(kChatExportPrefix)) {
+    app_client_store::remove_value(key);
+  }
+  app_client_store::remove_value(kAdsOverrideKey);
+  app::reset_active_chat_state();
+  delete_page_media_databases();
+  remove_media_cache_folders(media_cache_root());
+  veltra::reset_all_global_signals();
+  wire::close_realtime_channel();
+}
+
+}  // namespace tavik::media

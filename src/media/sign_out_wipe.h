@@ -1,0 +1,35 @@
+#pragma once
+// Wiping one account's local data from this device, so that the next account
+// starts clean. Main thread only; never fails.
+
+#include <filesystem>
+
+namespace tavik::media {
+
+// In order:
+// 1. removes every store key beginning "app." except the device id
+//    ("app.chat.device_id"), the device time-zone keys ("app.chat.device_tz"),
+//    the cached account record ("app.chat.me") and the profile fields
+//    ("app.profile.fields"), every key beginning "chat.export." and the ads
+//    override ("app_chat_ads_enabled_override");
+// 2. forgets the chat that was last open;
+// 3. deletes the page's media databases ("app-media-cache",
+//    "app-partial-downloads") by a page script whose errors are ignored (no
+//    document installed: skipped);
+// 4. removes the media cache folders under media_cache_root();
+// 5. re-runs every global's initialiser, so each reads the wiped store and
+//    the in-memory caches come back empty;
+// 6. closes the realtime channel.
+// Keys that do not begin with "app." (the session keys) are left alone:
+// sign-out handles them itself.
+void sign_out_wipe();
+
+// Where the media caches keep their files: the user's cache folder followed
+// by "tavik-chat", or $TAVIK_CACHE_DIR when set.
+std::filesystem::path media_cache_root();
+
+// Removes "app_partial_downloads" and "app_media_byte_cache" under `root`;
+// a folder that is missing or cannot be removed is only logged.
+void remove_media_cache_folders(const std::filesystem::path& root);
+
+}  // namespace tavik::media
