@@ -19,6 +19,7 @@
 #include "src/ui/app_background/host/group_link_join.h"
 #include "src/ui/app_background/host/screen_gates.h"
 #include "src/ui/app_background/page_guards/page_guards.h"
+#include "src/ui/app_background/session_tasks/identity_resolve.h"
 #include "src/ui/app_background/session_tasks/le_sign_in_tasks.h"
 #include "src/ui/app_background/session_tasks/oauth_callback_finish.h"
 #include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
@@ -77,6 +78,7 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   veltra::use_effect([screen] { onboarding_gate(screen); });
   veltra::use_effect([screen] { open_birthday_settings_effect(screen); });
   use_task([] { return contact_sync::contacts_poll_task(); });
+  use_task([] { return session_tasks::identity_resolve_task(); });
   veltra::use_effect(user_state_sync::start_user_state_hydrate);
   use_once([] { veltra::spawn(session_tasks::saved_messages_bootstrap_task()); });
   veltra::use_effect(groups_api::seed_group_photos_effect);
