@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "wire/channel_subscriptions.h"
 #include "wire/outbound_frames.h"
 #include "wire/wire_frame_codec.h"
 
@@ -20,6 +21,7 @@ void send_typing_frame(std::string_view channel_id, bool is_typing) {
 void send_subscribe_frame(std::string_view channel_id) {
   WireFrame frame;
   frame.mutable_subscribe()->set_channel_id(std::string(channel_id));
+  detail::remember_channel_subscription(channel_id);
   send_wire_frame(encode_wire_frame(frame));
 }
 

@@ -12,6 +12,8 @@ void send_typing_frame(std::string_view channel_id, bool is_typing);
 
 // Asks the service to deliver a channel's frames to this session; also sent
 // for an empty id. Does not open the connection: the frame waits in the queue.
+// Main thread only: the id is remembered (channel_subscriptions.h) so that
+// every later session asks again.
 void send_subscribe_frame(std::string_view channel_id);
 
 }  // namespace tavik::wire

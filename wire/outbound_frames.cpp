@@ -79,4 +79,12 @@ std::vector<std::string> take_outbound_frames() {
   return out;
 }
 
+void return_outbound_frames(std::vector<std::string> frames) {
+  Outbound& o = outbound();
+  std::lock_guard lock(o.mutex);
+  o.frames.insert(o.frames.begin(), std::make_move_iterator(frames.begin()),
+                  std::make_move_iterator(frames.end()));
+  while (o.frames.size() > kOutboundQueueCap) o.frames.pop_front();
+}
+
 }  // namespace tavik::wire

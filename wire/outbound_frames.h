@@ -44,4 +44,9 @@ RealtimeChannelHooks installed_realtime_channel_hooks();
 // is left empty.
 std::vector<std::string> take_outbound_frames();
 
+// Puts frames taken earlier but not delivered back at the front of the queue,
+// in their order, ahead of anything queued since; the 500 cap then drops the
+// oldest. Wakes nobody: they leave with the next flush.
+void return_outbound_frames(std::vector<std::string> frames);
+
 }  // namespace tavik::wire

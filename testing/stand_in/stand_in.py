@@ -44,6 +44,7 @@ from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
 from tavik_stand_in.read_state import ReadState  # noqa: E402
+from tavik_stand_in.realtime import Realtime  # noqa: E402
 from tavik_stand_in.recorder import Recorder  # noqa: E402
 from tavik_stand_in.roles import Roles  # noqa: E402
 from tavik_stand_in.services import make_service_app  # noqa: E402
@@ -119,6 +120,7 @@ async def serve(args, work: Path) -> None:
     faults = FaultScripts()
     stall = StallListener()
     chat_api = ChatApi(state, records)
+    realtime = Realtime(state, records)
     moderation = Moderation(records)
     collectibles = Collectibles(state, records)
     friendships = Friendships(records)
@@ -136,7 +138,7 @@ async def serve(args, work: Path) -> None:
 
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes(), recorder, faults, origins),
-        "chat_api": make_service_app("chat_api", chat_api.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes(), recorder, faults, origins),
+        "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes(), recorder, faults, origins),
         "media": make_service_app("media", [], recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
     }
@@ -159,6 +161,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(notification_prefs.control_routes())
     control_app.router.add_routes(roles.control_routes())
     control_app.router.add_routes(sessions.control_routes())
+    control_app.router.add_routes(realtime.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()
@@ -192,7 +195,7 @@ async def serve(args, work: Path) -> None:
     await stop.wait()
     stall_server.close()
     stall.close_all()
-    await chat_api.close_sockets()
+    await realtime.close_sockets()
     for runner in runners:
         await runner.cleanup()
 

@@ -1,11 +1,10 @@
 """The chat API: REST paths under /v1/ with protobuf or JSON bodies and a
-bearer token, and the realtime endpoint /webtransport."""
+bearer token. (The realtime endpoint /webtransport is realtime.py.)"""
 
 import json
 import logging
-import struct
 
-from aiohttp import WSMsgType, web
+from aiohttp import web
 
 from .state import Inventory, account_of_token
 
@@ -43,7 +42,6 @@ class ChatApi:
     def __init__(self, state, records):
         self.state = state
         self.records = records
-        self.sockets = set()
 
     def routes(self) -> list:
         return [
@@ -56,7 +54,6 @@ class ChatApi:
             web.get("/v1/brainrots/inventory", self.own_inventory),
             web.get("/v1/users/{account}/brainrots", self.user_inventory),
             web.patch("/v1/channels/{channel}", self.patch_channel),
-            web.get("/webtransport", self.realtime),
         ]
 
     async def account_setting(self, request):
@@ -124,33 +121,3 @@ class ChatApi:
         if change.display_order:
             record.display_order = change.display_order
         return protobuf_response(record)
-
-    async def realtime(self, request):
-        if not request.query.get("access_token"):
-            raise web.HTTPUnauthorized(text="access_token missing")
-        socket = web.WebSocketResponse()
-        await socket.prepare(request)
-        self.sockets.add(socket)
-        try:
-            async for message in socket:
-                if message.type == WSMsgType.BINARY:
-                    self.state.realtime_frames += count_frames(message.data)
-        finally:
-            self.sockets.discard(socket)
-        return socket
-
-    async def close_sockets(self):
-        for socket in list(self.sockets):
-            await socket.close()
-
-
-def count_frames(data: bytes) -> int:
-    """Frames in one message of 4-byte little-endian length-prefixed frames."""
-    count, offset = 0, 0
-    while offset + 4 <= len(data):
-        (length,) = struct.unpack_from("<I", data, offset)
-        offset += 4 + length
-        if offset > len(data):
-            break
-        count += 1
-    return count

@@ -1,0 +1,199 @@
+#include "src/ui/call_runtime/realtime_channel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src/models/clock.h"
+#include "src/models/percent_encode.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/call_runtime/dispatch_wire_frame.h"
+#include "src/ui/call_runtime/page_scripts.h"
+#include "src/ui/call_runtime/realtime_log.h"
+#include "src/ui/call_runtime/reconnect_backoff.h"
+#include "src/ui/call_runtime/subscribe_batch.h"
+#include "src/ui/call_runtime/wt_text.h"
+#include "src/ui/chat_messages_api/http_client.h"
+#include "src/ui/chat_messages_api/service_hosts.h"
+#include "veltra/main_thread.h"
+#include "veltra/spawn.h"
+#include "veltra/task.h"
+#include "veltra/time.h"
+#include "veltra/vdom/document.h"
+#include "wire/outbound_frames.h"
+
+namespace tavik::call_runtime {
+
+namespace {
+
+struct ChannelState {
+  bool open = false;        // WT_OPEN
+  bool connecting = false;  // WT_CONNECTING
+  std::uint32_t reconnect_delay_ms = kFirstReconnectDelayMs;
+  // From schedule_wire_flush until that flush has finished writing: one flush
+  // at a time, so frames reach the page in queue order.
+  bool flush_pending = false;
+  // Raised by every connect; a connect's events count only while it is the
+  // latest, so a stale script's "closed" cannot close a newer session.
+  std::uint64_t generation = 0;
+  std::uint64_t opens = 0;
+  // The page has no WebSocket; a page does not gain one later.
+  bool unsupported = false;
+  std::function<double()> draw;
+};
+
+ChannelState& state() {
+  veltra::assert_main_thread("realtime channel");
+  static ChannelState s;
+  return s;
+}
+
+double draw_random() {
+  const ChannelState& s = state();
+  return s.draw ? s.draw() : models::random_unit();
+}
+
+void schedule_realtime_reconnect() {
+  ChannelState& s = state();
+  const ReconnectDelay delay = next_reconnect_delay(s.reconnect_delay_ms, draw_random());
+  s.reconnect_delay_ms = delay.next_base_ms;
+  veltra::spawn_detached([sleep_ms = delay.sleep_ms]() -> veltra::Task<void> {
+    co_await veltra::sleep(static_cast<std::int64_t>(sleep_ms));
+    open_realtime_channel();
+  });
+}
+
+void on_open() {
+  ChannelState& s = state();
+  s.connecting = false;
+  s.open = true;
+  s.reconnect_delay_ms = kFirstReconnectDelayMs;
+  ++s.opens;
+  queue_session_subscriptions();
+  schedule_wire_flush();
+}
+
+void on_closed() {
+  ChannelState& s = state();
+  s.open = false;
+  s.connecting = false;
+  schedule_realtime_reconnect();
+}
+
+veltra::Task<void> handle_wt_event(std::shared_ptr<veltra::ScriptEvaluator> script,
+                                   std::uint64_t generation) {
+  for (;;) {
+    auto message = co_await script->recv();
+    const bool latest = state().generation == generation;
+    if (!message || !message->is_string()) {
+      // The channel ended (the script finished or failed, the page went away)
+      // or the page sent something that is not a text: the session is gone.
+      if (latest) on_closed();
+      co_return;
+    }
+    const WtText text = read_wt_text(message->get_ref<const std::string&>());
+    if (!latest) {
+      // A superseded connect: nothing it says is about the current session.
+      if (text.kind == WtText::Kind::Closed || text.kind == WtText::Kind::Unsupported) co_return;
+      continue;
+    }
+    switch (text.kind) {
+      case WtText::Kind::Unsupported:
+        realtime_log()->error("[twt] WebTransport not supported on this device");
+        state().connecting = false;
+        state().unsupported = true;
+        co_return;
+      case WtText::Kind::Open:
+        on_open();
+        break;
+      case WtText::Kind::Closed:
+        on_closed();
+        co_return;
+      case WtText::Kind::Frame:
+        dispatch_wire_frame(text.frame);
+        break;
+      case WtText::Kind::Other:
+        break;
+    }
+  }
+}
+
+veltra::Task<void> flush_wire_queue() {
+  ChannelState& s = state();
+  if (!s.open) {
+    s.flush_pending = false;
+    co_return;
+  }
+  std::vector<std::string> frames = wire::take_outbound_frames();
+  if (frames.empty()) {
+    s.flush_pending = false;
+    co_return;
+  }
+  const std::uint64_t opens_before = s.opens;
+  auto result = co_await veltra::evaluate(flush_script(frames))->result();
+  std::size_t written = 0;
+  // The page's count, trusted only as far as it is a count of these frames.
+  if (result && result->is_number_integer() && result->get<std::int64_t>() > 0) {
+    written = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(result->get<std::int64_t>()), frames.size()));
+  }
+  const bool all_written = written == frames.size();
+  if (!all_written) {
+    realtime_log()->warn("wt: {} of {} outbound frames were not written — queued again",
+                         frames.size() - written, frames.size());
+    frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(written));
+    wire::return_outbound_frames(std::move(frames));
+  }
+  state().flush_pending = false;
+  // What was queued meanwhile goes now. After a failed write the rest waits
+  // for the next "open", unless one came while this flush was writing.
+  if (state().open && (all_written || state().opens != opens_before)) schedule_wire_flush();
+}
+
+}  // namespace
+
+void open_realtime_channel() {
+  ChannelState& s = state();
+  if (s.open || s.connecting || s.unsupported) return;
+  s.connecting = true;
+  const auto session = identity::load_account_session();
+  if (!session || session->access_token().empty()) {
+    s.connecting = false;
+    return;
+  }
+  const std::uint64_t generation = ++s.generation;
+  auto script = veltra::evaluate(connect_script({
+      .host = api::service_hosts().chat_api,
+      .encoded_token = models::percent_encode_value(session->access_token()),
+      .encoded_device = models::percent_encode_value(api::zero_device_id()),
+      .generation = generation,
+  }));
+  veltra::spawn_detached(handle_wt_event(std::move(script), generation));
+}
+
+void close_realtime_channel() {
+  ChannelState& s = state();
+  s.open = false;
+  s.connecting = false;
+  veltra::evaluate(close_script());
+}
+
+void schedule_wire_flush() {
+  ChannelState& s = state();
+  if (!s.open || s.flush_pending) return;
+  s.flush_pending = true;
+  veltra::spawn_detached(flush_wire_queue());
+}
+
+bool realtime_channel_open() { return state().open; }
+bool realtime_channel_connecting() { return state().connecting; }
+
+namespace testing {
+void reset_realtime_channel() { state() = ChannelState{}; }
+void set_random_source(std::function<double()> draw) { state().draw = std::move(draw); }
+}  // namespace testing
+
+}  // namespace tavik::call_runtime

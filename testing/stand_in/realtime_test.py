@@ -1,0 +1,135 @@
+"""The stand-in's realtime endpoint: the connect's checks, client frames and
+subscriptions per session, and the test hooks (send, inject, drop, refuse)."""
+
+import asyncio
+import base64
+import json
+import os
+import ssl
+import struct
+import subprocess
+import unittest
+from pathlib import Path
+
+import aiohttp
+
+HERE = Path(__file__).resolve().parent
+ZERO_DEVICE = "0" * 32
+
+
+def framed(body: bytes) -> bytes:
+    return struct.pack("<I", len(body)) + body
+
+
+SUBSCRIBE_C = bytes.fromhex("1a030a0163")  # Subscribe {channel_id: "c"}
+BATCH_A_B = bytes.fromhex("2a060a01610a0162")  # SubscribeBatch {channel_ids: ["a", "b"]}
+TYPING_C = bytes.fromhex("ca02030a0163")  # Typing {channel_id: "c"}
+
+
+class RealtimeEndpointTest(unittest.IsolatedAsyncioTestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.process = subprocess.Popen(
+            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        cls.ready = json.loads(cls.process.stdout.readline())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.process.terminate()
+        cls.process.wait(timeout=10)
+        cls.process.stdout.close()
+
+    async def asyncSetUp(self):
+        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
+        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+        await self.session.post(self.control("/realtime/drop"), json={})
+        await self.session.delete(self.control("/realtime"))
+
+    async def asyncTearDown(self):
+        await self.session.close()
+
+    def control(self, path):
+        return self.ready["control"] + path
+
+    def url(self, token="t%2B1", device=ZERO_DEVICE):
+        return f"wss://{self.ready['chat_api']}/webtransport?access_token={token}&device={device}"
+
+    async def realtime(self):
+        async with self.session.get(self.control("/realtime")) as answer:
+            return await answer.json()
+
+    async def eventually(self, check):
+        for _ in range(100):
+            state = await self.realtime()
+            if check(state):
+                return state
+            await asyncio.sleep(0.02)
+        self.fail(f"never held: {state}")
+
+    async def test_the_connect_needs_a_token_and_the_zero_device(self):
+        for url, status in ((self.url(token=""), 401), (self.url(device="1" * 32), 400)):
+            with self.assertRaises(aiohttp.WSServerHandshakeError) as refused:
+                await self.session.ws_connect(url)
+            self.assertEqual(refused.exception.status, status, url)
+        async with self.session.ws_connect(self.url()):
+            state = await self.eventually(lambda s: s["sessions"])
+        session = state["sessions"][-1]
+        self.assertEqual(session["access_token"], "t+1")
+        self.assertEqual(session["device"], ZERO_DEVICE)
+
+    async def test_client_frames_are_recorded_with_their_subscriptions_per_session(self):
+        async with self.session.ws_connect(self.url()) as first:
+            stream = framed(BATCH_A_B) + framed(SUBSCRIBE_C) + framed(b"\xff")
+            await first.send_bytes(stream[:3])  # a prefix split over messages
+            await first.send_bytes(stream[3:])
+            state = await self.eventually(lambda s: s["sessions"] and len(s["sessions"][-1]["frames"]) == 3)
+        session = state["sessions"][-1]
+        self.assertEqual(session["subscriptions"], ["a", "b", "c"])
+        self.assertEqual([f.get("arm") for f in session["frames"]], ["subscribe_batch", "subscribe", None])
+        self.assertEqual(session["frames"][2], {"undecodable": "ff"})
+        async with self.session.ws_connect(self.url()) as second:
+            await second.send_bytes(framed(SUBSCRIBE_C))
+            state = await self.eventually(lambda s: len(s["sessions"]) == 2 and s["sessions"][-1]["frames"])
+        self.assertEqual(state["sessions"][-1]["subscriptions"], ["c"], "subscriptions belong to their session")
+
+    async def test_hooks_send_frames_inject_bytes_and_drop(self):
+        async with self.session.ws_connect(self.url()) as socket:
+            await self.eventually(lambda s: any(x["open"] for x in s["sessions"]))
+            async with self.session.post(
+                self.control("/realtime/send"), json={"frames": [{"typing": {"channelId": "c"}}]}
+            ) as answer:
+                self.assertEqual(answer.status, 200)
+            self.assertEqual((await socket.receive()).data, framed(TYPING_C))
+
+            raw = [framed(TYPING_C)[:2].hex(), "00ff"]
+            async with self.session.post(
+                self.control("/realtime/inject"),
+                json={"messages": [base64.b64encode(bytes.fromhex(h)).decode() for h in raw]},
+            ) as answer:
+                self.assertEqual(answer.status, 200)
+            self.assertEqual((await socket.receive()).data, bytes.fromhex(raw[0]))
+            self.assertEqual((await socket.receive()).data, bytes.fromhex(raw[1]))
+
+            await self.session.post(self.control("/realtime/drop"), json={})
+            self.assertEqual((await socket.receive()).type, aiohttp.WSMsgType.CLOSE)
+        async with self.session.post(self.control("/realtime/send"), json={"frames": []}) as answer:
+            self.assertEqual(answer.status, 409, "no open session to send to")
+
+    async def test_refused_connects(self):
+        await self.session.put(self.control("/realtime/refuse"), json={"count": 2})
+        for _ in range(2):
+            with self.assertRaises(aiohttp.WSServerHandshakeError) as refused:
+                await self.session.ws_connect(self.url())
+            self.assertEqual(refused.exception.status, 503)
+        async with self.session.ws_connect(self.url()):
+            state = await self.realtime()
+        self.assertEqual(state["refused"], 2)
+        self.assertEqual(state["connects"], 3)
+        self.assertEqual(len(state["connect_gaps"]), 2)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,200 @@
+"""The realtime endpoint /webtransport on the chat API: a WebSocket carrying
+4-byte little-endian length-prefixed WireFrames both ways. It checks the
+access token and the device id of the connect, records every client frame
+per session, keeps each session's channel subscriptions, and lets tests send
+frames, inject raw bytes, drop connections and refuse connects."""
+
+import base64
+import itertools
+import logging
+import struct
+import time
+
+from aiohttp import WSMsgType, web
+from google.protobuf import json_format
+
+log = logging.getLogger("stand_in.realtime")
+
+ZERO_DEVICE = "0" * 32
+
+
+def frame_bytes(records, description) -> bytes:
+    """A WireFrame from its JSON form ({"typing": {"channelId": "c"}})."""
+    frame = records.wire_frame.WireFrame()
+    json_format.ParseDict(description, frame)
+    return frame.SerializeToString()
+
+
+def framed(body: bytes) -> bytes:
+    return struct.pack("<I", len(body)) + body
+
+
+class Session:
+    def __init__(self, number, socket, token, device):
+        self.number = number
+        self.socket = socket
+        self.token = token
+        self.device = device
+        self.open = True
+        self.buffer = b""
+        self.frames = []  # each as {"arm": name, "frame": JSON form} or {"undecodable": hex}
+        self.subscriptions = []  # in the order first asked for
+
+    def describe(self) -> dict:
+        return {
+            "session": self.number,
+            "open": self.open,
+            "access_token": self.token,
+            "device": self.device,
+            "frames": self.frames,
+            "subscriptions": self.subscriptions,
+        }
+
+
+class Realtime:
+    def __init__(self, state, records):
+        self.state = state
+        self.records = records
+        self.sessions = []
+        self.numbers = itertools.count(1)
+        self.refuse_next = 0
+        self.refused = []  # connect times (monotonic seconds) answered 503
+        self.connect_times = []  # every connect attempt, refused or not
+
+    def routes(self) -> list:
+        return [web.get("/webtransport", self.connect)]
+
+    def control_routes(self) -> list:
+        return [
+            web.get("/realtime", self.describe),
+            web.delete("/realtime", self.forget),
+            web.post("/realtime/send", self.send_frames),
+            web.post("/realtime/inject", self.inject),
+            web.post("/realtime/drop", self.drop),
+            web.put("/realtime/refuse", self.refuse),
+        ]
+
+    async def connect(self, request):
+        self.connect_times.append(time.monotonic())
+        token = request.query.get("access_token", "")
+        device = request.query.get("device", "")
+        if not token.strip():
+            raise web.HTTPUnauthorized(text="access_token missing")
+        if device != ZERO_DEVICE:
+            raise web.HTTPBadRequest(text="device must be the zero device id")
+        if self.refuse_next > 0:
+            self.refuse_next -= 1
+            self.refused.append(self.connect_times[-1])
+            raise web.HTTPServiceUnavailable(text="refused by the test")
+        socket = web.WebSocketResponse(max_msg_size=0)
+        await socket.prepare(request)
+        session = Session(next(self.numbers), socket, token, device)
+        self.sessions.append(session)
+        try:
+            async for message in socket:
+                if message.type == WSMsgType.BINARY:
+                    self.take(session, message.data)
+        finally:
+            session.open = False
+        return socket
+
+    def take(self, session, data: bytes):
+        session.buffer += data
+        while len(session.buffer) >= 4:
+            (length,) = struct.unpack_from("<I", session.buffer)
+            if len(session.buffer) < 4 + length:
+                return
+            body = session.buffer[4 : 4 + length]
+            session.buffer = session.buffer[4 + length :]
+            self.state.realtime_frames += 1
+            self.record(session, body)
+
+    def record(self, session, body: bytes):
+        frame = self.records.wire_frame.WireFrame()
+        try:
+            frame.ParseFromString(body)
+        except Exception:
+            session.frames.append({"undecodable": body.hex()})
+            return
+        arm = frame.WhichOneof("frame")
+        session.frames.append({"arm": arm, "frame": json_format.MessageToDict(frame)})
+        if arm == "subscribe":
+            self.subscribe(session, [frame.subscribe.channel_id])
+        elif arm == "subscribe_batch":
+            self.subscribe(session, list(frame.subscribe_batch.channel_ids))
+        elif arm == "unsubscribe":
+            if frame.unsubscribe.channel_id in session.subscriptions:
+                session.subscriptions.remove(frame.unsubscribe.channel_id)
+
+    @staticmethod
+    def subscribe(session, ids):
+        for channel_id in ids:
+            if channel_id and channel_id not in session.subscriptions:
+                session.subscriptions.append(channel_id)
+
+    def target(self, body) -> list:
+        wanted = body.get("session")
+        return [s for s in self.sessions if s.open and (wanted is None or s.number == wanted)]
+
+    async def describe(self, request):
+        now = time.monotonic()
+        return web.json_response(
+            {
+                "sessions": [s.describe() for s in self.sessions],
+                "connects": len(self.connect_times),
+                "refused": len(self.refused),
+                # Seconds from each connect attempt to the next, oldest first.
+                "connect_gaps": [b - a for a, b in zip(self.connect_times, self.connect_times[1:])],
+                "since_last_connect": now - self.connect_times[-1] if self.connect_times else None,
+            }
+        )
+
+    async def forget(self, request):
+        self.sessions = [s for s in self.sessions if s.open]
+        for s in self.sessions:
+            s.frames.clear()
+        self.connect_times.clear()
+        self.refused.clear()
+        return web.json_response({"ok": True})
+
+    async def send_frames(self, request):
+        """{"frames": [WireFrame JSON, ...], "session": n (default: every open one)}:
+        each frame as its own message, length-prefixed."""
+        body = await request.json()
+        try:
+            messages = [framed(frame_bytes(self.records, f)) for f in body.get("frames", [])]
+        except json_format.ParseError as error:
+            return web.json_response({"error": str(error)}, status=400)
+        return await self.deliver(body, messages)
+
+    async def inject(self, request):
+        """{"messages": [base64, ...]}: raw bytes, each element one WebSocket
+        message (split frames, joined frames, a hostile prefix, junk)."""
+        body = await request.json()
+        return await self.deliver(body, [base64.b64decode(m) for m in body.get("messages", [])])
+
+    async def deliver(self, body, messages):
+        sessions = self.target(body)
+        if not sessions:
+            return web.json_response({"error": "no open session"}, status=409)
+        for session in sessions:
+            for message in messages:
+                await session.socket.send_bytes(message)
+        return web.json_response({"sessions": [s.number for s in sessions]})
+
+    async def drop(self, request):
+        body = await request.json() if request.can_read_body else {}
+        sessions = self.target(body)
+        for session in sessions:
+            await session.socket.close()
+        return web.json_response({"dropped": [s.number for s in sessions]})
+
+    async def refuse(self, request):
+        body = await request.json()
+        self.refuse_next = int(body.get("count", 0))
+        return web.json_response({"ok": True})
+
+    async def close_sockets(self):
+        for session in self.sessions:
+            if session.open:
+                await session.socket.close()
