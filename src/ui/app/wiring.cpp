@@ -31,6 +31,7 @@
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
+#include "src/ui/call_runtime/realtime_channel.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -48,6 +49,7 @@
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::app {
 
@@ -75,9 +77,7 @@ constexpr std::array kMissing{
     MissingProvider{"ChannelVisibilityServices::can_view_channel",
                     "the groups side's channel access is not built; every chat counts as visible", "s9",
                     true},
-    MissingProvider{"RealtimeChannelHooks::close",
-                    "the realtime channel is not built; sign-out and a ban end a session that opened none",
-                    "s5b1"},
+
     MissingProvider{"ShellHandlerHooks::refresh_collectibles",
                     "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
 };
@@ -199,6 +199,12 @@ void install_shell_handlers() {
   home_feed::install_home_feed_hooks({.kept_entries = kept_home_feed_entries});
 }
 
+void install_realtime_channel() {
+  wire::install_realtime_channel_hooks({.open = call_runtime::open_realtime_channel,
+                                        .close = call_runtime::close_realtime_channel,
+                                        .wake_flusher = call_runtime::schedule_wire_flush});
+}
+
 void start_loops() {
   veltra::spawn(app_client_store::hydrate_store());
   veltra::spawn(app_client_store::store_flush_task());
@@ -233,6 +239,7 @@ void wire_application(const WiringEdges& edges) {
   install_channel_visibility();
   install_le_mode();
   install_shell_handlers();
+  install_realtime_channel();
   api::set_send_recovery_hook(me_sync::fetch_me_recovery_hook);
   start_loops();
 }

@@ -71,7 +71,9 @@ class RealtimeChannel : public ::testing::Test {
     testing::reset_realtime_channel();
     testing::set_random_source([this] { return draw; });
     wire::take_outbound_frames();
-    wire::install_realtime_channel_hooks({open_realtime_channel, schedule_wire_flush});
+    wire::install_realtime_channel_hooks({.open = open_realtime_channel,
+                                          .close = close_realtime_channel,
+                                          .wake_flusher = schedule_wire_flush});
     page.on_evaluate([this](FakeScript& s) {
       if (is_flush(s)) {
         flushes.push_back(flushed_frames(s));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "src/models/chat_ids.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "wire/channel_subscriptions.h"
 #include "wire/frame_senders.h"
 #include "wire/outbound_frames.h"
@@ -36,8 +37,9 @@ std::string subscribe_batch_frame(const std::vector<std::string>& chat_ids) {
 }
 
 std::vector<std::string> received_dm_chat_ids() {
-  // The received-DM list is not kept yet; until it is, the batch is empty.
-  return {};
+  std::vector<std::string> ids;
+  for (const auto& record : inbound_dm_records::RECEIVED_DM_CHANNELS.peek()) ids.push_back(record.chat_id());
+  return ids;
 }
 
 void queue_session_subscriptions() {
