@@ -60,10 +60,13 @@ def wait_for(condition, timeout=15.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
-def proto_fields(fields):
-    """The protobuf encoding of a record of text and flag fields: {number: str | bool}."""
+def proto_record(fields):
+    """The protobuf encoding of {number: value}: int (varint), bool, str, bytes
+    (a nested record or raw bytes), or a list of those (repeated). Zero, false
+    and empty values are left out, as proto3 writes them."""
 
     def varint(n):
+        n &= (1 << 64) - 1  # negative int64 as its two's complement
         out = bytearray()
         while True:
             byte = n & 0x7F
@@ -73,14 +76,20 @@ def proto_fields(fields):
                 return bytes(out)
 
     out = bytearray()
-    for number, value in sorted(fields.items()):
-        if isinstance(value, bool):
-            if value:
-                out += varint(number << 3) + varint(1)
-        else:
-            data = value.encode()
-            out += varint(number << 3 | 2) + varint(len(data)) + data
+    for number, values in sorted(fields.items()):
+        for value in values if isinstance(values, list) else [values]:
+            if isinstance(value, bool) or isinstance(value, int):
+                if value:
+                    out += varint(number << 3) + varint(int(value))
+            else:
+                data = value.encode() if isinstance(value, str) else bytes(value)
+                out += varint(number << 3 | 2) + varint(len(data)) + data
     return bytes(out)
+
+
+def proto_fields(fields):
+    """The protobuf encoding of a record of text and flag fields: {number: str | bool}."""
+    return proto_record(fields)
 
 
 def seed_store(home, values):
@@ -331,39 +340,26 @@ def launch(home, request):
         run.stop()
 
 
-def proto_record(fields):
-    """The protobuf encoding of {number: value}: int (varint), bool, str, bytes
-    (a nested record or raw bytes), or a list of those (repeated). Zero, false
-    and empty values are left out, as proto3 writes them."""
-
-    def varint(n):
-        n &= (1 << 64) - 1  # negative int64 as its two's complement
-        out = bytearray()
-        while True:
-            byte = n & 0x7F
-            n >>= 7
-            out.append(byte | (0x80 if n else 0))
-            if not n:
-                return bytes(out)
-
-    out = bytearray()
-    for number, values in sorted(fields.items()):
-        for value in values if isinstance(values, list) else [values]:
-            if isinstance(value, bool) or isinstance(value, int):
-                if value:
-                    out += varint(number << 3) + varint(int(value))
-            else:
-                data = value.encode() if isinstance(value, str) else bytes(value)
-                out += varint(number << 3 | 2) + varint(len(data)) + data
-    return bytes(out)
-
-
 def stored_values(home):
     """{key: bytes} of the client store of this home folder."""
     with sqlite3.connect(home / "data" / "app-chat-store.sqlite3") as db:
         rows = db.execute("SELECT key, value FROM kv").fetchall()
     db.close()
     return dict(rows)
+
+
+def stored_i64(home, key):
+    """The number of an I64Value stored under `key`, or None."""
+    data = stored_values(home).get(key)
+    if not data:
+        return None
+    value, shift = 0, 0
+    for byte in data[1:]:  # field 1, varint
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            break
+    return value
 
 
 def control_get(stand_in, path):

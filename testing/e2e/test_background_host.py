@@ -5,7 +5,7 @@ guard."""
 import subprocess
 import time
 
-from conftest import PROGRAM, proto_fields, seed_store, session_value, wait_for
+from conftest import PROGRAM, proto_record, seed_store, session_value, stored_i64, stored_values, wait_for
 from test_first_screens import shown_screen, wait_screen
 
 OWN = "tavikaccountid7"
@@ -13,45 +13,12 @@ GROUP_CODE = "abcdefghjk"
 CHANNEL = "11111111-2222-4333-8444-555555555555"
 
 
-def length_delimited(number, payload):
-    def varint(n):
-        out = bytearray()
-        while True:
-            byte = n & 0x7F
-            n >>= 7
-            out.append(byte | (0x80 if n else 0))
-            if not n:
-                return bytes(out)
-
-    return varint(number << 3 | 2) + varint(len(payload)) + payload
-
-
 def outbox_value(nonce, channel_id, body):
-    entry = proto_fields({1: nonce, 2: channel_id, 3: body})  # OutboxEntry
-    return length_delimited(1, entry)  # OutboxEntriesList
-
-
-def stored_i64(run_home, key):
-    import sqlite3
-
-    with sqlite3.connect(run_home / "data" / "app-chat-store.sqlite3") as db:
-        row = db.execute("SELECT value FROM kv WHERE key = ?", (key,)).fetchone()
-    if row is None:
-        return None
-    value, shift = 0, 0
-    for byte in row[0][1:]:  # I64Value: field 1, varint
-        value |= (byte & 0x7F) << shift
-        shift += 7
-        if not byte & 0x80:
-            break
-    return value
+    return proto_record({1: proto_record({1: nonce, 2: channel_id, 3: body})})  # OutboxEntriesList
 
 
 def stored_keys(run_home):
-    import sqlite3
-
-    with sqlite3.connect(run_home / "data" / "app-chat-store.sqlite3") as db:
-        return {key for (key,) in db.execute("SELECT key FROM kv")}
+    return set(stored_values(run_home))
 
 
 def test_a_seeded_outbox_entry_goes_out_once_and_the_back_off_settles_at_sixty(launch, home, stand_in):

@@ -2,16 +2,12 @@
 a body that is no request or has a blank group, and keeps the last flags per
 account and group for the control API."""
 
-import json
-import os
-import ssl
-import subprocess
 import unittest
 from pathlib import Path
 
-import aiohttp
 
-HERE = Path(__file__).resolve().parent
+from running_stand_in import RunningStandInTest
+
 PATH = "/v1/me/notification-prefs"
 
 
@@ -24,25 +20,7 @@ def prefs_body(group: str, *flags: int) -> bytes:
     return body
 
 
-class NotificationPrefsRouteTest(unittest.IsolatedAsyncioTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.process = subprocess.Popen(
-            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
-            stdout=subprocess.PIPE,
-            text=True,
-        )
-        cls.ready = json.loads(cls.process.stdout.readline())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.process.terminate()
-        cls.process.wait(timeout=10)
-        cls.process.stdout.close()
-
-    async def asyncSetUp(self):
-        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
-        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+class NotificationPrefsRouteTest(RunningStandInTest):
 
     async def asyncTearDown(self):
         await self.session.close()

@@ -3,17 +3,14 @@ subscriptions per session, and the test hooks (send, inject, drop, refuse)."""
 
 import asyncio
 import base64
-import json
-import os
-import ssl
 import struct
-import subprocess
 import unittest
 from pathlib import Path
 
 import aiohttp
 
-HERE = Path(__file__).resolve().parent
+from running_stand_in import RunningStandInTest
+
 ZERO_DEVICE = "0" * 32
 
 
@@ -26,25 +23,9 @@ BATCH_A_B = bytes.fromhex("2a060a01610a0162")  # SubscribeBatch {channel_ids: ["
 TYPING_C = bytes.fromhex("ca02030a0163")  # Typing {channel_id: "c"}
 
 
-class RealtimeEndpointTest(unittest.IsolatedAsyncioTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.process = subprocess.Popen(
-            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
-            stdout=subprocess.PIPE,
-            text=True,
-        )
-        cls.ready = json.loads(cls.process.stdout.readline())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.process.terminate()
-        cls.process.wait(timeout=10)
-        cls.process.stdout.close()
-
+class RealtimeEndpointTest(RunningStandInTest):
     async def asyncSetUp(self):
-        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
-        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+        await super().asyncSetUp()
         await self.session.post(self.control("/realtime/drop"), json={})
         await self.session.delete(self.control("/realtime"))
 

@@ -4,16 +4,13 @@ body, answers without refresh_token, expires_at or tavikaccountid)."""
 
 import base64
 import json
-import os
-import ssl
-import subprocess
 import time
 import unittest
 from pathlib import Path
 
-import aiohttp
 
-HERE = Path(__file__).resolve().parent
+from running_stand_in import RunningStandInTest
+
 PAGE_ORIGIN = "veltra://index.html"
 
 
@@ -22,25 +19,9 @@ def claims(token: str) -> dict:
     return json.loads(base64.urlsafe_b64decode(payload + "=" * (-len(payload) % 4)))
 
 
-class SessionRenewalTest(unittest.IsolatedAsyncioTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.process = subprocess.Popen(
-            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
-            stdout=subprocess.PIPE,
-            text=True,
-        )
-        cls.ready = json.loads(cls.process.stdout.readline())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.process.terminate()
-        cls.process.wait(timeout=10)
-        cls.process.stdout.close()
-
+class SessionRenewalTest(RunningStandInTest):
     async def asyncSetUp(self):
-        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
-        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+        await super().asyncSetUp()
         await self.knobs({})
 
     async def asyncTearDown(self):

@@ -5,8 +5,6 @@ writes for the program."""
 
 import asyncio
 import json
-import os
-import ssl
 import struct
 import subprocess
 import sys
@@ -14,7 +12,8 @@ import time
 import unittest
 from pathlib import Path
 
-import aiohttp
+
+from running_stand_in import RunningStandInTest
 
 HERE = Path(__file__).resolve().parent
 PAGE_ORIGIN = "veltra://index.html"
@@ -31,25 +30,9 @@ def compile_test_records():
         return compile_records(HERE.parent.parent, Path(out)).moderation_records
 
 
-class StandInTest(unittest.IsolatedAsyncioTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.process = subprocess.Popen(
-            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
-            stdout=subprocess.PIPE,
-            text=True,
-        )
-        cls.ready = json.loads(cls.process.stdout.readline())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.process.terminate()
-        cls.process.wait(timeout=10)
-        cls.process.stdout.close()
-
+class StandInTest(RunningStandInTest):
     async def asyncSetUp(self):
-        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
-        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+        await super().asyncSetUp()
         await self.session.delete(self.ready["control"] + "/faults")
         await self.session.delete(self.ready["control"] + "/requests")
 

@@ -1,0 +1,37 @@
+"""Test support: one stand-in process per test class, and an HTTP client
+per test that trusts its CA."""
+
+import json
+import os
+import ssl
+import subprocess
+import unittest
+from pathlib import Path
+
+import aiohttp
+
+HERE = Path(__file__).resolve().parent
+
+
+class RunningStandInTest(unittest.IsolatedAsyncioTestCase):
+    """Starts stand_in.py for the class (it ends with this process too) and
+    opens `self.session` for each test; `self.ready` is its ready line."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.process = subprocess.Popen(
+            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        cls.ready = json.loads(cls.process.stdout.readline())
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.process.terminate()
+        cls.process.wait(timeout=10)
+        cls.process.stdout.close()
+
+    async def asyncSetUp(self):
+        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
+        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
