@@ -3,7 +3,6 @@ a body that is no request or has a blank group, and keeps the last flags per
 account and group for the control API."""
 
 import unittest
-from pathlib import Path
 
 
 from running_stand_in import RunningStandInTest

@@ -5,7 +5,6 @@ import asyncio
 import base64
 import struct
 import unittest
-from pathlib import Path
 
 import aiohttp
 

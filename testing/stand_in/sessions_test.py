@@ -6,7 +6,6 @@ import base64
 import json
 import time
 import unittest
-from pathlib import Path
 
 
 from running_stand_in import RunningStandInTest
