@@ -10,6 +10,7 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/testing/stored_account.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
@@ -28,29 +29,11 @@
 namespace tavik::app {
 namespace {
 
+using testing::store_me;
+using testing::store_pending_signup;
+using testing::store_session;
 using veltra::testing::element_children;
 using veltra::testing::TestDom;
-
-void store_session(const std::string& account_id) {
-  models::AccountSession session;
-  session.set_tavikaccountid(account_id);
-  session.set_access_token("token");
-  app_client_store::set_value(session);
-}
-
-void store_me(const std::string& account_id, const std::string& username = "") {
-  api::MeResp me;
-  me.set_tavikaccountid(account_id);
-  me.set_username(username);
-  app_client_store::set_value(local_store::kMeCacheKey, me);
-}
-
-void store_pending_signup() {
-  store::PendingSignupState pending;
-  pending.set_token("t");
-  pending.set_email("a@b.invalid");
-  app_client_store::set_value("app_pending_signup", pending);
-}
 
 class AppShellTest : public ::testing::Test {
  protected:

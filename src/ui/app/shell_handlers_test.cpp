@@ -12,6 +12,7 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app_shell.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/testing/stored_account.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
@@ -32,28 +33,11 @@
 namespace tavik::app {
 namespace {
 
+using testing::store_me;
+using testing::store_pending_signup;
+using testing::store_session;
 using veltra::testing::element_children;
 using veltra::testing::TestDom;
-
-void store_session(const std::string& account_id) {
-  models::AccountSession session;
-  session.set_tavikaccountid(account_id);
-  session.set_access_token("token");
-  app_client_store::set_value(session);
-}
-
-void store_me(const std::string& account_id, const std::string& username = "") {
-  api::MeResp me;
-  me.set_tavikaccountid(account_id);
-  me.set_username(username);
-  app_client_store::set_value(local_store::kMeCacheKey, me);
-}
-
-void store_pending_signup() {
-  store::PendingSignupState pending;
-  pending.set_token("t");
-  app_client_store::set_value("app_pending_signup", pending);
-}
 
 AppScreen home(HomeTab tab) { return AppScreen{screens::Home{tab}}; }
 
