@@ -44,14 +44,9 @@ void confirm_rule_turn_off(const HomeSettingsState& state, veltra::Signal<HomeGr
     state.pending_turn_off.set(std::nullopt);
     return;
   }
-  if (pin_gate::pin_gate_applies(pin_gate::OCD_GATE_EDIT_CHANNEL)) {
-    pin_gate::request_pin_prompt({"Turn off " + request->label + " \u2014 are you sure you want to proceed?",
-                                  "Turn off", pin_gate::TakeOnceAction([state, rules, request = *request] {
-                                    apply_rule_turn_off(state, rules, request);
-                                  })});
-    return;
-  }
-  apply_rule_turn_off(state, rules, *request);
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.edit_channel,
+                      "Turn off " + request->label + " \u2014 are you sure you want to proceed?", "Turn off",
+                      [state, rules, request = *request] { apply_rule_turn_off(state, rules, request); });
 }
 
 void apply_rule_turn_off(const HomeSettingsState& state, veltra::Signal<HomeGroupRulesMap> rules,

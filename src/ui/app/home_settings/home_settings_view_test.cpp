@@ -250,7 +250,7 @@ TEST_F(HomeSettingsScreen, AllOffConfirmsDmFrOffAtOnceDmFrOnNeedsThePhrase) {
 }
 
 TEST_F(HomeSettingsScreen, WithThePinGateTheTurnOffWaitsForThePrompt) {
-  pin_gate::OCD_GATE_EDIT_CHANNEL.set(true);
+  pin_gate::OCD_GATE_SIGNALS.edit_channel.set(true);
   pin_gate::OCD_PIN_HASH.set(std::string(64, 'a'));
   groups_api::USER_GROUPS.set({group_row("g1", "Cats")});
   TestDom dom(Shell);

@@ -2,9 +2,6 @@
 
 namespace tavik::pin_gate {
 
-veltra::Element OcdPinPromptOverlay() { return veltra::empty(); }
-veltra::Element ActionConfirmOverlay() { return veltra::empty(); }
-veltra::Element OcdAppLockOverlay() { return veltra::empty(); }
 veltra::Element ResetPinFromEmailOverlay() { return veltra::empty(); }
 
 }  // namespace tavik::pin_gate
