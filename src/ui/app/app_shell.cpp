@@ -29,6 +29,7 @@
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/login/pending_signup.h"
+#include "src/ui/settings/screen/settings_screen.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -174,6 +175,14 @@ Element home_feed(const ShellHandlers& h) {
   return veltra::component(home_feed::HomeFeed, std::move(props));
 }
 
+// The Settings tab, with the shell's controls for it as buttons.
+Element settings_screen(std::vector<StandInAction> actions) {
+  settings::SettingsScreenProps props;
+  for (StandInAction& a : actions)
+    props.controls.push_back({std::move(a.id), std::move(a.label), std::move(a.run)});
+  return veltra::component(settings::SettingsScreen, std::move(props));
+}
+
 // The home screen of a tab (Notifications shows Home's).
 Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_state) {
   std::vector<StandInAction> actions;
@@ -189,7 +198,7 @@ Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_s
       actions.push_back(action("open_account", [h] { h.open_account(); }));
       actions.push_back(action("sign_out_to_login", [h] { h.sign_out_to_login(); }));
       actions.push_back(action("open_le_search", [h] { h.open_le_search(); }));
-      return stand_in("screen-contacts", "Settings", {}, false, {}, {}, std::move(actions));
+      return settings_screen(std::move(actions));
     case HomeTab::Home:
     case HomeTab::Notifications:
       break;

@@ -1,9 +1,11 @@
 """The chat API's account, profile, DM room and presence routes.
 
 Seeded through the control API: PUT /state/me/{account} (the /v1/me record
-as JSON), PUT /state/presence/{key} (a presence record). Profiles of other
-accounts are the seeded /me records; a DM room is "app-dm:" followed by the
-two account ids in ascending order.
+as JSON), PUT /state/presence/{key} (a presence record), PUT
+/state/login-pin-reset ({"retry_after_secs": N}: while N > 0 the PIN reset
+request answers "not sent" with that wait). Profiles of other accounts are
+the seeded /me records; a DM room is "app-dm:" followed by the two account
+ids in ascending order.
 """
 
 import json
@@ -24,6 +26,7 @@ class AccountRoutes:
         self.records = records
         self.accounts = {}  # account id -> /me record (dict)
         self.presence = {}  # key -> presence record (dict)
+        self.login_pin_reset_retry_after = 0  # > 0: the reset request is in its cool-down
 
     def routes(self) -> list:
         return [
@@ -53,7 +56,15 @@ class AccountRoutes:
             self.presence[request.match_info["key"]] = dict(await request.json())
             return web.json_response({"ok": True})
 
-        return [web.put("/state/me/{account}", put_me), web.put("/state/presence/{key}", put_presence)]
+        async def put_login_pin_reset(request):
+            self.login_pin_reset_retry_after = int((await request.json()).get("retry_after_secs", 0))
+            return web.json_response({"ok": True})
+
+        return [
+            web.put("/state/me/{account}", put_me),
+            web.put("/state/presence/{key}", put_presence),
+            web.put("/state/login-pin-reset", put_login_pin_reset),
+        ]
 
     @property
     def pb(self):
@@ -148,6 +159,10 @@ class AccountRoutes:
     async def login_pin_reset(self, request):
         bearer_account(request)
         await self.parse(request, self.pb.OcdLoginPinResetRequest())
+        if self.login_pin_reset_retry_after > 0:
+            return protobuf_response(
+                self.pb.OcdLoginPinResetRequestResponse(sent=False, retry_after_secs=self.login_pin_reset_retry_after)
+            )
         return protobuf_response(self.pb.OcdLoginPinResetRequestResponse(sent=True))
 
     async def account_by_slug(self, request):

@@ -1,0 +1,169 @@
+#include "src/ui/settings/ocd_easy_on_brain/ocd_page_actions.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/user_state_sync/user_state_push.h"
+#include "src/ui/chat_messages_api/account/account_writes.h"
+#include "src/ui/settings/ocd_easy_on_brain/login_pin_sync.h"
+#include "veltra/spawn.h"
+#include "veltra/task.h"
+
+namespace tavik::ocd_easy_on_brain {
+
+namespace {
+
+bool refused_in_le_mode() {
+  if (!le_mode::is_le_mode_active()) return false;
+  toast::show_toast(kLeRefusal);
+  return true;
+}
+
+std::string normalised(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\n\r\f\v");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\n\r\f\v");
+  std::string out(text.substr(first, last - first + 1));
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace
+
+bool emails_match(std::string_view typed, std::string_view account) {
+  const std::string a = normalised(typed);
+  return !a.empty() && a == normalised(account);
+}
+
+std::string format_cooldown(std::int64_t secs) { return fmt::format("{}:{:02}", secs / 60, secs % 60); }
+
+void open_pin_dialog(const OcdPageState& s) {
+  s.pin_dialog_open.set(true);
+  s.current_pin_verified.set(false);
+  s.current_pin.set({});
+  s.new_pin.set({});
+  s.confirm_pin.set({});
+  s.confirm_field_active.set(false);
+  s.pin_error.set(std::nullopt);
+  s.reset_message.set(std::nullopt);
+}
+
+void cancel_new_pin(const OcdPageState& s) {
+  s.pin_dialog_open.set(false);
+  s.new_pin.set({});
+  s.confirm_pin.set({});
+  s.pin_error.set(std::nullopt);
+}
+
+void cancel_current_pin(const OcdPageState& s) {
+  s.pin_dialog_open.set(false);
+  s.current_pin.set({});
+  s.new_pin.set({});
+  s.confirm_pin.set({});
+  s.pin_error.set(std::nullopt);
+  s.reset_message.set(std::nullopt);
+}
+
+void save_pin(const OcdPageState& s) {
+  if (refused_in_le_mode()) return;
+  const std::string pin = s.new_pin.peek();
+  if (pin.size() != 6) {
+    s.pin_error.set("PIN must be exactly 6 digits.");
+    return;
+  }
+  if (s.confirm_pin.peek() != pin) {
+    s.pin_error.set("PINs don't match.");
+    return;
+  }
+  const std::string hash = pin_gate::hash_pin(pin);
+  pin_gate::OCD_PIN_HASH.set(hash);
+  pin_gate::save_ocd_pin_hash(hash);
+  user_state_sync::schedule_user_state_push();
+  if (pin_gate::OCD_GATE_SIGNALS.login_pin.peek()) send_login_pin({.pin_hash = hash, .enabled = true});
+  s.pin_dialog_open.set(false);
+  s.current_pin_verified.set(false);
+  s.current_pin.set({});
+  s.reset_message.set(std::nullopt);
+  s.new_pin.set({});
+  s.confirm_pin.set({});
+  s.pin_error.set(std::nullopt);
+}
+
+void open_reset_box(const OcdPageState& s) {
+  if (s.reset_sending.peek() || s.reset_cooldown_secs.peek() > 0) return;
+  s.reset_email.set({});
+  s.reset_message.set(std::nullopt);
+  s.reset_box_open.set(true);
+}
+
+void cancel_reset_box(const OcdPageState& s) {
+  s.reset_box_open.set(false);
+  s.reset_email.set({});
+}
+
+void send_reset_link(const OcdPageState& s) {
+  if (refused_in_le_mode()) return;
+  if (!emails_match(s.reset_email.peek(), identity::session_email()) || s.reset_sending.peek() ||
+      s.reset_cooldown_secs.peek() > 0) {
+    return;
+  }
+  s.reset_sending.set(true);
+  s.reset_message.set("Sending a reset link to your email\u2026");
+  veltra::spawn([s]() -> veltra::Task<void> {
+    const api::LoginPinReset answer = co_await api::request_login_pin_reset(false);
+    switch (answer.outcome) {
+      case api::LoginPinReset::Outcome::Sent:
+        s.reset_message.set(
+            "Reset link sent \u2014 open it from your email to set a new PIN (valid 5 minutes).");
+        s.reset_cooldown_secs.set(300);
+        s.reset_box_open.set(false);
+        break;
+      case api::LoginPinReset::Outcome::NotSent:
+        s.reset_message.set(
+            fmt::format("A reset link was already sent recently. You can request another in ~{} min.",
+                        api::login_pin_reset_wait_minutes(answer.retry_after_secs)));
+        s.reset_cooldown_secs.set(std::max<std::int64_t>(answer.retry_after_secs, 1));
+        s.reset_box_open.set(false);
+        break;
+      case api::LoginPinReset::Outcome::Failed:
+        s.reset_message.set("Couldn't send the reset link \u2014 check your connection and try again.");
+        break;
+    }
+    s.reset_sending.set(false);
+  });
+}
+
+void toggle_gate(std::string_view action) {
+  if (refused_in_le_mode()) return;
+  const auto* gate = pin_gate::OCD_GATE_SIGNALS.by_key(action);
+  if (gate == nullptr || !pin_gate::OCD_PIN_HASH.peek()) return;
+  const bool on = !gate->peek();
+  gate->set(on);
+  pin_gate::set_ocd_gate_enabled(action, on);
+  user_state_sync::schedule_user_state_push();
+  if (action == "login_pin") send_login_pin({.pin_hash = pin_gate::OCD_PIN_HASH.peek(), .enabled = on});
+}
+
+void check_current_pin(const OcdPageState& s) {
+  if (pin_gate::pin_matches(s.current_pin.peek())) {
+    s.current_pin_verified.set(true);
+    s.pin_error.set(std::nullopt);
+    s.reset_message.set(std::nullopt);
+    s.current_pin.set({});
+    s.confirm_field_active.set(false);
+    return;
+  }
+  s.pin_error.set("Wrong current PIN. Try again, or reset by email below.");
+  s.current_pin.set({});
+}
+
+void advance_keypad(const OcdPageState& s) { s.confirm_field_active.set(true); }
+
+}  // namespace tavik::ocd_easy_on_brain
