@@ -18,6 +18,7 @@ namespace {
 
 // Raised by every send; a retry loop whose number has moved on stops.
 veltra::GlobalState<std::uint64_t> LOGIN_PIN_SEND_GENERATION{[] { return std::uint64_t{0}; }};
+veltra::GlobalState<std::size_t> LOGIN_PIN_ANSWERS{[] { return std::size_t{0}; }};
 
 // "1:" or "0:" (enabled), then the hash (empty for none).
 std::string encode(const LoginPinWanted& wanted) {
@@ -35,6 +36,7 @@ veltra::Task<void> send_with_retries(LoginPinWanted wanted, std::uint64_t genera
     elapsed = at;
     if (!is_current(generation, epoch)) co_return;
     auto answer = co_await api::set_login_pin(wanted.pin_hash, wanted.enabled);
+    ++*LOGIN_PIN_ANSWERS;
     if (!is_current(generation, epoch)) co_return;
     if (answer && *answer) {
       app_client_store::remove_value(kLoginPinOwedKey);
@@ -65,5 +67,9 @@ std::optional<LoginPinWanted> owed_login_pin() {
 void send_owed_login_pin() {
   if (auto wanted = owed_login_pin()) send_login_pin(std::move(*wanted));
 }
+
+namespace testing {
+std::size_t login_pin_answers() { return *LOGIN_PIN_ANSWERS; }
+}  // namespace testing
 
 }  // namespace tavik::ocd_easy_on_brain

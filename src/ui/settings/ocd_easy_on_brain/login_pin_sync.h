@@ -9,6 +9,7 @@
 // out again at the next signed-in start. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,5 +37,11 @@ std::optional<LoginPinWanted> owed_login_pin();
 
 // Sends the owed state, if any; the signed-in start calls it.
 void send_owed_login_pin();
+
+namespace testing {
+// Answers (or failures) received so far; a retry's wait has begun by the
+// time this count moves.
+std::size_t login_pin_answers();
+}  // namespace testing
 
 }  // namespace tavik::ocd_easy_on_brain

@@ -75,6 +75,15 @@ class OcdPage : public api::StandInTest {
   static std::string body_of(const nlohmann::json& request) {
     return base64_decode(request.at("body_base64").get<std::string>());
   }
+  // The DOM changes only when the tree renders: render, then look.
+  static bool shown(TestDom& dom, std::string_view id) {
+    dom.settle();
+    return dom.find_by_id(id).has_value();
+  }
+  // Until the login-PIN sends got `n` answers; a retry's wait has then begun.
+  static bool until_answers(std::size_t n) {
+    return veltra::testing::run_until([n] { return testing::login_pin_answers() == n; });
+  }
   static ElementId by_text(const TestDom& dom, std::string_view text) {
     auto found = dom.find_by_text(text);
     EXPECT_TRUE(found) << text;
@@ -202,7 +211,7 @@ TEST_F(OcdPage, ResetNeedsTheAccountAddressAndShowsTheCooldown) {
   dom.input(*dom.find_by_id("ocd-reset-email"), " me@EXAMPLE.com ");
   EXPECT_FALSE(dom.attribute(*dom.find_by_id("ocd-reset-send"), "disabled"));
   dom.click(*dom.find_by_id("ocd-reset-send"));
-  ASSERT_TRUE(veltra::testing::run_until([&] { return !dom.find_by_id("ocd-reset-box"); }));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return !shown(dom, "ocd-reset-box"); }));
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_id("ocd-reset-link")), "Reset again in 5:00");
   EXPECT_THAT(dom.text(*dom.find_by_id("ocd-reset-message")), HasSubstr("Reset link sent"));
@@ -215,7 +224,7 @@ TEST_F(OcdPage, ResetNeedsTheAccountAddressAndShowsTheCooldown) {
   dom.click(by_text(dom, "Forgot PIN? Reset by email"));
   dom.input(*dom.find_by_id("ocd-reset-email"), "me@example.com");
   dom.click(*dom.find_by_id("ocd-reset-send"));
-  ASSERT_TRUE(veltra::testing::run_until([&] { return !dom.find_by_id("ocd-reset-box"); }));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return !shown(dom, "ocd-reset-box"); }));
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_id("ocd-reset-message")),
             "A reset link was already sent recently. You can request another in ~2 min.");
@@ -227,6 +236,7 @@ TEST_F(OcdPage, ResetNeedsTheAccountAddressAndShowsTheCooldown) {
   dom.input(*dom.find_by_id("ocd-reset-email"), "me@example.com");
   dom.click(*dom.find_by_id("ocd-reset-send"));
   ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
     const auto message = dom.find_by_id("ocd-reset-message");
     return message && dom.text(*message).starts_with("Couldn't send");
   }));
@@ -267,6 +277,7 @@ TEST_F(OcdPage, FailedLoginPinSendsRetryThenToastAndStayOwed) {
   for (std::size_t attempt = 1; attempt <= 5; ++attempt) {
     ASSERT_TRUE(veltra::testing::run_until([&] { return pin_sets().size() == attempt; })) << attempt;
     if (attempt == 5) break;
+    ASSERT_TRUE(until_answers(attempt)) << attempt;
     const std::int64_t wait = kLoginPinAttemptAtMs[attempt] - kLoginPinAttemptAtMs[attempt - 1];
     dom.advance(wait - 1);
     EXPECT_EQ(pin_sets().size(), attempt) << "not before its time";
@@ -284,9 +295,9 @@ TEST_F(OcdPage, ALoginPinSendThatRecoversShowsNoToast) {
   stand_in().add_fault({{"path", "/v1/ocd/login-pin/set"}, {"status", 500}, {"count", 2}});
   TestDom dom(Host);
   dom.click(row_toggle(dom, "login_pin"));
-  ASSERT_TRUE(veltra::testing::run_until([] { return pin_sets().size() == 1; }));
+  ASSERT_TRUE(until_answers(1));
   dom.advance(1000);
-  ASSERT_TRUE(veltra::testing::run_until([] { return pin_sets().size() == 2; }));
+  ASSERT_TRUE(until_answers(2));
   dom.advance(1000);
   ASSERT_TRUE(veltra::testing::run_until([] { return pin_sets().size() == 3 && !owed_login_pin(); }));
   for (int i = 0; i < 4; ++i) dom.advance(4000);
@@ -300,6 +311,7 @@ TEST_F(OcdPage, ANewerToggleSupersedesTheRetries) {
   TestDom dom(Host);
   dom.click(row_toggle(dom, "login_pin"));  // on: fails once, would retry at 1 s
   ASSERT_TRUE(veltra::testing::run_until([] { return pin_sets().size() == 1; }));
+  ASSERT_TRUE(until_answers(1));
   dom.click(row_toggle(dom, "login_pin"));  // off, at once
   ASSERT_TRUE(veltra::testing::run_until([] { return pin_sets().size() == 2 && !owed_login_pin(); }));
   for (int i = 0; i < 5; ++i) dom.advance(2000);
