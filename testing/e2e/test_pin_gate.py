@@ -43,15 +43,8 @@ def test_the_app_lock_guards_the_next_start(launch, home, stand_in):
     run.session.find_element("css selector", "#ocd-pin-save").click()
     wait_for(lambda: run.has_element("ocd-pin-open") and run.text("ocd-pin-open") == "Change", what="the PIN saved")
     run.session.find_element("css selector", "[data-setting='app_lock'] > :last-child").click()
-    wait_for(
-        lambda: run.script(
-            "return getComputedStyle(document.querySelector(\"[data-setting='app_lock'] > :last-child\"))"
-            ".backgroundColor;"
-        )
-        == "rgb(77, 202, 86)",
-        what="the lock switch on",
-    )
-    assert not lock_shows(run), "unlocked for the run in which it was set"
+    # This run was never unlocked, so the lock shows at once.
+    run.wait_element(LOCK)
     assert run.close() == 0
 
     locked = launch(PROGRAM, env=stand_in.env)

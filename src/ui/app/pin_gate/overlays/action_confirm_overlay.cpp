@@ -51,7 +51,7 @@ veltra::Element ActionConfirmOverlay() {
       div({style("width: min(100%, 420px); max-height: calc(100vh - 40px); overflow-y: auto; position: "
                  "relative; "
                  "border-radius: 14px; padding: 18px; background: var(--tc-bg-primary); border: 1px solid "
-                 "var(--tc-separator);")},
+                 "var(--tc-separator); color: var(--tc-text-primary);")},
           button(
               {type("button"), attr("aria-label", "Close"),
                style("position: absolute; top: 12px; right: 12px; width: 32px; height: 32px; border-radius: "

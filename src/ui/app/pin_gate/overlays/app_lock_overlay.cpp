@@ -7,6 +7,7 @@
 #include "src/ui/app/pin_gate/overlays/pin_pad.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/session/sign_out.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -77,6 +78,9 @@ veltra::Element OcdAppLockOverlay() {
   };
   auto forgot = [] {
     session::sign_out();
+    // The native tree outlives a page reload here, so the shell is asked for
+    // the screen a reloaded, signed-out app starts on.
+    ui_flags::SIGN_IN_SCREEN_REQUEST.set(true);
     veltra::evaluate(kReloadScript);
   };
 
@@ -84,7 +88,8 @@ veltra::Element OcdAppLockOverlay() {
       {id(kLockId),
        style(fmt::format(
            "position: fixed; inset: 0; background: var(--tc-bg-secondary); z-index: {}; display: flex; "
-           "flex-direction: column; align-items: center; justify-content: center; padding: 24px;",
+           "flex-direction: column; align-items: center; justify-content: center; padding: 24px; color: "
+           "var(--tc-text-primary);",
            kAppLockZ))},
       svg({width(40), height(40), view_box("0 0 24 24"), fill("none"), stroke("#4DCA56"),
            stroke_width("1.6")},

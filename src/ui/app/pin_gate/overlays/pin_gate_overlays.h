@@ -12,7 +12,8 @@
 // - OcdAppLockOverlay (2147483647): while the app_lock switch is on, a PIN is
 //   stored and APP_UNLOCKED is false, covers the window; everything beneath
 //   it is made inert, so neither pointer nor keyboard reaches it.
-//   "Forgot PIN? Sign out" signs out and reloads the page at its root.
+//   "Forgot PIN? Sign out" signs out, asks the shell for the sign-in screen
+//   and reloads the page at its root.
 // - ResetPinFromEmailOverlay: draws nothing here (the reset link is opened
 //   outside the app).
 //

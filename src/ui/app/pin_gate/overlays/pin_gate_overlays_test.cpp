@@ -9,6 +9,7 @@
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/pin_gate/overlays/pin_pad.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 
@@ -176,6 +177,7 @@ TEST_F(PinGateOverlays, ForgotPinSignsOutAndReloadsTheRoot) {
     reloaded |= script->source() == "(() => { try { window.location.assign('/'); } catch(e){} })();";
   }
   EXPECT_TRUE(reloaded);
+  EXPECT_TRUE(ui_flags::SIGN_IN_SCREEN_REQUEST.peek());
   EXPECT_FALSE(dom.find_by_id("ocd-app-lock"));
 }
 

@@ -59,7 +59,7 @@ veltra::Element OcdPinPromptOverlay() {
       div({id("ocd-pin-prompt-card"),
            style("background: var(--tc-bg-primary); border-radius: 16px; padding: 20px; width: 100%; "
                  "max-width: "
-                 "320px; box-shadow: 0 10px 32px rgba(0,0,0,0.5);"),
+                 "320px; box-shadow: 0 10px 32px rgba(0,0,0,0.5); color: var(--tc-text-primary);"),
            on_click([] {}, Propagation::Stop)},
           div({style("font-size: 16px; font-weight: 700; margin-bottom: 6px;")}, request->title),
           div({style("font-size: 13px; color: var(--tc-text-secondary);")},
