@@ -31,8 +31,9 @@ BENCHMARK(BM_PinHash)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  tavik::bench::RatioReporter reporter("Ratio to the baseline of the same run (1.00 = as fast as the baseline):",
-                                       {{"hash_pin", "BM_PinHash", "BM_PinHashBaseline"}});
+  tavik::bench::RatioReporter reporter(
+      "Ratio to the baseline of the same run (1.00 = as fast as the baseline):",
+      {{"hash_pin", "BM_PinHash", "BM_PinHashBaseline"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   return 0;
 }
