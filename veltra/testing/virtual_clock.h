@@ -24,6 +24,13 @@ class VirtualClock final : public TimerDriver {
   // Moves the wall clock alone (a changed system clock).
   void set_wall_clock(std::int64_t unix_ms) { wall_offset_ = unix_ms - now_; }
   std::size_t pending_timers() const { return timers_.size(); }
+  // Whether a timer is due exactly `ms` from now (a task that began a sleep
+  // of `ms` at this instant has one).
+  bool has_timer_due_in(std::int64_t ms) const {
+    for (const auto& [key, waker] : timers_)
+      if (key.first == now_ + ms) return true;
+    return false;
+  }
 
   std::int64_t monotonic_ms() override { return now_; }
   std::int64_t wall_clock_unix_ms() override { return wall_offset_ + now_; }

@@ -13,6 +13,7 @@
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::role_sync {
@@ -55,6 +56,9 @@ TEST_F(RoleSync, TheScheduleRunsZeroOneTwoFourEightSecondsAndEndsInTheFailureNot
   ASSERT_TRUE(wait_for_attempts(path, 1));
   for (const std::int64_t delay : {1000, 2000, 4000, 8000}) {
     const std::size_t before = attempts(path);
+    // The stand-in records a request before its answer reaches the task:
+    // the pause starts once the task sleeps.
+    ASSERT_TRUE(veltra::testing::run_until([&] { return clock.has_timer_due_in(delay); })) << delay;
     clock.advance(delay - 1);
     veltra::testing::run_until_idle();
     EXPECT_EQ(attempts(path), before) << "not before its delay of " << delay << " ms";
@@ -134,20 +138,28 @@ TEST_F(RoleSync, EachAnswerEndsOrContinuesTheSchedule) {
   }
 }
 
+// The picker, shown while SHOW_PICKER holds.
+veltra::GlobalSignal<bool> SHOW_PICKER{[] { return true; }};
+veltra::Element PickerHost() {
+  return SHOW_PICKER.read() ? veltra::component(RolePicker, PickerProps{"mods"}) : veltra::empty();
+}
+
 TEST_F(RoleSync, ALaunchOutlivesTheComponentThatStartedIt) {
   stand_in().add_fault({{"path", "/v1/groups/g-picker/roles*"}, {"status", 503}});
-  veltra::testing::VirtualClock clock;
-  {
-    auto picker = std::make_unique<veltra::testing::TestDom>(RolePicker, PickerProps{"mods"});
-    picker->click(*picker->find_by_id("create"));
-  }  // the picker closes at once
+  veltra::testing::TestDom dom(PickerHost);
+  dom.click(*dom.find_by_id("create"));
+  SHOW_PICKER.set(false);  // the picker closes at once
+  dom.settle();
+  ASSERT_FALSE(dom.find_by_id("create"));
   const std::string path = "/v1/groups/g-picker/roles";
   ASSERT_TRUE(wait_for_attempts(path, 1)) << "the create request is still sent";
-  std::size_t sent = 1;
-  for (const std::int64_t delay : {1000, 2000, 4000, 8000}) {
-    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));  // its answer arrives
-    clock.advance(delay);
-    ASSERT_TRUE(wait_for_attempts(path, ++sent)) << delay;
+  // The schedule's timing is the test above's; here each retry only has to
+  // come once the clock has moved far enough.
+  for (std::size_t sent = 2; sent <= 5; ++sent) {
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      dom.advance(1'000);
+      return attempts(path) >= sent;
+    })) << sent;
   }
   ASSERT_TRUE(wait_for_notice()) << "and its final failure still shows the notice";
 }

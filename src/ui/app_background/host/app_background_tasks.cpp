@@ -32,6 +32,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
+#include "src/ui/settings/ocd_easy_on_brain/login_pin_sync.h"
 #include "src/ui/groups_api/group_photo_seed.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
@@ -87,6 +88,12 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   veltra::use_effect([] {
     models::session_epoch();
     veltra::spawn(session_tasks::finish_pending_le_login());
+  });
+  // A login-PIN change the service did not take yet goes out once someone is
+  // signed in, so sign-in never checks an old PIN.
+  veltra::use_effect([] {
+    models::session_epoch();
+    if (identity::session_or_me_account_id()) ocd_easy_on_brain::send_owed_login_pin();
   });
   use_once([] {
     cache_eviction::prune_client_caches();
