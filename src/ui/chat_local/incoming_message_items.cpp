@@ -26,14 +26,23 @@ std::string_view trimmed_text(std::string_view text) {
   return models::trim_white_space(text);
 }
 
-std::string display_text(const wire::ChatMessage& message, std::string_view trimmed,
-                         const std::function<bool(std::string_view)>& mentions_user) {
-  if (message.censored()) return message.text();
-  if (body_markers::mentions_me(message.text()) || body_markers::is_gift_notice_text(message.text()) ||
-      (mentions_user && mentions_user(message.text()))) {
-    return std::string(trimmed);
+// The item's text: the message's own where it can, else a label of its own.
+// `made` is scratch room.
+void set_display_text(IncomingMessageItem& item, const wire::ChatMessage& message, std::string_view trimmed,
+                      const std::function<bool(std::string_view)>& mentions_user, std::string& made) {
+  if (message.censored()) {
+    item.display_text = message.text();
+  } else if (body_markers::mentions_me(message.text()) || body_markers::is_gift_notice_text(message.text()) ||
+             (mentions_user && mentions_user(message.text()))) {
+    item.display_text = trimmed;
+  } else {
+    made.clear();
+    item.display_text = body_markers::message_body_label_view(message.text(), std::nullopt, made);
+    if (item.display_text.data() == made.data()) {
+      item.made_text = std::make_unique<const std::string>(std::move(made));
+      item.display_text = *item.made_text;
+    }
   }
-  return body_markers::message_body_label(message.text(), std::nullopt);
 }
 
 }  // namespace
@@ -43,6 +52,7 @@ void append_incoming_message_items(const std::vector<wire::ChatMessage>& message
                                    const std::function<bool(std::string_view text)>& mentions_user,
                                    std::vector<IncomingMessageItem>& items) {
   items.reserve(items.size() + messages.size());
+  std::string made;
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     const wire::ChatMessage& m = *it;
     if (m.is_outgoing()) continue;
@@ -56,7 +66,7 @@ void append_incoming_message_items(const std::vector<wire::ChatMessage>& message
     item.send_time = m.sent_at_ts();
     if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
     item.reactions = &m.reactions();
-    item.display_text = display_text(m, trimmed, mentions_user);
+    set_display_text(item, m, trimmed, mentions_user, made);
     if (m.has_sender_id()) item.sender_id = m.sender_id();
     item.censored = m.censored();
   }
