@@ -12,6 +12,11 @@ namespace tavik::chat_local {
 
 namespace {
 
+// How many messages ahead a text's string and its bytes are asked for.
+constexpr std::size_t kPrefetchMessage = 24;
+constexpr std::size_t kPrefetchString = 16;
+constexpr std::size_t kPrefetchBytes = 8;
+
 std::int64_t saturating_ms(std::int64_t seconds) {
   std::int64_t ms;
   if (!__builtin_mul_overflow(seconds, 1000, &ms)) return ms;
@@ -53,8 +58,15 @@ void append_incoming_message_items(const std::vector<wire::ChatMessage>& message
                                    std::vector<IncomingMessageItem>& items) {
   items.reserve(items.size() + messages.size());
   std::string made;
-  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
-    const wire::ChatMessage& m = *it;
+  const std::size_t count = messages.size();
+  for (std::size_t i = count; i-- > 0;) {
+    // A long list is seldom in the cache by now, and each text lies in blocks
+    // of its own: ask for the message ahead, then for its text's string, then
+    // for the text's bytes.
+    if (i >= kPrefetchMessage) __builtin_prefetch(&messages[i - kPrefetchMessage]);
+    if (i >= kPrefetchString) __builtin_prefetch(&messages[i - kPrefetchString].text());
+    if (i >= kPrefetchBytes) __builtin_prefetch(messages[i - kPrefetchBytes].text().data());
+    const wire::ChatMessage& m = messages[i];
     if (m.is_outgoing()) continue;
     const std::string_view trimmed = trimmed_text(m.text());
     if (trimmed.empty() || body_markers::starts_with_chat_audit(trimmed)) continue;
