@@ -32,32 +32,35 @@ std::string_view trimmed_text(std::string_view text) {
 }
 
 // The item's text: the message's own where it can, else a label of its own.
-// `made` is scratch room.
 void set_display_text(IncomingMessageItem& item, const wire::ChatMessage& message, std::string_view trimmed,
-                      const std::function<bool(std::string_view)>& mentions_user, std::string& made) {
+                      const std::function<bool(std::string_view)>& mentions_user) {
   if (message.censored()) {
     item.display_text = message.text();
   } else if (body_markers::mentions_me(message.text()) || body_markers::is_gift_notice_text(message.text()) ||
              (mentions_user && mentions_user(message.text()))) {
     item.display_text = trimmed;
   } else {
-    made.clear();
-    item.display_text = body_markers::message_body_label_view(message.text(), std::nullopt, made);
-    if (item.display_text.data() == made.data()) {
-      item.made_text = std::make_unique<const std::string>(std::move(made));
-      item.display_text = *item.made_text;
-    }
+    show_body_label(item, message.text());
   }
 }
 
 }  // namespace
+
+void show_body_label(IncomingMessageItem& item, std::string_view body) {
+  std::string made;
+  item.display_text = body_markers::message_body_label_view(body, std::nullopt, made);
+  if (item.display_text.data() == made.data()) {
+    // Moved into a block of its own, so the view survives moves of the item.
+    item.made_text = std::make_unique<const std::string>(std::move(made));
+    item.display_text = *item.made_text;
+  }
+}
 
 void append_incoming_message_items(const std::vector<wire::ChatMessage>& messages, std::int64_t cutoff_ms,
                                    bool include_all,
                                    const std::function<bool(std::string_view text)>& mentions_user,
                                    std::vector<IncomingMessageItem>& items) {
   items.reserve(items.size() + messages.size());
-  std::string made;
   const std::size_t count = messages.size();
   for (std::size_t i = count; i-- > 0;) {
     // A long list is seldom in the cache by now, and each text lies in blocks
@@ -78,7 +81,7 @@ void append_incoming_message_items(const std::vector<wire::ChatMessage>& message
     item.send_time = m.sent_at_ts();
     if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
     item.reactions = &m.reactions();
-    set_display_text(item, m, trimmed, mentions_user, made);
+    set_display_text(item, m, trimmed, mentions_user);
     if (m.has_sender_id()) item.sender_id = m.sender_id();
     item.censored = m.censored();
   }

@@ -34,6 +34,10 @@ struct IncomingMessageItem {
   bool censored = false;
 };
 
+// Makes the item show body_markers::message_body_label(body): a view of
+// `body`, which must outlive the item, or a label of the item's own.
+void show_body_label(IncomingMessageItem& item, std::string_view body);
+
 // One item per message, newest first, that is incoming, has text, is no
 // audit line and was sent after the cut-off (Unix ms), unless all are asked
 // for or its send time is unknown. The messages are oldest first. A censored

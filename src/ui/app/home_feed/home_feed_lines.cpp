@@ -133,12 +133,7 @@ void take_inbound_records(const std::vector<const wire::InboundDmMessage*>& reco
     } else if (context.stands_alone(r.body())) {
       item.display_text = models::trim_white_space(r.body());
     } else {
-      std::string made;
-      item.display_text = body_markers::message_body_label_view(r.body(), std::nullopt, made);
-      if (item.display_text.data() == made.data()) {
-        item.made_text = std::make_unique<const std::string>(std::move(made));
-        item.display_text = *item.made_text;
-      }
+      chat_local::show_body_label(item, r.body());
     }
     items.push_back(std::move(item));
   }
