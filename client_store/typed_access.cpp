@@ -28,6 +28,8 @@ std::string failure_text(const tavik::wire::DecodeError& error) {
   return out + error.reason;
 }
 
+}  // namespace
+
 void report_decode_failure(std::string_view key, const tavik::wire::DecodeError& error) {
   const std::string line =
       fmt::format("app_client_store: decode failed for key {}: {}\n", key, failure_text(error));
@@ -35,11 +37,13 @@ void report_decode_failure(std::string_view key, const tavik::wire::DecodeError&
   std::fflush(stderr);
 }
 
-}  // namespace
+const std::string* stored_bytes(std::string_view key) {
+  veltra::assert_main_thread("app_client_store::get_value");
+  return find_bytes(key);
+}
 
 bool read_record(std::string_view key, google::protobuf::Message& out) {
-  veltra::assert_main_thread("app_client_store::get_value");
-  const std::string* bytes = find_bytes(key);
+  const std::string* bytes = stored_bytes(key);
   if (!bytes) return false;
   // Parsing cannot reach back into the store, so the stored bytes are read in
   // place. Decoded as strictly as the wire: a field with another wire type

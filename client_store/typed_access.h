@@ -10,7 +10,11 @@
 
 #include <concepts>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "wire/record_codec.h"
 
 namespace app_client_store {
 
@@ -21,12 +25,33 @@ namespace detail {
 // False when the key is absent or its bytes do not decode (reported).
 bool read_record(std::string_view key, google::protobuf::Message& out);
 void write_record(std::string_view key, const google::protobuf::Message& value);
+// The stored bytes, or null when the key is absent; asserts the main thread.
+const std::string* stored_bytes(std::string_view key);
+void report_decode_failure(std::string_view key, const tavik::wire::DecodeError& error);
 }  // namespace detail
 
 template <Record T>
 std::optional<T> get_value(std::string_view key) {
   std::optional<T> value(std::in_place);
   if (!detail::read_record(key, *value)) return std::nullopt;
+  return value;
+}
+
+// get_value for a record that holds a long list: the elements of its repeated
+// record field `list_field` are appended to `list` rather than kept in the
+// record. Reads, refuses and reports as get_value does; on a refusal `list`
+// is as it was.
+template <Record T, Record E>
+std::optional<T> get_value_with_list(std::string_view key, int list_field, std::vector<E>& list) {
+  const std::string* bytes = detail::stored_bytes(key);
+  if (!bytes) return std::nullopt;
+  std::optional<T> value(std::in_place);
+  auto parsed =
+      tavik::wire::parse_record_with_list(*bytes, *value, list_field, list, tavik::wire::FieldRules::strict);
+  if (!parsed) {
+    detail::report_decode_failure(key, parsed.error());
+    return std::nullopt;
+  }
   return value;
 }
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "veltra/logging.h"
 #include "wire/protobuf_log.h"
@@ -16,7 +17,62 @@ DecodeError record_error(const google::protobuf::Message& record, std::string re
   return DecodeError{{{record.GetDescriptor()->name(), ""}}, std::move(reason)};
 }
 
+// A varint of at most `max_bytes` bytes; false when malformed or cut short.
+bool read_varint(std::string_view bytes, std::size_t& pos, int max_bytes, std::uint64_t& out) {
+  out = 0;
+  for (int i = 0; i < max_bytes && pos < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[pos++]);
+    out |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * i);
+    if (!(byte & 0x80)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+namespace detail {
+
+bool split_list_field(std::string_view bytes, std::uint32_t number, std::vector<std::string_view>& elements,
+                      std::string& rest) {
+  std::size_t pos = 0;
+  std::size_t rest_from = 0;  // the start of the run of other fields being gathered
+  while (pos < bytes.size()) {
+    const std::size_t field_at = pos;
+    std::uint64_t key = 0;
+    if (!read_varint(bytes, pos, 5, key) || key > 0xFFFFFFFFu) return false;
+    std::uint64_t n = 0;
+    switch (key & 7) {
+      case 0:
+        if (!read_varint(bytes, pos, 10, n)) return false;
+        break;
+      case 1:
+        if (bytes.size() - pos < 8) return false;
+        pos += 8;
+        break;
+      case 5:
+        if (bytes.size() - pos < 4) return false;
+        pos += 4;
+        break;
+      case 2: {
+        if (!read_varint(bytes, pos, 5, n) || n > bytes.size() - pos) return false;
+        const std::string_view value = bytes.substr(pos, n);
+        pos += n;
+        if ((key >> 3) == number) {
+          rest.append(bytes.substr(rest_from, field_at - rest_from));
+          rest_from = pos;
+          elements.push_back(value);
+        }
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  rest.append(bytes.substr(rest_from));
+  return true;
+}
+
+}  // namespace detail
 
 std::expected<void, DecodeError> parse_record(std::string_view bytes, google::protobuf::Message& out,
                                               FieldRules rules) {

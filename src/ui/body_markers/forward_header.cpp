@@ -1,6 +1,7 @@
 #include "src/ui/body_markers/forward_header.h"
 
 #include <fmt/format.h>
+#include <string.h>
 
 #include "src/models/chat_ids.h"
 #include "src/models/decimal.h"
@@ -29,6 +30,18 @@ bool is_forward_source_chat(std::string_view chat) {
   return chat == "self" || chat == "home" || models::is_dm_chat_id(chat) || is_lower_hyphenated_uuid(chat);
 }
 
+// Where the last "[fwd:" starts. Most texts hold no '[' at all, and a search
+// for the one byte passes over them faster than one for the whole marker.
+std::size_t last_forward_open(std::string_view t) {
+  std::size_t end = t.size();
+  while (const void* found = memrchr(t.data(), '[', end)) {
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(found) - t.data());
+    if (t.substr(at).starts_with(kForwardOpen)) return at;
+    end = at;
+  }
+  return std::string_view::npos;
+}
+
 struct ForwardLine {
   std::string_view text;
   std::string_view chat;
@@ -39,7 +52,7 @@ std::optional<ForwardLine> find_forward_line(std::string_view body) {
   const std::string_view t = models::trim_end_white_space(body);
   // The last "[fwd:": a body that quotes one before its own forward line
   // still names its source.
-  const auto open = t.rfind(kForwardOpen);
+  const auto open = last_forward_open(t);
   if (open == std::string_view::npos) return std::nullopt;
   std::string_view rest = t.substr(open + kForwardOpen.size());
   if (!rest.ends_with(']')) return std::nullopt;

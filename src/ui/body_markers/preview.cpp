@@ -118,33 +118,41 @@ std::string chat_preview_text(std::string_view body) {
   return std::string(stripped);
 }
 
-std::string message_body_label(std::string_view body, std::optional<std::string_view> sender_label) {
+std::string_view message_body_label_view(std::string_view body, std::optional<std::string_view> sender_label,
+                                         std::string& made) {
   const std::string_view stripped = forward_stripped_text(body);
   const std::string_view t = trim_white_space(stripped);
   const std::string_view name = sender_label ? trim_white_space(*sender_label) : std::string_view();
 
-  if (auto location = parse_location_marker(t)) return fmt::format("📍 {}", location->label);
-  if (auto call = calls::parse_call_record_body(t)) return call_line_label(*call, name);
-  if (t.starts_with("You gifted ")) return gift_label(t, name);
-  if (t.starts_with("[voice:") && t.ends_with(']')) return std::string(kVoice);
+  if (auto location = parse_location_marker(t)) return made = fmt::format("📍 {}", location->label);
+  if (auto call = calls::parse_call_record_body(t)) return made = call_line_label(*call, name);
+  if (t.starts_with("You gifted ")) return made = gift_label(t, name);
+  if (t.starts_with("[voice:") && t.ends_with(']')) return made = std::string(kVoice);
   if (auto inside = bracketed_inside(t, "[file:")) {
     const auto fields = split_fields(*inside, '|', 4);
-    return attachment_label(field_or_empty(fields, 1), field_or_empty(fields, 2));
+    return made = attachment_label(field_or_empty(fields, 1), field_or_empty(fields, 2));
   }
-  if (contains(t, "[file:") && t.ends_with(']')) return chat_preview_text(t);
+  if (contains(t, "[file:") && t.ends_with(']')) return made = chat_preview_text(t);
   if (t.starts_with("Shared contact:")) {
     std::string_view rest = t.substr(std::string_view("Shared contact:").size());
     rest = trim_white_space(rest.substr(0, rest.find('(')));
-    return rest.empty() ? std::string("👤 Contact") : fmt::format("👤 {}", rest);
+    return made = rest.empty() ? std::string("👤 Contact") : fmt::format("👤 {}", rest);
   }
-  if (t.starts_with("📷")) return std::string(kPhoto);
-  if (t.starts_with("🎤")) return std::string(kVoice);
+  if (t.starts_with("📷")) return made = std::string(kPhoto);
+  if (t.starts_with("🎤")) return made = std::string(kVoice);
   if (t.starts_with("📎")) {
     const std::string_view rest = t.substr(std::string_view("📎").size());
-    return file_label(rest.substr(0, rest.find(" (")));
+    return made = file_label(rest.substr(0, rest.find(" (")));
   }
-  if (auto label = lone_media_link_label(t)) return *label;
-  return std::string(stripped);
+  if (auto label = lone_media_link_label(t)) return made = *label;
+  return stripped;
+}
+
+std::string message_body_label(std::string_view body, std::optional<std::string_view> sender_label) {
+  std::string made;
+  const std::string_view label = message_body_label_view(body, sender_label, made);
+  if (label.data() == made.data()) return made;
+  return std::string(label);
 }
 
 }  // namespace tavik::body_markers

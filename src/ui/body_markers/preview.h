@@ -19,4 +19,10 @@ std::string chat_preview_text(std::string_view body);
 // gave; none or blank leaves the name out.
 std::string message_body_label(std::string_view body, std::optional<std::string_view> sender_label);
 
+// The same label without a copy where it can: a view of `body` when the
+// label is the body's own text (most bodies), else a view of `made`, where
+// the label was written. Valid while both live unchanged.
+std::string_view message_body_label_view(std::string_view body, std::optional<std::string_view> sender_label,
+                                         std::string& made);
+
 }  // namespace tavik::body_markers

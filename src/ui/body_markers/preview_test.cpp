@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace tavik::body_markers {
@@ -73,6 +74,35 @@ TEST(MessageBodyLabel, SpecialMessagesGetLabels) {
       {"  hi  ", "  hi  "},
   };
   for (const Case& c : cases) EXPECT_EQ(message_body_label(c.body, std::nullopt), c.label) << c.body;
+}
+
+TEST(MessageBodyLabel, TheViewIsOfTheBodyUnlessALabelWasMade) {
+  struct Case {
+    std::string body;
+    bool made;
+  } cases[] = {
+      {"hello there", false},
+      {"  hi  ", false},
+      {"hello\n[fwd:home|1]", false},
+      {"https://x.example/page", false},
+      {"", false},
+      {"[fwd:self|4]", false},
+      {"📷 sunset.jpg", true},  // a label short enough to sit inside the string
+      {"[voice:https://x/v.m4a]", true},
+      {"see [file:https://x/a|image/png|a|1]", true},
+      {"[loc]52.5|13.4||Alexanderplatz", true},
+      {"Shared contact: Ann Lee (+1 555)", true},
+  };
+  for (const Case& c : cases) {
+    std::string made = "left over";
+    const std::string_view label = message_body_label_view(c.body, std::nullopt, made);
+    EXPECT_EQ(label, message_body_label(c.body, std::nullopt)) << c.body;
+    const std::less_equal<const char*> at_or_before;
+    const bool in_body = at_or_before(c.body.data(), label.data()) &&
+                         at_or_before(label.data() + label.size(), c.body.data() + c.body.size());
+    EXPECT_EQ(!in_body, c.made) << c.body;
+    if (c.made) EXPECT_EQ(label.data(), made.data()) << c.body;
+  }
 }
 
 }  // namespace

@@ -58,7 +58,10 @@ std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::str
   if (auto it = pending.find(chat_id); it != pending.end()) return it->second;
 
   const std::string key = local_store::chat_messages_key(chat_id);
-  auto stored = app_client_store::get_value<wire::CachedChatMessages>(key);
+  // The messages are decoded straight into the list handed out.
+  std::vector<wire::ChatMessage> messages;
+  auto stored = app_client_store::get_value_with_list<wire::CachedChatMessages>(
+      key, wire::CachedChatMessages::kMessagesFieldNumber, messages);
   if (!stored) return std::nullopt;
   // Saturating: a corrupt expiry far in the past must not wrap into a valid one.
   const std::int64_t remaining = local_store::saturating_sub(stored->expires_at_ms(), models::now_unix_ms());
@@ -66,11 +69,8 @@ std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::str
     app_client_store::remove_value(key);
     return std::nullopt;
   }
-  auto& kept = *stored->mutable_messages();
-  const std::size_t before = static_cast<std::size_t>(kept.size());
-  auto messages = drop_expired_cached_messages(
-      chat_id, std::vector<wire::ChatMessage>(std::make_move_iterator(kept.begin()),
-                                              std::make_move_iterator(kept.end())));
+  const std::size_t before = messages.size();
+  messages = drop_expired_cached_messages(chat_id, std::move(messages));
   if (messages.size() != before || remaining < kChatCacheRefreshThresholdMs) {
     save_chat_messages_local(chat_id, messages);
   }

@@ -1,11 +1,12 @@
 #pragma once
 // The incoming messages of a chat as items for notifications and the Home
-// feed, newest first. An item borrows its reactions and sender id from its
-// message: it is valid while the message list it came from lives and is not
-// changed.
+// feed, newest first. An item borrows its reactions, sender id and, unless it
+// shows a label made for it, its text from its message: it is valid while the
+// message list it came from lives and is not changed.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,10 +25,18 @@ struct IncomingMessageItem {
   // list.
   const google::protobuf::RepeatedPtrField<wire::ChatMessageReaction>* reactions =
       &wire::ChatMessage::default_instance().reactions();
-  std::string display_text;
+  // The text shown: a view of the message's text or of `made_text`.
+  std::string_view display_text;
+  // A label made for the item (a marker's); kept apart so that the view of
+  // it survives moves of the item.
+  std::unique_ptr<const std::string> made_text;
   std::optional<std::string_view> sender_id;
   bool censored = false;
 };
+
+// Makes the item show body_markers::message_body_label(body): a view of
+// `body`, which must outlive the item, or a label of the item's own.
+void show_body_label(IncomingMessageItem& item, std::string_view body);
 
 // One item per message, newest first, that is incoming, has text, is no
 // audit line and was sent after the cut-off (Unix ms), unless all are asked

@@ -79,5 +79,19 @@ TEST(IncomingMessageItems, AMentionOfTheUserShowsAsItsTrimmedText) {
   EXPECT_EQ(items[1].display_text, "hey @ann \n[fwd:self|3]");
 }
 
+TEST(IncomingMessageItems, MadeLabelsOutliveMovesOfTheItems) {
+  // "📷 Photo" fits inside a string object, so a view of one that moved would dangle.
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t i = 1; i <= 40; ++i) list.push_back(incoming(i, i % 2 ? "📷 x.jpg" : "words", 10));
+  std::vector<IncomingMessageItem> items;
+  for (int round = 0; round < 3; ++round) append_incoming_message_items(list, 0, true, {}, items);
+  std::vector<IncomingMessageItem> moved = std::move(items);
+  moved.shrink_to_fit();
+  ASSERT_EQ(moved.size(), 120u);
+  for (const IncomingMessageItem& item : moved) {
+    EXPECT_EQ(item.display_text, item.local_id % 2 ? "📷 Photo" : "words") << item.local_id;
+  }
+}
+
 }  // namespace
 }  // namespace tavik::chat_local

@@ -31,17 +31,40 @@ std::string counted(std::int64_t n, std::string_view unit) {
 
 }  // namespace
 
-std::string format_time_ago(std::int64_t unix_seconds) {
+std::string format_time_ago(std::int64_t unix_seconds) { return TimeAgoAt().text(unix_seconds); }
+
+TimeAgoAt::TimeAgoAt() : now_seconds_(now_seconds()) {}
+
+std::int64_t TimeAgoAt::age(std::int64_t unix_seconds) const {
   std::int64_t age = 0;
-  if (__builtin_sub_overflow(now_seconds(), unix_seconds, &age)) {
+  if (__builtin_sub_overflow(now_seconds_, unix_seconds, &age)) {
     // Only an instant far in the past overflows (now is positive and small).
     age = std::numeric_limits<std::int64_t>::max();
   }
+  return age;
+}
+
+std::string TimeAgoAt::text(std::int64_t unix_seconds) const {
+  const std::int64_t age = this->age(unix_seconds);
   if (age < 60) return counted(age > 1 ? age : 1, "second");
   if (age < 3'600) return counted(age / 60, "min");
   if (age < 86'400) return counted(age / 3'600, "hour");
   if (age < 259'200) return counted(age / 86'400, "day");
   return format_short_date(unix_seconds);
+}
+
+std::optional<std::int64_t> TimeAgoAt::key(std::int64_t unix_seconds) const {
+  // The unit in the top bits, the count (or the day) below.
+  constexpr std::int64_t kUnit = std::int64_t{1} << 40;
+  const std::int64_t age = this->age(unix_seconds);
+  if (age < 60) return age > 1 ? age : 1;
+  if (age < 3'600) return kUnit + age / 60;
+  if (age < 86'400) return 2 * kUnit + age / 3'600;
+  if (age < 259'200) return 3 * kUnit + age / 86'400;
+  // Whole days well inside the range of dates: one text per UTC day.
+  constexpr std::int64_t kDateRange = std::int64_t{1} << 38;  // seconds, about 8,700 years
+  if (unix_seconds <= -kDateRange || unix_seconds >= kDateRange) return std::nullopt;
+  return 4 * kUnit + floor_div(unix_seconds, 86'400) + kDateRange / 86'400;
 }
 
 std::string format_short_date(std::int64_t unix_seconds) {

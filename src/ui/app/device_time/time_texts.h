@@ -3,6 +3,7 @@
 // home events. The clock is models::now_unix_ms (a test's virtual clock).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tavik::device_time {
@@ -12,6 +13,25 @@ namespace tavik::device_time {
 // 3 days on the short date. A time in the future reads "1 second ago"; an
 // age too large to count (now − t overflows) counts as the oldest.
 std::string format_time_ago(std::int64_t unix_seconds);
+
+// format_time_ago with the clock read once, for the many texts of one build:
+// every text is as of the moment the object was made.
+class TimeAgoAt {
+ public:
+  TimeAgoAt();  // now
+  explicit TimeAgoAt(std::int64_t now_seconds) : now_seconds_(now_seconds) {}
+
+  std::string text(std::int64_t unix_seconds) const;
+
+  // Instants with equal keys have equal texts, so a text can be made once
+  // per key; none for an instant at the edge of the date range.
+  std::optional<std::int64_t> key(std::int64_t unix_seconds) const;
+
+ private:
+  std::int64_t age(std::int64_t unix_seconds) const;
+
+  std::int64_t now_seconds_;
+};
 
 // The UTC date as "Mar 7, 2025"; "now" when the instant is no date.
 std::string format_short_date(std::int64_t unix_seconds);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+#include <string>
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/device_time/device_time.h"
@@ -48,6 +50,28 @@ TEST_F(TimeTexts, InstantsAtTheEdgesOfTheRange) {
   EXPECT_EQ(format_time_ago(-(std::int64_t{1} << 40)), "now");
   EXPECT_EQ(format_time_ago(0), "Jan 1, 1970");
   EXPECT_EQ(format_time_ago(-86'400), "Dec 31, 1969");
+}
+
+TEST_F(TimeTexts, AClockReadOnceGivesTheSameTextsAndEqualKeysEqualTexts) {
+  const TimeAgoAt at;
+  std::map<std::int64_t, std::string> text_of_key;
+  const auto check = [&](std::int64_t t) {
+    const std::string text = at.text(t);
+    EXPECT_EQ(text, format_time_ago(t)) << t;
+    const auto key = at.key(t);
+    if (!key) return;
+    auto [it, added] = text_of_key.emplace(*key, text);
+    EXPECT_EQ(it->second, text) << "key " << *key << " at " << t;
+  };
+  for (std::int64_t age = -120; age < 6 * 86'400; age += 13) check(kNow - age);
+  for (std::int64_t t : {kInt64Max, kInt64Min, kInt64Min + kNow, std::int64_t{0}, std::int64_t{-86'400},
+                         std::int64_t{-1}, -(std::int64_t{1} << 38), (std::int64_t{1} << 38) - 1}) {
+    check(t);
+  }
+  // Later reads of the clock do not move the texts of an object made before.
+  clock_.set_wall_clock((kNow + 7'200) * 1000);
+  EXPECT_EQ(at.text(kNow - 3'600), "1 hour ago");
+  EXPECT_EQ(format_time_ago(kNow - 3'600), "3 hours ago");
 }
 
 TEST_F(TimeTexts, ShortDateIsTheUtcDay) {

@@ -15,7 +15,7 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/app_switches/app_switches.h"
-#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/app/home_feed/feed_age_texts.h"
 #include "src/ui/app/home_feed/feed_mention.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
@@ -131,9 +131,9 @@ void take_inbound_records(const std::vector<const wire::InboundDmMessage*>& reco
     if (message_texts::is_censored_text(r.body())) {
       item.display_text = r.body();
     } else if (context.stands_alone(r.body())) {
-      item.display_text = std::string(models::trim_white_space(r.body()));
+      item.display_text = models::trim_white_space(r.body());
     } else {
-      item.display_text = body_markers::message_body_label(r.body(), std::nullopt);
+      chat_local::show_body_label(item, r.body());
     }
     items.push_back(std::move(item));
   }
@@ -314,7 +314,7 @@ FeedLine system_line(const wire::ChatMessage& m, FeedTextStore& texts) {
 }
 
 // The notes (while the switch is on) and the stored Home events, by time.
-std::vector<FeedLine> side_lines(FeedTextStore& texts) {
+std::vector<FeedLine> side_lines(FeedTextStore& texts, FeedAgeTexts& ages) {
   std::vector<FeedLine> side;
   if (app_switches::SHOW_SELF_NOTES.read()) {
     for (const store::SelfNoteRecord& note : self_notes::SELF_NOTES.read().entries()) {
@@ -324,7 +324,7 @@ std::vector<FeedLine> side_lines(FeedTextStore& texts) {
                     : note.id() + kSelfNoteIdOffset;
       line.text = texts.keep(note.text());
       line.sent_at_ts = note.created_at();
-      line.time = texts.keep(device_time::format_time_ago(note.created_at()));
+      line.time = ages.of(note.created_at());
       line.is_outgoing = true;
     }
   }
@@ -411,6 +411,7 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
     for (const std::string& chat_id : walk.back().second) room += lists.of(chat_id).size();
   }
   FeedLines feed;
+  FeedAgeTexts ages(feed.texts);
   std::vector<FeedLine>& lines = feed.lines;
   lines.reserve(room);
   std::vector<IncomingMessageItem> items;
@@ -437,7 +438,7 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
         line.text =
             line_text(entry, chat_id, naming, middle, item, senders, cached, context, scratch, feed.texts);
         if (item.has_send_time) {
-          line.time = feed.texts.keep(device_time::format_time_ago(item.send_time));
+          line.time = ages.of(item.send_time);
           line.sent_at_ts = item.send_time;
         } else {
           line.time = feed.texts.keep(entry.time_label);
@@ -450,7 +451,7 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
   }
   // Newest first so far; the sort reads them backwards, then the side lines.
   const std::size_t incoming = lines.size();
-  for (FeedLine& line : side_lines(feed.texts)) lines.push_back(line);
+  for (FeedLine& line : side_lines(feed.texts, ages)) lines.push_back(line);
   order_by_time(feed, incoming);
   return feed;
 }
@@ -459,6 +460,7 @@ FeedLines build_outgoing_feed(const std::vector<ChatListEntry>& entries, const K
                               chat_list::CachedLists& lists) {
   const FeedContext context = feed_context();
   FeedLines feed;
+  FeedAgeTexts ages(feed.texts);
   std::vector<FeedLine>& lines = feed.lines;
   for (const ChatListEntry& entry : entries) {
     if (!is_kept(entry, kept)) continue;
@@ -473,8 +475,7 @@ FeedLines build_outgoing_feed(const std::vector<ChatListEntry>& entries, const K
           !sent.censored() && !context.stands_alone(sent.text())
               ? feed.texts.join({prefix, ": ", body_markers::message_body_label(sent.text(), std::nullopt)})
               : feed.texts.keep(sent.text());
-      line.time = feed.texts.keep(sent.sent_at_ts() > 0 ? device_time::format_time_ago(sent.sent_at_ts())
-                                                        : entry.time_label);
+      line.time = sent.sent_at_ts() > 0 ? ages.of(sent.sent_at_ts()) : feed.texts.keep(entry.time_label);
       line.sent_at_ts = sent.sent_at_ts();
       line.id = sent.id();
       line.is_outgoing = true;
@@ -488,6 +489,7 @@ FeedLines build_outgoing_feed(const std::vector<ChatListEntry>& entries, const K
 
 FeedLines build_le_feed(const InspectedFeed& data) {
   FeedLines feed;
+  FeedAgeTexts ages(feed.texts);
   std::vector<FeedLine>& lines = feed.lines;
   for (const store::HomeEventRecord& event : data.home_events) {
     lines.push_back(system_line(chat_list::system_note_preview(event), feed.texts));
@@ -498,7 +500,7 @@ FeedLines build_le_feed(const InspectedFeed& data) {
     line.id = saturating_id(lines.size());
     line.text = feed.texts.join({message.sender, ": ", message.text});
     line.sent_at_ts = message.sent_at_ts;
-    line.time = feed.texts.keep(device_time::format_time_ago(message.sent_at_ts));
+    line.time = ages.of(message.sent_at_ts);
   }
   order_by_sent_at(feed);
   return feed;

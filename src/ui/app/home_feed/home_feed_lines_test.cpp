@@ -165,6 +165,26 @@ TEST_F(HomeFeedLines, InboundRecordsShowOnceAndOnlyWithAServerId) {
                                              "Dee direct messaged you \u2014 fresh"}));
 }
 
+TEST_F(HomeFeedLines, MarkerLabelsOfCachedMessagesAndRecordsKeepTheirTexts) {
+  // Labels short enough to sit inside a string, among enough items to move them.
+  const std::int64_t t = (now_s() - 600) * 1000;
+  std::vector<Msg> cached;
+  for (std::uint32_t i = 1; i <= 40; ++i) {
+    cached.push_back(in(i, i % 2 ? "📷 beach.jpg" : "words", t / 1000 + i, kDee, snowflake(t + i * 1000)));
+  }
+  save_chat(kDeeChat, cached);
+  inbound_dm_records::INBOUND_DM_MESSAGES.set({
+      inbound(kDeeChat, "[voice:https://x/v.m4a]", snowflake(t + 100'000)),
+      inbound(kDeeChat, "📷 sunset.jpg", snowflake(t + 101'000)),
+      inbound(kDeeChat, "received\n[fwd:self|3]", snowflake(t + 102'000)),
+  });
+  const auto lines = texts();
+  EXPECT_EQ(count_containing(lines, "Dee direct messaged you \u2014 📷 Photo"), 21u);
+  EXPECT_EQ(count_containing(lines, "Dee direct messaged you \u2014 words"), 20u);
+  EXPECT_EQ(lines.back(), "Dee direct messaged you \u2014 received");
+  EXPECT_EQ(lines[lines.size() - 3], "Dee direct messaged you \u2014 🎤 Voice message");
+}
+
 TEST_F(HomeFeedLines, SelfNotesFollowTheSwitchAndTakeTheirPlaceInTime) {
   save_chat(kDeeChat, {in(1, "middle", now_s() - 50, kDee)});
   store::SelfNoteRecordsList notes;
