@@ -17,6 +17,11 @@ inline veltra::GlobalSignal<bool> USER_STATE_HYDRATED{[] { return false; }};
 // or a pull is running; subscribes to the flag when read from an effect.
 void start_user_state_hydrate();
 
+// Pulls again although the state is hydrated (the service said it changed,
+// or the realtime channel came back): nothing while a pull is running or
+// when no account is known.
+void user_state_sync_effect();
+
 // The pull itself; sets USER_STATE_HYDRATED once the server answered.
 veltra::Task<void> hydrate_user_state(std::string account_id);
 
