@@ -16,16 +16,19 @@
 #include "src/ui/app/home_notifications/live_home_events.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/app/open_chat/open_chat_group.h"
 #include "src/ui/app/pinned_messages/pinned_messages.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/open_group_refresh.h"
 #include "src/ui/call_runtime/ready_pull.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/calls/call_chats.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -476,18 +479,18 @@ TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
   send(typing("home", kPeer));
   send(typing("self", kPeer));
   send(typing(kGroupChannel, kMe));
-  EXPECT_TRUE(TYPING_PEERS.peek().empty());
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
 
   send(typing(kGroupChannel, kPeer));
-  ASSERT_EQ(TYPING_PEERS.peek().at(kGroupChannel).at(kPeer), models::now_unix_ms() + 6'000);
+  ASSERT_EQ(TYPING_PEERS.peek().by_channel.at(kGroupChannel).at(kPeer), models::now_unix_ms() + 6'000);
   // A flood over many channels leaves only what is still current.
   for (int i = 0; i < 50; ++i) send(typing("flood-" + std::to_string(i), kPeer));
   clock_.advance(6'000);
   send(typing("other", "tavikaccountid11"));
-  EXPECT_EQ(TYPING_PEERS.peek().size(), 1u);
-  EXPECT_TRUE(TYPING_PEERS.peek().contains("other"));
+  EXPECT_EQ(TYPING_PEERS.peek().by_channel.size(), 1u);
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains("other"));
   send(typing("other", "tavikaccountid11", false));
-  EXPECT_TRUE(TYPING_PEERS.peek().empty());
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
 }
 
 TEST_F(Dispatch, ReadMarksAndPinsNeedAnIdAndAChannel) {
@@ -760,6 +763,52 @@ TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {
   clock_.advance(1);
   send(frame);
   EXPECT_EQ(*LAST_READY_PULL_MS, first + 300'000);
+  veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+}
+
+struct FetchLog {
+  std::vector<std::string> calls;
+};
+
+OpenGroupFetches recording_fetches(FetchLog& log, bool channels_fail) {
+  using Channels = std::expected<std::vector<wire::ChannelRecord>, api::ApiError>;
+  using Config = std::expected<wire::GroupConfigSnapshot, api::ApiError>;
+  return {.channels = [&log, channels_fail](std::string group) -> veltra::Task<Channels> {
+            log.calls.push_back("channels " + group);
+            if (channels_fail) co_return std::unexpected(api::ApiError::other(500));
+            wire::ChannelRecord channel;
+            channel.set_channel_uuid("fresh");
+            co_return std::vector<wire::ChannelRecord>{channel};
+          },
+          .config = [&log](std::string group) -> veltra::Task<Config> {
+            log.calls.push_back("config " + group);
+            co_return wire::GroupConfigSnapshot();
+          },
+          .members = [&log](std::string group) -> veltra::Task<bool> {
+            log.calls.push_back("members " + group);
+            co_return true;
+          }};
+}
+
+TEST_F(Dispatch, AnOpenGroupIsRefreshedOnReconnectOneFetchAfterAnother) {
+  FetchLog log;
+  testing::install_open_group_fetches(recording_fetches(log, false));
+  user_state_sync::USER_STATE_HYDRATED.set(true);
+  open_chat::OPEN_CHAT_GROUP_ID.set(" grp-1 ");
+  wire::WireFrame frame;
+  frame.mutable_ready();
+  send(frame);
+  veltra::testing::run_until([&] { return log.calls.size() == 3; });
+  EXPECT_EQ(log.calls, (std::vector<std::string>{"channels grp-1", "config grp-1", "members grp-1"}));
+  ASSERT_TRUE(chat_list::GROUP_CHANNELS_CACHE.peek().entries().contains("grp-1"));
+  EXPECT_EQ(chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("grp-1").entries(0).channel_uuid(), "fresh");
+
+  // A failed fetch is skipped; the next ones still run.
+  FetchLog failing;
+  veltra::testing::run_task(refresh_open_group("grp-2", recording_fetches(failing, true)));
+  EXPECT_EQ(failing.calls, (std::vector<std::string>{"channels grp-2", "config grp-2", "members grp-2"}));
+  EXPECT_FALSE(chat_list::GROUP_CHANNELS_CACHE.peek().entries().contains("grp-2"));
+  testing::install_open_group_fetches({});
   veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
 }
 

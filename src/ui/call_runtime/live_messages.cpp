@@ -8,12 +8,10 @@ void push_live_message(std::string_view chat_id, wire::ChatMessage message) {
   LIVE_MESSAGES.with_mut([&](LiveMessages& live) {
     auto& chats = live.by_chat;
     auto it = chats.find(chat_id);
-    if (it == chats.end()) it = chats.emplace(std::string(chat_id), std::vector<wire::ChatMessage>()).first;
+    if (it == chats.end()) it = chats.emplace(std::string(chat_id), std::deque<wire::ChatMessage>()).first;
     auto& list = it->second;
     list.push_back(std::move(message));
-    if (list.size() > kLiveMessagesPerChat) {
-      list.erase(list.begin(), list.end() - static_cast<std::ptrdiff_t>(kLiveMessagesPerChat));
-    }
+    while (list.size() > kLiveMessagesPerChat) list.pop_front();
   });
 }
 

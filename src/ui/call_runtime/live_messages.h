@@ -4,10 +4,10 @@
 // sign-out reset empties it. Main thread only.
 
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "veltra/vdom/global_signal.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -17,9 +17,9 @@ namespace tavik::call_runtime {
 inline constexpr std::size_t kLiveMessagesPerChat = 300;
 
 // Not comparable on purpose: a write notifies without copying every list to
-// compare it.
+// compare it. A deque, so that dropping the oldest moves nothing.
 struct LiveMessages {
-  std::map<std::string, std::vector<wire::ChatMessage>, std::less<>> by_chat;
+  std::map<std::string, std::deque<wire::ChatMessage>, std::less<>> by_chat;
 };
 
 inline veltra::GlobalSignal<LiveMessages> LIVE_MESSAGES{[] { return LiveMessages(); }};

@@ -10,6 +10,19 @@
 
 namespace tavik::call_runtime::detail {
 
+namespace {
+
+bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, std::int64_t>& key,
+                  const std::string& emoji, const std::string& account) {
+  const auto message = index.find(key);
+  if (message == index.end()) return false;
+  const auto accounts = message->second.find(emoji);
+  if (accounts == message->second.end()) return false;
+  return std::find(accounts->second.begin(), accounts->second.end(), account) != accounts->second.end();
+}
+
+}  // namespace
+
 void apply_reaction(const wire::ReactionChanged& change) {
   const auto own_id = identity::signed_in_account_id();
   if (own_id && change.tavikaccountid() == *own_id) return;
@@ -24,8 +37,9 @@ void apply_reaction(const wire::ReactionChanged& change) {
     log->warn("reaction_changed: unknown action {}", change.action());
     return;
   }
+  const std::pair<std::string, std::int64_t> key{change.channel_id(), change.message_snowflake()};
+  if (has_reaction(api::REACTION_INDEX.peek(), key, change.emoji(), change.tavikaccountid()) == added) return;
   api::REACTION_INDEX.with_mut([&](api::ReactionIndex& index) {
-    const std::pair<std::string, std::int64_t> key{change.channel_id(), change.message_snowflake()};
     api::ReactionMap& reactions = index[key];
     auto& accounts = reactions[change.emoji()];
     const auto found = std::find(accounts.begin(), accounts.end(), change.tavikaccountid());
@@ -37,6 +51,8 @@ void apply_reaction(const wire::ReactionChanged& change) {
 }
 
 void apply_typing(const wire::Typing& typing) {
+  // Every typing frame clears what expired, also one that is dropped below.
+  prune_typing_peers(models::now_unix_ms());
   const std::string& channel = typing.channel_id();
   const std::string account = typing.has_from() ? typing.from() : std::string();
   if (account.empty() || channel.empty()) return;
