@@ -163,6 +163,8 @@ void dispatch_wire_frame(std::string_view bytes) {
     realtime_log()->warn("wt: inbound WireFrame had no oneof set — dropping");
     return;
   }
+  realtime_log()->debug("wt: inbound frame arm {} ({} bytes)", static_cast<int>(frame->frame_case()),
+                        bytes.size());
   route(*frame);
 }
 
