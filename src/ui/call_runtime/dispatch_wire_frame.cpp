@@ -56,9 +56,7 @@ void route(const wire::WireFrame& frame) {
     case Arm::kFriendshipEvent:
       return detail::apply_friendship_event(frame.friendship_event());
     case Arm::kFriendshipTagsChanged:
-      // No local friend-tag map exists yet to take them.
-      return realtime_log()->debug("wt: friend tags of {} not kept",
-                                   frame.friendship_tags_changed().other_id());
+      return detail::apply_friend_tags_changed(frame.friendship_tags_changed());
     case Arm::kHomeEvent:
       return apply_home_event(frame.home_event());
     case Arm::kFriendRequest:

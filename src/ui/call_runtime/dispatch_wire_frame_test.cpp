@@ -33,8 +33,10 @@
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
+#include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
@@ -111,6 +113,7 @@ class Dispatch : public api::StandInTest {
   veltra::testing::VirtualClock clock_{1'767'225'600'000};
   veltra::testing::FakeNotifier notifier_;
   std::uint64_t last_tick_ = signal_queue::REFRESH_TICK.peek();
+  int recoveries_ = 0;
 };
 
 // --- decoding and the arms that change nothing ---
@@ -374,6 +377,28 @@ TEST_F(Dispatch, FriendRequestsAreRecordedOnceWithTheirSourceLabel) {
     EXPECT_EQ(notifier_.posted.size(), 1u);
   }
   EXPECT_EQ(friend_state::INCOMING_REQUEST_LIST.peek().size(), std::size(rows));
+}
+
+TEST_F(Dispatch, TagsReplaceAFriendsEntryAndARequestsTagsCountAsARecentEdit) {
+  auto request = friend_request(kPeer, "nine");
+  request.mutable_friend_request()->add_tags("school");
+  send(request);
+  EXPECT_EQ(friend_state::FRIEND_TAGS.peek().at(kPeer), (std::vector<std::string>{"school"}));
+  EXPECT_EQ(user_state_sync::RECENT_FRIEND_TAG_EDITS->at(kPeer), models::now_unix_ms());
+  auto no_id = friend_request("", "ten");
+  no_id.mutable_friend_request()->add_tags("work");
+  send(no_id);
+  EXPECT_EQ(friend_state::FRIEND_TAGS.peek().size(), 1u);
+
+  wire::WireFrame change;
+  change.mutable_friendship_tags_changed()->set_other_id(kPeer);
+  change.mutable_friendship_tags_changed()->add_tags("family");
+  send(change);
+  EXPECT_EQ(friend_state::FRIEND_TAGS.peek().at(kPeer), (std::vector<std::string>{"family"}));
+  change.mutable_friendship_tags_changed()->clear_tags();
+  send(change);
+  EXPECT_TRUE(friend_state::FRIEND_TAGS.peek().empty());
+  EXPECT_TRUE(app_client_store::get_value<store::StringListMapValue>(friend_state::kFriendTagsKey));
 }
 
 TEST_F(Dispatch, ARequestSentFromAnotherDeviceIsPendingOnly) {
@@ -729,6 +754,7 @@ TEST_F(Dispatch, AKickUnsubscribesTheGroup) {
 
 TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   veltra::testing::LogCapture log(realtime_log());
+  api::set_send_recovery_hook([this] { ++recoveries_; });
   wire::WireFrame frame;
   auto* ready = frame.mutable_ready();
   auto* dm = ready->add_dm_channels();
@@ -745,6 +771,7 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   ASSERT_EQ(inbound_dm_records::RECEIVED_DM_CHANNELS.peek().size(), 1u);
   EXPECT_EQ(inbound_dm_records::RECEIVED_DM_CHANNELS.peek()[0].handle_label(), "@nine");
   EXPECT_TRUE(ticked());
+  EXPECT_EQ(recoveries_, 1);  // the connection-restored hook
   // Not hydrated: no pull is started.
   EXPECT_EQ(*LAST_READY_PULL_MS, 0);
 }

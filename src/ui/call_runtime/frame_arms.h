@@ -14,6 +14,7 @@ namespace tavik::call_runtime::detail {
 void apply_message(const wire::Message& message);
 void apply_friendship_event(const wire::FriendshipEvent& event);
 void apply_friend_request(const wire::FriendRequest& request);
+void apply_friend_tags_changed(const wire::FriendshipTagsChanged& change);
 void apply_reaction(const wire::ReactionChanged& change);
 void apply_typing(const wire::Typing& typing);
 void apply_call_ended(const wire::CallEnded& ended);

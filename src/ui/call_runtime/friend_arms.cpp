@@ -6,10 +6,12 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/message_texts/genesis_method_label.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
 #include "veltra/logging.h"
 
@@ -138,9 +140,21 @@ void apply_friend_request(const wire::FriendRequest& request) {
         key, sender_id.empty() ? std::nullopt : std::optional(sender_id));
   }
   if (!request.tags().empty() && !sender_id.empty()) {
-    // No local friend-tag map exists yet to take them.
-    realtime_log()->debug("[friend_request] {} tags for {} not kept", request.tags_size(), sender_id);
+    friend_state::set_friend_tags(sender_id, {request.tags().begin(), request.tags().end()});
+    (*user_state_sync::RECENT_FRIEND_TAG_EDITS)[sender_id] = models::now_unix_ms();
   }
+}
+
+void apply_friend_tags_changed(const wire::FriendshipTagsChanged& change) {
+  const std::string id(models::trim_white_space(change.other_id()));
+  if (id.empty()) return;
+  friend_state::FRIEND_TAGS.with_mut([&](friend_state::FriendTags& tags) {
+    if (change.tags().empty()) {
+      tags.erase(id);
+    } else {
+      tags[id] = {change.tags().begin(), change.tags().end()};
+    }
+  });
 }
 
 }  // namespace tavik::call_runtime::detail

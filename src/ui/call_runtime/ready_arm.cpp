@@ -16,6 +16,7 @@
 #include "src/ui/call_runtime/open_group_refresh.h"
 #include "src/ui/call_runtime/ready_pull.h"
 #include "src/ui/call_runtime/realtime_log.h"
+#include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
 #include "veltra/spawn.h"
@@ -62,6 +63,7 @@ void pull_state_again_if_due() {
 }  // namespace
 
 void apply_ready(const wire::Ready& ready) {
+  api::on_connection_restored();
   apply_moderation_verdict(ready.has_moderation() ? &ready.moderation() : nullptr, "ready");
   realtime_log()->info("[ready] received: dm_channels={} groups={}", ready.dm_channels_size(),
                        ready.groups_size());
