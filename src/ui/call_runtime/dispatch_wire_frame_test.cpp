@@ -159,7 +159,7 @@ TEST_F(Dispatch, IgnoredArmsChangeNothing) {
 TEST_F(Dispatch, AMessageFromAnotherDeviceOfTheUserIsLiveButNotAnInboundDm) {
   message(kDm, id_at(1'767'225'000'000), kMe, "hi from my phone", "me");
   EXPECT_EQ(live_count(kDm), 1u);
-  EXPECT_TRUE(LIVE_MESSAGES.peek().by_chat.at(kDm)[0].is_outgoing());
+  EXPECT_EQ(LIVE_MESSAGES.peek().by_chat.at(kDm)[0].sender_id(), kMe);
   EXPECT_TRUE(ticked());
   EXPECT_TRUE(inbound_dm_records::INBOUND_DM_MESSAGES.peek().empty());
   EXPECT_TRUE(inbound_dm_records::RECEIVED_DM_CHANNELS.peek().empty());

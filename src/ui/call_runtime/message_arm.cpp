@@ -18,10 +18,11 @@ namespace tavik::call_runtime::detail {
 
 namespace {
 
-wire::ChatMessage live_message_from(const wire::Message& frame, std::string_view own_id) {
+// The reader tells its own messages by sender_id: reading the session for
+// every group message would cost more than the rest of the frame.
+wire::ChatMessage live_message_from(const wire::Message& frame) {
   wire::ChatMessage message;
   message.set_text(frame.body());
-  message.set_is_outgoing(!own_id.empty() && frame.author_id() == own_id);
   message.set_is_delivered(true);
   message.set_sent_at_ts(chat_local::snowflake_unix_seconds(frame.message_id()));
   message.set_sender_id(frame.author_id());
@@ -43,8 +44,7 @@ void remember_group_call(const wire::Message& frame) {
 void apply_message(const wire::Message& frame) {
   const std::string& chat_id = frame.channel_id();
   if (chat_id.empty()) return;
-  const std::string own_id = identity::signed_in_account_id().value_or(std::string());
-  wire::ChatMessage message = live_message_from(frame, own_id);
+  wire::ChatMessage message = live_message_from(frame);
   remember_group_call(frame);
   if (frame.message_id() > 0) chat_local::bump_last_delivered(chat_id, frame.message_id());
 
@@ -57,7 +57,8 @@ void apply_message(const wire::Message& frame) {
     push_live_message(chat_id, std::move(message));
   } else {
     push_live_message(chat_id, std::move(message));
-    if (frame.author_id() != own_id && models::is_dm_chat_id(chat_id)) {
+    if (models::is_dm_chat_id(chat_id) &&
+        frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
       const bool has_slug = !frame.author_slug().empty();
       dm_inbound::accept_inbound_dm(chat_id, has_slug ? std::string_view(frame.author_slug()) : chat_id,
                                     has_slug ? "username" : "opaque-dm", frame.body(), frame.message_id());
