@@ -2,7 +2,9 @@
 // The client's own small frames: typing and channel subscription. Both go to
 // the realtime channel's outbound queue and report nothing to the caller.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavik::wire {
 
@@ -15,5 +17,13 @@ void send_typing_frame(std::string_view channel_id, bool is_typing);
 // Main thread only: the id is remembered (channel_subscriptions.h) so that
 // every later session asks again.
 void send_subscribe_frame(std::string_view channel_id);
+
+// Opens the connection and asks for the groups' frames, at most 100 ids a
+// frame; nothing for an empty list.
+void send_subscribe_groups(const std::vector<std::string>& group_ids, bool request_sync);
+
+// Stops the groups' frames, at most 100 ids a frame; does not open the
+// connection.
+void send_unsubscribe_groups(const std::vector<std::string>& group_ids);
 
 }  // namespace tavik::wire

@@ -7,6 +7,7 @@
 
 #include "wire/outbound_frames.h"
 #include "wire/testing/hex.h"
+#include "wire/wire_frame_codec.h"
 
 namespace tavik::wire {
 namespace {
@@ -58,6 +59,31 @@ TEST_F(FrameSenders, SubscribeIsQueuedEvenForAnEmptyIdWithoutOpening) {
   EXPECT_EQ(sent_hex(), (std::vector<std::string>{"02 00 00 00 1A 00", "06 00 00 00 1A 04 0A 02 63 68"}));
   EXPECT_EQ(opens, 0);
   EXPECT_EQ(wakes, 2);
+}
+
+TEST_F(FrameSenders, GroupSubscriptionsGoAtMost100IdsAFrame) {
+  std::vector<std::string> ids;
+  for (int i = 0; i < 250; ++i) ids.push_back("g" + std::to_string(i));
+  send_subscribe_groups({}, true);
+  EXPECT_TRUE(take_outbound_frames().empty());
+  EXPECT_EQ(opens, 0);
+
+  send_subscribe_groups(ids, true);
+  send_unsubscribe_groups({"g1"});
+  const auto frames = take_outbound_frames();
+  ASSERT_EQ(frames.size(), 4u);
+  std::vector<int> counts;
+  for (int i = 0; i < 3; ++i) {
+    auto frame = decode_wire_frame(std::string_view(frames[i]).substr(4));
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->subscribe_groups().request_sync());
+    counts.push_back(frame->subscribe_groups().group_ids_size());
+  }
+  EXPECT_EQ(counts, (std::vector<int>{100, 100, 50}));
+  auto last = decode_wire_frame(std::string_view(frames[3]).substr(4));
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->unsubscribe_groups().group_ids(0), "g1");
+  EXPECT_EQ(opens, 1);  // unsubscribing does not open the channel
 }
 
 TEST_F(FrameSenders, TheQueueKeepsTheNewest500Frames) {

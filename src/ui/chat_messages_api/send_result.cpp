@@ -28,6 +28,10 @@ HttpOutcome observe_send_result(HttpOutcome outcome) {
 
 void set_send_recovery_hook(std::function<void()> hook) { recovery_hook() = std::move(hook); }
 
+void on_connection_restored() {
+  if (recovery_hook()) recovery_hook()();
+}
+
 namespace testing {
 
 void reset_send_result() {

@@ -17,6 +17,10 @@ HttpOutcome observe_send_result(HttpOutcome outcome);
 // and none is cached (its owner installs it at start-up). Main thread only.
 void set_send_recovery_hook(std::function<void()> hook);
 
+// Runs the recovery hook now, when one is installed: the realtime channel's
+// reconnect snapshot is a success after a failure as well.
+void on_connection_restored();
+
 namespace testing {
 // Clears the mark and the hook.
 void reset_send_result();

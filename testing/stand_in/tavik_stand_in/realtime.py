@@ -2,7 +2,8 @@
 4-byte little-endian length-prefixed WireFrames both ways. It checks the
 access token and the device id of the connect, records every client frame
 per session, keeps each session's channel subscriptions, and lets tests send
-frames, inject raw bytes, drop connections and refuse connects."""
+frames, inject raw bytes, drop connections and refuse connects. A Ready frame
+seeded with PUT /realtime/ready goes to every new session first."""
 
 import base64
 import itertools
@@ -60,6 +61,7 @@ class Realtime:
         self.refuse_next = 0
         self.refused = []  # connect times (monotonic seconds) answered 503
         self.connect_times = []  # every connect attempt, refused or not
+        self.ready = None  # the Ready frame's JSON form, sent on every connect
 
     def routes(self) -> list:
         return [web.get("/webtransport", self.connect)]
@@ -72,6 +74,7 @@ class Realtime:
             web.post("/realtime/inject", self.inject),
             web.post("/realtime/drop", self.drop),
             web.put("/realtime/refuse", self.refuse),
+            web.put("/realtime/ready", self.seed_ready),
         ]
 
     async def connect(self, request):
@@ -90,6 +93,8 @@ class Realtime:
         await socket.prepare(request)
         session = Session(next(self.numbers), socket, token, device)
         self.sessions.append(session)
+        if self.ready is not None:
+            await socket.send_bytes(framed(frame_bytes(self.records, {"ready": self.ready})))
         try:
             async for message in socket:
                 if message.type == WSMsgType.BINARY:
@@ -192,6 +197,18 @@ class Realtime:
     async def refuse(self, request):
         body = await request.json()
         self.refuse_next = int(body.get("count", 0))
+        return web.json_response({"ok": True})
+
+    async def seed_ready(self, request):
+        """{"ready": Ready JSON, or null to send none}."""
+        body = await request.json()
+        ready = body.get("ready")
+        if ready is not None:
+            try:
+                frame_bytes(self.records, {"ready": ready})
+            except json_format.ParseError as error:
+                return web.json_response({"error": str(error)}, status=400)
+        self.ready = ready
         return web.json_response({"ok": True})
 
     async def close_sockets(self):

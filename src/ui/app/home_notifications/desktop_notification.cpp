@@ -5,6 +5,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/home_notifications/notification_markup.h"
 #include "src/ui/local_store/home_events_cache.h"
 #include "veltra/main_thread.h"
 #include "veltra/notifier.h"
@@ -43,7 +44,8 @@ store::HomeEventRecord show_desktop_notification(std::string_view text,
   std::string_view name = display_name ? models::trim_white_space(*display_name) : std::string_view();
   std::string_view body = models::trim_white_space(text);
   if (body.empty()) return record;
-  desktop->post({.title = std::string(name.empty() ? kAppTitle : name), .body = std::string(body)});
+  desktop->post(
+      {.title = std::string(name.empty() ? kAppTitle : name), .body = escape_notification_markup(body)});
   return record;
 }
 

@@ -14,7 +14,8 @@ namespace tavik::home_notifications {
 // Appends the event to HOME_FEED_EVENTS (the newest 2,000 kept, saved with
 // the capped save), then posts it titled with the display name ("Tavik Chat"
 // when there is none) unless the window is in front or the text is blank.
-// Returns the new record; never fails.
+// The feed keeps the text as given; the posted body is escaped for the
+// desktop's markup. Returns the new record; never fails.
 store::HomeEventRecord show_desktop_notification(std::string_view text,
                                                  std::optional<std::string> display_name,
                                                  std::optional<std::string> account_id);

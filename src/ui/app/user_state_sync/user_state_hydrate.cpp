@@ -27,6 +27,14 @@ void start_user_state_hydrate() {
   veltra::spawn_detached(hydrate_user_state(std::move(*account)));
 }
 
+void user_state_sync_effect() {
+  if (*PULL_RUNNING) return;
+  auto account = identity::known_account_id();
+  if (!account) return;
+  *PULL_RUNNING = true;
+  veltra::spawn_detached(hydrate_user_state(std::move(*account)));
+}
+
 veltra::Task<void> hydrate_user_state(std::string account_id) {
   auto pulled =
       co_await api::send_for_status(api::get_call(api::api_url("/v1/me/state")), api::ObserveSend::Yes);

@@ -59,4 +59,18 @@ void remove_pending_friend_request(std::string_view account_id) {
   write(account_id, [](const std::string& id) { erase(PENDING_FRIEND_REQUESTS, id); });
 }
 
+bool add_incoming_friend_request(std::string_view account_id) {
+  const std::string id(models::trim_white_space(account_id));
+  if (id.empty() || INCOMING_FRIEND_REQUESTS.peek().contains(id)) return false;
+  insert(INCOMING_FRIEND_REQUESTS, id);
+  schedule_push();
+  return true;
+}
+
+void remove_incoming_friend_request(std::string_view account_id) {
+  const std::string id(models::trim_white_space(account_id));
+  if (id.empty() || !INCOMING_FRIEND_REQUESTS.peek().contains(id)) return;
+  write(id, [](const std::string& key) { erase(INCOMING_FRIEND_REQUESTS, key); });
+}
+
 }  // namespace tavik::friend_state

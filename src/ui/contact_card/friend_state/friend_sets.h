@@ -19,6 +19,8 @@ inline constexpr std::string_view kAcceptedFriendsKey = "app.contacts.accepted_f
 inline constexpr std::string_view kPendingFriendRequestsKey =
     "app.contacts.pending_friend_requests.by_tavikaccountid";
 inline constexpr std::string_view kDeletedFriendsKey = "app.contacts.deleted_friends.by_tavikaccountid";
+inline constexpr std::string_view kIncomingFriendRequestsKey =
+    "app.contacts.incoming_friend_requests.by_tavikaccountid";
 
 inline app_client_store::StoredSignal<std::set<std::string>> ACCEPTED_FRIENDS{
     load_ids<&kAcceptedFriendsKey>, store_ids<&kAcceptedFriendsKey>};
@@ -29,6 +31,11 @@ inline app_client_store::StoredSignal<std::set<std::string>> PENDING_FRIEND_REQU
 inline app_client_store::StoredSignal<std::set<std::string>> DELETED_FRIENDS{load_ids<&kDeletedFriendsKey>,
                                                                              store_ids<&kDeletedFriendsKey>};
 
+// Accounts whose request to the user is still open (the realtime handler
+// keeps it beside the display records of incoming_requests.h).
+inline app_client_store::StoredSignal<std::set<std::string>> INCOMING_FRIEND_REQUESTS{
+    load_ids<&kIncomingFriendRequestsKey>, store_ids<&kIncomingFriendRequestsKey>};
+
 bool is_deleted_friend(std::string_view account_id);
 
 // Enters the friends and leaves the former friends.
@@ -37,5 +44,8 @@ void mark_friend_accepted(std::string_view account_id);
 void mark_friend_deleted(std::string_view account_id);
 void add_pending_friend_request(std::string_view account_id);
 void remove_pending_friend_request(std::string_view account_id);
+// False, with nothing saved, when the id is blank or already there.
+bool add_incoming_friend_request(std::string_view account_id);
+void remove_incoming_friend_request(std::string_view account_id);
 
 }  // namespace tavik::friend_state

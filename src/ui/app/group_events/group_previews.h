@@ -1,0 +1,29 @@
+#pragma once
+// What the realtime channel tells the group previews: a channel's preview
+// changed, a batch of preview snapshots, a group's new authorization epoch,
+// and the snapshots and groups of a reconnect. Main thread only.
+//
+// The entry points only record that the news came: the preview state itself
+// belongs to the group state, which is not built yet, so nothing is stored
+// and no group is subscribed from here.
+
+#include <google/protobuf/repeated_ptr_field.h>
+
+#include "wire/proto/group_frames.pb.h"
+#include "wire/proto/session_frames.pb.h"
+
+namespace tavik::group_events {
+
+void apply_group_channel_preview_changed(const wire::GroupChannelPreviewChanged& change);
+
+// Snapshots from a GroupPreviewSnapshotSync frame or a Ready frame.
+void merge_group_preview_snapshots(
+    const google::protobuf::RepeatedPtrField<wire::GroupPreviewSnapshot>& snapshots);
+
+// Called only with a non-blank group id and an epoch of at least 1.
+void raise_group_authorization_epoch(const std::string& group_id, std::int64_t epoch);
+
+// The Ready frame's list of the user's groups.
+void apply_server_group_list(const google::protobuf::RepeatedPtrField<wire::ReadyGroup>& groups);
+
+}  // namespace tavik::group_events

@@ -1,0 +1,28 @@
+#include "src/ui/app/group_events/group_refreshes.h"
+
+#include "src/ui/app/group_events/group_events_log.h"
+
+namespace tavik::group_events {
+
+void refresh_member_roles(const std::string& group_id, bool force) {
+  group_events_log()->debug("member roles refresh of group {} (force {}) not built yet", group_id, force);
+}
+
+void refresh_channel_access(const std::string& group_id) {
+  group_events_log()->debug("channel access refresh of group {} not built yet", group_id);
+}
+
+void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot&) {
+  group_events_log()->debug("config snapshot of group {} not applied yet", group_id);
+}
+
+void forget_group_locally(const std::string& group_id) {
+  group_events_log()->debug("local state of group {} not forgotten yet", group_id);
+}
+
+veltra::Task<bool> list_group_members(std::string group_id) {
+  group_events_log()->debug("members of group {} not fetched yet", group_id);
+  co_return true;
+}
+
+}  // namespace tavik::group_events

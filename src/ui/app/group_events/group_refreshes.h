@@ -1,0 +1,25 @@
+#pragma once
+// The refreshes of one group that a reconnect starts for the open group, and
+// the local forgetting of a group the user was removed from. Main thread
+// only.
+//
+// Not built yet (the group state's issues): refresh_member_roles,
+// refresh_channel_access, apply_group_config_snapshot and forget_group_locally
+// only log; list_group_members asks nothing and reports success.
+
+#include <string>
+
+#include "veltra/task.h"
+#include "wire/proto/group_frames.pb.h"
+
+namespace tavik::group_events {
+
+void refresh_member_roles(const std::string& group_id, bool force);
+void refresh_channel_access(const std::string& group_id);
+void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot);
+void forget_group_locally(const std::string& group_id);
+
+// The group's members; true when they were read. Callers here ignore them.
+veltra::Task<bool> list_group_members(std::string group_id);
+
+}  // namespace tavik::group_events

@@ -1,0 +1,70 @@
+#include <string>
+#include <utility>
+
+#include "src/models/chat_ids.h"
+#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/self_notes_sync/self_note_merge.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/call_runtime/frame_arms.h"
+#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/calls/call_chats.h"
+#include "src/ui/calls/call_log_record.h"
+#include "src/ui/chat_local/last_delivered.h"
+#include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
+
+namespace tavik::call_runtime::detail {
+
+namespace {
+
+// The reader tells its own messages by sender_id: reading the session for
+// every group message would cost more than the rest of the frame.
+wire::ChatMessage live_message_from(const wire::Message& frame) {
+  wire::ChatMessage message;
+  message.set_text(frame.body());
+  message.set_is_delivered(true);
+  message.set_sent_at_ts(chat_local::snowflake_unix_seconds(frame.message_id()));
+  message.set_sender_id(frame.author_id());
+  message.set_sender_name(frame.author_slug());
+  message.set_server_message_id(frame.message_id());
+  if (frame.has_client_nonce()) message.set_client_nonce(frame.client_nonce());
+  return message;
+}
+
+void remember_group_call(const wire::Message& frame) {
+  const auto record = calls::parse_call_record_body(frame.body());
+  if (record && record->outcome == calls::CallLineOutcome::LinePending && record->is_group) {
+    calls::remember_call_chat(record->call_id, frame.channel_id());
+  }
+}
+
+}  // namespace
+
+void apply_message(const wire::Message& frame) {
+  const std::string& chat_id = frame.channel_id();
+  if (chat_id.empty()) return;
+  wire::ChatMessage message = live_message_from(frame);
+  remember_group_call(frame);
+  if (frame.message_id() > 0) chat_local::bump_last_delivered(chat_id, frame.message_id());
+
+  if (chat_id == api::kSelfNotesRoom) {
+    self_notes::merge_live_self_note({.server_message_id = frame.message_id(),
+                                      .client_nonce = frame.has_client_nonce() ? frame.client_nonce() : "",
+                                      .body = frame.body(),
+                                      .kind = frame.msg_kind().empty() ? "text" : frame.msg_kind(),
+                                      .sent_at_s = message.sent_at_ts()});
+    push_live_message(chat_id, std::move(message));
+  } else {
+    push_live_message(chat_id, std::move(message));
+    if (models::is_dm_chat_id(chat_id) &&
+        frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
+      const bool has_slug = !frame.author_slug().empty();
+      dm_inbound::accept_inbound_dm(chat_id, has_slug ? std::string_view(frame.author_slug()) : chat_id,
+                                    has_slug ? "username" : "opaque-dm", frame.body(), frame.message_id());
+    }
+  }
+  signal_queue::queue_refresh_tick();
+}
+
+}  // namespace tavik::call_runtime::detail

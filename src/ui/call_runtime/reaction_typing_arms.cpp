@@ -1,0 +1,64 @@
+#include <algorithm>
+#include <string>
+
+#include "src/models/clock.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/call_runtime/frame_arms.h"
+#include "src/ui/call_runtime/typing_peers.h"
+#include "src/ui/chat_messages_api/reaction_index.h"
+#include "veltra/logging.h"
+
+namespace tavik::call_runtime::detail {
+
+namespace {
+
+bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, std::int64_t>& key,
+                  const std::string& emoji, const std::string& account) {
+  const auto message = index.find(key);
+  if (message == index.end()) return false;
+  const auto accounts = message->second.find(emoji);
+  if (accounts == message->second.end()) return false;
+  return std::find(accounts->second.begin(), accounts->second.end(), account) != accounts->second.end();
+}
+
+}  // namespace
+
+void apply_reaction(const wire::ReactionChanged& change) {
+  const auto own_id = identity::signed_in_account_id();
+  if (own_id && change.tavikaccountid() == *own_id) return;
+  auto log = veltra::log::logger("app::ui::chat_messages_api::client");
+  if (change.message_snowflake() < 1 || change.channel_id().empty() || change.emoji().empty()) {
+    log->warn("reaction_changed: skip — channel_id={} msg_snowflake={} emoji={}", change.channel_id(),
+              change.message_snowflake(), change.emoji());
+    return;
+  }
+  const bool added = change.action() == "added";
+  if (!added && change.action() != "removed") {
+    log->warn("reaction_changed: unknown action {}", change.action());
+    return;
+  }
+  const std::pair<std::string, std::int64_t> key{change.channel_id(), change.message_snowflake()};
+  if (has_reaction(api::REACTION_INDEX.peek(), key, change.emoji(), change.tavikaccountid()) == added) return;
+  api::REACTION_INDEX.with_mut([&](api::ReactionIndex& index) {
+    api::ReactionMap& reactions = index[key];
+    auto& accounts = reactions[change.emoji()];
+    const auto found = std::find(accounts.begin(), accounts.end(), change.tavikaccountid());
+    if (added && found == accounts.end()) accounts.push_back(change.tavikaccountid());
+    if (!added && found != accounts.end()) accounts.erase(found);
+    if (accounts.empty()) reactions.erase(change.emoji());
+    if (reactions.empty()) index.erase(key);
+  });
+}
+
+void apply_typing(const wire::Typing& typing) {
+  // Every typing frame clears what expired, also one that is dropped below.
+  prune_typing_peers(models::now_unix_ms());
+  const std::string& channel = typing.channel_id();
+  const std::string account = typing.has_from() ? typing.from() : std::string();
+  if (account.empty() || channel.empty()) return;
+  if (const auto own_id = identity::signed_in_account_id(); own_id && account == *own_id) return;
+  if (channel == "home" || channel == "self") return;
+  note_typing(channel, account, typing.is_typing(), models::now_unix_ms());
+}
+
+}  // namespace tavik::call_runtime::detail

@@ -1,0 +1,36 @@
+#pragma once
+// TYPING_PEERS: who is typing where, channel id -> account id -> the Unix
+// millisecond at which the entry expires. The typing indicator shows the
+// entries that expire in the future; the sign-out reset empties it. Main
+// thread only.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::call_runtime {
+
+inline constexpr std::int64_t kTypingLifetimeMs = 6'000;
+
+// Not comparable on purpose: a write notifies without copying the map to
+// compare it.
+struct TypingPeers {
+  std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> by_channel;
+};
+
+inline veltra::GlobalSignal<TypingPeers> TYPING_PEERS{[] { return TypingPeers(); }};
+
+// Drops every expired entry of every channel, and channels left empty, so
+// that frames spread over many channels cannot grow the map. No write when
+// nothing expired.
+void prune_typing_peers(std::int64_t now_ms);
+
+// Prunes, then sets the account's expiry to now + 6 s when `is_typing`, else
+// removes it.
+void note_typing(std::string_view channel_id, std::string_view account_id, bool is_typing,
+                 std::int64_t now_ms);
+
+}  // namespace tavik::call_runtime
