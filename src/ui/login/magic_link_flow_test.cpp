@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client_store/testing/fresh_account.h"
 #include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
@@ -45,8 +45,8 @@ class MagicLinkFlow : public ::testing::Test {
 
   MagicLinkSignals signals() {
     return {veltra::Signal<bool>(waiting_.ref()), veltra::Signal<std::string>(status_.ref()),
-            veltra::Signal<std::optional<std::string>>(error_.ref()), veltra::Signal<std::string>(code_.ref()),
-            veltra::Signal<bool>(busy_.ref())};
+            veltra::Signal<std::optional<std::string>>(error_.ref()),
+            veltra::Signal<std::string>(code_.ref()), veltra::Signal<bool>(busy_.ref())};
   }
   MagicLinkSignals s() { return signals(); }
 
@@ -121,9 +121,15 @@ TEST_F(MagicLinkFlow, StartAnswersDecideTheErrorLineOrTheWait) {
     std::optional<std::string> error;
     std::string code;
   } cases[] = {
-      {"no attempt", [](FakeScript& s) { s.page_return({{"ok", false}, {"message", "Could not send sign-in link."}}); },
+      {"no attempt",
+       [](FakeScript& s) {
+         s.page_return({{"ok", false}, {"message", "Could not send sign-in link."}});
+       },
        "Could not send sign-in link.", ""},
-      {"service error", [](FakeScript& s) { s.page_return({{"ok", false}, {"message", "Too many requests"}}); },
+      {"service error",
+       [](FakeScript& s) {
+         s.page_return({{"ok", false}, {"message", "Too many requests"}});
+       },
        "Too many requests", ""},
       {"script threw", [](FakeScript& s) { s.page_throw("boom"); }, "Could not start sign in.", ""},
       {"not an object", [](FakeScript& s) { s.page_return(42); }, "Could not read sign-in response.", ""},
@@ -189,8 +195,8 @@ TEST_F(MagicLinkFlow, APendingSignUpIsStoredAsReceived) {
 }
 
 TEST_F(MagicLinkFlow, BannedAndExpiredEndTheWait) {
-  const std::string fallback = "Your account has been banned. Please contact " + config::app_config().support.email +
-                               " with your tavikaccountid to appeal.";
+  const std::string fallback = "Your account has been banned. Please contact " +
+                               config::app_config().support.email + " with your tavikaccountid to appeal.";
   struct Case {
     Json answer;
     std::optional<std::string> ban_message;
@@ -221,10 +227,10 @@ TEST_F(MagicLinkFlow, BannedAndExpiredEndTheWait) {
 }
 
 TEST_F(MagicLinkFlow, BlankLandingsCountAsFailedPolls) {
-  for (Json answer : {Json{{"status", "session"}, {"session", {{"access_token", " "}}}},
-                      Json{{"status", "session"}},
-                      Json{{"status", "pending_signup"}, {"pending_signup_token", ""}, {"email", "a@b.test"}},
-                      Json{{"status", 7}}, Json("text")}) {
+  for (Json answer :
+       {Json{{"status", "session"}, {"session", {{"access_token", " "}}}}, Json{{"status", "session"}},
+        Json{{"status", "pending_signup"}, {"pending_signup_token", ""}, {"email", "a@b.test"}},
+        Json{{"status", 7}}, Json("text")}) {
     app_client_store::testing::start_fresh_account();
     start();
     const auto before = polls();

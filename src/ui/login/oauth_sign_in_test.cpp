@@ -21,10 +21,11 @@ class OAuthStart : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    previous_ = oauth_bridge::set_url_launcher([this](const std::string& url) -> std::expected<void, std::string> {
-      opened_.push_back(url);
-      return {};
-    });
+    previous_ =
+        oauth_bridge::set_url_launcher([this](const std::string& url) -> std::expected<void, std::string> {
+          opened_.push_back(url);
+          return {};
+        });
   }
   void TearDown() override {
     oauth_bridge::set_url_launcher(previous_);
@@ -53,8 +54,9 @@ TEST_F(OAuthStart, OpensTheProvidersStartPageWithAFreshStoredState) {
     const std::string state = local_store::get_string_value("app_oauth_client_state").value_or("");
     veltra::testing::run_until_idle();
     ASSERT_EQ(opened_.size(), 1u) << c.provider;
-    EXPECT_EQ(opened_[0], api::accounts_url("/auth/" + c.provider + "/start") +
-                              "?return_to=chat.tavik.desktop%3A%2F%2Fauth%2Fcallback&client_app=chat&state=" + state);
+    EXPECT_EQ(opened_[0],
+              api::accounts_url("/auth/" + c.provider + "/start") +
+                  "?return_to=chat.tavik.desktop%3A%2F%2Fauth%2Fcallback&client_app=chat&state=" + state);
     EXPECT_EQ(oauth_bridge::testing::current_session_scheme(), "chat.tavik.desktop");
     EXPECT_NE(page_.last()->source().find("app-auth-updated"), std::string::npos);
   }

@@ -12,7 +12,8 @@ std::optional<store::PendingSignupState> load_pending_signup() {
   return app_client_store::get_value<store::PendingSignupState>("app_pending_signup");
 }
 
-void store_pending_signup(std::string_view token, std::string_view email, std::string_view display_name_hint) {
+void store_pending_signup(std::string_view token, std::string_view email,
+                          std::string_view display_name_hint) {
   app_client_store::remove_value("tavikaccountid_signed_out_at");
   store::PendingSignupState state;
   state.set_token(std::string(token));

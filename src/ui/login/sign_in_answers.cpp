@@ -13,7 +13,8 @@ namespace {
 
 // Fills each target from its member: a string, or absent / null (empty).
 // False when a member holds anything else.
-bool read_texts(const nlohmann::json& object, std::initializer_list<std::pair<const char*, std::string*>> fields) {
+bool read_texts(const nlohmann::json& object,
+                std::initializer_list<std::pair<const char*, std::string*>> fields) {
   for (const auto& [name, target] : fields) {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) continue;

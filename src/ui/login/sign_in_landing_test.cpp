@@ -23,8 +23,9 @@ using Json = nlohmann::json;
 constexpr const char* kNotHere = "That sign-in wasn't started on this device. Please sign in again.";
 
 Json landing(Json fields) {
-  Json base = {{"kind", ""},  {"pending_token", ""}, {"email", ""},           {"session", nullptr},
-               {"state", ""}, {"auth_error", ""},    {"auth_error_detail", ""}};
+  Json base = {
+      {"kind", ""},       {"pending_token", ""},    {"email", ""}, {"session", nullptr}, {"state", ""},
+      {"auth_error", ""}, {"auth_error_detail", ""}};
   base.update(fields);
   return base;
 }
@@ -120,11 +121,11 @@ TEST_F(SignInLandingTest, APendingSignUpLandsAndHandsOver) {
 }
 
 TEST_F(SignInLandingTest, RefusalNotices) {
-  const std::string fallback = "Your account has been banned. Please contact " + config::app_config().support.email +
-                               " with your tavikaccountid to appeal.";
+  const std::string fallback = "Your account has been banned. Please contact " +
+                               config::app_config().support.email + " with your tavikaccountid to appeal.";
   struct Case {
     std::string error, detail;
-    std::string status;                  // what the status line shows
+    std::string status;                 // what the status line shows
     std::optional<std::string> banned;  // the ban wall's message
   } cases[] = {
       {"not_on_allowlist", "", "", std::nullopt},  // the bare token is never shown
@@ -162,7 +163,8 @@ TEST_F(SignInLandingTest, ASessionWrittenBackAfterSignOutIsDropped) {
 
 TEST_F(SignInLandingTest, ThePinRequiredSessionOpensThePromptInsteadOfHandingOver) {
   local_store::put_string_value("app_oauth_client_state", "s1");
-  run(landing({{"kind", "session"}, {"state", "s1"}, {"session", {{"access_token", "t"}, {"pin_required", true}}}}));
+  run(landing(
+      {{"kind", "session"}, {"state", "s1"}, {"session", {{"access_token", "t"}, {"pin_required", true}}}}));
   EXPECT_TRUE(pin_prompt());
   EXPECT_EQ(veltra::Signal<std::string>(pin_entry_.ref()).peek(), "");
   EXPECT_FALSE(veltra::Signal<std::optional<std::string>>(pin_error_.ref()).peek());

@@ -19,9 +19,9 @@ constexpr const char* kNotHere = "That sign-in wasn't started on this device. Pl
 
 // What the callback reader sends: every field, as JSON text.
 std::string answer(Json fields) {
-  Json base = {{"ok", false},   {"message", ""},       {"session", nullptr}, {"kind", ""},
-               {"pending_token", ""}, {"pending_email", ""}, {"error", ""},  {"state", ""},
-               {"appeal_token", ""}};
+  Json base = {{"ok", false}, {"message", ""},       {"session", nullptr},
+               {"kind", ""},  {"pending_token", ""}, {"pending_email", ""},
+               {"error", ""}, {"state", ""},         {"appeal_token", ""}};
   base.update(fields);
   return base.dump();
 }
@@ -60,26 +60,67 @@ TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
     bool session_stored;
     bool pending_stored;
   } cases[] = {
-      {"a packed or exchanged session", "s1", {{"ok", true}, {"message", "Signed in."}, {"session", session}, {"state", "s1"}},
-       "Signed in.", true, false},
-      {"the state echoed with spaces", " s1", {{"ok", true}, {"session", session}, {"state", "s1 "}}, "Signed in.", true, false},
-      {"a pending sign-up", "s1",
-       {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"pending_email", "a@b.test"}, {"state", "s1"}},
-       "<none>", false, true},
-      {"a pending sign-up without an address", "s1",
-       {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"state", "s1"}}, "<none>", false, false},
+      {"a packed or exchanged session",
+       "s1",
+       {{"ok", true}, {"message", "Signed in."}, {"session", session}, {"state", "s1"}},
+       "Signed in.",
+       true,
+       false},
+      {"the state echoed with spaces",
+       " s1",
+       {{"ok", true}, {"session", session}, {"state", "s1 "}},
+       "Signed in.",
+       true,
+       false},
+      {"a pending sign-up",
+       "s1",
+       {{"ok", true},
+        {"kind", "pending"},
+        {"pending_token", "p"},
+        {"pending_email", "a@b.test"},
+        {"state", "s1"}},
+       "<none>",
+       false,
+       true},
+      {"a pending sign-up without an address",
+       "s1",
+       {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"state", "s1"}},
+       "<none>",
+       false,
+       false},
       {"a wrong state", "s1", {{"ok", true}, {"session", session}, {"state", "s2"}}, kNotHere, false, false},
-      {"no stored state", std::nullopt, {{"ok", true}, {"session", session}, {"state", "s1"}}, kNotHere, false, false},
-      {"no echoed state", "s1", {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"pending_email", "e"}},
-       kNotHere, false, false},
+      {"no stored state",
+       std::nullopt,
+       {{"ok", true}, {"session", session}, {"state", "s1"}},
+       kNotHere,
+       false,
+       false},
+      {"no echoed state",
+       "s1",
+       {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"pending_email", "e"}},
+       kNotHere,
+       false,
+       false},
       // Refusals need no state.
       {"an error token", std::nullopt, {{"message", "not_on_allowlist"}}, "not_on_allowlist", false, false},
-      {"the ban text", std::nullopt, {{"message", "Your account has been banned."}}, "Your account has been banned.",
-       false, false},
-      {"no session came back", "s1", {{"message", "Could not finish sign in."}, {"state", "s1"}},
-       "Could not finish sign in.", false, false},
-      {"ok with a blank token", "s1", {{"ok", true}, {"session", {{"access_token", " "}}}, {"state", "s1"}}, "<none>",
-       false, false},
+      {"the ban text",
+       std::nullopt,
+       {{"message", "Your account has been banned."}},
+       "Your account has been banned.",
+       false,
+       false},
+      {"no session came back",
+       "s1",
+       {{"message", "Could not finish sign in."}, {"state", "s1"}},
+       "Could not finish sign in.",
+       false,
+       false},
+      {"ok with a blank token",
+       "s1",
+       {{"ok", true}, {"session", {{"access_token", " "}}}, {"state", "s1"}},
+       "<none>",
+       false,
+       false},
   };
   for (const auto& c : cases) {
     app_client_store::testing::start_fresh_account();
@@ -109,9 +150,10 @@ TEST_F(OAuthCallbackFinish, ASecondCallbackFindsTheStateConsumed) {
 TEST_F(OAuthCallbackFinish, AnAnswerThatDoesNotDecodeChangesNothing) {
   local_store::put_string_value("app_oauth_client_state", "s1");
   const auto epoch = models::peek_session_epoch();
-  for (std::optional<Json> message : {std::optional<Json>(), std::optional<Json>("{not json"),
-                                      std::optional<Json>(Json{{"ok", true}}), std::optional<Json>(answer({{"ok", "yes"}})),
-                                      std::optional<Json>(answer({{"session", {{"access_token", 5}}}}))}) {
+  for (std::optional<Json> message :
+       {std::optional<Json>(), std::optional<Json>("{not json"), std::optional<Json>(Json{{"ok", true}}),
+        std::optional<Json>(answer({{"ok", "yes"}})),
+        std::optional<Json>(answer({{"session", {{"access_token", 5}}}}))}) {
     const auto scripts = page_.scripts().size();
     finish(message);
     EXPECT_EQ(page_.scripts().size(), scripts + 1);  // no "app-auth-updated"
