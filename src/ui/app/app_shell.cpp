@@ -18,6 +18,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/overlay_layer.h"
 #include "src/ui/app/page_scripts/page_scripts.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/shell_styles.h"
 #include "src/ui/app/stand_in_screens.h"
@@ -304,7 +305,10 @@ void record_contact_route(const AppScreen& current) {
 }  // namespace
 
 AppScreen initial_screen() {
-  if (identity::session_or_me_account_id()) return home(HomeTab::Home);
+  // A session whose login PIN was never checked here goes back to the
+  // sign-in screen, whose hand-over asks for the PIN.
+  if (identity::session_or_me_account_id() && !session::login_pin_outstanding()) return home(HomeTab::Home);
+  if (session::login_pin_outstanding()) return AppScreen{screens::SignIn{}};
   if (login::load_pending_signup()) return AppScreen{screens::Onboarding{}};
   return AppScreen{screens::SignIn{}};
 }

@@ -7,6 +7,7 @@
 #include "client_store/store_map.h"
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -58,6 +59,7 @@ PollOutcome land(const MagicPollResponse& poll, const MagicLinkSignals& s) {
     if (!poll.session || blank(poll.session->access_token())) return PollOutcome::Failed;
     app_client_store::remove_value("app_pending_signup");
     app_client_store::remove_value(kAttemptKey);
+    session::clear_login_pin_passed();
     session::store_session(*poll.session, kSignedInStatus);
     accounts_api::dispatch_auth_updated();
     return PollOutcome::Landed;

@@ -7,6 +7,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/local_store/string_values.h"
@@ -63,6 +64,7 @@ void land(SignInLanding& landing) {
   } else if (landing.kind == "session") {
     if (!landing.session || trimmed(landing.session->access_token()).empty()) return;
     app_client_store::remove_value("app_pending_signup");
+    session::clear_login_pin_passed();
     session::store_session(*landing.session, kSignedInStatus);
     accounts_api::dispatch_auth_updated();
   }
@@ -76,7 +78,8 @@ void decide_sign_in_next_step(const LandingSignals& s, const std::function<void(
   const bool has_pending = !has_session && load_pending_signup().has_value();
   if (!has_session && !has_pending) return;
   if (s.handed_off.peek() || s.pin_prompt.peek()) return;
-  if (has_session && session->pin_required()) {
+  // A session that passed its login PIN on this device is handed over.
+  if (has_session && session::login_pin_outstanding()) {
     s.pin_entry.set("");
     s.pin_error.set(std::nullopt);
     s.pin_prompt.set(true);

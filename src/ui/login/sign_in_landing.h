@@ -30,8 +30,8 @@ struct LandingSignals {
 // evaluation skips the landing and still decides.
 veltra::Task<void> read_sign_in_landing(LandingSignals signals, std::function<void()> on_signed_in);
 
-// The hand-over: with a stored session that requires the login PIN, opens
-// the PIN prompt; with any other session or a pending sign-up, sets
+// The hand-over: with a stored session that requires the login PIN and has
+// not passed it on this device, opens the PIN prompt; with any other session or a pending sign-up, sets
 // handed_off and calls on_signed_in. Nothing while neither is stored, or
 // once handed_off or pin_prompt is set.
 void decide_sign_in_next_step(const LandingSignals& signals, const std::function<void()>& on_signed_in);

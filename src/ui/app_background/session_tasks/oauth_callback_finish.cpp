@@ -5,6 +5,7 @@
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/local_store/string_values.h"
 #include "src/ui/login/oauth_sign_in.h"
@@ -55,6 +56,7 @@ veltra::Task<void> finish_oauth_callback(std::string reader_script) {
     if (!blank(result->pending_token) && !blank(result->pending_email))
       login::store_pending_signup(result->pending_token, result->pending_email, "");
   } else if (result->ok && result->session && !blank(result->session->access_token())) {
+    session::clear_login_pin_passed();
     session::store_session(*result->session, login::kSignedInStatus);
   } else if (!result->ok && !blank(result->message)) {
     local_store::put_string_value(kAuthStatusKey, result->message);
