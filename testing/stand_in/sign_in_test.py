@@ -167,5 +167,54 @@ class SignInTest(unittest.IsolatedAsyncioTestCase):
             self.assertEqual((got.banned, got.message), (banned, message))
 
 
+    async def review(self, account, pin):
+        async with self.session.post(self.accounts("/auth/review-pin"),
+                                     json={"pin": pin, "account": account, "client_app": "chat"}) as answer:
+            return answer.status, await answer.json()
+
+    async def test_the_reviewer_entry_and_its_refusals(self):
+        try:
+            status, answer = await self.review("test2", "123456789")
+            self.assertEqual(status, 200)
+            self.assertEqual(answer["session"]["email"], "test2@review.tavik.test")
+            self.assertEqual((await self.review("test2", "000000000"))[0], 401)
+            self.assertEqual((await self.review("test4", "123456789"))[0], 401)
+            await self.control("/state/review-pin", {"refuse": "banned", "message": "Banned.", "appeal_token": "ap"})
+            self.assertEqual(await self.review("test1", "123456789"),
+                             (403, {"error": "account_banned", "message": "Banned.", "appeal_token": "ap"}))
+            for token in ("not_on_allowlist", "allowlist_unavailable"):
+                await self.control("/state/review-pin", {"refuse": token})
+                self.assertEqual(await self.review("test1", "123456789"), (403, {"error": token}))
+            await self.control("/state/review-pin", {"no_email": True})
+            self.assertEqual((await self.review("test3", "123456789"))[1]["session"]["email"], "")
+        finally:
+            await self.control("/state/review-pin", {})
+
+    async def test_the_login_pin_counts_wrong_tries_and_locks(self):
+        sys.path.insert(0, str(Path(self.ready["ca_file"]).parent / "records"))
+        from src.ui.login.proto import login_pin_pb2
+        from tavik_stand_in.sign_in import hash_pin
+        await self.control("/state/login-pins/acc-pin", {"pin": "123456"})
+        _, started = await self.start()
+        await self.control(f"/state/sign-in/attempts/{started['attempt_id']}",
+                           {"status": "session", "tavikaccountid": "acc-pin"})
+        session = (await self.poll(started["attempt_id"]))[1]["session"]
+        self.assertTrue(session["pin_required"], "a flagged account's sessions need the PIN")
+
+        async def verify(pin):
+            body = login_pin_pb2.OcdLoginPinVerifyRequest(pin_hash=hash_pin(pin)).SerializeToString()
+            async with self.session.post(f"https://{self.ready['chat_api']}/v1/ocd/login-pin/verify", data=body,
+                                         headers={"Authorization": "Bearer " + session["access_token"]}) as answer:
+                got = login_pin_pb2.OcdLoginPinVerifyResponse.FromString(await answer.read())
+            return (got.ok, got.locked, got.remaining)
+
+        self.assertEqual(await verify("000000"), (False, False, 2))
+        self.assertEqual(await verify("123456"), (True, False, 0))
+        self.assertEqual(await verify("000000"), (False, False, 2))
+        self.assertEqual(await verify("000000"), (False, False, 1))
+        self.assertEqual(await verify("000000"), (False, True, 0))
+        self.assertEqual(await verify("123456"), (False, True, 0), "locked out")
+
+
 if __name__ == "__main__":
     unittest.main()

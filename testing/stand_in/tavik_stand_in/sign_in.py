@@ -34,17 +34,42 @@ callback kind is oauth "kind":
 - "error": auth_error (oauth "error", default "not_on_allowlist") with
   oauth "error_detail" when given.
 oauth "pin_required": true adds pin_required=1.
+
+The reviewer entry (/auth/review-pin) signs in test1, test2 and test3 with
+the PIN 123456789 (sessions for "tavikaccountid-<account>" with the e-mail
+"<account>@review.tavik.test"). PUT /state/review-pin {"refuse": "banned" |
+"not_on_allowlist" | "allowlist_unavailable", "message": ..., "appeal_token":
+..., "no_email": bool} refuses every reviewer sign-in that way (banned: 403
+with error "account_banned", the message and the appeal token), or answers
+a session without an e-mail.
+
+The login PIN: PUT /state/login-pins/{account} {"pin": "123456"} makes the
+account need it; every session issued here for it carries pin_required, and
+/v1/ocd/login-pin/verify (the bearer's account) answers ok, or the tries left
+(3 in all) and then locked. A right PIN resets the count.
 """
 
 import asyncio
 import base64
+import hashlib
 import json
 import secrets
 import urllib.parse
 
 from aiohttp import web
 
-from .chat_api import protobuf_response
+from .chat_api import bearer_account, protobuf_response
+
+REVIEWER_PIN = "123456789"
+REVIEWER_ACCOUNTS = ("test1", "test2", "test3")
+LOGIN_PIN_TRIES = 3
+
+
+def hash_pin(pin: str) -> str:
+    digest = hashlib.sha256(("app.tabs.lck_key.v2:" + pin).encode()).digest()
+    for _ in range(99999):
+        digest = hashlib.sha256(digest).digest()
+    return digest.hex()
 
 
 def b64url(value) -> str:
@@ -61,6 +86,9 @@ class SignIn:
         self.banned_emails = {}
         self.knobs = {}
         self.started = 0
+        self.review_knobs = {}
+        self.login_pins = {}  # account id -> PIN hash
+        self.pin_failures = {}  # account id -> wrong tries in a row
 
     def account_routes(self) -> list:
         return [
@@ -68,10 +96,14 @@ class SignIn:
             web.get("/auth/poll", self.poll),
             web.get("/auth/{provider}/start", self.provider_start),
             web.post("/auth/session", self.exchange_tokens),
+            web.post("/auth/review-pin", self.review_pin),
         ]
 
     def chat_api_routes(self) -> list:
-        return [web.post("/v1/ban-precheck", self.ban_precheck)]
+        return [
+            web.post("/v1/ban-precheck", self.ban_precheck),
+            web.post("/v1/ocd/login-pin/verify", self.verify_login_pin),
+        ]
 
     def control_routes(self) -> list:
         return [
@@ -79,12 +111,14 @@ class SignIn:
             web.put("/state/sign-in/attempts/{attempt}", self.resolve),
             web.put("/state/sign-in", self.set_knobs),
             web.put("/state/banned-emails", self.set_banned),
+            web.put("/state/review-pin", self.set_review_knobs),
+            web.put("/state/login-pins/{account}", self.set_login_pin),
         ]
 
     def session_for(self, account: str, pin_required: bool = False, email: str = "") -> dict:
         session = self.sessions.issue(account)
         session["email"] = email
-        session["pin_required"] = bool(pin_required)
+        session["pin_required"] = bool(pin_required) or account in self.login_pins
         return session
 
     async def start(self, request):
@@ -213,4 +247,57 @@ class SignIn:
         if not isinstance(body, dict):
             raise web.HTTPBadRequest(text="an object is required")
         self.banned_emails = {str(k): str(v) for k, v in body.items()}
+        return web.json_response({})
+
+    async def review_pin(self, request):
+        try:
+            body = json.loads(await request.read())
+        except ValueError:
+            body = None
+        if not isinstance(body, dict):
+            return web.json_response({"error": "invalid_request"}, status=400)
+        refuse = self.review_knobs.get("refuse")
+        if refuse == "banned":
+            return web.json_response({"error": "account_banned",
+                                      "message": self.review_knobs.get("message", "This account has been banned."),
+                                      "appeal_token": self.review_knobs.get("appeal_token", "")}, status=403)
+        if refuse:
+            return web.json_response({"error": refuse}, status=403)
+        account = body.get("account")
+        if account not in REVIEWER_ACCOUNTS or body.get("pin") != REVIEWER_PIN:
+            return web.json_response({"error": "invalid_pin", "message": "Wrong reviewer PIN."}, status=401)
+        email = "" if self.review_knobs.get("no_email") else f"{account}@review.tavik.test"
+        return web.json_response({"session": self.session_for(f"tavikaccountid-{account}", False, email)})
+
+    async def verify_login_pin(self, request):
+        account = bearer_account(request)
+        asked = self.records.login_pin.OcdLoginPinVerifyRequest()
+        asked.ParseFromString(await request.read())
+        answer = self.records.login_pin.OcdLoginPinVerifyResponse()
+        expected = self.login_pins.get(account)
+        if expected is not None and asked.pin_hash == expected and self.pin_failures.get(account, 0) < LOGIN_PIN_TRIES:
+            self.pin_failures[account] = 0
+            answer.ok = True
+            return protobuf_response(answer)
+        failures = self.pin_failures.get(account, 0) + 1
+        self.pin_failures[account] = failures
+        answer.remaining = max(0, LOGIN_PIN_TRIES - failures)
+        answer.locked = failures >= LOGIN_PIN_TRIES
+        return protobuf_response(answer)
+
+    async def set_review_knobs(self, request):
+        body = await request.json()
+        if not isinstance(body, dict):
+            raise web.HTTPBadRequest(text="an object is required")
+        self.review_knobs = dict(body)
+        return web.json_response({})
+
+    async def set_login_pin(self, request):
+        body = await request.json()
+        pin = body.get("pin") if isinstance(body, dict) else None
+        if not isinstance(pin, str) or not pin:
+            raise web.HTTPBadRequest(text="a pin is required")
+        account = request.match_info["account"]
+        self.login_pins[account] = hash_pin(pin)
+        self.pin_failures[account] = 0
         return web.json_response({})

@@ -96,6 +96,44 @@ describe("link start", () => {
   });
 });
 
+const review = (pin, account, respond) =>
+  runWith(
+    `const reviewUrl = "https://accounts.test/auth/review-pin";\nconst pin = ${JSON.stringify(pin)};\n` +
+      `const account = ${JSON.stringify(account)};\n${script("review_pin.js")}`,
+    respond
+  );
+
+describe("reviewer PIN", () => {
+  const session = { access_token: "a", email: "test1@review.test" };
+  test("answers", async () => {
+    const cases = [
+      [answer(200, { session }), { ok: true, message: "Signed in.", session }],
+      [answer(200, { session: { access_token: "a", email: "" } }), { ok: false, message: "Could not verify PIN.", error: "", appeal_token: "" }],
+      [answer(200, { session: { access_token: "a" } }), { ok: false, message: "Could not verify PIN.", error: "", appeal_token: "" }],
+      [
+        answer(403, { error: "account_banned", message: " Banned. ", appeal_token: "ap" }),
+        { ok: false, message: "Banned.", error: "account_banned", appeal_token: "ap" },
+      ],
+      [answer(403, { error: "not_on_allowlist" }), { ok: false, message: "not_on_allowlist", error: "not_on_allowlist", appeal_token: "" }],
+      [answer(500, "<html>"), { ok: false, message: "Could not verify PIN.", error: "", appeal_token: "" }],
+      [
+        async () => {
+          throw new Error("offline");
+        },
+        { ok: false, message: "offline" },
+      ],
+    ];
+    for (const [respond, expected] of cases) assert.deepEqual((await review("123456789", "test1", respond)).result, expected);
+  });
+
+  test("hostile values are sent as typed", async () => {
+    for (const value of HOSTILE) {
+      const { requests } = await review(value, value, answer(200, { session }));
+      assert.deepEqual(JSON.parse(requests[0].init.body), { pin: value, account: value, client_app: "chat" });
+    }
+  });
+});
+
 describe("link poll", () => {
   test("the attempt id is encoded into the query", async () => {
     for (const attemptId of HOSTILE.slice(0, 5).concat(["a&wait=0#x"])) {
