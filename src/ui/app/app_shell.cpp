@@ -29,6 +29,7 @@
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
@@ -242,10 +243,10 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           const bool le = le_mode::is_le_mode_active();
           return stand_in(le ? "screen-le-account" : "screen-account", "Account", [h] { h.account_back(); });
         } else if constexpr (std::is_same_v<S, screens::SignIn>) {
-          return stand_in("screen-sign-in", "Sign in", {}, false, {}, "login-screen",
-                          {action("signed_in", [h] { h.signed_in(); }),
-                           action("resume_signed_in", [h] { h.resume_signed_in(); }),
-                           action("switch_to_le_sign_in", [h] { h.switch_to_le_sign_in(); })});
+          login::LoginScreenProps props;
+          props.on_signed_in = [h] { h.signed_in(); };
+          props.on_open_le_login = [h] { h.switch_to_le_sign_in(); };
+          return veltra::component(login::LoginScreen, std::move(props));
         } else if constexpr (std::is_same_v<S, screens::LeSignIn>) {
           return stand_in("screen-le-sign-in", "Law Enforcement sign in", [h] { h.le_sign_in_back(); }, true,
                           {}, {}, {action("le_signed_in", [h] { h.le_signed_in(); })});

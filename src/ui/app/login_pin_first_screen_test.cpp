@@ -14,6 +14,7 @@
 #include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/login/sign_in_landing.h"
+#include "veltra/testing/fake_document.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::app {
@@ -28,6 +29,8 @@ models::AccountSession session_with_pin(bool pin_required) {
 }
 
 TEST(LoginPinFirstScreen, TheFirstScreenAndTheHandOverFollowThePassedCheck) {
+  veltra::testing::FakeDocument page;  // sign-out tells the page
+  veltra::DocumentInstallation installed(page);
   struct Case {
     const char* what;
     std::function<void()> setup;
