@@ -92,6 +92,9 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
   auto error = veltra::use_signal(std::optional<std::string>());
   auto code = veltra::use_signal(std::string());
   auto email = veltra::use_signal(std::string());
+  // What the field is told to show: only the trimmed address after a send.
+  // Echoing every keystroke back would race the typing and reorder it.
+  auto email_field = veltra::use_signal(std::string());
   auto agreed = veltra::use_signal(false);
   auto sent_at_ms = veltra::use_signal(std::int64_t{0});
   auto clock_ms = veltra::use_signal(std::int64_t{0});
@@ -153,7 +156,7 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
     if (le) le_boot_tasks::save_le_login_pending(true);
     veltra::spawn_detached(wait_and_land_magic_link_async(std::move(address), link));
   };
-  auto send_link = [agreed, busy, email, error, status, sent_at_ms, start_flow] {
+  auto send_link = [agreed, busy, email, email_field, error, status, sent_at_ms, start_flow] {
     if (!agreed.peek() || busy.peek()) return;
     const std::string address = trimmed(email.peek());
     if (address.empty() || address.find('@') == std::string::npos) {
@@ -162,6 +165,7 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
     }
     error.set(std::nullopt);
     email.set(address);
+    email_field.set(address);
     busy.set(true);
     status.set("Sending sign-in link...");
     sent_at_ms.set(veltra::wall_clock_unix_ms());
@@ -422,7 +426,7 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
                                  : veltra::empty(),
           input({id("login-email"), class_("login-auth-input login-email-input"), type("email"),
                  name("email"), inputmode("email"), attr("enterkeyhint", "send"),
-                 placeholder("Enter your email"), value(email.read()), disabled(is_waiting),
+                 placeholder("Enter your email"), value(email_field.read()), disabled(is_waiting),
                  on_input([email](veltra::FormData& e) { email.set(e.value); })}),
           std::move(code_block)),
       std::move(overlay));
