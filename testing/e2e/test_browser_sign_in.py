@@ -12,7 +12,8 @@ from conftest import FIXTURE, wait_for
 
 
 def read(run, button, element):
-    run.session.find_element("id", button).click()
+    # A script click: once signed in, the shell's screens may cover the probes.
+    run.script("document.getElementById(arguments[0]).click();", button)
     return run.text(element)
 
 

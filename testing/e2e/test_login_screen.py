@@ -4,6 +4,7 @@ the prompt does not skip."""
 
 import base64
 import json
+from pathlib import Path
 
 from conftest import PROGRAM, control_get, proto_fields, seed_store, wait_for
 from test_first_screens import wait_screen
@@ -77,3 +78,35 @@ def test_the_login_pin_is_asked_until_it_passes_even_across_a_restart(launch, st
     wait_screen(third, "screen-home-feed")
     assert not third.has_element("login-pin-overlay")
     assert third.close() == 0
+
+
+def register_fake_browser(home, stand_in):
+    """Makes fake_browser.py the default browser of the test's home."""
+    here = Path(__file__).resolve().parent
+    applications = home / ".local" / "share" / "applications"
+    applications.mkdir(parents=True, exist_ok=True)
+    (applications / "fake-browser.desktop").write_text(
+        "[Desktop Entry]\nType=Application\nName=Fake browser\n"
+        f"Exec=/usr/bin/python3 {here / 'fake_browser.py'} --ca {stand_in.info['ca_file']} --program {PROGRAM} %u\n"
+        "MimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n"
+    )
+    config = home / ".config"
+    config.mkdir(parents=True, exist_ok=True)
+    (config / "mimeapps.list").write_text(
+        "[Default Applications]\n"
+        "x-scheme-handler/https=fake-browser.desktop\nx-scheme-handler/http=fake-browser.desktop\n"
+    )
+
+
+def test_google_through_the_default_browser_reaches_home(launch, stand_in, home):
+    stand_in.put_state("me/tavikaccountid-oauth", {**ME, "tavikaccountid": "tavikaccountid-oauth"})
+    register_fake_browser(home, stand_in)
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-sign-in")
+    run.session.find_element("id", "login-agree").click()
+    run.session.find_element("id", "login-google").click()
+    wait_screen(run, "screen-home-feed")
+    exchanges = [r for r in stand_in.requests("accounts", "/auth/session") if r["method"] == "POST"]
+    assert len(exchanges) == 1
+    run.screenshot("login_google_home")
+    assert run.close() == 0
