@@ -326,6 +326,16 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
       config.support.email = support.email("email");
       support.finish();
     }
+    {
+      Members login(m.take("login"), "login");
+      const json& tagline = login.take("tagline");
+      if (!tagline.is_string() || tagline.get<std::string>().empty())
+        fail("login.tagline", "expected a non-empty string");
+      config.login.tagline = tagline.get<std::string>();
+      config.login.reviewer_mail_domain = login.host("reviewer_mail_domain");
+      config.login.legal_host = login.host("legal_host");
+      login.finish();
+    }
     config.maps = maps_service(m.take("maps"), "maps");
     config.embeds = embed_services(m.take("embeds"), "embeds");
     m.finish();

@@ -107,6 +107,15 @@ struct SupportContact {
   std::string email;
 };
 
+// What the sign-in screen names: the heading's tagline, the mail domain of
+// the reviewer accounts, and the web host of the Terms of Use (/terms/) and
+// the Privacy Policy (/privacy/), which the screen shows in a frame.
+struct LoginScreenTexts {
+  std::string tagline;
+  std::string reviewer_mail_domain;
+  std::string legal_host;
+};
+
 // Public IP-geolocation services that page scripts ask for the network's
 // country. The page fetches them itself (from the page origin), so each
 // must answer it with Access-Control-Allow-Origin.
@@ -122,6 +131,7 @@ struct AppConfig {
   ServiceHosts services;
   IpGeolocation ip_geolocation;
   SupportContact support;
+  LoginScreenTexts login;
   MapsService maps;
   EmbedServices embeds;
 };

@@ -105,6 +105,8 @@ NavigationRules navigation_rules_from_config() {
   add(e.live_streaming.player_embed_host);
   add(e.live_streaming.clip_embed_host);
   for (const auto& site : e.adult_video_sites) add(site.embed_host);
+  // The sign-in screen shows the Terms of Use and the Privacy Policy in a frame.
+  add(config.login.legal_host);
   return rules;
 }
 

@@ -144,4 +144,22 @@ describe("callback reader", () => {
     assert.equal(unparsable.result.ok, false);
     assert.notEqual(unparsable.result.message, "");
   });
+  test("hostile parameters come back as text", async () => {
+    const values = [
+      '<img src=x onerror=alert(1)>',
+      'q"uote\\back</script>',
+      "line\u2028sep\u2029para",
+      "nul\u0000byte",
+      "x".repeat(200000),
+    ];
+    for (const value of values) {
+      const encoded = encodeURIComponent(value);
+      const { result } = await read(`${CALLBACK}?error_description=${encoded}&state=${encoded}`);
+      assert.equal(result.message, value);
+      assert.equal(result.state, value);
+      const pending = await read(`${CALLBACK}#pending_signup_token=${encoded}&email=${encoded}&state=s`);
+      assert.equal(pending.result.pending_token, value);
+      assert.equal(pending.result.pending_email, value);
+    }
+  });
 });

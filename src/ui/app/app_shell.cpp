@@ -18,6 +18,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/overlay_layer.h"
 #include "src/ui/app/page_scripts/page_scripts.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/shell_styles.h"
 #include "src/ui/app/stand_in_screens.h"
@@ -28,6 +29,7 @@
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/settings/screen/settings_screen.h"
 #include "veltra/spawn.h"
@@ -250,10 +252,10 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           const bool le = le_mode::is_le_mode_active();
           return stand_in(le ? "screen-le-account" : "screen-account", "Account", [h] { h.account_back(); });
         } else if constexpr (std::is_same_v<S, screens::SignIn>) {
-          return stand_in("screen-sign-in", "Sign in", {}, false, {}, "login-screen",
-                          {action("signed_in", [h] { h.signed_in(); }),
-                           action("resume_signed_in", [h] { h.resume_signed_in(); }),
-                           action("switch_to_le_sign_in", [h] { h.switch_to_le_sign_in(); })});
+          login::LoginScreenProps props;
+          props.on_signed_in = [h] { h.signed_in(); };
+          props.on_open_le_login = [h] { h.switch_to_le_sign_in(); };
+          return veltra::component(login::LoginScreen, std::move(props));
         } else if constexpr (std::is_same_v<S, screens::LeSignIn>) {
           return stand_in("screen-le-sign-in", "Law Enforcement sign in", [h] { h.le_sign_in_back(); }, true,
                           {}, {}, {action("le_signed_in", [h] { h.le_signed_in(); })});
@@ -313,7 +315,10 @@ void record_contact_route(const AppScreen& current) {
 }  // namespace
 
 AppScreen initial_screen() {
-  if (identity::session_or_me_account_id()) return home(HomeTab::Home);
+  // A session whose login PIN was never checked here goes back to the
+  // sign-in screen, whose hand-over asks for the PIN.
+  if (identity::session_or_me_account_id() && !session::login_pin_outstanding()) return home(HomeTab::Home);
+  if (session::login_pin_outstanding()) return AppScreen{screens::SignIn{}};
   if (login::load_pending_signup()) return AppScreen{screens::Onboarding{}};
   return AppScreen{screens::SignIn{}};
 }

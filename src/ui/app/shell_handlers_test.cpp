@@ -228,11 +228,15 @@ TEST_F(ShellNavigation, AnEndedSessionCountsAsNoAccount) {
     mount_at(AppScreen{screens::Onboarding{}});
     press("go-onboarding-done");
     EXPECT_EQ(shown(), c.after_onboarding);
-    mount_at(AppScreen{screens::SignIn{}});
+    // The sign-in screen does not offer the resume: the handler is called as
+    // a screen would.
+    veltra::detail::OwnedCell<AppScreen> resumed{AppScreen{screens::SignIn{}}};
     mark_chat_open();
-    press("go-resume-signed-in");
-    EXPECT_EQ(shown(), c.after_resume);
-    EXPECT_EQ(chat_was_reset(), std::string(c.after_resume) != "screen-sign-in");
+    ShellHandlers(veltra::Signal<AppScreen>(resumed.ref())).resume_signed_in();
+    const bool resumes = std::string(c.after_resume) != "screen-sign-in";
+    EXPECT_EQ(veltra::Signal<AppScreen>(resumed.ref()).peek(),
+              resumes ? home(HomeTab::Settings) : AppScreen{screens::SignIn{}});
+    EXPECT_EQ(chat_was_reset(), resumes);
     dom_.reset();
     veltra::testing::run_until_idle();  // the post-onboarding task fails without a session
   }
@@ -252,7 +256,7 @@ TEST_F(ShellNavigation, SignOutFromSettingsShowsSignInAndStaysSignedOut) {
   EXPECT_EQ(shown(), "screen-sign-in");
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(initial_screen(), AppScreen{screens::SignIn{}}) << "the next start";
-  press("go-switch-to-le-sign-in");
+  dom_->click(*dom_->find_by_attribute("data-app-test", "login-le-toggle"));  // the shield toggle
   EXPECT_EQ(shown(), "screen-le-sign-in");
   press("go-le-signed-in");
   EXPECT_EQ(shown(), "screen-home-feed");

@@ -3,6 +3,7 @@
 // Main thread only.
 
 #include <optional>
+#include <string_view>
 
 #include "src/ui/local_store/proto/pending_signup.pb.h"
 
@@ -10,5 +11,9 @@ namespace tavik::login {
 
 // The record under "app_pending_signup"; none when absent or unreadable.
 std::optional<store::PendingSignupState> load_pending_signup();
+
+// Lands a sign-up: removes the signed-out stamp, writes the record (values
+// as given) and raises the session epoch. The caller tells the page.
+void store_pending_signup(std::string_view token, std::string_view email, std::string_view display_name_hint);
 
 }  // namespace tavik::login

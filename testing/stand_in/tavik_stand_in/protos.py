@@ -36,6 +36,8 @@ PROTO_FILES = [
     "src/ui/chat_messages_api/proto/me_records.proto",
     "src/ui/chat_messages_api/account/proto/account_records.proto",
     "src/ui/chat_messages_api/dm_routes/proto/dm_records.proto",
+    "src/ui/login/proto/ban_precheck.proto",
+    "src/ui/login/proto/login_pin.proto",
 ]
 
 

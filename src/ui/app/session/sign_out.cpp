@@ -7,6 +7,7 @@
 #include "src/media/sign_out_wipe.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
@@ -37,6 +38,7 @@ void sign_out() {
   veltra::assert_main_thread("sign_out");
   app_client_store::remove_value(local_store::kAccountSessionKey);
   app_client_store::remove_value(kPendingSignupKey);
+  clear_login_pin_passed();
   local_store::put_string_value(local_store::kSignedOutAtKey, identity::now_ms_text());
   local_store::put_string_value(kAuthStatusKey, kSignedOutStatus);
   models::bump_session_epoch();

@@ -4,7 +4,8 @@
 
 namespace tavik::session {
 
-// In order: removes the session and any pending sign-up, stamps the sign-out
+// In order: removes the session, any pending sign-up and the passed
+// login-PIN check, stamps the sign-out
 // time ("tavikaccountid_signed_out_at"), writes "Signed out." as the status
 // line, raises the session epoch, forgets the cached account record, then
 // wipes the account's local data: every "app." key except the device id,

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "src/ui/app_background/session_tasks/testing/debug_log.h"
+#include "client_store/testing/fresh_account.h"
+#include "src/models/session_epoch.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/local_store/string_values.h"
+#include "src/ui/login/pending_signup.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
@@ -10,26 +14,153 @@
 namespace tavik::session_tasks {
 namespace {
 
-TEST(OAuthCallbackFinish, RunsTheReaderScriptAndEndsOnItsAnswerOrItsFailure) {
-  veltra::testing::FakeDocument page;
-  veltra::DocumentInstallation installed(page);
-  testing::DebugLog log("session");
-  veltra::TaskScope scope;
+using Json = nlohmann::json;
+constexpr const char* kNotHere = "That sign-in wasn't started on this device. Please sign in again.";
 
-  scope.spawn(finish_oauth_callback("reader();"));
-  veltra::testing::run_until_idle();
-  ASSERT_EQ(page.scripts().size(), 1u);
-  EXPECT_EQ(page.last()->source(), "reader();");
-  page.last()->page_send(R"({"ok":true,"message":"Signed in.","session":{"access_token":"t"},"state":"s"})");
-  veltra::testing::run_until_idle();
-  EXPECT_EQ(scope.live_count(), 0u);
-  EXPECT_TRUE(log.capture().contains("ok: true"));
+// What the callback reader sends: every field, as JSON text.
+std::string answer(Json fields) {
+  Json base = {{"ok", false}, {"message", ""},       {"session", nullptr},
+               {"kind", ""},  {"pending_token", ""}, {"pending_email", ""},
+               {"error", ""}, {"state", ""},         {"appeal_token", ""}};
+  base.update(fields);
+  return base.dump();
+}
 
-  scope.spawn(finish_oauth_callback("reader();"));
-  veltra::testing::run_until_idle();
-  page.last()->page_drop();
-  veltra::testing::run_until_idle();
-  EXPECT_EQ(scope.live_count(), 0u);
+class OAuthCallbackFinish : public ::testing::Test {
+ protected:
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+
+  // Runs the finish with the reader's message (none: the page dropped it).
+  void finish(std::optional<Json> message) {
+    scope_.spawn(finish_oauth_callback("reader();"));
+    veltra::testing::run_until_idle();
+    ASSERT_EQ(page_.last()->source(), "reader();");
+    if (message)
+      page_.last()->page_send(*message);
+    else
+      page_.last()->page_drop();
+    veltra::testing::run_until_idle();
+    EXPECT_EQ(scope_.live_count(), 0u);
+  }
+  static std::string status() { return local_store::get_string_value("app_auth_status").value_or("<none>"); }
+
+  veltra::testing::FakeDocument page_;
+  veltra::DocumentInstallation installed_{page_};
+  veltra::TaskScope scope_;
+};
+
+TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
+  const Json session = {{"access_token", "tok"}, {"refresh_token", "r"}, {"pin_required", true}};
+  struct Case {
+    const char* what;
+    std::optional<std::string> stored_state;
+    Json fields;
+    std::string status;
+    bool session_stored;
+    bool pending_stored;
+  } cases[] = {
+      {"a packed or exchanged session",
+       "s1",
+       {{"ok", true}, {"message", "Signed in."}, {"session", session}, {"state", "s1"}},
+       "Signed in.",
+       true,
+       false},
+      {"the state echoed with spaces",
+       " s1",
+       {{"ok", true}, {"session", session}, {"state", "s1 "}},
+       "Signed in.",
+       true,
+       false},
+      {"a pending sign-up",
+       "s1",
+       {{"ok", true},
+        {"kind", "pending"},
+        {"pending_token", "p"},
+        {"pending_email", "a@b.test"},
+        {"state", "s1"}},
+       "<none>",
+       false,
+       true},
+      {"a pending sign-up without an address",
+       "s1",
+       {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"state", "s1"}},
+       "<none>",
+       false,
+       false},
+      {"a wrong state", "s1", {{"ok", true}, {"session", session}, {"state", "s2"}}, kNotHere, false, false},
+      {"no stored state",
+       std::nullopt,
+       {{"ok", true}, {"session", session}, {"state", "s1"}},
+       kNotHere,
+       false,
+       false},
+      {"no echoed state",
+       "s1",
+       {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"pending_email", "e"}},
+       kNotHere,
+       false,
+       false},
+      // Refusals need no state.
+      {"an error token", std::nullopt, {{"message", "not_on_allowlist"}}, "not_on_allowlist", false, false},
+      {"the ban text",
+       std::nullopt,
+       {{"message", "Your account has been banned."}},
+       "Your account has been banned.",
+       false,
+       false},
+      {"no session came back",
+       "s1",
+       {{"message", "Could not finish sign in."}, {"state", "s1"}},
+       "Could not finish sign in.",
+       false,
+       false},
+      {"ok with a blank token",
+       "s1",
+       {{"ok", true}, {"session", {{"access_token", " "}}}, {"state", "s1"}},
+       "<none>",
+       false,
+       false},
+  };
+  for (const auto& c : cases) {
+    app_client_store::testing::start_fresh_account();
+    if (c.stored_state) local_store::put_string_value("app_oauth_client_state", *c.stored_state);
+    const auto scripts = page_.scripts().size();
+    finish(answer(c.fields));
+    EXPECT_EQ(status(), c.status) << c.what;
+    auto stored = identity::load_account_session();
+    EXPECT_EQ(stored.has_value(), c.session_stored) << c.what;
+    if (stored) EXPECT_TRUE(stored->pin_required()) << c.what;
+    EXPECT_EQ(login::load_pending_signup().has_value(), c.pending_stored) << c.what;
+    EXPECT_FALSE(local_store::get_string_value("app_oauth_client_state")) << c.what;
+    // The reader, then "app-auth-updated".
+    ASSERT_EQ(page_.scripts().size(), scripts + 2) << c.what;
+    EXPECT_NE(page_.last()->source().find("app-auth-updated"), std::string::npos);
+  }
+}
+
+TEST_F(OAuthCallbackFinish, ASecondCallbackFindsTheStateConsumed) {
+  local_store::put_string_value("app_oauth_client_state", "s1");
+  finish(answer({{"ok", true}, {"session", {{"access_token", "first"}}}, {"state", "s1"}}));
+  finish(answer({{"ok", true}, {"session", {{"access_token", "second"}}}, {"state", "s1"}}));
+  EXPECT_EQ(identity::load_account_session()->access_token(), "first");
+  EXPECT_EQ(status(), kNotHere);
+}
+
+TEST_F(OAuthCallbackFinish, AnAnswerThatDoesNotDecodeChangesNothing) {
+  local_store::put_string_value("app_oauth_client_state", "s1");
+  const auto epoch = models::peek_session_epoch();
+  for (std::optional<Json> message :
+       {std::optional<Json>(), std::optional<Json>("{not json"), std::optional<Json>(Json{{"ok", true}}),
+        std::optional<Json>(answer({{"ok", "yes"}})),
+        std::optional<Json>(answer({{"session", {{"access_token", 5}}}}))}) {
+    const auto scripts = page_.scripts().size();
+    finish(message);
+    EXPECT_EQ(page_.scripts().size(), scripts + 1);  // no "app-auth-updated"
+  }
+  EXPECT_EQ(local_store::get_string_value("app_oauth_client_state"), "s1");
+  EXPECT_EQ(models::peek_session_epoch(), epoch);
+  EXPECT_FALSE(identity::load_account_session());
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 namespace tavik::pin_gate {
 
 namespace {
-constexpr std::size_t kPinLength = 6;
 constexpr std::string_view kBackspace = "\u232B";
 constexpr std::string_view kClearAll = "Clear all";
 
@@ -45,10 +44,11 @@ veltra::Element PinPad(const PinPadProps& props) {
   for (const auto& keys : kRows) {
     std::vector<veltra::Element> buttons;
     for (std::string_view key : keys) {
-      buttons.push_back(button({type("button"), style(kKey), on_click([entry = props.entry, key] {
-                                  entry.set(pin_pad_press(entry.peek(), key));
-                                })},
-                               std::string(key)));
+      const std::string_view data_key = key == kClearAll ? "clear" : key == kBackspace ? "back" : key;
+      buttons.push_back(
+          button({type("button"), style(kKey), attr("data-key", std::string(data_key)),
+                  on_click([entry = props.entry, key] { entry.set(pin_pad_press(entry.peek(), key)); })},
+                 std::string(key)));
     }
     rows.push_back(div({style(kRow)}, std::move(buttons)));
   }

@@ -1,0 +1,37 @@
+#pragma once
+// LoginScreen: where a signed-out user gets in. Four ways: the e-mail link
+// with its on-screen code, Google or Apple in the browser, the hidden
+// reviewer entry (a click on a word of the version badge) and, when a landed
+// session needs the account's login PIN, the two-step overlay with its
+// keypad. The screen never calls a server itself: it starts the sign-in
+// flows, which report through its signals and the store. Main thread only.
+//
+// While mounted it holds FULL_SCREEN_PAGE_ACTIVE true. At mount it reads a
+// landing from the page's address and hands over (on_signed_in, once) or
+// opens the PIN overlay; it hands over again whenever a flow started here
+// lands (the session epoch moves). Flows it started run to their own end
+// when the screen goes; its ticker and PIN check end with it.
+
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::login {
+
+struct LoginScreenProps {
+  veltra::Callback<> on_signed_in;
+  veltra::Callback<> on_open_le_login;
+  veltra::Callback<> on_le_back;
+  bool le_mode = false;  // embedded in the Law Enforcement sign-in
+  bool operator==(const LoginScreenProps&) const = default;
+};
+
+veltra::Element LoginScreen(const LoginScreenProps& props);
+
+// "Resend in MM:SS" for the seconds left, or "Resend link" at 0.
+std::string resend_label(std::int64_t remaining_secs);
+
+// Seconds left of a link requested at `sent_at_ms` (five minutes in all),
+// by the screen's clock; 0 when none was sent.
+std::int64_t link_remaining_secs(std::int64_t sent_at_ms, std::int64_t clock_ms);
+
+}  // namespace tavik::login

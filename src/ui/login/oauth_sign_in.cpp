@@ -1,0 +1,87 @@
+#include "src/ui/login/oauth_sign_in.h"
+
+#include <sys/random.h>
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
+#include <fmt/format.h>
+
+#include "client_store/store_map.h"
+#include "oauth_bridge/desktop_oauth_bridge.h"
+#include "src/ui/accounts_api/accounts_script.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/local_store/string_values.h"
+#include "veltra/fatal.h"
+#include "veltra/main_thread.h"
+
+namespace tavik::login {
+namespace {
+
+constexpr std::string_view kClientStateKey = "app_oauth_client_state";
+constexpr std::string_view kAuthStatusKey = "app_auth_status";
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string new_client_state() {
+  std::array<unsigned char, 16> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      veltra::fatal(fmt::format("getrandom failed: error code {}", errno));
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
+  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+    text += fmt::format("{:02x}", bytes[i]);
+  }
+  return text;
+}
+
+std::string take_oauth_client_state() {
+  std::string state = local_store::get_string_value(kClientStateKey).value_or("");
+  app_client_store::remove_value(kClientStateKey);
+  return state;
+}
+
+std::string start_oauth_sign_in(std::string_view provider) {
+  veltra::assert_main_thread("start_oauth_sign_in");
+  const std::string label = equals_ignoring_ascii_case(provider, "apple") ? "Apple ID" : "Google";
+  const std::string state = new_client_state();
+  local_store::put_string_value(kClientStateKey, state);
+
+  // The callback URL goes in already percent-encoded.
+  std::string authorize_url = api::accounts_url("/auth/" + std::string(provider) + "/start");
+  authorize_url += "?return_to=";
+  authorize_url += kCallbackScheme;
+  authorize_url += "%3A%2F%2Fauth%2Fcallback&client_app=chat&state=";
+  authorize_url += state;
+
+  std::string status = "Opening " + label + " sign in...";
+  local_store::put_string_value(kAuthStatusKey, status);
+  accounts_api::dispatch_auth_updated();
+
+  if (authorize_url.find('\0') != std::string::npos || kCallbackScheme.find('\0') != std::string_view::npos)
+    return "Could not open " + label + " sign in.";
+  const std::string scheme(kCallbackScheme);
+  app_open_oauth_macos(authorize_url.c_str(), scheme.c_str());
+  return status;
+}
+
+}  // namespace tavik::login

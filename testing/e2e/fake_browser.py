@@ -1,0 +1,31 @@
+#!/usr/bin/python3
+"""A default browser for the end-to-end tests: it opens the page it is given
+without following a redirect and starts the program with the Location, as a
+browser does with a link of the program's own scheme.
+
+    fake_browser.py --ca <pem> --program <path> <url>
+"""
+
+import argparse
+import subprocess
+import sys
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--ca", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("url")
+    args = parser.parse_args()
+    location = subprocess.run(
+        ["curl", "-s", "-o", "/dev/null", "-w", "%header{location}", "--cacert", args.ca, args.url],
+        capture_output=True, text=True, timeout=30,
+    ).stdout.strip()
+    print(f"fake browser: {args.url} -> {location}", file=sys.stderr)
+    if not location:
+        return 1
+    return subprocess.run([args.program, location], timeout=30).returncode
+
+
+if __name__ == "__main__":
+    sys.exit(main())
