@@ -179,6 +179,19 @@ struct ChatNaming {
   std::string direct_name;  // a direct chat's name shown
 };
 
+// Whether two names read the same (ASCII case and a leading "@" aside): the
+// handle is then no second name.
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.starts_with('@')) a.remove_prefix(1);
+  if (b.starts_with('@')) b.remove_prefix(1);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 ChatNaming chat_naming(const ChatListEntry& entry, std::string_view chat_id,
                        const std::vector<wire::ChatMessage>& cached) {
   ChatNaming naming;
@@ -254,7 +267,8 @@ std::string_view line_text(const ChatListEntry& entry, std::string_view chat_id,
       name = senders.of(item);
     }
   }
-  if (naming.name_alone) return texts.join({name, middle, item.display_text});
+  if (naming.name_alone || same_name(name, entry.handle_label))
+    return texts.join({name, middle, item.display_text});
   return texts.join({name, " ", entry.handle_label, middle, item.display_text});
 }
 

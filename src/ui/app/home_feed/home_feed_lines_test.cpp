@@ -141,6 +141,12 @@ TEST_F(HomeFeedLines, SenderNamesAndTheTwoDashes) {
   EXPECT_EQ(count_containing(lines, "Secret Name"), 0u);
 }
 
+TEST_F(HomeFeedLines, AHandleThatIsTheShownNameIsNotRepeated) {
+  add_genesis(kDeeChat, "username", "Dee", "@DEE");
+  save_chat(kDeeChat, {in(1, "once", now_s() - 5, kDee)});
+  EXPECT_EQ(texts(), (std::vector<std::string>{"Dee direct messaged you by username \u2014 once"}));
+}
+
 TEST_F(HomeFeedLines, InboundRecordsShowOnceAndOnlyWithAServerId) {
   const std::int64_t t = (now_s() - 60) * 1000;
   save_chat(kDeeChat, {in(1, "cached", t / 1000, kDee, snowflake(t))});
