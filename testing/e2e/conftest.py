@@ -362,6 +362,18 @@ def stored_i64(home, key):
     return value
 
 
+def control(stand_in, method, path, body=None):
+    """A JSON answer of the stand-in's control API (`path` from its root)."""
+    request = urllib.request.Request(
+        stand_in.info["control"] + path,
+        data=None if body is None else json.dumps(body).encode(),
+        headers={"Content-Type": "application/json"},
+        method=method,
+    )
+    with urllib.request.urlopen(request, timeout=5) as answer:
+        return json.load(answer)
+
+
 def control_get(stand_in, path):
     """A JSON answer of the stand-in's control API (GET /<path>)."""
     with urllib.request.urlopen(f"{stand_in.info['control']}/{path}", timeout=5) as answer:

@@ -4,12 +4,10 @@ reassembly, reconnects with back-off and renewed subscriptions. The fixture's
 probe installs the channel's hooks as the application will and sends first."""
 
 import base64
-import json
 import struct
 import time
-import urllib.request
 
-from conftest import FIXTURE, seed_store, session_value, wait_for
+from conftest import FIXTURE, control, seed_store, session_value, wait_for
 
 TOKEN = "e2e token/+"
 TYPING_C = bytes.fromhex("ca02030a0163")  # Typing {channel_id: "c"}
@@ -20,15 +18,6 @@ def framed(body):
     return struct.pack("<I", len(body)) + body
 
 
-def control(stand_in, method, path, body=None):
-    request = urllib.request.Request(
-        stand_in.info["control"] + path,
-        data=None if body is None else json.dumps(body).encode(),
-        headers={"Content-Type": "application/json"},
-        method=method,
-    )
-    with urllib.request.urlopen(request, timeout=5) as answer:
-        return json.load(answer)
 
 
 def realtime(stand_in):

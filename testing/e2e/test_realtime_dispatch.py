@@ -6,21 +6,12 @@ import json
 import urllib.parse
 import urllib.request
 
-from conftest import FIXTURE, seed_store, session_value, stored_values, wait_for
+from conftest import FIXTURE, control, seed_store, session_value, stored_values, wait_for
 
 PEER_DM = "app-dm:tavikaccountid7-tavikaccountid9"
 STRANGER_DM = "app-dm:tavikaccountid7-tavikaccountid8"
 
 
-def control(stand_in, method, path, body=None):
-    request = urllib.request.Request(
-        stand_in.info["control"] + path,
-        data=None if body is None else json.dumps(body).encode(),
-        headers={"Content-Type": "application/json"},
-        method=method,
-    )
-    with urllib.request.urlopen(request, timeout=5) as answer:
-        return json.load(answer)
 
 
 def started(launch, stand_in, home):

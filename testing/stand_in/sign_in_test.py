@@ -7,39 +7,20 @@ import asyncio
 import base64
 import json
 import sys
-import os
-import ssl
-import subprocess
 import time
 import unittest
 import urllib.parse
 from pathlib import Path
 
-import aiohttp
 
-HERE = Path(__file__).resolve().parent
+from running_stand_in import RunningStandInTest
+
 RETURN_TO = "chat.tavik.desktop://auth/callback"
 
 
-class SignInTest(unittest.IsolatedAsyncioTestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.process = subprocess.Popen(
-            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
-            stdout=subprocess.PIPE,
-            text=True,
-        )
-        cls.ready = json.loads(cls.process.stdout.readline())
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.process.terminate()
-        cls.process.wait(timeout=10)
-        cls.process.stdout.close()
-
+class SignInTest(RunningStandInTest):
     async def asyncSetUp(self):
-        tls = ssl.create_default_context(cafile=self.ready["ca_file"])
-        self.session = aiohttp.ClientSession(connector=aiohttp.TCPConnector(ssl=tls))
+        await super().asyncSetUp()
         await self.control("/state/sign-in", {})
 
     async def asyncTearDown(self):
