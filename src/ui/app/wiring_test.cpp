@@ -67,20 +67,25 @@ class WiredAppTest : public api::StandInTest {
     ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/friends").size() == 1; }));
   }
   void TearDown() override {
-    // fetch_me starts the user-state pull in the background; it must not
-    // reach the next test's stand-in state.
-    veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
-                               std::chrono::seconds(10));
-    // A user-state push asked for during the test (the start-up lootbox credit
-    // asks for one) waits on this test's clock.
-    dom_->advance(user_state_sync::kUserStatePushDelayMs);
-    dom_.reset();
+    unmount();
     api::testing::reset_send_path_services();
     api::testing::reset_friendship_services();
     api::testing::reset_outbox_media_backend();
     history_sync::testing::reset_catch_up_services();
     dm_inbound::set_dm_inbound_services({});
     StandInTest::TearDown();
+  }
+
+  // Ends the running App. fetch_me starts the user-state pull in the
+  // background; it must not reach the next App or test. A user-state push
+  // asked for meanwhile (the start-up lootbox credit asks for one) waits on
+  // this App's clock, so it goes out before the clock goes.
+  void unmount() {
+    if (!dom_) return;
+    veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
+                               std::chrono::seconds(10));
+    dom_->advance(user_state_sync::kUserStatePushDelayMs);
+    dom_.reset();
   }
 
   static nlohmann::json recorded(std::string_view path) { return stand_in().requests("chat_api", path); }
@@ -145,7 +150,7 @@ TEST_F(WiredAppTest, TheStartUpPullFillsTheHandlesDmRoutesRead) {
   stand_in().put_state(
       "friend-graph",
       {{"text", R"({"accepted_rich": [{"tavikaccountid": "tavikaccountid9", "username": "Nine"}]})"}});
-  dom_.reset();
+  unmount();
   dom_.emplace(App);
   ASSERT_TRUE(
       veltra::testing::run_until([] { return api::friend_graph_account_for_handle("nine").has_value(); }));
@@ -440,7 +445,7 @@ TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
 }
 
 TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
-  dom_.reset();
+  unmount();
   api::OutboxMediaBackend backend;
   backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
     co_return std::nullopt;
