@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/init.h"
 #include "client_store/typed_access.h"
@@ -168,13 +169,9 @@ BENCHMARK(BM_DirectMessages)->Arg(0)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kM
 }  // namespace
 
 int main(int argc, char** argv) {
-  veltra::init_main_thread();
-  spdlog::set_level(spdlog::level::warn);
-  char dir_template[] = "/tmp/tavik-bench-XXXXXX";
-  const char* dir = mkdtemp(dir_template);
+  const auto dir = tavik::bench::open_scratch_store("bench-dispatch");
   if (!dir) return 1;
-  setenv("TAVIK_DATA_DIR", dir, 1);
-  app_client_store::init("bench-dispatch");
+  spdlog::set_level(spdlog::level::warn);
   seed_store();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -183,6 +180,6 @@ int main(int argc, char** argv) {
       {{"1,000 everyday frames", "BM_DecodeAndDispatch", "BM_DecodeBaseline"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(*dir);
   return 0;
 }

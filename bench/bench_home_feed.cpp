@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <fmt/core.h>
-#include <malloc.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/init.h"
 #include "client_store/typed_access.h"
@@ -165,14 +165,9 @@ BENCHMARK(BM_HomeFeed)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 64 << 20);
-  veltra::init_main_thread();
-  char dir_template[] = "/tmp/tavik-bench-XXXXXX";
-  const char* dir = mkdtemp(dir_template);
+  tavik::bench::keep_freed_heap_pages();
+  const auto dir = tavik::bench::open_scratch_store("bench-home-feed");
   if (!dir) return 1;
-  setenv("TAVIK_DATA_DIR", dir, 1);
-  app_client_store::init("bench-home-feed");
   seed();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -181,6 +176,6 @@ int main(int argc, char** argv) {
       {{"BM_HomeFeed", "BM_HomeFeed", "BM_DecodeBaseline"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(*dir);
   return 0;
 }

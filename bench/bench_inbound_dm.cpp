@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/init.h"
 #include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
@@ -70,12 +71,8 @@ BENCHMARK(BM_RecordInboundDm)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  veltra::init_main_thread();
-  char dir_template[] = "/tmp/tavik-bench-XXXXXX";
-  const char* dir = mkdtemp(dir_template);
+  const auto dir = tavik::bench::open_scratch_store("bench-inbound-dm");
   if (!dir) return 1;
-  setenv("TAVIK_DATA_DIR", dir, 1);
-  app_client_store::init("bench-inbound-dm");
   seed();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -84,6 +81,6 @@ int main(int argc, char** argv) {
       {{"BM_RecordInboundDm", "BM_RecordInboundDm", "BM_EncodeBaseline"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(*dir);
   return 0;
 }

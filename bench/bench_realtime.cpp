@@ -4,11 +4,11 @@
 
 #include <benchmark/benchmark.h>
 #include <glib.h>
-#include <malloc.h>
 
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 #include "src/ui/call_runtime/hex_frames.h"
 #include "src/ui/call_runtime/page_scripts.h"
@@ -89,8 +89,7 @@ BENCHMARK(BM_Decode4MiB)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 64 << 20);
+  tavik::bench::keep_freed_heap_pages();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tavik::bench::RatioReporter reporter(

@@ -5,9 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fmt/core.h>
-#include <malloc.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 
 #include <filesystem>
@@ -151,17 +151,9 @@ BENCHMARK(BM_Flush)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Keep freed heap pages between iterations: otherwise whichever benchmark
-  // happens to free at the top of the heap pays page faults in every round,
-  // and that, not the code, decides the ratio.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 64 << 20);
-  veltra::init_main_thread();
-  char dir_template[] = "/tmp/tavik-bench-XXXXXX";
-  const char* dir = mkdtemp(dir_template);
+  tavik::bench::keep_freed_heap_pages();
+  const auto dir = tavik::bench::open_scratch_store("bench-store");
   if (!dir) return 1;
-  setenv("TAVIK_DATA_DIR", dir, 1);
-  app_client_store::init("bench-store");
   chat_list();  // built before any measurement
 
   benchmark::Initialize(&argc, argv);
@@ -174,6 +166,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::filesystem::remove_all(dir);
+  std::filesystem::remove_all(*dir);
   return 0;
 }

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fmt/core.h>
-#include <malloc.h>
+#include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
 
 #include <map>
@@ -141,10 +141,7 @@ BENCHMARK(BM_ReadyEncode)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Keep freed heap pages between iterations, so that page faults of whichever
-  // benchmark frees at the top of the heap do not decide the ratio.
-  mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  mallopt(M_TOP_PAD, 64 << 20);
+  tavik::bench::keep_freed_heap_pages();
   fmt::print("message frame: {} bytes; ready frame: {} bytes\n", message_frame().ByteSizeLong(),
              ready_frame().ByteSizeLong());
 

@@ -34,6 +34,14 @@ def protobuf_response(message) -> web.Response:
     return web.Response(body=message.SerializeToString(), content_type=PROTOBUF)
 
 
+async def json_object(request) -> dict:
+    """The request's JSON body, which must be an object (else 400)."""
+    body = await request.json()
+    if not isinstance(body, dict):
+        raise web.HTTPBadRequest(text="an object is required")
+    return body
+
+
 def ok_json(value=None) -> web.Response:
     return web.json_response({} if value is None else value)
 

@@ -20,6 +20,8 @@ import time
 
 from aiohttp import web
 
+from .chat_api import json_object
+
 ACCESS_TTL_SECS = 3600
 OMITTABLE = ("refresh_token", "expires_at", "tavikaccountid")
 
@@ -93,9 +95,7 @@ class Sessions:
         return web.json_response({})
 
     async def set_knobs(self, request):
-        body = await request.json()
-        if not isinstance(body, dict):
-            raise web.HTTPBadRequest(text="an object is required")
+        body = await json_object(request)
         omit = body.get("omit", [])
         if not isinstance(omit, list) or any(field not in OMITTABLE for field in omit):
             raise web.HTTPBadRequest(text=f"omit takes only {', '.join(OMITTABLE)}")

@@ -58,7 +58,7 @@ import urllib.parse
 
 from aiohttp import web
 
-from .chat_api import bearer_account, protobuf_response
+from .chat_api import bearer_account, json_object, protobuf_response
 
 REVIEWER_PIN = "123456789"
 REVIEWER_ACCOUNTS = ("test1", "test2", "test3")
@@ -236,16 +236,12 @@ class SignIn:
         return protobuf_response(answer)
 
     async def set_knobs(self, request):
-        body = await request.json()
-        if not isinstance(body, dict):
-            raise web.HTTPBadRequest(text="an object is required")
+        body = await json_object(request)
         self.knobs = dict(body)
         return web.json_response({})
 
     async def set_banned(self, request):
-        body = await request.json()
-        if not isinstance(body, dict):
-            raise web.HTTPBadRequest(text="an object is required")
+        body = await json_object(request)
         self.banned_emails = {str(k): str(v) for k, v in body.items()}
         return web.json_response({})
 
@@ -286,9 +282,7 @@ class SignIn:
         return protobuf_response(answer)
 
     async def set_review_knobs(self, request):
-        body = await request.json()
-        if not isinstance(body, dict):
-            raise web.HTTPBadRequest(text="an object is required")
+        body = await json_object(request)
         self.review_knobs = dict(body)
         return web.json_response({})
 
