@@ -10,6 +10,7 @@
 
 #include "client_store/store_map.h"
 #include "config/app_config.h"
+#include "src/models/ascii_case.h"
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
@@ -43,16 +44,10 @@ struct LegalDoc {
   bool operator==(const LegalDoc&) const = default;
 };
 
-bool ascii_equal_ignoring_case(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
-         });
-}
-
 std::string initial_status() {
   std::string status = identity::load_auth_status();
-  if (ascii_equal_ignoring_case(status, "signed out.") || ascii_equal_ignoring_case(status, "signed out"))
+  if (models::ascii_equal_ignoring_case(status, "signed out.") ||
+      models::ascii_equal_ignoring_case(status, "signed out"))
     return "";
   return status;
 }

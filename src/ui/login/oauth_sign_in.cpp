@@ -10,6 +10,7 @@
 
 #include "client_store/store_map.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
+#include "src/models/ascii_case.h"
 #include "src/ui/accounts_api/accounts_script.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/string_values.h"
@@ -21,15 +22,6 @@ namespace {
 
 constexpr std::string_view kClientStateKey = "app_oauth_client_state";
 constexpr std::string_view kAuthStatusKey = "app_auth_status";
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ std::string take_oauth_client_state() {
 
 std::string start_oauth_sign_in(std::string_view provider) {
   veltra::assert_main_thread("start_oauth_sign_in");
-  const std::string label = equals_ignoring_ascii_case(provider, "apple") ? "Apple ID" : "Google";
+  const std::string label = models::ascii_equal_ignoring_case(provider, "apple") ? "Apple ID" : "Google";
   const std::string state = new_client_state();
   local_store::put_string_value(kClientStateKey, state);
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client_store/store_map.h"
+#include "src/models/ascii_case.h"
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
@@ -24,15 +25,6 @@ namespace {
 constexpr std::string_view kAuthStatusKey = "app_auth_status";
 
 std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 void show_refusal(const SignInLanding& landing) {
   const std::string error = trimmed(landing.auth_error);
@@ -101,7 +93,8 @@ veltra::Task<void> read_sign_in_landing(LandingSignals s, std::function<void()> 
   // A session written back after sign-out is not kept.
   if (identity::signed_out_stamp_set()) app_client_store::remove_value("tavikaccountid_session");
   std::string status = identity::load_auth_status();
-  if (equals_ignoring_ascii_case(status, "signed out.") || equals_ignoring_ascii_case(status, "signed out"))
+  if (models::ascii_equal_ignoring_case(status, "signed out.") ||
+      models::ascii_equal_ignoring_case(status, "signed out"))
     status.clear();
   if (s.status.peek() != status) s.status.set(std::move(status));
   decide_sign_in_next_step(s, on_signed_in);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
 #include "src/ui/profile/own_profile.h"
 
@@ -18,16 +19,6 @@ bool mention_may_start_after(char c) {
          std::string_view("!\"'(,./:;>?").find(c) != std::string_view::npos;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool mentions_user(std::string_view text, std::string_view username) {
@@ -38,7 +29,7 @@ bool mentions_user(std::string_view text, std::string_view username) {
     if (at > 0 && !mention_may_start_after(text[at - 1])) continue;
     const std::size_t begin = at + 1;
     if (text.size() - begin < name.size()) return false;
-    if (!same_name(text.substr(begin, name.size()), name)) continue;
+    if (!models::ascii_equal_ignoring_case(text.substr(begin, name.size()), name)) continue;
     const std::size_t end = begin + name.size();
     if (end == text.size() || !name_char(text[end])) return true;
   }

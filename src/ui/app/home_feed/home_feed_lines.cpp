@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "client_store/typed_access.h"
+#include "src/models/ascii_case.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/app_switches/app_switches.h"
@@ -145,9 +146,7 @@ bool has_ascii_letter(std::string_view text) {
 }
 
 bool contains_phone(std::string_view method) {
-  std::string lower(method);
-  for (char& c : lower) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return lower.find("phone") != std::string::npos;
+  return models::ascii_lower(method).find("phone") != std::string::npos;
 }
 
 // Names of the senders of one build, each looked up once.
@@ -184,12 +183,7 @@ struct ChatNaming {
 bool same_name(std::string_view a, std::string_view b) {
   if (a.starts_with('@')) a.remove_prefix(1);
   if (b.starts_with('@')) b.remove_prefix(1);
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
+  return models::ascii_equal_ignoring_case(a, b);
 }
 
 ChatNaming chat_naming(const ChatListEntry& entry, std::string_view chat_id,
