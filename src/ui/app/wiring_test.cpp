@@ -53,7 +53,8 @@ class WiredAppTest : public api::StandInTest {
     StandInTest::SetUp();
     sign_in(api::kOwnToken);
     stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
-    dom_.emplace(App);
+    before_start();
+    start_app();
     // The page answers the start-up renewal check: the token is still fresh.
     const auto still_fresh = [](veltra::testing::FakeScript& script) {
       if (script.source().starts_with("const sessionText = ") && !script.channel().resolved()) {
@@ -75,6 +76,10 @@ class WiredAppTest : public api::StandInTest {
     dm_inbound::set_dm_inbound_services({});
     StandInTest::TearDown();
   }
+
+  // The stand-in state a test needs before App starts.
+  virtual void before_start() {}
+  virtual void start_app() { dom_.emplace(App); }
 
   // Ends the running App. fetch_me starts the user-state pull in the
   // background; it must not reach the next App or test. A user-state push
@@ -146,12 +151,17 @@ TEST_F(WiredAppTest, ThePagesRefreshCallFetchesTheAccountRecordAlsoAfterAReload)
   ASSERT_TRUE(veltra::testing::run_until([&] { return recorded("/v1/me").size() == reads + 1; }));
 }
 
-TEST_F(WiredAppTest, TheStartUpPullFillsTheHandlesDmRoutesRead) {
-  stand_in().put_state(
-      "friend-graph",
-      {{"text", R"({"accepted_rich": [{"tavikaccountid": "tavikaccountid9", "username": "Nine"}]})"}});
-  unmount();
-  dom_.emplace(App);
+// App started with a friend graph on the stand-in.
+class WiredAppWithFriendGraphTest : public WiredAppTest {
+ protected:
+  void before_start() override {
+    stand_in().put_state(
+        "friend-graph",
+        {{"text", R"({"accepted_rich": [{"tavikaccountid": "tavikaccountid9", "username": "Nine"}]})"}});
+  }
+};
+
+TEST_F(WiredAppWithFriendGraphTest, TheStartUpPullFillsTheHandlesDmRoutesRead) {
   ASSERT_TRUE(
       veltra::testing::run_until([] { return api::friend_graph_account_for_handle("nine").has_value(); }));
   EXPECT_EQ(api::lookup_dm_route("app-id-dm:tavikaccountid7-tavikaccountid9")->peer_handle, "nine");
@@ -444,13 +454,19 @@ TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
   dom_->settle();
 }
 
-TEST_F(WiredAppTest, AGivenOutboxMediaBackendIsInstalled) {
-  unmount();
-  api::OutboxMediaBackend backend;
-  backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
-    co_return std::nullopt;
-  };
-  dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
+// App started with an outbox media backend of the test's.
+class WiredAppWithMediaBackendTest : public WiredAppTest {
+ protected:
+  void start_app() override {
+    api::OutboxMediaBackend backend;
+    backend.read_staged = [](std::string) -> veltra::Task<std::optional<api::StagedMedia>> {
+      co_return std::nullopt;
+    };
+    dom_.emplace(WiredApp, AppProps{.edges = {.outbox_media = backend}});
+  }
+};
+
+TEST_F(WiredAppWithMediaBackendTest, AGivenOutboxMediaBackendIsInstalled) {
   ASSERT_NE(api::outbox_media_backend(), nullptr);
   EXPECT_TRUE(api::outbox_media_backend()->read_staged);
 }
