@@ -63,6 +63,7 @@ veltra::Task<void> complete_signup(SignupCompletion input, CompletionSignals sig
     } else if (result.status == "pending_expired") {
       login::remove_pending_signup();
       session::sign_out();
+      accounts_api::dispatch_auth_updated();
       on_done();
       co_return;
     } else {
