@@ -1,5 +1,6 @@
 #include "src/ui/onboarding/onboarding_screen.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "src/ui/onboarding/signup_completion.h"
 
+#include <string_view>
 #include <utility>
 
 #include "src/models/white_space.h"

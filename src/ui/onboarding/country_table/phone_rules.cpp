@@ -203,7 +203,8 @@ const std::array<PhoneRule, kPhoneRuleCount> PHONE_RULES{{
     {"998", lengths(9), "2356789"},
 }};
 
-// The samples in each country's usual grouping.
+// The samples in each country's usual grouping. They are only shown: the
+// samples of "+54" and "+229" do not pass their own rules.
 const std::array<PhoneExample, kPhoneRuleCount> PHONE_EXAMPLES{{
     {"+65", "8123 4567"},       {"+93", "70 123 4567"},    {"+355", "66 212 3456"},
     {"+213", "551 23 45 67"},   {"+376", "312 345"},       {"+244", "923 123 456"},
