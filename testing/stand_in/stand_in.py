@@ -50,6 +50,7 @@ from tavik_stand_in.roles import Roles  # noqa: E402
 from tavik_stand_in.services import make_service_app  # noqa: E402
 from tavik_stand_in.sessions import Sessions  # noqa: E402
 from tavik_stand_in.sign_in import SignIn  # noqa: E402
+from tavik_stand_in.signup import Signup  # noqa: E402
 from tavik_stand_in.stall import StallListener  # noqa: E402
 from tavik_stand_in.state import State  # noqa: E402
 from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
@@ -136,10 +137,11 @@ async def serve(args, work: Path) -> None:
     roles = Roles()
     sessions = Sessions()
     sign_in = SignIn(records, sessions)
+    signup = Signup(sessions, account_routes)
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
     apps = {
-        "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes(), recorder, faults, origins),
+        "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes(), recorder, faults, origins),
         "media": make_service_app("media", [], recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
@@ -165,6 +167,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(sessions.control_routes())
     control_app.router.add_routes(realtime.control_routes())
     control_app.router.add_routes(sign_in.control_routes())
+    control_app.router.add_routes(signup.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

@@ -31,6 +31,7 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
+#include "src/ui/onboarding/onboarding_screen.h"
 #include "src/ui/settings/screen/settings_screen.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
@@ -264,8 +265,7 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
         } else if constexpr (std::is_same_v<S, screens::LeChannelSelect>) {
           return stand_in("screen-le-channel-select", "Channels", [h] { h.le_channel_select_back(); });
         } else if constexpr (std::is_same_v<S, screens::Onboarding>) {
-          return stand_in("screen-onboarding", "Welcome", {}, false, {}, {},
-                          {action("onboarding_done", [h] { h.onboarding_done(); })});
+          return veltra::component(onboarding::OnboardingScreen, {.on_done = [h] { h.onboarding_done(); }});
         } else if constexpr (std::is_same_v<S, screens::ArchiveImport>) {
           const ArchiveSourceByte source = s.source;
           return stand_in(

@@ -225,9 +225,12 @@ TEST_F(ShellNavigation, AnEndedSessionCountsAsNoAccount) {
     if (c.session) store_session("tavikaccountid5");
     if (c.cached_me) store_me("tavikaccountid5", "five");
     if (c.stamp) local_store::put_string_value(local_store::kSignedOutAtKey, "1767225600000");
-    mount_at(AppScreen{screens::Onboarding{}});
-    press("go-onboarding-done");
-    EXPECT_EQ(shown(), c.after_onboarding);
+    // The onboarding screen's hand-over, called as the screen calls it.
+    veltra::detail::OwnedCell<AppScreen> onboarded{AppScreen{screens::Onboarding{}}};
+    ShellHandlers(veltra::Signal<AppScreen>(onboarded.ref())).onboarding_done();
+    const bool to_home = std::string(c.after_onboarding) == "screen-home-feed";
+    EXPECT_EQ(veltra::Signal<AppScreen>(onboarded.ref()).peek(),
+              to_home ? home(HomeTab::Home) : AppScreen{screens::SignIn{}});
     // The sign-in screen does not offer the resume: the handler is called as
     // a screen would.
     veltra::detail::OwnedCell<AppScreen> resumed{AppScreen{screens::SignIn{}}};
@@ -237,7 +240,6 @@ TEST_F(ShellNavigation, AnEndedSessionCountsAsNoAccount) {
     EXPECT_EQ(veltra::Signal<AppScreen>(resumed.ref()).peek(),
               resumes ? home(HomeTab::Settings) : AppScreen{screens::SignIn{}});
     EXPECT_EQ(chat_was_reset(), resumes);
-    dom_.reset();
     veltra::testing::run_until_idle();  // the post-onboarding task fails without a session
   }
 }

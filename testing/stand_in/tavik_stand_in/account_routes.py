@@ -1,7 +1,7 @@
 """The chat API's account, profile, DM room and presence routes.
 
 Seeded through the control API: PUT /state/me/{account} (the /v1/me record
-as JSON), PUT /state/presence/{key} (a presence record), PUT
+as JSON; GET reads it back with what the account writes changed), PUT /state/presence/{key} (a presence record), PUT
 /state/login-pin-reset ({"retry_after_secs": N}: while N > 0 the PIN reset
 request answers "not sent" with that wait). Profiles of other accounts are
 the seeded /me records; a DM room is "app-dm:" followed by the two account
@@ -52,6 +52,12 @@ class AccountRoutes:
             self.accounts[record["tavikaccountid"]] = record
             return web.json_response({"ok": True})
 
+        async def get_me(request):
+            record = self.accounts.get(request.match_info["account"])
+            if record is None:
+                raise web.HTTPNotFound(text="no such account")
+            return web.json_response(record)
+
         async def put_presence(request):
             self.presence[request.match_info["key"]] = dict(await request.json())
             return web.json_response({"ok": True})
@@ -62,6 +68,7 @@ class AccountRoutes:
 
         return [
             web.put("/state/me/{account}", put_me),
+            web.get("/state/me/{account}", get_me),
             web.put("/state/presence/{key}", put_presence),
             web.put("/state/login-pin-reset", put_login_pin_reset),
         ]
