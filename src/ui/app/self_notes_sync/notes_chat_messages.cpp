@@ -1,5 +1,6 @@
 #include "src/ui/app/self_notes_sync/notes_chat_messages.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <string_view>

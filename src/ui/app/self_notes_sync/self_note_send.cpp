@@ -24,6 +24,8 @@ constexpr std::array kKindNames{"SignedOut",          "Network",     "Unauthoriz
                                 "LobbyAgeUnverified", "MemberMuted", "MentionBlocked", "ChannelArchived",
                                 "GroupLocked",        "BodyTooLong", "Other",          "MalformedResponse",
                                 "BadChannel",         "Duplicate"};
+// One name for each kind, in the kinds' order.
+static_assert(kKindNames.size() == static_cast<std::size_t>(Kind::Duplicate) + 1);
 
 }  // namespace
 
