@@ -249,6 +249,29 @@ TEST_F(SelfNotesSync, APostedNoteIsSentUnlessTooLong) {
   EXPECT_EQ(SELF_NOTES.peek().entries_size(), 3);
 }
 
+TEST_F(SelfNotesSync, ANoteThePostDidNotLandIsSentByTheNextSync) {
+  LogCapture log(self_notes_log());
+  seed(json::array());
+  stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"status", 500}, {"count", 1}});
+  const std::size_t tasks = veltra::testing::live_task_count();
+  post_self_note("try again", std::nullopt, "self", std::string("0123456789abcdef0123456789abcd31"));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks; }));
+  EXPECT_FALSE(SELF_NOTES.peek().entries(0).has_server_message_id());
+  EXPECT_EQ(log.count_containing("self-note POST did not land (Other(500)) — offline outbox / next hydrate's "
+                                 "backfill owns the retry"),
+            1u);
+
+  // While the outbox holds the note, the outbox retries it, not the sync.
+  const std::string nonce = "0123456789abcdef0123456789abcd31";
+  ASSERT_TRUE(api::outbox_has(nonce));
+  run(sync_self_notes());
+  EXPECT_TRUE(arrivals_of(nonce).empty());
+  api::outbox_remove_matching(nonce);
+  run(sync_self_notes());
+  EXPECT_TRUE(SELF_NOTES.peek().entries(0).has_server_message_id());
+  EXPECT_EQ(arrivals_of(nonce).size(), 1u);
+}
+
 TEST_F(SelfNotesSync, ASecondSyncDuringASyncReturnsAtOnce) {
   stand_in().add_fault({{"path", "/v1/messages"},
                         {"method", "GET"},
