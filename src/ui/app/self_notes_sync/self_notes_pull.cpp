@@ -15,6 +15,7 @@
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/self_notes_sync/self_notes_log.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "veltra/vdom/global_state.h"
@@ -23,7 +24,6 @@ namespace tavik::self_notes {
 
 namespace {
 
-constexpr std::int64_t kSnowflakeEpochMs = 1'704'067'200'000;  // 2024-01-01T00:00:00Z
 constexpr std::string_view kFailedMediaMarker = "[failed-media:";
 
 // One sync at a time; emptied with the account.
@@ -108,7 +108,7 @@ void merge_row(store::SelfNoteRecordsList& list, const wire::MessageRow& row, co
   store::SelfNoteRecord& added = *list.add_entries();
   added.set_id(*id);
   added.set_text(row.body());
-  added.set_created_at(snowflake_unix_seconds(row.message_id()));
+  added.set_created_at(chat_local::snowflake_unix_seconds(row.message_id()));
   if (reply) added.set_reply_to(*reply);
   added.set_origin(std::string(origin_from_kind(row.kind())));
   added.set_server_message_id(row.message_id());
@@ -176,10 +176,6 @@ veltra::Task<void> send_unsent_notes(std::string chat_id, std::int64_t epoch) {
 }
 
 }  // namespace
-
-std::int64_t snowflake_unix_seconds(std::int64_t message_id) {
-  return (kSnowflakeEpochMs + (message_id >> 22)) / 1000;
-}
 
 store::SelfNoteRecordsList merge_self_notes_page(store::SelfNoteRecordsList list,
                                                  const api::HistoryPage& page) {

@@ -15,17 +15,14 @@ namespace tavik::self_notes {
 // The notes pulled at once: the newest page.
 inline constexpr std::uint32_t kSelfNotesPullSize = 100;
 
-// Unix seconds of a server message id: its upper bits count milliseconds
-// from 2024-01-01T00:00:00Z.
-std::int64_t snowflake_unix_seconds(std::int64_t message_id);
-
 // The list after the page:
 // - a sent note is removed when the page shows the server no longer has it:
 //   with a next_cursor only a note inside the page's id range that the page
-//   lacks, without one every note the page lacks;
+//   lacks, without one every note the page lacks; a row marked deleted
+//   counts as lacking;
 // - every row not marked deleted attaches to the note with its server id,
 //   else to the first unsent note with its nonce, else to the first unsent
-//   note with its text, else becomes a new note;
+//   note with its text, else becomes a new note at the time of its id;
 // - sorted by time, then server id (unsent last), then id.
 store::SelfNoteRecordsList merge_self_notes_page(store::SelfNoteRecordsList list,
                                                  const api::HistoryPage& page);
