@@ -17,6 +17,11 @@ def outbox_value(nonce, channel_id, body):
     return proto_record({1: proto_record({1: nonce, 2: channel_id, 3: body})})  # OutboxEntriesList
 
 
+def sends(stand_in):
+    """The message sends (the self-notes sync reads the same path with GET)."""
+    return [r for r in stand_in.requests("chat_api", "/v1/messages") if r["method"] == "POST"]
+
+
 def stored_keys(run_home):
     return set(stored_values(run_home))
 
@@ -30,10 +35,10 @@ def test_a_seeded_outbox_entry_goes_out_once_and_the_back_off_settles_at_sixty(l
     )
     started = time.monotonic()
     run = launch(PROGRAM, env=stand_in.env)
-    wait_for(lambda: stand_in.requests("chat_api", "/v1/messages"), timeout=20, what="the outbox send")
+    wait_for(lambda: sends(stand_in), timeout=20, what="the outbox send")
     assert time.monotonic() - started < 10
     wait_for(lambda: stored_i64(home, "app.chat.outbox.backoff_secs") == 60, timeout=30, what="the back-off")
-    assert len(stand_in.requests("chat_api", "/v1/messages")) == 1
+    assert len(sends(stand_in)) == 1
     assert run.close() == 0
 
 

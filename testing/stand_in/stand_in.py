@@ -131,7 +131,7 @@ async def serve(args, work: Path) -> None:
     read_state = ReadState(records)
     groups = Groups(records)
     friend_graph = FriendGraph(state)
-    message_send = MessageSend(records)
+    message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)
     roles = Roles()

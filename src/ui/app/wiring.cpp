@@ -24,6 +24,7 @@
 #include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/self_notes_sync/self_notes_pull.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
@@ -69,8 +70,6 @@ constexpr std::array kMissing{
     MissingProvider{"FriendshipServices::start_user_state_sync",
                     "the user-state sync flag is not kept; the pull starts while the state is not hydrated",
                     "s5f1", true},
-    MissingProvider{"CatchUpServices::sync_self_notes",
-                    "self notes are not synced yet; the step ends at once", "s5f2", true},
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
@@ -127,7 +126,7 @@ void install_friendship() {
 
 void install_catch_up() {
   history_sync::CatchUpServices services;
-  services.sync_self_notes = []() -> veltra::Task<void> { co_return; };
+  services.sync_self_notes = self_notes::sync_self_notes;
   services.flush_deferred_user_state_push = user_state_sync::flush_deferred_user_state_push;
   services.account_display_name = member_names::account_display_name;
   services.queue_refresh_tick = signal_queue::queue_refresh_tick;

@@ -1,7 +1,8 @@
 """Group records (changed by PATCH), group channel lists (paged by cursor),
 group configuration (kept as the bytes last written, so fields the client
-does not know survive) and saved messages. Seeded through the control API
-under /state/groups/ and /state/saved."""
+does not know survive), group channel access (paged by cursor) and saved
+messages. Seeded through the control API under /state/groups/ and
+/state/saved."""
 
 import base64
 import json
@@ -24,6 +25,8 @@ class Groups:
         self.saved = []
         # group id -> its GroupRecord (JSON object)
         self.groups = {}
+        # group id -> channel-access pages (JSON objects), in paging order
+        self.channel_access = {}
 
     def routes(self) -> list:
         return [
@@ -31,6 +34,7 @@ class Groups:
             web.post("/v1/group-links/{code}/join", self.join_group_link),
             web.get("/v1/groups/{group}/channels", self.list_channels),
             web.get("/v1/groups/{group}/config", self.get_config),
+            web.get("/v1/groups/{group}/channel-access", self.list_channel_access),
             web.put("/v1/groups/{group}/config", self.put_config),
             web.get("/v1/me/saved", self.list_saved),
         ]
@@ -41,6 +45,7 @@ class Groups:
             web.get("/state/groups/{group}", self.group_state),
             web.put("/state/groups/{group}/channels", self.seed_channels),
             web.put("/state/groups/{group}/config", self.seed_config),
+            web.put("/state/groups/{group}/channel-access", self.seed_channel_access),
             web.get("/state/groups/{group}/config", self.config_state),
             web.put("/state/saved", self.seed_saved),
         ]
@@ -116,6 +121,62 @@ class Groups:
             answer.channels.add(channel_uuid=f"{group}-ch{index}", group_id=group, name=f"channel {index}")
         if offset + size < count:
             answer.next_cursor = f"p{offset + size}"
+        return protobuf_response(answer)
+
+    async def seed_channel_access(self, request):
+        """Either `pages`, each {`view_acl_epoch`, `searchability_revision`,
+        `access`: records as JSON (a record without `view_acl_epoch` takes its
+        page's), `next_cursor`}, served in order: the first without a cursor,
+        then the page after the one whose `next_cursor` was sent (so a cursor
+        given twice serves the same page again); or `count` made-up channels
+        in pages of `page_size` (default 100) under one `view_acl_epoch` and
+        `searchability_revision`."""
+        body = await request.json()
+        if "pages" in body:
+            pages = list(body["pages"])
+        else:
+            count = int(body.get("count", 0))
+            size = int(body.get("page_size", 100))
+            pages = []
+            for start in range(0, max(count, 1), size):
+                page = {
+                    "view_acl_epoch": body.get("view_acl_epoch", 0),
+                    "searchability_revision": body.get("searchability_revision", 0),
+                    "access": [
+                        {"channel_uuid": f"00000000-0000-4000-8000-{index:012x}", "view_all": True}
+                        for index in range(start, min(start + size, count))
+                    ],
+                }
+                if start + size < count:
+                    page["next_cursor"] = f"p{start + size}"
+                pages.append(page)
+        self.channel_access[request.match_info["group"]] = pages
+        return web.json_response({"ok": True})
+
+    async def list_channel_access(self, request):
+        bearer_account(request)
+        pages = self.channel_access.get(request.match_info["group"], [{}])
+        cursor = request.query.get("cursor")
+        index = 0
+        if cursor is not None:
+            index = next((i + 1 for i, page in enumerate(pages) if page.get("next_cursor") == cursor), None)
+            if index is None or index >= len(pages):
+                raise web.HTTPBadRequest(text="unknown cursor")
+        page = pages[index]
+        answer = self.records.group_records.ListChannelAccessResponse()
+        answer.view_acl_epoch = int(page.get("view_acl_epoch", 0))
+        answer.searchability_revision = int(page.get("searchability_revision", 0))
+        for fields in page.get("access", []):
+            record = answer.access.add(
+                channel_uuid=fields["channel_uuid"],
+                view_all=bool(fields.get("view_all", False)),
+                send_all=bool(fields.get("send_all", False)),
+                view_acl_epoch=int(fields.get("view_acl_epoch", answer.view_acl_epoch)),
+            )
+            record.view_roles.extend(fields.get("view_roles", []))
+            record.send_roles.extend(fields.get("send_roles", []))
+        if "next_cursor" in page:
+            answer.next_cursor = page["next_cursor"]
         return protobuf_response(answer)
 
     async def get_config(self, request):

@@ -6,6 +6,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/account_changes.h"
 #include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/app/self_notes_sync/self_notes_pull.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/session_tasks/session_refresh.h"
 #include "src/ui/chat_messages_api/auth_token.h"
@@ -38,6 +39,7 @@ veltra::Task<void> session_task() {
   auto me = co_await me_sync::sync_me();
   if (me && needs_onboarding(*me) && !le_mode::LE_SESSION_ACTIVE.peek())
     ui_flags::ONBOARDING_REQUEST.set(true);
+  co_await self_notes::sync_self_notes();
   co_await offer_own_username();
 }
 

@@ -13,7 +13,8 @@ namespace tavik::session_tasks {
 //    record; when that succeeds outside Law Enforcement mode and the
 //    account's phone or display name is blank, raises
 //    ui_flags::ONBOARDING_REQUEST (never lowers it);
-// 3. when the cached record has no username but the own profile holds one,
+// 3. syncs the self notes (self_notes_sync);
+// 4. when the cached record has no username but the own profile holds one,
 //    sends it to the service.
 // Signed out, only step 1 runs.
 veltra::Task<void> session_task();
