@@ -190,7 +190,7 @@ void install_shell_handlers() {
   // A group's entry reopens on its channel list.
   hooks.reopenable_chat_list_entry =
       [](const std::string& chat_id) -> std::optional<std::pair<std::string, std::string>> {
-    auto entry = chat_list::find_chat_list_entry(chat_id);
+    auto entry = chat_list::listed_chat_entry(chat_id);
     if (!entry || !entry->is_group) return std::nullopt;
     return std::pair{entry->id, entry->title};
   };
