@@ -33,6 +33,7 @@
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/call_runtime/realtime_channel.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
@@ -74,9 +75,6 @@ constexpr std::array kMissing{
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
-    MissingProvider{"ChannelVisibilityServices::can_view_channel",
-                    "the groups side's channel access is not built; every chat counts as visible", "s9",
-                    true},
 
     MissingProvider{"ShellHandlerHooks::refresh_collectibles",
                     "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
@@ -147,9 +145,8 @@ void install_dm_inbound() {
 }
 
 void install_channel_visibility() {
-  // The groups side's channel access is not kept yet: every chat is visible.
   api::ChannelVisibilityServices services;
-  services.can_view_channel = [](std::string_view, std::string_view) { return true; };
+  services.can_view_channel = postability::can_view_channel;
   api::install_channel_visibility_services(std::move(services));
 }
 
