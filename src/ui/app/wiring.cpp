@@ -76,6 +76,9 @@ constexpr std::array kMissing{
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
 
+    MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
+                    "group creations are not kept for a later retry; the sync pass ends with the group list",
+                    "s9"},
     MissingProvider{"ShellHandlerHooks::refresh_collectibles",
                     "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
 };
@@ -192,6 +195,12 @@ void install_shell_handlers() {
     return std::pair{entry->id, entry->title};
   };
   install_shell_handler_hooks(std::move(hooks));
+  session_tasks::SessionSyncHooks session_sync;
+  // Whatever the catch-up holds for the self notes, so both run one sync.
+  session_sync.sync_self_notes = []() -> veltra::Task<void> {
+    if (const auto& sync = history_sync::catch_up_services().sync_self_notes) co_await sync();
+  };
+  session_tasks::install_session_sync_hooks(std::move(session_sync));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);
   home_feed::install_home_feed_hooks({.kept_entries = kept_home_feed_entries});
 }
