@@ -11,7 +11,7 @@
 #include "src/ui/app/le_inspect_data/inspected_saved.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/toast.h"
-#include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
+#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
@@ -238,7 +238,7 @@ std::vector<SavedItem> saved_items() {
     }
     return items;
   }
-  for (const auto& m : session_tasks::SAVED_MESSAGES.read()) {
+  for (const auto& m : user_content::SAVED_MESSAGES.read()) {
     items.push_back({std::to_string(m.message_id), m.channel_id, m.source_name,
                      m.saved_at_ms > 0 ? device_time::format_time_ago(m.saved_at_ms / 1000) : "",
                      body_markers::chat_preview_text(m.body), m.message_id, m.is_group});
@@ -364,7 +364,7 @@ Element ChatList(const ChatListProps& p) {
     if (!saved.read()) return;
     veltra::spawn([]() -> veltra::Task<void> {
       auto fetched = co_await groups_api::fetch_saved_messages();
-      if (fetched) session_tasks::SAVED_MESSAGES.set(std::move(*fetched));
+      if (fetched) user_content::SAVED_MESSAGES.set(std::move(*fetched));
     });
   });
   // Openers that know only a peer find its chat through these.

@@ -9,7 +9,7 @@
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
+#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_list/chat_list_screen/display_rows.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
@@ -235,7 +235,7 @@ TEST_F(ChatListScreen, ASavedItemOpensItsMessageAndLeavesTheSavedView) {
   saved.body = "keep this";
   saved.source_name = "Dee";
   saved.message_id = 77;
-  session_tasks::SAVED_MESSAGES.set({saved});
+  user_content::SAVED_MESSAGES.set({saved});
   TestDom dom = mount();
   choose(dom, "chat-list-view-saved");
   EXPECT_TRUE(dom.find_by_text("Saved Messages"));
