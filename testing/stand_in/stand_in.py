@@ -32,6 +32,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
 from tavik_stand_in.chat_api import ChatApi  # noqa: E402
 from tavik_stand_in.collectibles import Collectibles  # noqa: E402
+from tavik_stand_in.demo_account import DemoAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
 from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
@@ -132,6 +133,9 @@ async def serve(args, work: Path) -> None:
     read_state = ReadState(records)
     groups = Groups(records)
     dm_channels = DmChannels()
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes)
+    for account in args.seed_account or []:
+        demo_account.seed(account)
     le_login = LeLogin(records)
     friend_graph = FriendGraph(state)
     message_send = MessageSend(records)
@@ -162,6 +166,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(history.control_routes() + read_state.control_routes())
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
     control_app.router.add_routes(dm_channels.control_routes() + le_login.control_routes())
+    control_app.router.add_routes(demo_account.control_routes())
     control_app.router.add_routes(message_send.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
@@ -221,6 +226,7 @@ def main() -> None:
     parser.add_argument(
         "--print-config-path", action="store_true", help="print only the configuration file's path"
     )
+    parser.add_argument("--seed-account", action="append", help="account to seed with groups, chats and history (repeatable)")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(
