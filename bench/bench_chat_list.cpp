@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 #include <gtk/gtk.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +29,7 @@
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -138,6 +140,14 @@ void report(const std::string& body, int argc, char** argv) {
       {{"mount chat list", "host/mount chat list", "js/mount chat list"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  auto mean = [&](const char* key) {
+    double sum = 0;
+    const auto samples = results.at(key).get<std::vector<double>>();
+    for (double s : samples) sum += s;
+    return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
+  };
+  std::printf("host sample (means): event request %.2f ms (handler, render, diff, transfer), apply %.2f ms\n",
+              mean("request"), mean("apply"));
   std::printf("rows shown: host %d, js %d\n", results.value("host_rows", 0), results.value("js_rows", 0));
 }
 
@@ -173,6 +183,14 @@ int main(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("bench_chat_list: cannot open the display");
   veltra::log::install_logging();
   const nlohmann::json fixture = seed();
+  {
+    // The rows alone, natively, for the report's split.
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int kRounds = 10;
+    for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(chat_list::build_chat_list_rows());
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::printf("build_chat_list_rows alone: %.2f ms\n", took.count() / kRounds);
+  }
 
   const std::filesystem::path web_data = *store_dir / "web";
   Config config;

@@ -124,16 +124,31 @@
       batchApplied = resolve;
     });
   }
+  // Where a host sample goes: the synchronous event request (the handler,
+  // the render, diff and encoding, the transfer) and applying the batch.
+  const stages = { request: 0, apply: 0 };
   function watchBatches() {
     const interpreter = window.interpreter;
     const run = interpreter.run_from_bytes.bind(interpreter);
     interpreter.run_from_bytes = function (buffer) {
+      const start = performance.now();
       try {
         run(buffer);
       } finally {
+        stages.apply += performance.now() - start;
         const resolve = batchApplied;
         batchApplied = null;
         if (resolve) resolve();
+      }
+    };
+    const send = interpreter.sendEvent;
+    interpreter.sendEvent = function (record) {
+      const start = performance.now();
+      const applyBefore = stages.apply;
+      try {
+        return send(record);
+      } finally {
+        stages.request += performance.now() - start - (stages.apply - applyBefore);
       }
     };
   }
@@ -150,9 +165,11 @@
   async function hostSample() {
     if (document.getElementById("screen-chat-list")) await click("unmount");
     await settle();
+    stages.request = 0;
+    stages.apply = 0;
     const start = performance.now();
     await click("mount");
-    return performance.now() - start;
+    return { total: performance.now() - start, request: stages.request, apply: stages.apply };
   }
 
   async function jsSample(holder) {
@@ -171,17 +188,23 @@
     document.body.appendChild(holder);
     const host = [];
     const js = [];
+    const request = [];
+    const apply = [];
     for (let s = 0; s < SAMPLES + WARMUP; s++) {
       const h = await hostSample();
       const j = await jsSample(holder);
       if (s >= WARMUP) {
-        host.push(h);
+        host.push(h.total);
+        request.push(h.request);
+        apply.push(h.apply);
         js.push(j);
       }
     }
     const report = {
       host,
       js,
+      request,
+      apply,
       host_rows: document.querySelectorAll("#chat-list-rows .chat-row").length,
       js_rows: holder.querySelectorAll(".chat-row").length,
     };
