@@ -120,6 +120,9 @@ TEST_F(ChatListStores, OrderedGroupChannelsSortsFiltersAndPlacesTheLobby) {
   EXPECT_EQ(ordered_group_channels("g1", {"stranger", "new", "agree", "ZETA"}),
             (std::vector<std::string>{"alpha", "beta", "welcome-lobby", "zeta", "new"}));
 
+  veltra::reset_all_global_signals();  // sign-out keeps the channels made in this run
+  EXPECT_EQ(ordered_group_channels("g1", {"new"}).back(), "new");
+
   local_channel_keys().insert("g2::b");
   EXPECT_EQ(ordered_group_channels("g2", {"a", "welcome-lobby", "b"}),
             (std::vector<std::string>{"b", "welcome-lobby"}));
