@@ -7,7 +7,7 @@ import base64
 import json
 import time
 
-from conftest import FIXTURE, PROGRAM, control, seed_store, session_value, wait_for
+from conftest import FIXTURE, PROGRAM, control, control_get, seed_store, session_value, wait_for
 from test_first_screens import click_tab, wait_screen
 
 OWN = "tavikaccountid5"
@@ -51,9 +51,32 @@ def open_chats(run, made):
     return expected
 
 
-def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, home, stand_in):
-    made = seeded(stand_in, home)
+def sign_in_by_mail(run, stand_in):
+    """The e-mail link, resolved as a session of the account it lands by default."""
+    wait_screen(run, "screen-sign-in")
+    run.session.find_element("id", "login-agree").click()
+    run.session.find_element("id", "login-email").send_keys("avery@tavik.test")
+    run.session.find_element("id", "login-send").click()
+    wait_for(lambda: run.has_element("login-code"), what="the code")
+    attempt = control_get(stand_in, "state/sign-in/attempts")["attempts"][0]
+    stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}", {"status": "session"})
+    wait_screen(run, "screen-home-feed")
+    # A first sign-in shows the preparation page: its three steps, then Enter.
+    steps = "//button[normalize-space()='I Agree']"
+    enter = "//button[normalize-space()='Enter']"
+    wait_for(lambda: len(run.session.find_elements("xpath", steps)) == 3, what="the preparation steps")
+    while run.session.find_elements("xpath", steps):
+        run.session.find_elements("xpath", steps)[0].click()
+    wait_for(lambda: run.session.find_element("xpath", enter).is_enabled(), what="Enter enabled")
+    run.session.find_element("xpath", enter).click()
+    wait_for(lambda: not run.session.find_elements("xpath", enter), what="the preparation page to close")
+
+
+def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, stand_in):
+    # What scripts/run seeds (--seed-account): the account the e-mail sign-in lands.
+    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
     run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
     open_chats(run, made)
     dms = list(reversed(made["dms"]))  # newest first
     # The direct chats' histories give their times; groups sort by their creation.
@@ -65,6 +88,18 @@ def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, home
     assert [r["id"] for r in shown][1:] == [dms[0]["chat_id"], dms[1]["chat_id"], "grp-runners", dms[2]["chat_id"],
                                             "grp-garden"]
     run.screenshot("chat-list-seeded")
+
+    # The round button opens the view menu; Saved Messages lists the saved message.
+    run.session.find_element("css selector", "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-view-menu")
+    run.screenshot("chat-list-view-menu")
+    run.session.find_element("id", "chat-list-view-saved").click()
+    wait_for(lambda: run.script("return document.querySelectorAll('.chat-list-saved-item').length;") == 1,
+             timeout=20, what="the saved message")
+    assert "Hello from Casey" in run.script("return document.getElementById('chat-list-saved').textContent;")
+    run.screenshot("chat-list-saved")
+    run.session.find_element("css selector", "#chat-list-top-bar > div:first-child > div:first-child > div").click()
+    wait_for(lambda: not run.has_element("chat-list-saved"), what="the saved view to close")
 
     run.session.find_element("css selector", f".chat-row[data-chat-id='{dms[1]['chat_id']}']").click()
     wait_screen(run, "screen-chat")
