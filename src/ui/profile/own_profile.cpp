@@ -43,6 +43,7 @@ OwnProfile load_own_profile() {
     profile.username = not_blank(me->username());
     profile.phone = not_blank(me->phone());
     profile.avatar_url = me->avatar_url();
+    profile.phone = not_blank(me->phone());
   }
   if (auto fields = app_client_store::get_value<PersistedAccountFields>(profile_fields_key(account_id))) {
     if (!profile.display_name) profile.display_name = not_blank(fields->display_name());
