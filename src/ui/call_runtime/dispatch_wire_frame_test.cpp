@@ -38,6 +38,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -763,7 +764,10 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   dm->set_channel_id(kDm);
   dm->set_peer_tavikaccountid(kPeer);
   dm->set_peer_username("nine");
-  ready->add_groups()->set_group_id("grp-1");
+  auto* group = ready->add_groups();
+  group->set_group_id("grp-1");
+  group->set_name("Cats");
+  group->set_url_slug("cats12345x");
   send(frame);
   const auto lines = log.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -776,6 +780,10 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   EXPECT_EQ(recoveries_, 1);  // the connection-restored hook
   // Not hydrated: no pull is started.
   EXPECT_EQ(*LAST_READY_PULL_MS, 0);
+  // The group list lands as the server's group list does.
+  ASSERT_EQ(groups_api::USER_GROUPS.peek().size(), 1u);
+  EXPECT_EQ(groups_api::USER_GROUPS.peek()[0].name(), "Cats");
+  EXPECT_EQ(groups_api::group_url_slug_of("grp-1").second, "cats12345x");
 }
 
 TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {

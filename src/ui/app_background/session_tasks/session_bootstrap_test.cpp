@@ -108,12 +108,6 @@ class SessionSync : public SessionBootstrap {
     stand_in().put_state("wallet/tavikaccountid7", {{"balance", 42}});
     stand_in().put_state("inventories/tavikaccountid7", {{"counts", {{"3", 2}}}});
   }
-  void TearDown() override {
-    // The merge starts room resolutions and history loads of its own.
-    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(300));
-    SessionBootstrap::TearDown();
-  }
-
   static void seed_me(json me) {
     me["timezone_set_at"] = 1;
     stand_in().put_state("me/tavikaccountid7", me);
