@@ -223,7 +223,12 @@ TEST_F(SelfNotesSync, APostedNoteIsSentUnlessTooLong) {
   post_self_note("  ", std::nullopt, "self", std::nullopt);
   post_self_note("hello", std::nullopt, "home", std::string("0123456789abcdef0123456789abcd11"));
   post_self_note("re", std::string_view("hello"), "self", std::nullopt);
-  ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks; }));
+  // Sends in a burst leave the refresh tick's deferred bump waiting on the
+  // virtual clock.
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    if (clock_.has_timer_due_in(300)) clock_.advance(300);
+    return veltra::testing::live_task_count() <= tasks;
+  }));
 
   const auto& notes = SELF_NOTES.peek();
   ASSERT_EQ(notes.entries_size(), 3) << "a blank text is no note";
