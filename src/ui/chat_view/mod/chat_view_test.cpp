@@ -305,6 +305,14 @@ TEST_F(ChatViewTest, PickersUnmountWhilePostingIsNotAllowedAndReturnWithTheirFla
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "member-role-picker"));
 }
 
+TEST_F(ChatViewTest, TheSignOutResetRestoresTheGlobals) {
+  OPEN_CHAT_GROUP_ID.set("grp-1");
+  CHAT_BACKGROUND_STYLE.set("background: red;");
+  app_client_store::testing::start_fresh_account();
+  EXPECT_EQ(OPEN_CHAT_GROUP_ID.peek(), "");
+  EXPECT_EQ(CHAT_BACKGROUND_STYLE.peek(), "background: var(--tc-bg-primary);");
+}
+
 TEST_F(ChatViewTest, MountedPickersTable) {
   const MountedPickers all{true, true, true, true};
   EXPECT_EQ(mounted_pickers(0, all), all);
