@@ -9,6 +9,7 @@
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/groups_api/channel_access.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
@@ -25,8 +26,9 @@ veltra::Element ChatViewBody(const ChatViewProps& p) {
     if (gate.refresh_group) group_channels_sync::refresh_group_channels(*gate.refresh_group, false);
   });
 
-  // Roles decide who may post: a change re-renders the open chat.
+  // Roles and channel access decide who may post: a change re-renders the open chat.
   (void)group_members::MEMBER_ROLES.read();
+  (void)groups_api::CHANNEL_ACCESS.read();
   const PostingGate gate =
       derive_posting_gate(read_posting_gate_inputs(p.chat_id, p.title, p.group_id, p.is_group));
 

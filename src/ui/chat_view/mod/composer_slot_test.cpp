@@ -91,8 +91,9 @@ TEST_F(ComposerSlotTest, BarsCarryTheirTextFixedIconAndInset) {
       const std::string html = dom.html(*bar);
       EXPECT_NE(html.find(c.icon_mark), std::string::npos) << html;
       EXPECT_EQ(dom.style(*bar, "padding-bottom"),
-                embedded ? "calc(0px + 14px)"
-                         : "calc(var(--safe-area-bottom-effective, env(safe-area-inset-bottom, 0px)) + 14px)");
+                embedded
+                    ? "calc(0px + 14px)"
+                    : "calc(var(--safe-area-bottom-effective, env(safe-area-inset-bottom, 0px)) + 14px)");
       EXPECT_EQ(dom.style(*bar, "border-top"), "0.5px solid var(--tc-separator)");
     }
   }
