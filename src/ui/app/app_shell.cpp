@@ -27,6 +27,7 @@
 #include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
@@ -125,6 +126,17 @@ Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on
 Element chat_screen(chat_view::ChatViewProps props) {
   std::string key = props.chat_id;
   return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
+}
+
+// A group channel is titled by its cached name, else by its id.
+std::string channel_title(const std::string& group_id, const std::string& channel_id) {
+  const auto& groups = chat_list::GROUP_CHANNELS_CACHE.read().entries();
+  if (auto it = groups.find(group_id); it != groups.end()) {
+    for (const auto& record : it->second.entries()) {
+      if (record.channel_uuid() == channel_id && !record.name().empty()) return record.name();
+    }
+  }
+  return channel_id;
 }
 
 Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> on_back) {
@@ -256,7 +268,7 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
           chat_view::ChatViewProps props;
           props.chat_id = s.channel_id;
-          props.title = s.channel_id;
+          props.title = channel_title(s.group_id, s.channel_id);
           props.group_id = s.group_id;
           props.group_name = groups_api::lookup_group_display(s.group_id).name;
           props.is_group = true;
