@@ -1,12 +1,16 @@
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 #include <fmt/format.h>
 
+#include "client_store/typed_access.h"
 #include "src/models/ascii_case.h"
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
+#include "src/models/white_space.h"
 #include "src/ui/app/boot_modals/ban_notice_text.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
@@ -15,6 +19,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
 
 namespace tavik::chat_view {
 
@@ -112,6 +117,56 @@ std::string top_bar_style(std::string_view justify, int gap_px) {
       "{}px; background: {}; border-bottom: 0.5px solid {}; padding-top: "
       "calc(var(--safe-area-top-effective, env(safe-area-inset-top, 0px)) + 8px); flex-shrink: 0;",
       justify, gap_px, 16, "var(--tc-header-bg)", "var(--tc-separator)");
+}
+
+std::string_view mute_duration_label(std::uint8_t duration_index) {
+  constexpr std::string_view kLabels[] = {"1 day", "1 week", "1 month", "1 year", "permanently"};
+  return kLabels[std::min<std::size_t>(duration_index, std::size(kLabels) - 1)];
+}
+
+bool is_system_sender(std::string_view name) {
+  const std::string key = models::ascii_lower(models::trim_white_space(name));
+  return key == "system message" || key == "@system_message" || key == "system_message";
+}
+
+std::string tags_label(const std::vector<std::string>& tags) {
+  if (tags.empty()) return "untagged";
+  std::string label;
+  for (const std::string& tag : tags) {
+    if (!label.empty()) label += ' ';
+    label += '#';
+    label += tag;
+  }
+  return label;
+}
+
+std::string identifier_slug(std::string_view text) {
+  std::string slug;
+  slug.reserve(text.size());
+  while (!text.empty()) {
+    const auto c = models::decode_first_char(text);
+    const std::size_t length = c ? c->length : 1;
+    const unsigned char first = static_cast<unsigned char>(text.front());
+    // One "_" per character, however many bytes it takes.
+    slug += length == 1 && std::isalnum(first) ? static_cast<char>(std::tolower(first)) : '_';
+    text.remove_prefix(length);
+  }
+  return slug;
+}
+
+bool is_deleted_placeholder(std::string_view text) { return text == "This message has been deleted"; }
+
+std::set<std::string> load_muted_chats() {
+  std::set<std::string> chats;
+  if (const auto stored = app_client_store::get_value<store::StringSetValue>(kMutedChatsKey))
+    chats.insert(stored->values().begin(), stored->values().end());
+  return chats;
+}
+
+void save_muted_chats(const std::set<std::string>& chats) {
+  store::StringSetValue value;
+  value.mutable_values()->Assign(chats.begin(), chats.end());
+  app_client_store::set_value(kMutedChatsKey, value);
 }
 
 bool typing_applies(std::string_view chat_id) {

@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,25 @@ std::string top_bar_style(std::string_view justify, int gap_px);
 
 // Typing frames are sent for real chats only.
 bool typing_applies(std::string_view chat_id);
+
+// "1 day", "1 week", "1 month", "1 year", "permanently" for 0 to 4; the last
+// for any larger index.
+std::string_view mute_duration_label(std::uint8_t duration_index);
+
+// The name, trimmed and compared without case, is the system's.
+bool is_system_sender(std::string_view name);
+
+// Each tag as "#" + tag, joined by one space; "untagged" for none.
+std::string tags_label(const std::vector<std::string>& tags);
+
+// Lower-cased, every character but an ASCII letter or digit as "_".
+std::string identifier_slug(std::string_view text);
+
+bool is_deleted_placeholder(std::string_view text);
+
+// The chats the user muted, stored under "app.chat.muted" (absent: none).
+inline constexpr std::string_view kMutedChatsKey = "app.chat.muted";
+std::set<std::string> load_muted_chats();
+void save_muted_chats(const std::set<std::string>& chats);
 
 }  // namespace tavik::chat_view

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,25 @@ TEST_F(ChatViewHelpers, SetGroupRecordSearchableLeavesAnUnknownGroupAlone) {
   EXPECT_TRUE(groups_api::USER_GROUPS.peek()[0].searchable());
   ASSERT_EQ(groups_api::load_user_groups().size(), 1u);
   EXPECT_TRUE(groups_api::load_user_groups()[0].searchable());
+}
+
+TEST_F(ChatViewHelpers, LabelsAndPredicates) {
+  const char* durations[] = {"1 day", "1 week", "1 month", "1 year", "permanently", "permanently"};
+  for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(mute_duration_label(i), durations[i]);
+  for (const char* name : {"System Message", " @SYSTEM_MESSAGE ", "system_message"})
+    EXPECT_TRUE(is_system_sender(name)) << name;
+  for (const char* name : {"system", "system  message", ""}) EXPECT_FALSE(is_system_sender(name)) << name;
+  EXPECT_EQ(tags_label({}), "untagged");
+  EXPECT_EQ(tags_label({"work", "family"}), "#work #family");
+  EXPECT_EQ(identifier_slug("My Team-Chat 2\u00e9"), "my_team_chat_2_") << "one mark per character";
+  EXPECT_TRUE(is_deleted_placeholder("This message has been deleted"));
+  EXPECT_FALSE(is_deleted_placeholder("This message has been deleted."));
+}
+
+TEST_F(ChatViewHelpers, MutedChatsRoundTripThroughTheStore) {
+  EXPECT_TRUE(load_muted_chats().empty());
+  save_muted_chats({"chat-a", "chat-b"});
+  EXPECT_EQ(load_muted_chats(), (std::set<std::string>{"chat-a", "chat-b"}));
 }
 
 TEST_F(ChatViewHelpers, TypingAppliesToRealChatsOnly) {
