@@ -45,6 +45,8 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
             f"app.chat.messages.{CHAT}": seeded_dm(now),
             "app.mls.dm_peer_account_numbers": proto_record({1: [proto_record({1: CHAT, 2: PEER_NUMBER})]}),
             "app.contacts.blocked_users.by_tavikaccountid": proto_record({1: [PEER]}),  # StringSetValue
+            # The chat list's direct chats are the received records (ReceivedDmRecord: chat id, title, last seen).
+            "app.chat.received_dm_channels": proto_record({1: [proto_record({1: CHAT, 2: "Eight", 7: now - 60})]}),
         },
     )
     run = launch(PROGRAM, env=stand_in.env)

@@ -89,6 +89,12 @@ class ShellNavigation : public ::testing::Test {
     const auto bar = element_children(*element_children(*kids.at(1)).at(1));
     dom_->click(bar.at(n)->id());
   }
+  // The round button at the right of the "Chats List" bar.
+  void open_chat_list_menu() {
+    const auto& area = dom_->node(*dom_->find_by_id("chat-list-top-bar"));
+    const auto* bar = element_children(area).at(0);
+    dom_->click(element_children(*element_children(*bar).at(2)).at(0)->id());
+  }
   void click_back() {
     // The chat view's back control has its own id; other screens keep theirs first in the top bar.
     if (auto chat_back = dom_->find_by_id("chat-back")) {
@@ -100,6 +106,7 @@ class ShellNavigation : public ::testing::Test {
     dom_->click(element_children(*element_children(*bar).at(0)).at(0)->id());
   }
   void press(std::string_view control) {
+    if (control.starts_with("chat-list-")) open_chat_list_menu();
     auto id = dom_->find_by_id(control);
     ASSERT_TRUE(id) << control << " on " << shown();
     dom_->click(*id);
@@ -174,9 +181,9 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
     bool le_mode;
     const char* lands;
   } cases[] = {
-      {"no archive yet: the import", home(HomeTab::Chats), "go-open-archives-telegram", false,
+      {"no archive yet: the import", home(HomeTab::Chats), "chat-list-archive-telegram", false,
        "screen-archive-import"},
-      {"Law Enforcement: the inspected list", home(HomeTab::Chats), "go-open-archives-wechat", true,
+      {"Law Enforcement: the inspected list", home(HomeTab::Chats), "chat-list-archive-wechat", true,
        "screen-le-archive-list"},
       {"import from Settings", home(HomeTab::Settings), "go-import-archive-whatsapp", false,
        "screen-archive-import"},

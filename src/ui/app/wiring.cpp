@@ -33,6 +33,7 @@
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/call_runtime/realtime_channel.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
@@ -74,10 +75,10 @@ constexpr std::array kMissing{
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
-    MissingProvider{"ChannelVisibilityServices::can_view_channel",
-                    "the groups side's channel access is not built; every chat counts as visible", "s9",
-                    true},
 
+    MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
+                    "group creations are not kept for a later retry; the sync pass ends with the group list",
+                    "s9"},
     MissingProvider{"ShellHandlerHooks::refresh_collectibles",
                     "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
 };
@@ -147,9 +148,8 @@ void install_dm_inbound() {
 }
 
 void install_channel_visibility() {
-  // The groups side's channel access is not kept yet: every chat is visible.
   api::ChannelVisibilityServices services;
-  services.can_view_channel = [](std::string_view, std::string_view) { return true; };
+  services.can_view_channel = postability::can_view_channel;
   api::install_channel_visibility_services(std::move(services));
 }
 
@@ -190,11 +190,17 @@ void install_shell_handlers() {
   // A group's entry reopens on its channel list.
   hooks.reopenable_chat_list_entry =
       [](const std::string& chat_id) -> std::optional<std::pair<std::string, std::string>> {
-    auto entry = chat_list::find_chat_list_entry(chat_id);
+    auto entry = chat_list::listed_chat_entry(chat_id);
     if (!entry || !entry->is_group) return std::nullopt;
     return std::pair{entry->id, entry->title};
   };
   install_shell_handler_hooks(std::move(hooks));
+  session_tasks::SessionSyncHooks session_sync;
+  // Whatever the catch-up holds for the self notes, so both run one sync.
+  session_sync.sync_self_notes = []() -> veltra::Task<void> {
+    if (const auto& sync = history_sync::catch_up_services().sync_self_notes) co_await sync();
+  };
+  session_tasks::install_session_sync_hooks(std::move(session_sync));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);
   home_feed::install_home_feed_hooks({.kept_entries = kept_home_feed_entries});
 }

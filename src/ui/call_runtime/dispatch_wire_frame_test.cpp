@@ -16,10 +16,10 @@
 #include "src/ui/app/home_notifications/live_home_events.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/pinned_messages/pinned_messages.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/call_runtime/open_group_refresh.h"
@@ -77,6 +77,8 @@ class Dispatch : public api::StandInTest {
   }
   void TearDown() override {
     wire::take_outbound_frames();
+    // A deferred refresh bump waits on this test's clock.
+    signal_queue::testing::reset_refresh_tick_throttle();
     StandInTest::TearDown();
   }
 
@@ -540,11 +542,11 @@ TEST_F(Dispatch, ReadMarksAndPinsNeedAnIdAndAChannel) {
   };
   send(pin(kDm, 0, true));
   send(pin("", 4, true));
-  EXPECT_TRUE(pinned_messages::PINNED_BY_CHANNEL.peek().empty());
+  EXPECT_TRUE(user_content::PINNED_BY_CHANNEL.peek().empty());
   send(pin(kDm, 4, true));
-  EXPECT_EQ(pinned_messages::PINNED_BY_CHANNEL.peek().at(kDm), (std::set<std::int64_t>{4}));
+  EXPECT_EQ(user_content::PINNED_BY_CHANNEL.peek().at(kDm), (std::set<std::int64_t>{4}));
   send(pin(kDm, 4, false));
-  const auto& pinned = pinned_messages::PINNED_BY_CHANNEL.peek();
+  const auto& pinned = user_content::PINNED_BY_CHANNEL.peek();
   EXPECT_TRUE(!pinned.contains(kDm) || pinned.at(kDm).empty());
 }
 

@@ -40,10 +40,12 @@ OwnProfile load_own_profile() {
     profile.display_name = not_blank(me->display_name());
     profile.username = not_blank(me->username());
     profile.avatar_url = me->avatar_url();
+    profile.phone = not_blank(me->phone());
   }
   if (auto fields = app_client_store::get_value<PersistedAccountFields>(profile_fields_key(account_id))) {
     if (!profile.display_name) profile.display_name = not_blank(fields->display_name());
     if (!profile.username) profile.username = not_blank(fields->username());
+    if (!profile.phone) profile.phone = not_blank(fields->phone());
   }
   return profile;
 }

@@ -16,7 +16,8 @@ struct OwnProfile {
   std::string email;                        // from the session; empty without one
   std::optional<std::string> display_name;  // set when not blank
   std::optional<std::string> username;
-  std::string avatar_url;  // from the cached account record; empty when unknown
+  std::string avatar_url;            // from the cached account record; empty when unknown
+  std::optional<std::string> phone;  // set when not blank
   bool operator==(const OwnProfile&) const = default;
 };
 

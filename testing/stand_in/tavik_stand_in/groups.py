@@ -1,7 +1,9 @@
 """Group records (changed by PATCH), group channel lists (paged by cursor),
 group configuration (kept as the bytes last written, so fields the client
-does not know survive) and saved messages. Seeded through the control API
-under /state/groups/ and /state/saved."""
+does not know survive), saved messages and each account's group list.
+Seeded through the control API under /state/groups/, /state/saved and
+/state/my-groups/{account} ({"groups": [group ids]}); joining by link adds
+the group to the account's list."""
 
 import base64
 import json
@@ -24,6 +26,8 @@ class Groups:
         self.saved = []
         # group id -> its GroupRecord (JSON object)
         self.groups = {}
+        # account id -> ids of its groups, in order
+        self.memberships = {}
 
     def routes(self) -> list:
         return [
@@ -33,6 +37,7 @@ class Groups:
             web.get("/v1/groups/{group}/config", self.get_config),
             web.put("/v1/groups/{group}/config", self.put_config),
             web.get("/v1/me/saved", self.list_saved),
+            web.get("/v1/me/groups", self.my_groups),
         ]
 
     def control_routes(self) -> list:
@@ -43,6 +48,7 @@ class Groups:
             web.put("/state/groups/{group}/config", self.seed_config),
             web.get("/state/groups/{group}/config", self.config_state),
             web.put("/state/saved", self.seed_saved),
+            web.put("/state/my-groups/{account}", self.seed_my_groups),
         ]
 
     async def seed_group(self, request):
@@ -71,12 +77,29 @@ class Groups:
                 record[key] = changes[key]
         return web.json_response(record)
 
+    async def seed_my_groups(self, request):
+        body = await request.json()
+        groups = body.get("groups") if isinstance(body, dict) else None
+        if not isinstance(groups, list) or not all(isinstance(g, str) for g in groups):
+            raise web.HTTPBadRequest(text='"groups" must be a list of group ids')
+        self.memberships[request.match_info["account"]] = list(groups)
+        return web.json_response({"ok": True})
+
+    async def my_groups(self, request):
+        # ListGroupsResp: the account's groups that are seeded, in its order.
+        account = bearer_account(request)
+        ids = self.memberships.get(account, [])
+        return web.json_response({"groups": [self.groups[g] for g in ids if g in self.groups]})
+
     async def join_group_link(self, request):
         # The seeded group whose url_slug is the code.
-        bearer_account(request)
+        account = bearer_account(request)
         code = request.match_info["code"]
-        for record in self.groups.values():
+        for group_id, record in self.groups.items():
             if record.get("url_slug") == code:
+                joined = self.memberships.setdefault(account, [])
+                if group_id not in joined:
+                    joined.append(group_id)
                 return web.json_response({"group": record})
         raise web.HTTPNotFound(
             text=json.dumps({"error": "group_link_not_found", "message": "This group link no longer exists."}),

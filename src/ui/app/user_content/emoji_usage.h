@@ -1,6 +1,6 @@
 #pragma once
-// How often the user picked each emoji, stored under "app.chat.emoji_usage";
-// the emoji picker's "Most used" reads it. Main thread only.
+// How often the user picked each emoji, stored under "app.chat.emoji_usage"
+// (an I64MapValue whose counts are unsigned 32-bit values). Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -15,9 +15,13 @@ inline constexpr std::string_view kEmojiUsageKey = "app.chat.emoji_usage";
 
 using EmojiUsage = std::map<std::string, std::uint32_t, std::less<>>;
 
-// The stored counts, each cut to its low 32 bits; absent reads as empty.
-EmojiUsage load_emoji_usage();
+// Each stored count keeps its low 32 bits, read as unsigned; absent or
+// undecodable reads as empty.
+EmojiUsage init_emoji_usage_signal();
 
-inline veltra::GlobalSignal<EmojiUsage> EMOJI_USAGE{load_emoji_usage};
+inline veltra::GlobalSignal<EmojiUsage> EMOJI_USAGE{init_emoji_usage_signal};
+
+// Stores the whole map.
+void save_emoji_usage();
 
 }  // namespace tavik::user_content

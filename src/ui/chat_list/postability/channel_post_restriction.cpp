@@ -4,10 +4,11 @@
 #include <cctype>
 
 #include "src/models/white_space.h"
+#include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/group_lists.h"
 
-namespace tavik::chat_list {
+namespace tavik::postability {
 
 namespace {
 
@@ -28,7 +29,7 @@ bool is_uuid_shaped(std::string_view key) {
 }
 
 bool is_cached_channel(std::string_view group_id, std::string_view channel_id) {
-  const auto& entries = GROUP_CHANNELS_CACHE.read().entries();
+  const auto& entries = chat_list::GROUP_CHANNELS_CACHE.read().entries();
   auto it = entries.find(std::string(group_id));
   if (it == entries.end()) return false;
   const auto& records = it->second.entries();
@@ -42,15 +43,13 @@ bool is_cached_channel(std::string_view group_id, std::string_view channel_id) {
 std::optional<std::string> group_of_channel(std::string_view channel_id) {
   const std::string_view id = models::trim_white_space(channel_id);
   if (id.empty()) return std::nullopt;
-  for (const auto& [group, channels] : GROUP_CHANNELS_CACHE.read().entries()) {
+  for (const auto& [group, channels] : chat_list::GROUP_CHANNELS_CACHE.read().entries()) {
     for (const auto& record : channels.entries()) {
       if (models::trim_white_space(record.channel_uuid()) == id) return group;
     }
   }
   return std::nullopt;
 }
-
-bool is_welcome_lobby_slug(std::string_view text) { return text == "welcome-lobby" || text == "agree"; }
 
 PostRestriction channel_post_restriction(std::string_view group_id, std::string_view channel_key) {
   std::string group(models::trim_white_space(group_id));
@@ -61,10 +60,10 @@ PostRestriction channel_post_restriction(std::string_view group_id, std::string_
   }
   if (!is_users_group(group)) return {.kind = 2, .reason = 0};
   const std::string_view key = models::trim_white_space(channel_key);
-  if (is_welcome_lobby_slug(key)) return {.kind = 1, .reason = 4};
+  if (chat_list::is_welcome_lobby_slug(key)) return {.kind = 1, .reason = 4};
   // A channel id the group's cached list does not hold yet.
   if (is_uuid_shaped(key) && !is_cached_channel(group, key)) return {.kind = 2, .reason = 1};
   return {};
 }
 
-}  // namespace tavik::chat_list
+}  // namespace tavik::postability

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavik::chat_list {
+namespace tavik::postability {
 
 struct PostRestriction {
   std::uint8_t kind = 0;
@@ -33,7 +33,4 @@ PostRestriction channel_post_restriction(std::string_view group_id, std::string_
 // none for a blank id. Reads GROUP_CHANNELS_CACHE.
 std::optional<std::string> group_of_channel(std::string_view channel_id);
 
-// "welcome-lobby" or "agree", compared exactly.
-bool is_welcome_lobby_slug(std::string_view text);
-
-}  // namespace tavik::chat_list
+}  // namespace tavik::postability

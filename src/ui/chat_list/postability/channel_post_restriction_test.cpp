@@ -6,7 +6,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/group_lists.h"
 
-namespace tavik::chat_list {
+namespace tavik::postability {
 namespace {
 
 constexpr const char* kChannel = "0a1b2c3d-0000-4000-8000-00000000abcd";
@@ -18,9 +18,9 @@ class ChannelPostRestriction : public ::testing::Test {
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 
   static void cache_channel(const std::string& group, const std::string& channel) {
-    GroupChannelsCacheMap cache;
+    chat_list::GroupChannelsCacheMap cache;
     (*cache.mutable_entries())[group].add_entries()->set_channel_uuid(channel);
-    GROUP_CHANNELS_CACHE.set(cache);
+    chat_list::GROUP_CHANNELS_CACHE.set(cache);
   }
   static void join(const std::string& group) {
     wire::UserGroupRecord row;
@@ -55,4 +55,4 @@ TEST_F(ChannelPostRestriction, GroupOfChannelTrimsAndNeedsACachedRecord) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_list
+}  // namespace tavik::postability

@@ -8,6 +8,7 @@
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/dm_genesis/send_blocked.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
+#include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 
@@ -15,7 +16,7 @@ namespace tavik::chat_view {
 
 namespace {
 
-std::string_view notice_for(chat_list::PostRestriction r) {
+std::string_view notice_for(postability::PostRestriction r) {
   if (r.kind == 1 && r.reason == 0) return kSearchableCommunityNotice;
   if (r.kind == 2 && r.reason == 0) return kCheckingMembershipNotice;
   if (r.kind == 2) return kCheckingPermissionsNotice;
@@ -73,8 +74,8 @@ PostingGateInputs read_posting_gate_inputs(std::string_view chat_id, std::string
   in.title = std::string(title);
   in.group_id = std::string(group_id);
   in.is_group = is_group;
-  in.restriction = chat_list::channel_post_restriction(group_id, chat_id);
-  if (models::trim_white_space(group_id).empty()) in.group_of_chat = chat_list::group_of_channel(chat_id);
+  in.restriction = postability::channel_post_restriction(group_id, chat_id);
+  if (models::trim_white_space(group_id).empty()) in.group_of_chat = postability::group_of_channel(chat_id);
   if (const auto block = ui_flags::current_moderation_block()) {
     const bool banned = block->kind == ui_flags::ModerationBlock::Kind::AccountBanned;
     in.account_notice = AccountNotice{banned, chat_block_reason_text(banned ? 0 : 1)};

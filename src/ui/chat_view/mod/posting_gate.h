@@ -46,7 +46,7 @@ struct PostingGateInputs {
   std::string title;
   std::string group_id;
   bool is_group = false;
-  chat_list::PostRestriction restriction;
+  postability::PostRestriction restriction;
   // The group part of the chat id, for a channel of a known group.
   std::optional<std::string> group_of_chat;
   std::optional<AccountNotice> account_notice;

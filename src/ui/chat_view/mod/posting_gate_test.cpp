@@ -160,7 +160,7 @@ TEST_F(PostingGateTest, HandleLobbyAndHomeOrSelf) {
 
 TEST_F(PostingGateTest, InputsAreReadFromTheSetsTheyName) {
   PostingGateInputs in = read_posting_gate_inputs(kDm, "Dee", "", false);
-  EXPECT_EQ(in.restriction, chat_list::PostRestriction{});
+  EXPECT_EQ(in.restriction, postability::PostRestriction{});
   EXPECT_FALSE(in.peer_blocked_by_me);
   EXPECT_FALSE(in.peer_blocks_me) << "no peer known yet";
 
@@ -180,7 +180,7 @@ TEST_F(PostingGateTest, InputsAreReadFromTheSetsTheyName) {
   dm_genesis::set_channel_lock("chan-1", dm_genesis::LockRecord{});
   in = read_posting_gate_inputs("chan-1", "General", "grp-1", true);
   EXPECT_TRUE(in.group_lock_entry);
-  EXPECT_EQ(in.restriction, (chat_list::PostRestriction{2, 0})) << "not among the user's groups yet";
+  EXPECT_EQ(in.restriction, (postability::PostRestriction{2, 0})) << "not among the user's groups yet";
 
   EXPECT_FALSE(in.account_notice);
   ui_flags::MODERATION_STATE.set(ui_flags::ModerationRecord{});

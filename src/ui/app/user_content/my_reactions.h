@@ -1,0 +1,36 @@
+#pragma once
+// The user's own reactions, stored under "app.chat.my_reactions" (a
+// MyReactionsList). The user-state push sends them and the pull adds the
+// server's. Main thread only.
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::user_content {
+
+inline constexpr std::string_view kMyReactionsKey = "app.chat.my_reactions";
+
+struct MyReaction {
+  std::string chat_id;
+  std::int32_t msg_id = 0;
+  std::string emoji;
+  auto operator<=>(const MyReaction&) const = default;
+};
+
+using MyReactions = std::set<MyReaction>;
+
+// The stored entries, equal ones collapsed; empty when absent (quietly) or
+// undecodable (with the store's decode-failure line).
+MyReactions init_my_reactions_signal();
+
+inline veltra::GlobalSignal<MyReactions> MY_REACTIONS{init_my_reactions_signal};
+
+// Stores the whole set.
+void save_my_reactions();
+
+}  // namespace tavik::user_content
