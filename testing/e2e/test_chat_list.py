@@ -105,7 +105,7 @@ def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, stan
     wait_screen(run, "screen-chat")
     assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == dms[1]["chat_id"]
     assert dms[1]["name"] in run.script("return document.getElementById('screen-chat').textContent;")
-    run.session.find_element("css selector", "#screen-chat > div:first-child > div:first-child > div").click()
+    run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-chat-list")
     run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
     wait_screen(run, "screen-channel-select")
