@@ -5,6 +5,7 @@
 // thread only.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ inline constexpr std::int64_t kTypingLifetimeMs = 6'000;
 // compare it.
 struct TypingPeers {
   std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> by_channel;
+  // No entry expires before this, so that a frame looks through the map
+  // only when something may have expired.
+  std::int64_t no_expiry_before_ms = std::numeric_limits<std::int64_t>::max();
 };
 
 inline veltra::GlobalSignal<TypingPeers> TYPING_PEERS{[] { return TypingPeers(); }};

@@ -26,12 +26,33 @@ void store_pinned_by_channel(const PinnedByChannel& pinned) {
 }
 
 void set_pinned_for_channel(std::string_view chat_id, std::set<std::int64_t> message_ids) {
-  PINNED_BY_CHANNEL.with_mut([&](PinnedByChannel& pinned) {
+  PINNED_BY_CHANNEL.change([&](PinnedByChannel& pinned) {
+    auto found = pinned.find(std::string(chat_id));
     if (message_ids.empty()) {
-      pinned.erase(std::string(chat_id));
-    } else {
-      pinned[std::string(chat_id)] = std::move(message_ids);
+      if (found == pinned.end()) return false;
+      pinned.erase(found);
+      return true;
     }
+    if (found == pinned.end()) {
+      pinned.emplace(std::string(chat_id), std::move(message_ids));
+      return true;
+    }
+    if (found->second == message_ids) return false;
+    found->second = std::move(message_ids);
+    return true;
+  });
+}
+
+void set_message_pinned(std::string_view chat_id, std::int64_t message_id, bool pinned) {
+  PINNED_BY_CHANNEL.change([&](PinnedByChannel& sets) {
+    auto found = sets.find(std::string(chat_id));
+    if (!pinned) {
+      if (found == sets.end() || found->second.erase(message_id) == 0) return false;
+      if (found->second.empty()) sets.erase(found);
+      return true;
+    }
+    if (found == sets.end()) found = sets.emplace(std::string(chat_id), std::set<std::int64_t>()).first;
+    return found->second.insert(message_id).second;
   });
 }
 

@@ -22,10 +22,17 @@ PinnedByChannel load_pinned_by_channel();
 
 void store_pinned_by_channel(const PinnedByChannel& pinned);
 
-inline app_client_store::StoredSignal<PinnedByChannel> PINNED_BY_CHANNEL{load_pinned_by_channel,
-                                                                         store_pinned_by_channel};
+// Changed a message at a time by pin frames: the map is encoded when its
+// bytes are needed, not on every change.
+inline app_client_store::StoredSignal<PinnedByChannel> PINNED_BY_CHANNEL{
+    load_pinned_by_channel, store_pinned_by_channel, kPinnedByChannelKey};
 
-// Replaces the chat's set (an empty set drops the chat) and saves.
+// Replaces the chat's set (an empty set drops the chat) and saves when that
+// changed it.
 void set_pinned_for_channel(std::string_view chat_id, std::set<std::int64_t> message_ids);
+
+// Adds the message to its chat's set or takes it out (a chat left empty is
+// dropped) and saves when that changed it.
+void set_message_pinned(std::string_view chat_id, std::int64_t message_id, bool pinned);
 
 }  // namespace tavik::pinned_messages

@@ -10,15 +10,7 @@
 namespace tavik::pin_sync {
 
 void set_pin_override(std::string_view chat_id, std::int64_t message_id, bool pin) {
-  const auto& pinned = pinned_messages::PINNED_BY_CHANNEL.peek();
-  auto found = pinned.find(std::string(chat_id));
-  std::set<std::int64_t> ids = found != pinned.end() ? found->second : std::set<std::int64_t>{};
-  if (pin) {
-    ids.insert(message_id);
-  } else {
-    ids.erase(message_id);
-  }
-  pinned_messages::set_pinned_for_channel(chat_id, std::move(ids));
+  pinned_messages::set_message_pinned(chat_id, message_id, pin);
 }
 
 veltra::Task<void> run_pin_task(std::string chat_id, std::int64_t message_id, bool pin) {
