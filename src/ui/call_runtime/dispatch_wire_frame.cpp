@@ -49,10 +49,10 @@ void apply_authorization_change(const wire::GroupPreviewAuthorizationChanged& ch
   wire::send_subscribe_groups({change.group_id()}, true);
 }
 
-void route(wire::WireFrame& frame) {
+void route(const wire::WireFrame& frame) {
   switch (frame.frame_case()) {
     case Arm::kMessage:
-      return detail::apply_message(*frame.mutable_message());
+      return detail::apply_message(frame.message());
     case Arm::kFriendshipEvent:
       return detail::apply_friendship_event(frame.friendship_event());
     case Arm::kFriendshipTagsChanged:

@@ -1,8 +1,7 @@
 #pragma once
 // The frame arms that the dispatcher applies itself, one function each; only
 // dispatch_wire_frame.cpp and the tests call them. Each takes the decoded
-// arm, which is hostile input; apply_message moves texts out of it. Main
-// thread only.
+// arm, which is hostile input. Main thread only.
 
 #include "wire/proto/call_frames.pb.h"
 #include "wire/proto/group_frames.pb.h"
@@ -12,7 +11,7 @@
 
 namespace tavik::call_runtime::detail {
 
-void apply_message(wire::Message& message);
+void apply_message(const wire::Message& message);
 void apply_friendship_event(const wire::FriendshipEvent& event);
 void apply_friend_request(const wire::FriendRequest& request);
 void apply_friend_tags_changed(const wire::FriendshipTagsChanged& change);

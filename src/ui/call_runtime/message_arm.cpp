@@ -19,18 +19,15 @@ namespace tavik::call_runtime::detail {
 namespace {
 
 // The reader tells its own messages by sender_id: reading the session for
-// every group message would cost more than the rest of the frame. The texts
-// are moved out of the frame, which nothing reads after this.
-wire::ChatMessage live_message_from(wire::Message& frame) {
-  wire::ChatMessage message;
-  message.set_text(std::move(*frame.mutable_body()));
+// every group message would cost more than the rest of the frame.
+void fill_live_message(const wire::Message& frame, wire::ChatMessage& message) {
+  message.set_text(frame.body());
   message.set_is_delivered(true);
   message.set_sent_at_ts(chat_local::snowflake_unix_seconds(frame.message_id()));
-  message.set_sender_id(std::move(*frame.mutable_author_id()));
-  message.set_sender_name(std::move(*frame.mutable_author_slug()));
+  message.set_sender_id(frame.author_id());
+  message.set_sender_name(frame.author_slug());
   message.set_server_message_id(frame.message_id());
-  if (frame.has_client_nonce()) message.set_client_nonce(std::move(*frame.mutable_client_nonce()));
-  return message;
+  if (frame.has_client_nonce()) message.set_client_nonce(frame.client_nonce());
 }
 
 void remember_group_call(const wire::Message& frame) {
@@ -42,9 +39,10 @@ void remember_group_call(const wire::Message& frame) {
 
 }  // namespace
 
-void apply_message(wire::Message& frame) {
+void apply_message(const wire::Message& frame) {
   const std::string& chat_id = frame.channel_id();
   if (chat_id.empty()) return;
+  const auto fill = [&](wire::ChatMessage& message) { fill_live_message(frame, message); };
   remember_group_call(frame);
   if (frame.message_id() > 0) chat_local::bump_last_delivered(chat_id, frame.message_id());
 
@@ -54,17 +52,15 @@ void apply_message(wire::Message& frame) {
                                       .body = frame.body(),
                                       .kind = frame.msg_kind().empty() ? "text" : frame.msg_kind(),
                                       .sent_at_s = chat_local::snowflake_unix_seconds(frame.message_id())});
-    push_live_message(chat_id, live_message_from(frame));
-  } else if (models::is_dm_chat_id(chat_id) &&
-             frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
-    // The received record reads the texts the live list takes.
-    const std::string body = frame.body();
-    const std::string slug = frame.author_slug();
-    push_live_message(chat_id, live_message_from(frame));
-    dm_inbound::accept_inbound_dm(chat_id, slug.empty() ? std::string_view(chat_id) : std::string_view(slug),
-                                  slug.empty() ? "opaque-dm" : "username", body, frame.message_id());
+    push_live_message(chat_id, fill);
   } else {
-    push_live_message(chat_id, live_message_from(frame));
+    push_live_message(chat_id, fill);
+    if (models::is_dm_chat_id(chat_id) &&
+        frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
+      const bool has_slug = !frame.author_slug().empty();
+      dm_inbound::accept_inbound_dm(chat_id, has_slug ? std::string_view(frame.author_slug()) : chat_id,
+                                    has_slug ? "username" : "opaque-dm", frame.body(), frame.message_id());
+    }
   }
   signal_queue::queue_refresh_tick();
 }

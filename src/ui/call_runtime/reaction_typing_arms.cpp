@@ -54,13 +54,14 @@ void apply_reaction(const wire::ReactionChanged& change) {
 
 void apply_typing(const wire::Typing& typing) {
   // Every typing frame clears what expired, also one that is dropped below.
-  prune_typing_peers(models::now_unix_ms());
+  const std::int64_t now_ms = models::now_unix_ms();
+  prune_typing_peers(now_ms);
   const std::string& channel = typing.channel_id();
   const std::string& account = typing.from();  // empty when absent
   if (account.empty() || channel.empty()) return;
   if (const auto own_id = identity::signed_in_account_id(); own_id && account == *own_id) return;
   if (channel == "home" || channel == "self") return;
-  note_typing(channel, account, typing.is_typing(), models::now_unix_ms());
+  note_typing(channel, account, typing.is_typing(), now_ms);
 }
 
 }  // namespace tavik::call_runtime::detail
