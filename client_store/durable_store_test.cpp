@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "client_store/deferred_writes.h"
 #include "client_store/flush_hook.h"
 #include "client_store/flush_request.h"
 #include "client_store/init.h"
@@ -326,6 +327,38 @@ TEST_F(DurableStore, FlushNowRunsTheHookAndWritesAtOnce) {
   EXPECT_EQ(hook_runs, 1);
   EXPECT_TRUE(pending_writes().empty());
   EXPECT_EQ(RawDb(db_path()).rows().size(), 2u);
+}
+
+TEST_F(DurableStore, DeferredWritesGoOutWithTheNextRoundAndWithFlushNow) {
+  start_store();
+  run_until_idle();
+  ASSERT_TRUE(store_ready());
+  std::string value = "1";
+  int writes = 0;
+  const auto defer = [&] {
+    defer_key_write("app.lazy", [&] {
+      ++writes;
+      set_value("app.lazy", text(value));
+    });
+  };
+  defer();
+  value = "2";
+  defer();
+  clock_.advance(499);
+  EXPECT_EQ(writes, 0);
+  clock_.advance(1);
+  EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(pending_writes().empty());
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.lazy"), text("2").SerializeAsString());
+
+  value = "3";
+  defer();
+  ASSERT_TRUE(flush_now());
+  EXPECT_EQ(RawDb(db_path()).rows().at("app.lazy"), text("3").SerializeAsString());
+  restart_store();
+  run_until_idle();
+  EXPECT_EQ(text_at("app.lazy"), "3");
+  EXPECT_EQ(writes, 2);
 }
 
 TEST_F(DurableStore, AnIdleStoreSetsNoTimerAndAWriteIsWrittenWithinHalfASecond) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "client_store/deferred_writes.h"
 #include "client_store/durable_state.h"
 #include "client_store/flush_hook.h"
 #include "client_store/flush_request.h"
@@ -101,7 +102,9 @@ veltra::Task<void> flush_round() {
   // What is kept in front of the store joins this round. Only after
   // hydration, so nothing built on a store still empty overwrites its rows.
   run_flush_hook();
-  // This round serves every request so far, the hook's own writes included.
+  run_deferred_writes();
+  // This round serves every request so far, the hook's and the deferred
+  // writes included.
   detail::flush_requests().forget_kept();
   if (detail::durable_state().durability.load() != detail::Durability::durable) {
     take_pending_writes();  // nothing durable to write to: the batch is dropped
@@ -137,6 +140,7 @@ veltra::Task<void> store_flush_task() {
 std::expected<void, MediumError> flush_now() {
   veltra::assert_main_thread("app_client_store::flush_now");
   run_flush_hook();
+  run_deferred_writes();
   auto& state = detail::durable_state();
   std::lock_guard lock(state.mutex);  // waits for a round the pool is writing
   if (auto job = std::exchange(g_in_flight, nullptr)) {

@@ -5,6 +5,7 @@ namespace app_client_store::detail {
 
 void reset_db_name();
 void reset_store_map();
+void reset_deferred_writes();
 void reset_pending_writes();
 void reset_key_subscribers();
 void reset_flush_hook();

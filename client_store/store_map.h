@@ -2,6 +2,7 @@
 // The store's map from key to the protobuf encoding of one record. Keys are
 // compared byte for byte; the map has no order. Main thread only.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,21 @@ void remove_value(std::string_view key);
 // empty prefix yields every key.
 std::vector<std::string> keys_with_prefix(std::string_view prefix);
 
-namespace detail {
+// A number that changes with every write or removal of any key, deferred
+// writes (deferred_writes.h) included, and with a reset of the store; it
+// never comes back to an earlier value. A reader that keeps what it derived
+// from some keys may reuse it while this number stays the same.
+std::uint64_t write_generation();
 
-// The bytes under `key`, or null. Valid until the next write of the store.
+namespace detail {
+// Called by every change of the map: see write_generation.
+void note_store_changed();
+
+// The bytes under `key`, or null, after the key's deferred write if one is
+// pending (deferred_writes.h). Valid until the next write of the store.
 const std::string* find_bytes(std::string_view key);
-// Stores `bytes` under `key`, replacing any earlier value. No bookkeeping.
+// Stores `bytes` under `key`, replacing any earlier value and dropping a
+// pending deferred write. No other bookkeeping.
 void put_bytes(std::string_view key, std::string bytes);
 
 }  // namespace detail

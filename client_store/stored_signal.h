@@ -6,11 +6,18 @@
 //
 //   inline app_client_store::StoredSignal<std::string> PROFILE_BIRTHDAY{load_birthday, store_birthday};
 //
-// Writes go through set only: the key and the signal cannot drift apart.
+// Writes go through set, with_mut and change only: the key and the signal
+// cannot drift apart. A signal given its key defers the writes of change
+// until the key's bytes are needed (deferred_writes.h): for a large value
+// that changes an entry at a time, whose store would otherwise encode it
+// whole on every change; its `store` must write that key and no other.
 // Main thread only.
 
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
+#include "client_store/deferred_writes.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace app_client_store {
@@ -21,6 +28,8 @@ class StoredSignal {
   using Load = T (*)();
   using Store = void (*)(const T&);
   constexpr StoredSignal(Load load, Store store) : signal_(load), store_(store) {}
+  constexpr StoredSignal(Load load, Store store, std::string_view key)
+      : signal_(load), store_(store), key_(key) {}
   StoredSignal(const StoredSignal&) = delete;
   StoredSignal& operator=(const StoredSignal&) = delete;
 
@@ -41,10 +50,28 @@ class StoredSignal {
     fn(value);
     set(std::move(value));
   }
+  // Changes the value in place through fn(T&), which returns whether it
+  // changed anything; only then is the key written (or, with a key given,
+  // marked to be written) and are subscribers told. Nothing is copied or
+  // compared.
+  template <typename F>
+  requires std::is_invocable_r_v<bool, F&, T&>
+  void change(F fn) const {
+    signal_.change([this, fn = std::move(fn)](T& value) mutable {
+      if (!fn(value)) return false;
+      if (key_.empty()) {
+        store_(value);
+      } else {
+        defer_key_write(key_, [this] { store_(signal_.peek()); });
+      }
+      return true;
+    });
+  }
 
  private:
   veltra::GlobalSignal<T> signal_;
   Store store_;
+  std::string_view key_;
 };
 
 }  // namespace app_client_store

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "client_store/deferred_writes.h"
 #include "client_store/key_subscribers.h"
 #include "client_store/pending_writes.h"
 #include "client_store/store_log.h"
@@ -70,9 +71,11 @@ void write_record(std::string_view key, const google::protobuf::Message& value) 
     store_log()->error("not storing key {}: {} does not encode", key, value.GetDescriptor()->full_name());
     return;
   }
+  // A deferred write's subscribers were woken when it was recorded.
+  const bool deferred = settle_deferral_for_write(key);
   put_bytes(key, std::move(bytes));
   mark_key_dirty(key, PendingOp::Put);
-  notify_key_subscribers(key);
+  if (!deferred) notify_key_subscribers(key);
 }
 
 }  // namespace app_client_store::detail

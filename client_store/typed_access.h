@@ -30,6 +30,11 @@ const std::string* stored_bytes(std::string_view key);
 void report_decode_failure(std::string_view key, const tavik::wire::DecodeError& error);
 }  // namespace detail
 
+// The bytes stored under the key, or null when it is absent; valid until the
+// next write of the store. For a reader that keeps what it decoded from them
+// and decodes again only when they changed.
+inline const std::string* stored_bytes(std::string_view key) { return detail::stored_bytes(key); }
+
 template <Record T>
 std::optional<T> get_value(std::string_view key) {
   std::optional<T> value(std::in_place);

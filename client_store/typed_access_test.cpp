@@ -196,6 +196,29 @@ TEST_F(TypedAccess, PrefixScanMatchesLeadingBytesOnly) {
   EXPECT_TRUE(keys_with_prefix("app.").empty());
 }
 
+TEST_F(TypedAccess, TheWriteGenerationMovesWithEveryChangeAndOnlyThen) {
+  std::uint64_t seen = write_generation();
+  const auto moved = [&] {
+    const std::uint64_t now = write_generation();
+    const bool changed = now != seen;
+    seen = now;
+    return changed;
+  };
+  set_value("app.a", text("1"));
+  EXPECT_TRUE(moved());
+  EXPECT_TRUE(get_value<StringValue>("app.a"));
+  keys_with_prefix("");
+  EXPECT_FALSE(moved()) << "reads change nothing";
+  set_value("app.a", text("1"));
+  EXPECT_TRUE(moved()) << "a write of the same value still counts";
+  remove_value("app.a");
+  EXPECT_TRUE(moved());
+  set_value("app.a", text("\xff"));
+  EXPECT_FALSE(moved()) << "a refused write changed nothing";
+  testing::reset_store();
+  EXPECT_TRUE(moved()) << "a reset never brings an earlier number back";
+}
+
 TEST_F(TypedAccess, FixedKeyRecordsNeedNoKeyArgument) {
   Int64Value v;
   v.set_value(42);

@@ -11,9 +11,13 @@ RatioReporter::RatioReporter(std::string heading, std::vector<RatioPair> pairs)
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-    times_[run.run_name.function_name] = {run.GetAdjustedRealTime(),
-                                          benchmark::GetTimeUnitString(run.time_unit)};
+    if (run.error_occurred) continue;
+    // With repetitions, their median stands for the benchmark.
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.run_type != Run::RT_Iteration && !median) continue;
+    Time& time = times_[run.run_name.function_name];
+    if (time.median && !median) continue;
+    time = {run.GetAdjustedRealTime(), benchmark::GetTimeUnitString(run.time_unit), median};
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Prints the usual table, then each measured benchmark's time beside its
 // baseline's from the same run and their ratio. Benchmarks are matched by the
-// name they were registered under.
+// name they were registered under; run with repetitions
+// (--benchmark_repetitions, best with --benchmark_enable_random_interleaving
+// on a busy machine), each one's median is taken.
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +27,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   struct Time {
-    double value;
+    double value = 0;
     std::string unit;
+    bool median = false;
   };
   std::string heading_;
   std::vector<RatioPair> pairs_;

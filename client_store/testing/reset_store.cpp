@@ -11,6 +11,7 @@ void reset_store() {
   detail::reset_key_subscribers();
   detail::reset_pending_writes();
   detail::reset_store_map();
+  detail::reset_deferred_writes();
   detail::reset_db_name();
 }
 

@@ -17,7 +17,9 @@ std::optional<std::int64_t> account_number_from_key(std::string_view text) {
 
 bool is_canonical_account_id(std::string_view text) {
   auto number = account_number_from_key(text);
-  return number && fmt::format("{}{}", kAccountIdPrefix, *number) == text;
+  if (!number || !text.starts_with(kAccountIdPrefix)) return false;
+  const fmt::format_int digits(*number);  // formatted without allocating: read marks check every frame
+  return text.substr(kAccountIdPrefix.size()) == std::string_view(digits.data(), digits.size());
 }
 
 }  // namespace tavik::models

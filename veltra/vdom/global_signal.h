@@ -47,6 +47,10 @@ class GlobalSignal {
   void with_mut(F fn) const {
     signal().with_mut(std::move(fn));
   }
+  template <typename F>
+  void change(F fn) const {
+    signal().change(std::move(fn));
+  }
 
  private:
   void create() const {

@@ -52,6 +52,39 @@ TEST(Effects, RunAfterTheRenderInCreationOrderAndOnlyWhenTheirReadsChange) {
   EXPECT_TRUE(g_log.empty());
 }
 
+// change() edits in place and tells subscribers only when its function says
+// it changed something.
+Signal<std::vector<int>> g_list;
+
+Element ListLength() {
+  auto list = use_signal(std::vector<int>{});
+  g_list = list;
+  g_log.push_back("render " + std::to_string(list.read().size()));
+  return span({}, "");
+}
+
+TEST(Signals, ChangeEditsInPlaceAndTellsSubscribersOnlyWhenItReportsAChange) {
+  g_log.clear();
+  TestDom dom(ListLength);
+  g_list.change([](std::vector<int>& list) {
+    list.push_back(1);
+    return true;
+  });
+  dom.settle();
+  g_list.change([](std::vector<int>& list) {
+    list.push_back(2);
+    return false;  // not reported: nobody is told
+  });
+  dom.settle();
+  EXPECT_EQ(g_list.peek(), (std::vector<int>{1, 2}));
+  g_list.change([](std::vector<int>& list) {
+    list.clear();
+    return true;
+  });
+  dom.settle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"render 0", "render 1", "render 0"}));
+}
+
 // Memos recompute from what they read and re-render readers only on change.
 Signal<int> g_number;
 int g_memo_runs = 0;

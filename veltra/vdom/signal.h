@@ -5,6 +5,9 @@
 // - read() subscribes the running render, memo or effect; peek() does not.
 // - set(), update(fn) and with_mut(fn) write; subscribers are marked dirty,
 //   unless the new value equals the old one (then nobody is told).
+// - change(fn) writes in place and tells subscribers when fn says it changed
+//   something: nothing is copied or compared, for a large value whose
+//   writer knows what it changed.
 // - Writes made while a component body runs are applied when it returns.
 // - Writing through a handle whose owner is gone does nothing; reading
 //   through one stops the program (alive() tells which).
@@ -96,6 +99,22 @@ class Signal : public Readable<T> {
       fn(c->value);
     }
     c->notify();
+  }
+
+  // Changes the value in place through fn(T&), which returns whether it
+  // changed anything; subscribers are told only then. Unlike with_mut, the
+  // value is neither copied nor compared.
+  template <typename F>
+  requires std::is_invocable_r_v<bool, F&, T&>
+  void change(F fn) const {
+    assert_main_thread("signal write");
+    if (detail::writes_deferred()) {
+      detail::defer_write([s = *this, fn = std::move(fn)]() mutable { s.change(std::move(fn)); });
+      return;
+    }
+    auto* c = static_cast<detail::Cell<T>*>(detail::find_cell(this->ref_));
+    if (!c) return;
+    if (fn(c->value)) c->notify();
   }
 
   detail::SlotRef slot() const { return this->ref_; }

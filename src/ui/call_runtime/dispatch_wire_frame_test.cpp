@@ -521,6 +521,19 @@ TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
 }
 
+TEST_F(Dispatch, ARenewedTypingEntryOutlivesItsFirstExpiry) {
+  send(typing(kGroupChannel, kPeer));
+  clock_.advance(3'000);
+  send(typing(kGroupChannel, kPeer));
+  clock_.advance(3'000);  // the first expiry has passed
+  send(typing("other", "tavikaccountid11"));
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains(kGroupChannel));
+  clock_.advance(3'000);
+  send(typing("third", "tavikaccountid11"));
+  EXPECT_FALSE(TYPING_PEERS.peek().by_channel.contains(kGroupChannel));
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains("other"));
+}
+
 TEST_F(Dispatch, ReadMarksAndPinsNeedAnIdAndAChannel) {
   auto mark = [](std::string chat, std::int64_t id) {
     wire::WireFrame frame;

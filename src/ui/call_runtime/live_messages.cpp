@@ -1,17 +1,28 @@
 #include "src/ui/call_runtime/live_messages.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace tavik::call_runtime {
 
-void push_live_message(std::string_view chat_id, wire::ChatMessage message) {
+wire::ChatMessage& LiveList::append() {
+  if (slots_.size() < kLiveMessagesPerChat) {
+    // Grown as a vector would, but never past the cap.
+    if (slots_.size() == slots_.capacity())
+      slots_.reserve(std::min(kLiveMessagesPerChat, std::max<std::size_t>(8, 2 * slots_.capacity())));
+    return slots_.emplace_back();
+  }
+  wire::ChatMessage& record = slots_[oldest_];
+  oldest_ = (oldest_ + 1) % slots_.size();
+  record.Clear();
+  return record;
+}
+
+void push_live_message(std::string_view chat_id, const std::function<void(wire::ChatMessage&)>& fill) {
   LIVE_MESSAGES.with_mut([&](LiveMessages& live) {
     auto& chats = live.by_chat;
     auto it = chats.find(chat_id);
-    if (it == chats.end()) it = chats.emplace(std::string(chat_id), std::deque<wire::ChatMessage>()).first;
-    auto& list = it->second;
-    list.push_back(std::move(message));
-    while (list.size() > kLiveMessagesPerChat) list.pop_front();
+    if (it == chats.end()) it = chats.emplace(std::string(chat_id), LiveList()).first;
+    fill(it->second.append());
   });
 }
 

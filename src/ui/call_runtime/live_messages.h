@@ -4,11 +4,12 @@
 // sign-out reset empties it. Main thread only.
 
 #include <cstddef>
-#include <deque>
-#include <map>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "client_store/string_hash.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
@@ -16,15 +17,35 @@ namespace tavik::call_runtime {
 
 inline constexpr std::size_t kLiveMessagesPerChat = 300;
 
+// One chat's messages, oldest first: a ring, so that a full list takes a new
+// message into its oldest one's record (cleared, its texts' buffers kept)
+// without moving any other.
+class LiveList {
+ public:
+  std::size_t size() const { return slots_.size(); }
+  bool empty() const { return slots_.empty(); }
+  const wire::ChatMessage& operator[](std::size_t i) const { return slots_[(oldest_ + i) % slots_.size()]; }
+  const wire::ChatMessage& front() const { return (*this)[0]; }
+  const wire::ChatMessage& back() const { return (*this)[size() - 1]; }
+
+  // An empty record at the end, the oldest one's when 300 are held.
+  wire::ChatMessage& append();
+
+ private:
+  std::vector<wire::ChatMessage> slots_;
+  std::size_t oldest_ = 0;
+};
+
 // Not comparable on purpose: a write notifies without copying every list to
-// compare it. A deque, so that dropping the oldest moves nothing.
+// compare it. Hashed by chat id, as every message looks its chat up.
 struct LiveMessages {
-  std::map<std::string, std::deque<wire::ChatMessage>, std::less<>> by_chat;
+  app_client_store::StringMap<LiveList> by_chat;
 };
 
 inline veltra::GlobalSignal<LiveMessages> LIVE_MESSAGES{[] { return LiveMessages(); }};
 
-// Appends to the chat's list and drops its oldest beyond 300.
-void push_live_message(std::string_view chat_id, wire::ChatMessage message);
+// Appends a message to the chat's list and drops its oldest beyond 300.
+// `fill` writes the new message into an empty record.
+void push_live_message(std::string_view chat_id, const std::function<void(wire::ChatMessage&)>& fill);
 
 }  // namespace tavik::call_runtime

@@ -20,8 +20,7 @@ namespace {
 
 // The reader tells its own messages by sender_id: reading the session for
 // every group message would cost more than the rest of the frame.
-wire::ChatMessage live_message_from(const wire::Message& frame) {
-  wire::ChatMessage message;
+void fill_live_message(const wire::Message& frame, wire::ChatMessage& message) {
   message.set_text(frame.body());
   message.set_is_delivered(true);
   message.set_sent_at_ts(chat_local::snowflake_unix_seconds(frame.message_id()));
@@ -29,7 +28,6 @@ wire::ChatMessage live_message_from(const wire::Message& frame) {
   message.set_sender_name(frame.author_slug());
   message.set_server_message_id(frame.message_id());
   if (frame.has_client_nonce()) message.set_client_nonce(frame.client_nonce());
-  return message;
 }
 
 void remember_group_call(const wire::Message& frame) {
@@ -44,7 +42,7 @@ void remember_group_call(const wire::Message& frame) {
 void apply_message(const wire::Message& frame) {
   const std::string& chat_id = frame.channel_id();
   if (chat_id.empty()) return;
-  wire::ChatMessage message = live_message_from(frame);
+  const auto fill = [&](wire::ChatMessage& message) { fill_live_message(frame, message); };
   remember_group_call(frame);
   if (frame.message_id() > 0) chat_local::bump_last_delivered(chat_id, frame.message_id());
 
@@ -53,10 +51,10 @@ void apply_message(const wire::Message& frame) {
                                       .client_nonce = frame.has_client_nonce() ? frame.client_nonce() : "",
                                       .body = frame.body(),
                                       .kind = frame.msg_kind().empty() ? "text" : frame.msg_kind(),
-                                      .sent_at_s = message.sent_at_ts()});
-    push_live_message(chat_id, std::move(message));
+                                      .sent_at_s = chat_local::snowflake_unix_seconds(frame.message_id())});
+    push_live_message(chat_id, fill);
   } else {
-    push_live_message(chat_id, std::move(message));
+    push_live_message(chat_id, fill);
     if (models::is_dm_chat_id(chat_id) &&
         frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
       const bool has_slug = !frame.author_slug().empty();

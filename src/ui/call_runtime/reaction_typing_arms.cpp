@@ -26,20 +26,21 @@ bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, 
 void apply_reaction(const wire::ReactionChanged& change) {
   const auto own_id = identity::signed_in_account_id();
   if (own_id && change.tavikaccountid() == *own_id) return;
-  auto log = veltra::log::logger("app::ui::chat_messages_api::client");
+  const auto log = [] { return veltra::log::logger("app::ui::chat_messages_api::client"); };
   if (change.message_snowflake() < 1 || change.channel_id().empty() || change.emoji().empty()) {
-    log->warn("reaction_changed: skip — channel_id={} msg_snowflake={} emoji={}", change.channel_id(),
-              change.message_snowflake(), change.emoji());
+    log()->warn("reaction_changed: skip — channel_id={} msg_snowflake={} emoji={}", change.channel_id(),
+                change.message_snowflake(), change.emoji());
     return;
   }
   const bool added = change.action() == "added";
   if (!added && change.action() != "removed") {
-    log->warn("reaction_changed: unknown action {}", change.action());
+    log()->warn("reaction_changed: unknown action {}", change.action());
     return;
   }
   const std::pair<std::string, std::int64_t> key{change.channel_id(), change.message_snowflake()};
   if (has_reaction(api::REACTION_INDEX.peek(), key, change.emoji(), change.tavikaccountid()) == added) return;
-  api::REACTION_INDEX.with_mut([&](api::ReactionIndex& index) {
+  // Changed in place: the index holds every fetched message's reactions.
+  api::REACTION_INDEX.change([&](api::ReactionIndex& index) {
     api::ReactionMap& reactions = index[key];
     auto& accounts = reactions[change.emoji()];
     const auto found = std::find(accounts.begin(), accounts.end(), change.tavikaccountid());
@@ -47,18 +48,20 @@ void apply_reaction(const wire::ReactionChanged& change) {
     if (!added && found != accounts.end()) accounts.erase(found);
     if (accounts.empty()) reactions.erase(change.emoji());
     if (reactions.empty()) index.erase(key);
+    return true;
   });
 }
 
 void apply_typing(const wire::Typing& typing) {
   // Every typing frame clears what expired, also one that is dropped below.
-  prune_typing_peers(models::now_unix_ms());
+  const std::int64_t now_ms = models::now_unix_ms();
+  prune_typing_peers(now_ms);
   const std::string& channel = typing.channel_id();
-  const std::string account = typing.has_from() ? typing.from() : std::string();
+  const std::string& account = typing.from();  // empty when absent
   if (account.empty() || channel.empty()) return;
   if (const auto own_id = identity::signed_in_account_id(); own_id && account == *own_id) return;
   if (channel == "home" || channel == "self") return;
-  note_typing(channel, account, typing.is_typing(), models::now_unix_ms());
+  note_typing(channel, account, typing.is_typing(), now_ms);
 }
 
 }  // namespace tavik::call_runtime::detail

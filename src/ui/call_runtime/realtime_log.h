@@ -9,6 +9,10 @@
 
 namespace tavik::call_runtime {
 
-inline std::shared_ptr<spdlog::logger> realtime_log() { return veltra::log::logger("app::ui::call_runtime"); }
+// Looked up once: the lookup takes a lock, and every inbound frame logs.
+inline const std::shared_ptr<spdlog::logger>& realtime_log() {
+  static const auto log = veltra::log::logger("app::ui::call_runtime");
+  return log;
+}
 
 }  // namespace tavik::call_runtime

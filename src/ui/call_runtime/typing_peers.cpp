@@ -1,5 +1,8 @@
 #include "src/ui/call_runtime/typing_peers.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "src/ui/local_store/saturating.h"
 
 namespace tavik::call_runtime {
@@ -8,40 +11,46 @@ namespace {
 
 using Channels = decltype(TypingPeers::by_channel);
 
-void prune_expired(Channels& peers, std::int64_t now_ms) {
+// Drops what expired and sets the bound to the earliest expiry left; true
+// when something was dropped.
+bool prune_expired(TypingPeers& typing, std::int64_t now_ms) {
+  if (now_ms < typing.no_expiry_before_ms) return false;
+  bool dropped = false;
+  std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
+  Channels& peers = typing.by_channel;
   for (auto channel = peers.begin(); channel != peers.end();) {
-    std::erase_if(channel->second, [&](const auto& entry) { return entry.second <= now_ms; });
+    dropped |= std::erase_if(channel->second, [&](const auto& entry) { return entry.second <= now_ms; }) > 0;
+    for (const auto& [account, expiry] : channel->second) earliest = std::min(earliest, expiry);
     channel = channel->second.empty() ? peers.erase(channel) : std::next(channel);
   }
-}
-
-bool has_expired(const Channels& peers, std::int64_t now_ms) {
-  for (const auto& [channel, accounts] : peers) {
-    for (const auto& [account, expiry] : accounts) {
-      if (expiry <= now_ms) return true;
-    }
-  }
-  return false;
+  typing.no_expiry_before_ms = earliest;
+  return dropped;
 }
 
 }  // namespace
 
 void prune_typing_peers(std::int64_t now_ms) {
-  if (!has_expired(TYPING_PEERS.peek().by_channel, now_ms)) return;
-  TYPING_PEERS.with_mut([&](TypingPeers& typing) { prune_expired(typing.by_channel, now_ms); });
+  if (now_ms < TYPING_PEERS.peek().no_expiry_before_ms) return;
+  // Nobody is told when only the bound moved.
+  TYPING_PEERS.change([&](TypingPeers& typing) { return prune_expired(typing, now_ms); });
 }
 
 void note_typing(std::string_view channel_id, std::string_view account_id, bool is_typing,
                  std::int64_t now_ms) {
   TYPING_PEERS.with_mut([&](TypingPeers& typing) {
+    prune_expired(typing, now_ms);
     Channels& peers = typing.by_channel;
-    prune_expired(peers, now_ms);
     if (is_typing) {
       auto channel = peers.find(channel_id);
       if (channel == peers.end())
         channel = peers.emplace(std::string(channel_id), Channels::mapped_type()).first;
-      channel->second.insert_or_assign(std::string(account_id),
-                                       local_store::saturating_add(now_ms, kTypingLifetimeMs));
+      const std::int64_t expiry = local_store::saturating_add(now_ms, kTypingLifetimeMs);
+      if (auto entry = channel->second.find(account_id); entry != channel->second.end()) {
+        entry->second = expiry;
+      } else {
+        channel->second.emplace(std::string(account_id), expiry);
+      }
+      typing.no_expiry_before_ms = std::min(typing.no_expiry_before_ms, expiry);
       return;
     }
     auto channel = peers.find(channel_id);

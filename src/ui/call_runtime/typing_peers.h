@@ -5,10 +5,12 @@
 // thread only.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "client_store/string_hash.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::call_runtime {
@@ -18,7 +20,10 @@ inline constexpr std::int64_t kTypingLifetimeMs = 6'000;
 // Not comparable on purpose: a write notifies without copying the map to
 // compare it.
 struct TypingPeers {
-  std::map<std::string, std::map<std::string, std::int64_t, std::less<>>, std::less<>> by_channel;
+  app_client_store::StringMap<std::map<std::string, std::int64_t, std::less<>>> by_channel;
+  // No entry expires before this, so that a frame looks through the map
+  // only when something may have expired.
+  std::int64_t no_expiry_before_ms = std::numeric_limits<std::int64_t>::max();
 };
 
 inline veltra::GlobalSignal<TypingPeers> TYPING_PEERS{[] { return TypingPeers(); }};

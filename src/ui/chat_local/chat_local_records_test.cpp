@@ -52,6 +52,30 @@ TEST_F(ChatLocalRecords, LastDeliveredOnlyRises) {
   }
 }
 
+TEST_F(ChatLocalRecords, LastDeliveredFollowsWhatOthersDidToTheStore) {
+  const std::string key = local_store::last_delivered_key("c");
+  const auto stored = [&] { return app_client_store::get_value<store::I64Value>(key)->value(); };
+  for (std::int64_t id : {3, 9, 4, 12}) bump_last_delivered("c", id);
+  bump_last_delivered("d", 2);
+  EXPECT_EQ(stored(), 12);
+
+  app_client_store::remove_value(key);
+  bump_last_delivered("c", 5);
+  EXPECT_EQ(stored(), 5) << "a removed mark is none";
+
+  store::I64Value higher;
+  higher.set_value(20);
+  app_client_store::set_value(key, higher);
+  app_client_store::take_pending_writes();
+  bump_last_delivered("c", 12);
+  EXPECT_EQ(stored(), 20);
+  EXPECT_FALSE(app_client_store::pending_writes().contains(key));
+
+  app_client_store::testing::reset_store();  // the store alone starts over
+  bump_last_delivered("c", 3);
+  EXPECT_EQ(stored(), 3);
+}
+
 TEST_F(ChatLocalRecords, GroupChannelIdsAreTrimmedSortedAndDistinct) {
   chat_list::GroupChannelsCacheMap cache;
   auto& channels = (*cache.mutable_entries())["g1"];

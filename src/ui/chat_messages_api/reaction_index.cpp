@@ -14,15 +14,26 @@ void index_row_reactions(const std::string& chat_id, const std::vector<wire::Mes
     updates.emplace_back(row.message_id(), std::move(reactions));
   }
   if (updates.empty()) return;
-  REACTION_INDEX.with_mut([&](ReactionIndex& index) {
+  // Changed in place: a copy of the whole index per page would cost more
+  // than the page.
+  REACTION_INDEX.change([&](ReactionIndex& index) {
+    bool changed = false;
     for (auto& [message_id, reactions] : updates) {
       auto key = std::make_pair(chat_id, message_id);
+      auto found = index.find(key);
       if (reactions.empty()) {
-        index.erase(key);
+        if (found == index.end()) continue;
+        index.erase(found);
+      } else if (found == index.end()) {
+        index.emplace(std::move(key), std::move(reactions));
+      } else if (found->second != reactions) {
+        found->second = std::move(reactions);
       } else {
-        index[std::move(key)] = std::move(reactions);
+        continue;
       }
+      changed = true;
     }
+    return changed;
   });
 }
 

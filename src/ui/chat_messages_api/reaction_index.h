@@ -4,9 +4,12 @@
 // records do not. Kept in memory only; the sign-out reset empties it. Main
 // thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,8 +20,16 @@ namespace tavik::api {
 
 // Emoji -> the accounts that reacted with it, in the row's order.
 using ReactionMap = std::map<std::string, std::vector<std::string>>;
-// (chat id, message id) -> its reactions.
-using ReactionIndex = std::map<std::pair<std::string, std::int64_t>, ReactionMap>;
+
+struct MessageKeyHash {
+  std::size_t operator()(const std::pair<std::string, std::int64_t>& key) const noexcept {
+    return std::hash<std::string>{}(key.first) ^
+           (std::hash<std::int64_t>{}(key.second) * 0x9E3779B97F4A7C15ull);
+  }
+};
+// (chat id, message id) -> its reactions. Hashed: every reaction frame looks
+// its message up among all the fetched ones.
+using ReactionIndex = std::unordered_map<std::pair<std::string, std::int64_t>, ReactionMap, MessageKeyHash>;
 
 inline veltra::GlobalSignal<ReactionIndex> REACTION_INDEX{[] { return ReactionIndex{}; }};
 

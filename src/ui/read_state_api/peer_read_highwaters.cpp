@@ -37,9 +37,8 @@ void store_peer_read_highwaters(const ReportedMarks& marks) {
 
 void merge_peer_read_highwaters(std::string_view chat_id, std::int64_t message_id) {
   if (message_id <= 0 || !is_peer_dm_chat_id(chat_id)) return;
-  ReportedMarks marks = PEER_READ_HIGHWATERS.peek();
-  if (!record_reported_mark(marks, chat_id, message_id)) return;
-  PEER_READ_HIGHWATERS.set(std::move(marks));
+  PEER_READ_HIGHWATERS.change(
+      [&](ReportedMarks& marks) { return record_reported_mark(marks, chat_id, message_id); });
 }
 
 }  // namespace tavik::api

@@ -23,8 +23,10 @@ ReportedMarks load_peer_read_highwaters();
 // Writes the map to the key.
 void store_peer_read_highwaters(const ReportedMarks& marks);
 
-inline app_client_store::StoredSignal<ReportedMarks> PEER_READ_HIGHWATERS{load_peer_read_highwaters,
-                                                                          store_peer_read_highwaters};
+// Raised a chat at a time by every read-mark frame: the map is encoded when
+// its bytes are needed, not on every change.
+inline app_client_store::StoredSignal<ReportedMarks> PEER_READ_HIGHWATERS{
+    load_peer_read_highwaters, store_peer_read_highwaters, kPeerReadHighwatersKey};
 
 // Raises a peer DM chat's high-water and stores the map when it changed.
 // Ids below 1 and other chats are ignored.

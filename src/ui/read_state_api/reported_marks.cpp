@@ -3,7 +3,7 @@
 namespace tavik::api {
 
 bool record_reported_mark(ReportedMarks& marks, std::string_view chat_id, std::int64_t message_id) {
-  auto found = marks.find(std::string(chat_id));
+  auto found = marks.find(chat_id);
   if (found != marks.end()) {
     if (found->second >= message_id) return false;
     found->second = message_id;

@@ -11,7 +11,8 @@ namespace tavik::api {
 
 inline constexpr std::size_t kMaxMarkedChats = 4096;
 
-using ReportedMarks = std::map<std::string, std::int64_t>;
+// Looked up by string_view: a read-mark frame names its chat.
+using ReportedMarks = std::map<std::string, std::int64_t, std::less<>>;
 
 // Raises the chat's mark to `message_id`; false when it already stood at
 // least that high. A new chat that would pass the cap first drops the

@@ -1,5 +1,10 @@
 #include "src/ui/app/identity/identity.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/jwt_payload.h"
@@ -8,6 +13,7 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::identity {
 
@@ -17,6 +23,32 @@ constexpr std::string_view kAuthStatusKey = "app_auth_status";
 // A status line that begins so belongs to a step cut off by a restart.
 constexpr std::string_view kProgressPrefixes[] = {"Opening ", "Redirecting ", "Sending ", "Verifying ",
                                                   "Finishing "};
+
+// The last signed-in account id with the stored bytes it was derived from:
+// the realtime channel asks on every frame, and decoding the session each
+// time cost more than applying a typing frame.
+struct SignedInMemo {
+  bool valid = false;
+  std::uint64_t generation = 0;  // the store's write generation when last checked
+  std::optional<std::string> stamp_bytes;
+  std::optional<std::string> session_bytes;
+  std::optional<std::string> account_id;
+};
+veltra::GlobalState<SignedInMemo> SIGNED_IN_MEMO;
+
+bool same_bytes(const std::optional<std::string>& kept, const std::string* stored) {
+  return kept ? stored && *stored == *kept : !stored;
+}
+
+std::optional<std::string> copy_of(const std::string* bytes) {
+  return bytes ? std::optional<std::string>(*bytes) : std::nullopt;
+}
+
+std::optional<std::string> derive_signed_in_account_id() {
+  auto session = load_account_session();
+  if (!session || session->tavikaccountid().empty()) return std::nullopt;
+  return std::move(*session->mutable_tavikaccountid());
+}
 
 }  // namespace
 
@@ -56,9 +88,18 @@ std::string load_auth_status() {
 std::string now_ms_text() { return std::to_string(models::now_unix_ms()); }
 
 std::optional<std::string> signed_in_account_id() {
-  auto session = load_account_session();
-  if (!session || session->tavikaccountid().empty()) return std::nullopt;
-  return std::move(*session->mutable_tavikaccountid());
+  SignedInMemo& memo = *SIGNED_IN_MEMO;
+  if (memo.valid && memo.generation == app_client_store::write_generation()) return memo.account_id;
+  const auto stored = [](std::string_view key) { return app_client_store::stored_bytes(key); };
+  if (!memo.valid || !same_bytes(memo.stamp_bytes, stored(local_store::kSignedOutAtKey)) ||
+      !same_bytes(memo.session_bytes, stored(local_store::kAccountSessionKey))) {
+    memo.account_id = derive_signed_in_account_id();
+    memo.stamp_bytes = copy_of(stored(local_store::kSignedOutAtKey));
+    memo.session_bytes = copy_of(stored(local_store::kAccountSessionKey));
+    memo.valid = true;
+  }
+  memo.generation = app_client_store::write_generation();
+  return memo.account_id;
 }
 
 namespace {

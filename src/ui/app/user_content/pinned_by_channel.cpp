@@ -16,9 +16,7 @@ PinnedByChannel init_pinned_by_channel_signal() {
   return pinned;
 }
 
-namespace {
-
-void store_map(const PinnedByChannel& pinned) {
+void store_pinned_by_channel(const PinnedByChannel& pinned) {
   store::Int64ListMapValue record;
   for (const auto& [channel_id, ids] : pinned) {
     auto& list = (*record.mutable_entries())[channel_id];
@@ -27,38 +25,45 @@ void store_map(const PinnedByChannel& pinned) {
   app_client_store::set_value(kPinnedByChannelKey, record);
 }
 
-// Writes the signal (readers are told), then the key from the same value.
-void set_and_save(PinnedByChannel pinned) {
-  store_map(pinned);
-  PINNED_BY_CHANNEL.set(std::move(pinned));
-}
-
-}  // namespace
-
-void save_pinned_by_channel() { store_map(PINNED_BY_CHANNEL.peek()); }
+void save_pinned_by_channel() { store_pinned_by_channel(PINNED_BY_CHANNEL.peek()); }
 
 void set_pinned_for_channel(std::string_view channel_id, std::set<std::int64_t> message_ids) {
-  PinnedByChannel pinned = PINNED_BY_CHANNEL.peek();
-  if (message_ids.empty()) {
-    if (auto found = pinned.find(channel_id); found != pinned.end()) pinned.erase(found);
-  } else {
-    pinned.insert_or_assign(std::string(channel_id), std::move(message_ids));
-  }
-  set_and_save(std::move(pinned));
+  bool changed = false;
+  PINNED_BY_CHANNEL.change([&](PinnedByChannel& pinned) {
+    auto found = pinned.find(channel_id);
+    if (message_ids.empty()) {
+      if (found == pinned.end()) return false;
+      pinned.erase(found);
+    } else if (found == pinned.end()) {
+      pinned.emplace(std::string(channel_id), std::move(message_ids));
+    } else {
+      if (found->second == message_ids) return false;
+      found->second = std::move(message_ids);
+    }
+    return changed = true;
+  });
+  if (!changed) app_client_store::defer_key_write(kPinnedByChannelKey, save_pinned_by_channel);
 }
 
 void set_pin_override(std::string_view channel_id, std::int64_t message_id, bool pinned_now) {
-  PinnedByChannel pinned = PINNED_BY_CHANNEL.peek();
-  auto found = pinned.find(channel_id);
-  if (pinned_now) {
-    if (found == pinned.end())
-      found = pinned.emplace(std::string(channel_id), std::set<std::int64_t>{}).first;
-    found->second.insert(message_id);
-  } else if (found != pinned.end()) {
-    found->second.erase(message_id);
-    if (found->second.empty()) pinned.erase(found);
-  }
-  set_and_save(std::move(pinned));
+  bool changed = false;
+  PINNED_BY_CHANNEL.change([&](PinnedByChannel& pinned) {
+    auto found = pinned.find(channel_id);
+    if (!pinned_now) {
+      if (found == pinned.end()) return false;
+      const bool erased = found->second.erase(message_id) > 0;
+      // A stored empty set is dropped too.
+      if (found->second.empty()) {
+        pinned.erase(found);
+        return changed = true;
+      }
+      return changed = erased;
+    }
+    if (found == pinned.end()) found = pinned.emplace(std::string(channel_id), std::set<std::int64_t>{}).first;
+    return changed = found->second.insert(message_id).second;
+  });
+  // The map is stored on every call, changed or not.
+  if (!changed) app_client_store::defer_key_write(kPinnedByChannelKey, save_pinned_by_channel);
 }
 
 bool is_message_pinned(std::string_view channel_id, std::int64_t message_id) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "veltra/vdom/global_signal.h"
+#include "client_store/stored_signal.h"
 
 namespace tavik::user_content {
 
@@ -23,7 +23,13 @@ using PinnedByChannel = std::map<std::string, std::set<std::int64_t>, std::less<
 // the latter with the store's decode-failure line.
 PinnedByChannel init_pinned_by_channel_signal();
 
-inline veltra::GlobalSignal<PinnedByChannel> PINNED_BY_CHANNEL{init_pinned_by_channel_signal};
+// Writes the whole map under its key.
+void store_pinned_by_channel(const PinnedByChannel& pinned);
+
+// Pin frames change it a message at a time: its bytes are encoded when they
+// are needed, not on every change.
+inline app_client_store::StoredSignal<PinnedByChannel> PINNED_BY_CHANNEL{
+    init_pinned_by_channel_signal, store_pinned_by_channel, kPinnedByChannelKey};
 
 // Replaces the channel's set (an empty set drops the channel), then saves.
 void set_pinned_for_channel(std::string_view channel_id, std::set<std::int64_t> message_ids);
