@@ -59,7 +59,8 @@ void set_pin_override(std::string_view channel_id, std::int64_t message_id, bool
       }
       return changed = erased;
     }
-    if (found == pinned.end()) found = pinned.emplace(std::string(channel_id), std::set<std::int64_t>{}).first;
+    if (found == pinned.end())
+      found = pinned.emplace(std::string(channel_id), std::set<std::int64_t>{}).first;
     return changed = found->second.insert(message_id).second;
   });
   // The map is stored on every call, changed or not.
