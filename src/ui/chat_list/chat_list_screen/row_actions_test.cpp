@@ -46,6 +46,13 @@ class RowActions : public api::ModerationTest {
     }
     return out;
   }
+  static std::size_t flag_posts() {
+    std::size_t n = 0;
+    for (const json& r : stand_in().requests("chat_api")) {
+      if (r.at("path").get<std::string>().starts_with("/v1/me/chat-view/")) ++n;
+    }
+    return n;
+  }
   static void pin(std::initializer_list<const char*> ids) {
     PinOverrides o;
     for (const char* id : ids) o[id] = true;
@@ -225,7 +232,7 @@ TEST_F(RowActionHeader, PinsFromTheHeaderUpToTheCapThenOpensTheDialog) {
   EXPECT_EQ(dom.text(*dom.find_by_id("row-action-pin")), "Unpin");
   dom.click(*dom.find_by_id("row-action-down"));
   EXPECT_TRUE(dom.find_by_id("row-action-header")) << "a move keeps the selection";
-  ASSERT_TRUE(veltra::testing::run_until([] { return stand_in().requests("chat_api").size() == 5; }));
+  ASSERT_TRUE(veltra::testing::run_until([] { return flag_posts() == 5; }));
 }
 
 TEST_F(RowActionHeader, ArchivingTakesAChatOutOfTheListAndTheSavedViewHidesTheHeader) {
@@ -246,7 +253,7 @@ TEST_F(RowActionHeader, ArchivingTakesAChatOutOfTheListAndTheSavedViewHidesTheHe
   bar = element_children(dom.node(*dom.find_by_id("chat-list-top-bar"))).at(0);
   dom.click(element_children(*element_children(*bar).at(0)).at(0)->id());
   EXPECT_TRUE(dom.find_by_id("row-action-header"));
-  ASSERT_TRUE(veltra::testing::run_until([] { return stand_in().requests("chat_api").size() >= 1; }));
+  ASSERT_TRUE(veltra::testing::run_until([] { return flag_posts() == 1; }));
 }
 
 }  // namespace
