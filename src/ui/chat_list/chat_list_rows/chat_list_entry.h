@@ -29,7 +29,7 @@ struct ChatListEntry {
   std::vector<std::string> related_accounts;
   std::uint32_t related_count = 0;
   std::vector<std::string> tags;  // compared by name; none are kept yet
-  bool own_flag = false;  // the row's own mark; true only for the notes row
+  bool own_flag = false;          // the row's own mark; true only for the notes row
   bool operator==(const ChatListEntry&) const = default;
 };
 

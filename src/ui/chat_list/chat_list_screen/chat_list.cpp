@@ -20,11 +20,11 @@
 #include "src/ui/chat_list/chat_list_screen/own_search.h"
 #include "src/ui/chat_list/chat_list_screen/row_action_header.h"
 #include "src/ui/chat_list/chat_list_screen/search_area.h"
-#include "src/ui/chat_list/message_search_view/search_hits.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
+#include "src/ui/chat_list/message_search_view/search_hits.h"
+#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/phone_number.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -270,7 +270,8 @@ Element saved_list(const ChatListProps& p, const ScreenState& s) {
   std::vector<SavedItem> items = saved_items();
   if (const std::string q = fold_case(trimmed_search(s)); !q.empty()) {
     std::erase_if(items, [&](const SavedItem& item) {
-      return fold_case(item.title).find(q) == std::string::npos && fold_case(item.time).find(q) == std::string::npos &&
+      return fold_case(item.title).find(q) == std::string::npos &&
+             fold_case(item.time).find(q) == std::string::npos &&
              fold_case(item.preview).find(q) == std::string::npos;
     });
     if (items.empty()) {
@@ -472,8 +473,9 @@ Element ChatList(const ChatListProps& p) {
   }
   content.push_back(div({id("chat-list-rows")}, std::move(row_elements)));
 
-  const RowActionState actions{
-      .menu_target = s.gestures.menu_chat, .pin_limit_open = s.pin_limit_open, .archived_chats = s.archived_chats};
+  const RowActionState actions{.menu_target = s.gestures.menu_chat,
+                               .pin_limit_open = s.pin_limit_open,
+                               .archived_chats = s.archived_chats};
   const bool header = !saved && has_row(entries, s.gestures.menu_chat.read());
   auto page = [paging = s.paging](veltra::ScrollEvent& e) {
     paging.set(page_on_scroll(paging.peek(), e.scroll_top, e.client_height, e.scroll_height));

@@ -31,8 +31,8 @@ std::string display_title(const ChatListEntry& e) {
 DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const ChatListViewFlags& view,
                                const std::set<std::string>& hidden, const std::set<std::string>& archived,
                                std::uint64_t limit) {
-  return build_display_list(entries, EntryFilter{.excluded_dm_chats = &hidden, .set_aside_chats = &archived, .view = view},
-                            limit);
+  return build_display_list(
+      entries, EntryFilter{.excluded_dm_chats = &hidden, .set_aside_chats = &archived, .view = view}, limit);
 }
 
 DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter,

@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kFirstPageFailed = "Message search is temporarily unavailable.";
 constexpr const char* kNextPageFailed = "Could not load more messages. Try again.";
 
-std::string trimmed_text(const GlobalSearch& s) { return std::string(models::trim_white_space(s.text.peek())); }
+std::string trimmed_text(const GlobalSearch& s) {
+  return std::string(models::trim_white_space(s.text.peek()));
+}
 
 bool searchable(const std::string& text) {
   const std::size_t n = char_count(text);
@@ -124,9 +126,8 @@ void load_more_global_results(const GlobalSearch& s) {
   s.loading.set(true);
   s.error.set("");
   veltra::spawn_detached(
-      [s, started = Started{text, *account, s.generation.peek()}, cursor = s.cursor.peek()]() -> veltra::Task<void> {
-        return next_page(s, started, cursor);
-      });
+      [s, started = Started{text, *account, s.generation.peek()},
+       cursor = s.cursor.peek()]() -> veltra::Task<void> { return next_page(s, started, cursor); });
 }
 
 }  // namespace tavik::chat_list

@@ -6,11 +6,11 @@
 
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/groups_api/group_lists.h"
-#include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {
@@ -45,7 +45,9 @@ class GlobalSearchRunner : public api::StandInTest {
     p.open_message = [this](OpenMessageRequest r) { opened_.push_back(r); };
     return TestDom(ChatList, p);
   }
-  static void type(TestDom& dom, std::string text) { dom.input(*dom.find_by_id("chat-list-search"), std::move(text)); }
+  static void type(TestDom& dom, std::string text) {
+    dom.input(*dom.find_by_id("chat-list-search"), std::move(text));
+  }
   static void go_global(TestDom& dom) { dom.click(*dom.find_by_id("message-search-scope-1")); }
   static json searches() { return stand_in().requests("chat_api", "/v1/messages/search"); }
   // Waits for the stand-in's answer to reach the screen.
@@ -87,7 +89,8 @@ TEST_F(GlobalSearchRunner, OneRequestForTheTextAfterThePauseThenPaging) {
 
   dom.click(*dom.find_by_id("message-search-more"));
   ASSERT_TRUE(answered(dom, [&] { return dom.find_by_text("second hello").has_value(); }));
-  EXPECT_EQ(dom.find_all_by_attribute("class", "message-search-hit").size(), 2u) << "a repeated hit is added once";
+  EXPECT_EQ(dom.find_all_by_attribute("class", "message-search-hit").size(), 2u)
+      << "a repeated hit is added once";
   EXPECT_EQ(dom.text(*dom.find_by_id("message-search-more")), "Check for new messages");
 
   dom.click(*dom.find_by_text("second hello"));
@@ -96,7 +99,8 @@ TEST_F(GlobalSearchRunner, OneRequestForTheTextAfterThePauseThenPaging) {
 }
 
 TEST_F(GlobalSearchRunner, FailuresShowTheirTextAndTheButtonStartsOver) {
-  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages/search"}, {"status", 500}, {"count", 1}});
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", "/v1/messages/search"}, {"status", 500}, {"count", 1}});
   seed({{"", {{"hits", {hit(1, "first hello")}}, {"next_cursor", kCursor}}}});
   TestDom dom = mount();
   type(dom, "hello");
@@ -110,12 +114,14 @@ TEST_F(GlobalSearchRunner, FailuresShowTheirTextAndTheButtonStartsOver) {
   ASSERT_TRUE(answered(dom, [&] { return dom.find_by_text("first hello").has_value(); }));
   EXPECT_FALSE(dom.find_by_id("message-search-error"));
 
-  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages/search"}, {"status", 500}, {"count", 1}});
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", "/v1/messages/search"}, {"status", 500}, {"count", 1}});
   dom.click(*dom.find_by_id("message-search-more"));
   ASSERT_TRUE(answered(dom, [&] { return dom.find_by_id("message-search-error").has_value(); }));
   EXPECT_EQ(dom.text(*dom.find_by_id("message-search-error")), "Could not load more messages. Try again.");
   EXPECT_TRUE(dom.find_by_text("first hello")) << "the hits stay";
-  EXPECT_EQ(dom.text(*dom.find_by_id("message-search-more")), "Load more messages") << "and so does the cursor";
+  EXPECT_EQ(dom.text(*dom.find_by_id("message-search-more")), "Load more messages")
+      << "and so does the cursor";
 }
 
 TEST_F(GlobalSearchRunner, AScopeSwitchDuringLoadingDropsTheReply) {

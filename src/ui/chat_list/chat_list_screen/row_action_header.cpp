@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "src/ui/chat_list/chat_list_screen/row_actions.h"
-#include "veltra/vdom/callback.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "veltra/vdom/callback.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {
@@ -91,29 +91,32 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
 
   std::vector<Element> buttons;
   if (pinned || entry.id == kSelfNotesEntryId) {
-    buttons.push_back(action_button("row-action-up", kUpIcon, "", "cursor: pointer;",
-                                    [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, true); }));
-    buttons.push_back(action_button("row-action-down", kDownIcon, "", "cursor: pointer;",
-                                    [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, false); }));
+    buttons.push_back(
+        action_button("row-action-up", kUpIcon, "", "cursor: pointer;",
+                      [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, true); }));
+    buttons.push_back(
+        action_button("row-action-down", kDownIcon, "", "cursor: pointer;",
+                      [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, false); }));
   }
-  buttons.push_back(action_button(
-      "row-action-pin", kPinIcon, pinned ? "Unpin" : "Pin",
-      is_archived ? "cursor: not-allowed; opacity: 0.4;" : "cursor: pointer; opacity: 1;",
-      [s, entry, is_archived, count = inputs.pinned_count, close] {
-        switch (toggle_pin(entry.id, entry.pinned_by_default, is_archived, count)) {
-          case PinOutcome::Unchanged:
-            return;
-          case PinOutcome::LimitReached:
-            s.pin_limit_open.set(true);
-            break;
-          case PinOutcome::Pinned:
-          case PinOutcome::Unpinned:
-            break;
-        }
-        close();
-      }));
-  buttons.push_back(action_button("row-action-archive", kArchiveIcon, is_archived ? "Unarchive" : "Auto Archive",
-                                  "cursor: pointer;", [s, id = entry.id, close] {
+  buttons.push_back(
+      action_button("row-action-pin", kPinIcon, pinned ? "Unpin" : "Pin",
+                    is_archived ? "cursor: not-allowed; opacity: 0.4;" : "cursor: pointer; opacity: 1;",
+                    [s, entry, is_archived, count = inputs.pinned_count, close] {
+                      switch (toggle_pin(entry.id, entry.pinned_by_default, is_archived, count)) {
+                        case PinOutcome::Unchanged:
+                          return;
+                        case PinOutcome::LimitReached:
+                          s.pin_limit_open.set(true);
+                          break;
+                        case PinOutcome::Pinned:
+                        case PinOutcome::Unpinned:
+                          break;
+                      }
+                      close();
+                    }));
+  buttons.push_back(action_button("row-action-archive", kArchiveIcon,
+                                  is_archived ? "Unarchive" : "Auto Archive", "cursor: pointer;",
+                                  [s, id = entry.id, close] {
                                     s.archived_chats.set(toggle_archive(id, s.archived_chats.peek()));
                                     close();
                                   }));
@@ -134,11 +137,13 @@ Element pin_limit_dialog(const veltra::Signal<bool>& open) {
   using namespace veltra::html;
   if (!open.read()) return veltra::empty();
   auto close = [open] { open.set(false); };
-  return div({id("pin-limit-dialog"), style(kOverlay), on_click(close)},
-             div({style(kCard), on_click([] {}, Propagation::Stop)}, div({style(kCardTitle)}, "Pin limit reached"),
-                 div({style(kCardText)},
-                     fmt::format("You can pin up to {} chats. Unpin one first, then pin this chat.", kChatPinCap)),
-                 button({id("pin-limit-ok"), type("button"), style(kOk), on_click(close, Propagation::Stop)}, "OK")));
+  return div(
+      {id("pin-limit-dialog"), style(kOverlay), on_click(close)},
+      div({style(kCard), on_click([] {}, Propagation::Stop)}, div({style(kCardTitle)}, "Pin limit reached"),
+          div({style(kCardText)},
+              fmt::format("You can pin up to {} chats. Unpin one first, then pin this chat.", kChatPinCap)),
+          button({id("pin-limit-ok"), type("button"), style(kOk), on_click(close, Propagation::Stop)},
+                 "OK")));
 }
 
 }  // namespace tavik::chat_list

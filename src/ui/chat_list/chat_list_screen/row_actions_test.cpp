@@ -76,7 +76,8 @@ TEST_F(RowActions, TheCapCountsPinnedChatsButSelfAndArchivedOnes) {
   EXPECT_TRUE(PIN_OVERRIDES.peek().at("a"));
   EXPECT_EQ(toggle_pin("a", false, false, 5), PinOutcome::Unpinned) << "unpin works at the cap";
   EXPECT_FALSE(load_pin_overrides().at("a"));
-  ASSERT_TRUE(veltra::testing::run_until([] { return flag_bodies("a").size() == 1 && flag_bodies("e").size() == 1; }));
+  ASSERT_TRUE(veltra::testing::run_until(
+      [] { return flag_bodies("a").size() == 1 && flag_bodies("e").size() == 1; }));
   EXPECT_EQ(flag_bodies("e")[0], (json{{"pinned", true}}));
   EXPECT_EQ(flag_bodies("a")[0], (json{{"pinned", false}}));
   EXPECT_TRUE(flag_bodies("f").empty());
@@ -99,11 +100,11 @@ TEST_F(RowActions, MovesCompleteTheOrderFirstAndAlwaysSave) {
     bool up;
     std::vector<std::string> saved;
   } cases[] = {
-      {{"a", "b"}, {"a", "b", "self"}, "a", true, {"a", "b", "self"}},     // the top: only completed
-      {{"a", "b"}, {"a", "b"}, "a", false, {"b", "a"}},                    //
-      {{"a", "b"}, {"a", "b", "c"}, "c", false, {"a", "b", "c"}},          // the end stays
-      {{"a"}, {"a"}, "x", false, {"a", "x"}},                              // missing: appended
-      {{"a"}, {"a"}, "x", true, {"x", "a"}},                               // missing: in front
+      {{"a", "b"}, {"a", "b", "self"}, "a", true, {"a", "b", "self"}},  // the top: only completed
+      {{"a", "b"}, {"a", "b"}, "a", false, {"b", "a"}},                 //
+      {{"a", "b"}, {"a", "b", "c"}, "c", false, {"a", "b", "c"}},       // the end stays
+      {{"a"}, {"a"}, "x", false, {"a", "x"}},                           // missing: appended
+      {{"a"}, {"a"}, "x", true, {"x", "a"}},                            // missing: in front
       {{}, {"self", "b"}, "b", true, {"b", "self"}},
   };
   for (const auto& c : cases) {
@@ -139,7 +140,8 @@ TEST_F(RowActions, ReportsAGroupAsAGroupAndADirectChatByItsNewestIncomingMessage
 
   report_chat(direct);
   EXPECT_EQ(ui_flags::REPORT_RESULT.peek(),
-            (ui_flags::ReportResult{no_id, "We couldn\u2019t identify this account yet. Reopen the chat and try again."}));
+            (ui_flags::ReportResult{
+                no_id, "We couldn\u2019t identify this account yet. Reopen the chat and try again."}));
 
   chat_open::remember_dm_peer_account_number(dm, 9);
   wire::ChatMessage mine;
@@ -161,7 +163,8 @@ TEST_F(RowActions, ReportsAGroupAsAGroupAndADirectChatByItsNewestIncomingMessage
   chat_local::save_chat_messages_local(dm, {mine, theirs});
   report_chat(direct);
   report_chat(entry("g1", "Garden", true));
-  ASSERT_TRUE(veltra::testing::run_until([] { return stand_in().requests("accounts", kReportsPath).size() == 2; }));
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return stand_in().requests("accounts", kReportsPath).size() == 2; }));
   std::vector<wire::ReportSubmitRequest> sent;
   for (const json& r : stand_in().requests("accounts", kReportsPath)) {
     sent.push_back(api::testing::recorded_body<wire::ReportSubmitRequest>(r));

@@ -11,7 +11,8 @@ namespace {
 
 using veltra::Element;
 
-constexpr const char* kArea = "position: relative; display: flex; align-items: center; gap: 8px; padding: 8px 12px;";
+constexpr const char* kArea =
+    "position: relative; display: flex; align-items: center; gap: 8px; padding: 8px 12px;";
 constexpr const char* kBox =
     "flex: 1; display: flex; align-items: center; background: var(--tc-bg-secondary); border-radius: 10px; "
     "padding: 8px 12px; gap: 6px;";
@@ -21,11 +22,14 @@ constexpr const char* kInput =
 constexpr const char* kFilterBackdrop =
     "position: fixed; top: 0; left: 0; right: 0; bottom: 0; background: rgba(0,0,0,0.3); z-index: 199;";
 constexpr const char* kFilterCard =
-    "position: absolute; right: 12px; top: 44px; z-index: 200; background: var(--tc-bg-primary); border-radius: "
-    "14px; box-shadow: 0 8px 30px rgba(0,0,0,0.18); min-width: 260px; max-width: calc(100vw - 24px); overflow: "
+    "position: absolute; right: 12px; top: 44px; z-index: 200; background: var(--tc-bg-primary); "
+    "border-radius: "
+    "14px; box-shadow: 0 8px 30px rgba(0,0,0,0.18); min-width: 260px; max-width: calc(100vw - 24px); "
+    "overflow: "
     "hidden; border: 1px solid var(--tc-separator);";
 constexpr const char* kFilterHeading =
-    "padding: 12px 16px 6px; font-size: 12px; font-weight: 700; text-transform: uppercase; letter-spacing: 0.4px; "
+    "padding: 12px 16px 6px; font-size: 12px; font-weight: 700; text-transform: uppercase; letter-spacing: "
+    "0.4px; "
     "color: var(--tc-text-secondary);";
 constexpr const char* kFilterItem =
     "display: flex; align-items: center; gap: 12px; padding: 12px 16px; font-size: 15px; cursor: pointer; "
@@ -38,7 +42,8 @@ constexpr const char* kChip =
 constexpr const char* kChipClear =
     "width: 26px; height: 26px; border-radius: 50%; border: none; background: transparent; cursor: pointer; "
     "color: var(--tc-text-secondary);";
-constexpr const char* kTabs = "display: flex; overflow-x: auto; border-bottom: 0.5px solid var(--tc-separator);";
+constexpr const char* kTabs =
+    "display: flex; overflow-x: auto; border-bottom: 0.5px solid var(--tc-separator);";
 
 constexpr const char* kSearchIcon =
     "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999\" stroke-width=\"2\">"
@@ -154,18 +159,18 @@ Element search_area(const SearchState& s) {
   };
   const bool filtering = filter.kind != UserFilterKind::None;
   std::vector<Element> parts;
-  parts.push_back(div(
-      {style(kArea)},
-      div({style(kBox)}, std::move(icon),
-          input({id("chat-list-search"), type("text"), maxlength(std::to_string(kSearchMaxChars)),
-                 style(kInput), placeholder(placeholder_for(filter)), readonly(le),
-                 value(filtering ? filter.username : text), on_input(std::move(typed))})),
-      span({id("filter-button"),
-            style(std::string("width: 24px; height: 24px; display: flex; cursor: pointer; color: ") +
-                  (filtering ? "var(--tc-accent);" : "#666;")),
-            dangerous_inner_html(kFilterIcon),
-            on_click([open = s.filter_menu_open] { open.set(!open.peek()); })}),
-      filter_menu(s)));
+  parts.push_back(
+      div({style(kArea)},
+          div({style(kBox)}, std::move(icon),
+              input({id("chat-list-search"), type("text"), maxlength(std::to_string(kSearchMaxChars)),
+                     style(kInput), placeholder(placeholder_for(filter)), readonly(le),
+                     value(filtering ? filter.username : text), on_input(std::move(typed))})),
+          span({id("filter-button"),
+                style(std::string("width: 24px; height: 24px; display: flex; cursor: pointer; color: ") +
+                      (filtering ? "var(--tc-accent);" : "#666;")),
+                dangerous_inner_html(kFilterIcon),
+                on_click([open = s.filter_menu_open] { open.set(!open.peek()); })}),
+          filter_menu(s)));
   parts.push_back(filter_chip(s));
   return div({id("chat-list-search-area")}, std::move(parts));
 }
@@ -175,14 +180,16 @@ Element scope_tabs(const SearchState& s) {
   if (s.global.text.read().empty()) return veltra::empty();
   const SearchScope current = s.global.scope.read();
   std::vector<Element> tabs;
-  for (auto [scope, label] : {std::pair{SearchScope::OwnChats, "Your chats"}, std::pair{SearchScope::Global, "Global"}}) {
+  for (auto [scope, label] :
+       {std::pair{SearchScope::OwnChats, "Your chats"}, std::pair{SearchScope::Global, "Global"}}) {
     const bool on = scope == current;
     const std::string tab_key = "message-search-scope-" + std::to_string(static_cast<int>(scope));
     tabs.push_back(div(
         {key(tab_key), id(tab_key),
          style(std::string("padding: 8px 14px; font-size: 13px; white-space: nowrap; cursor: pointer; ") +
                (on ? "font-weight: 600; color: var(--tc-accent); border-bottom: 2px solid var(--tc-accent);"
-                   : "font-weight: 400; color: var(--tc-text-secondary); border-bottom: 2px solid transparent;")),
+                   : "font-weight: 400; color: var(--tc-text-secondary); border-bottom: 2px solid "
+                     "transparent;")),
          on_click([s, scope] {
            s.global.scope.set(scope);
            if (scope == SearchScope::Global) s.user_filter.set({});

@@ -12,7 +12,9 @@ namespace tavik::chat_list {
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 bool tag_passes(const ChatListEntry& e, std::string_view tag) {
   if (tag == kAllTags) return true;

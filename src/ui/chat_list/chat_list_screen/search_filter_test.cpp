@@ -67,12 +67,12 @@ TEST_F(SearchFilter, TextTagAndViewTests) {
       {"main list: set aside only while unread", {}, {"d2", "g1"}},
       {"preview alone matches, full lower case", {.query = "ärger"}, {"d2"}},
       {"a run of spaces", {.query = "  ", .view = {.unread = false}}, {}},
-      {"No Tag: untagged, or a tag named so",
-       {.selected_tag = "No Tag", .view = {.archived = true}},
-       {"d2"}},
+      {"No Tag: untagged, or a tag named so", {.selected_tag = "No Tag", .view = {.archived = true}}, {"d2"}},
       {"exact tag", {.selected_tag = "Work", .view = {.archived = true}}, {"d1"}},
       {"tag case matters", {.selected_tag = "work", .view = {.archived = true}}, {}},
-      {"excluded only wins over unread", {.view = {.archived = false, .blocked = true, .unread = true}}, {"d3"}},
+      {"excluded only wins over unread",
+       {.view = {.archived = false, .blocked = true, .unread = true}},
+       {"d3"}},
       {"set aside only", {.view = {.archived = true}}, {"d1", "d2"}},
       {"unread leaves out the excluded", {.view = {.unread = true}}, {"d2"}},
   };
@@ -92,12 +92,9 @@ TEST_F(SearchFilter, FromAndMentionFilters) {
     bool bo;
     bool blank;
   } cases[] = {
-      {{UserFilterKind::From, "  Bo "}, true, false},
-      {{UserFilterKind::From, "   "}, true, true},
-      {{UserFilterKind::Mention, "@@Ann"}, true, false},
-      {{UserFilterKind::Mention, "ann"}, true, false},
-      {{UserFilterKind::Mention, "@@"}, true, true},
-      {{UserFilterKind::Mention, "bobby"}, false, false},
+      {{UserFilterKind::From, "  Bo "}, true, false},    {{UserFilterKind::From, "   "}, true, true},
+      {{UserFilterKind::Mention, "@@Ann"}, true, false}, {{UserFilterKind::Mention, "ann"}, true, false},
+      {{UserFilterKind::Mention, "@@"}, true, true},     {{UserFilterKind::Mention, "bobby"}, false, false},
       {{UserFilterKind::None, "zzz"}, true, true},
   };
   for (const auto& c : cases) {
@@ -114,9 +111,9 @@ TEST_F(SearchFilter, ReplyFilterLabelsSendersAsTheChatKnowsThem) {
   // A direct chat: an unnamed incoming message is the peer's.
   chat_local::save_chat_messages_local("dm", {message(1, false), message(2, true, "1")});
   // A group: unnamed incoming messages carry no label; named ones theirs.
-  chat_local::save_chat_messages_local("g", {message(1, false), message(2, false, "1"), message(3, true),
-                                             message(4, false, "3"), message(5, false, {}, "Zed"),
-                                             message(6, true, "5")});
+  chat_local::save_chat_messages_local(
+      "g", {message(1, false), message(2, false, "1"), message(3, true), message(4, false, "3"),
+            message(5, false, {}, "Zed"), message(6, true, "5")});
   const ChatListEntry dm = entry("dm", "Ann Lee");
   const ChatListEntry group = entry("g", "Garden", "", 0, true);
   const ChatListEntry none = entry("empty", "Ann");
@@ -125,8 +122,8 @@ TEST_F(SearchFilter, ReplyFilterLabelsSendersAsTheChatKnowsThem) {
     const ChatListEntry& e;
     bool matches;
   } cases[] = {
-      {"@ann", dm, true},    {"lee", dm, true},     {"garden", group, false}, {"myself", group, true},
-      {"zed", group, true},  {"ann", none, false},  {"@@", none, true},       {"zed", dm, false},
+      {"@ann", dm, true},   {"lee", dm, true},    {"garden", group, false}, {"myself", group, true},
+      {"zed", group, true}, {"ann", none, false}, {"@@", none, true},       {"zed", dm, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(user_filter_matches(c.e, {UserFilterKind::ReplyTo, c.name}), c.matches)

@@ -32,13 +32,16 @@ constexpr const char* kColumn =
     "flex: 1; min-width: 0; padding-bottom: 10px; border-bottom: 0.5px solid var(--tc-separator);";
 constexpr const char* kTopLine =
     "display: flex; align-items: center; justify-content: space-between; gap: 8px; min-width: 0;";
-constexpr const char* kTitle = "font-size: 15px; font-weight: 700; color: var(--tc-text-primary); min-width: 0;";
+constexpr const char* kTitle =
+    "font-size: 15px; font-weight: 700; color: var(--tc-text-primary); min-width: 0;";
 constexpr const char* kTime = "font-size: 12px; color: var(--tc-text-secondary); flex-shrink: 0;";
 constexpr const char* kPreview =
-    "font-size: 14px; line-height: 1.35; color: var(--tc-text-primary); margin-top: 5px; display: -webkit-box; "
+    "font-size: 14px; line-height: 1.35; color: var(--tc-text-primary); margin-top: 5px; display: "
+    "-webkit-box; "
     "-webkit-line-clamp: 2; -webkit-box-orient: vertical; overflow: hidden; overflow-wrap: anywhere;";
 constexpr const char* kButton =
-    "display: block; width: calc(100% - 32px); margin: 8px 16px 14px; padding: 10px 12px; border-radius: 10px; "
+    "display: block; width: calc(100% - 32px); margin: 8px 16px 14px; padding: 10px 12px; border-radius: "
+    "10px; "
     "border: 1px solid var(--tc-separator); background: var(--tc-bg-secondary); color: var(--tc-accent); "
     "font-size: 14px; font-weight: 700; ";
 
@@ -113,7 +116,10 @@ Element OwnMessageSearchResults(const OwnMessageSearchResultsProps& p) {
   for (const OwnSearchHit& hit : p.hits) {
     std::string title = hit.group ? hit.chat_title + "  #" + hit.channel_name : hit.chat_title;
     auto tap = [on_open = p.on_open, hit] {
-      on_open({.chat_id = hit.chat_id, .title = hit.channel_name, .group = hit.group, .message_id = hit.message_id});
+      on_open({.chat_id = hit.chat_id,
+               .title = hit.channel_name,
+               .group = hit.group,
+               .message_id = hit.message_id});
     };
     parts.push_back(hit_row("own-message-search-" + hit.chat_id + "-" + std::to_string(hit.message_id),
                             {.name = hit.avatar_name, .size = 44, .is_group = hit.is_group}, std::move(title),
@@ -138,7 +144,8 @@ Element GlobalMessageSearchResults(const GlobalMessageSearchResultsProps& p) {
   for (const api::GlobalMessageSearchHit& hit : p.hits) {
     const std::string author = hit_author_label(hit);
     auto tap = [on_open = p.on_open, target = hit_target(hit), revision = hit.searchability_revision] {
-      if (target.group) groups_api::remember_searchable_group(target.group->first, target.group->second, revision);
+      if (target.group)
+        groups_api::remember_searchable_group(target.group->first, target.group->second, revision);
       on_open(target);
     };
     parts.push_back(hit_row("global-search-" + hit.channel_id + "-" + std::to_string(hit.message_id),
@@ -148,13 +155,16 @@ Element GlobalMessageSearchResults(const GlobalMessageSearchResultsProps& p) {
                              .size = 44},
                             hit_title_line(hit), hit_time(hit), hit_preview(hit), std::move(tap)));
   }
-  const char* label = p.loading ? "Loading\u2026" : p.next_cursor ? "Load more messages" : "Check for new messages";
-  std::string button_style = std::string(kButton) + (p.loading ? "cursor: default; opacity: 0.65;" : "cursor: pointer; opacity: 1;");
+  const char* label = p.loading       ? "Loading\u2026"
+                      : p.next_cursor ? "Load more messages"
+                                      : "Check for new messages";
+  std::string button_style =
+      std::string(kButton) + (p.loading ? "cursor: default; opacity: 0.65;" : "cursor: pointer; opacity: 1;");
   auto more = [on_more = p.on_more, loading = p.loading] {
     if (!loading) on_more();
   };
-  parts.push_back(button({id("message-search-more"), type("button"), disabled(p.loading), style(std::move(button_style)),
-                          on_click(std::move(more))},
+  parts.push_back(button({id("message-search-more"), type("button"), disabled(p.loading),
+                          style(std::move(button_style)), on_click(std::move(more))},
                          label));
   return div({id("message-search-global"), style(kWrapper)}, std::move(parts));
 }

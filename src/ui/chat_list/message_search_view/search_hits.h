@@ -18,7 +18,7 @@ namespace tavik::chat_list {
 // What a tap on a hit hands to the chat list.
 struct SearchHitTarget {
   std::string chat_id{};
-  std::string title{};  // the label the chat opens with
+  std::string title{};                                         // the label the chat opens with
   std::optional<std::pair<std::string, std::string>> group{};  // (group id, group name)
   std::int64_t message_id = 0;
   bool operator==(const SearchHitTarget&) const = default;

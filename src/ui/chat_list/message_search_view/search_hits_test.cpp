@@ -43,19 +43,33 @@ TEST_F(SearchHits, DerivedTextsOfAGlobalHit) {
   };
   using H = api::GlobalMessageSearchHit;
   EXPECT_EQ(hit_author_label(hit()), "Nine");
-  EXPECT_EQ(hit_author_label(with([](H& h) { h.author_display_name = "  "; h.author_username = " @@ann"; })), "@ann");
-  EXPECT_EQ(hit_author_label(with([](H& h) { h.author_display_name = ""; h.author_username = ""; })),
+  EXPECT_EQ(hit_author_label(with([](H& h) {
+              h.author_display_name = "  ";
+              h.author_username = " @@ann";
+            })),
+            "@ann");
+  EXPECT_EQ(hit_author_label(with([](H& h) {
+              h.author_display_name = "";
+              h.author_username = "";
+            })),
             "tavikaccountid9");
   EXPECT_EQ(hit_title_line(hit()), "Team  #general");
   EXPECT_EQ(hit_title_line(with([](H& h) { h.channel_name = "welcome-lobby"; })), "Team  #Welcome Lobby");
   EXPECT_EQ(hit_title_line(with([](H& h) { h.group_name = "   "; })), "general");
   EXPECT_EQ(hit_title_line(with([](H& h) { h.channel_name = ""; })), "Team");
-  EXPECT_EQ(hit_preview(with([](H& h) { h.body = "  "; h.kind = " image "; })), "image");
+  EXPECT_EQ(hit_preview(with([](H& h) {
+              h.body = "  ";
+              h.kind = " image ";
+            })),
+            "image");
   EXPECT_EQ(hit_time(with([](H& h) { h.ts_ms = 0; })), "");
   EXPECT_EQ(hit_time(hit()), device_time::format_time_ago(1'700'000'000));
 
   EXPECT_EQ(hit_target(hit()), (SearchHitTarget{"c1", "general", std::pair{"g1", "Team"}, 1}));
-  EXPECT_EQ(hit_target(with([](H& h) { h.group_id = "  "; h.channel_name = " "; })),
+  EXPECT_EQ(hit_target(with([](H& h) {
+              h.group_id = "  ";
+              h.channel_name = " ";
+            })),
             (SearchHitTarget{"c1", "Team", std::nullopt, 1}));
   EXPECT_EQ(hit_target(with([](H& h) { h.group_id.reset(); })).group, std::nullopt);
 }
@@ -83,12 +97,20 @@ TEST_F(SearchHits, WhatTheGlobalResultsShowInEachState) {
        {.query = "  ab  ", .hits = {hit()}, .error = "boom!", .loading = true},
        {"Type at least 3 characters to search messages."},
        {"Messages", "boom!", "hello there", "Loading\u2026"}},
-      {"three accented characters", {.query = "äöü"}, {"Messages", "No messages found.", "Check for new messages"}, {}},
+      {"three accented characters",
+       {.query = "äöü"},
+       {"Messages", "No messages found.", "Check for new messages"},
+       {}},
       {"error above hits",
-       {.query = "abc", .hits = {hit()}, .error = "Could not load more messages. Try again.", .next_cursor = "2.x"},
+       {.query = "abc",
+        .hits = {hit()},
+        .error = "Could not load more messages. Try again.",
+        .next_cursor = "2.x"},
        {"Messages", "Could not load more messages. Try again.", "hello there", "Load more messages"},
        {}},
-      {"loading with hits", {.query = "abc", .hits = {hit()}, .loading = true}, {"hello there", "Loading\u2026"},
+      {"loading with hits",
+       {.query = "abc", .hits = {hit()}, .loading = true},
+       {"hello there", "Loading\u2026"},
        {"Searching\u2026", "No messages found."}},
       {"loading without hits", {.query = "abc", .loading = true}, {"Searching\u2026", "Loading\u2026"}, {}},
   };

@@ -26,8 +26,8 @@ bool valid_utf8(std::string_view text) {
 std::string fold_case(std::string_view text) {
   // The common case needs no allocation by GLib.
   if (plain_ascii(text) || !valid_utf8(text)) return models::ascii_lower(text);
-  std::unique_ptr<gchar, decltype(&g_free)> lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())),
-                                                  g_free);
+  std::unique_ptr<gchar, decltype(&g_free)> lower(
+      g_utf8_strdown(text.data(), static_cast<gssize>(text.size())), g_free);
   return lower ? std::string(lower.get()) : models::ascii_lower(text);
 }
 
