@@ -421,6 +421,12 @@ Element ChatList(const ChatListProps& p) {
   const auto corpus = veltra::use_memo([rows, own_search_on] {
     return own_search_on.read() ? build_own_search_corpus(rows.read()) : OwnSearchCorpus{};
   });
+  // Likewise the reply filter reads the cached messages once, not per letter.
+  const auto reply_filter_on =
+      veltra::use_memo([f = s.search.user_filter] { return f.read().kind == UserFilterKind::ReplyTo; });
+  const auto reply_labels = veltra::use_memo([rows, reply_filter_on] {
+    return reply_filter_on.read() ? build_reply_labels(rows.read()) : ReplyLabels{};
+  });
 
   // The saved view fetches the saved messages each time it opens.
   veltra::use_effect([saved = s.saved_view] {
@@ -452,7 +458,8 @@ Element ChatList(const ChatListProps& p) {
                                                .excluded_dm_chats = &hidden,
                                                .set_aside_chats = &archived,
                                                .view = view,
-                                               .user = s.search.user_filter.read()},
+                                               .user = s.search.user_filter.read(),
+                                               .reply_labels = &reply_labels.read()},
                                               s.paging.read().limit);
 
   const bool saved = s.saved_view.read();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
@@ -22,9 +23,11 @@ bool tag_passes(const ChatListEntry& e, std::string_view tag) {
   return std::ranges::find(e.tags, tag) != e.tags.end();
 }
 
-bool replies_to(const ChatListEntry& e, const std::string& name) {
+// The labels of the messages replied to, lower-cased; none without cached
+// messages.
+std::optional<std::vector<std::string>> replied_labels(const ChatListEntry& e) {
   const auto messages = chat_local::load_cached_chat_messages(e.id);
-  if (!messages) return false;
+  if (!messages) return std::nullopt;
   std::string own;  // read once, only when an outgoing message needs it
   std::multimap<std::string, std::string> labels;
   for (const wire::ChatMessage& m : *messages) {
@@ -39,14 +42,17 @@ bool replies_to(const ChatListEntry& e, const std::string& name) {
     }
     labels.emplace(std::to_string(m.id()), fold_case(label));
   }
+  std::vector<std::string> replied;
   for (const wire::ChatMessage& m : *messages) {
     if (!m.has_reply_to()) continue;
     const auto [from, to] = labels.equal_range(m.reply_to());
-    for (auto it = from; it != to; ++it) {
-      if (contains(it->second, name)) return true;
-    }
+    for (auto it = from; it != to; ++it) replied.push_back(it->second);
   }
-  return false;
+  return replied;
+}
+
+bool any_contains(const std::vector<std::string>& labels, std::string_view name) {
+  return std::ranges::any_of(labels, [&](const std::string& l) { return contains(l, name); });
 }
 
 }  // namespace
@@ -59,7 +65,15 @@ std::string user_filter_name(const UserFilter& filter) {
   return fold_case(name);
 }
 
-bool user_filter_matches(const ChatListEntry& entry, const UserFilter& filter) {
+ReplyLabels build_reply_labels(const std::vector<ChatListEntry>& entries) {
+  ReplyLabels out;
+  for (const ChatListEntry& e : entries) {
+    if (auto labels = replied_labels(e); labels && !labels->empty()) out[e.id] = std::move(*labels);
+  }
+  return out;
+}
+
+bool user_filter_matches(const ChatListEntry& entry, const UserFilter& filter, const ReplyLabels* replies) {
   if (filter.kind == UserFilterKind::None) return true;
   const std::string name = user_filter_name(filter);
   if (name.empty()) return true;
@@ -68,8 +82,14 @@ bool user_filter_matches(const ChatListEntry& entry, const UserFilter& filter) {
       return contains(fold_case(entry.title), name);
     case UserFilterKind::Mention:
       return contains(fold_case(entry.preview), "@" + name);
-    case UserFilterKind::ReplyTo:
-      return replies_to(entry, name);
+    case UserFilterKind::ReplyTo: {
+      if (replies) {
+        const auto found = replies->find(entry.id);
+        return found != replies->end() && any_contains(found->second, name);
+      }
+      const auto labels = replied_labels(entry);
+      return labels && any_contains(*labels, name);
+    }
     case UserFilterKind::None:
       break;
   }
@@ -86,7 +106,7 @@ std::vector<const ChatListEntry*> chat_list_entry_filter(const std::vector<ChatL
     }
     if (!tag_passes(e, filter.selected_tag)) continue;
     if (!kept_in_view(e, filter.view, *filter.excluded_dm_chats, *filter.set_aside_chats)) continue;
-    if (!user_filter_matches(e, filter.user)) continue;
+    if (!user_filter_matches(e, filter.user, filter.reply_labels)) continue;
     kept.push_back(&e);
   }
   return kept;

@@ -4,6 +4,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -26,7 +27,15 @@ struct UserFilter {
 // replies also without its leading "@"s.
 std::string user_filter_name(const UserFilter& filter);
 
-bool user_filter_matches(const ChatListEntry& entry, const UserFilter& filter);
+// Per chat: the lower-cased sender labels of the cached messages that its
+// cached messages reply to. A reply filter built over it decodes no cached
+// list per keystroke.
+using ReplyLabels = std::map<std::string, std::vector<std::string>, std::less<>>;
+ReplyLabels build_reply_labels(const std::vector<ChatListEntry>& entries);
+
+// Without `replies` a reply filter reads the chat's cached messages.
+bool user_filter_matches(const ChatListEntry& entry, const UserFilter& filter,
+                         const ReplyLabels* replies = nullptr);
 
 inline constexpr std::string_view kAllTags = "All";
 inline constexpr std::string_view kNoTag = "No Tag";
@@ -38,6 +47,7 @@ struct EntryFilter {
   const std::set<std::string>* set_aside_chats = nullptr;
   ChatListViewFlags view{};  // blocked = excluded only, archived = set aside only
   UserFilter user{};
+  const ReplyLabels* reply_labels = nullptr;  // see user_filter_matches
 };
 
 // The entries that pass every test, in their order.

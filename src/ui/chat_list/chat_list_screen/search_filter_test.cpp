@@ -125,9 +125,12 @@ TEST_F(SearchFilter, ReplyFilterLabelsSendersAsTheChatKnowsThem) {
       {"@ann", dm, true},   {"lee", dm, true},    {"garden", group, false}, {"myself", group, true},
       {"zed", group, true}, {"ann", none, false}, {"@@", none, true},       {"zed", dm, false},
   };
+  const ReplyLabels labels = build_reply_labels({dm, group, none});
   for (const auto& c : cases) {
     EXPECT_EQ(user_filter_matches(c.e, {UserFilterKind::ReplyTo, c.name}), c.matches)
         << c.name << " in " << c.e.id;
+    EXPECT_EQ(user_filter_matches(c.e, {UserFilterKind::ReplyTo, c.name}, &labels), c.matches)
+        << c.name << " in " << c.e.id << ", labels read once";
   }
 }
 
