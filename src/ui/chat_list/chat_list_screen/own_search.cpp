@@ -19,7 +19,8 @@ void add_chat(OwnSearchCorpus& corpus, const OwnSearchHit& base) {
     hit.preview = body_markers::chat_preview_text(m.text());
     hit.message_id = m.has_server_message_id() ? m.server_message_id() : static_cast<std::int64_t>(m.id());
     hit.time = m.sent_at_ts();
-    corpus.items.push_back({std::move(hit), fold_case(m.text())});
+    corpus.hits.push_back(std::move(hit));
+    corpus.folded.push_back(fold_case(m.text()));
   }
 }
 
@@ -50,8 +51,8 @@ OwnSearchCorpus build_own_search_corpus(const std::vector<ChatListEntry>& entrie
 std::vector<OwnSearchHit> own_chats_search(const OwnSearchCorpus& corpus, std::string_view query) {
   std::vector<OwnSearchHit> hits;
   if (query.empty()) return hits;
-  for (const OwnSearchCorpus::Item& item : corpus.items) {
-    if (item.folded.find(query) != std::string::npos) hits.push_back(item.hit);
+  for (std::size_t i = 0; i < corpus.folded.size(); ++i) {
+    if (corpus.folded[i].find(query) != std::string::npos) hits.push_back(corpus.hits[i]);
   }
   return hits;
 }

@@ -13,11 +13,10 @@
 namespace tavik::chat_list {
 
 struct OwnSearchCorpus {
-  struct Item {
-    OwnSearchHit hit{};
-    std::string folded{};  // the message text, lower-cased
-  };
-  std::vector<Item> items{};  // in the order they are searched
+  // Side by side, in the order they are searched: each message text
+  // lower-cased, and its hit. The texts sit apart so a scan reads only them.
+  std::vector<std::string> folded{};
+  std::vector<OwnSearchHit> hits{};
 };
 
 // Every cached message with text: a group's cached channels, each direct
