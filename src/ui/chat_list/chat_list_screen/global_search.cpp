@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -102,12 +103,18 @@ void reset_global_search(const GlobalSearch& s) {
 }
 
 void use_global_search_runner(const GlobalSearch& search) {
-  veltra::use_effect([s = search] {
+  // The account, re-read when the session changes; a renewal of the same
+  // account's session gives an equal value and restarts nothing.
+  const auto signed_in = veltra::use_memo([] {
+    (void)models::session_epoch();
+    return identity::signed_in_account_id();
+  });
+  veltra::use_effect([s = search, signed_in] {
     // What the runner follows; the rest it only peeks.
     const std::string text(models::trim_white_space(s.text.read()));
     const SearchScope scope = s.scope.read();
     const bool le = le_mode::is_le_mode_active();
-    const auto account = identity::signed_in_account_id();
+    const auto account = signed_in.read();
     reset_global_search(s);
     if (scope != SearchScope::Global || le || !account || !searchable(text)) return;
     s.loading.set(true);
