@@ -35,7 +35,9 @@ struct Started {
   std::uint64_t generation = 0;
 };
 
+// The next page runs on after the screen has gone; its state goes with it.
 bool still_current(const GlobalSearch& s, const Started& started) {
+  if (!s.generation.alive()) return false;
   return s.generation.peek() == started.generation && !le_mode::is_le_mode_active() &&
          identity::signed_in_account_id() == started.account && trimmed_text(s) == started.text &&
          s.scope.peek() == SearchScope::Global;

@@ -98,6 +98,25 @@ TEST_F(GlobalSearchRunner, OneRequestForTheTextAfterThePauseThenPaging) {
   EXPECT_EQ(opened_[0], (OpenMessageRequest{"c1", "general", std::pair{"g1", "Team"}, 2}));
 }
 
+TEST_F(GlobalSearchRunner, ANextPageThatOutlivesTheScreenIsDropped) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/messages/search"},
+                        {"action", "delay"},
+                        {"delay_ms", 200},
+                        {"count", 2}});
+  seed({{"", {{"hits", {hit(1, "first hello")}}, {"next_cursor", kCursor}}}});
+  {
+    TestDom dom = mount();
+    type(dom, "hello");
+    go_global(dom);
+    dom.advance(250);
+    ASSERT_TRUE(answered(dom, [&] { return dom.find_by_text("first hello").has_value(); }));
+    dom.click(*dom.find_by_id("message-search-more"));
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return searches().size() == 2; }));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(400));
+}
+
 TEST_F(GlobalSearchRunner, FailuresShowTheirTextAndTheButtonStartsOver) {
   stand_in().add_fault(
       {{"service", "chat_api"}, {"path", "/v1/messages/search"}, {"status", 500}, {"count", 1}});
