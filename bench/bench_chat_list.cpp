@@ -7,6 +7,10 @@
 // (bench_chat_list_page.js); this program replays the samples and prints the
 // ratio.
 //
+// Then, natively over the same fixture, one keystroke of the own-chats
+// message search and the list filter with a reply filter, each beside a
+// plain substring scan over the same texts already decoded in memory.
+//
 // Needs a display; how to run it headless is in bench/README.md.
 
 #include <benchmark/benchmark.h>
@@ -17,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,7 +37,10 @@
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
+#include "src/ui/chat_list/chat_list_screen/own_search.h"
+#include "src/ui/chat_list/chat_list_screen/search_filter.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
@@ -64,6 +73,7 @@ nlohmann::json chat_messages(const std::string& chat, int n, std::int64_t newest
     m.set_text(fmt::format("message {} of chat {}: see you at the station at {}:30", i, n, i % 24));
     m.set_sent_at_ts(newest_s - (kMessagesPerChat - 1 - i) * 60);
     m.set_is_outgoing(i % 3 == 0);
+    if (i > 0) m.set_reply_to(std::to_string(i));  // the message before
     if (group) m.set_sender_name(fmt::format("Person {}", i % 40));
     page.push_back({{"text", m.text()}, {"sent_at", m.sent_at_ts()}, {"outgoing", m.is_outgoing()}});
     list.push_back(std::move(m));
@@ -122,6 +132,60 @@ void replay(benchmark::State& state, const std::vector<double>& samples) {
   for (auto _ : state) state.SetIterationTime(samples[i++ % samples.size()] / 1000.0);
 }
 
+// A keystroke's query, and the name a reply filter looks for.
+constexpr const char* kQuery = "chat 42:";
+constexpr const char* kReplyName = "person 3";
+
+void register_search_benchmarks() {
+  const auto entries =
+      std::make_shared<std::vector<chat_list::ChatListEntry>>(chat_list::build_chat_list_rows());
+  const auto corpus =
+      std::make_shared<chat_list::OwnSearchCorpus>(chat_list::build_own_search_corpus(*entries));
+  // The baseline's texts: each cached message's text, decoded once.
+  auto texts = std::make_shared<std::vector<std::string>>(corpus->folded);
+  benchmark::RegisterBenchmark("host/own search keystroke", [corpus](benchmark::State& state) {
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(chat_list::own_chats_search(*corpus, chat_list::fold_case(kQuery)));
+    }
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("plain/own search keystroke", [texts](benchmark::State& state) {
+    for (auto _ : state) {
+      std::vector<std::string> found;
+      for (const std::string& t : *texts) {
+        if (t.find(kQuery) != std::string::npos) found.push_back(t);
+      }
+      benchmark::DoNotOptimize(found);
+    }
+  })->Unit(benchmark::kMicrosecond);
+
+  const auto labels = std::make_shared<chat_list::ReplyLabels>(chat_list::build_reply_labels(*entries));
+  benchmark::RegisterBenchmark("host/reply filter", [entries, labels](benchmark::State& state) {
+    const std::set<std::string> none;
+    chat_list::EntryFilter filter;
+    filter.excluded_dm_chats = &none;
+    filter.set_aside_chats = &none;
+    filter.user = {chat_list::UserFilterKind::ReplyTo, kReplyName};
+    filter.reply_labels = labels.get();
+    for (auto _ : state) benchmark::DoNotOptimize(chat_list::chat_list_entry_filter(*entries, filter));
+  })->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("plain/reply filter", [entries, labels](benchmark::State& state) {
+    for (auto _ : state) {
+      std::vector<const chat_list::ChatListEntry*> kept;
+      for (const auto& e : *entries) {
+        const auto found = labels->find(e.id);
+        if (found == labels->end()) continue;
+        for (const std::string& label : found->second) {
+          if (label.find(kReplyName) != std::string::npos) {
+            kept.push_back(&e);
+            break;
+          }
+        }
+      }
+      benchmark::DoNotOptimize(kept);
+    }
+  })->Unit(benchmark::kMicrosecond);
+}
+
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
   if (!results.is_object() || !results.contains("host"))
@@ -134,10 +198,14 @@ void report(const std::string& body, int argc, char** argv) {
         ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
         ->Unit(benchmark::kMillisecond);
   }
+  register_search_benchmarks();
   benchmark::Initialize(&argc, argv);
   tavik::bench::RatioReporter reporter(
-      "click -> ChatList mounted -> first batch applied, over the same rows and DOM in plain JS:",
-      {{"mount chat list", "host/mount chat list", "js/mount chat list"}});
+      "click -> ChatList mounted -> first batch applied, over the same rows and DOM in plain JS; a search "
+      "keystroke and the reply filter over plain substring scans of the same decoded texts:",
+      {{"mount chat list", "host/mount chat list", "js/mount chat list"},
+       {"own search keystroke", "host/own search keystroke", "plain/own search keystroke"},
+       {"reply filter", "host/reply filter", "plain/reply filter"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto mean = [&](const char* key) {

@@ -28,7 +28,8 @@ struct ChatListEntry {
   // until the chat list keeps them, for every row) and how many there are.
   std::vector<std::string> related_accounts;
   std::uint32_t related_count = 0;
-  bool own_flag = false;  // the row's own mark; true only for the notes row
+  std::vector<std::string> tags;  // compared by name; none are kept yet
+  bool own_flag = false;          // the row's own mark; true only for the notes row
   bool operator==(const ChatListEntry&) const = default;
 };
 

@@ -16,9 +16,15 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
 #include "src/ui/chat_list/chat_list_screen/display_rows.h"
+#include "src/ui/chat_list/chat_list_screen/global_search.h"
+#include "src/ui/chat_list/chat_list_screen/own_search.h"
+#include "src/ui/chat_list/chat_list_screen/row_action_header.h"
+#include "src/ui/chat_list/chat_list_screen/search_area.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
+#include "src/ui/chat_list/message_search_view/search_hits.h"
+#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/phone_number.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -105,7 +111,9 @@ struct ScreenState {
   Signal<bool> unread_view;
   Signal<std::set<std::string>> archived_chats;
   Signal<Paging> paging;
+  Signal<bool> pin_limit_open;
   chat_row::RowGestures gestures;
+  SearchState search;
 };
 
 ScreenState use_screen_state() {
@@ -116,11 +124,20 @@ ScreenState use_screen_state() {
           .unread_view = veltra::use_signal(false),
           .archived_chats = veltra::use_signal([] { return reload_archived_chats(); }),
           .paging = veltra::use_signal(Paging{}),
+          .pin_limit_open = veltra::use_signal(false),
           .gestures = {.pressing = veltra::use_signal(false),
                        .long_press_fired = veltra::use_signal(false),
                        .press_start_y = veltra::use_signal(0.0),
                        .press_number = veltra::use_signal(std::uint64_t{0}),
-                       .menu_chat = veltra::use_signal(std::optional<std::string>{})}};
+                       .menu_chat = veltra::use_signal(std::optional<std::string>{})},
+          .search = {.user_filter = veltra::use_signal(UserFilter{}),
+                     .filter_menu_open = veltra::use_signal(false),
+                     .global = use_global_search(veltra::use_signal(std::string{}),
+                                                 veltra::use_signal(SearchScope::OwnChats))}};
+}
+
+std::string trimmed_search(const ScreenState& s) {
+  return std::string(models::trim_white_space(s.search.global.text.read()));
 }
 
 Element top_bar(const ChatListProps& p, const ScreenState& s) {
@@ -157,7 +174,6 @@ Element menu_item(std::string id, const char* icon, std::string label, veltra::C
 Element view_menu(const ChatListProps& p, const ScreenState& s) {
   using namespace veltra::html;
   if (!s.view_menu_open.read()) return veltra::empty();
-  // The search box is not shown yet, so resetting the search has nothing to clear.
   auto refuse_in_le = [](auto then) {
     return [then] {
       if (le_mode::is_le_mode_active()) {
@@ -175,6 +191,7 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
   };
   add(menu_item("chat-list-view-unread", kUnreadIcon, "Unread Messages", refuse_in_le([s, close] {
                   close();
+                  reset_search(s.search);
                   s.archived_view.set(false);
                   s.blocked_view.set(false);
                   s.unread_view.set(true);
@@ -185,11 +202,13 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
   }));
   add(menu_item("chat-list-view-archived", kArchiveIcon, "Archived Chats", refuse_in_le([s, close] {
                   close();
+                  reset_search(s.search);
                   s.blocked_view.set(false);
                   s.archived_view.set(true);
                 })));
   add(menu_item("chat-list-view-blocked", kBlockedIcon, "Blocked", refuse_in_le([s, close] {
                   close();
+                  reset_search(s.search);
                   s.archived_view.set(false);
                   s.blocked_view.set(true);
                 })));
@@ -249,6 +268,17 @@ std::vector<SavedItem> saved_items() {
 Element saved_list(const ChatListProps& p, const ScreenState& s) {
   using namespace veltra::html;
   std::vector<SavedItem> items = saved_items();
+  if (const std::string q = fold_case(trimmed_search(s)); !q.empty()) {
+    std::erase_if(items, [&](const SavedItem& item) {
+      return fold_case(item.title).find(q) == std::string::npos &&
+             fold_case(item.time).find(q) == std::string::npos &&
+             fold_case(item.preview).find(q) == std::string::npos;
+    });
+    if (items.empty()) {
+      return empty_state("chat-list-empty-saved", "No Matching Saved Messages",
+                         "Clear the search to see every saved message.");
+    }
+  }
   if (items.empty()) {
     return empty_state("chat-list-empty-saved", "No saved messages yet.",
                        "Long-press a message and tap Save Message to bookmark it here.");
@@ -352,12 +382,51 @@ std::set<std::string> archived_set(const ScreenState& s) {
   return archived;
 }
 
+Element message_results(const ChatListProps& p, const ScreenState& s, const OwnSearchCorpus& corpus) {
+  auto open = [p](SearchHitTarget t) {
+    p.open_message({.chat_id = t.chat_id, .label = t.title, .group = t.group, .message_id = t.message_id});
+  };
+  const GlobalSearch& g = s.search.global;
+  if (g.scope.read() == SearchScope::OwnChats) {
+    return veltra::component(
+        OwnMessageSearchResults,
+        {.hits = own_chats_search(corpus, fold_case(trimmed_search(s))), .on_open = std::move(open)});
+  }
+  if (le_mode::is_le_mode_active()) return veltra::empty();
+  return veltra::component(GlobalMessageSearchResults, {.query = g.text.read(),
+                                                        .hits = g.results.read(),
+                                                        .error = g.error.read(),
+                                                        .next_cursor = g.cursor.read(),
+                                                        .loading = g.loading.read(),
+                                                        .on_more = [g] { load_more_global_results(g); },
+                                                        .on_open = std::move(open)});
+}
+
+bool has_row(const std::vector<ChatListEntry>& entries, const std::optional<std::string>& id) {
+  return id && std::ranges::any_of(entries, [&](const ChatListEntry& e) { return e.id == *id; });
+}
+
 }  // namespace
 
 Element ChatList(const ChatListProps& p) {
   using namespace veltra::html;
   const ScreenState s = use_screen_state();
   const auto rows = veltra::use_memo([] { return build_chat_list_rows(); });
+  use_global_search_runner(s.search.global);
+  // The cached messages are decoded once per search, not once per keystroke.
+  const auto own_search_on = veltra::use_memo([s] {
+    return !models::trim_white_space(s.search.global.text.read()).empty() &&
+           s.search.global.scope.read() == SearchScope::OwnChats && !s.saved_view.read();
+  });
+  const auto corpus = veltra::use_memo([rows, own_search_on] {
+    return own_search_on.read() ? build_own_search_corpus(rows.read()) : OwnSearchCorpus{};
+  });
+  // Likewise the reply filter reads the cached messages once, not per letter.
+  const auto reply_filter_on =
+      veltra::use_memo([f = s.search.user_filter] { return f.read().kind == UserFilterKind::ReplyTo; });
+  const auto reply_labels = veltra::use_memo([rows, reply_filter_on] {
+    return reply_filter_on.read() ? build_reply_labels(rows.read()) : ReplyLabels{};
+  });
 
   // The saved view fetches the saved messages each time it opens.
   veltra::use_effect([saved = s.saved_view] {
@@ -383,26 +452,47 @@ Element ChatList(const ChatListProps& p) {
       .archived = s.archived_view.read(), .blocked = s.blocked_view.read(), .unread = s.unread_view.read()};
   const std::vector<ChatListEntry>& entries = rows.read();
   const std::set<std::string> hidden = hidden_peer_ids(entries);
-  const DisplayList list = build_display_list(entries, view, hidden, archived_set(s), s.paging.read().limit);
+  const std::set<std::string> archived = archived_set(s);
+  const DisplayList list = build_display_list(entries,
+                                              {.query = fold_case(s.search.global.text.read()),
+                                               .excluded_dm_chats = &hidden,
+                                               .set_aside_chats = &archived,
+                                               .view = view,
+                                               .user = s.search.user_filter.read(),
+                                               .reply_labels = &reply_labels.read()},
+                                              s.paging.read().limit);
 
-  std::vector<Element> content;
   const bool saved = s.saved_view.read();
+  const bool searching = !trimmed_search(s).empty();
+  std::vector<Element> content;
+  if (searching && !saved && !view.archived && !view.blocked && !view.unread) {
+    content.push_back(message_results(p, s, corpus.read()));
+  }
   if (saved) content.push_back(saved_list(p, s));
   for (EmptyState& e : empty_states(view, list)) {
     content.push_back(empty_state(std::move(e.id), std::move(e.title), std::move(e.text)));
   }
-  if (!saved) content.push_back(joined_contacts(p));
+  if (!saved && !searching) content.push_back(joined_contacts(p));
   std::vector<Element> row_elements;
-  row_elements.reserve(list.rows.size());
-  for (const DisplayRow& row : list.rows) row_elements.push_back(chat_row(p, s, row));
+  if (!searching) {
+    row_elements.reserve(list.rows.size());
+    for (const DisplayRow& row : list.rows) row_elements.push_back(chat_row(p, s, row));
+  }
   content.push_back(div({id("chat-list-rows")}, std::move(row_elements)));
 
+  const RowActionState actions{.menu_target = s.gestures.menu_chat,
+                               .pin_limit_open = s.pin_limit_open,
+                               .archived_chats = s.archived_chats};
+  const bool header = !saved && has_row(entries, s.gestures.menu_chat.read());
   auto page = [paging = s.paging](veltra::ScrollEvent& e) {
     paging.set(page_on_scroll(paging.peek(), e.scroll_top, e.client_height, e.scroll_height));
   };
   return div({id("screen-chat-list"), style(kScreen)},
-             div({id("chat-list-top-bar"), style(kTopArea)}, top_bar(p, s), view_menu(p, s)),
-             div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(page))}, std::move(content)));
+             div({id("chat-list-top-bar"), style(kTopArea)},
+                 header ? row_action_header(actions, entries, archived) : top_bar(p, s), view_menu(p, s)),
+             search_area(s.search), scope_tabs(s.search),
+             div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(page))}, std::move(content)),
+             pin_limit_dialog(s.pin_limit_open));
 }
 
 }  // namespace tavik::chat_list

@@ -245,6 +245,23 @@ TEST_F(ChatListScreen, ASavedItemOpensItsMessageAndLeavesTheSavedView) {
   EXPECT_TRUE(dom.find_by_text("Chats List"));
 }
 
+TEST_F(ChatListScreen, TheSearchTextNarrowsTheSavedItems) {
+  groups_api::SavedMessageSummary saved;
+  saved.channel_id = dm(2);
+  saved.body = "Keep THIS";
+  saved.source_name = "Dee";
+  saved.message_id = 77;
+  user_content::SAVED_MESSAGES.set({saved});
+  TestDom dom = mount();
+  choose(dom, "chat-list-view-saved");
+  dom.input(*dom.find_by_id("chat-list-search"), " this ");
+  EXPECT_TRUE(dom.find_by_text("Keep THIS"));
+  EXPECT_FALSE(dom.find_by_id("message-search-own")) << "the saved view shows no message hits";
+  dom.input(*dom.find_by_id("chat-list-search"), "other");
+  EXPECT_FALSE(dom.find_by_text("Keep THIS"));
+  EXPECT_TRUE(dom.find_by_text("No Matching Saved Messages"));
+}
+
 TEST_F(ChatListScreen, AJoinedContactOpensItsDirectChatOnceAndCanBeDismissed) {
   contacts::ContactJoinedEventsList joined;
   auto* a = joined.add_entries();

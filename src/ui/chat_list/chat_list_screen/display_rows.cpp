@@ -31,12 +31,20 @@ std::string display_title(const ChatListEntry& e) {
 DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const ChatListViewFlags& view,
                                const std::set<std::string>& hidden, const std::set<std::string>& archived,
                                std::uint64_t limit) {
+  return build_display_list(
+      entries, EntryFilter{.excluded_dm_chats = &hidden, .set_aside_chats = &archived, .view = view}, limit);
+}
+
+DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter,
+                               std::uint64_t limit) {
   DisplayList out;
-  std::vector<const ChatListEntry*> kept;
   for (const ChatListEntry& e : entries) {
-    if (archived.contains(e.id)) out.any_archived = true;
-    if (kept_in_view(e, view, hidden, archived)) kept.push_back(&e);
+    if (filter.set_aside_chats->contains(e.id)) {
+      out.any_archived = true;
+      break;
+    }
   }
+  std::vector<const ChatListEntry*> kept = chat_list_entry_filter(entries, filter);
   out.empty_view = kept.empty();
   std::stable_sort(kept.begin(), kept.end(), [](const ChatListEntry* a, const ChatListEntry* b) {
     return chat_list_row_order(*a, *b);

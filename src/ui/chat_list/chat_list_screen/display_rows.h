@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
+#include "src/ui/chat_list/chat_list_screen/search_filter.h"
 #include "src/ui/chat_list/chat_list_screen/view_filter.h"
 
 namespace tavik::chat_list {
@@ -35,8 +36,12 @@ struct DisplayList {
   bool operator==(const DisplayList&) const = default;
 };
 
-// Keeps, sorts (chat_list_row_order, stable) and maps the first `limit`.
-// A direct row's title is its cached profile's display name when it has one.
+// Keeps (chat_list_entry_filter), sorts (chat_list_row_order, stable) and
+// maps the first `limit`. A direct row's title is its cached profile's
+// display name when it has one.
+DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const EntryFilter& filter,
+                               std::uint64_t limit);
+// The same without a search text or a user filter.
 DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const ChatListViewFlags& view,
                                const std::set<std::string>& hidden, const std::set<std::string>& archived,
                                std::uint64_t limit);
