@@ -18,6 +18,12 @@ inline constexpr std::string_view kBlockedUsersKey = "app.contacts.blocked_users
 inline app_client_store::StoredSignal<std::set<std::string>> BLOCKED_USERS{load_ids<&kBlockedUsersKey>,
                                                                            store_ids<&kBlockedUsersKey>};
 
+inline constexpr std::string_view kIncomingBlocksKey = "app.contacts.incoming_blocks.by_tavikaccountid";
+
+// The accounts that blocked the user, as the friend graph last said.
+inline app_client_store::StoredSignal<std::set<std::string>> INCOMING_BLOCKS{load_ids<&kIncomingBlocksKey>,
+                                                                             store_ids<&kIncomingBlocksKey>};
+
 // True when the trimmed id is in BLOCKED_USERS; none or a blank id is not
 // blocked. Reads BLOCKED_USERS (subscribes).
 bool is_blocked_user(std::optional<std::string_view> account_id);

@@ -1,0 +1,54 @@
+#pragma once
+// The user's own reactions (MY_REACTIONS), stored whole under
+// "app.chat.my_reactions". The reaction toggle and the user-state pull
+// insert, the user-state push reads. Sign-out re-reads the (wiped) key.
+// Main thread only.
+
+#include <compare>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::user_content {
+
+inline constexpr std::string_view kMyReactionsKey = "app.chat.my_reactions";
+
+struct MyReaction {
+  std::string chat_id;
+  std::int32_t msg_id = 0;
+  std::string emoji;
+  auto operator<=>(const MyReaction&) const = default;
+};
+
+// A reaction named without owning its texts, for lookups.
+struct MyReactionKey {
+  std::string_view chat_id;
+  std::int32_t msg_id = 0;
+  std::string_view emoji;
+};
+
+// The order of (chat id, message id, emoji); looks up by key without a copy.
+struct MyReactionOrder {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return std::tie(a.chat_id, a.msg_id, a.emoji) < std::tie(b.chat_id, b.msg_id, b.emoji);
+  }
+};
+
+using MyReactions = std::set<MyReaction, MyReactionOrder>;
+
+// The stored set; absent reads as empty, undecodable logs one line and reads
+// as empty. Equal entries collapse.
+MyReactions init_my_reactions_signal();
+
+inline veltra::GlobalSignal<MyReactions> MY_REACTIONS{init_my_reactions_signal};
+
+// Stores the whole set.
+void save_my_reactions(const MyReactions& reactions);
+
+}  // namespace tavik::user_content
