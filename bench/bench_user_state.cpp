@@ -90,7 +90,8 @@ void seed() {
 }
 
 void BM_SerializeBaseline(benchmark::State& state) {
-  const wire::UserStateSnapshot snapshot = user_state_sync::build_user_state_snapshot();
+  const wire::UserStateSnapshot snapshot =
+      *wire::decode_user_state_snapshot(user_state_sync::encode_local_user_state());
   for (auto _ : state) {
     std::string bytes;
     snapshot.SerializeToString(&bytes);
@@ -100,15 +101,14 @@ void BM_SerializeBaseline(benchmark::State& state) {
 
 void BM_BuildAndEncode(benchmark::State& state) {
   for (auto _ : state) {
-    std::string bytes = user_state_sync::encode_user_state(user_state_sync::build_user_state_snapshot());
+    std::string bytes = user_state_sync::encode_local_user_state();
     benchmark::DoNotOptimize(bytes);
   }
-  state.counters["bytes"] = static_cast<double>(
-      user_state_sync::encode_user_state(user_state_sync::build_user_state_snapshot()).size());
+  state.counters["bytes"] = static_cast<double>(user_state_sync::encode_local_user_state().size());
 }
 
 void BM_ParseBaseline(benchmark::State& state) {
-  const std::string bytes = user_state_sync::encode_user_state(user_state_sync::build_user_state_snapshot());
+  const std::string bytes = user_state_sync::encode_local_user_state();
   for (auto _ : state) {
     wire::UserStateSnapshot snapshot;
     benchmark::DoNotOptimize(snapshot.ParseFromString(bytes));
@@ -116,7 +116,7 @@ void BM_ParseBaseline(benchmark::State& state) {
 }
 
 void BM_DecodeAndMerge(benchmark::State& state) {
-  const std::string bytes = user_state_sync::encode_user_state(user_state_sync::build_user_state_snapshot());
+  const std::string bytes = user_state_sync::encode_local_user_state();
   for (auto _ : state) {
     auto snapshot = wire::decode_user_state_snapshot(bytes);
     user_state_sync::apply_user_state_snapshot(*snapshot);

@@ -5,11 +5,10 @@
 // drops and its hour is the later one, the Home feed and the inbound DMs stay
 // within 2,000, no store key outside the 26 gate switches is written for a
 // gate, a stored lobby has finite coordinates, a read cursor never moves
-// back, the device's snapshot still encodes and decodes to itself, and a
+// back, the device's pushed bytes decode, and protobuf encodes that record to the same bytes, and a
 // second merge of the same snapshot changes nothing while no list reached
 // its cap.
 
-#include <google/protobuf/util/message_differencer.h>
 #include <stdlib.h>
 
 #include <cmath>
@@ -90,10 +89,11 @@ void check_device() {
   if (auto lobby = lobby_location::load_lobby_location())
     check(std::isfinite(lobby->lat()) && std::isfinite(lobby->lng()));
   check(groups_api::USER_GROUPS.peek().at(0).name() == "Local");
-  const auto snapshot = user_state_sync::build_user_state_snapshot();
-  auto again = wire::decode_user_state_snapshot(user_state_sync::encode_user_state(snapshot));
+  // What the device would push reads back, and protobuf writes it alike.
+  const std::string pushed = user_state_sync::encode_local_user_state();
+  auto again = wire::decode_user_state_snapshot(pushed);
   check(again.has_value());
-  check(google::protobuf::util::MessageDifferencer::Equals(snapshot, *again));
+  check(wire::encode_user_state_snapshot(*again) == pushed);
 }
 
 }  // namespace

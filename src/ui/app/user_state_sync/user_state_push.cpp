@@ -12,7 +12,6 @@
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
-#include "wire/account_state_codec.h"
 #include "wire/frame_senders.h"
 
 namespace tavik::user_state_sync {
@@ -44,10 +43,10 @@ veltra::Task<void> push_user_state(std::int64_t epoch, std::string account) {
     co_return;
   }
   ++USER_STATE_PUSH->due;
-  const auto& build = user_state_record_hooks().build_snapshot;
-  if (!build) co_return;
+  const auto& encode = user_state_record_hooks().encode_snapshot;
+  if (!encode) co_return;
   ++USER_STATE_PUSH->sending;
-  auto sent = co_await api::post_user_state(wire::encode_user_state_snapshot(build()));
+  auto sent = co_await api::post_user_state(encode());
   // A reset during the request started a fresh count.
   USER_STATE_PUSH->sending = std::max(0, USER_STATE_PUSH->sending - 1);
   if (!models::is_session_epoch_current(epoch) && !still_signed_in_as(account)) co_return;

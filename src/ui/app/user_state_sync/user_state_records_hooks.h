@@ -6,15 +6,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "wire/proto/user_state.pb.h"
 
 namespace tavik::user_state_sync {
 
 struct UserStateRecordHooks {
-  // Every synced source read into one snapshot. Empty: a due push sends
-  // nothing.
-  std::function<wire::UserStateSnapshot()> build_snapshot;
+  // Every synced source read into the bytes of one snapshot. Empty: a due
+  // push sends nothing.
+  std::function<std::string()> encode_snapshot;
   // Merges a pulled snapshot into the local state. Empty: a pull only marks
   // the state hydrated.
   std::function<void(const wire::UserStateSnapshot&)> apply_snapshot;

@@ -10,7 +10,7 @@ namespace tavik::user_state_sync {
 
 void install_user_state_records() {
   install_user_state_record_hooks(
-      {.build_snapshot = build_user_state_snapshot,
+      {.encode_snapshot = encode_local_user_state,
        .apply_snapshot = apply_user_state_snapshot,
        .after_pull = [](std::int64_t epoch) { veltra::spawn_detached(hydrate_read_state(epoch)); }});
 }

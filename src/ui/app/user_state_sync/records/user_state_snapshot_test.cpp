@@ -114,7 +114,7 @@ TEST_F(UserStateSnapshot, SeededStateEncodesToTheseBytes) {
       bytes({0xc8, 0x01, 0x01}) +                     // 25
       bytes({0xe8, 0x01, 0x64}) +                     // 29: 100
       delimited(bytes({0xf2, 0x01}), "p");            // 30
-  EXPECT_EQ(encode_user_state(build_user_state_snapshot()), expected);
+  EXPECT_EQ(encode_local_user_state(), expected);
 }
 
 TEST_F(UserStateSnapshot, AStoredLobbyAtZeroZeroSendsItsCoordinates) {
@@ -130,7 +130,7 @@ TEST_F(UserStateSnapshot, AStoredLobbyAtZeroZeroSendsItsCoordinates) {
                                bytes({0x78, 0x05}) +                    // 15
                                delimited(bytes({0x82, 0x01}), "ip") +   // 16
                                kDiscoverabilityOff;
-  EXPECT_EQ(encode_user_state(build_user_state_snapshot()), expected);
+  EXPECT_EQ(encode_local_user_state(), expected);
 }
 
 }  // namespace
