@@ -1,6 +1,7 @@
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -28,11 +29,26 @@ struct PullState {
 
 veltra::GlobalState<PullState> PULLS;
 
+// The account's waiting retries and grace timers: the account's reset ends
+// them with it.
+veltra::GlobalState<std::unique_ptr<veltra::TaskScope>> PULL_TIMERS{
+    [] { return std::make_unique<veltra::TaskScope>(); }};
+
 bool same_account(const std::optional<std::string>& account) {
   return account && identity::signed_in_account_id() == account;
 }
 
 veltra::Task<void> counted_pull(std::int64_t epoch);
+
+// A failure that asking again can mend: the network, the server's trouble,
+// an answer that did not read, a token that a renewal replaces. Signed out,
+// a request refused as malformed or a missing route, and a refused account
+// (the response gate's business) stay as they are.
+bool may_pass(const api::ApiError& error) {
+  using Kind = api::ApiError::Kind;
+  return error.kind == Kind::Network || error.kind == Kind::Other || error.kind == Kind::MalformedResponse ||
+         error.kind == Kind::Unauthorized;
+}
 
 // Counted as running from the moment it is asked for, not from its start.
 void spawn_pull() {
@@ -61,8 +77,7 @@ veltra::Task<void> counted_pull(std::int64_t epoch) {
   state.running = std::max(0, state.running - 1);
   if (!models::is_session_epoch_current(epoch)) co_return;
   if (!pulled) {
-    if (pulled.error().kind != api::ApiError::Kind::SignedOut && !state.applied)
-      veltra::spawn_detached(retry_first_pull(account));
+    if (may_pass(pulled.error()) && !state.applied) (*PULL_TIMERS)->spawn(retry_first_pull(account));
     co_return;
   }
   if (const auto& apply = user_state_record_hooks().apply_snapshot) apply(*pulled);
@@ -86,7 +101,7 @@ void user_state_sync_effect() {
   if (!identity::signed_in_account_id()) return;
   USER_STATE_HYDRATED.set(false);
   spawn_pull();
-  veltra::spawn_detached(hydrate_grace_timer(models::peek_session_epoch()));
+  (*PULL_TIMERS)->spawn(hydrate_grace_timer(models::peek_session_epoch()));
 }
 
 veltra::Task<void> hydrate_user_state(std::int64_t epoch) {
