@@ -21,6 +21,7 @@
 #include "src/ui/app/home_feed/home_feed_hooks.h"
 #include "src/ui/app/home_feed/home_feed_lines.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -87,8 +88,13 @@ void seed() {
     c.set_username(fmt::format("person{}", i));
     api::store_cached_contact(c);
   }
+  std::vector<inbound_dm_records::ReceivedDmRecord> received;
   for (int i = 0; i < kDirectChats; ++i) {
     app_client_store::set_value(local_store::chat_messages_key(dm_chat(i)), chat_list(i, false, now_s));
+    auto& record = received.emplace_back();
+    record.set_chat_id(dm_chat(i));
+    record.set_title(fmt::format("Person {}", i % 40));
+    record.set_last_seen_ts(now_s - i);
     if (i % 3 == 0) {
       api::DmGenesisRecord g;
       g.set_method(i % 2 == 0 ? "username" : "phone");
@@ -97,6 +103,7 @@ void seed() {
       api::put_dm_genesis(dm_chat(i), g);
     }
   }
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set(std::move(received));
   std::vector<wire::UserGroupRecord> groups;
   chat_list::GroupChannelsCacheMap cache;
   for (int g = 0; g < kGroups; ++g) {

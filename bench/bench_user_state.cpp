@@ -55,8 +55,8 @@ void seed() {
   user_content::MyReactions reactions;
   for (int i = 0; i < kReactions; ++i)
     reactions.insert({.chat_id = chat_of(i % 1'000), .msg_id = 100'000 + i, .emoji = i % 2 ? "👍" : "😂"});
-  user_content::save_my_reactions(reactions);
   user_content::MY_REACTIONS.set(std::move(reactions));
+  user_content::save_my_reactions();
 
   std::vector<store::HomeEventRecord> events;
   for (int i = 0; i < kCapped; ++i) {

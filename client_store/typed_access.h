@@ -37,6 +37,14 @@ std::optional<T> get_value(std::string_view key) {
   return value;
 }
 
+// get_value into a record the caller keeps: a scan over many keys reuses the
+// record's memory instead of building one per key. False (and `out` empty)
+// when absent or undecodable, reported as get_value does.
+template <Record T>
+bool read_value_into(std::string_view key, T& out) {
+  return detail::read_record(key, out);
+}
+
 // get_value for a record that holds a long list: the elements of its repeated
 // record field `list_field` are appended to `list` rather than kept in the
 // record. Reads, refuses and reports as get_value does; on a refusal `list`

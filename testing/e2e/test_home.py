@@ -129,7 +129,25 @@ def test_home_shows_feed_lines_from_cached_messages_and_received_records(launch,
             ]
         }
     )
-    signed_in(home, {f"app.chat.messages.{cached_chat}": cached, "app.chat.inbound_dm_messages": received})
+    # The chat list's direct chats are the received records, as the DM channel
+    # list and the received message left them (ReceivedDmRecord: chat id,
+    # title, handle, last seen, last body).
+    records = proto_record(
+        {
+            1: [
+                proto_record({1: cached_chat, 2: "Eight", 7: now - 3600}),
+                proto_record({1: received_chat, 2: "mira", 5: "mira", 7: now - 60, 8: "Are we still on for Friday?"}),
+            ]
+        }
+    )
+    signed_in(
+        home,
+        {
+            f"app.chat.messages.{cached_chat}": cached,
+            "app.chat.inbound_dm_messages": received,
+            "app.chat.received_dm_channels": records,
+        },
+    )
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     wait_for(lambda: len(feed_lines(run)) == 2, what="two feed lines")

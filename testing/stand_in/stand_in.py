@@ -32,13 +32,16 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
 from tavik_stand_in.chat_api import ChatApi  # noqa: E402
 from tavik_stand_in.collectibles import Collectibles  # noqa: E402
+from tavik_stand_in.demo_account import DemoAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
+from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
 from tavik_stand_in.friendships import Friendships  # noqa: E402
 from tavik_stand_in.friend_graph import FriendGraph  # noqa: E402
 from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
+from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
@@ -50,6 +53,7 @@ from tavik_stand_in.roles import Roles  # noqa: E402
 from tavik_stand_in.services import make_service_app  # noqa: E402
 from tavik_stand_in.sessions import Sessions  # noqa: E402
 from tavik_stand_in.sign_in import SignIn  # noqa: E402
+from tavik_stand_in.signup import Signup  # noqa: E402
 from tavik_stand_in.stall import StallListener  # noqa: E402
 from tavik_stand_in.state import State  # noqa: E402
 from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
@@ -129,18 +133,24 @@ async def serve(args, work: Path) -> None:
     history = History(records)
     read_state = ReadState(records)
     groups = Groups(records)
+    dm_channels = DmChannels()
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes)
+    for account in args.seed_account or []:
+        demo_account.seed(account)
+    le_login = LeLogin(records)
     friend_graph = FriendGraph(state)
-    message_send = MessageSend(records)
+    message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)
     roles = Roles()
     sessions = Sessions()
     sign_in = SignIn(records, sessions)
+    signup = Signup(sessions, account_routes)
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
     apps = {
-        "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes(), recorder, faults, origins),
-        "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes(), recorder, faults, origins),
+        "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
+        "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes(), recorder, faults, origins),
         "media": make_service_app("media", [], recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
     }
@@ -157,6 +167,8 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())
     control_app.router.add_routes(history.control_routes() + read_state.control_routes())
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
+    control_app.router.add_routes(dm_channels.control_routes() + le_login.control_routes())
+    control_app.router.add_routes(demo_account.control_routes())
     control_app.router.add_routes(message_send.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
@@ -165,6 +177,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(sessions.control_routes())
     control_app.router.add_routes(realtime.control_routes())
     control_app.router.add_routes(sign_in.control_routes())
+    control_app.router.add_routes(signup.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()
@@ -216,6 +229,7 @@ def main() -> None:
     parser.add_argument(
         "--print-config-path", action="store_true", help="print only the configuration file's path"
     )
+    parser.add_argument("--seed-account", action="append", help="account to seed with groups, chats and history (repeatable)")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(

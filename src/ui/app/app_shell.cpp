@@ -27,10 +27,12 @@
 #include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
+#include "src/ui/onboarding/onboarding_screen.h"
 #include "src/ui/settings/screen/settings_screen.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
@@ -177,6 +179,31 @@ Element home_feed(const ShellHandlers& h) {
   return veltra::component(home_feed::HomeFeed, std::move(props));
 }
 
+Element chat_list_screen(const ShellHandlers& h) {
+  chat_list::ChatListProps props;
+  props.open_direct_chat = [h](std::string chat_id, std::string title) {
+    h.open_chat_from_chats(std::move(chat_id), std::move(title));
+  };
+  props.open_chat = [h](std::string chat_id, std::string title) {
+    h.open_group_from_chats(std::move(chat_id), std::move(title));
+  };
+  props.navigate = [h](std::string name, std::string second, bool, std::uint64_t account) {
+    ContactTarget target;
+    target.account_id = account > 0 ? "tavikaccountid" + std::to_string(account) : std::string();
+    target.display_name = std::move(name);
+    if (!second.empty()) target.text_a = std::move(second);
+    h.open_contact_from_chats(target);
+  };
+  props.open_message = [h](const chat_list::OpenMessageRequest& request) {
+    h.open_channel_chat(request.chat_id, request.label, request.group);
+  };
+  props.back = [h] { h.go_home(); };
+  props.open_whatsapp_archive = [h] { h.open_archives(0); };
+  props.open_telegram_archive = [h] { h.open_archives(1); };
+  props.open_wechat_archive = [h] { h.open_archives(2); };
+  return veltra::component(chat_list::ChatList, std::move(props));
+}
+
 // The Settings tab, with the shell's controls for it as buttons.
 Element settings_screen(std::vector<StandInAction> actions) {
   settings::SettingsScreenProps props;
@@ -190,8 +217,7 @@ Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_s
   std::vector<StandInAction> actions;
   switch (tab) {
     case HomeTab::Chats:
-      archive_actions(actions, "open_archives", [h](ArchiveSourceByte source) { h.open_archives(source); });
-      return stand_in("screen-chat-list", "Chats", {}, false, {}, {}, std::move(actions));
+      return chat_list_screen(h);
     case HomeTab::Brainrots:
       return veltra::component(collectibles::CollectiblesTab,
                                {.lootbox_count = home_state.lootbox_count, .go_home = [h] { h.go_home(); }});
@@ -264,8 +290,7 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
         } else if constexpr (std::is_same_v<S, screens::LeChannelSelect>) {
           return stand_in("screen-le-channel-select", "Channels", [h] { h.le_channel_select_back(); });
         } else if constexpr (std::is_same_v<S, screens::Onboarding>) {
-          return stand_in("screen-onboarding", "Welcome", {}, false, {}, {},
-                          {action("onboarding_done", [h] { h.onboarding_done(); })});
+          return veltra::component(onboarding::OnboardingScreen, {.on_done = [h] { h.onboarding_done(); }});
         } else if constexpr (std::is_same_v<S, screens::ArchiveImport>) {
           const ArchiveSourceByte source = s.source;
           return stand_in(

@@ -89,12 +89,19 @@ class ShellNavigation : public ::testing::Test {
     const auto bar = element_children(*element_children(*kids.at(1)).at(1));
     dom_->click(bar.at(n)->id());
   }
+  // The round button at the right of the "Chats List" bar.
+  void open_chat_list_menu() {
+    const auto& area = dom_->node(*dom_->find_by_id("chat-list-top-bar"));
+    const auto* bar = element_children(area).at(0);
+    dom_->click(element_children(*element_children(*bar).at(2)).at(0)->id());
+  }
   void click_back() {
     const auto& root = dom_->node(*dom_->find_by_id(shown()));
     const auto* bar = element_children(root).at(0);
     dom_->click(element_children(*element_children(*bar).at(0)).at(0)->id());
   }
   void press(std::string_view control) {
+    if (control.starts_with("chat-list-")) open_chat_list_menu();
     auto id = dom_->find_by_id(control);
     ASSERT_TRUE(id) << control << " on " << shown();
     dom_->click(*id);
@@ -169,9 +176,9 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
     bool le_mode;
     const char* lands;
   } cases[] = {
-      {"no archive yet: the import", home(HomeTab::Chats), "go-open-archives-telegram", false,
+      {"no archive yet: the import", home(HomeTab::Chats), "chat-list-archive-telegram", false,
        "screen-archive-import"},
-      {"Law Enforcement: the inspected list", home(HomeTab::Chats), "go-open-archives-wechat", true,
+      {"Law Enforcement: the inspected list", home(HomeTab::Chats), "chat-list-archive-wechat", true,
        "screen-le-archive-list"},
       {"import from Settings", home(HomeTab::Settings), "go-import-archive-whatsapp", false,
        "screen-archive-import"},
@@ -225,9 +232,12 @@ TEST_F(ShellNavigation, AnEndedSessionCountsAsNoAccount) {
     if (c.session) store_session("tavikaccountid5");
     if (c.cached_me) store_me("tavikaccountid5", "five");
     if (c.stamp) local_store::put_string_value(local_store::kSignedOutAtKey, "1767225600000");
-    mount_at(AppScreen{screens::Onboarding{}});
-    press("go-onboarding-done");
-    EXPECT_EQ(shown(), c.after_onboarding);
+    // The onboarding screen's hand-over, called as the screen calls it.
+    veltra::detail::OwnedCell<AppScreen> onboarded{AppScreen{screens::Onboarding{}}};
+    ShellHandlers(veltra::Signal<AppScreen>(onboarded.ref())).onboarding_done();
+    const bool to_home = std::string(c.after_onboarding) == "screen-home-feed";
+    EXPECT_EQ(veltra::Signal<AppScreen>(onboarded.ref()).peek(),
+              to_home ? home(HomeTab::Home) : AppScreen{screens::SignIn{}});
     // The sign-in screen does not offer the resume: the handler is called as
     // a screen would.
     veltra::detail::OwnedCell<AppScreen> resumed{AppScreen{screens::SignIn{}}};
@@ -237,7 +247,6 @@ TEST_F(ShellNavigation, AnEndedSessionCountsAsNoAccount) {
     EXPECT_EQ(veltra::Signal<AppScreen>(resumed.ref()).peek(),
               resumes ? home(HomeTab::Settings) : AppScreen{screens::SignIn{}});
     EXPECT_EQ(chat_was_reset(), resumes);
-    dom_.reset();
     veltra::testing::run_until_idle();  // the post-onboarding task fails without a session
   }
 }

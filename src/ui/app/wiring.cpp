@@ -25,6 +25,7 @@
 #include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/self_notes_sync/self_notes_pull.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
@@ -35,6 +36,7 @@
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/call_runtime/realtime_channel.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
@@ -65,15 +67,13 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 constexpr std::array kMissing{
     MissingProvider{"OutboxMediaBackend::upload",
                     "the media upload is not built; pending media entries wait in the outbox", "s8"},
-    MissingProvider{"CatchUpServices::sync_self_notes",
-                    "self notes are not synced yet; the step ends at once", "s5f2", true},
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
-    MissingProvider{"ChannelVisibilityServices::can_view_channel",
-                    "the groups side's channel access is not built; every chat counts as visible", "s9",
-                    true},
 
+    MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
+                    "group creations are not kept for a later retry; the sync pass ends with the group list",
+                    "s9"},
     MissingProvider{"ShellHandlerHooks::refresh_collectibles",
                     "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
 };
@@ -128,7 +128,7 @@ void install_friendship() {
 
 void install_catch_up() {
   history_sync::CatchUpServices services;
-  services.sync_self_notes = []() -> veltra::Task<void> { co_return; };
+  services.sync_self_notes = self_notes::sync_self_notes;
   services.flush_deferred_user_state_push = user_state_sync::flush_deferred_user_state_push;
   services.account_display_name = member_names::account_display_name;
   services.queue_refresh_tick = signal_queue::queue_refresh_tick;
@@ -148,9 +148,8 @@ void install_dm_inbound() {
 }
 
 void install_channel_visibility() {
-  // The groups side's channel access is not kept yet: every chat is visible.
   api::ChannelVisibilityServices services;
-  services.can_view_channel = [](std::string_view, std::string_view) { return true; };
+  services.can_view_channel = postability::can_view_channel;
   api::install_channel_visibility_services(std::move(services));
 }
 
@@ -191,11 +190,17 @@ void install_shell_handlers() {
   // A group's entry reopens on its channel list.
   hooks.reopenable_chat_list_entry =
       [](const std::string& chat_id) -> std::optional<std::pair<std::string, std::string>> {
-    auto entry = chat_list::find_chat_list_entry(chat_id);
+    auto entry = chat_list::listed_chat_entry(chat_id);
     if (!entry || !entry->is_group) return std::nullopt;
     return std::pair{entry->id, entry->title};
   };
   install_shell_handler_hooks(std::move(hooks));
+  session_tasks::SessionSyncHooks session_sync;
+  // Whatever the catch-up holds for the self notes, so both run one sync.
+  session_sync.sync_self_notes = []() -> veltra::Task<void> {
+    if (const auto& sync = history_sync::catch_up_services().sync_self_notes) co_await sync();
+  };
+  session_tasks::install_session_sync_hooks(std::move(session_sync));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);
   home_feed::install_home_feed_hooks({.kept_entries = kept_home_feed_entries});
 }

@@ -21,6 +21,7 @@
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
+#include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
@@ -260,6 +261,7 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
   const auto& inbound = dm_inbound::dm_inbound_services();
   const auto& visibility = api::channel_visibility_services();
   const auto& shell = shell_handler_hooks();
+  const auto& session_sync = session_tasks::session_sync_hooks();
   ASSERT_NE(api::outbox_media_backend(), nullptr);
   const auto& media = *api::outbox_media_backend();
   const std::map<std::string, bool> installed{
@@ -298,6 +300,8 @@ TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
       {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
       {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
       {"RealtimeChannelHooks::close", bool(wire::installed_realtime_channel_hooks().close)},
+      {"SessionSyncHooks::sync_self_notes", bool(session_sync.sync_self_notes)},
+      {"SessionSyncHooks::spawn_pending_group_creates", bool(session_sync.spawn_pending_group_creates)},
       {"ShellHandlerHooks::refresh_collectibles", bool(shell.refresh_collectibles)},
       {"ShellHandlerHooks::spawn_session_bootstrap", bool(shell.spawn_session_bootstrap)},
       {"ShellHandlerHooks::reopenable_chat_list_entry", bool(shell.reopenable_chat_list_entry)},

@@ -155,4 +155,20 @@ std::string message_body_label(std::string_view body, std::optional<std::string_
   return std::string(label);
 }
 
+std::optional<std::string> message_preview_line(std::string_view body,
+                                                std::optional<std::string_view> sender_label) {
+  const std::string_view t = trim_white_space(body);
+  if (t.empty() || t.starts_with("[chat-audit]")) return std::nullopt;
+  std::string made;
+  const std::string_view label = message_body_label_view(body, sender_label, made);
+  // Upload and attachment markers the label leaves as text get their chat-list names.
+  std::string line = label.data() == made.data() ? std::move(made) : chat_preview_text(body);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  }
+  const std::string_view trimmed = trim_white_space(line);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
 }  // namespace tavik::body_markers

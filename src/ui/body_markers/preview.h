@@ -19,6 +19,12 @@ std::string chat_preview_text(std::string_view body);
 // gave; none or blank leaves the name out.
 std::string message_body_label(std::string_view body, std::optional<std::string_view> sender_label);
 
+// One line for lists: the label of the body (markers named as the chat
+// list names them), line breaks as spaces, trimmed. None for a body that
+// trims to empty or is a "[chat-audit]" line.
+std::optional<std::string> message_preview_line(std::string_view body,
+                                                std::optional<std::string_view> sender_label);
+
 // The same label without a copy where it can: a view of `body` when the
 // label is the body's own text (most bodies), else a view of `made`, where
 // the label was written. Valid while both live unchanged.

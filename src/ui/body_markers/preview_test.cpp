@@ -43,6 +43,23 @@ TEST(ChatPreviewText, MarkersBecomeLabels) {
   for (const Case& c : cases) EXPECT_EQ(chat_preview_text(c.body), c.preview) << c.body;
 }
 
+TEST(MessagePreviewLine, OneLineOfTheLabelOrNoneForNothingShown) {
+  struct Case {
+    std::string body;
+    std::optional<std::string> line;
+  } cases[] = {
+      {"  ", std::nullopt},
+      {"[chat-audit] found by phone", std::nullopt},
+      {"  [chat-audit] x", std::nullopt},
+      {"first\nsecond\r\nthird", "first second  third"},
+      {"[pending-media:a|image/png|p|1]", "📷 Photo"},
+      {"[failed-media:a|image/png|pic.png|1|x]", "⚠️ Upload failed — pic.png"},
+      {"hello\n[fwd:self|4]", "hello"},
+      {"  plain  ", "plain"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(message_preview_line(c.body, std::nullopt), c.line) << c.body;
+}
+
 TEST(MessageBodyLabel, SpecialMessagesGetLabels) {
   struct Case {
     std::string body, label;

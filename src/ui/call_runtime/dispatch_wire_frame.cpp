@@ -7,13 +7,13 @@
 #include "src/ui/app/group_events/group_previews.h"
 #include "src/ui/app/group_events/group_refreshes.h"
 #include "src/ui/app/home_notifications/live_home_events.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/moderation_verdict.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/calls/inbound_call_frames.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_view/pin_sync/pin_sync.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "wire/frame_senders.h"
 #include "wire/wire_frame_codec.h"
@@ -99,7 +99,7 @@ void route(const wire::WireFrame& frame) {
     case Arm::kPinUpdate: {
       const auto& pin = frame.pin_update();
       if (pin.msg_id() >= 1 && !pin.channel_id().empty())
-        pin_sync::set_pin_override(pin.channel_id(), pin.msg_id(), pin.pinned());
+        user_content::set_pin_override(pin.channel_id(), pin.msg_id(), pin.pinned());
       return;
     }
     case Arm::kCallFrame:

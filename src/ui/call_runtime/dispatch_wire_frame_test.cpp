@@ -17,10 +17,10 @@
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/open_chat/open_chat_group.h"
-#include "src/ui/app/pinned_messages/pinned_messages.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/call_runtime/open_group_refresh.h"
@@ -38,6 +38,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -77,6 +78,8 @@ class Dispatch : public api::StandInTest {
   }
   void TearDown() override {
     wire::take_outbound_frames();
+    // A deferred refresh bump waits on this test's clock.
+    signal_queue::testing::reset_refresh_tick_throttle();
     StandInTest::TearDown();
   }
 
@@ -540,11 +543,11 @@ TEST_F(Dispatch, ReadMarksAndPinsNeedAnIdAndAChannel) {
   };
   send(pin(kDm, 0, true));
   send(pin("", 4, true));
-  EXPECT_TRUE(pinned_messages::PINNED_BY_CHANNEL.peek().empty());
+  EXPECT_TRUE(user_content::PINNED_BY_CHANNEL.peek().empty());
   send(pin(kDm, 4, true));
-  EXPECT_EQ(pinned_messages::PINNED_BY_CHANNEL.peek().at(kDm), (std::set<std::int64_t>{4}));
+  EXPECT_EQ(user_content::PINNED_BY_CHANNEL.peek().at(kDm), (std::set<std::int64_t>{4}));
   send(pin(kDm, 4, false));
-  const auto& pinned = pinned_messages::PINNED_BY_CHANNEL.peek();
+  const auto& pinned = user_content::PINNED_BY_CHANNEL.peek();
   EXPECT_TRUE(!pinned.contains(kDm) || pinned.at(kDm).empty());
 }
 
@@ -761,7 +764,10 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   dm->set_channel_id(kDm);
   dm->set_peer_tavikaccountid(kPeer);
   dm->set_peer_username("nine");
-  ready->add_groups()->set_group_id("grp-1");
+  auto* group = ready->add_groups();
+  group->set_group_id("grp-1");
+  group->set_name("Cats");
+  group->set_url_slug("cats12345x");
   send(frame);
   const auto lines = log.lines();
   ASSERT_GE(lines.size(), 2u);
@@ -774,6 +780,10 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   EXPECT_EQ(recoveries_, 1);  // the connection-restored hook
   // Not hydrated: no pull is started.
   EXPECT_EQ(*LAST_READY_PULL_MS, 0);
+  // The group list lands as the server's group list does.
+  ASSERT_EQ(groups_api::USER_GROUPS.peek().size(), 1u);
+  EXPECT_EQ(groups_api::USER_GROUPS.peek()[0].name(), "Cats");
+  EXPECT_EQ(groups_api::group_url_slug_of("grp-1").second, "cats12345x");
 }
 
 TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {

@@ -5,6 +5,7 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/economy/economy_refresh.h"
+#include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/group_events/group_previews.h"
 #include "src/ui/app/group_events/group_refreshes.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
@@ -58,7 +59,7 @@ void pull_state_again_if_due() {
   const std::string group_id(models::trim_white_space(open_chat::OPEN_CHAT_GROUP_ID.peek()));
   if (group_id.empty()) return;
   group_events::refresh_member_roles(group_id, true);
-  group_events::refresh_channel_access(group_id);
+  group_config_sync::refresh_channel_access(group_id);
   veltra::spawn_detached(refresh_open_group(group_id, open_group_fetches()));
 }
 

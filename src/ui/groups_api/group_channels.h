@@ -1,6 +1,7 @@
 #pragma once
 // A group's whole channel list, read page by page within hard limits: 100
-// per page, at most 5 requests and 500 channels. Main thread only.
+// per page, at most 5 requests (group_pages.h) and 500 channels. Main thread
+// only.
 
 #include <expected>
 #include <string>
@@ -12,8 +13,6 @@
 
 namespace tavik::groups_api {
 
-inline constexpr int kChannelPageSize = 100;
-inline constexpr int kMaxChannelPages = 5;
 inline constexpr std::size_t kMaxGroupChannels = 500;
 
 // The channels in the order received; MalformedResponse past a limit or

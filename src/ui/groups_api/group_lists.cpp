@@ -52,6 +52,8 @@ void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
 
 void save_group_photos() { save_text_map(kGroupPhotosKey, GROUP_PHOTOS.peek()); }
 
+void save_server_group_url_slugs() { save_text_map(kServerGroupUrlSlugsKey, SERVER_GROUP_URL_SLUGS.peek()); }
+
 std::pair<std::string, std::string> group_url_slug_of(std::string_view group_id) {
   std::pair<std::string, std::string> texts;
   const auto& rows = USER_GROUPS.peek();

@@ -40,6 +40,7 @@ inline veltra::GlobalSignal<GroupTextMap> GROUP_PHOTOS{load_group_photos};
 
 void save_user_groups(const std::vector<wire::UserGroupRecord>& rows);
 void save_group_photos();
+void save_server_group_url_slugs();
 
 // The group's name (from its row) and link slug (from the server's map);
 // each empty when unknown.

@@ -36,8 +36,12 @@ bool read_member(const nlohmann::json& object, const char* key, T& out, bool req
 
 std::optional<GroupRecord> parse_group_record(std::string_view text) {
   auto parsed = models::parse_json_strict(text);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  const nlohmann::json& o = *parsed;
+  if (!parsed) return std::nullopt;
+  return group_record_of(*parsed);
+}
+
+std::optional<GroupRecord> group_record_of(const nlohmann::json& o) {
+  if (!o.is_object()) return std::nullopt;
   GroupRecord r;
   const bool ok = read_member(o, "group_id", r.group_id, true) && read_member(o, "name", r.name, true) &&
                   read_member(o, "searchable", r.searchable, true) &&

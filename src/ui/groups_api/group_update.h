@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
@@ -34,6 +36,8 @@ struct GroupRecord {
 // group_id, name, searchable or group_link_enabled, or holds a member of the
 // wrong type.
 std::optional<GroupRecord> parse_group_record(std::string_view text);
+// The same checks on a value already parsed (a member of a larger answer).
+std::optional<GroupRecord> group_record_of(const nlohmann::json& value);
 
 // Only the fields given are sent.
 struct GroupChanges {

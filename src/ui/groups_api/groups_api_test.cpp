@@ -90,10 +90,11 @@ TEST_F(Groups, ChannelListsStopAtTheirLimits) {
 
   ListChannelsResponse circular;
   circular.add_channels()->set_channel_uuid("x");
-  circular.set_next_cursor("again");
+  circular.set_next_cursor("again&x+y");
   answer_channels_with(circular, 3);
   EXPECT_FALSE(run(list_all_group_channels_bounded("g6")));
-  EXPECT_EQ(channel_queries("g6"), (std::vector<std::string>{"limit=100", "limit=100&cursor=again"}));
+  EXPECT_EQ(channel_queries("g6"), (std::vector<std::string>{"limit=100", "limit=100&cursor=again%26x%2By"}))
+      << "the cursor is a query value";
 
   EXPECT_FALSE(run(list_all_group_channels_bounded("g7/../me")));
   EXPECT_FALSE(run(list_all_group_channels_bounded("g7?x=1")));

@@ -56,6 +56,9 @@ class LoginScreenTest : public api::StandInTest {
     props.on_open_le_login = [this] { ++le_opened_; };
     props.on_le_back = [this] { ++le_back_; };
     props.le_mode = le_mode;
+    // A new page's scripts may reuse the addresses of the last page's.
+    dom_.reset();
+    answered_.clear();
     dom_ = std::make_unique<TestDom>(LoginScreen, props);
     dom_->settle();
     answer_script("auth_error_detail", kNoLanding);  // the landing reader at mount
@@ -227,6 +230,9 @@ TEST_F(LoginScreenTest, ALandingWhileMountedIsHandedOver) {
 
 TEST_F(LoginScreenTest, TheSixthDigitStartsOneCheckAndTheRightPinHandsOver) {
   stand_in().put_state("login-pins/" + std::string(kToken), {{"pin", "123456"}});
+  // The check's answer waits, so the field is read before the overlay closes.
+  stand_in().add_fault(
+      {{"path", "/v1/ocd/login-pin/verify"}, {"action", "delay"}, {"delay_ms", 1500}, {"count", 1}});
   sign_in(kToken);
   models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
   session.set_pin_required(true);

@@ -5,12 +5,19 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/session_epoch.h"
+#include "src/models/white_space.h"
 
 namespace tavik::login {
 
 std::optional<store::PendingSignupState> load_pending_signup() {
-  return app_client_store::get_value<store::PendingSignupState>("app_pending_signup");
+  auto pending = app_client_store::get_value<store::PendingSignupState>("app_pending_signup");
+  if (!pending || models::trim_white_space(pending->token()).empty() ||
+      models::trim_white_space(pending->email()).empty())
+    return std::nullopt;
+  return pending;
 }
+
+void remove_pending_signup() { app_client_store::remove_value("app_pending_signup"); }
 
 void store_pending_signup(std::string_view token, std::string_view email,
                           std::string_view display_name_hint) {

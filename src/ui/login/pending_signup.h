@@ -9,8 +9,12 @@
 
 namespace tavik::login {
 
-// The record under "app_pending_signup"; none when absent or unreadable.
+// The record under "app_pending_signup"; none when absent, unreadable, or
+// when its token or its e-mail is blank.
 std::optional<store::PendingSignupState> load_pending_signup();
+
+// Erases "app_pending_signup".
+void remove_pending_signup();
 
 // Lands a sign-up: removes the signed-out stamp, writes the record (values
 // as given) and raises the session epoch. The caller tells the page.

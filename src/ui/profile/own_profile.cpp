@@ -17,6 +17,11 @@ std::optional<std::string> not_blank(const std::string& text) {
   return text;
 }
 
+std::string session_account_id() {
+  auto session = identity::load_account_session();
+  return session ? session->tavikaccountid() : std::string();
+}
+
 }  // namespace
 
 std::string profile_fields_key(std::string_view account_id) {
@@ -25,11 +30,8 @@ std::string profile_fields_key(std::string_view account_id) {
 
 OwnProfile load_own_profile() {
   OwnProfile profile;
-  std::string account_id;
-  if (auto session = identity::load_account_session()) {
-    account_id = session->tavikaccountid();
-    profile.email = session->email();
-  }
+  const std::string account_id = session_account_id();
+  if (auto session = identity::load_account_session()) profile.email = session->email();
   auto me = app_client_store::get_value<api::MeResp>(local_store::kMeCacheKey);
   // The cached record outlives sign-out; it speaks for the session's account only.
   if (me && !account_id.empty() && me->tavikaccountid() != account_id) me.reset();
@@ -39,13 +41,31 @@ OwnProfile load_own_profile() {
   if (me) {
     profile.display_name = not_blank(me->display_name());
     profile.username = not_blank(me->username());
+    profile.phone = not_blank(me->phone());
     profile.avatar_url = me->avatar_url();
+    profile.phone = not_blank(me->phone());
   }
   if (auto fields = app_client_store::get_value<PersistedAccountFields>(profile_fields_key(account_id))) {
     if (!profile.display_name) profile.display_name = not_blank(fields->display_name());
     if (!profile.username) profile.username = not_blank(fields->username());
+    if (!profile.phone) profile.phone = not_blank(fields->phone());
   }
   return profile;
+}
+
+std::optional<PersistedAccountFields> load_profile_fields() {
+  return app_client_store::get_value<PersistedAccountFields>(profile_fields_key(session_account_id()));
+}
+
+void save_profile_fields(const OwnProfile& profile) {
+  const std::string key = profile_fields_key(session_account_id());
+  PersistedAccountFields fields =
+      app_client_store::get_value<PersistedAccountFields>(key).value_or(PersistedAccountFields());
+  fields.set_display_name(profile.display_name.value_or(""));
+  fields.set_username(profile.username.value_or(""));
+  fields.set_phone(profile.phone.value_or(""));
+  app_client_store::set_value(key, fields);
+  refresh_profile_fields();
 }
 
 void refresh_profile_fields() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/ui/profile/proto/profile_fields.pb.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::profile {
@@ -16,6 +17,7 @@ struct OwnProfile {
   std::string email;                        // from the session; empty without one
   std::optional<std::string> display_name;  // set when not blank
   std::optional<std::string> username;
+  std::optional<std::string> phone;
   std::string avatar_url;  // from the cached account record; empty when unknown
   bool operator==(const OwnProfile&) const = default;
 };
@@ -27,6 +29,15 @@ std::string profile_fields_key(std::string_view account_id);
 OwnProfile load_own_profile();
 
 inline veltra::GlobalSignal<OwnProfile> PROFILE_FIELDS{load_own_profile};
+
+// The stored local fields of the session's account (a blank id stands for
+// "__anon"); none when nothing is stored or it does not decode.
+std::optional<PersistedAccountFields> load_profile_fields();
+
+// Writes the record's display name, user name and phone (an absent one as
+// empty text) into the session's account's local fields, keeping the
+// stored bio and country, then re-reads PROFILE_FIELDS.
+void save_profile_fields(const OwnProfile& profile);
 
 // Re-reads PROFILE_FIELDS from the store and raises PROFILE_FIELDS_VERSION,
 // after the account record was replaced.

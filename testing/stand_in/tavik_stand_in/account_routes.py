@@ -1,7 +1,7 @@
 """The chat API's account, profile, DM room and presence routes.
 
 Seeded through the control API: PUT /state/me/{account} (the /v1/me record
-as JSON), PUT /state/presence/{key} (a presence record), PUT
+as JSON; GET reads it back with what the account writes changed), PUT /state/presence/{key} (a presence record), PUT
 /state/login-pin-reset ({"retry_after_secs": N}: while N > 0 the PIN reset
 request answers "not sent" with that wait), PUT and GET
 /state/user-state/{account} ({"body_base64": ...}: the bytes GET /v1/me/state
@@ -57,6 +57,12 @@ class AccountRoutes:
             self.accounts[record["tavikaccountid"]] = record
             return web.json_response({"ok": True})
 
+        async def get_me(request):
+            record = self.accounts.get(request.match_info["account"])
+            if record is None:
+                raise web.HTTPNotFound(text="no such account")
+            return web.json_response(record)
+
         async def put_presence(request):
             self.presence[request.match_info["key"]] = dict(await request.json())
             return web.json_response({"ok": True})
@@ -79,6 +85,7 @@ class AccountRoutes:
             web.put("/state/user-state/{account}", put_user_state),
             web.get("/state/user-state/{account}", get_user_state),
             web.put("/state/me/{account}", put_me),
+            web.get("/state/me/{account}", get_me),
             web.put("/state/presence/{key}", put_presence),
             web.put("/state/login-pin-reset", put_login_pin_reset),
         ]

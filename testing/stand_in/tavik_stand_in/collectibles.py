@@ -25,16 +25,31 @@ class Collectibles:
         self.draws = 0  # draws so far, for a repeatable sequence of cards
         self.activity = {}  # account -> [BrainrotActivityPost]
         self.failures = {}  # account -> [successful openings left, status after them]
+        self.wallets = {}  # account -> balance
 
     def routes(self) -> list:
         return [
             web.get("/v1/brainrots/lootboxes", self.lootbox_balance),
             web.post("/v1/brainrots/lootbox-open", self.open_lootbox),
             web.post("/v1/brainrots/activity", self.post_activity),
+            web.get("/v1/wallet", self.wallet_balance),
         ]
 
     def control_routes(self) -> list:
-        return [web.put("/state/lootboxes/{account}", self.seed_boxes)]
+        return [
+            web.put("/state/lootboxes/{account}", self.seed_boxes),
+            web.put("/state/wallet/{account}", self.seed_wallet),
+        ]
+
+    async def seed_wallet(self, request):
+        body = await request.json()
+        self.wallets[request.match_info["account"]] = int(body.get("balance", 0))
+        return web.json_response({"ok": True})
+
+    async def wallet_balance(self, request):
+        account = bearer_account(request)
+        answer = self.records.wallet.WalletBalanceResponse(balance=self.wallets.get(account, 0))
+        return protobuf_response(answer)
 
     async def seed_boxes(self, request):
         body = await request.json()

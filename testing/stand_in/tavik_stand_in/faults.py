@@ -1,5 +1,6 @@
 """Per-route fault scripts: a status and body, a delay, a hang or a closed
-connection in place of the route's own answer, for a number of requests.
+connection in place of the route's own answer, or the route's own answer
+after a delay ("delay"), for a number of requests.
 
 A script matches a service ("*" for any), a method ("*" for any) and a path
 (exact, or a prefix when it ends in "*"). Scripts are tried in the order they
@@ -14,7 +15,7 @@ from typing import Optional
 
 from aiohttp import web
 
-ACTIONS = ("respond", "hang", "close")
+ACTIONS = ("respond", "hang", "close", "delay")
 
 
 @dataclass

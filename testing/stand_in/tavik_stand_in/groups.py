@@ -1,7 +1,10 @@
 """Group records (changed by PATCH), group channel lists (paged by cursor),
 group configuration (kept as the bytes last written, so fields the client
-does not know survive) and saved messages. Seeded through the control API
-under /state/groups/ and /state/saved."""
+does not know survive), group channel access (paged by cursor), saved
+messages and each account's group list. Seeded through the control API
+under /state/groups/, /state/saved and /state/my-groups/{account}
+({"groups": [group ids]}); joining by link adds the group to the
+account's list."""
 
 import base64
 import json
@@ -24,6 +27,10 @@ class Groups:
         self.saved = []
         # group id -> its GroupRecord (JSON object)
         self.groups = {}
+        # group id -> channel-access pages (JSON objects), in paging order
+        self.channel_access = {}
+        # account id -> ids of its groups, in order
+        self.memberships = {}
 
     def routes(self) -> list:
         return [
@@ -31,8 +38,10 @@ class Groups:
             web.post("/v1/group-links/{code}/join", self.join_group_link),
             web.get("/v1/groups/{group}/channels", self.list_channels),
             web.get("/v1/groups/{group}/config", self.get_config),
+            web.get("/v1/groups/{group}/channel-access", self.list_channel_access),
             web.put("/v1/groups/{group}/config", self.put_config),
             web.get("/v1/me/saved", self.list_saved),
+            web.get("/v1/me/groups", self.my_groups),
         ]
 
     def control_routes(self) -> list:
@@ -41,8 +50,10 @@ class Groups:
             web.get("/state/groups/{group}", self.group_state),
             web.put("/state/groups/{group}/channels", self.seed_channels),
             web.put("/state/groups/{group}/config", self.seed_config),
+            web.put("/state/groups/{group}/channel-access", self.seed_channel_access),
             web.get("/state/groups/{group}/config", self.config_state),
             web.put("/state/saved", self.seed_saved),
+            web.put("/state/my-groups/{account}", self.seed_my_groups),
         ]
 
     async def seed_group(self, request):
@@ -71,12 +82,29 @@ class Groups:
                 record[key] = changes[key]
         return web.json_response(record)
 
+    async def seed_my_groups(self, request):
+        body = await request.json()
+        groups = body.get("groups") if isinstance(body, dict) else None
+        if not isinstance(groups, list) or not all(isinstance(g, str) for g in groups):
+            raise web.HTTPBadRequest(text='"groups" must be a list of group ids')
+        self.memberships[request.match_info["account"]] = list(groups)
+        return web.json_response({"ok": True})
+
+    async def my_groups(self, request):
+        # ListGroupsResp: the account's groups that are seeded, in its order.
+        account = bearer_account(request)
+        ids = self.memberships.get(account, [])
+        return web.json_response({"groups": [self.groups[g] for g in ids if g in self.groups]})
+
     async def join_group_link(self, request):
         # The seeded group whose url_slug is the code.
-        bearer_account(request)
+        account = bearer_account(request)
         code = request.match_info["code"]
-        for record in self.groups.values():
+        for group_id, record in self.groups.items():
             if record.get("url_slug") == code:
+                joined = self.memberships.setdefault(account, [])
+                if group_id not in joined:
+                    joined.append(group_id)
                 return web.json_response({"group": record})
         raise web.HTTPNotFound(
             text=json.dumps({"error": "group_link_not_found", "message": "This group link no longer exists."}),
@@ -116,6 +144,62 @@ class Groups:
             answer.channels.add(channel_uuid=f"{group}-ch{index}", group_id=group, name=f"channel {index}")
         if offset + size < count:
             answer.next_cursor = f"p{offset + size}"
+        return protobuf_response(answer)
+
+    async def seed_channel_access(self, request):
+        """Either `pages`, each {`view_acl_epoch`, `searchability_revision`,
+        `access`: records as JSON (a record without `view_acl_epoch` takes its
+        page's), `next_cursor`}, served in order: the first without a cursor,
+        then the page after the one whose `next_cursor` was sent (so a cursor
+        given twice serves the same page again); or `count` made-up channels
+        in pages of `page_size` (default 100) under one `view_acl_epoch` and
+        `searchability_revision`."""
+        body = await request.json()
+        if "pages" in body:
+            pages = list(body["pages"])
+        else:
+            count = int(body.get("count", 0))
+            size = int(body.get("page_size", 100))
+            pages = []
+            for start in range(0, max(count, 1), size):
+                page = {
+                    "view_acl_epoch": body.get("view_acl_epoch", 0),
+                    "searchability_revision": body.get("searchability_revision", 0),
+                    "access": [
+                        {"channel_uuid": f"00000000-0000-4000-8000-{index:012x}", "view_all": True}
+                        for index in range(start, min(start + size, count))
+                    ],
+                }
+                if start + size < count:
+                    page["next_cursor"] = f"p{start + size}"
+                pages.append(page)
+        self.channel_access[request.match_info["group"]] = pages
+        return web.json_response({"ok": True})
+
+    async def list_channel_access(self, request):
+        bearer_account(request)
+        pages = self.channel_access.get(request.match_info["group"], [{}])
+        cursor = request.query.get("cursor")
+        index = 0
+        if cursor is not None:
+            index = next((i + 1 for i, page in enumerate(pages) if page.get("next_cursor") == cursor), None)
+            if index is None or index >= len(pages):
+                raise web.HTTPBadRequest(text="unknown cursor")
+        page = pages[index]
+        answer = self.records.group_records.ListChannelAccessResponse()
+        answer.view_acl_epoch = int(page.get("view_acl_epoch", 0))
+        answer.searchability_revision = int(page.get("searchability_revision", 0))
+        for fields in page.get("access", []):
+            record = answer.access.add(
+                channel_uuid=fields["channel_uuid"],
+                view_all=bool(fields.get("view_all", False)),
+                send_all=bool(fields.get("send_all", False)),
+                view_acl_epoch=int(fields.get("view_acl_epoch", answer.view_acl_epoch)),
+            )
+            record.view_roles.extend(fields.get("view_roles", []))
+            record.send_roles.extend(fields.get("send_roles", []))
+        if "next_cursor" in page:
+            answer.next_cursor = page["next_cursor"]
         return protobuf_response(answer)
 
     async def get_config(self, request):

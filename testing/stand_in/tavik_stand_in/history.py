@@ -54,6 +54,16 @@ class History:
             self.pin_refused.discard(channel)
         return web.json_response({"ok": True})
 
+    def add_sent(self, channel, account, message):
+        """A message accepted by the send route, in a seeded channel."""
+        if channel not in self.rows:
+            return
+        row = {"message_id": message["message_id"], "author_id": account, "body": message["body"]}
+        for name in ("kind", "reply_to", "client_nonce"):
+            if message.get(name) is not None:
+                row[name] = message[name]
+        self.rows[channel][int(message["message_id"])] = row
+
     async def pins_of(self, request):
         return web.json_response(sorted(self.pins.get(request.match_info["channel"], {})))
 
@@ -62,7 +72,10 @@ class History:
         row.message_id = int(fields["message_id"])
         row.author_id = str(fields.get("author_id", ""))
         row.body = str(fields.get("body", ""))
-        for name in ("edited_at", "deleted_at"):
+        row.kind = str(fields.get("kind", ""))
+        if "reply_to" in fields:
+            row.reply_to = int(fields["reply_to"])
+        for name in ("client_nonce", "edited_at", "deleted_at"):
             if name in fields:
                 setattr(row, name, str(fields[name]))
         row.censored = bool(fields.get("censored", False))

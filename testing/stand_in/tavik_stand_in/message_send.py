@@ -1,7 +1,8 @@
 """The message send route of the chat API: POST /v1/messages with a
 SendMessageRequest, answered with a SendMessageResponse. A client nonce is
 accepted once per account: a repeated send of it answers the message it
-already made, so a client that lost an answer may send again safely.
+already made, so a client that lost an answer may send again safely. A
+message sent to a channel whose history was seeded joins that history.
 
 Control routes under /state/sent-messages: GET lists every accepted message,
 how many sends carried each nonce and every send as it arrived, before the
@@ -31,8 +32,10 @@ def refusal(status: int, error: str, message: str = "") -> web.Response:
 
 
 class MessageSend:
-    def __init__(self, records):
+    def __init__(self, records, history=None):
         self.records = records
+        # A message accepted into a channel whose history was seeded joins it.
+        self.history = history
         # (account, nonce) -> accepted message (JSON object)
         self.accepted = {}
         # nonce -> how many sends carried it
@@ -90,6 +93,8 @@ class MessageSend:
                 "client_nonce": nonce,
                 "media_refs": list(message.media_refs),
             }
+            if self.history is not None:
+                self.history.add_sent(message.channel_id, account, self.accepted[key])
             self.next_id += 1
 
         if self.drop_answers > 0:

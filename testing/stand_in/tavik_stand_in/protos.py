@@ -38,6 +38,8 @@ PROTO_FILES = [
     "src/ui/chat_messages_api/dm_routes/proto/dm_records.proto",
     "src/ui/login/proto/ban_precheck.proto",
     "src/ui/login/proto/login_pin.proto",
+    "src/ui/app/economy/proto/wallet.proto",
+    "src/ui/app_background/session_tasks/proto/le_login.proto",
 ]
 
 

@@ -2,6 +2,7 @@
 record the request, answer CORS preflights for the page origin, play a
 matching fault script, else run the service's own route."""
 
+import asyncio
 import json
 
 from aiohttp import web
@@ -38,7 +39,10 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
 
         fault = faults.take(name, request.method, request.path)
         try:
-            if fault is not None:
+            if fault is not None and fault.action == "delay":
+                await asyncio.sleep(fault.delay_ms / 1000)
+                response = await handler(request)
+            elif fault is not None:
                 response = await play(fault, request)
             else:
                 response = await handler(request)

@@ -3,9 +3,10 @@
 // changed, a batch of preview snapshots, a group's new authorization epoch,
 // and the snapshots and groups of a reconnect. Main thread only.
 //
-// The entry points only record that the news came: the preview state itself
-// belongs to the group state, which is not built yet, so nothing is stored
-// and no group is subscribed from here.
+// The preview entry points only record that the news came: the preview state
+// itself belongs to the group state, which is not built yet, so nothing is
+// stored and no group is subscribed from here. The Ready frame's group list
+// is merged into the stored groups as the server's group list is.
 
 #include <google/protobuf/repeated_ptr_field.h>
 
@@ -23,7 +24,8 @@ void merge_group_preview_snapshots(
 // Called only with a non-blank group id and an epoch of at least 1.
 void raise_group_authorization_epoch(const std::string& group_id, std::int64_t epoch);
 
-// The Ready frame's list of the user's groups.
+// The Ready frame's list of the user's groups, through
+// groups_api::apply_server_group_list.
 void apply_server_group_list(const google::protobuf::RepeatedPtrField<wire::ReadyGroup>& groups);
 
 }  // namespace tavik::group_events

@@ -8,10 +8,6 @@ void refresh_member_roles(const std::string& group_id, bool force) {
   group_events_log()->debug("member roles refresh of group {} (force {}) not built yet", group_id, force);
 }
 
-void refresh_channel_access(const std::string& group_id) {
-  group_events_log()->debug("channel access refresh of group {} not built yet", group_id);
-}
-
 void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot&) {
   group_events_log()->debug("config snapshot of group {} not applied yet", group_id);
 }

@@ -4,8 +4,9 @@
 // only.
 //
 // Not built yet (the group state's issues): refresh_member_roles,
-// refresh_channel_access, apply_group_config_snapshot and forget_group_locally
-// only log; list_group_members asks nothing and reports success.
+// apply_group_config_snapshot and forget_group_locally only log;
+// list_group_members asks nothing and reports success. The channel-access
+// refresh is group_config_sync's.
 
 #include <string>
 
@@ -15,7 +16,6 @@
 namespace tavik::group_events {
 
 void refresh_member_roles(const std::string& group_id, bool force);
-void refresh_channel_access(const std::string& group_id);
 void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot);
 void forget_group_locally(const std::string& group_id);
 

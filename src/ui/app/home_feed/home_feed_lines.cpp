@@ -25,6 +25,7 @@
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/message_texts/censored_text.h"
 #include "src/ui/app/message_texts/genesis_method_label.h"
+#include "src/ui/app/self_notes_sync/notes_chat_messages.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/body_markers/audit_line.h"
@@ -52,7 +53,6 @@ using chat_local::IncomingMessageItem;
 
 constexpr std::string_view kUnknownSender = "\u2014";
 constexpr std::int64_t kSnowflakeEpochMs = 1'704'067'200'000;  // 2024-01-01T00:00:00Z
-constexpr std::uint32_t kSelfNoteIdOffset = 60'000;
 
 // What a line's text is checked against once per build.
 struct FeedContext {
@@ -327,9 +327,7 @@ std::vector<FeedLine> side_lines(FeedTextStore& texts, FeedAgeTexts& ages) {
   if (app_switches::SHOW_SELF_NOTES.read()) {
     for (const store::SelfNoteRecord& note : self_notes::SELF_NOTES.read().entries()) {
       FeedLine& line = side.emplace_back();
-      line.id = note.id() > std::numeric_limits<std::uint32_t>::max() - kSelfNoteIdOffset
-                    ? std::numeric_limits<std::uint32_t>::max()
-                    : note.id() + kSelfNoteIdOffset;
+      line.id = self_notes::self_note_message_id(note.id());
       line.text = texts.keep(note.text());
       line.sent_at_ts = note.created_at();
       line.time = ages.of(note.created_at());

@@ -94,12 +94,9 @@ TEST_F(HomeFeedLines, MentionsShowTheirOwnTextAndGroupsWordTheirPostsByUnread) {
   save_chat("ch1",
             {in(1, "plain post", now_s() - 40, kCy, 11), in(2, "look @ME_user!", now_s() - 30, kCy, 12),
              in(3, "not @me_username", now_s() - 20, kCy, 13)});
-  // Every message seen: the group has no unread message and posts.
+  // Nothing unread (an undated message counts as no one's news): the group posts.
   add_group("g2", "Quiet", {"ch2"});
-  save_chat("ch2", {in(1, "seen post", now_s() - 10, kCy, 21)});
-  chat_local::SeenMap seen;
-  (*seen.mutable_seen())[21] = now_s();
-  app_client_store::set_value(local_store::seen_key("ch2"), seen);
+  save_chat("ch2", {in(1, "seen post", 0, kCy, 21)});
 
   const auto lines = texts();
   EXPECT_TRUE(has(lines, "look @ME_user!"));

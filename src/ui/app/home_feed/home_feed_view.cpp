@@ -109,7 +109,7 @@ veltra::Task<void> save_feed_scroll_offset() {
 
 void open_listed_chat_alt_handler(const std::string& entry_id,
                                   const veltra::Callback<chat_list::ChatListEntry>& open) {
-  auto entry = chat_list::find_chat_list_entry(entry_id);
+  auto entry = chat_list::listed_chat_entry(entry_id);
   if (!entry) return;
   ui_flags::CHAT_OPENED_FROM_HOME.set(true);
   veltra::spawn_detached(save_feed_scroll_offset());

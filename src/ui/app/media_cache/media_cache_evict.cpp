@@ -17,6 +17,7 @@ veltra::Task<void> media_cache_evict_task(std::shared_ptr<veltra::ScriptEvaluato
         const std::string url = text.substr(kEvictPrefix.size());
         MEDIA_CACHE.with_mut([&](MediaCacheMap& cache) { cache.erase(url); });
         note_media_cached(url);
+        veltra::log::logger(kImageGuardLogTarget)->debug("evicted {}", url);
         continue;
       }
       veltra::log::logger(kImageGuardLogTarget)->error("[diag-img-error] {}", text);

@@ -50,12 +50,11 @@ void merge_live_self_note(const LiveSelfNote& note) {
     SELF_NOTES.set(std::move(list));
     return;
   }
-  std::uint32_t highest = 0;
-  for (const auto& record : entries) highest = std::max(highest, record.id());
-  store::SelfNoteRecord added;
   // A list whose ids reached the top cannot number another note; keep it.
-  if (highest == std::numeric_limits<std::uint32_t>::max()) return;
-  added.set_id(highest + 1);
+  const auto id = next_self_note_id(list);
+  if (!id) return;
+  store::SelfNoteRecord added;
+  added.set_id(*id);
   added.set_text(note.body);
   added.set_created_at(note.sent_at_s);
   added.set_origin(std::string(origin_from_kind(note.kind)));

@@ -21,12 +21,25 @@ inline constexpr std::size_t kStoredSelfNotesCap = 2'097'152;
 // The stored list; empty when absent or undecodable.
 store::SelfNoteRecordsList init_self_notes_signal();
 
-// Stores the records, or the newest of them that fit the cap: the fewest
-// oldest records are left out of the stored copy.
+// Stores the records, or the newest of them that fit the cap: a record too
+// large to be stored even alone is left out (with a warning), then the
+// fewest oldest records. Each record is sized once.
 void save_self_notes(const store::SelfNoteRecordsList& records);
 
 inline app_client_store::StoredSignal<store::SelfNoteRecordsList> SELF_NOTES{init_self_notes_signal,
                                                                              save_self_notes};
+
+// One more than the largest id in the list, 1 for an empty list; none when
+// the ids have run out.
+std::optional<std::uint32_t> next_self_note_id(const store::SelfNoteRecordsList& records);
+
+// Appends an unsent note made now with the next id, and saves; false (with
+// a warning) when the ids have run out.
+bool append_self_note(std::string_view text, std::optional<std::string_view> reply_to,
+                      std::string_view origin, std::string_view nonce);
+// append_self_note without a reply: media notes staged by the attachment
+// paths come in here.
+void add_self_note_record(std::string_view text, std::string_view origin, std::string_view nonce);
 
 // By client nonce, compared exactly; a record without one matches nothing.
 std::optional<std::string> self_note_text_for(std::string_view nonce);
@@ -34,5 +47,19 @@ std::optional<std::string> self_note_text_for(std::string_view nonce);
 void update_self_note_text(std::string_view nonce, std::string_view text);
 // Gives the record its server message id unless it has that one, and saves.
 void set_self_note_server_id(std::string_view nonce, std::int64_t server_message_id);
+
+// The server id of the newest record whose text is the trimmed text; none
+// for a blank text.
+std::optional<std::int64_t> self_note_server_id_for_text(std::string_view text);
+
+// The kind a note is sent with: "self-note-home" for the origin "home",
+// "self-note" for any other.
+std::string_view self_note_origin(std::string_view origin);
+
+// The preferred id trimmed when it is neither blank nor one of the notes
+// chat's aliases ("home", "self"); else the fallback trimmed, an alias
+// becoming the notes chat id (none when signed out).
+std::optional<std::string> resolve_self_notes_chat_id(std::optional<std::string_view> preferred,
+                                                      std::string_view fallback);
 
 }  // namespace tavik::self_notes

@@ -13,7 +13,9 @@ namespace tavik::signal_queue {
 inline veltra::GlobalSignal<std::uint64_t> REFRESH_TICK{[]() -> std::uint64_t { return 0; }};
 
 // Bumps REFRESH_TICK unless the last bump was less than 300 ms ago by the
-// wall clock; a dropped call is not deferred, so a burst costs one render.
+// wall clock. A call dropped so leaves one deferred bump, due 300 ms after the
+// last bump on the runtime's timer (at most one is pending), so a burst costs
+// two renders and its last change is shown.
 void queue_refresh_tick();
 
 namespace testing {

@@ -1,10 +1,8 @@
 #pragma once
-// The user's own reactions (MY_REACTIONS), stored whole under
-// "app.chat.my_reactions". The reaction toggle and the user-state pull
-// insert, the user-state push reads. Sign-out re-reads the (wiped) key.
-// Main thread only.
+// The user's own reactions, stored under "app.chat.my_reactions" (a
+// MyReactionsList). The user-state push sends them and the pull adds the
+// server's. Main thread only.
 
-#include <compare>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -31,7 +29,7 @@ struct MyReactionKey {
   std::string_view emoji;
 };
 
-// The order of (chat id, message id, emoji); looks up by key without a copy.
+// The order of (chat id, message id, emoji); finds by key without a copy.
 struct MyReactionOrder {
   using is_transparent = void;
   template <typename A, typename B>
@@ -42,13 +40,13 @@ struct MyReactionOrder {
 
 using MyReactions = std::set<MyReaction, MyReactionOrder>;
 
-// The stored set; absent reads as empty, undecodable logs one line and reads
-// as empty. Equal entries collapse.
+// The stored entries, equal ones collapsed; empty when absent (quietly) or
+// undecodable (with the store's decode-failure line).
 MyReactions init_my_reactions_signal();
 
 inline veltra::GlobalSignal<MyReactions> MY_REACTIONS{init_my_reactions_signal};
 
 // Stores the whole set.
-void save_my_reactions(const MyReactions& reactions);
+void save_my_reactions();
 
 }  // namespace tavik::user_content

@@ -23,7 +23,7 @@ struct PullState {
   // A pull was applied for the signed-in account: until then nothing but a
   // pull opens the way for pushes.
   bool applied = false;
-  bool retry_waiting = false;
+  veltra::TaskId retry = 0;  // the retry that waits, if one does
   std::int64_t retry_delay_ms = kPullRetryFirstMs;
 };
 
@@ -56,14 +56,9 @@ void spawn_pull() {
   veltra::spawn_detached(counted_pull(models::peek_session_epoch()));
 }
 
-veltra::Task<void> retry_first_pull(std::optional<std::string> account) {
-  PullState& state = *PULLS;
-  if (state.retry_waiting) co_return;
-  state.retry_waiting = true;
-  const std::int64_t delay = state.retry_delay_ms;
-  state.retry_delay_ms = std::min(delay * 2, kPullRetryMaxMs);
-  co_await veltra::sleep(delay);
-  PULLS->retry_waiting = false;
+veltra::Task<void> retry_first_pull(std::optional<std::string> account, std::int64_t delay_ms) {
+  co_await veltra::sleep(delay_ms);
+  PULLS->retry = 0;
   // A token renewal keeps the account: its pull is still owed.
   if (!same_account(account) || PULLS->applied || USER_STATE_HYDRATED.peek()) co_return;
   co_await hydrate_user_state(models::peek_session_epoch());
@@ -77,13 +72,19 @@ veltra::Task<void> counted_pull(std::int64_t epoch) {
   state.running = std::max(0, state.running - 1);
   if (!models::is_session_epoch_current(epoch)) co_return;
   if (!pulled) {
-    if (may_pass(pulled.error()) && !state.applied) (*PULL_TIMERS)->spawn(retry_first_pull(account));
+    if (may_pass(pulled.error()) && !state.applied && state.retry == 0) {
+      const std::int64_t delay = state.retry_delay_ms;
+      state.retry_delay_ms = std::min(delay * 2, kPullRetryMaxMs);
+      state.retry = (*PULL_TIMERS)->spawn(retry_first_pull(account, delay));
+    }
     co_return;
   }
   if (const auto& apply = user_state_record_hooks().apply_snapshot) apply(*pulled);
   PullState& after = *PULLS;
   after.applied = true;
   after.retry_delay_ms = kPullRetryFirstMs;
+  // Another pull got through: the waiting retry has nothing left to do.
+  if (after.retry != 0) (*PULL_TIMERS)->cancel(std::exchange(after.retry, 0));
   USER_STATE_HYDRATED.set(true);
   flush_deferred_user_state_push();
   if (const auto& follow = user_state_record_hooks().after_pull) follow(epoch);

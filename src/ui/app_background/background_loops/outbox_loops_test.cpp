@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <vector>
 
 #include "client_store/typed_access.h"
 #include "src/ui/chat_messages_api/outbox.h"
@@ -117,6 +118,36 @@ TEST_F(OutboxLoops, TheBackOffGrowsByFourUpToAMinute) {
     settle_until([] { return api::outbox_len() == 0 || first_entry_attempts() == 2; });
     EXPECT_EQ(posts(), 2u);
     EXPECT_EQ(stored_backoff(), c.after);
+  }
+}
+
+TEST_F(OutboxLoops, AStuckOutboxWaitsFourSecondsLongerEachRoundUpToAMinuteAndStoresEachWait) {
+  queue(1);
+  stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}});
+  scope_.spawn(outbox_drain_loop());
+  clock_.advance(kOutboxFirstDrainMs);
+  settle_until([] { return first_entry_attempts() == 1; });
+  std::vector<std::int64_t> waits;
+  std::vector<std::int64_t> stored;
+  std::int64_t wait = 8;  // nothing stored
+  for (std::uint32_t round = 2; round <= 16; ++round) {
+    clock_.advance(wait * 1000 - 1);
+    veltra::testing::run_until_idle();
+    ASSERT_EQ(first_entry_attempts(), round - 1) << "no pass before the wait is over";
+    clock_.advance(1);
+    settle_until([&] { return first_entry_attempts() == round; });
+    waits.push_back(wait);
+    stored.push_back(stored_backoff().value_or(-1));
+    wait = stored.back();
+  }
+  EXPECT_EQ(waits, (std::vector<std::int64_t>{8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 60}));
+  EXPECT_EQ(stored, (std::vector<std::int64_t>{12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 60, 60}));
+}
+
+TEST_F(OutboxLoops, TheEdgesOfTheRangeReadBackAsStored) {
+  for (std::int64_t edge : {8, 60}) {
+    store_backoff(edge);
+    EXPECT_EQ(stored_outbox_backoff_secs(), edge);
   }
 }
 

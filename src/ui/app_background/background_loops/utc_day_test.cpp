@@ -62,6 +62,15 @@ TEST_F(UtcMidnight, AMomentBeforeMidnightSleepsASecondThenWritesTheNewDay) {
   EXPECT_EQ(written(), kMidnight + 86'400);
 }
 
+TEST_F(UtcMidnight, ExactlyAtMidnightItWaitsAFullDay) {
+  start(kMidnight * 1000);
+  EXPECT_TRUE(clock_->has_timer_due_in(86'400'000));
+  clock_->advance(86'400'000 - 1);
+  EXPECT_EQ(written(), -1);
+  clock_->advance(1);
+  EXPECT_EQ(written(), kMidnight + 86'400);
+}
+
 TEST_F(UtcMidnight, MidDayWaitsForTheNextMidnight) {
   start((kMidnight + 3600) * 1000);
   clock_->advance((86'400 - 3600) * 1000 - 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,20 +22,29 @@ using app_client_store::get_value;
 using app_client_store::keys_with_prefix;
 using app_client_store::remove_value;
 
-void prune_cached_chats() {
+// The ids of the chats whose cached lists stay.
+std::unordered_set<std::string> prune_cached_chats() {
   const std::int64_t now = models::now_unix_ms();
+  std::unordered_set<std::string> kept;
+  wire::CachedChatMessages cached;  // one record for the whole scan
   for (const std::string& key : keys_with_prefix(local_store::kChatMessagesPrefix)) {
-    auto cached = get_value<wire::CachedChatMessages>(key);
-    if (cached && cached->expires_at_ms() > now) continue;
+    const std::string_view chat_id = std::string_view(key).substr(local_store::kChatMessagesPrefix.size());
+    if (app_client_store::read_value_into(key, cached) && cached.expires_at_ms() > now) {
+      kept.emplace(chat_id);
+      continue;
+    }
     remove_value(key);
-    remove_value(
-        local_store::seen_key(std::string_view(key).substr(local_store::kChatMessagesPrefix.size())));
+    remove_value(local_store::seen_key(chat_id));
   }
+  return kept;
 }
 
-void prune_orphaned_seen_marks() {
+// A chat kept just now is known to decode; nothing wrote in between, so only
+// the others are read.
+void prune_orphaned_seen_marks(const std::unordered_set<std::string>& kept_chats) {
   for (const std::string& key : keys_with_prefix(local_store::kSeenPrefix)) {
-    const std::string_view chat_id = std::string_view(key).substr(local_store::kSeenPrefix.size());
+    const std::string chat_id = key.substr(local_store::kSeenPrefix.size());
+    if (kept_chats.contains(chat_id)) continue;
     if (!get_value<wire::CachedChatMessages>(local_store::chat_messages_key(chat_id))) remove_value(key);
   }
 }
@@ -49,11 +59,12 @@ void prune_cached_searches() {
 
 void cap_profile_caches() {
   std::vector<std::pair<std::int64_t, std::string>> entries;
+  store::CachedContact cached;  // one record for the whole scan
   for (std::string_view prefix : {api::kProfileCachePrefix, api::kProfileCacheByUsernamePrefix,
                                   api::kProfileCacheByDisplayNamePrefix}) {
     for (std::string& key : keys_with_prefix(prefix)) {
-      auto cached = get_value<store::CachedContact>(key);
-      entries.emplace_back(cached ? cached->cached_at_ms() : 0, std::move(key));
+      const bool read = app_client_store::read_value_into(key, cached);
+      entries.emplace_back(read ? cached.cached_at_ms() : 0, std::move(key));
     }
   }
   if (entries.size() <= kProfileCacheCap) return;
@@ -67,8 +78,7 @@ void cap_profile_caches() {
 }  // namespace
 
 void prune_client_caches() {
-  prune_cached_chats();
-  prune_orphaned_seen_marks();
+  prune_orphaned_seen_marks(prune_cached_chats());
   prune_cached_searches();
   cap_profile_caches();
 }

@@ -80,7 +80,13 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   veltra::use_effect([screen] { open_birthday_settings_effect(screen); });
   use_task([] { return contact_sync::contacts_poll_task(); });
   use_task([] { return session_tasks::identity_resolve_task(); });
-  veltra::use_effect(user_state_sync::start_user_state_hydrate);
+  // The pull re-runs when the flag changes and, while the state is not
+  // hydrated, at every session change: a failed pull, or the next account
+  // signing in to this window, pulls again.
+  veltra::use_effect([] {
+    if (!user_state_sync::USER_STATE_HYDRATED.read()) models::session_epoch();
+    user_state_sync::start_user_state_hydrate();
+  });
   use_once([] { veltra::spawn(session_tasks::saved_messages_bootstrap_task()); });
   veltra::use_effect(groups_api::seed_group_photos_effect);
   use_once([] { veltra::spawn(session_tasks::session_task()); });

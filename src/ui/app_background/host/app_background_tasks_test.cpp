@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "src/models/session_epoch.h"
 #include "src/oauth_deeplink/opened_urls.h"
 #include "src/ui/app/group_link_open/pending_group_link_slug.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app_background/page_guards/page_guards.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/run.h"
@@ -103,6 +105,31 @@ TEST_F(AppBackgroundTasksTest, AGroupLinkIsStoredThenJoinedAndNothingIsHeardAfte
       oauth_deeplink::add_opened_urls_handler([&](const std::vector<std::string>& urls) { held = urls; });
   veltra::testing::run_until_idle();
   EXPECT_EQ(held, std::vector<std::string>{std::string("/g/") + kCode}) << "the host's handler went with it";
+}
+
+TEST_F(AppBackgroundTasksTest, AnUnhydratedStateIsPulledAgainAtTheNextSessionChange) {
+  // The start-up pull fails; the next sign-in in this window pulls again.
+  unmount();
+  veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+  app_client_store::testing::start_fresh_account();
+  sign_in(kToken);
+  stand_in().reset();
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/state"}, {"status", 503}, {"count", 1}});
+  dom_.emplace(Host);
+  auto pulls = [] { return stand_in().requests("chat_api", "/v1/me/state").size(); };
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return pulls() == 1 && !user_state_sync::testing::user_state_pull_running(); }));
+  EXPECT_FALSE(user_state_sync::USER_STATE_HYDRATED.peek());
+
+  models::bump_session_epoch();
+  dom_->settle();
+  ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
+  EXPECT_EQ(pulls(), 2u);
+
+  models::bump_session_epoch();
+  dom_->settle();
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(pulls(), 2u) << "a hydrated state is not pulled for a session change";
 }
 
 }  // namespace

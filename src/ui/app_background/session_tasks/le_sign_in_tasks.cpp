@@ -8,7 +8,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
-#include "src/ui/app_background/session_tasks/le_access_check.h"
+#include "src/ui/app_background/session_tasks/le_login.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/store_keys.h"
 
@@ -24,21 +24,21 @@ bool le_login_pending() {
 
 veltra::Task<void> finish_pending_le_login() {
   if (!le_login_pending() || !identity::session_or_me_account_id()) co_return;
-  auto access = co_await check_le_access();
+  auto signed_in = co_await le_login();
   if (!le_login_pending()) co_return;
   le_boot_tasks::save_le_login_pending(false);
-  if (access) le_mode::LE_SESSION_ACTIVE.set(true);
+  if (signed_in) le_mode::LE_SESSION_ACTIVE.set(true);
 }
 
 veltra::Task<void> resume_le_session_on_boot() {
   if (!le_mode::LE_SESSION_ACTIVE.peek()) co_return;
   const std::uint64_t generation = le_inspect_data::le_inspect_generation();
-  auto access = co_await check_le_access();
+  auto signed_in = co_await le_login();
   // The inspector left the mode or switched inspections while the check ran.
   if (!le_mode::LE_SESSION_ACTIVE.peek() || le_inspect_data::le_inspect_generation() != generation) co_return;
   // Restarting the saved inspection on the service needs its request, which
   // is not built yet; until then a confirmed mode keeps the target unloaded.
-  if (access) co_return;
+  if (signed_in) co_return;
   le_mode::LE_SESSION_ACTIVE.set(false);
   le_mode::LE_INSPECTING.set(std::nullopt);
   le_boot_tasks::save_le_inspecting(std::nullopt);

@@ -9,13 +9,13 @@
 namespace tavik::session_tasks {
 
 // When "app.le.login_pending" is true and session_or_me_account_id names an
-// account: awaits the access check; then, unless the pending flag was
-// cleared meanwhile (leaving the mode clears it), stores it false and, when
-// the check passed, switches the mode on. Without an account the flag stays
+// account: awaits le_login; then, unless the pending flag was cleared
+// meanwhile (leaving the mode clears it), stores it false and, when the
+// sign-in succeeded, switches the mode on (a failure's text is dropped). Without an account the flag stays
 // for a later run (the host runs this on every session change).
 veltra::Task<void> finish_pending_le_login();
 
-// When the mode is on: awaits the access check. When the check fails and
+// When the mode is on: signs in again with le_login. When that fails and
 // nobody changed the mode or the inspection meanwhile, the mode goes off,
 // the saved inspection and its data are cleared, and
 // ui_flags::SIGN_IN_SCREEN_REQUEST is raised. The pending sign-in flag is

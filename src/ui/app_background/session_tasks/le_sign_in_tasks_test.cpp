@@ -10,6 +10,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/me_cache.h"
@@ -24,25 +25,83 @@ using local_store::get_bool_value;
 using local_store::kLeInspectingKey;
 using local_store::kLeLoginPendingKey;
 using local_store::kLeSessionActiveKey;
+using nlohmann::json;
 
-class LeSignIn : public ::testing::Test {
+// Starts signed out, against a stand-in whose Law Enforcement sign-in
+// succeeds unless a test says otherwise.
+class LeSignIn : public api::StandInTest {
  protected:
-  void SetUp() override { app_client_store::testing::start_fresh_account(); }
-  void TearDown() override { app_client_store::testing::start_fresh_account(); }
-
-  static void store_session() {
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid7");
-    session.set_access_token("token");
-    app_client_store::set_value(session);
+  void SetUp() override {
+    StandInTest::SetUp();
+    app_client_store::testing::start_fresh_account();
+    stand_in().put_state("le-login", json::object());
   }
+
+  static void store_session() { sign_in(kToken); }
+  static void refuse_le_login() { stand_in().put_state("le-login", {{"ok", false}}); }
+  static std::size_t le_logins() { return stand_in().requests("chat_api", "/v1/le/login").size(); }
   static void store_cached_me() {
     api::MeResp me;
     me.set_tavikaccountid("tavikaccountid7");
     app_client_store::set_value(local_store::kMeCacheKey, me);
   }
-  static void run(veltra::Task<void> task) { veltra::testing::run_task(std::move(task)); }
 };
+
+TEST_F(LeSignIn, APendingSignInThatSucceedsTurnsTheModeOn) {
+  store_session();
+  le_boot_tasks::save_le_login_pending(true);
+  run(finish_pending_le_login());
+  EXPECT_EQ(le_logins(), 1u);
+  const auto request = stand_in().requests("chat_api", "/v1/le/login").at(0);
+  EXPECT_EQ(tavik::testing::StandIn::header(request, "content-type"), "application/x-protobuf");
+  EXPECT_EQ(request.at("body_base64"), "");
+  EXPECT_TRUE(le_mode::LE_SESSION_ACTIVE.peek());
+  EXPECT_EQ(get_bool_value(kLeSessionActiveKey), true);
+  EXPECT_EQ(get_bool_value(kLeLoginPendingKey), false);
+}
+
+TEST_F(LeSignIn, AFailedSignInOnlyClearsThePendingFlag) {
+  for (int status : {200, 500, 403}) {
+    app_client_store::testing::start_fresh_account();
+    store_session();
+    stand_in().reset();
+    if (status == 200) {
+      refuse_le_login();  // ok false
+    } else {
+      stand_in().add_fault(
+          {{"service", "chat_api"}, {"path", "/v1/le/login"}, {"status", status}, {"count", 1}});
+    }
+    le_boot_tasks::save_le_login_pending(true);
+    run(finish_pending_le_login());
+    EXPECT_EQ(get_bool_value(kLeLoginPendingKey), false) << status;
+    EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek()) << status;
+    EXPECT_NE(get_bool_value(kLeSessionActiveKey), true) << status;
+    stand_in().put_state("le-login", json::object());
+  }
+}
+
+TEST_F(LeSignIn, APendingFlagClearedWhileTheSignInRanLeavesTheModeOff) {
+  store_session();
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/le/login"},
+                        {"status", 200},
+                        {"content_type", "application/x-protobuf"},
+                        {"body_base64", "CAE="},  // ok: true
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  le_boot_tasks::save_le_login_pending(true);
+  veltra::TaskScope scope;
+  bool done = false;
+  scope.spawn([&]() -> veltra::Task<void> {
+    co_await finish_pending_le_login();
+    done = true;
+  });
+  ASSERT_TRUE(veltra::testing::run_until([] { return le_logins() == 1; }));
+  le_boot_tasks::save_le_login_pending(false);  // the user left the Law Enforcement sign-in
+  ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek());
+  EXPECT_EQ(get_bool_value(kLeLoginPendingKey), false);
+}
 
 TEST_F(LeSignIn, APendingSignInWaitsForAnAccountThenEndsAsAnOrdinaryAccount) {
   struct Case {
@@ -61,14 +120,14 @@ TEST_F(LeSignIn, APendingSignInWaitsForAnAccountThenEndsAsAnOrdinaryAccount) {
       {"a session", store_session, true},
       {"only the cached record", store_cached_me, true},
   };
+  refuse_le_login();
   for (const Case& c : cases) {
     app_client_store::testing::start_fresh_account();
     c.prepare();
     le_boot_tasks::save_le_login_pending(true);
     run(finish_pending_le_login());
     // Without an account the flag waits for the next session change; with
-    // one the check runs, fails (no access check exists yet) and only
-    // clears the flag.
+    // one the sign-in runs, fails and only clears the flag.
     EXPECT_EQ(get_bool_value(kLeLoginPendingKey), !c.account) << c.name;
     EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek()) << c.name;
     EXPECT_NE(get_bool_value(kLeSessionActiveKey), true) << c.name;
@@ -82,8 +141,18 @@ TEST_F(LeSignIn, NoPendingSignInChangesNothing) {
   EXPECT_FALSE(le_mode::LE_SESSION_ACTIVE.peek());
 }
 
+TEST_F(LeSignIn, AResumedModeIsKeptWhenTheSignInSucceeds) {
+  store_session();
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  run(resume_le_session_on_boot());
+  EXPECT_EQ(le_logins(), 1u);
+  EXPECT_TRUE(le_mode::LE_SESSION_ACTIVE.peek());
+  EXPECT_FALSE(ui_flags::SIGN_IN_SCREEN_REQUEST.peek());
+}
+
 TEST_F(LeSignIn, AResumedModeThatCannotBeConfirmedIsLeftForTheSignInScreen) {
   store_session();
+  refuse_le_login();
   le_mode::LE_SESSION_ACTIVE.set(true);
   store::LeInspectionState target;
   target.set_target_tavikaccountid("tavikaccountid9");

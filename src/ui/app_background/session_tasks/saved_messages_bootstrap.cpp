@@ -1,5 +1,11 @@
 #include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
 
+#include <set>
+#include <utility>
+
+#include "src/ui/app/user_content/saved_messages.h"
+#include "src/ui/groups_api/saved_messages.h"
+
 namespace tavik::session_tasks {
 
 veltra::Task<void> saved_messages_bootstrap_task() {
@@ -7,8 +13,8 @@ veltra::Task<void> saved_messages_bootstrap_task() {
   if (!saved) co_return;
   std::set<std::int64_t> ids;
   for (const auto& message : *saved) ids.insert(message.message_id);
-  SAVED_MESSAGE_IDS.set(std::move(ids));
-  SAVED_MESSAGES.set(std::move(*saved));
+  user_content::SAVED_MESSAGE_IDS.set(std::move(ids));
+  user_content::SAVED_MESSAGES.set(std::move(*saved));
 }
 
 }  // namespace tavik::session_tasks

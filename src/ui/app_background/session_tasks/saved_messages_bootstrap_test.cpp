@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 
 namespace tavik::session_tasks {
@@ -9,6 +10,8 @@ namespace {
 
 using SavedBootstrap = api::StandInTest;
 using groups_api::SavedMessageSummary;
+using user_content::SAVED_MESSAGE_IDS;
+using user_content::SAVED_MESSAGES;
 
 TEST_F(SavedBootstrap, AnAnswerReplacesBothSetsAndAFailureKeepsThem) {
   stand_in().put_state("saved", {{"saved",

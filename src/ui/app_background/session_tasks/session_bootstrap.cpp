@@ -1,14 +1,19 @@
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 
 #include <string>
+#include <utility>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/economy/economy_fetches.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/account_changes.h"
 #include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/session_tasks/session_refresh.h"
 #include "src/ui/chat_messages_api/auth_token.h"
+#include "src/ui/dm_channels_api/dm_channel_list.h"
+#include "src/ui/dm_channels_api/merge_received_dm_channels.h"
+#include "src/ui/groups_api/my_groups.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
 
@@ -16,29 +21,55 @@ namespace tavik::session_tasks {
 
 namespace {
 
+// Installed once by the wiring root; not per account.
+SessionSyncHooks& hooks() {
+  static SessionSyncHooks installed;
+  return installed;
+}
+
 bool blank(const std::string& text) { return models::trim_white_space(text).empty(); }
 
 bool needs_onboarding(const api::MeResponse& me) { return blank(me.phone()) || blank(me.display_name()); }
 
-// The own profile keeps no phone number, so only a username kept on this
-// device is offered to an account the service knows without one.
-veltra::Task<void> offer_own_username() {
+veltra::Task<void> merge_server_dm_channels() {
+  auto summaries = co_await dm_channels_api::fetch_dm_channel_list();
+  if (summaries) dm_channels_api::merge_received_dm_channels(std::move(*summaries));
+}
+
+// What this device knows of the own profile that the service lacks.
+veltra::Task<void> offer_own_phone_and_username() {
   auto cached = local_store::load_cached_me();
-  if (!cached || !blank(cached->username())) co_return;
-  auto username = profile::load_own_profile().username;
-  if (!username) co_return;
-  co_await me_sync::set_username(std::move(*username));
+  if (!cached) co_return;
+  const profile::OwnProfile own = profile::load_own_profile();
+  if (blank(cached->phone()) && own.phone) co_await me_sync::change_phone(*own.phone);
+  if (blank(cached->username()) && own.username) co_await me_sync::set_username(*own.username);
 }
 
 }  // namespace
 
+void install_session_sync_hooks(SessionSyncHooks installed) { hooks() = std::move(installed); }
+
+const SessionSyncHooks& session_sync_hooks() { return hooks(); }
+
 veltra::Task<void> session_task() {
   co_await ensure_fresh_session_async();
   if (!api::auth_token()) co_return;
+
   auto me = co_await me_sync::sync_me();
-  if (me && needs_onboarding(*me) && !le_mode::LE_SESSION_ACTIVE.peek())
+  if (me && !le_mode::LE_SESSION_ACTIVE.peek() && needs_onboarding(*me))
     ui_flags::ONBOARDING_REQUEST.set(true);
-  co_await offer_own_username();
+
+  co_await economy::fetch_brainrot_inventory();
+  co_await economy::fetch_wallet_balance();
+
+  if (hooks().sync_self_notes) co_await hooks().sync_self_notes();
+
+  co_await merge_server_dm_channels();
+
+  co_await offer_own_phone_and_username();
+
+  co_await groups_api::fetch_my_groups();
+  if (hooks().spawn_pending_group_creates) hooks().spawn_pending_group_creates();
 }
 
 }  // namespace tavik::session_tasks

@@ -1,21 +1,36 @@
 #pragma once
-// The session bootstrap that the background host runs once at start-up.
-// Main thread only.
+// The session sync pass that the background host runs once at start-up and
+// the shell's sign-in handler runs after each sign-in. Main thread only.
+
+#include <functional>
 
 #include "veltra/task.h"
 
 namespace tavik::session_tasks {
 
-// One pass, each step awaited in order; a failed step is skipped and the
-// pass goes on:
+// What the pass needs from modules above it; an empty member skips its step.
+struct SessionSyncHooks {
+  std::function<veltra::Task<void>()> sync_self_notes;
+  // Starts (does not await) the group creations still waiting for the
+  // server.
+  std::function<void()> spawn_pending_group_creates;
+};
+void install_session_sync_hooks(SessionSyncHooks hooks);
+const SessionSyncHooks& session_sync_hooks();
+
+// One pass, each step awaited in order; a failed step (network, status,
+// decode) is skipped and the pass goes on:
 // 1. ensure_fresh_session_async;
-// 2. while an access token is stored, fetches and applies the own account
-//    record; when that succeeds outside Law Enforcement mode and the
-//    account's phone or display name is blank, raises
-//    ui_flags::ONBOARDING_REQUEST (never lowers it);
-// 3. when the cached record has no username but the own profile holds one,
-//    sends it to the service.
-// Signed out, only step 1 runs.
+// 2. fetches and applies the own account record; when that succeeds outside
+//    Law Enforcement mode and the account's phone or display name is blank,
+//    raises ui_flags::ONBOARDING_REQUEST (never lowers it);
+// 3. the card inventory, then the wallet balance;
+// 4. the self-notes sync;
+// 5. GET /v1/me/dm-channels, merged into the received DM channels;
+// 6. when the cached record has no phone but the own profile holds one,
+//    sends it; then the same for the username;
+// 7. fetch_my_groups, then the pending group creations.
+// Without an access token after step 1 the pass ends there.
 veltra::Task<void> session_task();
 
 }  // namespace tavik::session_tasks

@@ -5,9 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "client_store/store_map.h"
+#include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/app/economy/economy_fetches.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/profile/own_profile.h"
@@ -82,6 +86,113 @@ TEST_F(SessionBootstrap, AUsernameKeptOnThisDeviceIsOfferedToAnAccountWithoutOne
   const auto sent = recorded("/v1/me/username");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].dump().find("local7"), std::string::npos) << sent[0].dump();
+}
+
+// The seeded account of the sync-pass tests: complete, with one DM channel,
+// one group, a wallet and a card.
+class SessionSync : public SessionBootstrap {
+ protected:
+  void SetUp() override {
+    SessionBootstrap::SetUp();
+    seed_me({{"phone", "+6591234567"}, {"display_name", "Seven"}, {"username", "seven"}});
+    stand_in().put_state("dm-channels/tavikaccountid7", {{"dm_channels",
+                                                          {{{"channel_id", "room-79"},
+                                                            {"peer_tavikaccountid", "tavikaccountid9"},
+                                                            {"peer_username", "nine"},
+                                                            {"last_message", "hello"},
+                                                            {"last_message_id", 5}}}}});
+    stand_in().put_state(
+        "groups/g1",
+        {{"group_id", "g1"}, {"name", "Cats"}, {"searchable", false}, {"group_link_enabled", true}});
+    stand_in().put_state("my-groups/tavikaccountid7", {{"groups", {"g1"}}});
+    stand_in().put_state("wallet/tavikaccountid7", {{"balance", 42}});
+    stand_in().put_state("inventories/tavikaccountid7", {{"counts", {{"3", 2}}}});
+  }
+  static void seed_me(json me) {
+    me["timezone_set_at"] = 1;
+    stand_in().put_state("me/tavikaccountid7", me);
+  }
+
+  // The pass's own requests, in the order they arrived.
+  static std::vector<std::string> pass_requests() {
+    static const std::set<std::string> pass = {"/v1/me",
+                                               "/v1/brainrots/inventory",
+                                               "/v1/wallet",
+                                               "/v1/me/dm-channels",
+                                               "/v1/account/phone",
+                                               "/v1/me/username",
+                                               "/v1/me/groups"};
+    std::vector<std::string> paths;
+    for (const auto& request : stand_in().requests("chat_api"))
+      if (pass.contains(request.at("path").get<std::string>())) paths.push_back(request.at("path"));
+    return paths;
+  }
+
+  static bool has_received_channel(std::string_view id) {
+    for (const auto& entry : inbound_dm_records::RECEIVED_DM_CHANNELS.peek())
+      if (entry.chat_id() == id) return true;
+    return false;
+  }
+};
+
+TEST_F(SessionSync, TheStepsRunInOrderAndEachLandsItsAnswer) {
+  run(session_task());
+  EXPECT_EQ(pass_requests(), (std::vector<std::string>{"/v1/me", "/v1/brainrots/inventory", "/v1/wallet",
+                                                       "/v1/me/dm-channels", "/v1/me/groups"}));
+  EXPECT_FALSE(ui_flags::ONBOARDING_REQUEST.peek());
+  EXPECT_EQ(economy::WALLET_BALANCE.peek(), 42);
+  EXPECT_EQ(economy::BRAINROT_OWNERSHIP.peek().at(3), 2u);
+  EXPECT_TRUE(has_received_channel("room-79"));
+  ASSERT_EQ(groups_api::USER_GROUPS.peek().size(), 1u);
+  EXPECT_EQ(groups_api::USER_GROUPS.peek()[0].name(), "Cats");
+}
+
+TEST_F(SessionSync, AFailedStepSkipsOnlyItself) {
+  for (const char* path : {"/v1/me", "/v1/brainrots/inventory", "/v1/wallet", "/v1/me/dm-channels"}) {
+    app_client_store::testing::start_fresh_account();
+    sign_in(api::kOwnToken);
+    stand_in().reset();
+    stand_in().add_fault({{"service", "chat_api"}, {"path", path}, {"status", 500}, {"count", 1}});
+    run(session_task());
+    const auto paths = pass_requests();
+    EXPECT_EQ(paths.back(), "/v1/me/groups") << path << ": the pass went on to the last step";
+    EXPECT_EQ(groups_api::USER_GROUPS.peek().size(), 1u) << path;
+    EXPECT_EQ(has_received_channel("room-79"), std::string_view(path) != "/v1/me/dm-channels") << path;
+    EXPECT_EQ(economy::WALLET_BALANCE.peek(), std::string_view(path) == "/v1/wallet" ? 0 : 42) << path;
+    veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+  }
+}
+
+TEST_F(SessionSync, PhoneAndUsernameGoOnlyWhereTheServiceLacksThem) {
+  struct Case {
+    json me;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {{{"phone", "+6591234567"}, {"display_name", "Seven"}, {"username", "seven"}}, {}},
+      {{{"display_name", "Seven"}, {"username", "seven"}}, {"/v1/account/phone"}},
+      {{{"phone", "+6591234567"}, {"display_name", "Seven"}}, {"/v1/me/username"}},
+      {{{"display_name", "Seven"}}, {"/v1/account/phone", "/v1/me/username"}},
+  };
+  for (const Case& c : cases) {
+    app_client_store::testing::start_fresh_account();
+    sign_in(api::kOwnToken);
+    stand_in().reset();
+    seed_me(c.me);
+    profile::PersistedAccountFields local;
+    local.set_phone("+6598765432");
+    local.set_username("local7");
+    app_client_store::set_value(profile::profile_fields_key("tavikaccountid7"), local);
+    run(session_task());
+    std::vector<std::string> sent;
+    for (const std::string& path : pass_requests())
+      if (path == "/v1/account/phone" || path == "/v1/me/username") sent.push_back(path);
+    EXPECT_EQ(sent, c.sent) << c.me.dump();
+    if (!c.sent.empty() && c.sent[0] == "/v1/account/phone") {
+      EXPECT_NE(recorded("/v1/account/phone").at(0).at("body_text").get<std::string>().find("+6598765432"),
+                std::string::npos);
+    }
+    veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+  }
 }
 
 }  // namespace

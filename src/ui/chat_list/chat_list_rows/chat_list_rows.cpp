@@ -9,18 +9,23 @@
 #include "client_store/typed_access.h"
 #include "src/models/chat_ids.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/app/le_inspect_data/inspected_chats.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/preview.h"
-#include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/group_channel_ids.h"
-#include "src/ui/chat_local/seen_map.h"
-#include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_list/chat_list_rows/message_previews.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/recency_index.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/recent_messages/channel_recent_messages.h"
+#include "src/ui/group_previews/group_preview_state.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
@@ -55,49 +60,95 @@ std::int64_t last_opened_ms(std::string_view chat_id) {
   return value ? value->value() : 0;
 }
 
-// What one chat's cached list says: its newest shown message and its unread
-// incoming messages.
-struct ChatSummary {
-  std::optional<std::string> preview;
-  std::int64_t time = 0;  // seconds of the newest shown message
-  std::uint64_t unread = 0;
-  // Server message ids of the cached list, sorted: a list holds a thousand,
-  // and a node each cost more than the rest of the summary.
-  std::vector<std::int64_t> cached_ids;
-
-  bool is_cached(std::int64_t id) const {
-    return std::binary_search(cached_ids.begin(), cached_ids.end(), id);
-  }
-};
-
-ChatSummary summarise_chat(std::string_view chat_id, CachedLists& lists) {
-  ChatSummary s;
-  const std::vector<wire::ChatMessage>& messages = lists.of(chat_id);
-  if (messages.empty()) return s;
-  const std::int64_t opened = last_opened_ms(chat_id);
-  const chat_local::SeenMap seen = chat_local::decode_seen_map(chat_id);
-  s.cached_ids.reserve(messages.size());
-  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
-    const wire::ChatMessage& m = *it;
-    if (m.has_server_message_id()) s.cached_ids.push_back(m.server_message_id());
-    if (!s.preview && displayable(m.text())) {
-      s.preview = body_markers::chat_preview_text(m.text());
-      s.time = std::max<std::int64_t>(m.sent_at_ts(), 0);
-    }
-    if (m.is_outgoing() || m.sent_at_ts() < 1 || saturating_ms(m.sent_at_ts()) <= opened) continue;
-    if (m.has_server_message_id() && seen.seen().contains(m.server_message_id())) continue;
-    ++s.unread;
-  }
-  // Gathered newest first, so usually in falling order.
-  std::reverse(s.cached_ids.begin(), s.cached_ids.end());
-  if (!std::is_sorted(s.cached_ids.begin(), s.cached_ids.end()))
-    std::sort(s.cached_ids.begin(), s.cached_ids.end());
-  return s;
+std::int64_t last_activity_of(std::string_view chat_id) {
+  return chat_local::chat_last_activity_ms(chat_id).value_or(0);
 }
 
 void set_time(ChatListEntry& entry, std::int64_t seconds) {
   entry.last_activity = std::max<std::int64_t>(seconds, 0);
   entry.time_label = seconds >= 1 ? device_time::format_time_ago(seconds) : std::string();
+}
+
+// The group's cached channel ids, trimmed, without empty ones, that the
+// member may see.
+std::vector<std::string> visible_channels(const std::string& group_id) {
+  std::vector<std::string> channels;
+  const auto& entries = GROUP_CHANNELS_CACHE.read().entries();
+  auto it = entries.find(group_id);
+  if (it == entries.end()) return channels;
+  const auto& can_view = api::channel_visibility_services().can_view_channel;
+  for (const wire::ChannelRecord& record : it->second.entries()) {
+    const std::string id(models::trim_white_space(record.channel_uuid()));
+    if (id.empty() || (can_view && !can_view(group_id, id))) continue;
+    channels.push_back(id);
+  }
+  return channels;
+}
+
+struct Preview {
+  std::string line;
+  std::int64_t time = 0;  // seconds
+};
+
+std::optional<Preview> preview_state_of(const std::string& group_id) {
+  const auto& entries = group_previews::GROUP_PREVIEW_STATE.read().entries();
+  auto it = entries.find(group_id);
+  if (it == entries.end() || it->second.last_body().empty() || it->second.last_ts_ms() < 1000)
+    return std::nullopt;
+  const std::string label = member_names::account_display_name(it->second.last_sender_id());
+  auto line = body_markers::message_preview_line(it->second.last_body(), label);
+  if (!line) return std::nullopt;
+  return Preview{std::move(*line), it->second.last_ts_ms() / 1000};
+}
+
+// The newest row by sequence, then time.
+const api::RecentMessageRow* newest_recent(const std::vector<api::RecentMessageRow>& rows) {
+  const api::RecentMessageRow* newest = nullptr;
+  for (const api::RecentMessageRow& row : rows) {
+    if (!newest || row.seq > newest->seq || (row.seq == newest->seq && row.time_ms > newest->time_ms))
+      newest = &row;
+  }
+  return newest;
+}
+
+std::optional<Preview> scan_channels(const std::vector<std::string>& channels, CachedLists& lists) {
+  std::optional<Preview> best;
+  std::int64_t best_time = 0;
+  const api::RecentMessages& recent = api::CHANNEL_RECENT_MESSAGES.read();
+  for (const std::string& channel : channels) {
+    const std::int64_t activity = last_activity_of(channel);
+    if (activity >= 1 && activity > best_time) {
+      if (auto cached = newest_message_preview(channel, lists)) {
+        best = Preview{std::move(cached->line), activity};
+        best_time = activity;
+      }
+    }
+    auto it = recent.find(channel);
+    if (it == recent.end()) continue;
+    const api::RecentMessageRow* row = newest_recent(it->second);
+    if (!row) continue;
+    const std::int64_t time = row->time_ms / 1000;
+    if (time < 1 || time <= best_time) continue;
+    if (auto line = body_markers::message_preview_line(row->body,
+                                                       member_names::account_display_name(row->sender_id))) {
+      best = Preview{std::move(*line), time};
+      best_time = time;
+    }
+  }
+  return best;
+}
+
+std::uint64_t channel_unread(const std::string& channel, CachedLists& lists) {
+  const std::int64_t opened = last_opened_ms(channel);
+  const std::vector<wire::ChatMessage>& messages = lists.of(channel);
+  if (messages.empty()) {
+    return opened == 0 && api::CHANNEL_RECENT_MESSAGES.read().contains(channel) ? 1 : 0;
+  }
+  std::uint64_t unread = 0;
+  for (const wire::ChatMessage& m : messages) {
+    if (!m.is_outgoing() && m.sent_at_ts() >= 1 && saturating_ms(m.sent_at_ts()) > opened) ++unread;
+  }
+  return unread;
 }
 
 ChatListEntry group_row(const wire::UserGroupRecord& group, std::uint32_t order, CachedLists& lists) {
@@ -106,86 +157,130 @@ ChatListEntry group_row(const wire::UserGroupRecord& group, std::uint32_t order,
   entry.title = group.name();
   entry.is_group = true;
   entry.order = order;
-  const auto& can_view = api::channel_visibility_services().can_view_channel;
-  std::optional<std::string> preview;
-  std::int64_t time = 0;
+  const std::vector<std::string> channels = visible_channels(group.id());
+  std::optional<Preview> preview = preview_state_of(group.id());
+  if (!preview) preview = scan_channels(channels, lists);
+  if (!preview)
+    preview =
+        Preview{group.bio().empty() ? std::string(kEmptyGroupPreview) : group.bio(), group.created_at()};
+  entry.preview = std::move(preview->line);
+  set_time(entry, preview->time);
   std::uint64_t unread = 0;
-  for (const std::string& channel : chat_local::group_channel_ids(group.id())) {
-    if (can_view && !can_view(group.id(), channel)) continue;
-    ChatSummary s = summarise_chat(channel, lists);
-    unread += s.unread;
-    if (s.preview && (!preview || s.time > time)) {
-      preview = std::move(s.preview);
-      time = s.time;
-    }
-  }
-  if (!preview) {
-    preview = group.bio().empty() ? std::string(kEmptyGroupPreview) : group.bio();
-    time = group.created_at();
-  }
-  entry.preview = std::move(*preview);
-  set_time(entry, time);
+  for (const std::string& channel : channels) unread += channel_unread(channel, lists);
   entry.unread = saturating_u32(unread);
   return entry;
 }
 
 // The other account of a resolved DM chat id "app-dm:" + a + "-" + b.
 std::string dm_peer_id(std::string_view chat_id, const std::optional<std::string>& own) {
+  if (!chat_id.starts_with(models::kDmChatIdPrefix)) return {};
   std::string_view ids = chat_id.substr(models::kDmChatIdPrefix.size());
   const auto dash = ids.find('-');
+  if (dash == std::string_view::npos) return {};
   const std::string_view a = ids.substr(0, dash);
   const std::string_view b = ids.substr(dash + 1);
   return std::string(own && a == *own ? b : a);
 }
 
-std::optional<ChatListEntry> dm_row(const std::string& chat_id,
-                                    const std::vector<wire::InboundDmMessage>& inbound,
-                                    const std::optional<std::string>& own, CachedLists& lists) {
-  ChatListEntry entry;
-  entry.id = chat_id;
-  ChatSummary s = summarise_chat(chat_id, lists);
-  const auto genesis = api::dm_genesis_for(chat_id);
-
-  const wire::InboundDmMessage* newest_inbound = nullptr;
-  const std::int64_t opened = last_opened_ms(chat_id);
-  std::set<std::int64_t> unread_ids;
-  for (const wire::InboundDmMessage& r : inbound) {
-    if (!displayable(r.body())) continue;
-    if (!newest_inbound || r.received_ts() >= newest_inbound->received_ts()) newest_inbound = &r;
-    if (r.msg_id() != 0 && !s.is_cached(r.msg_id()) && saturating_ms(r.received_ts()) > opened) {
-      unread_ids.insert(r.msg_id());
+// Distinct ids, plus distinct bodies of id-less entries that no id'd entry
+// carries.
+std::uint64_t inbound_unread(const std::vector<const wire::InboundDmMessage*>& inbound, std::int64_t opened) {
+  std::set<std::int64_t> ids;
+  std::set<std::string_view> id_bodies;
+  std::set<std::string_view> loose_bodies;
+  for (const wire::InboundDmMessage* r : inbound) {
+    if (saturating_ms(r->received_ts()) <= opened) continue;
+    if (r->msg_id() != 0) {
+      ids.insert(r->msg_id());
+      id_bodies.insert(r->body());
+    } else {
+      loose_bodies.insert(r->body());
     }
   }
-  if (newest_inbound && (!s.preview || newest_inbound->received_ts() > s.time)) {
-    s.preview = body_markers::chat_preview_text(newest_inbound->body());
-    s.time = newest_inbound->received_ts();
-  }
-  if (!s.preview) return std::nullopt;  // nothing to show yet
+  std::uint64_t count = ids.size();
+  for (std::string_view body : loose_bodies) count += id_bodies.contains(body) ? 0 : 1;
+  return count;
+}
 
-  const std::string peer = dm_peer_id(chat_id, own);
-  std::string handle;
-  if (genesis && !models::trim_white_space(genesis->peer_username()).empty()) {
-    handle = models::trim_white_space(genesis->peer_username());
-  } else if (newest_inbound && !newest_inbound->sender_username().empty()) {
-    handle = newest_inbound->sender_username();
+std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& record,
+                                    const std::vector<const wire::InboundDmMessage*>& inbound,
+                                    const std::optional<std::string>& own, CachedLists& lists) {
+  const std::string& chat_id = record.chat_id();
+  std::optional<TimedPreview> cached = newest_message_preview(chat_id, lists);
+  if (!cached && !displayable(record.last_body())) return std::nullopt;
+
+  const wire::InboundDmMessage* newest_inbound = nullptr;
+  for (const wire::InboundDmMessage* r : inbound) {
+    if (!displayable(r->body())) continue;
+    if (!newest_inbound || r->received_ts() >= newest_inbound->received_ts()) newest_inbound = r;
   }
-  std::string fallback = handle;
-  if (fallback.empty()) {
-    auto contact = api::cached_profile(peer);
-    fallback = contact && !contact->display_name().empty() ? contact->display_name() : peer;
+
+  ChatListEntry entry;
+  entry.id = chat_id;
+  const std::int64_t activity = last_activity_of(chat_id);
+  std::int64_t time = activity > 0 ? activity : record.last_seen_ts();
+  if (newest_inbound) time = std::max(time, newest_inbound->received_ts());
+
+  std::optional<std::string> inbound_line =
+      newest_inbound ? body_markers::message_preview_line(newest_inbound->body(), std::nullopt)
+                     : std::nullopt;
+  if (cached && inbound_line) {
+    entry.preview =
+        newest_inbound->received_ts() > cached->time ? std::move(*inbound_line) : std::move(cached->line);
+  } else if (cached) {
+    entry.preview = std::move(cached->line);
+  } else if (inbound_line) {
+    entry.preview = std::move(*inbound_line);
+  } else {
+    entry.preview =
+        body_markers::message_preview_line(record.last_body(), std::nullopt).value_or(record.last_body());
   }
-  entry.title = api::dm_peer_display_name(chat_id, fallback, lists.of(chat_id));
-  entry.handle_label = handle;
-  if (genesis && !genesis->method().empty()) {
-    entry.discovery_method = genesis->method();
-  } else if (newest_inbound && !newest_inbound->discovery_method().empty()) {
-    entry.discovery_method = newest_inbound->discovery_method();
-  }
-  entry.alt_account_key = peer;
-  entry.preview = std::move(*s.preview);
-  set_time(entry, s.time);
-  entry.unread = saturating_u32(s.unread + unread_ids.size());
+
+  entry.title = api::dm_peer_display_name(chat_id, record.title(), lists.of(chat_id));
+  entry.handle_label = record.handle_label();
+  entry.discovery_method = record.discovery_method();
+  entry.alt_account_key = dm_peer_id(chat_id, own);
+  set_time(entry, time);
+  entry.unread = saturating_u32(inbound_unread(inbound, last_opened_ms(chat_id)));
   return entry;
+}
+
+std::vector<ChatListEntry> inspected_rows() {
+  std::vector<ChatListEntry> rows;
+  if (!le_mode::LE_INSPECTING.read()) return rows;
+  const le_inspect_data::InspectedChats chats = le_inspect_data::le_inspect_chats();
+  auto pinned = [&](const std::string& id) {
+    auto it = chats.flags.find(id);
+    return it != chats.flags.end() && it->second.pinned.value_or(false);
+  };
+  std::uint32_t order = 0;
+  for (const le_inspect_data::InspectedGroup& g : chats.groups) {
+    ChatListEntry entry;
+    entry.id = g.id;
+    entry.title = g.name;
+    entry.preview = g.bio.empty() ? "Group" : g.bio;
+    set_time(entry, g.created_at_ms / 1000);
+    entry.pinned_by_default = pinned(g.id);
+    entry.is_group = true;
+    entry.order = order++;
+    rows.push_back(std::move(entry));
+  }
+  for (const le_inspect_data::InspectedDmChat& dm : chats.dms) {
+    ChatListEntry entry;
+    entry.id = dm.channel_id;
+    const std::string_view display = models::trim_white_space(dm.peer_display_name);
+    const std::string_view username = models::trim_white_space(dm.peer_username);
+    entry.title = !display.empty()    ? std::string(display)
+                  : !username.empty() ? "@" + std::string(username)
+                                      : dm.peer_account_id;
+    entry.preview = dm.last_message.empty() ? "No messages yet" : dm.last_message;
+    set_time(entry, dm.created_at);
+    entry.pinned_by_default = pinned(dm.channel_id);
+    entry.alt_account_key = dm.peer_account_id;
+    entry.order = order++;
+    rows.push_back(std::move(entry));
+  }
+  return rows;
 }
 
 }  // namespace
@@ -210,31 +305,28 @@ std::vector<ChatListEntry> build_chat_list_rows() {
 }
 
 std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists) {
+  if (le_mode::is_le_mode_active()) return inspected_rows();
+
   std::vector<ChatListEntry> rows;
   const auto& groups = groups_api::USER_GROUPS.read();
   std::uint32_t order = 0;
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) rows.push_back(group_row(*it, order++, lists));
 
-  // Every direct chat known here, with its received records.
+  std::map<std::string_view, std::vector<const wire::InboundDmMessage*>> inbound_by_chat;
+  for (const auto& r : inbound_dm_records::INBOUND_DM_MESSAGES.read())
+    inbound_by_chat[r.chat_id()].push_back(&r);
   const std::optional<std::string> own = identity::known_account_id();
-  std::map<std::string, std::vector<wire::InboundDmMessage>> dm_chats;
-  for (std::string& chat_id : chat_local::cached_chat_ids()) dm_chats[std::move(chat_id)];
-  for (const auto& [chat_id, _] : api::DM_GENESIS.read().entries()) dm_chats[chat_id];
-  for (const auto& r : inbound_dm_records::INBOUND_DM_MESSAGES.read()) dm_chats[r.chat_id()].push_back(r);
-
-  std::vector<ChatListEntry> dms;
-  for (const auto& [chat_id, inbound] : dm_chats) {
-    if (!models::is_dm_chat_id(chat_id)) continue;
-    if (auto row = dm_row(chat_id, inbound, own, lists)) dms.push_back(std::move(*row));
-  }
-  std::stable_sort(dms.begin(), dms.end(), [](const ChatListEntry& a, const ChatListEntry& b) {
-    return a.last_activity > b.last_activity;
-  });
+  const auto& records = inbound_dm_records::RECEIVED_DM_CHANNELS.read();
   std::uint32_t dm_order = 1000;
-  for (ChatListEntry& dm : dms) {
-    dm.order = dm_order;
+  const std::vector<const wire::InboundDmMessage*> none;
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    if (chat_open::is_self_account(it->chat_id())) continue;
+    auto found = inbound_by_chat.find(it->chat_id());
+    auto row = dm_row(*it, found == inbound_by_chat.end() ? none : found->second, own, lists);
+    if (!row) continue;
+    row->order = dm_order;
     if (dm_order < std::numeric_limits<std::uint32_t>::max()) ++dm_order;
-    rows.push_back(std::move(dm));
+    rows.push_back(std::move(*row));
   }
   for (ChatListEntry& self : self_notes_chat_entry()) rows.push_back(std::move(self));
   return rows;
@@ -242,6 +334,10 @@ std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists) {
 
 std::optional<ChatListEntry> find_chat_list_entry(std::string_view chat_id) {
   if (chat_id == kSelfNotesEntryId) return self_notes_chat_entry().front();
+  return std::nullopt;
+}
+
+std::optional<ChatListEntry> listed_chat_entry(std::string_view chat_id) {
   for (ChatListEntry& entry : build_chat_list_rows()) {
     if (entry.id == chat_id) return std::move(entry);
   }

@@ -1,9 +1,7 @@
 #pragma once
-// The rows of the home chat list, built from local state only: the user's
-// groups (USER_GROUPS), every direct chat known here (cached messages, DM
-// genesis records, received DM records) and the own notes. Each read
-// subscribes, so a render or memo that calls these re-runs when a source
-// changes. Main thread only.
+// The rows of the home chat list, built from the stored group, DM and
+// self-note records. Each read subscribes, so a render or memo that calls
+// these re-runs when a source changes. Main thread only.
 
 #include <optional>
 #include <string_view>
@@ -14,10 +12,16 @@
 
 namespace tavik::chat_list {
 
-// Group rows (last group first), then DM rows (newest activity first), then
-// the notes row. A group's preview and unread count cover the channels the
-// member may see; a chat's unread messages are incoming ones sent after the
-// chat was last opened and not marked seen.
+// In build order, not display order: group rows (USER_GROUPS from its last
+// record, order 0, 1, ...), DM rows (RECEIVED_DM_CHANNELS from its last
+// record, order 1000, 1001, ...), then the notes row.
+// A group's preview is its preview-state message (from 1000 ms on), else
+// the newest message of a channel the member may see, else its bio or
+// "Group created — say hi."; its unread count covers those channels. A DM
+// row needs a message to show; its unread count is the inbound messages
+// since it was last opened, each message once.
+// In Law Enforcement mode: the inspected account's groups and DM chats, or
+// nothing while no account is inspected.
 std::vector<ChatListEntry> build_chat_list_rows();
 // The same, reading cached lists through `lists` (shared with a feed build).
 std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists);
@@ -26,8 +30,11 @@ std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists);
 // the age of the newest note as its time label (empty without notes).
 std::vector<ChatListEntry> self_notes_chat_entry();
 
-// The row of the chat among build_chat_list_rows(); none when the chat has
-// no row.
+// The notes row for "self"; none for any other id.
 std::optional<ChatListEntry> find_chat_list_entry(std::string_view chat_id);
+
+// The row of any chat among build_chat_list_rows(); none when the chat has
+// no row.
+std::optional<ChatListEntry> listed_chat_entry(std::string_view chat_id);
 
 }  // namespace tavik::chat_list

@@ -8,16 +8,27 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/app/le_inspect_data/inspected_chats.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
+#include "src/ui/chat_list/chat_list_rows/row_order.h"
 #include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
+#include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/recent_messages/channel_recent_messages.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/group_previews/group_preview_state.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/proto/le_inspection.pb.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -68,8 +79,8 @@ class ChatListRows : public ::testing::Test {
   }
 };
 
-TEST_F(ChatListRows, GroupRowsCoverTheirVisibleChannelsOnly) {
-  group("g1", "Garden", "", {"seen", "hidden", "new"});
+TEST_F(ChatListRows, GroupPreviewsComeFromThePreviewStateThenVisibleChannelsThenTheBio) {
+  group("g1", "Garden", "", {"seen", "hidden", " new "}, now_s() - 5000);
   api::install_channel_visibility_services(
       {.split_channel_chat_id = {},
        .can_view_channel = [](std::string_view, std::string_view chat) { return chat != "hidden"; }});
@@ -79,18 +90,41 @@ TEST_F(ChatListRows, GroupRowsCoverTheirVisibleChannelsOnly) {
   chat_local::save_chat_messages_local("new", {msg("undated", 0), msg("before", now_s() - 200),
                                                msg("after", now_s() - 50), msg("mine", now_s() - 40, true)});
   chat_local::save_chat_messages_local("hidden", {msg("secret newest", now_s() - 1)});
-  chat_local::save_chat_messages_local("seen", {msg("read one", now_s() - 300, false, 9)});
-  chat_local::SeenMap seen;
-  (*seen.mutable_seen())[9] = now_s();
-  app_client_store::set_value(local_store::seen_key("seen"), seen);
+  chat_local::save_chat_messages_local("seen", {msg("old one", now_s() - 300)});
 
-  const auto rows = build_chat_list_rows();
+  auto rows = build_chat_list_rows();
   ASSERT_EQ(rows.size(), 2u);  // the group and the notes
-  EXPECT_EQ(rows[0].id, "g1");
-  EXPECT_TRUE(rows[0].is_group);
   EXPECT_EQ(rows[0].preview, "mine") << "the newest shown message of a visible channel";
-  EXPECT_EQ(rows[0].unread, 1u) << "only the incoming message after the last opening";
+  EXPECT_EQ(rows[0].last_activity, now_s() - 40);
+  EXPECT_EQ(rows[0].unread, 2u) << "never opened: every dated incoming message; opened: only later ones";
   EXPECT_EQ(rows[0].time_label, device_time::format_time_ago(now_s() - 40));
+
+  // A preview-state entry wins from 1000 ms on.
+  group_previews::GroupPreviewStateMap state;
+  auto& entry = (*state.mutable_entries())["g1"];
+  entry.set_last_body("from the preview");
+  entry.set_last_ts_ms(999);
+  group_previews::GROUP_PREVIEW_STATE.set(state);
+  EXPECT_EQ(build_chat_list_rows()[0].preview, "mine") << "999 ms is no time";
+  entry.set_last_ts_ms(1000);
+  group_previews::GROUP_PREVIEW_STATE.set(state);
+  rows = build_chat_list_rows();
+  EXPECT_EQ(rows[0].preview, "from the preview");
+  EXPECT_EQ(rows[0].last_activity, 1);
+}
+
+TEST_F(ChatListRows, ARecentMessagesEntryPreviewsAndCountsANeverOpenedChannel) {
+  group("g1", "Garden", "", {"c1", "c2"});
+  api::CHANNEL_RECENT_MESSAGES.set(
+      {{"c1", {{"", "older seq", 1, (now_s() - 5) * 1000}, {"", "newest seq", 2, (now_s() - 50) * 1000}}}});
+  auto rows = build_chat_list_rows();
+  EXPECT_EQ(rows[0].preview, "newest seq");
+  EXPECT_EQ(rows[0].last_activity, now_s() - 50);
+  EXPECT_EQ(rows[0].unread, 1u) << "c1 unopened without a cached list; c2 absent from the map";
+  store::I64Value opened;
+  opened.set_value(5);
+  app_client_store::set_value(local_store::last_opened_key("c1"), opened);
+  EXPECT_EQ(build_chat_list_rows()[0].unread, 0u);
 }
 
 TEST_F(ChatListRows, AGroupWithoutMessagesShowsItsBioOrTheGreeting) {
@@ -100,59 +134,128 @@ TEST_F(ChatListRows, AGroupWithoutMessagesShowsItsBioOrTheGreeting) {
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].id, "g2") << "the last group comes first";
   EXPECT_EQ(rows[0].preview, "Group created \u2014 say hi.");
+  EXPECT_EQ(rows[0].time_label, device_time::format_time_ago(now_s() - 20));
   EXPECT_EQ(rows[0].order, 0u);
   EXPECT_EQ(rows[1].preview, "Our bio");
+  EXPECT_EQ(rows[1].order, 1u);
   EXPECT_EQ(rows[1].last_activity, now_s() - 10);
 }
 
-TEST_F(ChatListRows, DirectRowsComeFromCachesGenesisAndReceivedRecords) {
-  store::CachedContact dee;
-  dee.set_tavikaccountid("tavikaccountid2");
-  dee.set_display_name("Dee");
-  api::store_cached_contact(dee);
-  chat_local::save_chat_messages_local(kDm, {msg("hello", now_s() - 30, false, 5)});
-  // Only an audit line: no row.
-  const std::string quiet = "app-dm:tavikaccountid1-tavikaccountid3";
-  chat_local::save_chat_messages_local(quiet, {msg("[chat-audit] found by phone", now_s() - 20)});
-  // Known only from a received record.
-  const std::string received = "app-dm:tavikaccountid1-tavikaccountid4";
-  wire::InboundDmMessage r;
-  r.set_chat_id(received);
-  r.set_body("knock knock");
-  r.set_msg_id(77);
-  r.set_sender_username("kay");
+inbound_dm_records::ReceivedDmRecord received(std::string chat, std::string title, std::string last_body = "",
+                                              std::int64_t last_seen = 0) {
+  inbound_dm_records::ReceivedDmRecord r;
+  r.set_chat_id(std::move(chat));
+  r.set_title(std::move(title));
+  r.set_last_body(std::move(last_body));
+  r.set_last_seen_ts(last_seen);
+  r.set_handle_label("handle");
   r.set_discovery_method("nearby");
-  r.set_received_ts(now_s() - 10);
-  inbound_dm_records::INBOUND_DM_MESSAGES.set({r});
+  return r;
+}
+
+wire::InboundDmMessage inbound(std::string chat, std::string body, std::int64_t id, std::int64_t at) {
+  wire::InboundDmMessage r;
+  r.set_chat_id(std::move(chat));
+  r.set_body(std::move(body));
+  r.set_msg_id(id);
+  r.set_received_ts(at);
+  return r;
+}
+
+TEST_F(ChatListRows, DirectRowsComeFromReceivedRecordsLastFirst) {
+  const std::string quiet = "app-dm:tavikaccountid1-tavikaccountid3";
+  const std::string later = "app-dm:tavikaccountid1-tavikaccountid4";
+  const std::string only_body = "app-dm:tavikaccountid1-tavikaccountid5";
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set(
+      {received(kDm, "dee"), received(quiet, "quiet", "[chat-audit] found by phone"), received(later, "kay"),
+       received(only_body, "bo", "hi there", 77)});
+  chat_local::save_chat_messages_local(kDm, {msg("hello", now_s() - 30, false, 5)});
+  chat_local::save_chat_messages_local(later, {msg("same time cached", now_s() - 10)});
+  inbound_dm_records::INBOUND_DM_MESSAGES.set({inbound(later, "same time inbound", 8, now_s() - 10)});
 
   auto rows = build_chat_list_rows();
-  ASSERT_EQ(rows.size(), 3u);
-  EXPECT_EQ(rows[0].id, received) << "newest activity first";
-  EXPECT_EQ(rows[0].title, "kay");
-  EXPECT_EQ(rows[0].handle_label, "kay");
-  EXPECT_EQ(rows[0].discovery_method, "nearby");
-  EXPECT_EQ(rows[0].unread, 1u);
+  ASSERT_EQ(rows.size(), 4u) << "the audit-only record has no row";
+  EXPECT_EQ(rows[0].id, only_body);
   EXPECT_EQ(rows[0].order, 1000u);
-  EXPECT_EQ(rows[1].id, kDm);
-  EXPECT_EQ(rows[1].title, "Dee");
-  EXPECT_EQ(rows[1].alt_account_key, "tavikaccountid2");
-  EXPECT_EQ(rows[1].discovery_method, std::nullopt);
-  EXPECT_EQ(rows[2].id, "self");
+  EXPECT_EQ(rows[0].preview, "hi there") << "the record's last body when nothing else shows";
+  EXPECT_EQ(rows[0].last_activity, 77);
+  EXPECT_EQ(rows[0].handle_label, "handle");
+  EXPECT_EQ(rows[0].discovery_method, "nearby");
+  EXPECT_EQ(rows[1].id, later);
+  EXPECT_EQ(rows[1].preview, "same time cached") << "equal times prefer the cached message";
+  EXPECT_EQ(rows[1].title, "kay");
+  EXPECT_EQ(rows[2].id, kDm);
+  EXPECT_EQ(rows[2].order, 1002u);
+  EXPECT_EQ(rows[2].alt_account_key, "tavikaccountid2");
+  EXPECT_EQ(rows[3].id, "self");
 
-  // A genesis record names the peer, unless the chat began by phone.
-  api::DmGenesisRecord g;
-  g.set_method("username");
-  g.set_peer_display("  Dee Dee  ");
-  g.set_peer_username("dee");
-  api::put_dm_genesis(kDm, g);
-  rows = build_chat_list_rows();
-  EXPECT_EQ(rows[1].title, "Dee Dee");
-  EXPECT_EQ(rows[1].handle_label, "dee");
-  EXPECT_EQ(rows[1].discovery_method, "username");
-  g.set_method("phone");
-  api::put_dm_genesis(kDm, g);
-  EXPECT_EQ(api::dm_peer_display_name(kDm, "fallback"), "fallback");
-  EXPECT_EQ(build_chat_list_rows()[1].title, "dee");
+  inbound_dm_records::INBOUND_DM_MESSAGES.set({inbound(later, "newer inbound\nsecond line", 8, now_s() - 9)});
+  EXPECT_EQ(build_chat_list_rows()[1].preview, "newer inbound second line");
+  EXPECT_EQ(build_chat_list_rows()[1].last_activity, now_s() - 9);
+}
+
+TEST_F(ChatListRows, UnreadCountsEachInboundMessageOnceSinceTheLastOpening) {
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({received(kDm, "dee", "x")});
+  store::I64Value opened;
+  opened.set_value((now_s() - 100) * 1000);
+  app_client_store::set_value(local_store::last_opened_key(kDm), opened);
+  inbound_dm_records::INBOUND_DM_MESSAGES.set({
+      inbound(kDm, "before", 1, now_s() - 200),                                      // read already
+      inbound(kDm, "a", 2, now_s() - 50), inbound(kDm, "a again", 2, now_s() - 40),  // one id
+      inbound(kDm, "a", 0, now_s() - 30),                                            // repeats an id'd body
+      inbound(kDm, "b", 0, now_s() - 20), inbound(kDm, "b", 0, now_s() - 10),        // one id-less body
+  });
+  EXPECT_EQ(build_chat_list_rows()[0].unread, 2u);
+}
+
+TEST_F(ChatListRows, PinnedRowsFollowTheirOrderThenActivityThenOrderNumber) {
+  auto row = [](std::string id, std::int64_t activity, std::uint32_t order, bool by_default = false) {
+    ChatListEntry e;
+    e.id = std::move(id);
+    e.last_activity = activity;
+    e.order = order;
+    e.pinned_by_default = by_default;
+    return e;
+  };
+  PIN_OVERRIDES.set({{"a", true}, {"b", true}, {"c", true}, {"u1", false}});
+  PINNED_ORDER.set({"x", "b", "a"});
+  std::vector<ChatListEntry> rows = {row("u1", 50, 3),        row("a", 100, 0), row("c", 1, 1),
+                                     row("self", 0, 0, true), row("u2", 50, 2), row("b", 1, 5),
+                                     row("u3", 60, 9)};
+  std::stable_sort(rows.begin(), rows.end(), chat_list_row_order);
+  std::vector<std::string> ids;
+  for (auto& r : rows) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "self", "u3", "u2", "u1"}))
+      << "listed pins in list order, unlisted pins by activity, \"self\" at activity 0 last among them";
+
+  PIN_OVERRIDES.with_mut([](PinOverrides& o) { o["self"] = false; });
+  PINNED_ORDER.set({"self", "b"});
+  std::stable_sort(rows.begin(), rows.end(), chat_list_row_order);
+  ids.clear();
+  for (auto& r : rows) ids.push_back(r.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "u3", "u2", "u1", "self"}))
+      << "an unpinned \"self\" sorts among the unpinned rows";
+}
+
+TEST_F(ChatListRows, BlockingOnePeerNeverHidesAnotherChatOfTheSameName) {
+  const std::string other = "app-dm:tavikaccountid1-tavikaccountid3";
+  const std::string provisional = "app-id-dm:tavikaccountid1-tavikaccountid8";
+  store::CachedContact sam;
+  sam.set_tavikaccountid("tavikaccountid9");
+  sam.set_display_name("Sam");
+  api::store_cached_contact(sam);
+  friend_state::BLOCKED_USERS.set({"tavikaccountid2", "tavikaccountid9"});
+  auto entry = [](std::string id, std::string title, bool group = false) {
+    ChatListEntry e;
+    e.id = std::move(id);
+    e.title = std::move(title);
+    e.is_group = group;
+    return e;
+  };
+  const auto hidden = hidden_peer_ids(
+      {entry(kDm, "Sam"), entry(other, "Sam"), entry(provisional, "Sam"), entry("g1", "Sam", true)});
+  EXPECT_EQ(hidden, (std::set<std::string>{kDm, provisional}))
+      << "the id names the peer; only an id without one falls back to the title";
 }
 
 TEST_F(ChatListRows, TheNotesRowAndTheLookup) {
@@ -170,10 +273,39 @@ TEST_F(ChatListRows, TheNotesRowAndTheLookup) {
   EXPECT_EQ(self_notes_chat_entry()[0].time_label, "2 mins ago");
   EXPECT_EQ(self_notes_chat_entry()[0].last_activity, 0);
 
-  chat_local::save_chat_messages_local(kDm, {msg("hello", now_s() - 30)});
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({received(kDm, "dee", "hello")});
   EXPECT_EQ(find_chat_list_entry("self")->title, "Self (Only You)");
-  EXPECT_EQ(find_chat_list_entry(kDm)->preview, "hello");
-  EXPECT_EQ(find_chat_list_entry("app-dm:nobody"), std::nullopt);
+  EXPECT_EQ(find_chat_list_entry(kDm), std::nullopt) << "only the notes row is found";
+  EXPECT_EQ(listed_chat_entry(kDm)->preview, "hello");
+  EXPECT_EQ(listed_chat_entry("app-dm:nobody"), std::nullopt);
+}
+
+TEST_F(ChatListRows, LawEnforcementRowsShowTheInspectedAccount) {
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  group("g1", "Own group", "", {});
+  EXPECT_TRUE(build_chat_list_rows().empty()) << "no account inspected";
+  store::LeInspectionState target;
+  target.set_target_tavikaccountid("tavikaccountid5");
+  le_mode::LE_INSPECTING.set(target);
+  le_inspect_data::InspectedChats chats;
+  chats.groups = {{"g9", "Their group", "", 5'000'000}};
+  chats.dms = {{"dm1", "  ", " zed ", "tavikaccountid6", "", 77},
+               {"dm2", "", "", "tavikaccountid7", "yo", 78}};
+  chats.flags["dm2"].pinned = true;
+  chats.blocked = {"tavikaccountid7"};
+  le_inspect_data::apply_le_inspect_chats(le_inspect_data::le_inspect_generation(), chats);
+  const auto rows = build_chat_list_rows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].preview, "Group");
+  EXPECT_EQ(rows[0].last_activity, 5000);
+  EXPECT_EQ(rows[1].title, "@zed");
+  EXPECT_EQ(rows[1].preview, "No messages yet");
+  EXPECT_EQ(rows[1].order, 1u);
+  EXPECT_EQ(rows[2].title, "tavikaccountid7");
+  EXPECT_TRUE(rows[2].pinned_by_default);
+  EXPECT_EQ(hidden_peer_ids(rows), (std::set<std::string>{"dm2"}));
+  le_mode::LE_INSPECTING.set(std::nullopt);
+  le_mode::LE_SESSION_ACTIVE.set(false);
 }
 
 TEST(SystemNotePreview, AnEventIsASystemLineAtItsTime) {

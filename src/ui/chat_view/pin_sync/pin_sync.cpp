@@ -1,25 +1,12 @@
 #include "src/ui/chat_view/pin_sync/pin_sync.h"
 
-#include <set>
 #include <utility>
 
-#include "src/ui/app/pinned_messages/pinned_messages.h"
 #include "src/ui/app/toast/toast.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/chat_history_api/message_pins.h"
 
 namespace tavik::pin_sync {
-
-void set_pin_override(std::string_view chat_id, std::int64_t message_id, bool pin) {
-  const auto& pinned = pinned_messages::PINNED_BY_CHANNEL.peek();
-  auto found = pinned.find(std::string(chat_id));
-  std::set<std::int64_t> ids = found != pinned.end() ? found->second : std::set<std::int64_t>{};
-  if (pin) {
-    ids.insert(message_id);
-  } else {
-    ids.erase(message_id);
-  }
-  pinned_messages::set_pinned_for_channel(chat_id, std::move(ids));
-}
 
 veltra::Task<void> run_pin_task(std::string chat_id, std::int64_t message_id, bool pin) {
   auto sent =
@@ -27,9 +14,9 @@ veltra::Task<void> run_pin_task(std::string chat_id, std::int64_t message_id, bo
   if (sent) co_return;
 
   if (auto server_pins = co_await api::list_pins(chat_id)) {
-    pinned_messages::set_pinned_for_channel(chat_id, std::move(*server_pins));
+    user_content::set_pinned_for_channel(chat_id, std::move(*server_pins));
   } else {
-    set_pin_override(chat_id, message_id, !pin);
+    user_content::set_pin_override(chat_id, message_id, !pin);
   }
   const bool forbidden = sent.error().kind == api::ApiError::Kind::Forbidden;
   if (pin) {

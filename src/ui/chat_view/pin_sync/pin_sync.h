@@ -1,7 +1,6 @@
 #pragma once
-// The pin task of the chat view: the optimistic local change, the request,
-// and the recovery of the local pinned set when the server refuses it. Main
-// thread only.
+// The pin task of the chat view: the request and the recovery of the local pinned set when the server refuses
+// it. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -11,10 +10,8 @@
 
 namespace tavik::pin_sync {
 
-// The optimistic local change the chat view makes before the pin task.
-void set_pin_override(std::string_view chat_id, std::int64_t message_id, bool pin);
-
-// Sends the pin or unpin. On failure the chat's pinned set is replaced by the
+// Sends the pin or unpin (the chat view has made the optimistic change with
+// user_content::set_pin_override). On failure the chat's pinned set is replaced by the
 // server's pins, or the override is reverted when they cannot be read, and a
 // toast tells the user.
 veltra::Task<void> run_pin_task(std::string chat_id, std::int64_t message_id, bool pin);

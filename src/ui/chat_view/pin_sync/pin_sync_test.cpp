@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/pinned_messages/pinned_messages.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/chat_history_api/message_pins.h"
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "veltra/testing/fake_document.h"
@@ -16,7 +16,8 @@ namespace tavik::pin_sync {
 namespace {
 
 using nlohmann::json;
-using pinned_messages::PINNED_BY_CHANNEL;
+using user_content::PINNED_BY_CHANNEL;
+using user_content::set_pin_override;
 
 class Pins : public api::HistoryTest {
  protected:

@@ -27,6 +27,8 @@ TEST(CountryTable, RowsInPickerOrder) {
   EXPECT_EQ(dial_codes.size(), 193u);
   EXPECT_EQ(codes.size(), kCountryCount) << "every country once";
   EXPECT_EQ(plus_one, 17u);
+  for (const CountryRow& row : COUNTRY_TABLE)
+    if (row.name == "Kosovo") EXPECT_EQ(flag_letters(row.flag), "XK");
 }
 
 TEST(CountryTable, FlagLettersSkipEverythingButRegionalIndicators) {

@@ -12,6 +12,7 @@
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -77,7 +78,31 @@ inline Msg own(std::uint32_t id, std::string text, std::int64_t sent_at) {
   return m;
 }
 
+// The chat's received-DM record, made as the DM channel list makes it (titled
+// by the peer's cached name, else its id) when the chat has none yet.
+inline inbound_dm_records::ReceivedDmRecord& received_dm(
+    std::vector<inbound_dm_records::ReceivedDmRecord>& list, const std::string& chat_id) {
+  for (auto& r : list) {
+    if (r.chat_id() == chat_id) return r;
+  }
+  std::string peer = chat_id.substr(chat_id.rfind('-') + 1);
+  auto profile = api::cached_profile(peer);
+  inbound_dm_records::ReceivedDmRecord& r = list.emplace_back();
+  r.set_chat_id(chat_id);
+  r.set_title(profile && !profile->display_name().empty() ? profile->display_name() : peer);
+  return r;
+}
+
+inline bool is_direct_chat(const std::string& chat_id) {
+  return chat_id.starts_with("app-dm:") || chat_id.starts_with("app-id-dm:");
+}
+
 inline void save_chat(const std::string& chat_id, const std::vector<Msg>& msgs) {
+  if (is_direct_chat(chat_id)) {
+    auto records = inbound_dm_records::RECEIVED_DM_CHANNELS.peek();
+    received_dm(records, chat_id);
+    inbound_dm_records::RECEIVED_DM_CHANNELS.set(std::move(records));
+  }
   std::vector<wire::ChatMessage> list;
   for (const Msg& m : msgs) {
     wire::ChatMessage c;
@@ -122,6 +147,13 @@ inline void add_genesis(const std::string& chat_id, const std::string& method,
   r.set_peer_display(peer_display);
   r.set_peer_username(peer_username);
   api::put_dm_genesis(chat_id, r);
+  // The chat began here: its record names how and through whom.
+  auto records = inbound_dm_records::RECEIVED_DM_CHANNELS.peek();
+  auto& record = received_dm(records, chat_id);
+  record.set_handle_label(peer_username);
+  record.set_discovery_method(method);
+  if (record.title() == chat_id.substr(chat_id.rfind('-') + 1)) record.set_title(peer_username);
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set(std::move(records));
 }
 
 // A server message id whose time is `unix_ms`, with `low` in its low bits.

@@ -1,11 +1,14 @@
 #include "src/ui/app/user_state_sync/records/read_state_pull.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <utility>
 
 #include "client_store/typed_access.h"
 #include "src/models/session_epoch.h"
-#include "src/ui/chat_list/stores/pins_and_archive.h"
+#include "src/ui/chat_list/chat_list_stores/archived_chats.h"
+#include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 
@@ -32,14 +35,13 @@ void apply_read_cursors(const api::ReadCursors& cursors) {
 
 void apply_chat_view_states(const api::ChatViewStates& states) {
   chat_list::PinOverrides overrides = chat_list::PIN_OVERRIDES.peek();
-  chat_list::ArchivedChats archived = chat_list::reload_archived_chats();
+  std::set<std::string> archived = chat_list::reload_archived_chats();
   for (const auto& [chat_id, state] : states) {
     if (state.pinned) overrides[chat_id] = *state.pinned;
     if (state.archived == true) archived.insert(chat_id);
     if (state.archived == false) archived.erase(chat_id);
   }
-  chat_list::PIN_OVERRIDES.set(std::move(overrides));
-  chat_list::save_pin_overrides();
+  chat_list::PIN_OVERRIDES.set(std::move(overrides));  // stores it too
   chat_list::save_archived_chats(archived);
 }
 

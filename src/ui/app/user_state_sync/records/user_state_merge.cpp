@@ -170,8 +170,8 @@ void apply_reactions(const wire::UserStateSnapshot& snapshot) {
                       .msg_id = static_cast<std::int32_t>(server->message_id()),
                       .emoji = server->emoji()});
   }
-  user_content::save_my_reactions(reactions);
   user_content::MY_REACTIONS.set(std::move(reactions));
+  user_content::save_my_reactions();
 }
 
 void apply_profile_sources(const wire::UserStateSnapshot& snapshot) {

@@ -26,7 +26,8 @@
 #include "src/ui/app/user_state_sync/user_state_records_hooks.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
-#include "src/ui/chat_list/stores/pins_and_archive.h"
+#include "src/ui/chat_list/chat_list_stores/archived_chats.h"
+#include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
@@ -417,7 +418,7 @@ TEST_F(UserStateMerge, ReadCursorsMoveForwardAndChatViewFlagsApplyWhereSent) {
   EXPECT_EQ(get_i64(local_store::last_opened_key("a")), 20);
   EXPECT_EQ(get_i64(local_store::last_seen_key("b")), 7);
   EXPECT_EQ(get_i64(local_store::last_opened_key("b")), std::nullopt);
-  EXPECT_EQ(chat_list::reload_archived_chats(), (chat_list::ArchivedChats{"kept", "p"}));
+  EXPECT_EQ(chat_list::reload_archived_chats(), (std::set<std::string>{"kept", "p"}));
   // Archiving unpins.
   EXPECT_EQ(chat_list::PIN_OVERRIDES.peek(),
             (chat_list::PinOverrides{{"kept", false}, {"new", true}, {"p", false}, {"q", true}}));
@@ -429,7 +430,7 @@ TEST_F(UserStateMerge, ReadCursorsMoveForwardAndChatViewFlagsApplyWhereSent) {
   stand_in().put_state(std::string("me-chat-view/") + kToken, {{"text", R"({"kept": {"archived": false}})"}});
   USER_STATE_HYDRATED.set(false);
   pull();
-  EXPECT_EQ(chat_list::reload_archived_chats(), chat_list::ArchivedChats{"p"});
+  EXPECT_EQ(chat_list::reload_archived_chats(), std::set<std::string>{"p"});
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "src/ui/app/economy/economy_fetches.h"
+
+#include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/app/economy/proto/wallet.pb.h"
+#include "src/ui/chat_messages_api/generic_requests.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+
+namespace tavik::economy {
+
+veltra::Task<void> fetch_wallet_balance() {
+  auto answer = co_await api::fetch_record<WalletBalanceResponse>(api::get_call(api::api_url("/v1/wallet")),
+                                                                  api::ObserveSend::Yes);
+  if (answer) WALLET_BALANCE.set(answer->balance());
+}
+
+veltra::Task<void> fetch_brainrot_inventory() {
+  auto answer = co_await api::get_brainrot_inventory("/v1/brainrots/inventory");
+  if (!answer) co_return;
+  BRAINROT_OWNERSHIP.set(CardHoldings(answer->counts().begin(), answer->counts().end()));
+  BRAINROT_GOLDEN.set(CardHoldings(answer->golden_counts().begin(), answer->golden_counts().end()));
+}
+
+}  // namespace tavik::economy

@@ -1,0 +1,59 @@
+#include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
+
+#include <optional>
+
+#include "src/models/chat_ids.h"
+#include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_inspect_data/inspected_chats.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+
+namespace tavik::chat_list {
+
+namespace {
+
+// The account of a resolved DM chat id that is not the own one.
+std::optional<std::string> peer_in_chat_id(std::string_view chat_id, const std::optional<std::string>& own) {
+  if (!models::is_dm_chat_id(chat_id)) return std::nullopt;
+  const std::string_view ids = chat_id.substr(models::kDmChatIdPrefix.size());
+  const auto dash = ids.find('-');
+  const std::string_view a = ids.substr(0, dash);
+  const std::string_view b = ids.substr(dash + 1);
+  if (own && a == *own) return std::string(b);
+  if (own && b == *own) return std::string(a);
+  return std::nullopt;
+}
+
+std::optional<std::string> peer_of(const ChatListEntry& row, const std::optional<std::string>& own) {
+  if (auto peer = peer_in_chat_id(row.id, own)) return peer;
+  if (auto number = chat_open::lookup_dm_peer_account_number(row.id)) {
+    if (auto key = chat_open::account_key_for(*number)) return key;
+  }
+  if (auto profile = api::cached_profile_lookup(row.title); profile && !profile->tavikaccountid().empty()) {
+    return profile->tavikaccountid();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::set<std::string> hidden_peer_ids(const std::vector<ChatListEntry>& rows) {
+  std::set<std::string> hidden;
+  if (le_mode::is_le_mode_active()) {
+    const le_inspect_data::InspectedChats chats = le_inspect_data::le_inspect_chats();
+    for (const auto& dm : chats.dms) {
+      if (chats.blocked.contains(dm.peer_account_id)) hidden.insert(dm.channel_id);
+    }
+    return hidden;
+  }
+  const std::optional<std::string> own = identity::known_account_id();
+  for (const ChatListEntry& row : rows) {
+    if (row.is_group) continue;
+    if (auto peer = peer_of(row, own); peer && friend_state::is_blocked_user(*peer)) hidden.insert(row.id);
+  }
+  return hidden;
+}
+
+}  // namespace tavik::chat_list

@@ -1,0 +1,36 @@
+#pragma once
+// The preview lines of a chat's cached messages, for the chat list rows and
+// the report action. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "src/ui/chat_list/chat_list_rows/cached_lists.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_list {
+
+// Who a cached message is from, for its preview: the own label for an
+// outgoing one; else the sender id's display name; else the sender name;
+// else the DM peer's name; none when all are blank.
+std::optional<std::string> message_sender_label(std::string_view chat_id, const wire::ChatMessage& message);
+
+// The preview line of the newest cached message that yields one, with its
+// send time (Unix seconds).
+struct TimedPreview {
+  std::string line;
+  std::int64_t time = 0;
+};
+std::optional<TimedPreview> newest_message_preview(std::string_view chat_id, CachedLists& lists);
+
+// The line of newest_message_preview.
+std::optional<std::string> last_message_preview(std::string_view chat_id);
+
+// The newest incoming cached message with a time and a preview line: its
+// time (Unix seconds) and line.
+std::optional<std::pair<std::int64_t, std::string>> recent_messages_for_report(std::string_view chat_id);
+
+}  // namespace tavik::chat_list

@@ -1,0 +1,408 @@
+#include "src/ui/chat_list/chat_list_screen/chat_list.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/app/le_inspect_data/inspected_chats.h"
+#include "src/ui/app/le_inspect_data/inspected_saved.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/user_content/saved_messages.h"
+#include "src/ui/body_markers/preview.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
+#include "src/ui/chat_list/chat_list_screen/display_rows.h"
+#include "src/ui/chat_list/chat_list_stores/archived_chats.h"
+#include "src/ui/chat_list/chat_row/chat_row.h"
+#include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_local/phone_number.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
+#include "src/ui/components/app_top_bar.h"
+#include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/badges.h"
+#include "src/ui/contacts/contact_joined/contact_joined.h"
+#include "src/ui/groups_api/saved_messages.h"
+#include "src/ui/presence_api/presence.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_list {
+
+namespace {
+
+using veltra::Element;
+using veltra::Signal;
+
+constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
+
+constexpr const char* kScreen =
+    "display: flex; flex-direction: column; flex: 1; min-height: 0; position: relative;";
+constexpr const char* kScroll = "flex: 1; overflow-y: auto; padding-bottom: 76px;";
+constexpr const char* kBackdrop = "position: absolute; inset: -9999px; z-index: 199;";
+constexpr const char* kMenuCard =
+    "position: absolute; top: calc(100% + 8px); right: 16px; z-index: 200; background: var(--tc-bg-primary); "
+    "border-radius: 12px; box-shadow: 0 8px 24px rgba(0,0,0,0.35); min-width: 220px; overflow: hidden;";
+constexpr const char* kMenuItem =
+    "display: flex; align-items: center; gap: 12px; padding: 12px 16px; cursor: pointer; font-size: 15px;";
+constexpr const char* kMenuSeparator = "height: 0.5px; background: var(--tc-separator);";
+constexpr const char* kMenuIcon = "width: 20px; height: 20px; display: flex; flex-shrink: 0;";
+constexpr const char* kTopArea = "position: relative;";
+constexpr const char* kEmpty =
+    "display: flex; flex-direction: column; align-items: center; padding: 60px 20px; gap: 12px;";
+constexpr const char* kEmptyIcon = "width: 48px; height: 48px; color: var(--tc-text-secondary);";
+constexpr const char* kEmptyTitle = "font-size: 16px; font-weight: 600;";
+constexpr const char* kEmptyText = "font-size: 14px; text-align: center; color: var(--tc-text-secondary);";
+constexpr const char* kItemRow =
+    "display: flex; align-items: center; gap: 12px; padding: 8px 16px; cursor: pointer;";
+constexpr const char* kItemBody = "flex: 1; min-width: 0; display: flex; flex-direction: column; gap: 2px;";
+constexpr const char* kItemTitleLine = "display: flex; align-items: center; gap: 6px; min-width: 0;";
+constexpr const char* kItemTitle = "font-size: 16px; font-weight: 600; min-width: 0;";
+constexpr const char* kItemTime = "font-size: 13px; color: var(--tc-text-secondary);";
+constexpr const char* kItemText = "font-size: 15px;";
+constexpr const char* kJoinedLine = "font-size: 14px; color: var(--tc-text-secondary);";
+constexpr const char* kDismiss =
+    "width: 28px; height: 28px; border-radius: 50%; display: flex; align-items: center; justify-content: "
+    "center; "
+    "cursor: pointer; font-size: 18px; color: var(--tc-text-secondary); flex-shrink: 0;";
+
+constexpr const char* kMoreIcon =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"currentColor\"><circle cx=\"5\" cy=\"12\" "
+    "r=\"2\"/><circle cx=\"12\" cy=\"12\" r=\"2\"/><circle cx=\"19\" cy=\"12\" r=\"2\"/></svg>";
+constexpr const char* kUnreadIcon =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\"><path d=\"M21 12a8 8 0 1 1-3-6.2\"/><circle cx=\"19\" cy=\"5\" r=\"3\" "
+    "fill=\"currentColor\"/></svg>";
+constexpr const char* kSavedIcon =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\"><path d=\"M19 21l-7-5-7 5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z\"/></svg>";
+constexpr const char* kArchiveIcon =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\"><rect x=\"3\" y=\"4\" width=\"18\" height=\"5\" rx=\"1\"/><path d=\"M5 9v10h14V9M10 "
+    "13h4\"/></svg>";
+constexpr const char* kBlockedIcon =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\"><circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M5.6 5.6l12.8 12.8\"/></svg>";
+constexpr const char* kImportIcon =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\"><path d=\"M21 15v4a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-4M7 10l5 5 5-5M12 15V3\"/></svg>";
+constexpr const char* kEmptyChatsIcon =
+    "<svg width=\"48\" height=\"48\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"1.5\"><path d=\"M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z\"/></svg>";
+
+// The screen's own state, alive while it is mounted.
+struct ScreenState {
+  Signal<bool> view_menu_open;
+  Signal<bool> saved_view;
+  Signal<bool> archived_view;
+  Signal<bool> blocked_view;
+  Signal<bool> unread_view;
+  Signal<std::set<std::string>> archived_chats;
+  Signal<Paging> paging;
+  chat_row::RowGestures gestures;
+};
+
+ScreenState use_screen_state() {
+  return {.view_menu_open = veltra::use_signal(false),
+          .saved_view = veltra::use_signal(false),
+          .archived_view = veltra::use_signal(false),
+          .blocked_view = veltra::use_signal(false),
+          .unread_view = veltra::use_signal(false),
+          .archived_chats = veltra::use_signal([] { return reload_archived_chats(); }),
+          .paging = veltra::use_signal(Paging{}),
+          .gestures = {.pressing = veltra::use_signal(false),
+                       .long_press_fired = veltra::use_signal(false),
+                       .press_start_y = veltra::use_signal(0.0),
+                       .press_number = veltra::use_signal(std::uint64_t{0}),
+                       .menu_chat = veltra::use_signal(std::optional<std::string>{})}};
+}
+
+Element top_bar(const ChatListProps& p, const ScreenState& s) {
+  components::AppTopBarProps bar;
+  bar.show_back = true;
+  if (s.saved_view.read()) {
+    bar.title = "Saved Messages";
+    bar.on_back = [s] { s.saved_view.set(false); };
+  } else if (s.archived_view.read()) {
+    bar.title = "Archived Chats";
+    bar.on_back = [s] { s.archived_view.set(false); };
+  } else if (s.blocked_view.read()) {
+    bar.title = "Blocked";
+    bar.on_back = [s] { s.blocked_view.set(false); };
+  } else if (s.unread_view.read()) {
+    bar.title = "Unread Messages";
+    bar.on_back = [s] { s.unread_view.set(false); };
+  } else {
+    bar.title = "Chats List";
+    bar.on_back = p.back;
+    bar.right_icon = kMoreIcon;
+    bar.show_right_icon = true;
+    bar.on_right_icon = [s] { s.view_menu_open.set(!s.view_menu_open.peek()); };
+  }
+  return veltra::component(components::AppTopBar, std::move(bar));
+}
+
+Element menu_item(std::string id, const char* icon, std::string label, veltra::Callback<> run) {
+  using namespace veltra::html;
+  return div({veltra::html::id(std::move(id)), style(kMenuItem), on_click([run] { run(); })},
+             span({style(kMenuIcon), dangerous_inner_html(icon)}), span(std::move(label)));
+}
+
+Element view_menu(const ChatListProps& p, const ScreenState& s) {
+  using namespace veltra::html;
+  if (!s.view_menu_open.read()) return veltra::empty();
+  // The search box is not shown yet, so resetting the search has nothing to clear.
+  auto refuse_in_le = [](auto then) {
+    return [then] {
+      if (le_mode::is_le_mode_active()) {
+        toast::show_toast(kLeRefusal);
+        return;
+      }
+      then();
+    };
+  };
+  auto close = [s] { s.view_menu_open.set(false); };
+  std::vector<Element> items;
+  auto add = [&](Element item) {
+    if (!items.empty()) items.push_back(div({style(kMenuSeparator)}));
+    items.push_back(std::move(item));
+  };
+  add(menu_item("chat-list-view-unread", kUnreadIcon, "Unread Messages", refuse_in_le([s, close] {
+                  close();
+                  s.archived_view.set(false);
+                  s.blocked_view.set(false);
+                  s.unread_view.set(true);
+                })));
+  add(menu_item("chat-list-view-saved", kSavedIcon, "Saved Messages", [s, close] {
+    close();
+    s.saved_view.set(true);
+  }));
+  add(menu_item("chat-list-view-archived", kArchiveIcon, "Archived Chats", refuse_in_le([s, close] {
+                  close();
+                  s.blocked_view.set(false);
+                  s.archived_view.set(true);
+                })));
+  add(menu_item("chat-list-view-blocked", kBlockedIcon, "Blocked", refuse_in_le([s, close] {
+                  close();
+                  s.archived_view.set(false);
+                  s.blocked_view.set(true);
+                })));
+  add(menu_item("chat-list-archive-whatsapp", kImportIcon, "WhatsApp Archive", [p, close] {
+    close();
+    p.open_whatsapp_archive();
+  }));
+  add(menu_item("chat-list-archive-telegram", kImportIcon, "Telegram Archive", [p, close] {
+    close();
+    p.open_telegram_archive();
+  }));
+  add(menu_item("chat-list-archive-wechat", kImportIcon, "WeChat Archive", [p, close] {
+    close();
+    p.open_wechat_archive();
+  }));
+  std::vector<Element> parts;
+  parts.push_back(div({id("chat-list-view-backdrop"), style(kBackdrop), on_click(close)}));
+  parts.push_back(div({id("chat-list-view-menu"), style(kMenuCard)}, std::move(items)));
+  return veltra::fragment(std::move(parts));
+}
+
+Element empty_state(std::string id, std::string title, std::string text) {
+  using namespace veltra::html;
+  return div({veltra::html::id(std::move(id)), style(kEmpty)},
+             div({style(kEmptyIcon), dangerous_inner_html(kEmptyChatsIcon)}),
+             div({style(kEmptyTitle)}, std::move(title)), div({style(kEmptyText)}, std::move(text)));
+}
+
+struct SavedItem {
+  std::string id;
+  std::string chat_id;
+  std::string title;
+  std::string time;
+  std::string preview;
+  std::int64_t message_id = 0;
+  bool is_group = false;
+};
+
+std::vector<SavedItem> saved_items() {
+  std::vector<SavedItem> items;
+  if (le_mode::is_le_mode_active()) {
+    for (const auto& m : le_inspect_data::le_inspect_saved()) {
+      items.push_back({std::to_string(m.message_id), m.channel_id, m.source_name,
+                       m.saved_at_ms > 0 ? device_time::format_time_ago(m.saved_at_ms / 1000) : "",
+                       body_markers::chat_preview_text(m.body), m.message_id, m.is_group});
+    }
+    return items;
+  }
+  for (const auto& m : user_content::SAVED_MESSAGES.read()) {
+    items.push_back({std::to_string(m.message_id), m.channel_id, m.source_name,
+                     m.saved_at_ms > 0 ? device_time::format_time_ago(m.saved_at_ms / 1000) : "",
+                     body_markers::chat_preview_text(m.body), m.message_id, m.is_group});
+  }
+  return items;
+}
+
+Element saved_list(const ChatListProps& p, const ScreenState& s) {
+  using namespace veltra::html;
+  std::vector<SavedItem> items = saved_items();
+  if (items.empty()) {
+    return empty_state("chat-list-empty-saved", "No saved messages yet.",
+                       "Long-press a message and tap Save Message to bookmark it here.");
+  }
+  std::vector<Element> rows;
+  for (SavedItem& item : items) {
+    auto open = [p, s, item] {
+      s.saved_view.set(false);
+      p.open_message({.chat_id = item.chat_id,
+                      .label = item.title,
+                      .group = std::nullopt,
+                      .message_id = item.message_id});
+    };
+    Element kind = item.is_group ? veltra::component(components::GroupKindBadge, {.kind = item.chat_id})
+                                 : veltra::empty();
+    rows.push_back(div(
+        {key("saved-" + item.id), class_("chat-list-saved-item"), style(kItemRow), on_click(std::move(open))},
+        veltra::component(components::Avatar, {.name = item.title, .size = 48, .is_group = item.is_group}),
+        div({style(kItemBody)},
+            div({style(kItemTitleLine)}, span({class_("tc-nowrap-ellipsis"), style(kItemTitle)}, item.title),
+                std::move(kind)),
+            div({style(kItemTime)}, item.time), div({style(kItemText)}, item.preview))));
+  }
+  return div({id("chat-list-saved")}, std::move(rows));
+}
+
+Element joined_contacts(const ChatListProps& p) {
+  using namespace veltra::html;
+  const auto& joined = contacts::CONTACT_JOINED.read();
+  if (joined.entries().empty()) return veltra::empty();
+  std::vector<Element> rows;
+  for (const auto& event : joined.entries()) {
+    const std::string name =
+        event.name().empty() ? chat_local::format_phone_number(event.phone()) : event.name();
+    auto open = [p, event] {
+      if (auto chat = chat_local::dm_chat_id_for_peer(event.account())) {
+        std::string digits;
+        for (char c : event.phone()) {
+          if (c >= '0' && c <= '9') digits.push_back(c);
+        }
+        api::remember_dm_peer_hint(*chat, "phone number", digits, "");
+        p.open_direct_chat(*chat, event.name());
+      }
+      contacts::dismiss_contact_joined(event.phone(), event.account());
+    };
+    auto dismiss = [event](veltra::MouseEvent& e) {
+      e.stop_propagation();
+      contacts::dismiss_contact_joined(event.phone(), event.account());
+    };
+    rows.push_back(
+        div({key("joined-" + event.account()), class_("chat-list-joined"), style(kItemRow),
+             on_click(std::move(open))},
+            veltra::component(components::Avatar, {.name = name, .size = 48}),
+            div({style(kItemBody)}, span({class_("tc-nowrap-ellipsis"), style(kItemTitle)}, name),
+                div({style(kJoinedLine)}, "\U0001F4F1 has joined Tavik Chat \u2014 say hi \U0001F44B")),
+            div({class_("chat-list-joined-dismiss"), style(kDismiss),
+                 on_click(std::move(dismiss), Propagation::Stop)},
+                "\u00D7")));
+  }
+  return div({id("chat-list-joined")}, std::move(rows));
+}
+
+bool peer_online(const std::string& account) {
+  if (account.empty()) return false;
+  for (const auto& [slug, presence] : presence::PRESENCE_CACHE.read().entries) {
+    if (presence.tavikaccountid() == account || slug == account) return presence.online();
+  }
+  return false;
+}
+
+Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow& row) {
+  chat_row::ChatRowProps props;
+  props.chat_id = row.chat_id;
+  props.name = row.title;
+  props.preview = row.preview;
+  props.time_label = row.time_text;
+  props.on_open_chat = p.open_direct_chat;
+  props.on_open_group = p.open_chat;
+  props.on_open_profile = [p](const chat_row::ProfileTarget& t) {
+    p.navigate(t.name, t.second, t.online, t.account);
+  };
+  props.gestures = s.gestures;
+  if (!row.is_group) {
+    if (auto number = chat_open::lookup_dm_peer_account_number(row.chat_id); number && *number > 0) {
+      props.peer_account = static_cast<std::uint64_t>(*number);
+      props.online = peer_online(chat_open::account_key_for(*number).value_or(""));
+    }
+  }
+  props.unread = row.unread;
+  props.pinned = row.pinned_by_default;
+  props.is_group = row.is_group;
+  return veltra::component(chat_row::ChatRow, std::move(props), row.chat_id);
+}
+
+std::set<std::string> archived_set(const ScreenState& s) {
+  if (!le_mode::is_le_mode_active()) return s.archived_chats.read();
+  std::set<std::string> archived;
+  for (const auto& [chat, flags] : le_inspect_data::le_inspect_chats().flags) {
+    if (flags.archived.value_or(false)) archived.insert(chat);
+  }
+  return archived;
+}
+
+}  // namespace
+
+Element ChatList(const ChatListProps& p) {
+  using namespace veltra::html;
+  const ScreenState s = use_screen_state();
+  const auto rows = veltra::use_memo([] { return build_chat_list_rows(); });
+
+  // The saved view fetches the saved messages each time it opens.
+  veltra::use_effect([saved = s.saved_view] {
+    if (!saved.read()) return;
+    veltra::spawn([]() -> veltra::Task<void> {
+      auto fetched = co_await groups_api::fetch_saved_messages();
+      if (fetched) user_content::SAVED_MESSAGES.set(std::move(*fetched));
+    });
+  });
+  // Openers that know only a peer find its chat through these.
+  veltra::use_effect([rows] {
+    std::vector<ChatListDmEntry> entries;
+    for (const ChatListEntry& e : rows.read()) {
+      if (!e.is_group && e.id != kSelfNotesEntryId && !e.alt_account_key.empty()) {
+        entries.push_back({e.alt_account_key, e.id});
+      }
+    }
+    CHAT_LIST_DM_ENTRIES.set(std::move(entries));
+  });
+
+  api::PROFILE_CACHE_VERSION.read();
+  const ChatListViewFlags view{
+      .archived = s.archived_view.read(), .blocked = s.blocked_view.read(), .unread = s.unread_view.read()};
+  const std::vector<ChatListEntry>& entries = rows.read();
+  const std::set<std::string> hidden = hidden_peer_ids(entries);
+  const DisplayList list = build_display_list(entries, view, hidden, archived_set(s), s.paging.read().limit);
+
+  std::vector<Element> content;
+  const bool saved = s.saved_view.read();
+  if (saved) content.push_back(saved_list(p, s));
+  for (EmptyState& e : empty_states(view, list)) {
+    content.push_back(empty_state(std::move(e.id), std::move(e.title), std::move(e.text)));
+  }
+  if (!saved) content.push_back(joined_contacts(p));
+  std::vector<Element> row_elements;
+  row_elements.reserve(list.rows.size());
+  for (const DisplayRow& row : list.rows) row_elements.push_back(chat_row(p, s, row));
+  content.push_back(div({id("chat-list-rows")}, std::move(row_elements)));
+
+  auto page = [paging = s.paging](veltra::ScrollEvent& e) {
+    paging.set(page_on_scroll(paging.peek(), e.scroll_top, e.client_height, e.scroll_height));
+  };
+  return div({id("screen-chat-list"), style(kScreen)},
+             div({id("chat-list-top-bar"), style(kTopArea)}, top_bar(p, s), view_menu(p, s)),
+             div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(page))}, std::move(content)));
+}
+
+}  // namespace tavik::chat_list

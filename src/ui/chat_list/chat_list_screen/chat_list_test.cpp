@@ -1,0 +1,279 @@
+#include "src/ui/chat_list/chat_list_screen/chat_list.h"
+
+#include <gtest/gtest.h>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/user_content/saved_messages.h"
+#include "src/ui/chat_list/chat_list_screen/display_rows.h"
+#include "src/ui/chat_list/chat_list_stores/archived_chats.h"
+#include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/contacts/contact_joined/contact_joined.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::chat_list {
+namespace {
+
+using veltra::testing::TestDom;
+
+std::int64_t now_s() { return models::now_unix_ms() / 1000; }
+
+std::string dm(int peer) { return "app-dm:tavikaccountid1-tavikaccountid" + std::to_string(peer); }
+
+struct Opened {
+  std::vector<std::string> direct;
+  std::vector<std::string> chats;
+  std::vector<OpenMessageRequest> messages;
+  int archives = 0;
+};
+
+class ChatListScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    models::AccountSession session;
+    session.set_tavikaccountid("tavikaccountid1");
+    app_client_store::set_value(session);
+  }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+
+  TestDom mount() {
+    ChatListProps p;
+    Opened* o = &opened_;
+    p.open_direct_chat = [o](std::string id, std::string) { o->direct.push_back(id); };
+    p.open_chat = [o](std::string id, std::string) { o->chats.push_back(id); };
+    p.open_message = [o](OpenMessageRequest r) { o->messages.push_back(r); };
+    p.open_telegram_archive = [o] { ++o->archives; };
+    return TestDom(ChatList, p);
+  }
+
+  // Direct chats 2 .. 1 + n, the later the newer.
+  static void direct_chats(int n) {
+    std::vector<inbound_dm_records::ReceivedDmRecord> records;
+    for (int i = 0; i < n; ++i) {
+      inbound_dm_records::ReceivedDmRecord r;
+      r.set_chat_id(dm(2 + i));
+      r.set_title("peer" + std::to_string(2 + i));
+      r.set_last_body("hi");
+      r.set_last_seen_ts(now_s() - 10'000 + i);
+      records.push_back(r);
+    }
+    inbound_dm_records::RECEIVED_DM_CHANNELS.set(records);
+  }
+
+  static std::vector<std::string> shown_rows(TestDom& dom) {
+    std::vector<std::string> ids;
+    for (veltra::ElementId row : dom.find_all_by_attribute("class", "chat-row")) {
+      ids.push_back(*dom.attribute(row, "data-chat-id"));
+    }
+    return ids;
+  }
+
+  static void choose(TestDom& dom, std::string_view item) {
+    using veltra::testing::element_children;
+    const auto& area = dom.node(*dom.find_by_id("chat-list-top-bar"));
+    // The bar's right cell holds the round button.
+    const auto* bar = element_children(area).at(0);
+    dom.click(element_children(*element_children(*bar).at(2)).at(0)->id());
+    dom.click(*dom.find_by_id(item));
+  }
+
+  static void back(TestDom& dom) {
+    using veltra::testing::element_children;
+    const auto* bar = element_children(dom.node(*dom.find_by_id("chat-list-top-bar"))).at(0);
+    dom.click(element_children(*element_children(*bar).at(0)).at(0)->id());
+  }
+
+  static void set_unread(const std::string& chat, int n) {
+    auto list = inbound_dm_records::INBOUND_DM_MESSAGES.peek();
+    for (int i = 0; i < n; ++i) {
+      wire::InboundDmMessage m;
+      m.set_chat_id(chat);
+      m.set_body("new " + std::to_string(i));
+      m.set_msg_id(100 + i);
+      m.set_received_ts(now_s() - 5);
+      list.push_back(m);
+    }
+    inbound_dm_records::INBOUND_DM_MESSAGES.set(std::move(list));
+  }
+
+  Opened opened_;
+};
+
+TEST_F(ChatListScreen, TheNotesRowLeadsThenChatsByLastActivity) {
+  wire::UserGroupRecord g;
+  g.set_id("g1");
+  g.set_name("Garden");
+  g.set_created_at(now_s() - 5'000);
+  groups_api::USER_GROUPS.set({g});
+  direct_chats(2);
+  TestDom dom = mount();
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", "g1", dm(3), dm(2)}));
+  EXPECT_TRUE(dom.find_by_text("Chats List"));
+  EXPECT_EQ(CHAT_LIST_DM_ENTRIES.peek().size(), 2u) << "the list records each DM row's peer";
+
+  dom.click(*dom.find_by_attribute("data-chat-id", dm(2)));
+  dom.click(*dom.find_by_attribute("data-chat-id", "g1"));
+  EXPECT_EQ(opened_.direct, (std::vector<std::string>{dm(2)}));
+  EXPECT_EQ(opened_.chats, (std::vector<std::string>{"g1"}));
+}
+
+TEST_F(ChatListScreen, ArchivedChatsShowInTheMainListOnlyWhileUnread) {
+  direct_chats(3);
+  save_archived_chats({dm(2), dm(3)});
+  set_unread(dm(3), 2);
+  TestDom dom = mount();
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", dm(3), dm(4)}));
+  choose(dom, "chat-list-view-unread");
+  EXPECT_TRUE(dom.find_by_text("Unread Messages"));
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{dm(3)}));
+  back(dom);
+  choose(dom, "chat-list-view-archived");
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{dm(3), dm(2)}));
+}
+
+TEST_F(ChatListScreen, BlockedShowsBlockedDirectChatsOnlyAndEmptyStatesStackInOrder) {
+  direct_chats(2);
+  wire::UserGroupRecord g;
+  g.set_id("g1");
+  g.set_name("Sam");
+  groups_api::USER_GROUPS.set({g});
+  friend_state::BLOCKED_USERS.set({"tavikaccountid2"});
+  TestDom dom = mount();
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", dm(3), "g1"}));
+  choose(dom, "chat-list-view-unread");
+  EXPECT_TRUE(dom.find_by_id("chat-list-empty-unread"));
+  back(dom);
+  choose(dom, "chat-list-view-blocked");
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{dm(2)}));
+  friend_state::BLOCKED_USERS.set({});
+  dom.settle();
+  EXPECT_TRUE(shown_rows(dom).empty());
+  EXPECT_TRUE(dom.find_by_text("No Blocked Chats"));
+  back(dom);
+  choose(dom, "chat-list-view-archived");
+  EXPECT_TRUE(dom.find_by_text("No Archived Chats"));
+}
+
+TEST(ChatListEmptyStates, EachSetFlagShowsItsOwnInOrder) {
+  DisplayList none;
+  none.empty_view = true;
+  DisplayList some_archived = none;
+  some_archived.any_archived = true;
+  const struct {
+    ChatListViewFlags view;
+    DisplayList list;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {{.archived = true, .unread = true}, none, {"No Archived Chats", "No Unread Messages"}},
+      {{.archived = true}, some_archived, {"No Matching Archived Chats"}},
+      {{.blocked = true, .unread = true}, none, {"No Blocked Chats", "No Unread Messages"}},
+      {{}, none, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> titles;
+    for (const EmptyState& e : empty_states(c.view, c.list)) titles.push_back(e.title);
+    EXPECT_EQ(titles, c.titles);
+  }
+}
+
+TEST_F(ChatListScreen, LawEnforcementRefusesTheUnreadArchivedAndBlockedViews) {
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  TestDom dom = mount();
+  for (const char* item : {"chat-list-view-unread", "chat-list-view-archived", "chat-list-view-blocked"}) {
+    choose(dom, item);
+    EXPECT_NE(dom.document().last()->source().find("You can't do this in law enforcement mode"),
+              std::string::npos);
+    EXPECT_TRUE(dom.find_by_text("Chats List")) << item;
+    dom.click(*dom.find_by_id("chat-list-view-backdrop"));
+  }
+  choose(dom, "chat-list-archive-telegram");
+  EXPECT_EQ(opened_.archives, 1);
+  le_mode::LE_SESSION_ACTIVE.set(false);
+}
+
+TEST_F(ChatListScreen, RowsComeAHundredAtATimeAsTheListNearsItsEnd) {
+  direct_chats(99);  // with the notes row: exactly 100
+  {
+    TestDom dom = mount();
+    EXPECT_EQ(shown_rows(dom).size(), 100u);
+  }
+  direct_chats(250);
+  TestDom dom = mount();
+  EXPECT_EQ(shown_rows(dom).size(), 100u);
+  auto scroll = [&](double top) {
+    veltra::ScrollData d;
+    d.scroll_top = top;
+    d.client_height = 800;
+    d.scroll_height = 7200;
+    dom.fire(*dom.find_by_id("chat-list-scroll"), "scroll", d, false);
+  };
+  scroll(6000);  // 6800 >= 7200 - 400
+  EXPECT_EQ(shown_rows(dom).size(), 200u);
+  scroll(6100);  // still near the end: the latch holds
+  EXPECT_EQ(shown_rows(dom).size(), 200u);
+  scroll(1000);
+  scroll(5999);  // 6799: not near
+  EXPECT_EQ(shown_rows(dom).size(), 200u);
+  scroll(6000);
+  EXPECT_EQ(shown_rows(dom).size(), 251u);
+}
+
+TEST_F(ChatListScreen, ASavedItemOpensItsMessageAndLeavesTheSavedView) {
+  groups_api::SavedMessageSummary saved;
+  saved.channel_id = dm(2);
+  saved.body = "keep this";
+  saved.source_name = "Dee";
+  saved.message_id = 77;
+  user_content::SAVED_MESSAGES.set({saved});
+  TestDom dom = mount();
+  choose(dom, "chat-list-view-saved");
+  EXPECT_TRUE(dom.find_by_text("Saved Messages"));
+  dom.click(*dom.find_by_text("keep this"));
+  ASSERT_EQ(opened_.messages.size(), 1u);
+  EXPECT_EQ(opened_.messages[0], (OpenMessageRequest{dm(2), "Dee", std::nullopt, 77}));
+  EXPECT_TRUE(dom.find_by_text("Chats List"));
+}
+
+TEST_F(ChatListScreen, AJoinedContactOpensItsDirectChatOnceAndCanBeDismissed) {
+  contacts::ContactJoinedEventsList joined;
+  auto* a = joined.add_entries();
+  a->set_name("Ann");
+  a->set_phone("+1 555-0100");
+  a->set_account("tavikaccountid5");
+  auto* b = joined.add_entries();
+  b->set_phone("+15550101");
+  b->set_account("tavikaccountid6");
+  contacts::CONTACT_JOINED.set(joined);
+  TestDom dom = mount();
+  EXPECT_TRUE(dom.find_by_text("Ann"));
+  dom.click(*dom.find_by_text("Ann"));
+  EXPECT_EQ(opened_.direct, (std::vector<std::string>{"app-id-dm:tavikaccountid1-tavikaccountid5"}));
+  EXPECT_FALSE(dom.find_by_text("Ann"));
+  dom.click(*dom.find_by_attribute("class", "chat-list-joined-dismiss"));
+  EXPECT_EQ(opened_.direct.size(), 1u) << "the \u00d7 only dismisses";
+  EXPECT_EQ(contacts::CONTACT_JOINED.peek().entries_size(), 0);
+}
+
+TEST(ChatListPaging, TheLimitGrowsOncePerApproach) {
+  Paging p;
+  p = page_on_scroll(p, 0, 800, 800);  // a short list is near its end at once
+  EXPECT_EQ(p, (Paging{200, true}));
+  p = page_on_scroll(p, 0, 800, 800);
+  EXPECT_EQ(p.limit, 200u);
+  p = page_on_scroll(p, 0, 800, 5000);
+  EXPECT_EQ(p, (Paging{200, false}));
+}
+
+}  // namespace
+}  // namespace tavik::chat_list

@@ -1,0 +1,91 @@
+#include "src/ui/chat_list/chat_list_screen/display_rows.h"
+
+#include <algorithm>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/chat_list/chat_list_rows/row_order.h"
+#include "src/ui/chat_local/recency_index.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+
+namespace tavik::chat_list {
+
+namespace {
+
+std::string time_text(const ChatListEntry& e) {
+  if (e.last_activity != 0) return device_time::format_time_ago(e.last_activity);
+  if (auto known = chat_local::chat_last_activity_ms(e.id)) return device_time::format_time_ago(*known);
+  return e.time_label;
+}
+
+std::string display_title(const ChatListEntry& e) {
+  if (e.is_group) return e.title;
+  if (auto profile = api::cached_profile_lookup(e.title); profile && !profile->display_name().empty()) {
+    return profile->display_name();
+  }
+  return std::string(models::trim_white_space(e.title));
+}
+
+}  // namespace
+
+DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const ChatListViewFlags& view,
+                               const std::set<std::string>& hidden, const std::set<std::string>& archived,
+                               std::uint64_t limit) {
+  DisplayList out;
+  std::vector<const ChatListEntry*> kept;
+  for (const ChatListEntry& e : entries) {
+    if (archived.contains(e.id)) out.any_archived = true;
+    if (kept_in_view(e, view, hidden, archived)) kept.push_back(&e);
+  }
+  out.empty_view = kept.empty();
+  std::stable_sort(kept.begin(), kept.end(), [](const ChatListEntry* a, const ChatListEntry* b) {
+    return chat_list_row_order(*a, *b);
+  });
+  const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>(kept.size(), limit));
+  out.rows.reserve(shown);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const ChatListEntry& e = *kept[i];
+    out.rows.push_back({.chat_id = e.id,
+                        .title = display_title(e),
+                        .preview = e.preview,
+                        .time_text = time_text(e),
+                        .unread = e.unread,
+                        .last_activity = e.last_activity,
+                        .pinned_by_default = e.pinned_by_default,
+                        .is_group = e.is_group});
+  }
+  return out;
+}
+
+std::vector<EmptyState> empty_states(const ChatListViewFlags& view, const DisplayList& list) {
+  std::vector<EmptyState> states;
+  if (!list.empty_view) return states;
+  if (view.archived) {
+    states.push_back(list.any_archived ? EmptyState{"chat-list-empty-archived", "No Matching Archived Chats",
+                                                    "Clear the search or filter to see every archived chat."}
+                                       : EmptyState{"chat-list-empty-archived", "No Archived Chats",
+                                                    "Long-press a chat and tap Archive to move it here."});
+  }
+  if (view.blocked) {
+    states.push_back({"chat-list-empty-blocked", "No Blocked Chats",
+                      "Block someone from their contact card and their 1-on-1 chat moves here."});
+  }
+  if (view.unread) {
+    states.push_back({"chat-list-empty-unread", "No Unread Messages",
+                      "You're all caught up \u2014 new unread chats will appear here."});
+  }
+  return states;
+}
+
+Paging page_on_scroll(Paging paging, double scroll_top, double visible_height, double content_height) {
+  const bool near_end = scroll_top + visible_height >= content_height - kChatListPagingMarginPx;
+  if (near_end && !paging.near_end) {
+    paging.near_end = true;
+    paging.limit += kChatListPage;
+  } else if (!near_end && paging.near_end) {
+    paging.near_end = false;
+  }
+  return paging;
+}
+
+}  // namespace tavik::chat_list

@@ -1,0 +1,67 @@
+#include "src/ui/chat_list/postability/postability.h"
+
+#include <gtest/gtest.h>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/groups_api/channel_access.h"
+#include "src/ui/local_store/account_session_store.h"
+
+namespace tavik::postability {
+namespace {
+
+class Postability : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    models::AccountSession session;
+    session.set_tavikaccountid("tavikaccountid1");
+    app_client_store::set_value(session);
+  }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+  static void roles(std::vector<std::string> held) {
+    group_members::MEMBER_ROLES.set({{"g1::tavikaccountid1", std::move(held)}});
+  }
+};
+
+TEST_F(Postability, ViewingNeedsTheAgreedRoleThenTheChannelsAccess) {
+  groups_api::ChannelAccess open;
+  open.view_all = true;
+  groups_api::ChannelAccess mods;
+  mods.view_roles = {"mod"};
+  groups_api::CHANNEL_ACCESS.set({{"c-open", open}, {"c-mods", mods}, {"c-none", {}}});
+  const struct {
+    const char* group;
+    const char* channel;
+    std::vector<std::string> held;
+    bool visible;
+  } cases[] = {
+      {"", "c-mods", {}, true},             // no group
+      {"g1", " welcome-lobby ", {}, true},  // the lobby
+      {"g1", "agree", {}, true},
+      {"g1", "c-free", {}, false},         // not agreed yet
+      {"g1", "c-free", {"Agreed"}, true},  // no entry: open to all
+      {"g1", "c-open", {"Agreed"}, true},
+      {"g1", "c-mods", {"Agreed"}, false},
+      {"g1", "c-mods", {"Agreed", "mod"}, true},
+      {"g1", "c-none", {"Agreed", "mod"}, false},
+  };
+  for (const auto& c : cases) {
+    roles(c.held);
+    EXPECT_EQ(can_view_channel(c.group, c.channel), c.visible) << c.group << "/" << c.channel;
+  }
+}
+
+TEST_F(Postability, AnOpenGroupShowsEveryChannelByItsNewestSource) {
+  EXPECT_FALSE(group_open_flag("g1"));
+  note_group_open_flag("g1", "list", {.revision = 3, .open = true});
+  note_group_open_flag("g1", "config", {.revision = 2, .open = false});
+  EXPECT_TRUE(can_view_channel("g1", "c-mods"));
+  note_group_open_flag("g1", "config", {.revision = 4, .open = false});
+  EXPECT_FALSE(group_open_flag("g1"));
+}
+
+}  // namespace
+}  // namespace tavik::postability

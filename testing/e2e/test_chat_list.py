@@ -1,0 +1,151 @@
+"""The home chat list of the real program against the stand-in's seeded
+account: the notes row first, then chats by their last activity; direct
+messages from the peer of an older chat lift its row with an unread count;
+a tap opens a direct chat or a group's channels."""
+
+import base64
+import json
+import time
+
+from conftest import FIXTURE, PROGRAM, control, control_get, seed_store, session_value, wait_for
+from test_first_screens import click_tab, wait_screen
+
+OWN = "tavikaccountid5"
+SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
+
+
+def jwt_for(account):
+    def part(value):
+        return base64.urlsafe_b64encode(json.dumps(value).encode()).decode().rstrip("=")
+
+    return ".".join((part({"alg": "none"}), part({"tavikaccountid": account}), "sig"))
+
+
+def seeded(stand_in, home):
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    return made
+
+
+def rows(run):
+    return run.script(
+        "return Array.from(document.querySelectorAll('#chat-list-rows .chat-row')).map(r => ({"
+        " id: r.dataset.chatId,"
+        " title: r.querySelector('.chat-row-title').textContent,"
+        " time_colour: r.querySelector('.chat-row-time').style.color,"
+        " badge: (r.querySelector('.chat-row-avatar > div:last-child') || {}).textContent || ''}));"
+    )
+
+
+def row_ids(run):
+    return [r["id"] for r in rows(run)]
+
+
+def open_chats(run, made):
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    expected = ["self"] + [d["chat_id"] for d in reversed(made["dms"])]
+    # The groups and direct chats arrive from the session's first pass.
+    wait_for(lambda: all(i in row_ids(run) for i in expected + [g["id"] for g in made["groups"]]),
+             timeout=30, what="every seeded chat")
+    return expected
+
+
+def sign_in_by_mail(run, stand_in):
+    """The e-mail link, resolved as a session of the account it lands by default."""
+    wait_screen(run, "screen-sign-in")
+    run.session.find_element("id", "login-agree").click()
+    run.session.find_element("id", "login-email").send_keys("avery@tavik.test")
+    run.session.find_element("id", "login-send").click()
+    wait_for(lambda: run.has_element("login-code"), what="the code")
+    attempt = control_get(stand_in, "state/sign-in/attempts")["attempts"][0]
+    stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}", {"status": "session"})
+    wait_screen(run, "screen-home-feed")
+    # A first sign-in shows the preparation page: its three steps, then Enter.
+    steps = "//button[normalize-space()='I Agree']"
+    enter = "//button[normalize-space()='Enter']"
+    wait_for(lambda: len(run.session.find_elements("xpath", steps)) == 3, what="the preparation steps")
+    while run.session.find_elements("xpath", steps):
+        run.session.find_elements("xpath", steps)[0].click()
+    wait_for(lambda: run.session.find_element("xpath", enter).is_enabled(), what="Enter enabled")
+    run.session.find_element("xpath", enter).click()
+    wait_for(lambda: not run.session.find_elements("xpath", enter), what="the preparation page to close")
+
+
+def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, stand_in):
+    # What scripts/run seeds (--seed-account): the account the e-mail sign-in lands.
+    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_chats(run, made)
+    dms = list(reversed(made["dms"]))  # newest first
+    # The direct chats' histories give their times; groups sort by their creation.
+    wait_for(lambda: [i for i in row_ids(run) if i.startswith("app-dm:")] == [d["chat_id"] for d in dms],
+             timeout=30, what="direct chats by last message")
+    shown = rows(run)
+    assert shown[0]["id"] == "self" and shown[0]["title"] == "Self (Only You)"
+    # 12 minutes, 3 hours, a day, two days, three days.
+    assert [r["id"] for r in shown][1:] == [dms[0]["chat_id"], dms[1]["chat_id"], "grp-runners", dms[2]["chat_id"],
+                                            "grp-garden"]
+    run.screenshot("chat-list-seeded")
+
+    # The round button opens the view menu; Saved Messages lists the saved message.
+    run.session.find_element("css selector", "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-view-menu")
+    run.screenshot("chat-list-view-menu")
+    run.session.find_element("id", "chat-list-view-saved").click()
+    wait_for(lambda: run.script("return document.querySelectorAll('.chat-list-saved-item').length;") == 1,
+             timeout=20, what="the saved message")
+    assert "Hello from Casey" in run.script("return document.getElementById('chat-list-saved').textContent;")
+    run.screenshot("chat-list-saved")
+    run.session.find_element("css selector", "#chat-list-top-bar > div:first-child > div:first-child > div").click()
+    wait_for(lambda: not run.has_element("chat-list-saved"), what="the saved view to close")
+
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{dms[1]['chat_id']}']").click()
+    wait_screen(run, "screen-chat")
+    assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == dms[1]["chat_id"]
+    assert dms[1]["name"] in run.script("return document.getElementById('screen-chat').textContent;")
+    run.session.find_element("css selector", "#screen-chat > div:first-child > div:first-child > div").click()
+    wait_screen(run, "screen-chat-list")
+    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
+    wait_screen(run, "screen-channel-select")
+    assert run.close() == 0
+
+
+def message_frame(chat_id, author, body, n):
+    ms = int(time.time() * 1000)
+    return {"message": {"channelId": chat_id, "messageId": str(((ms - SNOWFLAKE_EPOCH_MS) << 22) | n),
+                        "authorId": author, "authorSlug": "blake", "body": body}}
+
+
+def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, stand_in):
+    made = seeded(stand_in, home)
+    run = launch(FIXTURE, "--app", env=stand_in.env)
+    run.wait_text("store-ready", "ready")
+    # The realtime channel's first sender, the user-state push, sends nothing
+    # yet: the probe opens the channel as a first sender would.
+    run.session.find_element("id", "open-realtime").click()
+    run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
+    oldest = made["dms"][0]
+    open_chats(run, made)
+    wait_for(lambda: [i for i in row_ids(run) if i.startswith("app-dm:")] == [d["chat_id"] for d in reversed(made["dms"])],
+             timeout=30, what="direct chats by last message")
+    assert row_ids(run).index(oldest["chat_id"]) > row_ids(run).index("grp-runners")
+    wait_for(lambda: any(s["open"] for s in control(stand_in, "GET", "/realtime")["sessions"]), timeout=20,
+             what="a realtime session")
+
+    control(stand_in, "POST", "/realtime/send", {"frames": [
+        message_frame(oldest["chat_id"], oldest["peer"], "Are you there?", 1),
+        message_frame(oldest["chat_id"], oldest["peer"], "Coffee later?", 2),
+    ]})
+    wait_for(lambda: row_ids(run)[1] == oldest["chat_id"], timeout=20, what="the chat at the top")
+    lifted = rows(run)[1]
+    wait_for(lambda: rows(run)[1]["badge"] == "2", what="two unread")
+    assert "accent" in rows(run)[1]["time_colour"], lifted
+    assert row_ids(run)[0] == "self", "pinned notes stay first"
+    run.screenshot("chat-list-unread-lifted")
+
+    control(stand_in, "POST", "/realtime/send", {"frames": [
+        message_frame(oldest["chat_id"], oldest["peer"], "Hello?", 3)]})
+    wait_for(lambda: rows(run)[1]["badge"] == "3", what="three unread")
+    assert run.close() == 0

@@ -1,0 +1,112 @@
+"""A signed-in account with something to show: two groups, three direct chats
+with history (the newest a few minutes old, the oldest two days old), its
+/v1/me record, its peers' records and one saved message. `scripts/run`
+seeds the account the e-mail sign-in lands (--seed-account); tests seed
+their own through PUT /state/demo-account/{account}, which answers what it
+made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
+the DMs oldest first."""
+
+import time
+
+from aiohttp import web
+
+SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
+MINUTE_MS = 60_000
+
+PEERS = [  # (account suffix, display name, user name, age of the last message in minutes)
+    ("9001", "Blake Rivers", "blake", 2 * 24 * 60),
+    ("9002", "Casey Moor", "casey", 3 * 60),
+    ("9003", "Drew Lane", "drew", 12),
+]
+GROUPS = [  # (id, name, bio, age in days)
+    ("grp-garden", "Garden Club", "Seeds, soil and swaps.", 3),
+    ("grp-runners", "Morning Runners", "", 1),
+]
+
+
+def snowflake(unix_ms: int, low: int = 0) -> int:
+    return ((unix_ms - SNOWFLAKE_EPOCH_MS) << 22) | low
+
+
+def rfc3339(unix_ms: int) -> str:
+    return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(unix_ms / 1000))
+
+
+def dm_chat_id(a: str, b: str) -> str:
+    first, second = sorted((a, b))
+    return f"app-dm:{first}-{second}"
+
+
+def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> dict:
+    now_ms = int(time.time() * 1000)
+    accounts.accounts[account] = {
+        "tavikaccountid": account,
+        "display_name": "Avery Demo",
+        "username": "avery",
+        "phone": "+15550100",
+    }
+    made = {"groups": [], "dms": []}
+    for group_id, name, bio, days in GROUPS:
+        created = rfc3339(now_ms - days * 86_400_000)
+        groups.groups[group_id] = {
+            "group_id": group_id,
+            "name": name,
+            "bio": bio,
+            "searchable": False,
+            "group_link_enabled": False,
+            "created_at": created,
+        }
+        made["groups"].append({"id": group_id, "name": name})
+    groups.memberships[account] = [g[0] for g in GROUPS]
+
+    summaries = []
+    for suffix, name, username, minutes in PEERS:
+        peer = f"tavikaccountid{suffix}"
+        accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
+        chat_id = dm_chat_id(account, peer)
+        last_ms = now_ms - minutes * MINUTE_MS
+        rows = [
+            {"message_id": snowflake(last_ms - 5 * MINUTE_MS, 1), "author_id": account, "body": f"Hi {name.split()[0]}!"},
+            {"message_id": snowflake(last_ms, 2), "author_id": peer, "body": f"Hello from {name.split()[0]}"},
+        ]
+        history.rows[chat_id] = {row["message_id"]: row for row in rows}
+        summaries.append({
+            "channel_id": chat_id,
+            "peer_tavikaccountid": peer,
+            "peer_username": username,
+            "peer_display_name": name,
+            "discovery_method": "username",
+            "last_message": rows[-1]["body"],
+            "last_message_id": rows[-1]["message_id"],
+            "created_at": rfc3339(last_ms - 10 * MINUTE_MS),
+        })
+        made["dms"].append({"chat_id": chat_id, "peer": peer, "name": name, "last_ms": last_ms})
+    dm_channels.lists[account] = summaries
+
+    casey = made["dms"][1]
+    groups.saved = [{
+        "message_id": snowflake(casey["last_ms"], 2),
+        "channel_id": casey["chat_id"],
+        "saved_at_ms": now_ms - MINUTE_MS,
+        "body": f"Hello from {casey['name'].split()[0]}",
+        "sender_tavikaccountid": casey["peer"],
+        "sender_name": casey["name"],
+        "source_name": casey["name"],
+        "is_group": False,
+        "created_at_ms": casey["last_ms"],
+    }]
+    return made
+
+
+class DemoAccount:
+    def __init__(self, groups, dm_channels, history, accounts):
+        self.parts = (groups, dm_channels, history, accounts)
+
+    def seed(self, account: str) -> dict:
+        return seed_demo_account(account, *self.parts)
+
+    def control_routes(self) -> list:
+        async def put_demo(request):
+            return web.json_response(self.seed(request.match_info["account"]))
+
+        return [web.put("/state/demo-account/{account}", put_demo)]
