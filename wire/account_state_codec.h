@@ -17,8 +17,9 @@ inline std::expected<UserStateSnapshot, DecodeError> decode_user_state_snapshot(
   return decode_record<UserStateSnapshot>(bytes);
 }
 
+// Maps are written with sorted keys: the same state gives the same bytes.
 inline std::string encode_user_state_snapshot(const UserStateSnapshot& snapshot) {
-  return encode_record(snapshot);
+  return encode_record(snapshot, MapOrder::sorted);
 }
 
 inline std::expected<BrainrotInventoryResponse, DecodeError> decode_brainrot_inventory(

@@ -20,6 +20,13 @@ void send_typing_frame(std::string_view channel_id, bool is_typing) {
   send_wire_frame(encode_wire_frame(frame));
 }
 
+void send_user_state_changed_frame() {
+  open_realtime_channel();
+  WireFrame frame;
+  frame.mutable_user_state_changed();
+  send_wire_frame(encode_wire_frame(frame));
+}
+
 void send_subscribe_frame(std::string_view channel_id) {
   WireFrame frame;
   frame.mutable_subscribe()->set_channel_id(std::string(channel_id));

@@ -1,5 +1,6 @@
 #pragma once
-// The client's own small frames: typing and channel subscription. Both go to
+// The client's own small frames: typing, channel subscription and the
+// user-state notice. Both go to
 // the realtime channel's outbound queue and report nothing to the caller.
 
 #include <string>
@@ -25,5 +26,10 @@ void send_subscribe_groups(const std::vector<std::string>& group_ids, bool reque
 // Stops the groups' frames, at most 100 ids a frame; does not open the
 // connection.
 void send_unsubscribe_groups(const std::vector<std::string>& group_ids);
+
+// Tells the user's other sessions that the state on the server changed, so
+// they pull it again: opens the connection, then queues the empty
+// UserStateChanged frame.
+void send_user_state_changed_frame();
 
 }  // namespace tavik::wire

@@ -1,5 +1,8 @@
 #include "wire/record_codec.h"
 
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
 #include <fmt/core.h>
 
 #include <climits>
@@ -99,7 +102,7 @@ std::expected<void, DecodeError> parse_record(std::string_view bytes, google::pr
   return {};
 }
 
-std::string encode_record(const google::protobuf::Message& record) {
+std::string encode_record(const google::protobuf::Message& record, MapOrder map_order) {
   route_protobuf_logs();
   const std::size_t size = record.ByteSizeLong();
   if (size > INT_MAX) {
@@ -109,7 +112,14 @@ std::string encode_record(const google::protobuf::Message& record) {
   take_utf8_complaint();
   // Constructed at its final size: one allocation of exactly that length.
   std::string out(size, '\0');
-  record.SerializeWithCachedSizesToArray(reinterpret_cast<std::uint8_t*>(out.data()));
+  if (map_order == MapOrder::sorted) {
+    google::protobuf::io::ArrayOutputStream array(out.data(), static_cast<int>(size));
+    google::protobuf::io::CodedOutputStream stream(&array);
+    stream.SetSerializationDeterministic(true);
+    record.SerializeWithCachedSizes(&stream);
+  } else {
+    record.SerializeWithCachedSizesToArray(reinterpret_cast<std::uint8_t*>(out.data()));
+  }
   if (auto complaint = take_utf8_complaint()) {
     veltra::log::logger("wire")->warn(
         "encoded {} holds text that is not UTF-8; a receiver will refuse it: {}", record.GetTypeName(),

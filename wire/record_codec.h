@@ -90,8 +90,12 @@ std::expected<void, DecodeError> parse_record_with_list(std::string_view bytes, 
   return {};
 }
 
+// How map fields are written: in the container's own order (fast), or with
+// their keys sorted, so that the same record always gives the same bytes.
+enum class MapOrder { any, sorted };
+
 // Cannot fail for a record under 2 GiB; a larger one (which no channel or
 // request carries) is logged and encodes as nothing.
-std::string encode_record(const google::protobuf::Message& record);
+std::string encode_record(const google::protobuf::Message& record, MapOrder map_order = MapOrder::any);
 
 }  // namespace tavik::wire

@@ -3,9 +3,10 @@ user blocked, opened from the Home feed. The column fills the window, only the
 message area scrolls, and the blocked-by-me bar takes the composer's place at
 the bottom."""
 
+import json
 import time
 
-from conftest import PROGRAM, proto_record, seed_store, session_value, wait_for
+from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
 from test_first_screens import wait_screen
 
 OWN = "tavikaccountid5"
@@ -49,6 +50,8 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
             "app.chat.received_dm_channels": proto_record({1: [proto_record({1: CHAT, 2: "Eight", 7: now - 60})]}),
         },
     )
+    # The start's friendship re-pull replaces the friend sets with the server's graph.
+    control(stand_in, "PUT", "/state/friend-graph", {"text": json.dumps({"blocked_rich": [{"tavikaccountid": PEER}]})})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     # The feed lists what others sent: the newest of those is number 59 (every third is the user's).

@@ -6,7 +6,9 @@ PIN? Sign out" returns to sign-in."""
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from conftest import PROGRAM, click_xpath, seed_store, session_value, wait_for
+import base64
+
+from conftest import PROGRAM, click_xpath, control, seed_store, session_value, wait_for
 from test_first_screens import click_tab, wait_screen
 
 LOCK = "ocd-app-lock"
@@ -15,6 +17,12 @@ LOCK = "ocd-app-lock"
 def press_digits(run, within, digits):
     for digit in digits:
         click_xpath(run, f"//*[@id='{within}']//button[normalize-space(text())='{digit}']")
+
+
+def state_pushes(stand_in):
+    answer = control(stand_in, "GET", "/requests?service=chat_api")
+    return [base64.b64decode(r["body_base64"]) for r in answer["requests"]
+            if r["path"] == "/v1/me/state" and r["method"] == "POST"]
 
 
 def lock_shows(run):
@@ -45,6 +53,10 @@ def test_the_app_lock_guards_the_next_start(launch, home, stand_in):
     run.session.find_element("css selector", "[data-setting='app_lock'] > :last-child").click()
     # This run was never unlocked, so the lock shows at once.
     run.wait_element(LOCK)
+    # The switches follow the account: the next start pulls them from the
+    # server, so the change has to reach it first.
+    wait_for(lambda: any(b"\x0a\x08app_lock\x10\x01" in body for body in state_pushes(stand_in)), timeout=20,
+             what="the switch pushed")
     assert run.close() == 0
 
     locked = launch(PROGRAM, env=stand_in.env)

@@ -66,7 +66,8 @@ def test_the_channel_connects_subscribes_and_reassembles_inbound_frames(launch, 
     session = wait_open_session(stand_in, 1, "the first session")
     assert session["access_token"] == TOKEN, "the token arrives percent-encoded and intact"
     assert session["device"] == "0" * 32
-    arms = [f.get("arm") for f in session["frames"]]
+    # The start-up user-state push may queue its notice meanwhile too.
+    arms = [f.get("arm") for f in session["frames"] if f.get("arm") != "user_state_changed"]
     assert arms[:2] == ["subscribe", "subscribe_batch"], "the frame queued while connecting goes first"
     assert session["subscriptions"] == ["e2e-group"]
     run.session.find_element("id", "read-realtime").click()
@@ -96,7 +97,7 @@ def test_drops_reconnect_within_the_back_off_and_renew_subscriptions(launch, sta
     control(stand_in, "POST", "/realtime/drop", {})
     session = wait_open_session(stand_in, 2, "a reconnect after the drop")
     assert session["subscriptions"] == ["e2e-group"], "the earlier session's subscription is asked again"
-    arms = [f.get("arm") for f in session["frames"]]
+    arms = [f.get("arm") for f in session["frames"] if f.get("arm") != "user_state_changed"]
     assert arms == ["subscribe_batch", "subscribe"]
     state = realtime(stand_in)
     assert state["connects"] == 1

@@ -8,6 +8,7 @@
 #include "client_store/store_health.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
+#include "src/models/session_epoch.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/chat_open/self_account.h"
@@ -29,6 +30,7 @@
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/toast/toast.h"
+#include "src/ui/app/user_state_sync/records/user_state_records.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
@@ -43,8 +45,8 @@
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
-#include "src/ui/contact_card/friend_state/friend_handles.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -65,12 +67,6 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 constexpr std::array kMissing{
     MissingProvider{"OutboxMediaBackend::upload",
                     "the media upload is not built; pending media entries wait in the outbox", "s8"},
-    MissingProvider{"FriendshipServices::schedule_user_state_push",
-                    "the user-state snapshot and its request are not built; a due push sends nothing", "s5f1",
-                    true},
-    MissingProvider{"FriendshipServices::start_user_state_sync",
-                    "the user-state sync flag is not kept; the pull starts while the state is not hydrated",
-                    "s5f1", true},
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
                     "the groups side's channel ids are not built; a report without a group asks with none",
                     "s9"},
@@ -96,6 +92,11 @@ void install_send_path() {
 void install_outbox_media(const WiringEdges& edges) {
   api::install_outbox_media_backend(edges.outbox_media ? *edges.outbox_media
                                                        : api::page_outbox_media_backend());
+}
+
+void install_user_state() {
+  // Before anything can ask for a push or a pull.
+  user_state_sync::install_user_state_records();
 }
 
 void install_friendship() {
@@ -221,7 +222,7 @@ void start_loops() {
     if (auto notice = app_client_store::take_store_notice()) toast::show_toast(*notice);
     // DM routes name a peer by its friend-graph handle: pull the graph once
     // the session is readable.
-    co_await friend_state::refresh_friend_handles();
+    co_await friend_state::force_friendship_state_rehydrate(models::peek_session_epoch());
   });
   // A reloaded page has lost the bridge's function: install it on the new page.
   veltra::spawn([]() -> veltra::Task<void> {
@@ -236,6 +237,7 @@ void start_loops() {
 
 void wire_application(const WiringEdges& edges) {
   veltra::assert_main_thread("wire_application");
+  install_user_state();
   install_send_path();
   install_outbox_media(edges);
   install_friendship();

@@ -56,6 +56,11 @@ class WiredAppTest : public api::StandInTest {
     stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
     before_start();
     start_app();
+    // This page answers no connect script: a channel opened by a pushed
+    // state's notice would wait on it past the test. Its frames only queue.
+    wire::RealtimeChannelHooks realtime = wire::installed_realtime_channel_hooks();
+    realtime.open = [] {};
+    wire::install_realtime_channel_hooks(std::move(realtime));
     // The page answers the start-up renewal check: the token is still fresh.
     const auto still_fresh = [](veltra::testing::FakeScript& script) {
       if (script.source().starts_with("const sessionText = ") && !script.channel().resolved()) {
@@ -85,13 +90,21 @@ class WiredAppTest : public api::StandInTest {
   // Ends the running App. fetch_me starts the user-state pull in the
   // background; it must not reach the next App or test. A user-state push
   // asked for meanwhile (the start-up lootbox credit asks for one) waits on
-  // this App's clock, so it goes out before the clock goes.
+  // this App's clock, so it goes out before the clock goes, and its answer
+  // (which opens the realtime channel in the page) comes back before the
+  // page goes.
   void unmount() {
     if (!dom_) return;
     veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); },
                                std::chrono::seconds(10));
-    dom_->advance(user_state_sync::kUserStatePushDelayMs);
+    // A session renewed during the wait schedules the push again.
+    for (int round = 0; round < 5 && user_state_sync::testing::user_state_push_pending(); ++round) {
+      dom_->advance(user_state_sync::kUserStatePushDelayMs);
+      veltra::testing::run_until([] { return !user_state_sync::testing::user_state_push_pending(); },
+                                 std::chrono::seconds(10));
+    }
     dom_.reset();
+    (void)wire::take_outbound_frames();
   }
 
   static nlohmann::json recorded(std::string_view path) { return stand_in().requests("chat_api", path); }

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cstdint>
 
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
 #include "src/models/white_space.h"
 #include "src/ui/local_store/bool_values.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/string_values.h"
 
 namespace tavik::birthday {
@@ -63,5 +66,20 @@ std::string load_birthday() {
 void store_birthday(std::string_view text) { local_store::put_string_value(kBirthdayKey, text); }
 
 void set_birthday_flag() { local_store::store_put_bool(kBirthdayConfirmedKey, true); }
+
+void clear_birthday_flag() { app_client_store::remove_value(kBirthdayConfirmedKey); }
+
+bool birthday_confirmed() { return local_store::get_bool_value(kBirthdayConfirmedKey).value_or(false); }
+
+std::int64_t load_birthday_set_at_ms() {
+  auto stored = app_client_store::get_value<store::I64Value>(kBirthdaySetAtMsKey);
+  return stored ? stored->value() : 0;
+}
+
+void store_birthday_set_at_ms(std::int64_t unix_ms) {
+  store::I64Value value;
+  value.set_value(unix_ms);
+  app_client_store::set_value(kBirthdaySetAtMsKey, value);
+}
 
 }  // namespace tavik::birthday

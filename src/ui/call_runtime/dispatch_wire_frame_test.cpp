@@ -814,6 +814,7 @@ TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {
   send(frame);
   EXPECT_EQ(*LAST_READY_PULL_MS, first + 300'000);
   veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+  clock_.advance(user_state_sync::kHydrateGraceMs);  // the re-pull's grace timer ends
 }
 
 struct FetchLog {
@@ -860,6 +861,7 @@ TEST_F(Dispatch, AnOpenGroupIsRefreshedOnReconnectOneFetchAfterAnother) {
   EXPECT_FALSE(chat_list::GROUP_CHANNELS_CACHE.peek().entries().contains("grp-2"));
   testing::install_open_group_fetches({});
   veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+  clock_.advance(user_state_sync::kHydrateGraceMs);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
 #include "veltra/spawn.h"
 
@@ -53,6 +54,7 @@ void pull_state_again_if_due() {
   if (now >= last && now - last < kReadyPullIntervalMs) return;
   last = now;
   user_state_sync::user_state_sync_effect();
+  friend_state::start_friendship_rehydrate();
   economy::refresh_economy_state();
   const std::string group_id(models::trim_white_space(chat_view::OPEN_CHAT_GROUP_ID.peek()));
   if (group_id.empty()) return;

@@ -20,7 +20,7 @@ std::size_t entry_field_size(const store::HomeEventRecord& event) {
 
 }  // namespace
 
-void save_home_events_capped(std::vector<store::HomeEventRecord> events) {
+std::size_t save_home_events_capped(std::vector<store::HomeEventRecord> events) {
   if (events.size() > kHomeEventsMaxEntries) {
     events.erase(events.begin(), events.end() - static_cast<std::ptrdiff_t>(kHomeEventsMaxEntries));
   }
@@ -39,6 +39,7 @@ void save_home_events_capped(std::vector<store::HomeEventRecord> events) {
   list.mutable_entries()->Reserve(static_cast<int>(count - drop));
   for (std::size_t i = drop; i < count; ++i) *list.add_entries() = std::move(events[i]);
   app_client_store::set_value(kHomeEventsKey, list);
+  return count - drop;
 }
 
 }  // namespace tavik::local_store

@@ -16,7 +16,8 @@ inline constexpr std::size_t kHomeEventsCapBytes = 2'097'152;
 
 // Stores the newest part of `events` (oldest first) that meets both limits,
 // dropping as few of the oldest as needed. When not even the newest event
-// fits, an empty list is stored, which reads back as an empty feed.
-void save_home_events_capped(std::vector<store::HomeEventRecord> events);
+// fits, an empty list is stored, which reads back as an empty feed. Returns
+// how many of the newest events were kept.
+std::size_t save_home_events_capped(std::vector<store::HomeEventRecord> events);
 
 }  // namespace tavik::local_store

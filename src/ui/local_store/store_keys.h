@@ -22,6 +22,7 @@ inline constexpr std::string_view kLeLoginPendingKey = "app.le.login_pending";
 inline constexpr std::string_view kChatMessagesPrefix = "app.chat.messages.";
 inline constexpr std::string_view kLastOpenedPrefix = "app.chat.last_opened.";
 inline constexpr std::string_view kSeenPrefix = "app.chat.seen.";
+inline constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
 inline constexpr std::string_view kLastDeliveredPrefix = "app.chat.last_delivered.";
 
 inline std::string chat_messages_key(std::string_view chat_id) {
@@ -29,6 +30,9 @@ inline std::string chat_messages_key(std::string_view chat_id) {
 }
 inline std::string last_opened_key(std::string_view chat_id) {
   return std::string(kLastOpenedPrefix).append(chat_id);
+}
+inline std::string last_seen_key(std::string_view chat_id) {
+  return std::string(kLastSeenPrefix).append(chat_id);
 }
 inline std::string seen_key(std::string_view chat_id) { return std::string(kSeenPrefix).append(chat_id); }
 inline std::string last_delivered_key(std::string_view chat_id) {

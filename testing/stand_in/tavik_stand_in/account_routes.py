@@ -3,11 +3,14 @@
 Seeded through the control API: PUT /state/me/{account} (the /v1/me record
 as JSON; GET reads it back with what the account writes changed), PUT /state/presence/{key} (a presence record), PUT
 /state/login-pin-reset ({"retry_after_secs": N}: while N > 0 the PIN reset
-request answers "not sent" with that wait). Profiles of other accounts are
+request answers "not sent" with that wait), PUT and GET
+/state/user-state/{account} ({"body_base64": ...}: the bytes GET /v1/me/state
+answers; POST /v1/me/state replaces them, kept verbatim). Profiles of other accounts are
 the seeded /me records; a DM room is "app-dm:" followed by the two account
 ids in ascending order.
 """
 
+import base64
 import json
 import time
 
@@ -27,11 +30,13 @@ class AccountRoutes:
         self.accounts = {}  # account id -> /me record (dict)
         self.presence = {}  # key -> presence record (dict)
         self.login_pin_reset_retry_after = 0  # > 0: the reset request is in its cool-down
+        self.user_states = {}  # account id -> the UserStateSnapshot bytes last stored
 
     def routes(self) -> list:
         return [
             web.get("/v1/me", self.me),
             web.get("/v1/me/state", self.user_state),
+            web.post("/v1/me/state", self.store_user_state),
             web.post("/v1/me/account", self.update_account),
             web.post("/v1/account/phone", self.change_phone),
             web.post("/v1/me/username", self.set_username),
@@ -66,7 +71,19 @@ class AccountRoutes:
             self.login_pin_reset_retry_after = int((await request.json()).get("retry_after_secs", 0))
             return web.json_response({"ok": True})
 
+        async def put_user_state(request):
+            body = await request.json()
+            self.user_states[request.match_info["account"]] = base64.b64decode(body.get("body_base64", ""))
+            return web.json_response({"ok": True})
+
+        async def get_user_state(request):
+            stored = self.user_states.get(request.match_info["account"])
+            encoded = None if stored is None else base64.b64encode(stored).decode("ascii")
+            return web.json_response({"body_base64": encoded})
+
         return [
+            web.put("/state/user-state/{account}", put_user_state),
+            web.get("/state/user-state/{account}", get_user_state),
             web.put("/state/me/{account}", put_me),
             web.get("/state/me/{account}", get_me),
             web.put("/state/presence/{key}", put_presence),
@@ -98,9 +115,14 @@ class AccountRoutes:
         return profile
 
     async def user_state(self, request):
-        # The per-user state this stand-in keeps is empty: an empty snapshot.
-        bearer_account(request)
-        return web.Response(body=b"", content_type="application/x-protobuf")
+        # An account that never stored one has the empty snapshot.
+        account = bearer_account(request)
+        return web.Response(body=self.user_states.get(account, b""), content_type="application/x-protobuf")
+
+    async def store_user_state(self, request):
+        account = bearer_account(request)
+        self.user_states[account] = await request.read()
+        return web.Response(status=200)
 
     async def me(self, request):
         record = self.own(request)

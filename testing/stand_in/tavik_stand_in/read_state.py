@@ -1,8 +1,11 @@
 """Read state, chat-view flags and message search of the chat API:
 POST /v1/me/read-state/{chat}, POST /v1/dm/messages/{id}/read-highwater,
-POST /v1/me/chat-view/{chat} and GET /v1/messages/search. Search pages are
-seeded through the control API under /state/search, keyed by cursor ("" for
-the first page)."""
+POST /v1/me/chat-view/{chat}, GET /v1/me/read-state, GET /v1/me/chat-view and
+GET /v1/messages/search. Search pages are seeded through the control API under
+/state/search, keyed by cursor ("" for the first page). The two GETs answer
+the JSON text seeded under /state/me-read-state/{account} and
+/state/me-chat-view/{account} ({"text": ...}) verbatim, else the account's
+reported cursors and flags as one object keyed by chat id."""
 
 from aiohttp import web
 
@@ -20,12 +23,16 @@ class ReadState:
         self.chat_views = {}
         # cursor -> page (JSON object)
         self.search_pages = {}
+        # (kind, account) -> seeded answer text of GET /v1/me/read-state or /v1/me/chat-view
+        self.seeded_answers = {}
 
     def routes(self) -> list:
         return [
             web.post("/v1/me/read-state/{chat}", self.report_read_state),
             web.post("/v1/dm/messages/{message}/read-highwater", self.read_highwater),
             web.post("/v1/me/chat-view/{chat}", self.chat_view),
+            web.get("/v1/me/read-state", self.all_read_state),
+            web.get("/v1/me/chat-view", self.all_chat_views),
             web.get("/v1/messages/search", self.search),
         ]
 
@@ -33,7 +40,30 @@ class ReadState:
         return [
             web.put("/state/search", self.seed_search),
             web.get("/state/read-state", self.snapshot),
+            web.put("/state/me-read-state/{account}", self.seed_answer("read-state")),
+            web.put("/state/me-chat-view/{account}", self.seed_answer("chat-view")),
         ]
+
+    def seed_answer(self, kind):
+        async def seed(request):
+            text = (await request.json())["text"]
+            self.seeded_answers[(kind, request.match_info["account"])] = text
+            return web.json_response({"ok": True})
+
+        return seed
+
+    def own_answer(self, request, kind, kept):
+        account = bearer_account(request)
+        seeded = self.seeded_answers.get((kind, account))
+        if seeded is not None:
+            return web.Response(text=seeded, content_type="application/json")
+        return ok_json({chat: value for (a, chat), value in kept.items() if a == account})
+
+    async def all_read_state(self, request):
+        return self.own_answer(request, "read-state", self.read_state)
+
+    async def all_chat_views(self, request):
+        return self.own_answer(request, "chat-view", self.chat_views)
 
     async def seed_search(self, request):
         self.search_pages = dict((await request.json()).get("pages", {}))

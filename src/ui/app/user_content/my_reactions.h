@@ -22,7 +22,23 @@ struct MyReaction {
   auto operator<=>(const MyReaction&) const = default;
 };
 
-using MyReactions = std::set<MyReaction>;
+// A reaction named without owning its texts, for lookups.
+struct MyReactionKey {
+  std::string_view chat_id;
+  std::int32_t msg_id = 0;
+  std::string_view emoji;
+};
+
+// The order of (chat id, message id, emoji); finds by key without a copy.
+struct MyReactionOrder {
+  using is_transparent = void;
+  template <typename A, typename B>
+  bool operator()(const A& a, const B& b) const {
+    return std::tie(a.chat_id, a.msg_id, a.emoji) < std::tie(b.chat_id, b.msg_id, b.emoji);
+  }
+};
+
+using MyReactions = std::set<MyReaction, MyReactionOrder>;
 
 // The stored entries, equal ones collapsed; empty when absent (quietly) or
 // undecodable (with the store's decode-failure line).

@@ -3,7 +3,9 @@
 #include <utility>
 
 #include "client_store/typed_access.h"
+#include "src/models/clock.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
@@ -36,6 +38,8 @@ void set_friend_tags(std::string_view account_id, std::vector<std::string> tags)
       map[id] = std::move(tags);
     }
   });
+  // A re-pull within a few seconds keeps this edit over the server's tags.
+  (*user_state_sync::RECENT_FRIEND_TAG_EDITS)[id] = models::now_unix_ms();
   if (const auto& push = api::friendship_services().schedule_user_state_push) push();
 }
 

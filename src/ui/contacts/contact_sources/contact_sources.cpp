@@ -5,6 +5,19 @@
 
 namespace tavik::contacts {
 
+ContactSources load_contact_sources() {
+  ContactSources sources;
+  auto map = app_client_store::get_value<store::StringMapValue>(kContactSourcesKey);
+  if (map) sources.insert(map->entries().begin(), map->entries().end());
+  return sources;
+}
+
+void save_contact_sources(const ContactSources& sources) {
+  store::StringMapValue map;
+  map.mutable_entries()->insert(sources.begin(), sources.end());
+  app_client_store::set_value(kContactSourcesKey, map);
+}
+
 bool record_contact_source(std::string_view account_id, std::string_view route) {
   if (account_id.empty() || route.empty()) return false;
   auto map = app_client_store::get_value<store::StringMapValue>(kContactSourcesKey)

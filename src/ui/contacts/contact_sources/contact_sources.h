@@ -4,6 +4,8 @@
 // state push carries the map; a caller that added a record schedules it.
 // Main thread only.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,13 @@
 namespace tavik::contacts {
 
 inline constexpr std::string_view kContactSourcesKey = "app.contacts.contact_sources";
+
+using ContactSources = std::map<std::string, std::string, std::less<>>;
+
+// The whole stored map; absent or undecodable reads as empty.
+ContactSources load_contact_sources();
+// Stores the whole map.
+void save_contact_sources(const ContactSources& sources);
 
 // Records the route when the account has none yet (the first record wins).
 // True when a record was added.

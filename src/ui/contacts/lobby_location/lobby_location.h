@@ -15,6 +15,9 @@ inline constexpr std::string_view kLobbyLocationKey = "app.chat.lobby";
 // None when absent or undecodable.
 std::optional<store::LobbyLocation> load_lobby_location();
 
+// Replaces the stored location.
+void save_lobby_location(const store::LobbyLocation& location);
+
 // The first position of an account that has none, looked up from the
 // network address. No lookup service is configured on this platform, so the
 // task ends at once and stores nothing; a stored location is never replaced
