@@ -133,6 +133,7 @@ std::vector<std::uint8_t> MutationWriter::finish() {
 void MutationWriter::reset() {
   buffer_.clear();
   names_.clear();
+  recent_.fill({});
 }
 
 void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }
@@ -162,16 +163,22 @@ void MutationWriter::str(std::string_view s) {
 }
 
 void MutationWriter::name(std::string_view s) {
-  std::string repaired;
-  const std::string_view key = repair_utf8(s, repaired);
-  if (auto it = names_.find(key); it != names_.end()) {
-    uint(it->second);
+  RecentName& recent = recent_slot(s);
+  if (recent.text != nullptr && recent.data == s.data() && recent.size == s.size() && *recent.text == s) {
+    uint(recent.index);
     return;
   }
-  uint(0);
-  str(key);
-  const std::uint64_t index = names_.size() + 1;
-  names_.emplace(std::string(key), index);
+  std::string repaired;
+  const std::string_view key = repair_utf8(s, repaired);
+  auto it = names_.find(key);
+  if (it != names_.end()) {
+    uint(it->second);
+  } else {
+    uint(0);
+    str(key);
+    it = names_.emplace(std::string(key), names_.size() + 1).first;
+  }
+  recent = {s.data(), s.size(), &it->first, it->second};
 }
 
 void MutationWriter::ids(std::span<const ElementId> nodes) {

@@ -46,6 +46,7 @@
 // on the page: the page reports a "mounted" event for the element once the
 // batch has been applied (at End), in the order the listeners were added.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -126,8 +127,23 @@ class MutationWriter {
   // Beyond this, a finished batch gives its buffer back.
   static constexpr std::size_t kKeptCapacity = 4 << 20;
 
+  // Names come as the same few views again and again (tags and attribute
+  // names are literals or interned): a slot per recent view, checked against
+  // the table's text, skips hashing the name.
+  struct RecentName {
+    const char* data = nullptr;
+    std::size_t size = 0;
+    const std::string* text = nullptr;  // the table's key
+    std::uint64_t index = 0;
+  };
+  static constexpr std::size_t kRecentNames = 64;
+  RecentName& recent_slot(std::string_view s) {
+    return recent_[(reinterpret_cast<std::uintptr_t>(s.data()) >> 3 ^ s.size()) % kRecentNames];
+  }
+
   std::vector<std::uint8_t> buffer_;
   std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> names_;
+  std::array<RecentName, kRecentNames> recent_{};
 };
 
 }  // namespace veltra

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace veltra {
@@ -45,6 +46,20 @@ TEST(MutationWriter, StringTableOutlivesBatchesUntilReset) {
   EXPECT_TRUE(w.empty());
   w.create_element(4, "div");
   EXPECT_EQ(w.finish(), (Bytes{0x01, 4, 0, 3, 'd', 'i', 'v', 0x00}));
+}
+
+// The writer remembers recent names by where their text lies; a buffer that
+// is reused for another name must not be taken for the name it held before.
+TEST(MutationWriter, ReusedNameBufferIsReadAgain) {
+  MutationWriter w;
+  std::string tag = "div";
+  w.create_element(1, tag);
+  tag = "nav";  // same buffer and length, new text
+  w.create_element(2, tag);
+  tag = "div";
+  w.create_element(3, tag);
+  EXPECT_EQ(w.finish(),
+            (Bytes{0x01, 1, 0, 3, 'd', 'i', 'v', 0x01, 2, 0, 3, 'n', 'a', 'v', 0x01, 3, 1, 0x00}));
 }
 
 TEST(MutationWriter, EmptyRenderIsEndAlone) {
