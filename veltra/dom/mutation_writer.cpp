@@ -30,7 +30,19 @@ void MutationWriter::create_placeholder(ElementId id) {
   uint(id);
 }
 
+bool MutationWriter::shares_value(std::string_view attr, std::string_view value) const {
+  if (attr != "class" || value.size() > kMaxSharedValueLength) return false;
+  return shared_values_ < kMaxSharedValues || names_.contains(value);
+}
+
 void MutationWriter::set_attribute(ElementId id, std::string_view attr, std::string_view value) {
+  if (shares_value(attr, value)) {
+    op(MutationOp::SetSharedAttribute);
+    uint(id);
+    name(attr);
+    if (name(value)) ++shared_values_;
+    return;
+  }
   op(MutationOp::SetAttribute);
   uint(id);
   name(attr);
@@ -134,6 +146,7 @@ void MutationWriter::reset() {
   buffer_.clear();
   names_.clear();
   recent_.fill({});
+  shared_values_ = 0;
 }
 
 void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }
@@ -162,16 +175,17 @@ void MutationWriter::str(std::string_view s) {
   buffer_.insert(buffer_.end(), text.begin(), text.end());
 }
 
-void MutationWriter::name(std::string_view s) {
+bool MutationWriter::name(std::string_view s) {
   RecentName& recent = recent_slot(s);
   if (recent.text != nullptr && recent.data == s.data() && recent.size == s.size() && *recent.text == s) {
     uint(recent.index);
-    return;
+    return false;
   }
   std::string repaired;
   const std::string_view key = repair_utf8(s, repaired);
   auto it = names_.find(key);
-  if (it != names_.end()) {
+  const bool added = it == names_.end();
+  if (!added) {
     uint(it->second);
   } else {
     uint(0);
@@ -179,6 +193,7 @@ void MutationWriter::name(std::string_view s) {
     it = names_.emplace(std::string(key), names_.size() + 1).first;
   }
   recent = {s.data(), s.size(), &it->first, it->second};
+  return added;
 }
 
 void MutationWriter::ids(std::span<const ElementId> nodes) {
