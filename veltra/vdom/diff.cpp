@@ -4,6 +4,7 @@
 // still in use there.
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 #include "veltra/vdom/dom_core.h"
@@ -127,10 +128,12 @@ void DomCore::create_element(VNode& n, ElementId parent, Scope* owner) {
     if (!is_property(a)) write_attribute(id, a);
   }
   if (!has_inner_html(n) && !n.children.empty()) {
-    std::vector<ElementId> kids;
-    kids.reserve(n.children.size());
-    for (VNode& c : n.children) create(c, id, owner, kids);
-    out_->append_children(id, kids);
+    // The children's ids go on one stack shared by every level, not on a
+    // list of their own per element.
+    const std::size_t start = child_ids_.size();
+    for (VNode& c : n.children) create(c, id, owner, child_ids_);
+    out_->append_children(id, std::span<const ElementId>(child_ids_).subspan(start));
+    child_ids_.resize(start);
   }
   // After the children: a select's value needs its options.
   for (const Attribute& a : n.attrs) {
@@ -401,6 +404,11 @@ void DomCore::replace(VNode& old, VNode& next, ElementId parent, Scope* owner) {
 }
 
 void DomCore::remove(VNode& n) {
+  if (n.kind != NodeKind::Fragment && n.kind != NodeKind::Component) {
+    out_->remove(n.id);  // one root: no list to gather (a list row is usually an element)
+    unmount(n);
+    return;
+  }
   std::vector<ElementId> roots;
   roots_of(n, roots);
   for (ElementId id : roots) out_->remove(id);
