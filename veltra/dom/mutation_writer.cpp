@@ -1,5 +1,6 @@
 #include "veltra/dom/mutation_writer.h"
 
+#include <cstring>
 #include <utility>
 
 #include "veltra/dom/utf8.h"
@@ -151,19 +152,14 @@ void MutationWriter::reset() {
 
 void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }
 
+// Byte by byte at the end: a ranged insert takes the vector's general path,
+// which costs more than the few bytes it writes (most ids take two).
 void MutationWriter::uint(std::uint64_t v) {
-  if (v < 0x80) {
-    buffer_.push_back(static_cast<std::uint8_t>(v));
-    return;
-  }
-  std::uint8_t bytes[10];
-  std::size_t n = 0;
   while (v >= 0x80) {
-    bytes[n++] = static_cast<std::uint8_t>(v | 0x80);
+    buffer_.push_back(static_cast<std::uint8_t>(v | 0x80));
     v >>= 7;
   }
-  bytes[n++] = static_cast<std::uint8_t>(v);
-  buffer_.insert(buffer_.end(), bytes, bytes + n);
+  buffer_.push_back(static_cast<std::uint8_t>(v));
 }
 
 void MutationWriter::str(std::string_view s) {
@@ -172,7 +168,9 @@ void MutationWriter::str(std::string_view s) {
   std::string repaired;
   const std::string_view text = repair_utf8(s, repaired);
   uint(text.size());
-  buffer_.insert(buffer_.end(), text.begin(), text.end());
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + text.size());
+  if (!text.empty()) std::memcpy(buffer_.data() + at, text.data(), text.size());
 }
 
 bool MutationWriter::name(std::string_view s) {
