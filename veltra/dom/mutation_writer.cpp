@@ -175,7 +175,7 @@ void MutationWriter::str(std::string_view s) {
 
 bool MutationWriter::name(std::string_view s) {
   RecentName& recent = recent_slot(s);
-  if (recent.text != nullptr && recent.data == s.data() && recent.size == s.size() && *recent.text == s) {
+  if (recent.text != nullptr && *recent.text == s) {
     uint(recent.index);
     return false;
   }
@@ -190,7 +190,7 @@ bool MutationWriter::name(std::string_view s) {
     str(key);
     it = names_.emplace(std::string(key), names_.size() + 1).first;
   }
-  recent = {s.data(), s.size(), &it->first, it->second};
+  recent = {&it->first, it->second};
   return added;
 }
 

@@ -142,18 +142,21 @@ class MutationWriter {
   // Beyond this, a finished batch gives its buffer back.
   static constexpr std::size_t kKeptCapacity = 4 << 20;
 
-  // Names come as the same few views again and again (tags and attribute
-  // names are literals or interned): a slot per recent view, checked against
-  // the table's text, skips hashing the name.
+  // Names, and class values, come again and again: a slot per recently
+  // written text, chosen from its length and a few of its bytes and checked
+  // against the table's text, skips hashing the whole of it.
   struct RecentName {
-    const char* data = nullptr;
-    std::size_t size = 0;
     const std::string* text = nullptr;  // the table's key
     std::uint64_t index = 0;
   };
   static constexpr std::size_t kRecentNames = 64;
   RecentName& recent_slot(std::string_view s) {
-    return recent_[(reinterpret_cast<std::uintptr_t>(s.data()) >> 3 ^ s.size()) % kRecentNames];
+    if (s.empty()) return recent_[0];
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<std::uint8_t>(s[i]));
+    };
+    return recent_[(s.size() * 31 + byte(0) * 7 + byte(s.size() / 2) * 17 + byte(s.size() - 1) * 131) %
+                   kRecentNames];
   }
 
   std::vector<std::uint8_t> buffer_;

@@ -48,8 +48,8 @@ TEST(MutationWriter, StringTableOutlivesBatchesUntilReset) {
   EXPECT_EQ(w.finish(), (Bytes{0x01, 4, 0, 3, 'd', 'i', 'v', 0x00}));
 }
 
-// The writer remembers recent names by where their text lies; a buffer that
-// is reused for another name must not be taken for the name it held before.
+// The writer remembers recent names; a buffer reused for another name of the
+// same length must not be taken for the name it held before.
 TEST(MutationWriter, ReusedNameBufferIsReadAgain) {
   MutationWriter w;
   std::string tag = "div";
@@ -139,6 +139,8 @@ TEST(MutationWriter, RepairsIllFormedUtf8) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
       {"\xF4\x90\x80\x80", std::string(4 * 3, '\0')},            // beyond U+10FFFF
+      {"eight+ ascii bytes, then é", "eight+ ascii bytes, then é"},
+      {"eight+ ascii bytes, then \xC3", "eight+ ascii bytes, then \xEF\xBF\xBD"},
   };
   for (Case c : cases) {
     if (c.out[0] == '\0') {
