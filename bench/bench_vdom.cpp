@@ -2,12 +2,17 @@
 // the render, the diff and the encoding of the batch. Beside each runs its
 // baseline, building the same element tree and nothing else; the ratios at
 // the end are what to watch.
+//
+// Under callgrind (bench/count_vdom_instructions.sh) only the timed parts are
+// counted, a fixed number of iterations each (BENCH_VDOM_ITERATIONS): counts
+// that a loaded machine does not move.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <random>
@@ -22,6 +27,13 @@
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/virtual_dom.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BENCH_TOGGLE_COUNTING() CALLGRIND_TOGGLE_COLLECT
+#else
+#define BENCH_TOGGLE_COUNTING() ((void)0)
+#endif
 
 namespace {
 
@@ -118,7 +130,9 @@ void run_vdom(benchmark::State& state, const Operation& op) {
     h.show(before);
     std::vector<Row> after = op.apply(before);
     state.ResumeTiming();
+    BENCH_TOGGLE_COUNTING();
     h.show(std::move(after));
+    BENCH_TOGGLE_COUNTING();
   }
 }
 
@@ -129,7 +143,9 @@ void run_baseline(benchmark::State& state, const Operation& op) {
     tree.reset();  // the render keeps its tree too: neither side pays for freeing it
     std::vector<Row> after = op.apply(make_rows(op.rows_before));
     state.ResumeTiming();
+    BENCH_TOGGLE_COUNTING();
     tree.emplace(table_of(after));
+    BENCH_TOGGLE_COUNTING();
     benchmark::DoNotOptimize(*tree);
   }
 }
@@ -138,11 +154,14 @@ void run_baseline(benchmark::State& state, const Operation& op) {
 
 int main(int argc, char** argv) {
   veltra::init_main_thread();
+  const char* fixed = std::getenv("BENCH_VDOM_ITERATIONS");
+  const long iterations = fixed != nullptr ? std::strtol(fixed, nullptr, 10) : 0;
   for (const Operation& op : kOperations) {
-    benchmark::RegisterBenchmark((std::string("vdom/") + op.name).c_str(), run_vdom, op)
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string("build/") + op.name).c_str(), run_baseline, op)
-        ->Unit(benchmark::kMicrosecond);
+    for (auto [side, run] : {std::pair{"vdom/", &run_vdom}, std::pair{"build/", &run_baseline}}) {
+      auto* b = benchmark::RegisterBenchmark((std::string(side) + op.name).c_str(), run, op)
+                    ->Unit(benchmark::kMicrosecond);
+      if (iterations > 0) b->Iterations(iterations);
+    }
   }
   benchmark::Initialize(&argc, argv);
   std::vector<tavik::bench::RatioPair> pairs;

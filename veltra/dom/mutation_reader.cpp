@@ -40,7 +40,7 @@ const char* op_name(std::uint8_t op) {
       "End",          "CreateElement",  "CreateElementNs",  "CreateText",          "CreatePlaceholder",
       "SetAttribute", "SetAttributeNs", "RemoveAttribute",  "SetProperty",         "SetBoolProperty",
       "SetText",      "SetInnerHtml",   "AppendChildren",   "InsertBefore",        "InsertAfter",
-      "ReplaceWith",  "Remove",         "NewEventListener", "RemoveEventListener",
+      "ReplaceWith",  "Remove",         "NewEventListener", "RemoveEventListener", "SetSharedAttribute",
   };
   return op < std::size(kNames) ? kNames[op] : "unknown";
 }
@@ -84,6 +84,8 @@ class Decoder {
         return read_id(id) && done(visitor_.create_placeholder(id));
       case MutationOp::SetAttribute:
         return read_id(id) && read_name(a) && read_str(text) && done(visitor_.set_attribute(id, a, text));
+      case MutationOp::SetSharedAttribute:
+        return read_id(id) && read_name(a) && read_name(b) && done(visitor_.set_attribute(id, a, b));
       case MutationOp::SetAttributeNs:
         return read_id(id) && read_name(a) && read_name(b) && read_str(text) &&
                done(visitor_.set_attribute_ns(id, a, b, text));

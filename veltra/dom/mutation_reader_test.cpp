@@ -72,7 +72,8 @@ Bytes every_operation(MutationWriter& w) {
   w.create_element_ns(2, "svg", "http://www.w3.org/2000/svg");
   w.create_text(3, "héllo");
   w.create_placeholder(4);
-  w.set_attribute(1, "class", "x");
+  w.set_attribute(1, "class", "x");  // a class value goes into the string table
+  w.set_attribute(1, "title", "t");
   w.set_attribute_ns(2, "xlink:href", "http://www.w3.org/1999/xlink", "#a");
   w.remove_attribute(1, "class");
   w.set_property(1, "value", "v");
@@ -95,7 +96,7 @@ TEST(MutationReader, ReadsWhatTheWriterWrites) {
   Trace t;
   ASSERT_TRUE(r.read(every_operation(w), t));
   EXPECT_THAT(t.lines, ElementsAre("elem 1 div", "elem_ns 2 svg http://www.w3.org/2000/svg", "text 3 héllo",
-                                   "placeholder 4 ", "attr 1 class=x",
+                                   "placeholder 4 ", "attr 1 class=x", "attr 1 title=t",
                                    "attr_ns 2 http://www.w3.org/1999/xlink:xlink:href=#a", "rm_attr 1 class",
                                    "prop 1 value=v", "bool 1 checked=false", "set_text 3 ", "html 1 <b>x</b>",
                                    "append 0 2,3", "before 4 2,3", "after 4 ", "replace 4 2,3", "remove 3 ",
@@ -106,7 +107,7 @@ TEST(MutationReader, ReadsWhatTheWriterWrites) {
   w.set_attribute(2, "class", "y");
   w.create_element(9, "svg");
   const Bytes second = w.finish();
-  EXPECT_EQ(second, (Bytes{0x05, 2, 4, 1, 'y', 0x01, 9, 2, 0x00}));
+  EXPECT_EQ(second, (Bytes{0x13, 2, 4, 0, 1, 'y', 0x01, 9, 2, 0x00}));
   ASSERT_TRUE(r.read(second, t));
   EXPECT_THAT(t.lines, ElementsAre("attr 2 class=y", "elem 9 svg"));
 }
@@ -122,7 +123,11 @@ TEST(MutationReader, RejectsMalformedBatches) {
       {"empty", {}, MutationErrorKind::MissingEnd, 0},
       {"no End", {0x04, 1}, MutationErrorKind::MissingEnd, 2},
       {"bytes after End", {0x04, 1, 0x00, 0x00}, MutationErrorKind::BytesAfterEnd, 2},
-      {"unknown opcode", {0x04, 1, 0x13, 0x00}, MutationErrorKind::UnknownOpcode, 2},
+      {"unknown opcode", {0x04, 1, 0x14, 0x00}, MutationErrorKind::UnknownOpcode, 2},
+      {"shared value not in the table",
+       {0x01, 1, 0, 1, 'a', 0x13, 1, 1, 5, 0x00},
+       MutationErrorKind::BadStringIndex,
+       5},
       {"high opcode", {0xFF, 0x00}, MutationErrorKind::UnknownOpcode, 0},
       {"truncated id", {0x04}, MutationErrorKind::TruncatedOperand, 0},
       {"truncated varint", {0x04, 0x80}, MutationErrorKind::TruncatedOperand, 0},
@@ -182,7 +187,7 @@ TEST(MutationReader, MalformedBatchLeavesTheStringTableAlone) {
   w.create_element(1, "div");
   ASSERT_TRUE(r.read(w.finish(), t));
   // Introduces "span" and then breaks: the table must not keep "span".
-  const Bytes broken = {0x01, 2, 0, 4, 's', 'p', 'a', 'n', 0x13, 0x00};
+  const Bytes broken = {0x01, 2, 0, 4, 's', 'p', 'a', 'n', 0x14, 0x00};
   ASSERT_FALSE(r.read(broken, t));
   EXPECT_EQ(r.string_count(), 1u);
   w.create_element(3, "p");  // index 2 on both sides

@@ -1,5 +1,6 @@
 #include "veltra/dom/mutation_writer.h"
 
+#include <cstring>
 #include <utility>
 
 #include "veltra/dom/utf8.h"
@@ -30,7 +31,19 @@ void MutationWriter::create_placeholder(ElementId id) {
   uint(id);
 }
 
+bool MutationWriter::shares_value(std::string_view attr, std::string_view value) const {
+  if (attr != "class" || value.size() > kMaxSharedValueLength) return false;
+  return shared_values_ < kMaxSharedValues || names_.contains(value);
+}
+
 void MutationWriter::set_attribute(ElementId id, std::string_view attr, std::string_view value) {
+  if (shares_value(attr, value)) {
+    op(MutationOp::SetSharedAttribute);
+    uint(id);
+    name(attr);
+    if (name(value)) ++shared_values_;
+    return;
+  }
   op(MutationOp::SetAttribute);
   uint(id);
   name(attr);
@@ -133,23 +146,20 @@ std::vector<std::uint8_t> MutationWriter::finish() {
 void MutationWriter::reset() {
   buffer_.clear();
   names_.clear();
+  recent_.fill({});
+  shared_values_ = 0;
 }
 
 void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }
 
+// Byte by byte at the end: a ranged insert takes the vector's general path,
+// which costs more than the few bytes it writes (most ids take two).
 void MutationWriter::uint(std::uint64_t v) {
-  if (v < 0x80) {
-    buffer_.push_back(static_cast<std::uint8_t>(v));
-    return;
-  }
-  std::uint8_t bytes[10];
-  std::size_t n = 0;
   while (v >= 0x80) {
-    bytes[n++] = static_cast<std::uint8_t>(v | 0x80);
+    buffer_.push_back(static_cast<std::uint8_t>(v | 0x80));
     v >>= 7;
   }
-  bytes[n++] = static_cast<std::uint8_t>(v);
-  buffer_.insert(buffer_.end(), bytes, bytes + n);
+  buffer_.push_back(static_cast<std::uint8_t>(v));
 }
 
 void MutationWriter::str(std::string_view s) {
@@ -158,20 +168,30 @@ void MutationWriter::str(std::string_view s) {
   std::string repaired;
   const std::string_view text = repair_utf8(s, repaired);
   uint(text.size());
-  buffer_.insert(buffer_.end(), text.begin(), text.end());
+  const std::size_t at = buffer_.size();
+  buffer_.resize(at + text.size());
+  if (!text.empty()) std::memcpy(buffer_.data() + at, text.data(), text.size());
 }
 
-void MutationWriter::name(std::string_view s) {
+bool MutationWriter::name(std::string_view s) {
+  RecentName& recent = recent_slot(s);
+  if (recent.text != nullptr && *recent.text == s) {
+    uint(recent.index);
+    return false;
+  }
   std::string repaired;
   const std::string_view key = repair_utf8(s, repaired);
-  if (auto it = names_.find(key); it != names_.end()) {
+  auto it = names_.find(key);
+  const bool added = it == names_.end();
+  if (!added) {
     uint(it->second);
-    return;
+  } else {
+    uint(0);
+    str(key);
+    it = names_.emplace(std::string(key), names_.size() + 1).first;
   }
-  uint(0);
-  str(key);
-  const std::uint64_t index = names_.size() + 1;
-  names_.emplace(std::string(key), index);
+  recent = {&it->first, it->second};
+  return added;
 }
 
 void MutationWriter::ids(std::span<const ElementId> nodes) {

@@ -39,6 +39,9 @@
 //                                                        of every node still under it are freed)
 //  11  NewEventListener   id:uint event:name stop_propagation:flag
 //  12  RemoveEventListener id:uint event:name
+//  13  SetSharedAttribute id:uint name:name value:name  (SetAttribute with the value in the
+//                                                        string table: class lists repeat on
+//                                                        element after element)
 //
 // A node may be moved by AppendChildren/InsertBefore/InsertAfter while it is
 // attached elsewhere (keyed moves). Adding a listener sets the element's
@@ -46,6 +49,7 @@
 // on the page: the page reports a "mounted" event for the element once the
 // batch has been applied (at End), in the order the listeners were added.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -78,14 +82,23 @@ enum class MutationOp : std::uint8_t {
   Remove = 0x10,
   NewEventListener = 0x11,
   RemoveEventListener = 0x12,
+  SetSharedAttribute = 0x13,
 };
 
 class MutationWriter {
  public:
+  // The page keeps the string table as long as it lives: values shared
+  // through it are bounded in number and length.
+  static constexpr std::size_t kMaxSharedValues = 2048;
+  static constexpr std::size_t kMaxSharedValueLength = 256;
+
   void create_element(ElementId id, std::string_view tag);
   void create_element_ns(ElementId id, std::string_view tag, std::string_view ns);
   void create_text(ElementId id, std::string_view text);
   void create_placeholder(ElementId id);
+  // A class value goes into the string table (SetSharedAttribute) while the
+  // table holds fewer than kMaxSharedValues of them; any other value, and
+  // every class value beyond, as SetAttribute.
   void set_attribute(ElementId id, std::string_view name, std::string_view value);
   void set_attribute_ns(ElementId id, std::string_view name, std::string_view ns, std::string_view value);
   void remove_attribute(ElementId id, std::string_view name);
@@ -115,7 +128,8 @@ class MutationWriter {
   void op(MutationOp o);
   void uint(std::uint64_t v);
   void str(std::string_view s);
-  void name(std::string_view s);
+  // Returns whether `s` was new to the table.
+  bool name(std::string_view s);
   void ids(std::span<const ElementId> nodes);
 
   // Names are looked up by view, without building a string each time.
@@ -123,11 +137,32 @@ class MutationWriter {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
+  bool shares_value(std::string_view attr, std::string_view value) const;
+
   // Beyond this, a finished batch gives its buffer back.
   static constexpr std::size_t kKeptCapacity = 4 << 20;
 
+  // Names, and class values, come again and again: a slot per recently
+  // written text, chosen from its length and a few of its bytes and checked
+  // against the table's text, skips hashing the whole of it.
+  struct RecentName {
+    const std::string* text = nullptr;  // the table's key
+    std::uint64_t index = 0;
+  };
+  static constexpr std::size_t kRecentNames = 64;
+  RecentName& recent_slot(std::string_view s) {
+    if (s.empty()) return recent_[0];
+    const auto byte = [&](std::size_t i) {
+      return static_cast<std::size_t>(static_cast<std::uint8_t>(s[i]));
+    };
+    return recent_[(s.size() * 31 + byte(0) * 7 + byte(s.size() / 2) * 17 + byte(s.size() - 1) * 131) %
+                   kRecentNames];
+  }
+
   std::vector<std::uint8_t> buffer_;
   std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> names_;
+  std::array<RecentName, kRecentNames> recent_{};
+  std::size_t shared_values_ = 0;  // values the table holds for SetSharedAttribute
 };
 
 }  // namespace veltra

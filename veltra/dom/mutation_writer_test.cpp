@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace veltra {
@@ -14,14 +15,14 @@ TEST(MutationWriter, EncodesEachOperandKind) {
   MutationWriter w;
   const ElementId kids[] = {2, 300};
   w.create_element(1, "div");               // new name
-  w.set_attribute(1, "class", "a");         // new name, str
-  w.set_attribute(1, "class", "");          // known name, empty str
+  w.set_attribute(1, "title", "a");         // new name, str
+  w.set_attribute(1, "title", "");          // known name, empty str
   w.set_bool_property(1, "checked", true);  // flag
   w.append_children(0, kids);               // ids, two-byte varint
   w.new_event_listener(1, "click", false);
   const Bytes expected = {
       0x01, 1, 0, 3, 'd', 'i', 'v',                                                    //
-      0x05, 1, 0, 5, 'c', 'l', 'a', 's', 's', 1,   'a',                                // "class" is index 2
+      0x05, 1, 0, 5, 't', 'i', 't', 'l', 'e', 1,   'a',                                // "title" is index 2
       0x05, 1, 2, 0,                                                                   //
       0x09, 1, 0, 7, 'c', 'h', 'e', 'c', 'k', 'e', 'd', 1, 0x0C, 0, 2, 2, 0xAC, 0x02,  // 300 = 0b10_0101100
       0x11, 1, 0, 5, 'c', 'l', 'i', 'c', 'k', 0,                                       //
@@ -45,6 +46,49 @@ TEST(MutationWriter, StringTableOutlivesBatchesUntilReset) {
   EXPECT_TRUE(w.empty());
   w.create_element(4, "div");
   EXPECT_EQ(w.finish(), (Bytes{0x01, 4, 0, 3, 'd', 'i', 'v', 0x00}));
+}
+
+// The writer remembers recent names; a buffer reused for another name of the
+// same length must not be taken for the name it held before.
+TEST(MutationWriter, ReusedNameBufferIsReadAgain) {
+  MutationWriter w;
+  std::string tag = "div";
+  w.create_element(1, tag);
+  tag = "nav";  // same buffer and length, new text
+  w.create_element(2, tag);
+  tag = "div";
+  w.create_element(3, tag);
+  EXPECT_EQ(w.finish(),
+            (Bytes{0x01, 1, 0, 3, 'd', 'i', 'v', 0x01, 2, 0, 3, 'n', 'a', 'v', 0x01, 3, 1, 0x00}));
+}
+
+// Class values are shared through the string table, up to a bound the page
+// can keep for as long as it lives; other attributes carry their value.
+TEST(MutationWriter, SharesClassValuesUpToItsBound) {
+  MutationWriter w;
+  w.set_attribute(1, "class", "row");
+  w.set_attribute(2, "class", "row");
+  w.set_attribute(2, "title", "row");
+  EXPECT_EQ(w.finish(), (Bytes{0x13, 1, 0, 5, 'c', 'l', 'a', 's', 's', 0, 3,   'r', 'o', 'w',  //
+                               0x13, 2, 1, 2,                                                  //
+                               0x05, 2, 0, 5, 't', 'i', 't', 'l', 'e', 3, 'r', 'o', 'w', 0x00}));
+
+  const std::string too_long(MutationWriter::kMaxSharedValueLength + 1, 'x');
+  w.set_attribute(3, "class", too_long);
+  EXPECT_EQ(w.finish()[0], 0x05);
+
+  for (std::size_t i = 1; i < MutationWriter::kMaxSharedValues; ++i)
+    w.set_attribute(4, "class", std::to_string(i));
+  w.finish();
+  w.set_attribute(5, "class", "one more");  // the bound is reached
+  w.set_attribute(6, "class", "row");       // already shared
+  Bytes bytes = w.finish();
+  EXPECT_EQ(bytes[0], 0x05);
+  EXPECT_EQ(bytes[bytes.size() - 5], 0x13);
+
+  w.reset();  // a new page: an empty table again
+  w.set_attribute(7, "class", "one more");
+  EXPECT_EQ(w.finish()[0], 0x13);
 }
 
 TEST(MutationWriter, EmptyRenderIsEndAlone) {
@@ -95,6 +139,8 @@ TEST(MutationWriter, RepairsIllFormedUtf8) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // surrogate
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong
       {"\xF4\x90\x80\x80", std::string(4 * 3, '\0')},            // beyond U+10FFFF
+      {"eight+ ascii bytes, then é", "eight+ ascii bytes, then é"},
+      {"eight+ ascii bytes, then \xC3", "eight+ ascii bytes, then \xEF\xBF\xBD"},
   };
   for (Case c : cases) {
     if (c.out[0] == '\0') {

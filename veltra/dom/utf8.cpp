@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace veltra {
 namespace {
@@ -46,7 +47,13 @@ Step step_at(std::string_view s, std::size_t i) {
 }  // namespace
 
 bool is_valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
+  std::size_t i = 0;
+  // Eight ASCII bytes at a time: most texts are ASCII throughout.
+  for (std::uint64_t word = 0; i + 8 <= text.size(); i += 8) {
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (i < text.size()) {
     const Step st = step_at(text, i);
     if (st.valid == 0) return false;
     i += st.valid;

@@ -175,6 +175,12 @@ class VeltraInterpreter {
           el.setAttribute(name, r.str());
           break;
         }
+        case 0x13: { // SetSharedAttribute: the value is in the string table
+          const el = this.element(r, r.id());
+          const name = r.name();
+          el.setAttribute(name, r.name());
+          break;
+        }
         case 0x06: { // SetAttributeNs
           const el = this.element(r, r.id());
           const name = r.name();

@@ -4,6 +4,7 @@
 // still in use there.
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 #include "veltra/vdom/dom_core.h"
@@ -31,24 +32,51 @@ bool same_slot(const Attribute& a, const Attribute& b) {
 }
 
 // The page registers one listener per event name; any handler declared
-// stopping makes the page stop the event there.
+// stopping makes the page stop the event there. Most elements have one
+// listener or none, so the names are gathered without allocating.
 struct ListenerName {
   std::string_view name;
   bool stop;
 };
 
-std::vector<ListenerName> listener_names(const VNode& n) {
-  std::vector<ListenerName> out;
-  for (const Listener& l : n.listeners) {
-    auto it = std::find_if(out.begin(), out.end(), [&](const ListenerName& x) { return x.name == l.name; });
-    if (it == out.end()) {
-      out.push_back({l.name, l.stop_propagation});
-    } else {
-      it->stop = it->stop || l.stop_propagation;
+class ListenerNames {
+ public:
+  explicit ListenerNames(const VNode& n) {
+    for (const Listener& l : n.listeners) {
+      ListenerName* it =
+          std::find_if(begin(), end(), [&](const ListenerName& x) { return x.name == l.name; });
+      if (it == end()) {
+        push({l.name, l.stop_propagation});
+      } else {
+        it->stop = it->stop || l.stop_propagation;
+      }
     }
   }
-  return out;
-}
+  ListenerName* begin() { return spill_.empty() ? inline_ : spill_.data(); }
+  ListenerName* end() { return begin() + size_; }
+  const ListenerName* begin() const { return spill_.empty() ? inline_ : spill_.data(); }
+  const ListenerName* end() const { return begin() + size_; }
+  bool operator==(const ListenerNames& o) const {
+    return std::equal(begin(), end(), o.begin(), o.end(), [](const ListenerName& a, const ListenerName& b) {
+      return a.name == b.name && a.stop == b.stop;
+    });
+  }
+
+ private:
+  static constexpr std::size_t kInline = 4;
+  void push(ListenerName l) {
+    if (size_ < kInline && spill_.empty()) {
+      inline_[size_++] = l;
+      return;
+    }
+    if (spill_.empty()) spill_.assign(inline_, inline_ + size_);
+    spill_.push_back(l);
+    ++size_;
+  }
+  ListenerName inline_[kInline];
+  std::vector<ListenerName> spill_;
+  std::size_t size_ = 0;
+};
 
 bool all_keyed(const std::vector<VNode>& list) {
   return std::all_of(list.begin(), list.end(), [](const VNode& n) { return n.has_key; });
@@ -100,16 +128,20 @@ void DomCore::create_element(VNode& n, ElementId parent, Scope* owner) {
     if (!is_property(a)) write_attribute(id, a);
   }
   if (!has_inner_html(n) && !n.children.empty()) {
-    std::vector<ElementId> kids;
-    kids.reserve(n.children.size());
-    for (VNode& c : n.children) create(c, id, owner, kids);
-    out_->append_children(id, kids);
+    // The children's ids go on one stack shared by every level, not on a
+    // list of their own per element.
+    const std::size_t start = child_ids_.size();
+    for (VNode& c : n.children) create(c, id, owner, child_ids_);
+    out_->append_children(id, std::span<const ElementId>(child_ids_).subspan(start));
+    child_ids_.resize(start);
   }
   // After the children: a select's value needs its options.
   for (const Attribute& a : n.attrs) {
     if (is_property(a)) write_attribute(id, a);
   }
-  for (const ListenerName& l : listener_names(n)) out_->new_event_listener(id, l.name, l.stop);
+  if (!n.listeners.empty()) {
+    for (const ListenerName& l : ListenerNames(n)) out_->new_event_listener(id, l.name, l.stop);
+  }
 }
 
 void DomCore::diff(VNode& old, VNode& next, ElementId parent, Scope* owner) {
@@ -346,8 +378,9 @@ void DomCore::diff_attributes(const VNode& old, const VNode& next, ElementId id)
 
 void DomCore::diff_listeners(const VNode& old, const VNode& next, ElementId id) {
   if (old.listeners.empty() && next.listeners.empty()) return;
-  const std::vector<ListenerName> before = listener_names(old);
-  const std::vector<ListenerName> after = listener_names(next);
+  const ListenerNames before(old);
+  const ListenerNames after(next);
+  if (before == after) return;  // the usual case: the same handlers' names
   for (const ListenerName& x : before) {
     auto it =
         std::find_if(after.begin(), after.end(), [&](const ListenerName& y) { return y.name == x.name; });
@@ -371,6 +404,11 @@ void DomCore::replace(VNode& old, VNode& next, ElementId parent, Scope* owner) {
 }
 
 void DomCore::remove(VNode& n) {
+  if (n.kind != NodeKind::Fragment && n.kind != NodeKind::Component) {
+    out_->remove(n.id);  // one root: no list to gather (a list row is usually an element)
+    unmount(n);
+    return;
+  }
   std::vector<ElementId> roots;
   roots_of(n, roots);
   for (ElementId id : roots) out_->remove(id);

@@ -173,6 +173,34 @@ TEST(Diff, AttributesPropertiesAndInnerHtmlFollowTheTree) {
   EXPECT_EQ(dom.html(*dom.find_by_id("raw")), "<div id=\"raw\">plain</div>");
 }
 
+// More listener names than the diff gathers in place, then fewer: only the
+// names that came, went or changed their stop reach the page.
+Signal<int> g_listener_step;
+
+Element ManyListeners() {
+  auto step = use_signal(0);
+  g_listener_step = step;
+  const auto stop = step.read() == 2 ? Propagation::Stop : Propagation::Bubble;
+  Attrs attrs = step.read() == 2
+                    ? Attrs{id("b"), on_click([] {}, stop), on_input([] {}), on_focus([] {}), on_blur([] {})}
+                    : Attrs{id("b"),         on_click([] {}), on_input([] {}),
+                            on_focus([] {}), on_blur([] {}),  on_keydown([] {})};
+  return button(std::move(attrs), "b");
+}
+
+TEST(Diff, ListenersChangeOnlyWhereTheirNamesOrStopsDo) {
+  TestDom dom(ManyListeners);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::NewEventListener), 5u);
+  g_listener_step.set(1);  // fresh handlers, same names
+  dom.settle();
+  EXPECT_EQ(dom.last_batch_count(MutationOp::NewEventListener), 0u);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::RemoveEventListener), 0u);
+  g_listener_step.set(2);  // keydown gone, click now stops
+  dom.settle();
+  EXPECT_EQ(dom.last_batch_count(MutationOp::RemoveEventListener), 2u);
+  EXPECT_EQ(dom.last_batch_count(MutationOp::NewEventListener), 1u);
+}
+
 TEST(Diff, AReloadedPageGetsTheSameTreeAndStateUnderFreshIds) {
   g_rows_in_fragment = true;
   TestDom dom(KeyedList);

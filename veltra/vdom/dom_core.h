@@ -89,6 +89,7 @@ class DomCore {
   bool reemit_ = false;  // rebuild of a page that started over: same tree, fresh ids
   std::vector<NodeSlot> nodes_;
   std::vector<ElementId> free_ids_;
+  std::vector<ElementId> child_ids_;  // create_element's stack of created children
   std::unordered_map<Scope*, std::unique_ptr<Scope>> scopes_;
   std::vector<SlotRef> dirty_;
   std::vector<SlotRef> stale_memos_;

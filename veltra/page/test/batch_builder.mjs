@@ -44,6 +44,7 @@ export class BatchBuilder {
   createText(id, text) { return this.op(0x03).uint(id).str(text); }
   createPlaceholder(id) { return this.op(0x04).uint(id); }
   setAttribute(id, n, v) { return this.op(0x05).uint(id).name(n).str(v); }
+  setSharedAttribute(id, n, v) { return this.op(0x13).uint(id).name(n).name(v); }
   setAttributeNs(id, n, ns, v) { return this.op(0x06).uint(id).name(n).name(ns).str(v); }
   removeAttribute(id, n) { return this.op(0x07).uint(id).name(n); }
   setProperty(id, n, v) { return this.op(0x08).uint(id).name(n).str(v); }

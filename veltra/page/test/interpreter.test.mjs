@@ -40,12 +40,13 @@ describe("applying batches", () => {
     b.createElement(1, "p").setAttribute(1, "title", "one").appendChildren(0, [1]);
     interpreter.run_from_bytes(b.finish());
     b.createElement(2, "p").setAttribute(2, "title", "two").appendChildren(0, [2]);
+    b.setSharedAttribute(1, "class", "row").setSharedAttribute(2, "class", "row");
     const second = b.finish();
     assert.deepEqual([...second.subarray(0, 4)], [0x01, 2, 1, 0x05]); // names by index only
     const padded = new Uint8Array(second.length + 4);
     padded.set(second, 2);
     interpreter.run_from_bytes(padded.subarray(2, 2 + second.length));
-    assert.equal(root.innerHTML, '<p title="one"></p><p title="two"></p>');
+    assert.equal(root.innerHTML, '<p title="one" class="row"></p><p title="two" class="row"></p>');
   });
 
   test("moves attached nodes and frees the ids of removed subtrees", () => {
@@ -102,7 +103,7 @@ describe("applying batches", () => {
       ["empty", [], /without End/],
       ["no End", [0x04, 1], /without End/],
       ["bytes after End", [0x04, 1, 0x00, 0x00], /1 byte\(s\) after End at byte 2/],
-      ["unknown opcode", [0x04, 1, 0x13, 0x00], /unknown opcode 0x13 at byte 2/],
+      ["unknown opcode", [0x04, 1, 0x14, 0x00], /unknown opcode 0x14 at byte 2/],
       ["truncated varint", [0x04, 0x80], /truncated operand/],
       ["huge string", [0x03, 1, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00], /string of \d+ bytes exceeds the batch/],
       ["huge id list", [0x0c, 0, 0xff, 0xff, 0x03, 1, 0x00], /list of \d+ ids exceeds the batch/],
@@ -110,6 +111,7 @@ describe("applying batches", () => {
       ["id beyond 32 bits", [0x10, 0x80, 0x80, 0x80, 0x80, 0x10, 0x00], /element id 4294967296 out of range/],
       ["bad string index", [0x01, 1, 1, 0x00], /string index 1 not in the table of 0/],
       ["bad flag", [0x01, 1, 0, 1, 0x61, 0x11, 1, 1, 2, 0x00], /flag byte 2/],
+      ["bad shared value index", [0x01, 1, 0, 1, 0x61, 0x13, 1, 1, 5, 0x00], /string index 5 not in the table of 1/],
       ["invalid UTF-8", [0x03, 1, 2, 0xc3, 0x28, 0x00], /not valid UTF-8/],
     ];
     for (const [what, bytes, message] of cases) {

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Counts the instructions of bench_vdom's timed parts under callgrind: for
+# each operation, render + diff + encode over building the same tree. Unlike
+# times, the counts do not move with the machine's load (they do not see
+# cache misses either: confirm a change in times too). Needs valgrind, which
+# scripts/setup does not install.
+# Usage: bench/count_vdom_instructions.sh [build/bench/bench_vdom]
+set -euo pipefail
+bench=${1:-build/bench/bench_vdom}
+iterations=10
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# This valgrind cannot read the build's debug information; symbols suffice.
+objcopy --strip-debug "$bench" "$work/bench_vdom"
+count() {
+  BENCH_VDOM_ITERATIONS=$iterations valgrind --tool=callgrind --collect-atstart=no \
+    --callgrind-out-file="$work/out" "$work/bench_vdom" --benchmark_filter="^$1/" >/dev/null 2>"$work/log"
+  awk '/Collected :/ {print $4}' "$work/log"
+}
+for op in "create 1,000 rows" "replace all 1,000 rows" "update every 10th row" "swap two rows" \
+  "remove one row" "append 1,000 to 1,000 rows" "create 10,000 rows"; do
+  vdom=$(count "vdom/$op")
+  build=$(count "build/$op")
+  awk -v op="$op" -v v="$vdom" -v b="$build" -v n="$iterations" \
+    'BEGIN { printf "  %-28s %9.2f M vs %9.2f M instructions  ratio %5.2f\n", op, v / n / 1e6, b / n / 1e6, v / b }'
+done
