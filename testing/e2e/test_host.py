@@ -82,7 +82,7 @@ def test_a_batch_that_fails_in_the_page_does_not_freeze_the_window(launch):
 
 def mapped_windows():
     tree = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True, check=True).stdout
-    return sum(1 for line in tree.splitlines() if line.strip().startswith("0x"))
+    return {line.split()[0] for line in tree.splitlines() if line.strip().startswith("0x")}
 
 
 def test_right_click_opens_no_context_menu(launch):
@@ -97,7 +97,9 @@ def test_right_click_opens_no_context_menu(launch):
     wait_for(lambda: run.script("return window.__menu.length;") == 1, what="the contextmenu event")
     assert run.script("return window.__menu;") == [True]
     time.sleep(0.5)
-    assert mapped_windows() == before
+    # A window of an earlier test's program may still be going away; a menu
+    # would be a window that was not there before.
+    assert mapped_windows() - before == set()
     # No menu holds the pointer: a left click still reaches the page.
     run.session.find_element(By.ID, "counter").click()
     run.wait_text("counter", "Clicked 1")
