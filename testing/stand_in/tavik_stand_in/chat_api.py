@@ -42,6 +42,16 @@ async def json_object(request) -> dict:
     return body
 
 
+async def json_object_or_none(request):
+    """The request's JSON body when it is an object, else None (bytes that
+    are no JSON included): for routes that answer a refusal of their own."""
+    try:
+        body = json.loads(await request.read())
+    except ValueError:
+        return None
+    return body if isinstance(body, dict) else None
+
+
 def ok_json(value=None) -> web.Response:
     return web.json_response({} if value is None else value)
 

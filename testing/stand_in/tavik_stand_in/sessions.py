@@ -20,7 +20,7 @@ import time
 
 from aiohttp import web
 
-from .chat_api import json_object
+from .chat_api import json_object, json_object_or_none
 
 ACCESS_TTL_SECS = 3600
 OMITTABLE = ("refresh_token", "expires_at", "tavikaccountid")
@@ -59,10 +59,7 @@ class Sessions:
         }
 
     async def renew(self, request):
-        try:
-            body = json.loads(await request.read())
-        except ValueError:
-            body = None
+        body = await json_object_or_none(request)
         token = body.get("refresh_token") if isinstance(body, dict) else None
         if not isinstance(token, str) or not token:
             return web.json_response({"error": "invalid_request", "message": "refresh_token is required"}, status=400)

@@ -58,7 +58,7 @@ import urllib.parse
 
 from aiohttp import web
 
-from .chat_api import bearer_account, json_object, protobuf_response
+from .chat_api import bearer_account, json_object, json_object_or_none, protobuf_response
 
 REVIEWER_PIN = "123456789"
 REVIEWER_ACCOUNTS = ("test1", "test2", "test3")
@@ -122,10 +122,7 @@ class SignIn:
         return session
 
     async def start(self, request):
-        try:
-            body = json.loads(await request.read())
-        except ValueError:
-            body = None
+        body = await json_object_or_none(request)
         email = body.get("email") if isinstance(body, dict) else None
         if not isinstance(email, str) or not email:
             return web.json_response({"error": "email is required"}, status=400)
@@ -213,10 +210,7 @@ class SignIn:
         raise web.HTTPFound(return_to + separator + encoded)
 
     async def exchange_tokens(self, request):
-        try:
-            body = json.loads(await request.read())
-        except ValueError:
-            body = None
+        body = await json_object_or_none(request)
         if not isinstance(body, dict):
             return web.json_response({"error": "invalid_request"}, status=400)
         session = self.exchange.pop(body.get("access_token"), None)
@@ -246,10 +240,7 @@ class SignIn:
         return web.json_response({})
 
     async def review_pin(self, request):
-        try:
-            body = json.loads(await request.read())
-        except ValueError:
-            body = None
+        body = await json_object_or_none(request)
         if not isinstance(body, dict):
             return web.json_response({"error": "invalid_request"}, status=400)
         refuse = self.review_knobs.get("refuse")

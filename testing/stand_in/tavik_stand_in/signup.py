@@ -19,11 +19,10 @@ Steered through the control API:
 """
 
 import asyncio
-import json
 
 from aiohttp import web
 
-from .chat_api import json_object
+from .chat_api import json_object, json_object_or_none
 
 REFUSALS = ("pending_expired", "banned", "error_only", "not_json")
 
@@ -45,10 +44,7 @@ class Signup:
         ]
 
     async def finalize(self, request):
-        try:
-            body = json.loads(await request.read())
-        except ValueError:
-            body = None
+        body = await json_object_or_none(request)
         if not isinstance(body, dict):
             return web.json_response({"error": "invalid_request"}, status=400)
         token = body.get("pending_signup_token")
