@@ -37,7 +37,8 @@ def focus_outside_lock(run):
     )
 
 
-def test_the_app_lock_guards_the_next_start(launch, home, stand_in):
+def open_ocd_page(launch, home, stand_in):
+    """Starts signed in and opens the OCD Easy on Brain page from Settings."""
     seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
@@ -45,6 +46,11 @@ def test_the_app_lock_guards_the_next_start(launch, home, stand_in):
     wait_screen(run, "screen-contacts")
     run.session.find_element("css selector", "#settings-entry-ocd-easy-on-brain").click()
     run.wait_element("ocd-easy-on-brain")
+    return run
+
+
+def test_the_app_lock_guards_the_next_start(launch, home, stand_in):
+    run = open_ocd_page(launch, home, stand_in)
     run.session.find_element("css selector", "#ocd-pin-open").click()
     press_digits(run, "ocd-easy-on-brain", "123456")  # moves on to the confirm field
     press_digits(run, "ocd-easy-on-brain", "123456")

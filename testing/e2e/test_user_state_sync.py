@@ -5,9 +5,8 @@ push is followed by the UserStateChanged notice on the realtime channel."""
 
 import base64
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
-from test_first_screens import click_tab, wait_screen
-from test_pin_gate import press_digits
+from conftest import control, wait_for
+from test_pin_gate import open_ocd_page, press_digits
 
 
 def state_posts(stand_in):
@@ -21,13 +20,7 @@ def notices(stand_in):
 
 
 def test_a_changed_gate_switch_is_pushed_and_announced(launch, home, stand_in):
-    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 3)
-    wait_screen(run, "screen-contacts")
-    run.session.find_element("css selector", "#settings-entry-ocd-easy-on-brain").click()
-    run.wait_element("ocd-easy-on-brain")
+    run = open_ocd_page(launch, home, stand_in)
     # The start-up pull has been applied, and what it owed (the start's
     # lootbox credit asks for a push) went out.
     wait_for(lambda: len(state_posts(stand_in)) == 1, timeout=20, what="the start-up push")
