@@ -27,6 +27,7 @@
 #include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_list/channel_select_view/channel_select_view.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
@@ -204,6 +205,24 @@ Element chat_list_screen(const ShellHandlers& h) {
   return veltra::component(chat_list::ChatList, std::move(props));
 }
 
+// The screen of an open group, mounted anew for each group so that no
+// group's layout is kept under another.
+Element channel_select_screen(const screens::ChannelSelect& s, const ShellHandlers& h) {
+  channel_select_view::ChannelSelectViewProps props;
+  props.group_id = s.group_id;
+  props.group_name = s.second;
+  props.on_back = [h] { h.channel_select_back(kNoReturnTab); };
+  props.on_select_group = [h](std::string group_id, std::string name) {
+    h.open_group_from_chats(std::move(group_id), std::move(name));
+  };
+  props.on_select_channel = [h, group_id = s.group_id, flag = s.flag_b](std::string channel) {
+    h.open_group_channel(group_id, std::move(channel), flag);
+  };
+  props.tab = HomeTab::Chats;
+  props.on_select_tab = [h](HomeTab tab) { h.select_home_tab(tab); };
+  return veltra::component(channel_select_view::ChannelSelectView, std::move(props), s.group_id);
+}
+
 // The Settings tab, with the shell's controls for it as buttons.
 Element settings_screen(std::vector<StandInAction> actions) {
   settings::SettingsScreenProps props;
@@ -269,7 +288,7 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           }
           return chat_view(s.chat_id, s.title, [h, s] { h.chat_back(s); });
         } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
-          return stand_in("screen-channel-select", "Channels", [h] { h.channel_select_back(kNoReturnTab); });
+          return channel_select_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
           return chat_view(s.channel_id, s.channel_id, [h, s] { h.group_chat_back(s); });
         } else if constexpr (std::is_same_v<S, screens::Contact>) {

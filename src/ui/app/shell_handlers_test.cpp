@@ -96,6 +96,12 @@ class ShellNavigation : public ::testing::Test {
     dom_->click(element_children(*element_children(*bar).at(2)).at(0)->id());
   }
   void click_back() {
+    if (shown() == "screen-channel-select") {
+      auto back = dom_->find_by_attribute("class", "rail-back");
+      ASSERT_TRUE(back);
+      dom_->click(*back);
+      return;
+    }
     const auto& root = dom_->node(*dom_->find_by_id(shown()));
     const auto* bar = element_children(root).at(0);
     dom_->click(element_children(*element_children(*bar).at(0)).at(0)->id());
