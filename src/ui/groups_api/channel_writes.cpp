@@ -58,7 +58,7 @@ veltra::Task<std::expected<wire::ChannelRecord, api::ApiError>> rename_group_cha
   if (!path) co_return std::unexpected(path.error());
   wire::ChannelRecord update;
   update.set_name(std::move(name));
-  co_return co_await api::patch_protobuf(api::api_url(*path), update);
+  co_return co_await api::patch_protobuf(std::move(*path), update);
 }
 
 veltra::Task<std::expected<wire::ChannelRecord, api::ApiError>> move_group_channel(
@@ -67,7 +67,7 @@ veltra::Task<std::expected<wire::ChannelRecord, api::ApiError>> move_group_chann
   if (!path) co_return std::unexpected(path.error());
   wire::ChannelRecord update;
   update.set_display_order(display_order);
-  co_return co_await api::patch_protobuf(api::api_url(*path), update);
+  co_return co_await api::patch_protobuf(std::move(*path), update);
 }
 
 veltra::Task<std::expected<wire::ChannelRecord, api::ApiError>> create_channel_request(std::string group_id,

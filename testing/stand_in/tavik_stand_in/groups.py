@@ -1,8 +1,7 @@
 """Group records (changed by PATCH), group channel lists (paged by cursor),
 group configuration (kept as the bytes last written, so fields the client
 does not know survive), group channel access (paged by cursor), saved
-messages, each account's group list and members' roles
-(/state/member-roles/{group}/{member}, {"roles": [...]}). Channels seeded
+messages and each account's group list. Channels seeded
 as {"channels": [{channel_uuid, name, category, display_order, created_at,
 archived_at, archive_only}], "page_size"} are named, paged, and changed by
 PATCH (a present display_order of 0 told from an absent one), DELETE (an
@@ -38,10 +37,13 @@ class Groups:
         self.channel_access = {}
         # account id -> ids of its groups, in order
         self.memberships = {}
-        # (group id, account id) -> the member's role ids
+        # (group id, account id) -> the member's role ids; the chat API's
+        # member-roles map (served there), shared so the demo account seeds it
         self.member_roles = {}
-        # every channel write, in order: {"method", "channel", "fields"}
+        # every channel write, in order: {"group", "method", "channel", "fields"}
         self.channel_writes = []
+        # PATCH of a channel this list does not name (the chat API's channels)
+        self.other_channel_patch = None
 
     def routes(self) -> list:
         return [
@@ -52,7 +54,6 @@ class Groups:
             web.post("/v1/groups/{group}/channels/{channel}/archive", self.archive_channel),
             web.patch("/v1/channels/{channel}", self.patch_channel),
             web.delete("/v1/channels/{channel}", self.delete_channel),
-            web.get("/v1/groups/{group}/members/{member}/roles", self.get_member_roles),
             web.get("/v1/groups/{group}/config", self.get_config),
             web.get("/v1/groups/{group}/channel-access", self.list_channel_access),
             web.put("/v1/groups/{group}/config", self.put_config),
@@ -66,7 +67,6 @@ class Groups:
             web.get("/state/groups/{group}", self.group_state),
             web.put("/state/groups/{group}/channels", self.seed_channels),
             web.get("/state/groups/{group}/channels", self.channels_state),
-            web.put("/state/member-roles/{group}/{member}", self.seed_member_roles),
             web.put("/state/groups/{group}/config", self.seed_config),
             web.put("/state/groups/{group}/channel-access", self.seed_channel_access),
             web.get("/state/groups/{group}/config", self.config_state),
@@ -165,16 +165,6 @@ class Groups:
             record.archived_at = fields["archived_at"]
         return record
 
-    async def seed_member_roles(self, request):
-        body = await request.json()
-        self.member_roles[(request.match_info["group"], request.match_info["member"])] = list(body.get("roles", []))
-        return web.json_response({"ok": True})
-
-    async def get_member_roles(self, request):
-        bearer_account(request)
-        key = (request.match_info["group"], request.match_info["member"])
-        return web.json_response({"roles": self.member_roles.get(key, [])})
-
     async def channels_state(self, request):
         group = request.match_info["group"]
         return web.json_response({
@@ -185,6 +175,8 @@ class Groups:
     async def patch_channel(self, request):
         bearer_account(request)
         group, channel = self.find_channel(request.match_info["channel"])
+        if channel is None and self.other_channel_patch is not None:
+            return await self.other_channel_patch(request)
         if channel is None:
             raise web.HTTPNotFound(text='{"error":"channel_not_found"}', content_type="application/json")
         update = self.records.channel_record.ChannelRecord()

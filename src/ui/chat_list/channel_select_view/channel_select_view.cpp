@@ -96,8 +96,8 @@ ViewState make_state() {
           veltra::use_signal(ChannelLayout())};
 }
 
-// The four steps of opening a group: configuration and access, the channel
-// list, realtime subscriptions, the member's roles.
+// Opening a group: configuration and access, the channel list, the
+// member's roles. The realtime subscriptions follow the cache (below).
 void open_group(const std::string& group_id) {
   group_config_sync::ensure_group_config_loaded(group_id);
   group_config_sync::refresh_channel_access(group_id);
@@ -110,14 +110,6 @@ void open_group(const std::string& group_id) {
       (*cache.mutable_entries())[group_id] = std::move(list);
     });
   });
-  const auto& cache = chat_list::GROUP_CHANNELS_CACHE.peek().entries();
-  if (auto entry = cache.find(group_id); entry != cache.end()) {
-    for (const wire::ChannelRecord& record : entry->second.entries()) {
-      const std::string id(models::trim_white_space(record.channel_uuid()));
-      // The realtime registry forgets at sign-out and re-sends on every open.
-      if (!id.empty() && !wire::is_channel_subscribed(id)) wire::send_subscribe_frame(id);
-    }
-  }
   channel_service::refresh_member_roles(group_id, false);
 }
 
@@ -181,6 +173,18 @@ Element ChannelSelectView(const ChannelSelectViewProps& props) {
       chat_list::save_added_channels(group_id, state.layout.peek());
     }
     if (!listed.empty()) drop_listed_renames(group_id, listed);
+  });
+
+  // Every cached channel of the group is subscribed once per session run; the
+  // realtime registry forgets at sign-out and asks again on every open.
+  veltra::use_effect([group_id] {
+    const auto& cache = chat_list::GROUP_CHANNELS_CACHE.read().entries();
+    auto entry = cache.find(group_id);
+    if (entry == cache.end()) return;
+    for (const wire::ChannelRecord& record : entry->second.entries()) {
+      const std::string id(models::trim_white_space(record.channel_uuid()));
+      if (!id.empty() && !wire::is_channel_subscribed(id)) wire::send_subscribe_frame(id);
+    }
   });
 
   veltra::use_effect([state] { follow_user_groups(state.rail_rows); });
