@@ -5,8 +5,8 @@ edit mode moving, adding and deleting channels on the service; the open
 group's channels subscribed again after a reconnect; a rail tile switching
 group; a channel tap opening its chat."""
 
-from conftest import PROGRAM, control, wait_for
-from test_chat_list import open_chats, sign_in_by_mail
+from conftest import FIXTURE, PROGRAM, control, wait_for
+from test_chat_list import open_chats, seeded, sign_in_by_mail
 from test_first_screens import wait_screen
 
 GARDEN = "grp-garden"
@@ -94,15 +94,6 @@ def test_a_group_opens_on_its_channels_and_its_owner_manages_them(launch, stand_
     wait_for(lambda: not run.script("return document.querySelectorAll('.channel-row-edit').length;"),
              what="edit mode off")
 
-    # The open group's channels are asked for again by the next session.
-    garden_ids = {c["channel_uuid"] for c in channels(stand_in, GARDEN)["channels"]}
-    wait_for(lambda: open_sessions(stand_in) and garden_ids <= set(open_sessions(stand_in)[-1]["subscriptions"]),
-             timeout=30, what="the garden's channels subscribed")
-    first = open_sessions(stand_in)[-1]["session"]
-    control(stand_in, "POST", "/realtime/drop", {})
-    wait_for(lambda: any(s["session"] > first and garden_ids <= set(s["subscriptions"])
-                         for s in open_sessions(stand_in)), timeout=40, what="the subscriptions on the new session")
-
     run.session.find_element("css selector", ".rail-tile[data-group-id='grp-runners']").click()
     wait_for(lambda: run.script("return document.querySelector('.channel-select-title').textContent;")
              == "Morning Runners", what="the other group")
@@ -113,4 +104,29 @@ def test_a_group_opens_on_its_channels_and_its_owner_manages_them(launch, stand_
     run.session.find_element("css selector", ".channel-row[data-channel='routes']").click()
     wait_for(lambda: run.script("return !document.getElementById('screen-channel-select');"), what="the chat")
     run.screenshot("channel-select-opened-channel")
+    assert run.close() == 0
+
+
+def test_the_open_groups_channels_are_subscribed_again_after_a_reconnect(launch, home, stand_in):
+    made = seeded(stand_in, home)
+    run = launch(FIXTURE, "--app", env=stand_in.env)
+    run.wait_text("store-ready", "ready")
+    # Nothing in this program opens the realtime channel yet: the probe does.
+    run.session.find_element("id", "open-realtime").click()
+    run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
+    open_chats(run, made)
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
+    wait_screen(run, "screen-channel-select")
+    wait_for(lambda: len(channel_rows(run)) == 4, timeout=30, what="the garden's channels")
+
+    # The open group's channels are asked for again by the next session.
+    garden_ids = {c["channel_uuid"] for c in channels(stand_in, GARDEN)["channels"]}
+    wait_for(lambda: open_sessions(stand_in) and garden_ids <= set(open_sessions(stand_in)[-1]["subscriptions"]),
+             timeout=30, what="the garden's channels subscribed")
+    first = open_sessions(stand_in)[-1]["session"]
+    control(stand_in, "POST", "/realtime/drop", {})
+    wait_for(lambda: any(s["session"] > first and garden_ids <= set(s["subscriptions"])
+                         for s in open_sessions(stand_in)), timeout=40, what="the subscriptions on the new session")
+
+    run.screenshot("channel-select-resubscribed")
     assert run.close() == 0

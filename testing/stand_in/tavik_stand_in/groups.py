@@ -130,7 +130,10 @@ class Groups:
         )
 
     async def seed_channels(self, request):
-        self.channel_lists[request.match_info["group"]] = await request.json()
+        group = request.match_info["group"]
+        self.channel_lists[group] = await request.json()
+        # A seeded list starts the group's write history over.
+        self.channel_writes = [w for w in self.channel_writes if w["group"] != group]
         return web.json_response({"ok": True})
 
     async def seed_config(self, request):
