@@ -19,22 +19,30 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void move_channel_in_layout(veltra::Signal<chat_list::TextListMap> layout, std::string_view group_id,
-                            std::string_view category, std::string_view channel, std::int32_t delta) {
-  if (delta == 0 || chat_list::is_welcome_lobby_slug(channel)) return;
-  std::vector<std::string> listed;
-  if (auto it = layout.peek().find(category); it != layout.peek().end()) listed = it->second;
+std::optional<std::vector<std::string>> moved_channel_order(std::string_view group_id,
+                                                            const std::vector<std::string>& listed,
+                                                            std::string_view channel, std::int32_t delta) {
+  if (delta == 0 || chat_list::is_welcome_lobby_slug(channel)) return std::nullopt;
   std::vector<std::string> shown = chat_list::ordered_group_channels(group_id, listed);
   auto found = std::ranges::find_if(shown, [&](const std::string& n) { return same_name(n, channel); });
-  if (found == shown.end()) return;
+  if (found == shown.end()) return std::nullopt;
   const std::int64_t i = found - shown.begin();
   const std::int64_t t = i + delta;
-  if (t < 0 || t >= static_cast<std::int64_t>(shown.size())) return;
-  if (chat_list::is_welcome_lobby_slug(shown[t])) return;
+  if (t < 0 || t >= static_cast<std::int64_t>(shown.size())) return std::nullopt;
+  if (chat_list::is_welcome_lobby_slug(shown[t])) return std::nullopt;
   std::swap(shown[i], shown[t]);
-  layout.with_mut([&](chat_list::TextListMap& map) { map[std::string(category)] = shown; });
+  return shown;
+}
+
+void move_channel_in_layout(veltra::Signal<chat_list::TextListMap> layout, std::string_view group_id,
+                            std::string_view category, std::string_view channel, std::int32_t delta) {
+  std::vector<std::string> listed;
+  if (auto it = layout.peek().find(category); it != layout.peek().end()) listed = it->second;
+  std::optional<std::vector<std::string>> shown = moved_channel_order(group_id, listed, channel, delta);
+  if (!shown) return;
+  layout.with_mut([&](chat_list::TextListMap& map) { map[std::string(category)] = *shown; });
   chat_list::save_added_channels(group_id, layout.peek());
-  apply_channel_positions(group_id, shown);
+  apply_channel_positions(group_id, *shown);
 }
 
 void apply_channel_positions(std::string_view group_id, const std::vector<std::string>& order) {

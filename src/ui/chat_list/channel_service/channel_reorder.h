@@ -4,6 +4,7 @@
 // trimmed and ignoring ASCII case. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "veltra/vdom/signal.h"
 
 namespace tavik::channel_service {
+
+// The category's shown list after moving the channel `delta` places; none
+// when nothing moves (a zero move, the lobby, past an end or the lobby, a
+// name not shown).
+std::optional<std::vector<std::string>> moved_channel_order(std::string_view group_id,
+                                                            const std::vector<std::string>& listed,
+                                                            std::string_view channel, std::int32_t delta);
 
 // Moves the channel `delta` places within the shown list of the category;
 // the lobby never moves and nothing crosses it. An effective move stores the
