@@ -8,6 +8,7 @@
 #include "src/ui/chat_list/channel_select_view/channel_layout.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/my_groups.h"
 #include "veltra/testing/run.h"
@@ -163,6 +164,44 @@ TEST_F(ChannelSelect, DeletingTheCategoryLeavesTheLobbyAlone) {
   }
   EXPECT_FALSE(dom->find_by_id("delete-category-dialog"));
   EXPECT_FALSE(chat_list::load_added_channels("grp-garden").contains("Welcome Lobby"));
+}
+
+TEST_F(ChannelSelect, TheRailFollowsTheGroupsAndItsMenuMovesThem) {
+  auto row = [](const char* id, const char* name) {
+    wire::UserGroupRecord r;
+    r.set_id(id);
+    r.set_name(name);
+    return r;
+  };
+  groups_api::USER_GROUPS.set({row("g-a", "Alpha"), row("grp-garden", "Garden Club")});
+  auto dom = mount("grp-garden");
+  auto rail_order = [&] {
+    std::vector<std::string> ids;
+    for (const auto& r : groups_api::USER_GROUPS.peek()) ids.push_back(r.id());
+    return ids;
+  };
+  EXPECT_EQ(dom->find_all_by_attribute("class", "rail-tile rail-tile-current").size(), 1u);
+
+  // Move Up on the first group changes nothing and closes the menu; Move Down swaps.
+  dom->fire(*dom->find_by_attribute("data-group-id", "g-a"), "contextmenu", veltra::MouseData{});
+  ASSERT_TRUE(dom->find_by_id("rail-menu"));
+  dom->click(*dom->find_by_attribute("class", "rail-move-up"));
+  EXPECT_FALSE(dom->find_by_id("rail-menu"));
+  EXPECT_EQ(rail_order(), (std::vector<std::string>{"g-a", "grp-garden"})) << "saved, unmoved";
+  dom->fire(*dom->find_by_attribute("data-group-id", "g-a"), "contextmenu", veltra::MouseData{});
+  dom->click(*dom->find_by_attribute("class", "rail-move-down"));
+  EXPECT_EQ(rail_order(), (std::vector<std::string>{"grp-garden", "g-a"}));
+
+  // A group that arrives while the view is open goes last, whatever its stored place.
+  groups_api::USER_GROUPS.set({row("g-new", "New"), row("grp-garden", "Garden Club"), row("g-a", "Alpha")});
+  dom->settle();
+  const auto tile_new = dom->find_by_attribute("data-group-id", "g-new");
+  ASSERT_TRUE(tile_new);
+  const std::string html = dom->html();
+  EXPECT_GT(html.find("data-group-id=\"g-new\""), html.find("data-group-id=\"g-a\""));
+
+  dom->click(*tile_new);
+  EXPECT_EQ(selected_.groups, std::vector<std::string>{"g-new"});
 }
 
 TEST_F(ChannelSelect, TheConfigurationIsReadOnceARunTheAccessEveryOpen) {
