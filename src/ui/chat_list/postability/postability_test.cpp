@@ -65,6 +65,16 @@ TEST_F(Postability, AnOpenGroupShowsEveryChannelByItsNewestSource) {
   EXPECT_FALSE(group_open_flag("g1"));
 }
 
+TEST_F(Postability, TheOwnRolesAreWrittenSortedOnceAndOnlyForAnAccountKey) {
+  group_members::set_member_roles_local("g1", "tavikaccountid1", {"Mod", "Agreed", "Mod"});
+  EXPECT_EQ(group_members::MEMBER_ROLES.peek().at("g1::tavikaccountid1"),
+            (std::vector<std::string>{"Agreed", "Mod"}));
+  EXPECT_TRUE(can_view_channel("g1", "general"));
+  group_members::set_member_roles_local("g1", "avery", {"Agreed"});
+  group_members::set_member_roles_local("", "tavikaccountid1", {"Agreed"});
+  EXPECT_EQ(group_members::MEMBER_ROLES.peek().size(), 1u) << "no orphan key";
+}
+
 TEST_F(Postability, TheStoredGroupRecordReportsTheOpenFlagAndANewerSourceWins) {
   EXPECT_FALSE(group_open_flag("g1"));
   wire::UserGroupRecord row;
