@@ -3,7 +3,7 @@ seeded account, which owns its two groups and holds their "Agreed" role:
 the rail, the header and the channel list in the service's order; search;
 edit mode moving, adding and deleting channels on the service; the open
 group's channels subscribed again after a reconnect; a rail tile switching
-group; a channel tap opening its chat."""
+group; a channel tap opening its chat; the header opening the group card."""
 
 from conftest import FIXTURE, PROGRAM, control, wait_for
 from test_chat_list import open_chats, seeded, sign_in_by_mail
@@ -129,4 +129,11 @@ def test_the_open_groups_channels_are_subscribed_again_after_a_reconnect(launch,
                          for s in open_sessions(stand_in)), timeout=40, what="the subscriptions on the new session")
 
     run.screenshot("channel-select-resubscribed")
+
+    # The header opens the group's card over the screen.
+    names = "return document.body.innerText.split('Garden Club').length - 1;"
+    before = run.script(names)
+    run.session.find_element("css selector", ".channel-select-header").click()
+    wait_for(lambda: run.script(names) > before, what="the group card")
+    run.screenshot("channel-select-group-card")
     assert run.close() == 0

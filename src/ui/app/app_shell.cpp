@@ -29,8 +29,10 @@
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_list/channel_select_view/channel_select_view.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
+#include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/onboarding/onboarding_screen.h"
@@ -217,6 +219,12 @@ Element channel_select_screen(const screens::ChannelSelect& s, const ShellHandle
   };
   props.on_select_channel = [h, group_id = s.group_id, flag = s.flag_b](std::string channel) {
     h.open_group_channel(group_id, std::move(channel), flag);
+  };
+  props.on_header = [group_id = s.group_id, name = s.second] {
+    std::string photo;
+    const auto& photos = groups_api::GROUP_PHOTOS.peek();
+    if (auto it = photos.find(group_id); it != photos.end()) photo = it->second;
+    components::SERVER_CARD.set(components::ServerCardTarget{group_id, name, photo});
   };
   props.tab = HomeTab::Chats;
   props.on_select_tab = [h](HomeTab tab) { h.select_home_tab(tab); };
