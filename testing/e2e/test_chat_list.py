@@ -80,13 +80,12 @@ def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, stan
     open_chats(run, made)
     dms = list(reversed(made["dms"]))  # newest first
     # The direct chats' histories give their times; groups sort by their creation.
-    wait_for(lambda: [i for i in row_ids(run) if i.startswith("app-dm:")] == [d["chat_id"] for d in dms],
-             timeout=30, what="direct chats by last message")
+    # 12 minutes, 3 hours, a day, two days, three days; the groups arrive with
+    # the sync pass's group list, which may land after the direct chats.
+    expected = ["self", dms[0]["chat_id"], dms[1]["chat_id"], "grp-runners", dms[2]["chat_id"], "grp-garden"]
+    wait_for(lambda: row_ids(run) == expected, timeout=30, what="the notes, then chats by last activity")
     shown = rows(run)
-    assert shown[0]["id"] == "self" and shown[0]["title"] == "Self (Only You)"
-    # 12 minutes, 3 hours, a day, two days, three days.
-    assert [r["id"] for r in shown][1:] == [dms[0]["chat_id"], dms[1]["chat_id"], "grp-runners", dms[2]["chat_id"],
-                                            "grp-garden"]
+    assert shown[0]["title"] == "Self (Only You)"
     run.screenshot("chat-list-seeded")
 
     # The round button opens the view menu; Saved Messages lists the saved message.
@@ -105,7 +104,7 @@ def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, stan
     wait_screen(run, "screen-chat")
     assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == dms[1]["chat_id"]
     assert dms[1]["name"] in run.script("return document.getElementById('screen-chat').textContent;")
-    run.session.find_element("css selector", "#screen-chat > div:first-child > div:first-child > div").click()
+    run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-chat-list")
     run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
     wait_screen(run, "screen-channel-select")

@@ -104,6 +104,8 @@ def test_a_toast_shows_its_text_literally_and_is_gone_after_about_three_seconds(
     wait_for(lambda: run.script(find_toast, TOAST_TEXT) == [], timeout=10, what="the toast to go")
     life = run.script("return window.__toast_life;")
     lived_ms = life["gone"] - life["shown"]
-    # Shown for 2,800 ms, then faded for 260 ms; timers never fire early.
-    assert 3060 <= lived_ms <= 4500, lived_ms
+    # Shown for 2,800 ms, then faded for 260 ms; timers never fire early, but
+    # the page's clock is coarse and the observer sees the toast a little
+    # after it was added.
+    assert 3040 <= lived_ms <= 4500, lived_ms
     assert run.close() == 0

@@ -29,9 +29,12 @@
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_list/channel_select_view/channel_select_view.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
@@ -124,12 +127,21 @@ Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on
   return veltra::component(StandInScreen, std::move(props));
 }
 
-Element chat_view(std::string chat_id, std::string title, veltra::Callback<> on_back) {
-  ChatViewStandInProps props;
-  props.chat_id = std::move(chat_id);
-  props.title = std::move(title);
-  props.on_back = std::move(on_back);
-  return veltra::component(ChatViewStandIn, std::move(props));
+// Keyed by chat id, so the state that is made once per view follows the chat.
+Element chat_screen(chat_view::ChatViewProps props) {
+  std::string key = props.chat_id;
+  return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
+}
+
+// A group channel is titled by its cached name, else by its id.
+std::string channel_title(const std::string& group_id, const std::string& channel_id) {
+  const auto& groups = chat_list::GROUP_CHANNELS_CACHE.read().entries();
+  if (auto it = groups.find(group_id); it != groups.end()) {
+    for (const auto& record : it->second.entries()) {
+      if (record.channel_uuid() == channel_id && !record.name().empty()) return record.name();
+    }
+  }
+  return channel_id;
 }
 
 Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> on_back) {
@@ -294,11 +306,27 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
             });
             return div({});
           }
-          return chat_view(s.chat_id, s.title, [h, s] { h.chat_back(s); });
+          chat_view::ChatViewProps props;
+          props.chat_id = s.chat_id;
+          props.title = s.title;
+          if (s.group) {
+            props.group_id = s.group->first;
+            props.group_name = s.group->second;
+          }
+          props.is_group = s.group.has_value();
+          props.callbacks.on_back = [h, s] { h.chat_back(s); };
+          return chat_screen(std::move(props));
         } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
           return channel_select_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
-          return chat_view(s.channel_id, s.channel_id, [h, s] { h.group_chat_back(s); });
+          chat_view::ChatViewProps props;
+          props.chat_id = s.channel_id;
+          props.title = channel_title(s.group_id, s.channel_id);
+          props.group_id = s.group_id;
+          props.group_name = groups_api::lookup_group_display(s.group_id).name;
+          props.is_group = true;
+          props.callbacks.on_back = [h, s] { h.group_chat_back(s); };
+          return chat_screen(std::move(props));
         } else if constexpr (std::is_same_v<S, screens::Contact>) {
           return contact_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::Account>) {

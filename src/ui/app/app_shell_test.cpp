@@ -15,7 +15,9 @@
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/pending_signup.pb.h"
@@ -66,6 +68,11 @@ class AppShellTest : public ::testing::Test {
   }
   // The back button of a stand-in's top bar.
   void click_back(std::string_view screen_id) {
+    // The chat view's back control has its own id; other screens keep theirs first in the top bar.
+    if (auto chat_back = dom_->find_by_id("chat-back")) {
+      dom_->click(*chat_back);
+      return;
+    }
     const auto& root = dom_->node(*dom_->find_by_id(screen_id));
     const auto* bar = element_children(root).at(0);
     dom_->click(element_children(*element_children(*bar).at(0)).at(0)->id());
@@ -169,6 +176,23 @@ TEST_F(AppShellTest, AChatWithOneselfShowsItsReturnTabAndOtherChatsOpen) {
   EXPECT_TRUE(dom_->find_by_id("chat-messages-scroll"));
   click_back("screen-chat");
   EXPECT_EQ(shown_screen_id(), "screen-contacts");
+}
+
+TEST_F(AppShellTest, AGroupChannelOpensTheChatViewKeyedByItsChannel) {
+  wire::UserGroupRecord row;
+  row.set_id("grp-1");
+  row.set_name("Walkers");
+  groups_api::USER_GROUPS.set({row});
+  mount_at(AppScreen{screens::GroupChat{"grp-1", "chan-1", false}});
+  EXPECT_EQ(shown_screen_id(), "screen-chat");
+  EXPECT_EQ(dom_->attribute(*dom_->find_by_id("screen-chat"), "data-chat-id"), "chan-1");
+  EXPECT_TRUE(dom_->find_by_text("Walkers")) << "the group's name heads its channel";
+  EXPECT_TRUE(dom_->find_by_attribute("data-group-id", "grp-1"))
+      << "the role picker is mounted for the group";
+  EXPECT_EQ(chat_view::OPEN_CHAT_GROUP_ID.peek(), "grp-1");
+  click_back("screen-chat");
+  EXPECT_EQ(shown_screen_id(), "screen-channel-select");
+  EXPECT_EQ(chat_view::OPEN_CHAT_GROUP_ID.peek(), "") << "leaving the group's chat clears the mark";
 }
 
 TEST_F(AppShellTest, NotificationsShowsHomeAndAccountFollowsLawEnforcementMode) {

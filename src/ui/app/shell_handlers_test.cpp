@@ -102,6 +102,11 @@ class ShellNavigation : public ::testing::Test {
       dom_->click(*back);
       return;
     }
+    // The chat view's back control has its own id; other screens keep theirs first in the top bar.
+    if (auto chat_back = dom_->find_by_id("chat-back")) {
+      dom_->click(*chat_back);
+      return;
+    }
     const auto& root = dom_->node(*dom_->find_by_id(shown()));
     const auto* bar = element_children(root).at(0);
     dom_->click(element_children(*element_children(*bar).at(0)).at(0)->id());

@@ -12,8 +12,6 @@ constexpr const char* kScreen =
 constexpr const char* kBody =
     "flex: 1; display: flex; align-items: center; justify-content: center; color: var(--tc-text-secondary); "
     "font-size: 14px;";
-constexpr const char* kMessages = "flex: 1; min-height: 0; overflow-y: auto; padding: 8px 16px;";
-constexpr const char* kMessageRow = "padding: 6px 0; color: var(--tc-text-primary); font-size: 15px;";
 constexpr const char* kActions = "display: flex; flex-wrap: wrap; gap: 6px; padding: 8px 16px 16px 16px;";
 constexpr const char* kAction =
     "padding: 6px 10px; border-radius: 8px; border: 0.5px solid var(--tc-separator); background: "
@@ -47,18 +45,6 @@ veltra::Element StandInScreen(const StandInScreenProps& p) {
   return div({id(p.screen_id), p.root_class.empty() ? Attr::nothing() : class_(p.root_class), style(kScreen)},
              top_bar(p.title, p.show_back, p.on_back),
              div({style(kBody)}, p.detail.empty() ? p.title : p.detail), actions_row(p.actions));
-}
-
-veltra::Element ChatViewStandIn(const ChatViewStandInProps& p) {
-  using namespace veltra::html;
-  std::vector<veltra::Element> rows;
-  rows.reserve(p.messages.size());
-  for (std::size_t i = 0; i < p.messages.size(); ++i) {
-    rows.push_back(div({key(std::to_string(i)), style(kMessageRow)}, p.messages[i]));
-  }
-  return div({id("screen-chat"), attr("data-chat-id", p.chat_id), style(kScreen)},
-             top_bar(p.title, true, p.on_back),
-             div({id("chat-messages-scroll"), style(kMessages)}, std::move(rows)));
 }
 
 }  // namespace tavik::app

@@ -34,16 +34,4 @@ struct StandInScreenProps {
 
 veltra::Element StandInScreen(const StandInScreenProps& props);
 
-// The chat view's stand-in: its messages in #chat-messages-scroll, one row
-// each, as text.
-struct ChatViewStandInProps {
-  std::string chat_id;
-  std::string title;
-  std::vector<std::string> messages;
-  veltra::Callback<> on_back;
-  bool operator==(const ChatViewStandInProps&) const = default;
-};
-
-veltra::Element ChatViewStandIn(const ChatViewStandInProps& props);
-
 }  // namespace tavik::app

@@ -16,7 +16,6 @@
 #include "src/ui/app/home_notifications/live_home_events.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/open_chat/open_chat_group.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -35,6 +34,7 @@
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
@@ -831,7 +831,7 @@ TEST_F(Dispatch, AnOpenGroupIsRefreshedOnReconnectOneFetchAfterAnother) {
   FetchLog log;
   testing::install_open_group_fetches(recording_fetches(log, false));
   user_state_sync::USER_STATE_HYDRATED.set(true);
-  open_chat::OPEN_CHAT_GROUP_ID.set(" grp-1 ");
+  chat_view::OPEN_CHAT_GROUP_ID.set(" grp-1 ");
   wire::WireFrame frame;
   frame.mutable_ready();
   send(frame);

@@ -9,7 +9,6 @@
 #include "src/ui/app/group_events/group_previews.h"
 #include "src/ui/app/group_events/group_refreshes.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/open_chat/open_chat_group.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/frame_arms.h"
@@ -19,6 +18,7 @@
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
 #include "veltra/spawn.h"
 
@@ -54,7 +54,7 @@ void pull_state_again_if_due() {
   last = now;
   user_state_sync::user_state_sync_effect();
   economy::refresh_economy_state();
-  const std::string group_id(models::trim_white_space(open_chat::OPEN_CHAT_GROUP_ID.peek()));
+  const std::string group_id(models::trim_white_space(chat_view::OPEN_CHAT_GROUP_ID.peek()));
   if (group_id.empty()) return;
   group_events::refresh_member_roles(group_id, true);
   group_config_sync::refresh_channel_access(group_id);

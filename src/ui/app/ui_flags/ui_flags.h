@@ -40,6 +40,10 @@ inline veltra::GlobalSignal<bool> JOIN_GROUP_DIALOG_OPEN{detail::initial<bool>};
 inline veltra::GlobalSignal<bool> HOME_OUTGOING_VIEW{detail::initial<bool>};
 // The self-notes chat shows its "System" view.
 inline veltra::GlobalSignal<bool> SELF_NOTES_SYSTEM_VIEW{detail::initial<bool>};
+// The notes chat "self" shows the messages its opener hands it instead of
+// the own notes, and nothing is loaded or stored for it (set by the Law
+// Enforcement search, cleared by opening a DM with oneself).
+inline veltra::GlobalSignal<bool> SELF_NOTES_HOLD{detail::initial<bool>};
 // The friend-event list and whether its load is running.
 inline veltra::GlobalSignal<std::vector<FriendEvent>> FRIEND_EVENTS{
     detail::initial<std::vector<FriendEvent>>};

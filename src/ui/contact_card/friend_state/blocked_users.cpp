@@ -4,12 +4,22 @@
 
 namespace tavik::friend_state {
 
-bool is_blocked_user(std::optional<std::string_view> account_id) {
+namespace {
+
+bool holds(const std::set<std::string>& ids, std::optional<std::string_view> account_id) {
   if (!account_id) return false;
   const std::string id(models::trim_white_space(*account_id));
-  if (id.empty()) return false;
-  const auto& blocked = BLOCKED_USERS.read();
-  return blocked.find(id) != blocked.end();
+  return !id.empty() && ids.find(id) != ids.end();
+}
+
+}  // namespace
+
+bool is_blocked_user(std::optional<std::string_view> account_id) {
+  return holds(BLOCKED_USERS.read(), account_id);
+}
+
+bool is_blocking_me(std::optional<std::string_view> account_id) {
+  return holds(INCOMING_BLOCKS.read(), account_id);
 }
 
 }  // namespace tavik::friend_state

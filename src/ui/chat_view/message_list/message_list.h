@@ -1,0 +1,49 @@
+#pragma once
+// MessageList: one row per shown message of the open chat, placed by its
+// parent inside #chat-messages-scroll. It keeps no state: every render
+// takes the newest `visible_count` messages of the list, with repeated server
+// ids collapsed, and keys each row so the page keeps a row's DOM while
+// messages arrive above or below it. What stands here so far: each row shows
+// its text and time; the full row comes with the message rows.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "veltra/vdom/element.h"
+#include "veltra/vdom/signal.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_view::message_list {
+
+struct MessageListProps {
+  std::string chat_id;
+  std::string chat_title;
+  std::string group_id;
+  veltra::Signal<ChatMessageList> messages;
+  veltra::Signal<std::uint32_t> visible_count;
+  veltra::Signal<std::uint64_t> older_cursor;  // 0: nothing older to fetch
+  veltra::Signal<std::optional<std::uint32_t>> read_mark;
+  bool hide_unread_divider = false;
+  bool is_home_feed = false;
+  bool is_group = false;
+  bool can_post = false;
+  bool operator==(const MessageListProps&) const = default;
+};
+
+veltra::Element MessageList(const MessageListProps& props);
+
+// The list with every later message of an already seen server id dropped;
+// all kept for the home feed and "self".
+std::vector<const wire::ChatMessage*> collapse_repeated(const std::vector<wire::ChatMessage>& messages,
+                                                        bool keep_all);
+
+// "s" + server id, else "n" + nonce, else "src" + source chat + ":" + source
+// id, else "c" + source chat + ":" + sent_at_ts + ":" + text, else "id" +
+// local id.
+std::string row_key(const wire::ChatMessage& message);
+
+}  // namespace tavik::chat_view::message_list

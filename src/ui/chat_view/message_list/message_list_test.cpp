@@ -1,0 +1,123 @@
+#include "src/ui/chat_view/message_list/message_list.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view::message_list {
+namespace {
+
+using veltra::testing::TestDom;
+
+wire::ChatMessage msg(std::uint32_t id, std::optional<std::int64_t> server_id = {}) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text("m" + std::to_string(id));
+  m.set_sent_at_ts(100 + id);
+  if (server_id) m.set_server_message_id(*server_id);
+  return m;
+}
+
+TEST(MessageListKeys, TheFirstRuleThatAppliesKeysTheRow) {
+  wire::ChatMessage nonce = msg(1);
+  nonce.set_client_nonce("abc");
+  wire::ChatMessage source;
+  source.set_id(2);
+  source.set_source_chat_id("chat-x");
+  source.set_source_message_id(42);
+  wire::ChatMessage content;
+  content.set_id(3);
+  content.set_text("hi");
+  wire::ChatMessage bare;
+  bare.set_id(4);
+  wire::ChatMessage zero_server = msg(5, 0);
+  zero_server.clear_text();
+  zero_server.set_sent_at_ts(0);
+  wire::ChatMessage server_and_nonce = msg(6, 900);
+  server_and_nonce.set_client_nonce("abc");
+  struct Case {
+    wire::ChatMessage message;
+    std::string key;
+  };
+  const Case cases[] = {
+      {server_and_nonce, "s900"}, {nonce, "nabc"}, {source, "srcchat-x:42"},
+      {content, "c:0:hi"},        {bare, "id4"},   {zero_server, "id5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(row_key(c.message), c.key);
+}
+
+TEST(MessageListCollapse, RepeatedServerIdsKeepTheFirstExceptWhereAllAreKept) {
+  const std::vector<wire::ChatMessage> list = {msg(1, 7), msg(2), msg(3, 7), msg(4), msg(5, 8)};
+  auto ids = [](const std::vector<const wire::ChatMessage*>& kept) {
+    std::vector<std::uint32_t> out;
+    for (const auto* m : kept) out.push_back(m->id());
+    return out;
+  };
+  EXPECT_EQ(ids(collapse_repeated(list, false)), (std::vector<std::uint32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(ids(collapse_repeated(list, true)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+}
+
+struct HostProps {
+  std::string chat_id;
+  std::vector<std::uint32_t> ids;
+  std::uint32_t visible = 50;
+  std::uint64_t cursor = 0;
+  bool operator==(const HostProps&) const = default;
+};
+
+veltra::Element Host(const HostProps& p) {
+  auto messages = veltra::use_signal([&] {
+    ChatMessageList list;
+    for (std::uint32_t id : p.ids)
+      list.items.push_back(msg(id, id < 100 ? std::optional<std::int64_t>(id) : 7));
+    return list;
+  });
+  auto visible = veltra::use_signal(p.visible);
+  auto cursor = veltra::use_signal(p.cursor);
+  auto mark = veltra::use_signal(std::optional<std::uint32_t>());
+  MessageListProps list;
+  list.chat_id = p.chat_id;
+  list.messages = messages;
+  list.visible_count = visible;
+  list.older_cursor = cursor;
+  list.read_mark = mark;
+  return veltra::html::div({veltra::html::id("list")}, veltra::component(MessageList, std::move(list)));
+}
+
+TEST(MessageListWindow, TheNewestRowsAndTheOlderLine) {
+  struct Case {
+    const char* name;
+    HostProps props;
+    std::vector<std::string> rows;  // data-msg-id in order
+    bool top_line;
+  };
+  const Case cases[] = {
+      {"empty", {"c", {}, 50, 0}, {}, false},
+      {"empty with older history", {"c", {}, 50, 9}, {}, true},
+      {"window of two", {"c", {1, 2, 3}, 2, 0}, {"2", "3"}, true},
+      {"all fit", {"c", {1, 2, 3}, 3, 0}, {"1", "2", "3"}, false},
+      {"a repeated server id collapses", {"c", {1, 101, 102}, 50, 0}, {"1", "101"}, false},
+      {"self keeps both", {"self", {1, 101, 102}, 50, 0}, {"1", "101", "102"}, false},
+      {"a window of none", {"c", {1, 2}, 0, 0}, {}, true},
+  };
+  for (const Case& c : cases) {
+    TestDom dom(Host, c.props);
+    std::vector<std::string> rows;
+    const auto& list = dom.node(*dom.find_by_id("list"));
+    for (const auto* child : list.children()) {
+      if (auto id = dom.attribute(child->id(), "data-msg-id")) rows.push_back(*id);
+    }
+    EXPECT_EQ(rows, c.rows) << c.name;
+    EXPECT_EQ(dom.find_by_id("chat-scroll-top-sentinel").has_value(), c.top_line) << c.name;
+    EXPECT_EQ(dom.find_by_text("Loading older messages\u2026").has_value(), c.top_line) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tavik::chat_view::message_list

@@ -1,0 +1,176 @@
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "client_store/typed_access.h"
+#include "src/models/ascii_case.h"
+#include "src/models/clock.h"
+#include "src/models/utf8.h"
+#include "src/models/white_space.h"
+#include "src/ui/app/boot_modals/ban_notice_text.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/ui_flags/moderation_notices.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/body_markers/voice_marker.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+
+namespace tavik::chat_view {
+
+std::strong_ordering message_order(const wire::ChatMessage& a, const wire::ChatMessage& b) {
+  if (a.has_server_message_id() && b.has_server_message_id())
+    return a.server_message_id() <=> b.server_message_id();
+  return a.id() <=> b.id();
+}
+
+void sort_messages(std::vector<wire::ChatMessage>& messages) {
+  std::stable_sort(messages.begin(), messages.end(),
+                   [](const wire::ChatMessage& a, const wire::ChatMessage& b) {
+                     if (a.sent_at_ts() != b.sent_at_ts()) return a.sent_at_ts() < b.sent_at_ts();
+                     return message_order(a, b) < 0;
+                   });
+}
+
+bool body_matches_search(std::string_view body, std::string_view search) {
+  if (search.empty()) return true;
+  const std::string needle = models::ascii_lower(search);
+  if (models::ascii_lower(body).find(needle) != std::string::npos) return true;
+  const auto decoded = body_markers::parse_base64_marker(body);
+  return decoded && models::ascii_lower(*decoded).find(needle) != std::string::npos;
+}
+
+std::vector<std::string> split_emoji_chars(std::string_view text) {
+  std::vector<std::string> chars;
+  while (!text.empty()) {
+    const auto c = models::decode_first_char(text);
+    const std::size_t length = c ? c->length : 1;
+    if (!c || c->code_point != U'\uFE0F') chars.emplace_back(text.substr(0, length));
+    text.remove_prefix(length);
+  }
+  return chars;
+}
+
+std::string chat_block_reason_text(std::uint8_t tag) {
+  switch (tag) {
+    case 2:
+      return "The other party has blocked you.";
+    case 3:
+      return "You have blocked this user.";
+    case 4:
+      return "This group has been locked.";
+    default:
+      break;
+  }
+  const auto block = ui_flags::current_moderation_block();
+  const bool banned = block ? block->kind == ui_flags::ModerationBlock::Kind::AccountBanned : tag == 0;
+  return boot_modals::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
+                                      block && block->permanent,
+                                      identity::session_or_me_account_id().value_or(""));
+}
+
+void append_local_chat_line(std::string_view chat_id, std::string_view line) {
+  std::vector<wire::ChatMessage> messages =
+      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
+  std::uint32_t highest = 0;
+  for (const auto& m : messages) highest = std::max(highest, m.id());
+  wire::ChatMessage record;
+  record.set_id(highest + 1);
+  record.set_text(std::string(line));
+  record.set_time("now");
+  record.set_is_outgoing(true);
+  record.set_is_delivered(true);
+  record.set_sent_at_ts(models::now_unix_ms() / 1000);
+  messages.push_back(std::move(record));
+  chat_local::save_chat_messages_local(chat_id, std::move(messages));
+}
+
+void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
+                         std::optional<std::string_view> origin) {
+  store::OutboxEntry entry;
+  entry.set_nonce(std::string(nonce));
+  entry.set_channel_id(std::string(chat_id));
+  entry.set_body(fmt::format("{}{}|]", api::kPendingVoiceMarker, nonce));
+  if (origin) entry.set_kind(std::string(*origin));
+  entry.set_queued_at_ms(models::now_unix_ms());
+  api::outbox_remove_matching(nonce);
+  api::outbox_add(std::move(entry));
+}
+
+void set_group_record_searchable(std::string_view group_id, bool searchable) {
+  std::vector<wire::UserGroupRecord> rows = groups_api::USER_GROUPS.peek();
+  auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id() == group_id; });
+  if (row == rows.end()) return;
+  row->set_searchable(searchable);
+  groups_api::USER_GROUPS.set(rows);
+  groups_api::save_user_groups(rows);
+}
+
+std::string top_bar_style(std::string_view justify, int gap_px) {
+  return fmt::format(
+      "display: flex; align-items: center; justify-content: {}; gap: {}px; min-height: 44px; padding: 8px "
+      "{}px; background: {}; border-bottom: 0.5px solid {}; padding-top: "
+      "calc(var(--safe-area-top-effective, env(safe-area-inset-top, 0px)) + 8px); flex-shrink: 0;",
+      justify, gap_px, 16, "var(--tc-header-bg)", "var(--tc-separator)");
+}
+
+std::string_view mute_duration_label(std::uint8_t duration_index) {
+  constexpr std::string_view kLabels[] = {"1 day", "1 week", "1 month", "1 year", "permanently"};
+  return kLabels[std::min<std::size_t>(duration_index, std::size(kLabels) - 1)];
+}
+
+bool is_system_sender(std::string_view name) {
+  const std::string key = models::ascii_lower(models::trim_white_space(name));
+  return key == "system message" || key == "@system_message" || key == "system_message";
+}
+
+std::string tags_label(const std::vector<std::string>& tags) {
+  if (tags.empty()) return "untagged";
+  std::string label;
+  for (const std::string& tag : tags) {
+    if (!label.empty()) label += ' ';
+    label += '#';
+    label += tag;
+  }
+  return label;
+}
+
+std::string identifier_slug(std::string_view text) {
+  std::string slug;
+  slug.reserve(text.size());
+  while (!text.empty()) {
+    const auto c = models::decode_first_char(text);
+    const std::size_t length = c ? c->length : 1;
+    const unsigned char first = static_cast<unsigned char>(text.front());
+    // One "_" per character, however many bytes it takes.
+    slug += length == 1 && std::isalnum(first) ? static_cast<char>(std::tolower(first)) : '_';
+    text.remove_prefix(length);
+  }
+  return slug;
+}
+
+bool is_deleted_placeholder(std::string_view text) { return text == "This message has been deleted"; }
+
+std::set<std::string> load_muted_chats() {
+  std::set<std::string> chats;
+  if (const auto stored = app_client_store::get_value<store::StringSetValue>(kMutedChatsKey))
+    chats.insert(stored->values().begin(), stored->values().end());
+  return chats;
+}
+
+void save_muted_chats(const std::set<std::string>& chats) {
+  store::StringSetValue value;
+  value.mutable_values()->Assign(chats.begin(), chats.end());
+  app_client_store::set_value(kMutedChatsKey, value);
+}
+
+bool typing_applies(std::string_view chat_id) {
+  return !chat_id.empty() && chat_id != "home" && chat_id != "self";
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,79 @@
+#pragma once
+// Small functions of the chat view that several of its pieces call: the list
+// order, the in-chat search match, texts and predicates over messages, and
+// the local writes that do not go through the open view. Main thread only
+// where a function reads or writes state.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_view {
+
+// The tie-break of equal send times: server ids when both have one (smaller
+// first), else local ids.
+std::strong_ordering message_order(const wire::ChatMessage& a, const wire::ChatMessage& b);
+
+// Stable ascending sort by sent_at_ts, then message_order: every message list
+// of the screen is ordered by this.
+void sort_messages(std::vector<wire::ChatMessage>& messages);
+
+// True for an empty search; else whether the body (or the text a Base64 body
+// marker carries) contains the search, both lower-cased.
+bool body_matches_search(std::string_view body, std::string_view search);
+
+// Every character but U+FE0F, each its own text, in order. Bytes that are not
+// UTF-8 come out one by one.
+std::vector<std::string> split_emoji_chars(std::string_view text);
+
+// The sentence of a block notice tag: 2 and 3 the two block texts, 4 the
+// group lock, 0, 1 and 5 the account notice's sentence (reads the account's
+// moderation state).
+std::string chat_block_reason_text(std::uint8_t tag);
+
+// Appends a local line (local id one above the largest stored, "now", own and
+// delivered, no server id or nonce) to the chat's stored list.
+void append_local_chat_line(std::string_view chat_id, std::string_view line);
+
+// The outbox entry of a voice note whose bytes wait in the page, replacing an
+// entry with the same nonce.
+void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
+                         std::optional<std::string_view> origin);
+
+// Sets the searchable flag of the group's row in USER_GROUPS and saves the
+// rows; nothing when no row has that id.
+void set_group_record_searchable(std::string_view group_id, bool searchable);
+
+// The style of the screen's top bars.
+std::string top_bar_style(std::string_view justify, int gap_px);
+
+// Typing frames are sent for real chats only.
+bool typing_applies(std::string_view chat_id);
+
+// "1 day", "1 week", "1 month", "1 year", "permanently" for 0 to 4; the last
+// for any larger index.
+std::string_view mute_duration_label(std::uint8_t duration_index);
+
+// The name, trimmed and compared without case, is the system's.
+bool is_system_sender(std::string_view name);
+
+// Each tag as "#" + tag, joined by one space; "untagged" for none.
+std::string tags_label(const std::vector<std::string>& tags);
+
+// Lower-cased, every character but an ASCII letter or digit as "_".
+std::string identifier_slug(std::string_view text);
+
+bool is_deleted_placeholder(std::string_view text);
+
+// The chats the user muted, stored under "app.chat.muted" (absent: none).
+inline constexpr std::string_view kMutedChatsKey = "app.chat.muted";
+std::set<std::string> load_muted_chats();
+void save_muted_chats(const std::set<std::string>& chats);
+
+}  // namespace tavik::chat_view

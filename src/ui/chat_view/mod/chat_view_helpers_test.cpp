@@ -1,0 +1,175 @@
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/groups_api/group_lists.h"
+
+namespace tavik::chat_view {
+namespace {
+
+wire::ChatMessage msg(std::uint32_t id, std::int64_t sent_at, std::optional<std::int64_t> server_id = {}) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_sent_at_ts(sent_at);
+  if (server_id) m.set_server_message_id(*server_id);
+  return m;
+}
+
+std::vector<std::uint32_t> ids(const std::vector<wire::ChatMessage>& list) {
+  std::vector<std::uint32_t> out;
+  for (const auto& m : list) out.push_back(m.id());
+  return out;
+}
+
+class ChatViewHelpers : public ::testing::Test {
+ protected:
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+};
+
+TEST_F(ChatViewHelpers, MessageOrderUsesServerIdsOnlyWhenBothHaveOne) {
+  struct Case {
+    wire::ChatMessage a, b;
+    std::strong_ordering expected;
+  };
+  const Case cases[] = {
+      {msg(9, 5, 100), msg(1, 5, 200), std::strong_ordering::less},
+      {msg(1, 5, 200), msg(9, 5, 100), std::strong_ordering::greater},
+      {msg(9, 5, 100), msg(1, 5), std::strong_ordering::greater},  // unconfirmed: local ids
+      {msg(1, 5), msg(2, 5, 1), std::strong_ordering::less},
+      {msg(3, 5, -4), msg(1, 5, 7), std::strong_ordering::less},  // signed comparison
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(message_order(c.a, c.b), c.expected) << c.a.id() << " vs " << c.b.id();
+}
+
+TEST_F(ChatViewHelpers, SortIsBySendTimeThenTheTieBreakAndStable) {
+  std::vector<wire::ChatMessage> list = {msg(4, 20), msg(3, 10, 300), msg(2, 10, 200),
+                                         msg(7, 5),  msg(5, 30),      msg(5, 30)};
+  list[4].set_text("first");
+  list[5].set_text("second");
+  sort_messages(list);
+  EXPECT_EQ(ids(list), (std::vector<std::uint32_t>{7, 2, 3, 4, 5, 5}));
+  EXPECT_EQ(list[4].text(), "first") << "equal records keep their order";
+}
+
+TEST_F(ChatViewHelpers, BodyMatchesSearch) {
+  struct Case {
+    const char* body;
+    const char* search;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"anything", "", true},
+      {"", "", true},
+      {"Hello There", "THERE", true},
+      {"Hello", "bye", false},
+      {"[voice:https://m.example/v.m4a|SGVsbG8gV29ybGQ=]", "world", true},  // Base64 "Hello World"
+      {"[voice:https://m.example/v.m4a|SGVsbG8gV29ybGQ=]", "bye", false},
+      {"[voice:https://m.example/v.m4a|%%%]", "hello", false},  // no valid Base64
+  };
+  for (const Case& c : cases) EXPECT_EQ(body_matches_search(c.body, c.search), c.expected) << c.body;
+}
+
+TEST_F(ChatViewHelpers, SplitEmojiCharsDropsTheVariationSelector) {
+  EXPECT_EQ(split_emoji_chars("\u2764\uFE0F\U0001F600a"),
+            (std::vector<std::string>{"\u2764", "\U0001F600", "a"}));
+  EXPECT_EQ(split_emoji_chars(""), std::vector<std::string>{});
+  EXPECT_EQ(split_emoji_chars("\xff\uFE0F"), std::vector<std::string>{"\xff"}) << "a stray byte is its own";
+}
+
+TEST_F(ChatViewHelpers, BlockReasonTexts) {
+  EXPECT_EQ(chat_block_reason_text(2), "The other party has blocked you.");
+  EXPECT_EQ(chat_block_reason_text(3), "You have blocked this user.");
+  EXPECT_EQ(chat_block_reason_text(4), "This group has been locked.");
+  ui_flags::MODERATION_STATE.set(ui_flags::ModerationRecord{
+      .expires_at_ms = std::nullopt, .appeal = {}, .banned = true, .permanent = true});
+  for (std::uint8_t tag : {0, 1, 5})
+    EXPECT_TRUE(chat_block_reason_text(tag).starts_with("Your account")) << +tag;
+  EXPECT_NE(chat_block_reason_text(0).find("banned"), std::string::npos);
+}
+
+TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
+  append_local_chat_line("chat-a", "[chat-audit] one");
+  auto stored = chat_local::load_cached_chat_messages("chat-a");
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ((*stored)[0].id(), 1u) << "an empty list starts at 1";
+  EXPECT_EQ((*stored)[0].time(), "now");
+  EXPECT_TRUE((*stored)[0].is_outgoing());
+  EXPECT_TRUE((*stored)[0].is_delivered());
+  EXPECT_FALSE((*stored)[0].has_server_message_id());
+  EXPECT_FALSE((*stored)[0].has_client_nonce());
+
+  chat_local::save_chat_messages_local("chat-b", {msg(9, 100), msg(4, 200)});
+  append_local_chat_line("chat-b", "[chat-audit] two");
+  stored = chat_local::load_cached_chat_messages("chat-b");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(ids(*stored), (std::vector<std::uint32_t>{9, 4, 10}));
+  EXPECT_EQ(stored->back().text(), "[chat-audit] two");
+}
+
+TEST_F(ChatViewHelpers, QueuePendingVoiceReplacesTheEntryOfTheSameNonce) {
+  queue_pending_voice("abc", "chat-a", std::nullopt);
+  queue_pending_voice("def", "chat-a", std::nullopt);
+  queue_pending_voice("abc", "chat-b", "self-note");
+  const auto& entries = api::OUTBOX.peek().entries;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].nonce(), "def");
+  EXPECT_EQ(entries[1].nonce(), "abc");
+  EXPECT_EQ(entries[1].channel_id(), "chat-b");
+  EXPECT_EQ(entries[1].body(), "[pending-voice:abc|]");
+  EXPECT_EQ(entries[1].kind(), "self-note");
+  EXPECT_GT(entries[1].queued_at_ms(), 0);
+}
+
+TEST_F(ChatViewHelpers, SetGroupRecordSearchableLeavesAnUnknownGroupAlone) {
+  wire::UserGroupRecord row;
+  row.set_id("grp-1");
+  groups_api::USER_GROUPS.set({row});
+  set_group_record_searchable("grp-2", true);
+  EXPECT_FALSE(groups_api::USER_GROUPS.peek()[0].searchable());
+  EXPECT_TRUE(groups_api::load_user_groups().empty()) << "nothing saved";
+  set_group_record_searchable("grp-1", true);
+  EXPECT_TRUE(groups_api::USER_GROUPS.peek()[0].searchable());
+  ASSERT_EQ(groups_api::load_user_groups().size(), 1u);
+  EXPECT_TRUE(groups_api::load_user_groups()[0].searchable());
+}
+
+TEST_F(ChatViewHelpers, LabelsAndPredicates) {
+  const char* durations[] = {"1 day", "1 week", "1 month", "1 year", "permanently", "permanently"};
+  for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(mute_duration_label(i), durations[i]);
+  for (const char* name : {"System Message", " @SYSTEM_MESSAGE ", "system_message"})
+    EXPECT_TRUE(is_system_sender(name)) << name;
+  for (const char* name : {"system", "system  message", ""}) EXPECT_FALSE(is_system_sender(name)) << name;
+  EXPECT_EQ(tags_label({}), "untagged");
+  EXPECT_EQ(tags_label({"work", "family"}), "#work #family");
+  EXPECT_EQ(identifier_slug("My Team-Chat 2\u00e9"), "my_team_chat_2_") << "one mark per character";
+  EXPECT_TRUE(is_deleted_placeholder("This message has been deleted"));
+  EXPECT_FALSE(is_deleted_placeholder("This message has been deleted."));
+}
+
+TEST_F(ChatViewHelpers, MutedChatsRoundTripThroughTheStore) {
+  EXPECT_TRUE(load_muted_chats().empty());
+  save_muted_chats({"chat-a", "chat-b"});
+  EXPECT_EQ(load_muted_chats(), (std::set<std::string>{"chat-a", "chat-b"}));
+}
+
+TEST_F(ChatViewHelpers, TypingAppliesToRealChatsOnly) {
+  EXPECT_FALSE(typing_applies(""));
+  EXPECT_FALSE(typing_applies("home"));
+  EXPECT_FALSE(typing_applies("self"));
+  EXPECT_TRUE(typing_applies("app-dm:tavikaccountid1-tavikaccountid2"));
+}
+
+}  // namespace
+}  // namespace tavik::chat_view

@@ -1,0 +1,123 @@
+#include "src/ui/chat_view/mod/chat_view_layout.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
+#include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr const char* kRootColumn =
+    "display: flex; flex-direction: column; height: 100%; min-height: 0; background: {}; color: {}; "
+    "position: "
+    "relative; overflow: hidden;";
+constexpr const char* kScrollArea =
+    "flex: 1; min-height: 0; overflow-y: auto; padding: 8px 8px 4px 8px; display: flex; flex-direction: "
+    "column; gap: 2px; position: relative; {}";
+constexpr const char* kBackButton =
+    "width: 28px; height: 28px; display: flex; align-items: center; justify-content: center; cursor: "
+    "pointer; "
+    "flex-shrink: 0; color: #DBDEE1;";
+constexpr const char* kBackIcon =
+    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"15 18 9 12 15 "
+    "6\"/></svg>";
+constexpr const char* kAvatarTap = "display: flex; align-items: center; flex-shrink: 0; cursor: pointer;";
+constexpr const char* kTitleArea = "display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0;";
+constexpr const char* kTitleText =
+    "font-size: 16px; font-weight: 700; color: #DBDEE1; white-space: nowrap; overflow: hidden; "
+    "text-overflow: ellipsis;";
+constexpr const char* kIconGroup =
+    "display: flex; align-items: center; gap: 16px; flex-shrink: 0; position: relative;";
+constexpr const char* kAttachBackdrop = "position: fixed; inset: 0; background: transparent; z-index: 40;";
+constexpr const char* kAttachHolder = "position: relative; z-index: 41;";
+
+veltra::Element header_row(const ChatViewProps& p) {
+  using namespace veltra::html;
+  const std::string& shown = p.group_name.empty() ? p.title : p.group_name;
+  return div({style(top_bar_style("flex-start", 10))},
+             div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
+                  on_click([on_back = p.callbacks.on_back] { on_back(); })}),
+             div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap)}),
+             div({style(kTitleArea)}, span({style(kTitleText)}, shown)), div({style(kIconGroup)}));
+}
+
+veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+  using namespace veltra::html;
+  message_list::MessageListProps list;
+  list.chat_id = p.chat_id;
+  list.chat_title = p.title;
+  list.group_id = p.is_group ? (p.group_id.empty() ? p.chat_id : p.group_id) : std::string();
+  list.messages = s.messages;
+  list.visible_count = s.render_window;
+  list.older_cursor = s.history_cursor;
+  list.read_mark = s.last_seen_message_id;
+  list.hide_unread_divider = gate.is_home_or_self;
+  list.is_home_feed = p.chat_id == "home";
+  list.is_group = p.is_group;
+  list.can_post = gate.post_kind == 0;
+  return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
+             veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));
+}
+
+// The pickers are not built yet: a mounted one holds its own place.
+veltra::Element picker_slot(bool mounted, std::string_view test_id) {
+  using namespace veltra::html;
+  return mounted ? div({attr("data-app-test", test_id)}) : veltra::empty();
+}
+
+}  // namespace
+
+MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags) {
+  if (post_kind != 0) return {};
+  return flags;
+}
+
+veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+  using namespace veltra::html;
+  const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
+  std::vector<veltra::Element> column;
+  column.reserve(1 + kOverlaySlots + 10);
+  column.push_back(header_row(p));
+  for (int i = 0; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
+  column.push_back(scroll_area(p, s, gate));
+  column.push_back(veltra::empty());  // the long-press message menu
+  column.push_back(veltra::empty());  // the reply preview bar
+  column.push_back(veltra::empty());  // the GIF preview bar
+  column.push_back(veltra::empty());  // the hidden file inputs
+  const MountedPickers pickers =
+      mounted_pickers(gate.post_kind, {.attach_menu = s.attach_menu_open.read(),
+                                       .contact_picker = s.contact_picker_open.read(),
+                                       .gif_picker = s.gif_picker_open.read(),
+                                       .brainrot_popup = s.brainrot_popup_open.read()});
+  column.push_back(
+      pickers.attach_menu
+          ? veltra::fragment({div({attr("data-app-test", "attach-menu-backdrop"), style(kAttachBackdrop),
+                                   on_click([open = s.attach_menu_open] { open.set(false); })}),
+                              div({style(kAttachHolder)}, picker_slot(true, "attach-menu"))})
+          : veltra::empty());
+  column.push_back(picker_slot(pickers.contact_picker, "contact-picker"));
+  column.push_back(picker_slot(pickers.gif_picker, "gif-picker"));
+  column.push_back(picker_slot(pickers.brainrot_popup, "brainrot-cards-popup"));
+  column.push_back(veltra::empty());  // the brainrot card popup
+  column.push_back(composer_slot(p.hide_composer, p.embedded, gate));
+
+  return veltra::fragment({div({id("screen-chat"), attr("data-chat-id", p.chat_id),
+                                style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
+                               std::move(column)),
+                           veltra::empty(),  // the group info panel
+                           veltra::component(member_role_picker::MemberRolePickerModal,
+                                             {.group_id = group_key, .target = s.role_picker_target})});
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,35 @@
+#pragma once
+// The element tree of an open chat: one full-height column (the header, the
+// sheets and dialogs, the message scroll area, the popups and pickers of the
+// bottom, the composer slot), then the group info panel and the member role
+// picker beside it. Every slot keeps its place: a closed one holds an empty
+// placeholder, so opening an overlay never moves the scroll area or the
+// composer.
+
+#include <cstdint>
+
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/mod/posting_gate.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::chat_view {
+
+// The number of slots between the header and the scroll area.
+inline constexpr int kOverlaySlots = 16;
+
+veltra::Element chat_view_layout(const ChatViewProps& props, const ChatViewState& state,
+                                 const PostingGate& gate);
+
+// Which pickers at the bottom of the screen are mounted: each only while its
+// flag is set and the user may post (post kind 0).
+struct MountedPickers {
+  bool attach_menu = false;
+  bool contact_picker = false;
+  bool gif_picker = false;
+  bool brainrot_popup = false;
+  bool operator==(const MountedPickers&) const = default;
+};
+MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags);
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,43 @@
+#pragma once
+// What the shell hands the chat view: one props record, copied on every
+// render, and the handlers through which the view answers the shell.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "veltra/vdom/callback.h"
+
+namespace tavik::chat_view {
+
+// A handler that is not set does nothing.
+struct ChatViewCallbacks {
+  veltra::Callback<> on_back;                     // leave the chat screen
+  veltra::Callback<std::string> on_open_contact;  // an account id
+  veltra::Callback<std::string> on_open_chat;     // a chat id
+  bool operator==(const ChatViewCallbacks&) const = default;
+};
+
+struct ChatViewProps {
+  std::optional<std::uint64_t> focus_message_id;  // a server id to bring into view
+  std::string chat_id;                            // "home", "self", a DM id or a channel's chat id
+  std::string title;
+  std::string group_id;    // empty outside a group
+  std::string group_name;  // empty: the title is shown
+  std::string subtitle;
+  // Used for "home", and for "self" while the self-notes hold is on; for
+  // other chats only when nothing is stored.
+  std::optional<ChatMessageList> preloaded_messages;
+  ChatViewCallbacks callbacks;
+  bool embedded = false;       // the bottom bars drop the safe-area inset
+  bool hide_composer = false;  // the composer slot shows nothing
+  bool is_group = false;
+  bool open_group_info = false;
+  bool operator==(const ChatViewProps& other) const;
+};
+
+// Two lists are equal when their messages encode to the same bytes.
+bool same_messages(const std::optional<ChatMessageList>& a, const std::optional<ChatMessageList>& b);
+
+}  // namespace tavik::chat_view

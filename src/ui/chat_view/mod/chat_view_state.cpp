@@ -1,0 +1,181 @@
+#include "src/ui/chat_view/mod/chat_view_state.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/models/white_space.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/emoji_usage.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/groups_api/group_display.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
+constexpr std::string_view kPeerDmPrefix = "app-id-dm:";
+
+std::vector<wire::ChatMessage> preloaded_or_empty(const std::optional<ChatMessageList>& preloaded) {
+  return preloaded ? preloaded->items : std::vector<wire::ChatMessage>{};
+}
+
+// The open-group mark, and the guard that clears it when this view goes,
+// unless another view has written its own group since.
+void use_open_group_mark(const std::string& group_id) {
+  const std::string group(models::trim_white_space(group_id));
+  veltra::use_effect([group] {
+    if (OPEN_CHAT_GROUP_ID.peek() != group) OPEN_CHAT_GROUP_ID.set(group);
+  });
+  veltra::use_drop([group] {
+    if (!group.empty() && OPEN_CHAT_GROUP_ID.peek() == group) OPEN_CHAT_GROUP_ID.set(std::string());
+  });
+}
+
+void use_open_time_mark(const std::string& chat_id) {
+  veltra::use_effect([chat_id] {
+    store::I64Value now;
+    now.set_value(models::now_unix_ms());
+    app_client_store::set_value(local_store::last_opened_key(chat_id), now);
+  });
+}
+
+}  // namespace
+
+std::string resolve_chat_key(std::string_view chat_id) {
+  if (chat_id.starts_with(kPeerDmPrefix)) {
+    if (auto room = api::resolve_channel_id_for_chat(chat_id)) return std::move(*room);
+  }
+  return std::string(chat_id);
+}
+
+std::vector<wire::ChatMessage> initial_message_list(std::string_view chat_id, std::string_view chat_key,
+                                                    const std::optional<ChatMessageList>& preloaded) {
+  std::vector<wire::ChatMessage> list;
+  if (chat_id == "home") {
+    list = preloaded_or_empty(preloaded);
+  } else if (chat_id == "self") {
+    if (ui_flags::SELF_NOTES_HOLD.peek()) {
+      list = preloaded_or_empty(preloaded);
+    } else if (const auto notes = chat_local::self_notes_chat_id()) {
+      list = chat_local::load_cached_chat_messages(*notes).value_or(std::vector<wire::ChatMessage>{});
+    }
+  } else if (auto cached = chat_local::load_cached_chat_messages(chat_key)) {
+    list = std::move(*cached);
+  } else {
+    list = preloaded_or_empty(preloaded);
+  }
+  sort_messages(list);
+  return list;
+}
+
+std::optional<std::uint32_t> read_last_seen_mark(std::string_view chat_key) {
+  if (chat_key == "home") return std::nullopt;
+  std::string key(chat_key);
+  if (chat_key == "self") {
+    auto notes = chat_local::self_notes_chat_id();
+    if (!notes) return std::nullopt;
+    key = std::move(*notes);
+  }
+  const auto stored = app_client_store::get_value<store::I64Value>(std::string(kLastSeenPrefix) + key);
+  if (!stored || stored->value() < 0 || stored->value() > std::numeric_limits<std::uint32_t>::max())
+    return std::nullopt;
+  return static_cast<std::uint32_t>(stored->value());
+}
+
+ChatViewState use_chat_view_state(const ChatViewProps& props) {
+  use_open_group_mark(props.group_id);
+  use_open_time_mark(props.chat_id);
+
+  const std::string group_key = props.group_id.empty() ? props.chat_id : props.group_id;
+  ChatViewState s;
+  s.menu_target = veltra::use_signal(std::int32_t{-1});
+  s.group_info_open = veltra::use_signal(props.open_group_info);
+  s.render_window = veltra::use_signal(kInitialRenderWindow);
+  const auto& display = veltra::use_hook([&] { return groups_api::lookup_group_display(group_key); });
+  s.group_name_text = veltra::use_signal([&] { return display.name; });
+  s.group_id_text = veltra::use_signal([&] { return display.id; });
+  s.group_bio_text = veltra::use_signal([&] { return display.description; });
+  s.group_name_edit = veltra::use_signal([&] { return display.name; });
+  s.group_id_edit = veltra::use_signal([&] { return display.id; });
+  s.group_bio_edit = veltra::use_signal([&] { return display.description; });
+  s.editing_field = veltra::use_signal(std::string());
+  s.group_photo = veltra::use_signal([&] {
+    const auto& photos = groups_api::GROUP_PHOTOS.peek();
+    auto it = photos.find(group_key);
+    return it == photos.end() ? std::string() : it->second;
+  });
+  s.emoji_history_empty = veltra::use_signal([] { return user_content::EMOJI_USAGE.peek().empty(); });
+  s.clock_ms = veltra::use_signal([] { return models::now_unix_ms(); });
+
+  const std::string first_key = veltra::use_hook([&] { return resolve_chat_key(props.chat_id); });
+  s.messages = veltra::use_signal([&] {
+    return ChatMessageList{initial_message_list(props.chat_id, first_key, props.preloaded_messages)};
+  });
+  s.preloaded_shared = veltra::use_signal([&] { return props.preloaded_messages; });
+  s.peer_display_name =
+      veltra::use_signal([&] { return api::dm_peer_display_name(props.chat_id, props.title); });
+  s.chat_key = veltra::use_signal([&] { return first_key; });
+  s.next_local_id = veltra::use_signal([&] {
+    std::uint32_t highest = 0;
+    for (const auto& m : s.messages.peek().items) highest = std::max(highest, m.id());
+    return highest + 1;
+  });
+  s.last_seen_message_id = veltra::use_signal([&] { return read_last_seen_mark(first_key); });
+
+  s.composer_text = veltra::use_signal(std::string());
+  s.composer_has_text = veltra::use_signal(false);
+  s.pending_gif = veltra::use_signal(std::optional<std::string>());
+  s.attach_menu_open = veltra::use_signal(false);
+  s.contact_picker_open = veltra::use_signal(false);
+  s.gif_picker_open = veltra::use_signal(false);
+  s.brainrot_popup_open = veltra::use_signal(false);
+  s.shown_brainrot_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
+  s.reply_target_id = veltra::use_signal(std::optional<std::int64_t>());
+  s.send_started_ms = veltra::use_signal(std::optional<std::int64_t>());
+  s.send_tick = veltra::use_signal(std::uint64_t{0});
+  s.pending_self_note = veltra::use_signal(false);
+  s.mention_blocked = veltra::use_signal(false);
+  s.history_cursor = veltra::use_signal(std::uint64_t{0});
+  s.loading_older = veltra::use_signal(false);
+  s.first_page_loaded = veltra::use_signal(false);
+  s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
+  s.role_picker_target = veltra::use_signal(std::optional<std::string>());
+
+  // The only state that follows the props after the first render.
+  if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))
+    s.preloaded_shared.set(props.preloaded_messages);
+  return s;
+}
+
+bool same_messages(const std::optional<ChatMessageList>& a, const std::optional<ChatMessageList>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  if (a->items.size() != b->items.size()) return false;
+  for (std::size_t i = 0; i < a->items.size(); ++i) {
+    if (a->items[i].SerializeAsString() != b->items[i].SerializeAsString()) return false;
+  }
+  return true;
+}
+
+bool ChatViewProps::operator==(const ChatViewProps& o) const {
+  return focus_message_id == o.focus_message_id && chat_id == o.chat_id && title == o.title &&
+         group_id == o.group_id && group_name == o.group_name && subtitle == o.subtitle &&
+         same_messages(preloaded_messages, o.preloaded_messages) && callbacks == o.callbacks &&
+         embedded == o.embedded && hide_composer == o.hide_composer && is_group == o.is_group &&
+         open_group_info == o.open_group_info;
+}
+
+}  // namespace tavik::chat_view

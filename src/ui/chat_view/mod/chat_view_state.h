@@ -1,0 +1,94 @@
+#pragma once
+// The chat view's state: every signal handle of one open chat in one
+// copyable bundle, so a handler or task captures one value. The handles are
+// created in one fixed order on the first render (never conditionally) and
+// keep their first values when the props change; the shell keys the view by
+// chat id, so another chat gets fresh state. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/brainrot_catalog/catalog.h"
+#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "veltra/vdom/signal.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_view {
+
+inline constexpr std::uint32_t kInitialRenderWindow = 50;
+
+struct ChatViewState {
+  // The local id of the message whose long-press menu is open; negative: none.
+  veltra::Signal<std::int32_t> menu_target;
+  veltra::Signal<bool> group_info_open;
+  // How many of the newest messages the list renders.
+  veltra::Signal<std::uint32_t> render_window;
+  // The group profile editor: the shown texts and their edited copies.
+  veltra::Signal<std::string> group_name_text;
+  veltra::Signal<std::string> group_id_text;
+  veltra::Signal<std::string> group_bio_text;
+  veltra::Signal<std::string> group_name_edit;
+  veltra::Signal<std::string> group_id_edit;
+  veltra::Signal<std::string> group_bio_edit;
+  veltra::Signal<std::string> editing_field;
+  veltra::Signal<std::string> group_photo;
+  veltra::Signal<bool> emoji_history_empty;
+  // Now, in ms; kept current while the menu is open on a recent message.
+  veltra::Signal<std::int64_t> clock_ms;
+  veltra::Signal<ChatMessageList> messages;
+  veltra::Signal<std::optional<ChatMessageList>> preloaded_shared;
+  veltra::Signal<std::string> peer_display_name;
+  // The key the chat's stores and requests use (a DM's room once known).
+  veltra::Signal<std::string> chat_key;
+  veltra::Signal<std::uint32_t> next_local_id;
+  veltra::Signal<std::optional<std::uint32_t>> last_seen_message_id;
+
+  // The composer.
+  veltra::Signal<std::string> composer_text;
+  veltra::Signal<bool> composer_has_text;
+  veltra::Signal<std::optional<std::string>> pending_gif;
+  // The pickers and popups at the bottom of the screen.
+  veltra::Signal<bool> attach_menu_open;
+  veltra::Signal<bool> contact_picker_open;
+  veltra::Signal<bool> gif_picker_open;
+  veltra::Signal<bool> brainrot_popup_open;
+  veltra::Signal<std::optional<brainrot_catalog::BrainrotCatalogEntry>> shown_brainrot_card;
+  // The send path.
+  veltra::Signal<std::optional<std::int64_t>> reply_target_id;
+  veltra::Signal<std::optional<std::int64_t>> send_started_ms;
+  veltra::Signal<std::uint64_t> send_tick;
+  veltra::Signal<bool> pending_self_note;
+  veltra::Signal<bool> mention_blocked;
+  // History paging: the older-history cursor (0: nothing older to fetch).
+  veltra::Signal<std::uint64_t> history_cursor;
+  veltra::Signal<bool> loading_older;
+  veltra::Signal<bool> first_page_loaded;
+  veltra::Signal<ChatMessageList> saved_messages;
+  // The member whose roles the role picker edits; none: the picker is shut.
+  veltra::Signal<std::optional<std::string>> role_picker_target;
+
+  bool operator==(const ChatViewState&) const = default;
+};
+
+// Creates the state in its fixed order (call at the top of the body).
+ChatViewState use_chat_view_state(const ChatViewProps& props);
+
+// The chat's key: the room of an "app-id-dm:" chat whose room is known, else
+// the chat id.
+std::string resolve_chat_key(std::string_view chat_id);
+
+// The messages the chat opens with, ordered: "home" takes its preloaded
+// list; "self" the held preloaded list, else the own notes (empty signed
+// out); any other chat its cached list under `chat_key`, else the preloaded.
+std::vector<wire::ChatMessage> initial_message_list(std::string_view chat_id, std::string_view chat_key,
+                                                    const std::optional<ChatMessageList>& preloaded);
+
+// The stored last-seen mark of the chat (read under its key, "self" as the
+// own notes chat); none for "home", when missing, negative or above 32 bits.
+std::optional<std::uint32_t> read_last_seen_mark(std::string_view chat_key);
+
+}  // namespace tavik::chat_view
