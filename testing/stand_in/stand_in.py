@@ -133,6 +133,8 @@ async def serve(args, work: Path) -> None:
     history = History(records)
     read_state = ReadState(records)
     groups = Groups(records)
+    groups.other_channel_patch = chat_api.patch_channel
+    groups.member_roles = state.member_roles
     dm_channels = DmChannels()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes)
     for account in args.seed_account or []:

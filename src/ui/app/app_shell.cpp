@@ -27,12 +27,15 @@
 #include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_list/channel_select_view/channel_select_view.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
+#include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/groups_api/group_display.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/onboarding/onboarding_screen.h"
@@ -216,6 +219,30 @@ Element chat_list_screen(const ShellHandlers& h) {
   return veltra::component(chat_list::ChatList, std::move(props));
 }
 
+// The screen of an open group, mounted anew for each group so that no
+// group's layout is kept under another.
+Element channel_select_screen(const screens::ChannelSelect& s, const ShellHandlers& h) {
+  channel_select_view::ChannelSelectViewProps props;
+  props.group_id = s.group_id;
+  props.group_name = s.second;
+  props.on_back = [h] { h.channel_select_back(kNoReturnTab); };
+  props.on_select_group = [h](std::string group_id, std::string name) {
+    h.open_group_from_chats(std::move(group_id), std::move(name));
+  };
+  props.on_select_channel = [h, group_id = s.group_id, flag = s.flag_b](std::string channel) {
+    h.open_group_channel(group_id, std::move(channel), flag);
+  };
+  props.on_header = [group_id = s.group_id, name = s.second] {
+    std::string photo;
+    const auto& photos = groups_api::GROUP_PHOTOS.peek();
+    if (auto it = photos.find(group_id); it != photos.end()) photo = it->second;
+    components::SERVER_CARD.set(components::ServerCardTarget{group_id, name, photo});
+  };
+  props.tab = HomeTab::Chats;
+  props.on_select_tab = [h](HomeTab tab) { h.select_home_tab(tab); };
+  return veltra::component(channel_select_view::ChannelSelectView, std::move(props), s.group_id);
+}
+
 // The Settings tab, with the shell's controls for it as buttons.
 Element settings_screen(std::vector<StandInAction> actions) {
   settings::SettingsScreenProps props;
@@ -290,7 +317,7 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           props.callbacks.on_back = [h, s] { h.chat_back(s); };
           return chat_screen(std::move(props));
         } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
-          return stand_in("screen-channel-select", "Channels", [h] { h.channel_select_back(kNoReturnTab); });
+          return channel_select_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
           chat_view::ChatViewProps props;
           props.chat_id = s.channel_id;

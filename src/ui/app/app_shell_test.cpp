@@ -25,6 +25,7 @@
 #include "src/ui/local_store/string_values.h"
 #include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
@@ -41,12 +42,24 @@ class AppShellTest : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override {
+    drain();
     app_switches::install_user_state_push({});
     app_client_store::testing::start_fresh_account();
   }
 
   void mount() { dom_.emplace(AppShell); }
-  void mount_at(AppScreen start) { dom_.emplace(AppShellAt, AppShellAtProps{std::move(start)}); }
+  void mount_at(AppScreen start) {
+    drain();
+    dom_.emplace(AppShellAt, AppShellAtProps{std::move(start)});
+  }
+  // A channel screen starts the member-roles reconcile, whose retries sleep on
+  // this view's virtual clock: run them out before the clock goes.
+  void drain() {
+    for (int i = 0; dom_ && i < 6; ++i) {
+      veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(10));
+      dom_->advance(10'000);
+    }
+  }
   std::string shown_screen_id() const {
     const auto* frame = &dom_->node(*dom_->find_by_id("app-frame"));
     const auto kids = element_children(*frame);

@@ -71,12 +71,24 @@ class ShellNavigation : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override {
+    drain();
     dom_.reset();
     wire::install_realtime_channel_hooks({});
     app_client_store::testing::start_fresh_account();
   }
 
-  void mount_at(AppScreen start) { dom_.emplace(AppShellAt, AppShellAtProps{std::move(start)}); }
+  void mount_at(AppScreen start) {
+    drain();
+    dom_.emplace(AppShellAt, AppShellAtProps{std::move(start)});
+  }
+  // A channel screen starts the member-roles reconcile, whose retries sleep on
+  // this view's virtual clock: run them out before the clock goes.
+  void drain() {
+    for (int i = 0; dom_ && i < 6; ++i) {
+      veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(10));
+      dom_->advance(10'000);
+    }
+  }
   std::string shown() const {
     const auto kids = element_children(dom_->node(*dom_->find_by_id("app-frame")));
     const veltra::DomNode* node = kids.at(1);
@@ -96,6 +108,12 @@ class ShellNavigation : public ::testing::Test {
     dom_->click(element_children(*element_children(*bar).at(2)).at(0)->id());
   }
   void click_back() {
+    if (shown() == "screen-channel-select") {
+      auto back = dom_->find_by_attribute("class", "rail-back");
+      ASSERT_TRUE(back);
+      dom_->click(*back);
+      return;
+    }
     // The chat view's back control has its own id; other screens keep theirs first in the top bar.
     if (auto chat_back = dom_->find_by_id("chat-back")) {
       dom_->click(*chat_back);

@@ -10,6 +10,7 @@
 
 #include "src/models/strict_json.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -74,6 +75,7 @@ void apply_server_group_list(const std::vector<GroupRecord>& groups) {
       rows_changed = true;
     }
     rows_changed |= refresh_row(*row, server);
+    if (!server.owner_account_id.empty()) group_members::record_group_owner_id(id, server.owner_account_id);
     if (!server.url_slug.empty()) {
       auto [slot, added] = slugs.try_emplace(id, server.url_slug);
       if (added || slot->second != server.url_slug) {

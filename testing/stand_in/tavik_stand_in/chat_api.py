@@ -71,7 +71,6 @@ class ChatApi:
             web.get("/v1/groups/{group}/members/{member}/roles", self.member_roles),
             web.get("/v1/brainrots/inventory", self.own_inventory),
             web.get("/v1/users/{account}/brainrots", self.user_inventory),
-            web.patch("/v1/channels/{channel}", self.patch_channel),
         ]
 
     async def account_setting(self, request):
@@ -121,6 +120,7 @@ class ChatApi:
         return self.inventory_response(request.match_info["account"])
 
     async def patch_channel(self, request):
+        # Reached through Groups, which owns the route, for channels it does not name.
         bearer_account(request)
         # Rename and move send a ChannelRecord holding only the changed field.
         change = self.records.channel_record.ChannelRecord()
@@ -136,6 +136,6 @@ class ChatApi:
             )
         if change.name:
             record.name = change.name
-        if change.display_order:
+        if change.HasField("display_order"):
             record.display_order = change.display_order
         return protobuf_response(record)

@@ -1,4 +1,5 @@
-"""A signed-in account with something to show: two groups, three direct chats
+"""A signed-in account with something to show: two groups it owns (named
+channels, the "Agreed" role), three direct chats
 with history (the newest a few minutes old, the oldest two days old), its
 /v1/me record, its peers' records and one saved message. `scripts/run`
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
@@ -22,6 +23,10 @@ GROUPS = [  # (id, name, bio, age in days)
     ("grp-garden", "Garden Club", "Seeds, soil and swaps.", 3),
     ("grp-runners", "Morning Runners", "", 1),
 ]
+CHANNELS = {  # group id -> its channel names, in display order
+    "grp-garden": ["general", "seed-swap", "random"],
+    "grp-runners": ["general", "routes"],
+}
 
 
 def snowflake(unix_ms: int, low: int = 0) -> int:
@@ -55,7 +60,19 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> d
             "searchable": False,
             "group_link_enabled": False,
             "created_at": created,
+            "tavikaccountid": account,  # the demo account owns its groups
         }
+        groups.channel_lists[group_id] = {"channels": [
+            {
+                "channel_uuid": f"{index + 1:08x}-0000-4000-8000-{sum(map(ord, group_id)):012x}",
+                "name": channel,
+                "category": "Channels",
+                "display_order": index,
+                "created_at": created,
+            }
+            for index, channel in enumerate(CHANNELS[group_id])
+        ]}
+        groups.member_roles[(group_id, account)] = ["Agreed"]
         made["groups"].append({"id": group_id, "name": name})
     groups.memberships[account] = [g[0] for g in GROUPS]
 

@@ -1,7 +1,13 @@
 """Group records (changed by PATCH), group channel lists (paged by cursor),
 group configuration (kept as the bytes last written, so fields the client
 does not know survive), group channel access (paged by cursor), saved
-messages and each account's group list. Seeded through the control API
+messages and each account's group list. Channels seeded
+as {"channels": [{channel_uuid, name, category, display_order, created_at,
+archived_at, archive_only}], "page_size"} are named, paged, and changed by
+PATCH (a present display_order of 0 told from an absent one), DELETE (an
+"archive_only" channel refuses with "channel_archive_only"), create and
+archive; GET /state/groups/{group}/channels answers them with every write;
+{"count": n} seeds made-up channels instead. Seeded through the control API
 under /state/groups/, /state/saved and /state/my-groups/{account}
 ({"groups": [group ids]}); joining by link adds the group to the
 account's list."""
@@ -31,12 +37,23 @@ class Groups:
         self.channel_access = {}
         # account id -> ids of its groups, in order
         self.memberships = {}
+        # (group id, account id) -> the member's role ids; the chat API's
+        # member-roles map (served there), shared so the demo account seeds it
+        self.member_roles = {}
+        # every channel write, in order: {"group", "method", "channel", "fields"}
+        self.channel_writes = []
+        # PATCH of a channel this list does not name (the chat API's channels)
+        self.other_channel_patch = None
 
     def routes(self) -> list:
         return [
             web.patch("/v1/groups/{group}", self.update_group),
             web.post("/v1/group-links/{code}/join", self.join_group_link),
             web.get("/v1/groups/{group}/channels", self.list_channels),
+            web.post("/v1/groups/{group}/channels", self.create_channel),
+            web.post("/v1/groups/{group}/channels/{channel}/archive", self.archive_channel),
+            web.patch("/v1/channels/{channel}", self.patch_channel),
+            web.delete("/v1/channels/{channel}", self.delete_channel),
             web.get("/v1/groups/{group}/config", self.get_config),
             web.get("/v1/groups/{group}/channel-access", self.list_channel_access),
             web.put("/v1/groups/{group}/config", self.put_config),
@@ -49,6 +66,7 @@ class Groups:
             web.put("/state/groups/{group}", self.seed_group),
             web.get("/state/groups/{group}", self.group_state),
             web.put("/state/groups/{group}/channels", self.seed_channels),
+            web.get("/state/groups/{group}/channels", self.channels_state),
             web.put("/state/groups/{group}/config", self.seed_config),
             web.put("/state/groups/{group}/channel-access", self.seed_channel_access),
             web.get("/state/groups/{group}/config", self.config_state),
@@ -112,7 +130,10 @@ class Groups:
         )
 
     async def seed_channels(self, request):
-        self.channel_lists[request.match_info["group"]] = await request.json()
+        group = request.match_info["group"]
+        self.channel_lists[group] = await request.json()
+        # A seeded list starts the group's write history over.
+        self.channel_writes = [w for w in self.channel_writes if w["group"] != group]
         return web.json_response({"ok": True})
 
     async def seed_config(self, request):
@@ -128,9 +149,102 @@ class Groups:
         self.saved = list((await request.json()).get("saved", []))
         return web.json_response({"ok": True})
 
+    def named_channels(self, group):
+        return self.channel_lists.get(group, {}).get("channels")
+
+    def find_channel(self, channel_id):
+        for group, seeded in self.channel_lists.items():
+            for channel in seeded.get("channels") or []:
+                if channel["channel_uuid"] == channel_id:
+                    return group, channel
+        return None, None
+
+    def channel_record(self, group, fields):
+        record = self.records.channel_record.ChannelRecord(
+            channel_uuid=fields["channel_uuid"], group_id=group, name=fields.get("name", ""),
+            category=fields.get("category", "Channels"), display_order=int(fields.get("display_order", 0)),
+            created_at=fields.get("created_at", ""))
+        if fields.get("archived_at"):
+            record.archived_at = fields["archived_at"]
+        return record
+
+    async def channels_state(self, request):
+        group = request.match_info["group"]
+        return web.json_response({
+            "channels": self.named_channels(group) or [],
+            "writes": [w for w in self.channel_writes if w["group"] == group],
+        })
+
+    async def patch_channel(self, request):
+        bearer_account(request)
+        group, channel = self.find_channel(request.match_info["channel"])
+        if channel is None and self.other_channel_patch is not None:
+            return await self.other_channel_patch(request)
+        if channel is None:
+            raise web.HTTPNotFound(text='{"error":"channel_not_found"}', content_type="application/json")
+        update = self.records.channel_record.ChannelRecord()
+        try:
+            update.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="body is not a channel update")
+        fields = {}
+        if update.name:
+            channel["name"] = fields["name"] = update.name
+        # A present 0 is a move to the first place; an absent field moves nothing.
+        if update.HasField("display_order"):
+            channel["display_order"] = fields["display_order"] = update.display_order
+        self.channel_writes.append({"group": group, "method": "PATCH", "channel": channel["channel_uuid"], "fields": fields})
+        return protobuf_response(self.channel_record(group, channel))
+
+    async def delete_channel(self, request):
+        bearer_account(request)
+        group, channel = self.find_channel(request.match_info["channel"])
+        if channel is None:
+            raise web.HTTPNotFound(text='{"error":"channel_not_found"}', content_type="application/json")
+        self.channel_writes.append({"group": group, "method": "DELETE", "channel": channel["channel_uuid"], "fields": {}})
+        if channel.get("archive_only"):
+            raise web.HTTPConflict(text='{"error":"channel_archive_only"}', content_type="application/json")
+        self.channel_lists[group]["channels"].remove(channel)
+        return web.json_response({"ok": True})
+
+    async def create_channel(self, request):
+        bearer_account(request)
+        group = request.match_info["group"]
+        body = self.records.channel_record.CreateChannelRequest()
+        try:
+            body.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="body is not a channel create")
+        if not body.name:
+            raise web.HTTPBadRequest(text="name is required")
+        channels = self.channel_lists.setdefault(group, {}).setdefault("channels", [])
+        channel = {
+            "channel_uuid": f"00000000-0000-4000-9000-{len(self.channel_writes) + len(channels):012x}",
+            "name": body.name,
+            "category": body.category or "Channels",
+            "display_order": len(channels),
+            "created_at": "2026-01-01T00:00:00Z",
+        }
+        channels.append(channel)
+        self.channel_writes.append({"group": group, "method": "POST", "channel": channel["channel_uuid"],
+                                    "fields": {"name": body.name, "category": channel["category"]}})
+        return protobuf_response(self.channel_record(group, channel))
+
+    async def archive_channel(self, request):
+        bearer_account(request)
+        group, channel = self.find_channel(request.match_info["channel"])
+        if channel is None:
+            raise web.HTTPNotFound(text='{"error":"channel_not_found"}', content_type="application/json")
+        channel["archived_at"] = "2026-01-01T00:00:00Z"
+        self.channel_writes.append({"group": group, "method": "ARCHIVE", "channel": channel["channel_uuid"], "fields": {}})
+        return web.json_response({"ok": True})
+
     async def list_channels(self, request):
         bearer_account(request)
         group = request.match_info["group"]
+        named = self.named_channels(group)
+        if named is not None:
+            return self.list_named_channels(request, group, named)
         seeded = self.channel_lists.get(group, {"count": 0})
         try:
             limit = int(request.query.get("limit", "100"))
@@ -143,6 +257,20 @@ class Groups:
         for index in range(offset, min(offset + size, count)):
             answer.channels.add(channel_uuid=f"{group}-ch{index}", group_id=group, name=f"channel {index}")
         if offset + size < count:
+            answer.next_cursor = f"p{offset + size}"
+        return protobuf_response(answer)
+
+    def list_named_channels(self, request, group, named):
+        try:
+            limit = int(request.query.get("limit", "100"))
+            offset = int(request.query.get("cursor", "p0")[1:])
+        except ValueError:
+            raise web.HTTPBadRequest(text="bad paging parameter")
+        size = int(self.channel_lists[group].get("page_size", limit))
+        answer = self.records.group_records.ListChannelsResponse()
+        for fields in named[offset:offset + size]:
+            answer.channels.append(self.channel_record(group, fields))
+        if offset + size < len(named):
             answer.next_cursor = f"p{offset + size}"
         return protobuf_response(answer)
 

@@ -1,11 +1,12 @@
 #include "src/ui/app/group_events/group_refreshes.h"
 
 #include "src/ui/app/group_events/group_events_log.h"
+#include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 
 namespace tavik::group_events {
 
 void refresh_member_roles(const std::string& group_id, bool force) {
-  group_events_log()->debug("member roles refresh of group {} (force {}) not built yet", group_id, force);
+  channel_service::refresh_member_roles(group_id, force);
 }
 
 void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot&) {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "veltra/vdom/global_signal.h"
@@ -41,5 +42,25 @@ inline veltra::GlobalSignal<ByKey<std::vector<std::string>>> GROUP_OWNERS{
     detail::none<std::vector<std::string>>};
 // Group id -> the group's recorded owner account id.
 inline veltra::GlobalSignal<ByKey<std::string>> GROUP_OWNER_ID{detail::none<std::string>};
+
+}  // namespace tavik::group_members
+
+namespace tavik::group_members {
+
+// Group id + "::" + account id: the key of a member's entries.
+std::string member_scope_key(std::string_view group_id, std::string_view account_id);
+
+// Replaces the member's role set, sorted and without repeats. Nothing is
+// written for an empty group or an account id that is not canonical.
+void set_member_roles_local(std::string_view group_id, std::string_view account_id,
+                            std::vector<std::string> roles);
+
+// Records the account as the group's owner; ignored for an empty group or a
+// non-canonical account id.
+void record_group_owner_id(std::string_view group_id, std::string_view account_id);
+
+// Whether the account owns the group: its recorded owner, or among the
+// group's owners.
+bool is_group_owner(std::string_view account_id, std::string_view group_id);
 
 }  // namespace tavik::group_members

@@ -10,9 +10,11 @@
 #include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/session_tasks/session_refresh.h"
+#include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/dm_channels_api/dm_channel_list.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/my_groups.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
@@ -69,6 +71,10 @@ veltra::Task<void> session_task() {
   co_await offer_own_phone_and_username();
 
   co_await groups_api::fetch_my_groups();
+  // The own roles decide which channels the chat list may show; the member
+  // roles are not kept across runs, so each group's are read once a run.
+  for (const wire::UserGroupRecord& group : groups_api::USER_GROUPS.peek())
+    channel_service::refresh_member_roles(group.id(), false);
   if (hooks().spawn_pending_group_creates) hooks().spawn_pending_group_creates();
 }
 

@@ -35,7 +35,9 @@ inline veltra::GlobalSignal<std::map<std::string, OpenFlagSources, std::less<>>>
 // Records one source's report of the group's open flag.
 void note_group_open_flag(std::string_view group_id, std::string_view source, OpenFlag flag);
 
-// The flag of the source with the newest revision; false when none reported.
+// The flag of the source with the newest revision, the group's stored
+// record (searchable, searchability revision) among them and first on a tie;
+// false when none reported.
 bool group_open_flag(std::string_view group_id);
 
 // True for an empty group id, a Welcome Lobby name and an open group; else
@@ -43,5 +45,24 @@ bool group_open_flag(std::string_view group_id);
 // channel has no access entry, its entry lets all view, or the member holds
 // one of its viewing roles. `channel` is the channel's id or name.
 bool can_view_channel(std::string_view group_id, std::string_view channel);
+
+// 8-4-4-4-12 hexadecimal digits with hyphens.
+bool is_uuid_form(std::string_view text);
+
+// A channel of a group resolved from its name or id.
+struct ChannelRef {
+  std::string channel_id;  // lower-cased; empty when unknown
+  std::string channel_name;
+  std::string category;
+  bool known = false;  // the group's cached records hold it
+  bool locked = false;
+  bool archived = false;
+  bool operator==(const ChannelRef&) const = default;
+};
+
+// The cached record matched by id, else by name (trimmed, ASCII case
+// ignored, with a non-blank id); otherwise a reference in UUID form as the
+// id, or any other reference as the name. Empty for an empty reference.
+ChannelRef channel_access_for(std::string_view group_id, std::string_view reference);
 
 }  // namespace tavik::postability

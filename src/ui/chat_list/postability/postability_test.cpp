@@ -6,7 +6,9 @@
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/group_members/group_members.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_access.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
 
 namespace tavik::postability {
@@ -61,6 +63,57 @@ TEST_F(Postability, AnOpenGroupShowsEveryChannelByItsNewestSource) {
   EXPECT_TRUE(can_view_channel("g1", "c-mods"));
   note_group_open_flag("g1", "config", {.revision = 4, .open = false});
   EXPECT_FALSE(group_open_flag("g1"));
+}
+
+TEST_F(Postability, TheOwnRolesAreWrittenSortedOnceAndOnlyForAnAccountKey) {
+  group_members::set_member_roles_local("g1", "tavikaccountid1", {"Mod", "Agreed", "Mod"});
+  EXPECT_EQ(group_members::MEMBER_ROLES.peek().at("g1::tavikaccountid1"),
+            (std::vector<std::string>{"Agreed", "Mod"}));
+  EXPECT_TRUE(can_view_channel("g1", "general"));
+  group_members::set_member_roles_local("g1", "avery", {"Agreed"});
+  group_members::set_member_roles_local("", "tavikaccountid1", {"Agreed"});
+  EXPECT_EQ(group_members::MEMBER_ROLES.peek().size(), 1u) << "no orphan key";
+}
+
+TEST_F(Postability, TheStoredGroupRecordReportsTheOpenFlagAndANewerSourceWins) {
+  EXPECT_FALSE(group_open_flag("g1"));
+  wire::UserGroupRecord row;
+  row.set_id("g1");
+  row.set_searchable(true);
+  row.set_searchability_revision(4);
+  groups_api::USER_GROUPS.set({row});
+  EXPECT_TRUE(group_open_flag("g1"));
+  EXPECT_TRUE(can_view_channel("g1", "general")) << "an open group needs no role";
+  note_group_open_flag("g1", "config", {4, false});
+  EXPECT_TRUE(group_open_flag("g1")) << "the stored record wins a tie";
+  note_group_open_flag("g1", "config", {5, false});
+  EXPECT_FALSE(group_open_flag("g1"));
+}
+
+TEST_F(Postability, AChannelResolvesByIdThenByNameThenByItsForm) {
+  chat_list::ChannelRecordsList list;
+  wire::ChannelRecord* general = list.add_entries();
+  general->set_channel_uuid("AAAAAAAA-0000-4000-8000-000000000001");
+  general->set_name("general");
+  general->set_archived_at("2026-01-01T00:00:00Z");
+  wire::ChannelRecord* blank = list.add_entries();
+  blank->set_channel_uuid("  ");
+  blank->set_name("blank");
+  chat_list::GROUP_CHANNELS_CACHE.with_mut(
+      [&](chat_list::GroupChannelsCacheMap& cache) { (*cache.mutable_entries())["g1"] = list; });
+  const struct {
+    const char* reference;
+    ChannelRef expected;
+  } cases[] = {
+      {"aaaaaaaa-0000-4000-8000-000000000001",
+       {"aaaaaaaa-0000-4000-8000-000000000001", "general", "", true, false, true}},
+      {" GENERAL ", {"aaaaaaaa-0000-4000-8000-000000000001", "general", "", true, false, true}},
+      {"blank", {"", "blank", "", false, false, false}},  // a blank id never matches by name
+      {"BBBBBBBB-0000-4000-8000-000000000002",
+       {"bbbbbbbb-0000-4000-8000-000000000002", "", "", false, false, false}},
+      {"   ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(channel_access_for("g1", c.reference), c.expected) << c.reference;
 }
 
 }  // namespace
