@@ -71,6 +71,13 @@ TEST_F(ChatLocalRecords, LastDeliveredFollowsWhatOthersDidToTheStore) {
   EXPECT_EQ(stored(), 20);
   EXPECT_FALSE(app_client_store::pending_writes().contains(key));
 
+  store::I64Value lower;
+  lower.set_value(10);
+  app_client_store::set_value(key, lower);
+  app_client_store::set_value(local_store::last_delivered_key("e"), higher);  // another key moves on
+  bump_last_delivered("c", 11);
+  EXPECT_EQ(stored(), 11) << "a mark lowered by another writer is read again";
+
   app_client_store::testing::reset_store();  // the store alone starts over
   bump_last_delivered("c", 3);
   EXPECT_EQ(stored(), 3);
