@@ -6,6 +6,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/chat_list/channel_access_editor/channel_access_editor.h"
 #include "src/ui/chat_list/channel_select_view/channel_actions.h"
 #include "src/ui/chat_list/channel_select_view/channel_section.h"
 #include "src/ui/chat_list/channel_select_view/group_rail.h"
@@ -134,16 +135,6 @@ Element delete_dialog(const char* dialog_id, const std::string& title, const std
                      "Delete"))));
 }
 
-Element access_editor(const ViewState& state, const AccessTarget& target) {
-  using namespace veltra::html;
-  auto close = [state] { state.access.set(std::nullopt); };
-  return div({id("channel-access-editor"), style(kBackdrop), on_click(close)},
-             div({style(kCard), on_click([] {}, veltra::html::Propagation::Stop)},
-                 div({style(kDialogTitle)}, "# " + target.channel_name),
-                 div({style(kDialogButtons)},
-                     button({class_("channel-access-close"), style(kCancel), on_click(close)}, "Close"))));
-}
-
 }  // namespace
 
 Element ChannelSelectView(const ChannelSelectViewProps& props) {
@@ -263,7 +254,13 @@ Element ChannelSelectView(const ChannelSelectViewProps& props) {
                                     [state, group_id] { delete_category_confirmed(state, group_id); });
   }
   Element editor = veltra::empty();
-  if (auto target = state.access.read()) editor = access_editor(state, *target);
+  if (auto target = state.access.read()) {
+    editor = veltra::component(chat_list::ChannelAccessEditor,
+                               {.group_id = group_id,
+                                .channel_id = target->channel_id,
+                                .channel_name = target->channel_name,
+                                .on_close = [state] { state.access.set(std::nullopt); }});
+  }
 
   return div({id("screen-channel-select"), class_("channel-select-view"), style(kScreen)},
              group_rail({.current_group = group_id,

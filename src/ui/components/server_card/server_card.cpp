@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
+#include "src/ui/app/group_config_sync/group_rename.h"
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/server_card/server_card_signal.h"
@@ -88,13 +89,15 @@ veltra::Element ServerCard(const ServerCardProps& p) {
 
   const std::string group_id = p.group_id;
   const std::string opened_name = p.name;
-  // Nothing waits on a commit; one that was not applied shows the stored text
-  // again, so the card never shows an edit the group does not have.
-  auto commit_name = [group_id, opened_name, name_edit] {
-    if (groups_api::update_channel_profile(group_id, name_edit.peek(), std::nullopt)) return;
+  // Nothing waits on a commit. The field then shows the stored name, so a
+  // refused, blank or trimmed name never looks saved as typed.
+  auto commit_name = [group_id, opened_name, name_edit, editing] {
+    group_config_sync::rename_group_if_permitted(group_id, name_edit.peek(), std::nullopt);
     auto row = stored_row(group_id);
     name_edit.set(row ? row->name() : opened_name);
+    editing.set(false);
   };
+  // One that was not applied shows the stored text again.
   auto commit_bio = [group_id, description_edit] {
     if (groups_api::update_channel_profile(group_id, std::nullopt, description_edit.peek())) return;
     auto row = stored_row(group_id);

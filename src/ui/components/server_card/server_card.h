@@ -1,11 +1,12 @@
 #pragma once
 // ServerCard: one group at a glance in a bottom sheet above a transparent
 // backdrop. A click on the backdrop calls on_close; a click inside the sheet
-// never reaches it. The name and description can be edited in place; every
-// commit (Enter in the name, and every blur) hands the one edited text to
-// update_channel_profile without waiting. A commit that was not applied (the
-// user lacks "Manage channels") puts the stored text back, so an unsaved
-// edit never looks saved.
+// never reaches it. The name and description can be edited in place. A name
+// commit (Enter or blur) renames the group through rename_group_if_permitted,
+// shows the stored name again and switches edit mode off; a description
+// commit (blur) hands the text to update_channel_profile. Nothing waits; a
+// commit that was not applied (the user lacks "Manage channels") leaves the
+// stored text showing, so an unsaved edit never looks saved.
 //
 // The edited texts are local to the mounted card: mount one card per group
 // (ServerCardOverlay keys it by group id), so another group's card never

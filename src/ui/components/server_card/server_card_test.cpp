@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,9 +11,12 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::components {
@@ -29,6 +34,18 @@ wire::UserGroupRecord group_row(std::string id, std::string name, std::string bi
   return row;
 }
 
+ElementId toggle(const TestDom& dom) {
+  auto edit = dom.find_by_text("Edit");
+  return edit ? *edit : *dom.find_by_text("Editing");
+}
+// The 22 px edit button beside a shown text.
+std::optional<ElementId> pencil_beside(const TestDom& dom, std::string_view text) {
+  const veltra::DomNode& row = *dom.node(*dom.find_by_text(text)).parent();
+  auto cells = element_children(row);
+  if (cells.size() < 2) return std::nullopt;
+  return cells[1]->id();
+}
+
 class ServerCardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,17 +59,6 @@ class ServerCardTest : public ::testing::Test {
     SERVER_CARD.set(ServerCardTarget{std::move(group_id), std::move(name), std::move(photo)});
   }
   static bool shows_nothing(const TestDom& dom) { return element_children(dom.tree().root()).empty(); }
-  static ElementId toggle(const TestDom& dom) {
-    auto edit = dom.find_by_text("Edit");
-    return edit ? *edit : *dom.find_by_text("Editing");
-  }
-  // The 22 px edit button beside a shown text.
-  static std::optional<ElementId> pencil_beside(const TestDom& dom, std::string_view text) {
-    const veltra::DomNode& row = *dom.node(*dom.find_by_text(text)).parent();
-    auto cells = element_children(row);
-    if (cells.size() < 2) return std::nullopt;
-    return cells[1]->id();
-  }
   static std::optional<ElementId> name_input(const TestDom& dom) {
     return dom.find_by_attribute("placeholder", "Channel name");
   }
@@ -155,7 +161,9 @@ TEST_F(ServerCardTest, ARefusedCommitPutsTheStoredTextBack) {
   press(dom, *name_input(dom), "Enter");
   EXPECT_TRUE(dom.find_by_text("Cats"));
   EXPECT_FALSE(dom.find_by_text("Tigers"));
+  EXPECT_EQ(dom.text(toggle(dom)), "EditMOD") << "a name commit ends editing, saved or not";
 
+  dom.click(toggle(dom));
   dom.click(*pencil_beside(dom, "Cat people"));
   dom.input(*description_box(dom), "Only lions");
   blur(dom, *description_box(dom));
@@ -163,6 +171,57 @@ TEST_F(ServerCardTest, ARefusedCommitPutsTheStoredTextBack) {
 
   EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), "Cats");
   EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).bio(), "Cat people");
+}
+
+// The signed-in account owns g1 here, so a name commit renames the group.
+class ServerCardRename : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    groups_api::save_user_groups({group_row("g1", "Cats", "Cat people")});
+    groups_api::USER_GROUPS.set({group_row("g1", "Cats", "Cat people")});
+    group_members::record_group_owner_id("g1", "tavikaccountid7");
+    stand_in().put_state(
+        "groups/g1",
+        {{"group_id", "g1"}, {"name", "Cats"}, {"searchable", false}, {"group_link_enabled", false}});
+  }
+  std::vector<std::string> sent_names() const {
+    EXPECT_TRUE(veltra::testing::run_until([] { return veltra::testing::live_task_count() == 0; },
+                                           std::chrono::seconds(20)));
+    std::vector<std::string> names;
+    for (const auto& r : stand_in().requests("chat_api", "/v1/groups/g1")) {
+      names.push_back(nlohmann::json::parse(r.at("body_text").get<std::string>()).at("name"));
+    }
+    return names;
+  }
+};
+
+TEST_F(ServerCardRename, ANameCommitRenamesTheGroupAndLeavesEditMode) {
+  SERVER_CARD.set(ServerCardTarget{"g1", "Cats", ""});
+  TestDom dom(ServerCardOverlay);
+  dom.click(toggle(dom));
+  dom.click(*pencil_beside(dom, "Cats"));
+  auto input = [&dom] { return *dom.find_by_attribute("placeholder", "Channel name"); };
+  dom.input(input(), "  Lions ");
+  veltra::KeyboardData enter;
+  enter.key = "Enter";
+  dom.fire(input(), "keydown", enter);
+
+  EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), "Lions");
+  EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).bio(), "Cat people") << "no bio is sent";
+  EXPECT_TRUE(dom.find_by_text("Lions")) << "the stored, trimmed name";
+  EXPECT_EQ(dom.text(toggle(dom)), "EditMOD");
+  EXPECT_EQ(sent_names(), std::vector<std::string>{"Lions"});
+
+  // A blur commits too; a blank name changes nothing but still ends editing.
+  dom.click(toggle(dom));
+  dom.click(*pencil_beside(dom, "Lions"));
+  dom.input(input(), "   ");
+  dom.fire(input(), "blur", veltra::FocusData{}, false);
+  EXPECT_EQ(dom.property(input(), "value"), std::optional<std::string>("Lions"));
+  EXPECT_EQ(dom.text(toggle(dom)), "EditMOD");
+  EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), "Lions");
+  EXPECT_EQ(sent_names(), std::vector<std::string>{"Lions"});
 }
 
 TEST_F(ServerCardTest, AnotherGroupsCardStartsFromItsOwnTexts) {

@@ -1,0 +1,23 @@
+#pragma once
+// Renaming a group or changing its description from this device: the user's
+// stored group row changes, the user-state push carries it to the user's
+// other sessions, the group's configuration is published again, and a new
+// name goes to the service. Main thread only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavik::group_config_sync {
+
+// Nothing unless the signed-in account holds "Manage channels" in the group
+// and has a stored row for it. A given name, trimmed, replaces the stored one
+// when it is not empty and differs; a given bio replaces the stored one when
+// it differs. When something changed: the rows are saved, the user-state push
+// scheduled and the configuration pushed; a changed name is also sent with
+// PATCH /v1/groups/{group} in a background task (its failure leaves the
+// local name).
+void rename_group_if_permitted(std::string_view group_id, std::optional<std::string> name,
+                               std::optional<std::string> bio);
+
+}  // namespace tavik::group_config_sync
