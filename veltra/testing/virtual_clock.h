@@ -24,6 +24,8 @@ class VirtualClock final : public TimerDriver {
   // Moves the wall clock alone (a changed system clock).
   void set_wall_clock(std::int64_t unix_ms) { wall_offset_ = unix_ms - now_; }
   std::size_t pending_timers() const { return timers_.size(); }
+  // How long until the earliest timer is due; -1 when none is pending.
+  std::int64_t next_timer_in() const { return timers_.empty() ? -1 : timers_.begin()->first.first - now_; }
   // Whether a timer is due exactly `ms` from now (a task that began a sleep
   // of `ms` at this instant has one).
   bool has_timer_due_in(std::int64_t ms) const {

@@ -103,6 +103,15 @@ class WiredAppTest : public api::StandInTest {
       veltra::testing::run_until([] { return !user_state_sync::testing::user_state_push_pending(); },
                                  std::chrono::seconds(10));
     }
+    // Detached retries (a group's roles, a failed pull, the tick's deferred
+    // bump) sleep on this App's clock: run out those due soon, letting their
+    // requests answer in between, so none waits on a clock that goes.
+    for (int round = 0; round < 20; ++round) {
+      const std::int64_t next = dom_->clock().next_timer_in();
+      if (next < 0 || next > 10'000) break;
+      dom_->advance(next);
+      veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+    }
     dom_.reset();
     (void)wire::take_outbound_frames();
   }
