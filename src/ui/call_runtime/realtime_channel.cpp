@@ -33,6 +33,10 @@ struct ChannelState {
   bool open = false;        // WT_OPEN
   bool connecting = false;  // WT_CONNECTING
   std::uint32_t reconnect_delay_ms = kFirstReconnectDelayMs;
+  // A reconnect waits out its back-off; senders asking meanwhile wait for it,
+  // so a refusing service is not asked again at every frame, and closes never
+  // stack up parallel reconnects.
+  bool reconnect_pending = false;
   // From schedule_wire_flush until that flush has finished writing: one flush
   // at a time, so frames reach the page in queue order.
   bool flush_pending = false;
@@ -56,13 +60,18 @@ double draw_random() {
   return s.draw ? s.draw() : models::random_unit();
 }
 
+void connect_now();
+
 void schedule_realtime_reconnect() {
   ChannelState& s = state();
+  if (s.reconnect_pending) return;
   const ReconnectDelay delay = next_reconnect_delay(s.reconnect_delay_ms, draw_random());
   s.reconnect_delay_ms = delay.next_base_ms;
+  s.reconnect_pending = true;
   veltra::spawn_detached([sleep_ms = delay.sleep_ms]() -> veltra::Task<void> {
     co_await veltra::sleep(static_cast<std::int64_t>(sleep_ms));
-    open_realtime_channel();
+    state().reconnect_pending = false;
+    connect_now();
   });
 }
 
@@ -155,7 +164,9 @@ veltra::Task<void> flush_wire_queue() {
 
 }  // namespace
 
-void open_realtime_channel() {
+namespace {
+
+void connect_now() {
   ChannelState& s = state();
   if (s.open || s.connecting || s.unsupported) return;
   s.connecting = true;
@@ -172,6 +183,13 @@ void open_realtime_channel() {
       .generation = generation,
   }));
   veltra::spawn_detached(handle_wt_event(std::move(script), generation));
+}
+
+}  // namespace
+
+void open_realtime_channel() {
+  if (state().reconnect_pending) return;
+  connect_now();
 }
 
 void close_realtime_channel() {

@@ -17,9 +17,10 @@
 
 namespace tavik::call_runtime {
 
-// Starts a connect unless the channel is open or opening, the page has no
-// WebSocket (known from an earlier connect, for the rest of the run), or no
-// stored session with an access token exists. Returns at once.
+// Starts a connect unless the channel is open or opening, a reconnect is
+// waiting out its back-off (it connects when due), the page has no WebSocket
+// (known from an earlier connect, for the rest of the run), or no stored
+// session with an access token exists. Returns at once.
 void open_realtime_channel();
 
 // Marks the channel closed and closes the page's session; the page then

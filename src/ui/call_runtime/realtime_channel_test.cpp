@@ -220,6 +220,28 @@ TEST_F(RealtimeChannel, ClosesBackOffOnTheClockAndAnOpenStartsAgain) {
   EXPECT_EQ(connects().size(), before + 1) << "an open resets the back-off";
 }
 
+TEST_F(RealtimeChannel, ASenderDuringTheBackOffWaitsForTheReconnect) {
+  open_realtime_channel();
+  draw = 0.0;
+  page_says("closed");
+  const std::size_t before = connects().size();
+  open_realtime_channel();  // a frame to send
+  wire::send_typing_frame("c1", true);
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(connects().size(), before) << "the back-off holds";
+  clock.advance(500);
+  EXPECT_EQ(connects().size(), before + 1);
+  // Refused again: one reconnect is scheduled, not one per close seen.
+  page_says("closed");
+  open_realtime_channel();
+  clock.advance(999);
+  EXPECT_EQ(connects().size(), before + 1);
+  clock.advance(1);
+  EXPECT_EQ(connects().size(), before + 2);
+  clock.advance(60000);
+  EXPECT_EQ(connects().size(), before + 2) << "no second reconnect was left waiting";
+}
+
 TEST_F(RealtimeChannel, UnsupportedEndsTheTaskWithoutReconnectForTheRestOfTheRun) {
   veltra::testing::LogCapture log(realtime_log());
   open_realtime_channel();
