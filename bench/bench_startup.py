@@ -48,8 +48,11 @@ BARE_SELECTOR = "#first-screen"
 
 SIGNED_IN_ACCOUNT = "tavikaccountid7"
 
-# The probe's marks, in the order they come.
+# The probe's marks, in the order they come; the first two of OPTIONAL_MARKS
+# come from both sides, the batches and their acknowledgements only from the
+# program.
 MARKS = ("gtk", "view", "shown", "element", "painted")
+OPTIONAL_MARKS = ("committed", "initialize", "batch1", "applied1", "batch2", "applied2")
 
 
 def folders(home: Path) -> dict:
@@ -117,6 +120,12 @@ class Started:
                 self.marks.setdefault(what, int(ns))
         return (self.marks[mark] - self.start_ns) / 1e6
 
+    def mark_if_any(self, mark: str):
+        """Milliseconds from the spawn to `mark`, if the probe sent it by now."""
+        self.wait_for("painted")
+        ns = self.marks.get(mark)
+        return None if ns is None else (ns - self.start_ns) / 1e6
+
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
@@ -162,13 +171,13 @@ def median(values):
 # --- start-up -------------------------------------------------------------
 
 
-def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Path):
-    samples = {(side.name, mode): [] for side in (program, bare) for mode in ("cold", "warm")}
+def measure_startup(sides: list, probe: Path, runs: int, work: Path):
+    samples = {(side.name, mode): [] for side in sides for mode in ("cold", "warm")}
     # Where the time went: each of the probe's marks.
-    marks = {key: {mark: [] for mark in MARKS} for key in samples}
-    warm_homes = {side.name: work / f"warm-{side.name}" for side in (program, bare)}
+    marks = {key: {mark: [] for mark in MARKS + OPTIONAL_MARKS} for key in samples}
+    warm_homes = {side.name: work / f"warm-{side.name}" for side in sides}
     # One start each fills the warm folders (and the system's file cache).
-    for side in (program, bare):
+    for side in sides:
         s = Started(side, warm_homes[side.name], probe)
         try:
             s.wait_for("painted")
@@ -176,8 +185,10 @@ def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Pat
         finally:
             s.stop()
     for i in range(runs):
-        # ABBA: each side goes first in half the rounds.
-        order = (program, bare) if i % 2 == 0 else (bare, program)
+        # Each side goes first as often as the others: the order turns and,
+        # every other turn, runs backwards.
+        turned = sides[i % len(sides):] + sides[: i % len(sides)]
+        order = turned if (i // len(sides)) % 2 == 0 else turned[::-1]
         for mode in ("cold", "warm"):
             for side in order:
                 home = work / f"cold-{side.name}-{i}" if mode == "cold" else warm_homes[side.name]
@@ -186,6 +197,9 @@ def measure_startup(program: Side, bare: Side, probe: Path, runs: int, work: Pat
                     samples[(side.name, mode)].append(s.wait_for("painted"))
                     for mark in MARKS:
                         marks[(side.name, mode)][mark].append(s.wait_for(mark))
+                    for mark in OPTIONAL_MARKS:
+                        if (at := s.mark_if_any(mark)) is not None:
+                            marks[(side.name, mode)][mark].append(at)
                     time.sleep(0.5)
                 finally:
                     s.stop()
@@ -278,13 +292,21 @@ def main():
     parser.add_argument("--settle-seconds", type=float, default=5.0, help="after the first paint, before counting")
     parser.add_argument("--skip-startup", action="store_true")
     parser.add_argument("--skip-idle", action="store_true")
+    parser.add_argument(
+        "--compare", type=Path, metavar="BUILD",
+        help="another build folder whose program alternates with this one's (start-up only)",
+    )
     args = parser.parse_args()
 
     build = args.build.resolve()
     probe = build / "bench" / "libstartup_probe.so"
     program = Side("program", [str(build / "desktop_host" / "tavik-chat")], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT)
     bare = Side("bare", [str(build / "bench" / "startup_bare_window")], BARE_SELECTOR)
-    for path in (probe, Path(program.argv[0]), Path(bare.argv[0])):
+    sides = [program, bare]
+    if args.compare:
+        other = args.compare.resolve() / "desktop_host" / "tavik-chat"
+        sides.insert(1, Side("compared", [str(other)], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT))
+    for path in [probe] + [Path(side.argv[0]) for side in sides]:
         if not path.exists():
             sys.exit(f"bench_startup: {path} is missing; build first")
 
@@ -292,17 +314,22 @@ def main():
     try:
         if not args.skip_startup:
             print(f"start-up, {args.runs} rounds (process start -> first paint of the first screen):", flush=True)
-            samples, marks = measure_startup(program, bare, probe, args.runs, work)
+            samples, marks = measure_startup(sides, probe, args.runs, work)
             print()
-            print(f"{'':6} {'program':>10} {'bare':>10} {'ratio':>7}   (medians of {args.runs})")
-            for mode in ("cold", "warm"):
-                p, b = median(samples[("program", mode)]), median(samples[("bare", mode)])
-                print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f}")
-            print()
+            for side in sides[:-1]:
+                print(f"{'':6} {side.name:>10} {'bare':>10} {'ratio':>7}   (medians of {args.runs})")
+                for mode in ("cold", "warm"):
+                    p, b = median(samples[(side.name, mode)]), median(samples[("bare", mode)])
+                    print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f}")
+                print()
             print("where the time went (medians, ms from the spawn):")
-            print(f"{'':14} " + " ".join(f"{mark:>8}" for mark in MARKS))
+            shown = MARKS[:2] + OPTIONAL_MARKS[:2] + MARKS[2:3] + OPTIONAL_MARKS[2:] + MARKS[3:]
+            print(f"{'':15} " + " ".join(f"{mark:>10}" for mark in shown))
             for (name, mode), by_mark in marks.items():
-                print(f"{name + ' ' + mode:14} " + " ".join(f"{median(by_mark[m]):8.0f}" for m in MARKS))
+                print(
+                    f"{name + ' ' + mode:15} "
+                    + " ".join(f"{median(by_mark[m]):10.0f}" if by_mark[m] else f"{'-':>10}" for m in shown)
+                )
             print()
 
         if not args.skip_idle:

@@ -8,8 +8,12 @@
 //
 //   TAVIK_STARTUP_PROBE_FD        where the lines go, "<mark> <CLOCK_MONOTONIC ns>": "gtk"
 //                                 (GTK initialises), "view" (the web view is put in its
-//                                 window), "shown" (the window is mapped), "element",
-//                                 "painted"
+//                                 window), "committed" (the page's load committed),
+//                                 "initialize" (the page says it is ready: the program's
+//                                 "initialize" message, the bare window's message),
+//                                 "shown" (the window is mapped), "batch<n>" (the page got
+//                                 batch n, 1 to 3, of the program), "applied<n>" (the host
+//                                 got its acknowledgement), "element", "painted"
 //   TAVIK_STARTUP_PROBE_SELECTOR  a CSS selector list
 //   TAVIK_STARTUP_PROBE_TEXT      optional: the text of a leaf element that also counts
 //
@@ -23,6 +27,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -59,6 +64,13 @@ std::string probe_script(const std::string& selector, const std::string& text) {
          "      if (e.childElementCount === 0 && e.textContent === text) return e;\n"
          "    return null;\n"
          "  };\n"
+         "  // The program's batches, as the page gets them.\n"
+         "  let apply;\n"
+         "  Object.defineProperty(window, 'applyNativeEdits', {\n"
+         "    configurable: true,\n"
+         "    get: () => apply,\n"
+         "    set: (f) => { apply = (edits, id) => { if (id <= 3) post('batch' + id); return f(edits, id); }; },\n"
+         "  });\n"
          "  const found = () => document.querySelector(selector) || byText();\n"
          "  const seen = () => {\n"
          "    observer.disconnect();\n"
@@ -69,6 +81,23 @@ std::string probe_script(const std::string& selector, const std::string& text) {
          "  observer.observe(document, {childList: true, subtree: true, characterData: true});\n"
          "  if (found()) seen();\n"
          "})();\n";
+}
+
+// "<token>:{"method": ..., "params": ...}": the page's "initialize" and the
+// acknowledgements of its first batches.
+void report_page_message(const char* text) {
+  const char* json = std::strchr(text, ':');
+  if (json == nullptr) return;
+  auto message = nlohmann::json::parse(json + 1, nullptr, false);
+  if (!message.is_object() || !message["method"].is_string()) return;
+  const std::string method = message["method"];
+  if (method == "initialize") {
+    report("initialize");
+  } else if (method == "edits_applied" && message["params"].is_object() &&
+             message["params"]["batch_id"].is_number_unsigned()) {
+    const auto id = message["params"]["batch_id"].get<std::uint64_t>();
+    if (id >= 1 && id <= 3) report("applied" + std::to_string(id));
+  }
 }
 
 gboolean on_map(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
@@ -95,6 +124,26 @@ gboolean on_parent_set(GSignalInvocationHint*, guint, const GValue* values, gpoi
                    }),
                    nullptr);
   webkit_user_content_manager_register_script_message_handler(content, kHandler);
+  // The program's page messages (its own handler is registered already).
+  g_signal_connect(content, "script-message-received::ipc",
+                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+                     JSCValue* value = webkit_javascript_result_get_js_value(result);
+                     if (g_fd < 0 || !jsc_value_is_string(value)) return;
+                     char* text = jsc_value_to_string(value);
+                     report_page_message(text);
+                     g_free(text);
+                   }),
+                   nullptr);
+  // The bare window's one message.
+  g_signal_connect(content, "script-message-received::ready",
+                   G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
+                     if (g_fd >= 0) report("initialize");
+                   }),
+                   nullptr);
+  g_signal_connect(widget, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                     if (g_fd >= 0 && event == WEBKIT_LOAD_COMMITTED) report("committed");
+                   }),
+                   nullptr);
   WebKitUserScript* script =
       webkit_user_script_new(g_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

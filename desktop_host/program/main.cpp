@@ -8,6 +8,7 @@
 #include "desktop_host/appmedia_scheme.h"
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
+#include "desktop_host/paint_mode.h"
 #include "desktop_host/single_instance.h"
 #include "desktop_host/test_certificate.h"
 #include "desktop_host/vdom_root.h"
@@ -30,6 +31,8 @@ bool has_flag(int argc, char** argv, std::string_view flag) {
 int main(int argc, char** argv) {
   using namespace tavik::desktop_host;
   veltra::init_main_thread();
+  // Changes the environment, so before anything starts a thread.
+  choose_paint_mode();
   // A second start hands its URLs to the running program and ends.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
   veltra::log::install_logging();
