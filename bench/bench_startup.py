@@ -67,11 +67,12 @@ def folders(home: Path) -> dict:
 
 
 class Side:
-    def __init__(self, name, argv, selector, text=""):
+    def __init__(self, name, argv, selector, text="", env=None):
         self.name = name
         self.argv = argv
         self.selector = selector
         self.text = text
+        self.env = env or {}
 
 
 class Started:
@@ -89,6 +90,7 @@ class Started:
             TAVIK_STARTUP_PROBE_SELECTOR=side.selector,
             TAVIK_STARTUP_PROBE_TEXT=side.text,
         )
+        env.update(side.env)
         env.update(extra_env or {})
         self.log = open(home / f"{side.name}.log", "ab")
         self.start_ns = time.monotonic_ns()
@@ -293,6 +295,10 @@ def main():
     parser.add_argument("--skip-startup", action="store_true")
     parser.add_argument("--skip-idle", action="store_true")
     parser.add_argument(
+        "--bare-env", action="append", default=[], metavar="NAME=VALUE",
+        help="an environment variable for the bare window only (such as the engine's paint mode)",
+    )
+    parser.add_argument(
         "--compare", type=Path, metavar="BUILD",
         help="another build folder whose program alternates with this one's (start-up only)",
     )
@@ -301,7 +307,8 @@ def main():
     build = args.build.resolve()
     probe = build / "bench" / "libstartup_probe.so"
     program = Side("program", [str(build / "desktop_host" / "tavik-chat")], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT)
-    bare = Side("bare", [str(build / "bench" / "startup_bare_window")], BARE_SELECTOR)
+    bare_env = dict(item.split("=", 1) for item in args.bare_env)
+    bare = Side("bare", [str(build / "bench" / "startup_bare_window")], BARE_SELECTOR, env=bare_env)
     sides = [program, bare]
     if args.compare:
         other = args.compare.resolve() / "desktop_host" / "tavik-chat"
