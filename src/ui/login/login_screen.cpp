@@ -115,18 +115,25 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
   ui_flags::FULL_SCREEN_PAGE_ACTIVE.set(true);
   veltra::use_drop([] { ui_flags::FULL_SCREEN_PAGE_ACTIVE.set(false); });
 
-  // Mount: the landing in the page's address, and the countdown's clock.
-  veltra::use_hook([landing, on_signed_in, sent_at_ms, clock_ms] {
+  // Mount: the landing in the page's address.
+  veltra::use_hook([landing, on_signed_in] {
     veltra::spawn([landing, on_signed_in]() -> veltra::Task<void> {
       co_await read_sign_in_landing(landing, [on_signed_in] { on_signed_in(); });
     });
+    return true;
+  });
+  // The countdown's clock ticks once a second from the first link request on:
+  // before it there is nothing to count, and an idle window stays asleep.
+  auto ticking = veltra::use_signal(false);
+  veltra::use_effect([sent_at_ms, clock_ms, ticking] {
+    if (sent_at_ms.read() <= 0 || ticking.peek()) return;
+    ticking.set(true);
     veltra::spawn([sent_at_ms, clock_ms]() -> veltra::Task<void> {
       while (true) {
         if (sent_at_ms.peek() > 0) clock_ms.set(veltra::wall_clock_unix_ms());
         co_await veltra::sleep(1000);
       }
     });
-    return true;
   });
 
   // A flow started here landed: hand over again, with the same guards.

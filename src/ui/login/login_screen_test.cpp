@@ -154,6 +154,8 @@ TEST_F(LoginScreenTest, AnAddressWithoutAnAtSignIsRefused) {
 TEST_F(LoginScreenTest, APaddedAddressIsSentTrimmedAndTheCountdownRuns) {
   mount();
   tick();
+  // Until a link is requested the countdown's clock sets no timer.
+  EXPECT_EQ(dom_->clock().next_timer_in(), -1);
   type_email("  a@b.test ");
   click("login-send");
   EXPECT_EQ(dom_->property(el("login-email"), "value"), "a@b.test");
