@@ -68,7 +68,8 @@ constexpr std::array kMissing{
     MissingProvider{"OutboxMediaBackend::upload",
                     "the media upload is not built; pending media entries wait in the outbox", "s8"},
     MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
-                    "the groups side's channel ids are not built; a report without a group asks with none",
+                    "a channel's chat id is the server's channel UUID, which names no group; a report "
+                    "without a group asks with none",
                     "s9"},
 
     MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
