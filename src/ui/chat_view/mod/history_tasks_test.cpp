@@ -15,6 +15,7 @@
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/seen_map.h"
+#include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
@@ -142,6 +143,40 @@ TEST_F(HistoryTasks, AMessageSentWhileThePageWasOnItsWayStays) {
   s.next_local_id.set(2);
   run(latest(s));
   EXPECT_EQ(texts(s), (std::vector<std::string>{"old", "just sent"}));
+}
+
+TEST_F(HistoryTasks, ASentMessageIsConfirmedByItsNonceAndRowsBringRepliesAndReactions) {
+  const std::int64_t first = id_aged(60);
+  json reacted = row(first, "first");
+  reacted["reactions"] = {{"\U0001F44D", {kPeer, kOwn}}};
+  json answer_row = row(id_aged(30, 1), "answer", kPeer);
+  answer_row["reply_to"] = first;
+  const std::string channel = "0a1b2c3d-0000-4000-8000-00000000abcd";  // a channel the send path takes
+  seed(channel, json::array({reacted, answer_row}));
+  ChatViewState& s = open(channel);
+
+  const std::string nonce = "0123456789abcdef0123456789abcdef";
+  wire::ChatMessage optimistic;
+  optimistic.set_id(1);
+  optimistic.set_text("hello");
+  optimistic.set_is_outgoing(true);
+  optimistic.set_sent_at_ts(veltra::wall_clock_unix_ms() / 1000);
+  optimistic.set_client_nonce(nonce);
+  s.messages.set(ChatMessageList{{optimistic}});
+  s.next_local_id.set(2);
+  ASSERT_TRUE(run(api::send_chat_kind(channel, "hello", std::nullopt, first, nonce)));
+
+  run(latest(s, channel));
+  const auto& list = s.messages.peek().items;
+  ASSERT_EQ(list.size(), 3u) << "the sent message once";
+  EXPECT_EQ(list[0].text(), "first");
+  ASSERT_EQ(list[0].reactions_size(), 1);
+  EXPECT_EQ(list[0].reactions(0).tavikaccountid_size(), 2);
+  EXPECT_EQ(list[1].reply_to(), "first");
+  EXPECT_EQ(list[2].text(), "hello");
+  EXPECT_EQ(list[2].id(), 1u);
+  EXPECT_TRUE(list[2].has_server_message_id());
+  EXPECT_EQ(s.next_local_id.peek(), 4u);
 }
 
 TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
