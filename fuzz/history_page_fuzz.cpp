@@ -20,6 +20,9 @@
 #include "src/ui/chat_history_api/chat_history.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
+#include "veltra/logging.h"
+#include "veltra/main_thread.h"
+#include "veltra/testing/virtual_clock.h"
 
 namespace {
 
@@ -90,6 +93,15 @@ bool same(const std::vector<ChatMessage>& a, const std::vector<ChatMessage>& b) 
 }
 
 }  // namespace
+
+// The rows' local times read the device offset, a signal of the main thread.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  veltra::init_main_thread();
+  setenv("SPDLOG_LEVEL", "off", 1);
+  veltra::log::install_logging();
+  new veltra::testing::VirtualClock();  // nothing waits in real time
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto decoded = tavik::chat_local::decode_list_messages_response(
