@@ -117,10 +117,14 @@ TEST_F(SideLoads, ACancelledFriendEventLoadLowersTheFlag) {
 }
 
 TEST_F(SideLoads, TheReadReportReachesTheServer) {
-  run(report_chat_read("chan-1", 4242));
+  run(report_chat_read("chan-7", 4242));
   const json state = stand_in().get_state("read-state").at("read_state");
-  ASSERT_EQ(state.size(), 1u);
-  EXPECT_EQ(state.begin().value().at("last_snowflake"), 4242);
+  ASSERT_EQ(stand_in().requests("chat_api", "/v1/me/read-state/chan-7").size(), 1u);
+  bool found = false;
+  for (const auto& [key, value] : state.items()) {
+    if (key.ends_with("/chan-7")) found = value.at("last_snowflake") == 4242;
+  }
+  EXPECT_TRUE(found);
 }
 
 std::optional<veltra::Signal<std::string>> probed_name;

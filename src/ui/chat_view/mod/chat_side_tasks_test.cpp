@@ -15,7 +15,9 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/proto/dm_records.pb.h"
 #include "src/ui/chat_messages_api/dm_routes/testing/signed_in_as_seven.h"
+#include "veltra/logging.h"
 #include "veltra/spawn.h"
+#include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
@@ -126,6 +128,14 @@ TEST_F(OpenDmRoom, AChatSwitchDuringTheAwaitChangesNothing) {
   EXPECT_EQ(s.chat_key.peek(), "chan-elsewhere");
   EXPECT_EQ(chat_local::load_cached_chat_messages(kProvisional).value().size(), 3u);
   EXPECT_EQ(chat_local::load_cached_chat_messages(kRoom).value().size(), 2u);
+}
+
+TEST(CallStarters, PassTheChatTheKindAndTheGroupFlag) {
+  veltra::testing::LogCapture logs(veltra::log::logger("calls"));
+  start_voice_call("chan-1", true);
+  start_video_call(kRoom, false);
+  EXPECT_EQ(logs.count_containing("start_call: chat=chan-1 video=false group=true"), 1u);
+  EXPECT_EQ(logs.count_containing(std::string("start_call: chat=") + kRoom + " video=true group=false"), 1u);
 }
 
 }  // namespace

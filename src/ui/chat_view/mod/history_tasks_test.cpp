@@ -80,10 +80,11 @@ class HistoryTasks : public api::HistoryTest {
     return value->value();
   }
 
+  // The read reports of this test (the stand-in's read state outlives tests).
   static std::vector<json> read_reports(const std::string& chat) {
     std::vector<json> reports;
-    for (const auto& [key, value] : stand_in().get_state("read-state").at("read_state").items()) {
-      if (key.ends_with("/" + chat)) reports.push_back(value);
+    for (const auto& request : stand_in().requests("chat_api", "/v1/me/read-state/" + chat)) {
+      reports.push_back(json::parse(request.at("body_text").get<std::string>()));
     }
     return reports;
   }
