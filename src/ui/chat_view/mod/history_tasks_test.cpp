@@ -180,6 +180,23 @@ TEST_F(HistoryTasks, ASentMessageIsConfirmedByItsNonceAndRowsBringRepliesAndReac
   EXPECT_EQ(s.next_local_id.peek(), 4u);
 }
 
+TEST_F(HistoryTasks, AStaleOpenCallLineIsClosedInTheViewAndTheStore) {
+  const std::int64_t call = id_aged(3 * 3600);
+  seed(kChat, json::array({row(call, "[app-call:c9:voice_1on1] Call")}));
+  ChatViewState& s = open();
+  run(latest(s));  // the row arrives as it is
+  ASSERT_EQ(texts(s), (std::vector<std::string>{"[app-call:c9:voice_1on1:ended:0] Call ended"}));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kChat).value().at(0).text(), texts(s).at(0));
+
+  // Shown open (as a list stored earlier would show it): the next page closes it.
+  auto list = s.messages.peek().items;
+  list[0].set_text("[app-call:c9:voice_1on1] Call");
+  s.messages.set(ChatMessageList{list});
+  run(latest(s));
+  EXPECT_EQ(texts(s), (std::vector<std::string>{"[app-call:c9:voice_1on1:ended:0] Call ended"}));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kChat).value().at(0).text(), texts(s).at(0));
+}
+
 TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
   seed_rows(10);
   ChatViewState& s = open();
