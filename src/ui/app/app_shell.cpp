@@ -11,6 +11,7 @@
 #include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/home_feed/home_feed_view.h"
+#include "src/ui/app/home_feed/system_view.h"
 #include "src/ui/app/home_settings/group_rules/home_group_rules.h"
 #include "src/ui/app/home_settings/home_settings_state.h"
 #include "src/ui/app/home_settings/home_settings_view.h"
@@ -135,8 +136,9 @@ ContactTarget contact_of(std::string account) {
 }
 
 // Keyed by chat id, so the state that is made once per view follows the chat.
-Element chat_screen(chat_view::ChatViewProps props) {
-  std::string key = props.chat_id;
+// The notes' System view is a view of its own: its list is the shell's.
+Element chat_screen(chat_view::ChatViewProps props, bool system_view = false) {
+  std::string key = system_view ? props.chat_id + "#system" : props.chat_id;
   return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
 }
 
@@ -333,7 +335,10 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           props.callbacks.on_open_chat = [h](std::string chat_id) {
             h.open_chat_from_view(std::move(chat_id));
           };
-          return chat_screen(std::move(props));
+          const bool system_view = s.chat_id == "self" && ui_flags::SELF_NOTES_SYSTEM_VIEW.read();
+          if (system_view)
+            props.preloaded_messages = chat_view::ChatMessageList{home_feed::self_notes_system_view()};
+          return chat_screen(std::move(props), system_view);
         } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
           return channel_select_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {

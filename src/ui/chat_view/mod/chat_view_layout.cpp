@@ -47,11 +47,13 @@ veltra::Element header_row(const ChatViewProps& p) {
   using namespace veltra::html;
   if (p.chat_id == "home") return home_header_row(p);
   const std::string& shown = p.group_name.empty() ? p.title : p.group_name;
-  return div({style(top_bar_style("flex-start", 10))},
-             div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
-                  on_click([on_back = p.callbacks.on_back] { on_back(); })}),
-             div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap)}),
-             div({style(kTitleArea)}, span({style(kTitleText)}, shown)), div({style(kIconGroup)}));
+  return div(
+      {style(top_bar_style("flex-start", 10))},
+      div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
+           on_click([on_back = p.callbacks.on_back] { on_back(); })}),
+      div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap)}),
+      div({style(kTitleArea)}, p.chat_id == "self" ? notes_switch() : span({style(kTitleText)}, shown)),
+      div({style(kIconGroup)}));
 }
 
 veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {

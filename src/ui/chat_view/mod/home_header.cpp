@@ -54,12 +54,14 @@ constexpr const char* kGearIcon =
     "2.83 2.83l-.06.06A1.65 1.65 0 0 0 19.4 9a1.65 1.65 0 0 0 1.51 1H21a2 2 0 1 1 0 4h-.09a1.65 1.65 0 0 "
     "0-1.51 1z\"/></svg>";
 
-veltra::Element pill(std::string_view label, std::string_view id_text, bool selected, bool outgoing) {
+// One pill of a segment switch: `flag` is set to `second` by a click.
+veltra::Element pill(std::string_view key_prefix, std::string_view label, std::string_view id_text,
+                     bool selected, veltra::GlobalSignal<bool>& flag, bool second) {
   using namespace veltra::html;
-  return div({key(fmt::format("home-pill-{}", label)), id(std::string(id_text)),
+  return div({key(fmt::format("{}{}", key_prefix, label)), id(std::string(id_text)),
               style(fmt::format(kPill, selected ? "var(--tc-accent-fill)" : "transparent",
                                 selected ? "white" : "var(--tc-text-secondary)")),
-              on_click([outgoing] { ui_flags::HOME_OUTGOING_VIEW.set(outgoing); })},
+              on_click([&flag, second] { flag.set(second); })},
              std::string(label));
 }
 
@@ -70,12 +72,22 @@ veltra::Element title(bool switchable) {
                 "Home");
   }
   const bool outgoing = ui_flags::HOME_OUTGOING_VIEW.read();
-  return div({style(fmt::format(kCapsule, "var(--tc-input-bg)"))},
-             pill("Home", "home-pill-incoming", !outgoing, false),
-             pill("Outgoing", "home-pill-outgoing", outgoing, true));
+  return div(
+      {style(fmt::format(kCapsule, "var(--tc-input-bg)"))},
+      pill("home-pill-", "Home", "home-pill-incoming", !outgoing, ui_flags::HOME_OUTGOING_VIEW, false),
+      pill("home-pill-", "Outgoing", "home-pill-outgoing", outgoing, ui_flags::HOME_OUTGOING_VIEW, true));
 }
 
 }  // namespace
+
+veltra::Element notes_switch() {
+  using namespace veltra::html;
+  const bool system = ui_flags::SELF_NOTES_SYSTEM_VIEW.read();
+  return div(
+      {style(fmt::format(kCapsule, "var(--tc-input-bg)"))},
+      pill("self-pill-", "Notes", "self-pill-notes", !system, ui_flags::SELF_NOTES_SYSTEM_VIEW, false),
+      pill("self-pill-", "System", "self-pill-system", system, ui_flags::SELF_NOTES_SYSTEM_VIEW, true));
+}
 
 veltra::Element home_header_row(const ChatViewProps& p) {
   using namespace veltra::html;

@@ -1,7 +1,8 @@
 #pragma once
-// The header row of the Home chat ("home"): no back button, a house icon, the
-// title "Home" or, while the Outgoing tab is on, the Home/Outgoing switch, and
-// the settings gear.
+// The header pieces of the two pseudo chats. The Home chat ("home"): no back
+// button, a house icon, the title "Home" or, while the Outgoing tab is on,
+// the Home/Outgoing switch, and the settings gear. The own notes ("self"):
+// the Notes/System switch in place of the title.
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "veltra/vdom/element.h"
@@ -9,5 +10,9 @@
 namespace tavik::chat_view {
 
 veltra::Element home_header_row(const ChatViewProps& props);
+
+// The Notes/System switch; System raises SELF_NOTES_SYSTEM_VIEW, whose list
+// the shell hands the view.
+veltra::Element notes_switch();
 
 }  // namespace tavik::chat_view
