@@ -171,6 +171,8 @@ TEST_F(ChatViewLabels, AStagedPictureIsQueuedOnceAndADiscardRemovesItAndItsBytes
   EXPECT_EQ(api::load_outbox()[0].nonce(), "up-2");
   ASSERT_TRUE(dom.document().last());
   EXPECT_NE(dom.document().last()->source().find("up-1"), std::string::npos) << "the staged bytes' deletion";
+  dom.document().last()->page_return("ok");
+  dom.settle();
 }
 
 veltra::Element NameProbe(const ChatViewProps& p) {
