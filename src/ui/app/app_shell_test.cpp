@@ -335,6 +335,9 @@ TEST_F(AppShellTest, TheNotesSwitchShowsTheSystemViewAndBackTheNotes) {
   notes.title = "Notes";
   mount_at(AppScreen{notes});
   EXPECT_TRUE(dom_->find_by_text("buy milk"));
+  const auto picture = dom_->find_by_attribute("data-app-test", "chat-header-avatar-tap");
+  ASSERT_TRUE(picture);
+  EXPECT_NE(dom_->html(*picture).find("<svg"), std::string::npos) << "the notes' bookmark";
   ASSERT_TRUE(dom_->find_by_id("self-pill-system"));
   dom_->click(*dom_->find_by_id("self-pill-system"));
   EXPECT_TRUE(ui_flags::SELF_NOTES_SYSTEM_VIEW.peek());

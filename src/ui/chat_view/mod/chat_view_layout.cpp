@@ -51,7 +51,8 @@ veltra::Element header_row(const ChatViewProps& p) {
       {style(top_bar_style("flex-start", 10))},
       div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
            on_click([on_back = p.callbacks.on_back] { on_back(); })}),
-      div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap)}),
+      div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap),
+           p.chat_id == "self" ? dangerous_inner_html(kNotesPictureIcon) : Attr::nothing()}),
       div({style(kTitleArea)}, p.chat_id == "self" ? notes_switch() : span({style(kTitleText)}, shown)),
       div({style(kIconGroup)}));
 }
