@@ -11,6 +11,7 @@
 #include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/home_feed/home_feed_view.h"
+#include "src/ui/app/home_feed/system_view.h"
 #include "src/ui/app/home_settings/group_rules/home_group_rules.h"
 #include "src/ui/app/home_settings/home_settings_state.h"
 #include "src/ui/app/home_settings/home_settings_view.h"
@@ -127,9 +128,17 @@ Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on
   return veltra::component(StandInScreen, std::move(props));
 }
 
+// An account a chat view names, as a contact card's target.
+ContactTarget contact_of(std::string account) {
+  ContactTarget target;
+  target.account_id = std::move(account);
+  return target;
+}
+
 // Keyed by chat id, so the state that is made once per view follows the chat.
-Element chat_screen(chat_view::ChatViewProps props) {
-  std::string key = props.chat_id;
+// The notes' System view is a view of its own: its list is the shell's.
+Element chat_screen(chat_view::ChatViewProps props, bool system_view = false) {
+  std::string key = system_view ? props.chat_id + "#system" : props.chat_id;
   return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
 }
 
@@ -190,6 +199,11 @@ Element home_feed(const ShellHandlers& h) {
     } else {
       h.open_chat_by_id_from_home(entry.id, entry.title);
     }
+  };
+  props.open_home_settings = [h] { h.open_home_settings(); };
+  props.open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
+  props.open_contact = [h](std::string account) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
   };
   return veltra::component(home_feed::HomeFeed, std::move(props));
 }
@@ -315,7 +329,16 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           }
           props.is_group = s.group.has_value();
           props.callbacks.on_back = [h, s] { h.chat_back(s); };
-          return chat_screen(std::move(props));
+          props.callbacks.on_open_contact = [h](std::string account) {
+            h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+          };
+          props.callbacks.on_open_chat = [h](std::string chat_id) {
+            h.open_chat_from_view(std::move(chat_id));
+          };
+          const bool system_view = s.chat_id == "self" && ui_flags::SELF_NOTES_SYSTEM_VIEW.read();
+          if (system_view)
+            props.preloaded_messages = chat_view::ChatMessageList{home_feed::self_notes_system_view()};
+          return chat_screen(std::move(props), system_view);
         } else if constexpr (std::is_same_v<S, screens::ChannelSelect>) {
           return channel_select_screen(s, h);
         } else if constexpr (std::is_same_v<S, screens::GroupChat>) {
@@ -326,6 +349,9 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
           props.group_name = groups_api::lookup_group_display(s.group_id).name;
           props.is_group = true;
           props.callbacks.on_back = [h, s] { h.group_chat_back(s); };
+          props.callbacks.on_open_contact = [h](std::string account) {
+            h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+          };
           return chat_screen(std::move(props));
         } else if constexpr (std::is_same_v<S, screens::Contact>) {
           return contact_screen(s, h);

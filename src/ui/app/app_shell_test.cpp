@@ -13,6 +13,7 @@
 #include "src/ui/app/testing/stored_account.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -308,6 +309,43 @@ TEST_F(AppShellTest, TheExportEffectStartsOneExportAndDropsARequestWhileOneRuns)
   EXPECT_FALSE(chat_export::PENDING_CHAT_EXPORT.peek());
   EXPECT_EQ(chat_export::RUNNING_CHAT_EXPORT.peek()->chat_id, "c2");
   EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavik::app
+
+namespace tavik::app {
+namespace {
+
+TEST_F(AppShellTest, TheNotesSwitchShowsTheSystemViewAndBackTheNotes) {
+  store_session("tavikaccountid1");
+  wire::ChatMessage note;
+  note.set_id(1);
+  note.set_text("buy milk");
+  note.set_is_outgoing(true);
+  chat_local::save_chat_messages_local("app-dm:tavikaccountid1-tavikaccountid1", {note});
+  ui_flags::FriendEvent event;
+  event.event_id = "e1";
+  event.event_ts_ms = 1'700'000'000'000;
+  event.kind = "system_note";
+  event.body = "Welcome to Tavik";
+  ui_flags::FRIEND_EVENTS.set({event});
+  screens::Chat notes;
+  notes.chat_id = "self";
+  notes.title = "Notes";
+  mount_at(AppScreen{notes});
+  EXPECT_TRUE(dom_->find_by_text("buy milk"));
+  const auto picture = dom_->find_by_attribute("data-app-test", "chat-header-avatar-tap");
+  ASSERT_TRUE(picture);
+  EXPECT_NE(dom_->html(*picture).find("<svg"), std::string::npos) << "the notes' bookmark";
+  ASSERT_TRUE(dom_->find_by_id("self-pill-system"));
+  dom_->click(*dom_->find_by_id("self-pill-system"));
+  EXPECT_TRUE(ui_flags::SELF_NOTES_SYSTEM_VIEW.peek());
+  EXPECT_TRUE(dom_->find_by_text("Welcome to Tavik"));
+  EXPECT_FALSE(dom_->find_by_text("buy milk"));
+  dom_->click(*dom_->find_by_id("self-pill-notes"));
+  EXPECT_TRUE(dom_->find_by_text("buy milk"));
+  EXPECT_FALSE(dom_->find_by_text("Welcome to Tavik"));
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ GroupTextMap load_server_group_url_slugs() { return load_text_map(kServerGroupUr
 
 GroupTextMap load_group_photos() { return load_text_map(kGroupPhotosKey); }
 
+GroupTextMap load_group_landings() { return load_text_map(kGroupLandingsKey); }
+
 void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
   UserGroupRecordsList list;
   list.mutable_entries()->Assign(rows.begin(), rows.end());
@@ -51,6 +53,14 @@ void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
 }
 
 void save_group_photos() { save_text_map(kGroupPhotosKey, GROUP_PHOTOS.peek()); }
+
+void save_group_landings() { save_text_map(kGroupLandingsKey, GROUP_LANDINGS.peek()); }
+
+std::string group_landing_of(std::string_view group_id) {
+  const auto& landings = GROUP_LANDINGS.peek();
+  auto it = landings.find(group_id);
+  return it == landings.end() ? std::string() : it->second;
+}
 
 void save_server_group_url_slugs() { save_text_map(kServerGroupUrlSlugsKey, SERVER_GROUP_URL_SLUGS.peek()); }
 

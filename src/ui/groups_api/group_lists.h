@@ -24,12 +24,14 @@ namespace tavik::groups_api {
 inline constexpr std::string_view kUserGroupsKey = "app.chat.user_groups";
 inline constexpr std::string_view kServerGroupUrlSlugsKey = "app.chat.server_group_url_slugs";
 inline constexpr std::string_view kGroupPhotosKey = "app.chat.group_photos";
+inline constexpr std::string_view kGroupLandingsKey = "app.chat.group_landings";
 
 using GroupTextMap = std::map<std::string, std::string, std::less<>>;
 
 std::vector<wire::UserGroupRecord> load_user_groups();
 GroupTextMap load_server_group_url_slugs();
 GroupTextMap load_group_photos();
+GroupTextMap load_group_landings();
 
 // The user's group rows in insertion order.
 inline veltra::GlobalSignal<std::vector<wire::UserGroupRecord>> USER_GROUPS{load_user_groups};
@@ -37,10 +39,16 @@ inline veltra::GlobalSignal<std::vector<wire::UserGroupRecord>> USER_GROUPS{load
 inline veltra::GlobalSignal<GroupTextMap> SERVER_GROUP_URL_SLUGS{load_server_group_url_slugs};
 // Group id -> photo address; preferred over a photo carried elsewhere.
 inline veltra::GlobalSignal<GroupTextMap> GROUP_PHOTOS{load_group_photos};
+// Group id -> the group's landing, as its configuration last said.
+inline veltra::GlobalSignal<GroupTextMap> GROUP_LANDINGS{load_group_landings};
 
 void save_user_groups(const std::vector<wire::UserGroupRecord>& rows);
 void save_group_photos();
 void save_server_group_url_slugs();
+void save_group_landings();
+
+// The group's landing; empty when none is known.
+std::string group_landing_of(std::string_view group_id);
 
 // The group's name (from its row) and link slug (from the server's map);
 // each empty when unknown.

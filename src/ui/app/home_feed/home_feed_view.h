@@ -1,9 +1,8 @@
 #pragma once
-// The Home feed screen (the Home and Notifications tabs): a header with the
-// title "Home" and the settings gear, the Home/Outgoing pills while the
-// Outgoing tab is on, and the feed's lines in #chat-messages-scroll, newest
-// at the bottom. Lines are rebuilt from local state on every render; message
-// texts are text nodes, only the fixed icons are markup. Rendering writes
+// The Home feed screen (the Home and Notifications tabs): the chat view of
+// the Home chat ("home"), whose messages are the feed's lines, newest at the
+// bottom. Lines are rebuilt from local state on every render and handed to
+// the view, which shows a new list in place of the old. Rendering writes
 // nothing: the friend-request contact sources are recorded in an effect.
 // Main thread only.
 
@@ -23,6 +22,9 @@ struct HomeFeedProps {
   // The gear: shows Home Settings. While empty the feed sets
   // HOME_SETTINGS_OPEN itself.
   veltra::Callback<> open_home_settings;
+  // A chat by its id, and an account's contact card, asked for by the view.
+  veltra::Callback<std::string> open_chat;
+  veltra::Callback<std::string> open_contact;
   bool operator==(const HomeFeedProps&) const = default;
 };
 

@@ -23,11 +23,15 @@ constexpr const char* kOutgoingRow =
     "pre-wrap;";
 constexpr const char* kTime = "display: block; margin-top: 2px; font-size: 11px; color: #949BA4;";
 
-veltra::Element row(const wire::ChatMessage& m) {
+veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
   using namespace veltra::html;
+  const bool opens = p.is_home_feed && !m.source_chat_id().empty();
   return div({key(row_key(m)), attr("data-msg-id", std::to_string(m.id())),
               m.has_server_message_id() ? attr("data-server-msg-id", std::to_string(m.server_message_id()))
                                         : Attr::nothing(),
+              p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
+              opens ? on_click([open = p.on_open_source_chat, chat = m.source_chat_id()] { open(chat); })
+                    : Attr::nothing(),
               style(m.is_outgoing() ? kOutgoingRow : kIncomingRow)},
              span({}, m.text()), span({style(kTime)}, m.time()));
 }
@@ -69,7 +73,7 @@ veltra::Element MessageList(const MessageListProps& p) {
     nodes.push_back(div({key("loading-older"), style(kLoadingOlder)}, "Loading older messages\u2026"));
   }
   (void)p.read_mark.read();
-  for (std::size_t i = start; i < n; ++i) nodes.push_back(row(*kept[i]));
+  for (std::size_t i = start; i < n; ++i) nodes.push_back(row(*kept[i], p));
   if (nodes.empty()) return veltra::empty();
   return veltra::fragment(std::move(nodes));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -31,6 +32,9 @@ struct MessageListProps {
   bool is_home_feed = false;
   bool is_group = false;
   bool can_post = false;
+  // In the home feed, a click on a line that names its chat (source_chat_id)
+  // opens that chat.
+  veltra::Callback<std::string> on_open_source_chat;
   bool operator==(const MessageListProps&) const = default;
 };
 

@@ -1,6 +1,9 @@
 #include "src/ui/chat_view/mod/chat_view.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -24,6 +27,18 @@ veltra::Element ChatViewBody(const ChatViewProps& p) {
     const PostingGate gate =
         derive_posting_gate(read_posting_gate_inputs(chat_id, title, group_id, is_group));
     if (gate.refresh_group) group_channels_sync::refresh_group_channels(*gate.refresh_group, false);
+  });
+  // The lists of "home" and of the held own notes come from the parent
+  // screen: a new list there replaces the shown one.
+  veltra::use_effect([chat_id = p.chat_id, s] {
+    if (chat_id != "home" && chat_id != "self") return;
+    const std::optional<ChatMessageList>& given = s.preloaded_shared.read();
+    const std::vector<wire::ChatMessage>& shown = s.messages.read().items;
+    if (!given || std::ranges::equal(given->items, shown, [](const auto& a, const auto& b) {
+          return a.SerializeAsString() == b.SerializeAsString();
+        }))
+      return;
+    s.messages.set(*given);
   });
 
   // Roles and channel access decide who may post: a change re-renders the open chat.

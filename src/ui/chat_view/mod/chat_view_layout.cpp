@@ -11,6 +11,7 @@
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/home_header.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -44,12 +45,16 @@ constexpr const char* kAttachHolder = "position: relative; z-index: 41;";
 
 veltra::Element header_row(const ChatViewProps& p) {
   using namespace veltra::html;
+  if (p.chat_id == "home") return home_header_row(p);
   const std::string& shown = p.group_name.empty() ? p.title : p.group_name;
-  return div({style(top_bar_style("flex-start", 10))},
-             div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
-                  on_click([on_back = p.callbacks.on_back] { on_back(); })}),
-             div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap)}),
-             div({style(kTitleArea)}, span({style(kTitleText)}, shown)), div({style(kIconGroup)}));
+  return div(
+      {style(top_bar_style("flex-start", 10))},
+      div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
+           on_click([on_back = p.callbacks.on_back] { on_back(); })}),
+      div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap),
+           p.chat_id == "self" ? dangerous_inner_html(kNotesPictureIcon) : Attr::nothing()}),
+      div({style(kTitleArea)}, p.chat_id == "self" ? notes_switch() : span({style(kTitleText)}, shown)),
+      div({style(kIconGroup)}));
 }
 
 veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
@@ -66,6 +71,7 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.is_home_feed = p.chat_id == "home";
   list.is_group = p.is_group;
   list.can_post = gate.post_kind == 0;
+  list.on_open_source_chat = p.callbacks.on_open_listed_chat;
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
              veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));
 }
@@ -112,7 +118,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(veltra::empty());  // the brainrot card popup
   column.push_back(composer_slot(p.hide_composer, p.embedded, gate));
 
-  return veltra::fragment({div({id("screen-chat"), attr("data-chat-id", p.chat_id),
+  // The Home chat is the Home tab's screen.
+  const char* screen_id = p.chat_id == "home" ? "screen-home-feed" : "screen-chat";
+  return veltra::fragment({div({id(screen_id), attr("data-chat-id", p.chat_id),
                                 style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
                                std::move(column)),
                            veltra::empty(),  // the group info panel

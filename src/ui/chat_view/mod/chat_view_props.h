@@ -16,6 +16,10 @@ struct ChatViewCallbacks {
   veltra::Callback<> on_back;                     // leave the chat screen
   veltra::Callback<std::string> on_open_contact;  // an account id
   veltra::Callback<std::string> on_open_chat;     // a chat id
+  // A Home line's chat (its chat-list entry id).
+  veltra::Callback<std::string> on_open_listed_chat;
+  // The Home gear; while unset it raises HOME_SETTINGS_OPEN itself.
+  veltra::Callback<> on_open_home_settings;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
 

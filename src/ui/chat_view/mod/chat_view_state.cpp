@@ -104,7 +104,11 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.menu_target = veltra::use_signal(std::int32_t{-1});
   s.group_info_open = veltra::use_signal(props.open_group_info);
   s.render_window = veltra::use_signal(kInitialRenderWindow);
-  const auto& display = veltra::use_hook([&] { return groups_api::lookup_group_display(group_key); });
+  const auto& display = veltra::use_hook([&] {
+    groups_api::GroupDisplay shown = groups_api::lookup_group_display(group_key);
+    if (models::trim_white_space(shown.name).empty()) shown.name = groups_api::group_landing_of(group_key);
+    return shown;
+  });
   s.group_name_text = veltra::use_signal([&] { return display.name; });
   s.group_id_text = veltra::use_signal([&] { return display.id; });
   s.group_bio_text = veltra::use_signal([&] { return display.description; });

@@ -4,12 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -196,9 +198,10 @@ TEST_F(ChatViewTest, PreloadedSharedFollowsTheProps) {
 
 TEST_F(ChatViewTest, InspectionShowsTheInspectionViewForOtherChatsAndSwapsWhileMounted) {
   le_mode::LE_INSPECTING.set(le_mode::LeInspectionState{});
-  for (const char* id : {"home", "self"}) {
+  // The Home chat is the Home tab's screen.
+  for (auto [id, screen] : {std::pair{"home", "screen-home-feed"}, std::pair{"self", "screen-chat"}}) {
     TestDom dom(ChatView, props(id));
-    EXPECT_TRUE(dom.find_by_id("screen-chat")) << id;
+    EXPECT_TRUE(dom.find_by_id(screen)) << id;
     EXPECT_FALSE(dom.find_by_id("screen-le-inspect-chat")) << id;
   }
   {
@@ -338,6 +341,84 @@ TEST_F(ChatViewTest, RowsCarryTheirIdsAndTheBackControlCallsBack) {
   ChatViewProps unset = props(kDm);
   TestDom quiet(ChatView, unset);
   quiet.click(*quiet.find_by_id("chat-back"));  // an unset handler does nothing
+}
+
+}  // namespace
+}  // namespace tavik::chat_view
+
+namespace tavik::chat_view {
+namespace {
+
+// The chat view of `given_chat` over a list of `preloaded_count` messages.
+veltra::GlobalSignal<std::string> given_chat{[] { return std::string("home"); }};
+std::vector<std::string> opened_lines;
+
+veltra::Element GivenListHost() {
+  std::vector<wire::ChatMessage> list;
+  for (int i = 1; i <= preloaded_count.read(); ++i) {
+    list.push_back(msg(i, i));
+    list.back().set_source_chat_id("chat-" + std::to_string(i));
+  }
+  ChatViewProps p;
+  p.chat_id = given_chat.read();
+  p.preloaded_messages = ChatMessageList{std::move(list)};
+  p.callbacks.on_open_listed_chat = [](std::string chat) { opened_lines.push_back(std::move(chat)); };
+  return veltra::component(ChatView, std::move(p));
+}
+
+std::size_t shown_rows(const TestDom& dom) {
+  const std::string html = dom.html();
+  std::size_t rows = 0;
+  for (auto at = html.find("data-msg-id="); at != std::string::npos; at = html.find("data-msg-id=", at + 1))
+    ++rows;
+  return rows;
+}
+
+TEST_F(ChatViewTest, OnlyTheHomeAndHeldNotesListsFollowTheGivenList) {
+  sign_in();
+  struct Case {
+    const char* chat;
+    bool hold;
+    std::size_t rows_after;
+  } cases[] = {{"home", false, 3}, {"self", true, 3}, {kDm, false, 1}};
+  for (const Case& c : cases) {
+    ui_flags::SELF_NOTES_HOLD.set(c.hold);
+    given_chat.set(c.chat);
+    preloaded_count.set(1);
+    TestDom dom(GivenListHost);
+    EXPECT_EQ(shown_rows(dom), 1u) << c.chat;
+    preloaded_count.set(3);
+    dom.settle();
+    EXPECT_EQ(shown_rows(dom), c.rows_after) << c.chat;
+  }
+}
+
+TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsLinesOpenTheirChats) {
+  given_chat.set("home");
+  preloaded_count.set(2);
+  opened_lines.clear();
+  TestDom dom(GivenListHost);
+  EXPECT_FALSE(dom.find_by_id("chat-back")) << "no back button at Home";
+  ASSERT_TRUE(dom.find_by_id("home-settings-gear"));
+  EXPECT_TRUE(dom.find_by_text("Home"));
+  EXPECT_FALSE(dom.find_by_id("home-pill-outgoing")) << "the switch only while the Outgoing tab is on";
+  auto line = dom.find_by_text("m2");
+  ASSERT_TRUE(line);
+  dom.click(*line);
+  EXPECT_EQ(opened_lines, std::vector<std::string>{"chat-2"});
+
+  app_switches::OCD_OUTGOING_TAB.set(true);
+  dom.settle();
+  dom.click(*dom.find_by_id("home-pill-outgoing"));
+  EXPECT_TRUE(ui_flags::HOME_OUTGOING_VIEW.peek());
+
+  // Another chat's lines open nothing, and it keeps its back button.
+  given_chat.set(kDm);
+  opened_lines.clear();
+  TestDom dm(GivenListHost);
+  EXPECT_TRUE(dm.find_by_id("chat-back"));
+  dm.click(*dm.find_by_text("m1"));
+  EXPECT_TRUE(opened_lines.empty());
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "src/ui/app/home_feed/feed_messages.h"
+
+#include <string>
+
+namespace tavik::home_feed {
+
+chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
+  chat_view::ChatMessageList list;
+  list.items.reserve(lines.size());
+  for (const FeedLine& line : lines) {
+    wire::ChatMessage& m = list.items.emplace_back();
+    m.set_id(line.id);
+    m.set_text(std::string(line.text));
+    m.set_time(std::string(line.time));
+    m.set_sent_at_ts(line.sent_at_ts);
+    m.set_is_outgoing(line.is_outgoing);
+    m.set_is_delivered(true);
+    m.set_censored(line.censored);
+    if (!line.entry_id.empty()) m.set_source_chat_id(std::string(line.entry_id));
+  }
+  return list;
+}
+
+}  // namespace tavik::home_feed

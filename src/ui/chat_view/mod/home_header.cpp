@@ -1,0 +1,115 @@
+#include "src/ui/chat_view/mod/home_header.h"
+
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
+
+constexpr const char* kPictureTap =
+    "cursor: pointer; flex-shrink: 0; display: inline-flex; align-items: center; justify-content: center; "
+    "width: 44px; height: 44px; margin: -5px;";
+constexpr const char* kHouseIcon =
+    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#DBDEE1\" "
+    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M3 9l9-7 9 7v11a2 2 0 0 "
+    "1-2 2H5a2 2 0 0 1-2-2z\"/><polyline points=\"9 22 9 12 15 12 15 22\"/></svg>";
+constexpr const char* kTitleBlock =
+    "display: flex; flex-direction: column; align-items: flex-start; justify-content: center; min-width: 0; "
+    "cursor: pointer; flex-shrink: 1; line-height: 1.1;";
+constexpr const char* kHomeTitle =
+    "font-size: 16px; font-weight: 600; color: {}; flex-shrink: 1; min-width: 0;";
+constexpr const char* kCapsule =
+    "display: inline-flex; align-items: stretch; gap: 0; border-radius: 999px; overflow: hidden; background: "
+    "{}; flex-shrink: 1; min-width: 0;";
+constexpr const char* kPill =
+    "display: inline-flex; align-items: center; justify-content: center; padding: 5px 10px; font-size: 11px; "
+    "font-weight: 600; cursor: pointer; background: {}; color: {}; white-space: nowrap; transition: "
+    "background "
+    "0.15s, color 0.15s;";
+constexpr const char* kIconCluster =
+    "display: flex; align-items: center; gap: 16px; flex-shrink: 0; position: relative; margin-left: auto;";
+constexpr const char* kGear = "width: 24px; height: 24px; cursor: pointer; color: #999;";
+constexpr const char* kGearIcon =
+    "<svg width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
+    "r=\"3\"/><path d=\"M19.4 15a1.65 1.65 0 0 0 .33 1.82l.06.06a2 2 0 1 1-2.83 2.83l-.06-.06a1.65 1.65 0 0 "
+    "0-1.82-.33 1.65 1.65 0 0 0-1 1.51V21a2 2 0 1 1-4 0v-.09A1.65 1.65 0 0 0 9 19.4a1.65 1.65 0 0 0-1.82.33l-"
+    ".06.06a2 2 0 1 1-2.83-2.83l.06-.06A1.65 1.65 0 0 0 4.6 15a1.65 1.65 0 0 0-1.51-1H3a2 2 0 1 1 "
+    "0-4h.09A1.65 "
+    "1.65 0 0 0 4.6 9a1.65 1.65 0 0 0-.33-1.82l-.06-.06a2 2 0 1 1 2.83-2.83l.06.06A1.65 1.65 0 0 0 9 "
+    "4.6a1.65 "
+    "1.65 0 0 0 1-1.51V3a2 2 0 1 1 4 0v.09a1.65 1.65 0 0 0 1 1.51 1.65 1.65 0 0 0 1.82-.33l.06-.06a2 2 0 1 1 "
+    "2.83 2.83l-.06.06A1.65 1.65 0 0 0 19.4 9a1.65 1.65 0 0 0 1.51 1H21a2 2 0 1 1 0 4h-.09a1.65 1.65 0 0 "
+    "0-1.51 1z\"/></svg>";
+
+// One pill of a segment switch: `flag` is set to `second` by a click.
+veltra::Element pill(std::string_view key_prefix, std::string_view label, std::string_view id_text,
+                     bool selected, veltra::GlobalSignal<bool>& flag, bool second) {
+  using namespace veltra::html;
+  return div({key(fmt::format("{}{}", key_prefix, label)), id(std::string(id_text)),
+              style(fmt::format(kPill, selected ? "var(--tc-accent-fill)" : "transparent",
+                                selected ? "white" : "var(--tc-text-secondary)")),
+              on_click([&flag, second] { flag.set(second); })},
+             std::string(label));
+}
+
+veltra::Element title(bool switchable) {
+  using namespace veltra::html;
+  if (!switchable) {
+    return span({class_("tc-nowrap-ellipsis"), style(fmt::format(kHomeTitle, "var(--tc-text-primary)"))},
+                "Home");
+  }
+  const bool outgoing = ui_flags::HOME_OUTGOING_VIEW.read();
+  return div(
+      {style(fmt::format(kCapsule, "var(--tc-input-bg)"))},
+      pill("home-pill-", "Home", "home-pill-incoming", !outgoing, ui_flags::HOME_OUTGOING_VIEW, false),
+      pill("home-pill-", "Outgoing", "home-pill-outgoing", outgoing, ui_flags::HOME_OUTGOING_VIEW, true));
+}
+
+}  // namespace
+
+veltra::Element notes_switch() {
+  using namespace veltra::html;
+  const bool system = ui_flags::SELF_NOTES_SYSTEM_VIEW.read();
+  return div(
+      {style(fmt::format(kCapsule, "var(--tc-input-bg)"))},
+      pill("self-pill-", "Notes", "self-pill-notes", !system, ui_flags::SELF_NOTES_SYSTEM_VIEW, false),
+      pill("self-pill-", "System", "self-pill-system", system, ui_flags::SELF_NOTES_SYSTEM_VIEW, true));
+}
+
+veltra::Element home_header_row(const ChatViewProps& p) {
+  using namespace veltra::html;
+  const bool switchable = !le_mode::is_le_mode_active() && app_switches::OCD_OUTGOING_TAB.read();
+  auto on_gear = [open_settings = p.callbacks.on_open_home_settings] {
+    if (le_mode::is_le_mode_active()) {
+      toast::show_toast(kLeRefusal);
+      return;
+    }
+    if (open_settings) {
+      open_settings();
+    } else {
+      ui_flags::HOME_SETTINGS_OPEN.set(true);
+    }
+  };
+  return div(
+      {style(top_bar_style("flex-start", 10))},
+      div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
+           dangerous_inner_html(kHouseIcon)}),
+      div({style(kTitleBlock)}, title(switchable)),
+      div({style(kIconCluster)}, div({id("home-settings-gear"), style(kGear), on_click(std::move(on_gear)),
+                                      dangerous_inner_html(kGearIcon)})));
+}
+
+}  // namespace tavik::chat_view

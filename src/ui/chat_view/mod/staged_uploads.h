@@ -1,0 +1,25 @@
+#pragma once
+// Pictures waiting in the page to be uploaded: a staged picture is queued in
+// the outbox under a placeholder body, so that the outbox drain uploads and
+// applies it later, also after a restart; a discarded one leaves the outbox
+// and the page's staging store. Main thread only.
+
+#include <string>
+#include <string_view>
+
+namespace tavik::chat_view {
+
+// The placeholder body of a staged picture: "[pending-avatar:" + id + "]".
+std::string pending_avatar_body(std::string_view upload_id);
+
+// Queues the staged picture `upload_id` for its owner `chat_id` ("avatar-self",
+// "group-photo:" + a group id, "new-group-form"): its nonce the upload id,
+// its body the placeholder, to be compressed, queued now. A second queue of
+// the same id keeps the first entry.
+void pending_avatar_marker(std::string_view upload_id, std::string_view chat_id);
+
+// Removes the queued entries of `upload_id` and starts deleting its staged
+// bytes; returns without waiting for the deletion.
+void discard_staged_group_photo(std::string_view upload_id);
+
+}  // namespace tavik::chat_view
