@@ -16,10 +16,12 @@ TEST(Utf8, CountsAndCutsScalarValues) {
   const Case cases[] = {
       {"", 0, 0},
       {"ab", 2, 2},
-      {"\u00e9\u00e9\u00e9", 3, 4},          // two bytes each
-      {"\U0001F600x", 2, 5},                 // an astral character is one
-      {"a\xff" "b", 3, 2},                   // a stray byte counts as one
-      {"\xe2\x82", 2, 2},                    // a cut-off sequence: byte by byte
+      {"\u00e9\u00e9\u00e9", 3, 4},  // two bytes each
+      {"\U0001F600x", 2, 5},         // an astral character is one
+      {"a\xff"
+       "b",
+       3, 2},              // a stray byte counts as one
+      {"\xe2\x82", 2, 2},  // a cut-off sequence: byte by byte
   };
   for (const Case& c : cases) {
     EXPECT_EQ(char_count(c.text), c.count) << c.text;

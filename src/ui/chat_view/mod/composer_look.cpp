@@ -50,7 +50,8 @@ std::optional<ComposerCounter> composer_counter(std::size_t count, std::size_t m
   const std::size_t left = count > max ? 0 : max - count;
   if (left > 100) return std::nullopt;
   const bool full = count >= max;
-  return ComposerCounter{fmt::format("{}/{}", count, max), full ? "700" : "400", full ? "#ED4245" : "#949BA4"};
+  return ComposerCounter{fmt::format("{}/{}", count, max), full ? "700" : "400",
+                         full ? "#ED4245" : "#949BA4"};
 }
 
 }  // namespace tavik::chat_view

@@ -14,7 +14,8 @@ namespace tavik::chat_view {
 
 inline constexpr std::size_t kComposerMaxChars = 4096;
 inline constexpr std::size_t kComposerMaxCharsWithGif = 1024;
-inline constexpr std::string_view kNoGiftCounterpartText = "No one to gift here \u2014 no counterparty in this chat";
+inline constexpr std::string_view kNoGiftCounterpartText =
+    "No one to gift here \u2014 no counterparty in this chat";
 inline constexpr std::string_view kInspectionControlTitle = "Not available during Law Enforcement inspection";
 
 struct ComposerLook {

@@ -44,7 +44,8 @@ void stamp_stored(const std::string& chat_id, const std::string& nonce, std::int
 
 void remove_stored(const std::string& chat_id, const std::string& nonce) {
   Messages list = stored_list(chat_id);
-  const auto removed = std::erase_if(list, [&](const wire::ChatMessage& m) { return m.client_nonce() == nonce; });
+  const auto removed =
+      std::erase_if(list, [&](const wire::ChatMessage& m) { return m.client_nonce() == nonce; });
   if (removed > 0) chat_local::save_chat_messages_local(chat_id, std::move(list));
 }
 
@@ -76,8 +77,9 @@ void remove_refused(const SendTaskInput& in) {
     remove_stored(in.chat_id, in.nonce);
     return;
   }
-  s.messages.with_mut(
-      [&](ChatMessageList& list) { std::erase_if(list.items, [&](const auto& m) { return is_own_record(m, in); }); });
+  s.messages.with_mut([&](ChatMessageList& list) {
+    std::erase_if(list.items, [&](const auto& m) { return is_own_record(m, in); });
+  });
   chat_local::save_chat_messages_local(in.chat_id, s.messages.peek().items);
 }
 

@@ -32,7 +32,8 @@ veltra::Task<void> prune_loop() {
 }  // namespace
 
 std::string typist_name(const TypingIndicatorProps& p, std::string_view account_id) {
-  std::string name = p.is_group ? member_names::display_name_in_chat(p.group_id, account_id).name : p.peer_name;
+  std::string name =
+      p.is_group ? member_names::display_name_in_chat(p.group_id, account_id).name : p.peer_name;
   return name.empty() ? std::string("Someone") : name;
 }
 
@@ -59,14 +60,16 @@ veltra::Element TypingIndicator(const TypingIndicatorProps& p) {
       sentence = fmt::format("{} is typing\u2026", typist_name(p, typists[0]));
       break;
     case 2:
-      sentence = fmt::format("{} and {} are typing\u2026", typist_name(p, typists[0]), typist_name(p, typists[1]));
+      sentence =
+          fmt::format("{} and {} are typing\u2026", typist_name(p, typists[0]), typist_name(p, typists[1]));
       break;
     default:
       sentence = "Several people are typing\u2026";
   }
   using namespace veltra::html;
-  return div({attr("data-app-test", "typing-indicator"), style(fmt::format(kLine, "var(--tc-input-bg)", "#949BA4"))},
-             std::move(sentence));
+  return div(
+      {attr("data-app-test", "typing-indicator"), style(fmt::format(kLine, "var(--tc-input-bg)", "#949BA4"))},
+      std::move(sentence));
 }
 
 }  // namespace tavik::chat_view::typing_indicator
