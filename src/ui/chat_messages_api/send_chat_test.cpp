@@ -44,6 +44,7 @@ TEST_F(SendChat, ASentMessageCarriesItsFieldsAndLeavesTheOutbox) {
   auto sent = veltra::testing::run_task(send_chat_kind(kChannel, body, "brainrot", 42, nonce_of(1)));
   ASSERT_TRUE(sent) << static_cast<int>(sent.error().kind);
   EXPECT_GT(sent->message_id, 0);
+  EXPECT_EQ(sent->chat_id, kChannel) << "filed under the channel it was sent to";
   EXPECT_EQ(outbox_len(), 0u);
 
   const json messages = accepted();

@@ -263,8 +263,10 @@ TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScri
   settle_sends(dom);
   const nlohmann::json sent = accepted();
   ASSERT_EQ(sent.size(), 2u);
-  EXPECT_EQ(sent[0].at("client_nonce"), shown()[0].client_nonce());
-  EXPECT_EQ(sent[1].at("client_nonce"), shown()[1].client_nonce());
+  // The two tasks race: the service may take them in either order.
+  const std::set<std::string> sent_nonces{sent[0].at("client_nonce"), sent[1].at("client_nonce")};
+  EXPECT_EQ(sent_nonces, (std::set<std::string>{shown()[0].client_nonce(), shown()[1].client_nonce()}));
+  EXPECT_TRUE(shown()[0].has_server_message_id() && shown()[1].has_server_message_id());
 }
 
 TEST_F(MessageSendTest, SuccessStampsTheServerIdAndStoresTheList) {
