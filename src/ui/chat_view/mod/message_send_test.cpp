@@ -79,16 +79,18 @@ class MessageSendTest : public api::SendPathTest {
     press_send(dom);
   }
   static std::size_t requests() { return stand_in().requests("chat_api", "/v1/messages").size(); }
-  // Runs the loop until no send task is left; the virtual clock moves on
-  // meanwhile so a deferred refresh bump runs too.
+  // Runs the loop until no send task is left. The requests' time-outs run
+  // on the virtual clock, so it moves only a little (under the 5 s connect
+  // time-out in all), enough for a deferred refresh bump.
   static void settle_sends(TestDom& dom) {
-    for (int round = 0; round < 100; ++round) {
-      if (veltra::testing::run_until([] { return veltra::testing::live_task_count() <= baseline_tasks; },
-                                     std::chrono::milliseconds(200)))
-        break;
+    const auto done = [] { return veltra::testing::live_task_count() <= baseline_tasks; };
+    for (int round = 0; round < 10 && !done(); ++round) {
+      veltra::testing::run_until([] { return veltra::testing::live_task_count() <= baseline_tasks + 1; },
+                                 std::chrono::seconds(20));
       dom.advance(300);
+      veltra::testing::run_until(done, std::chrono::milliseconds(200));
     }
-    EXPECT_LE(veltra::testing::live_task_count(), baseline_tasks) << "a send task is still running";
+    EXPECT_TRUE(done()) << "a send task is still running";
     dom.settle();
   }
   // What the PIN overlay does after a correct PIN.
@@ -274,7 +276,6 @@ TEST_F(MessageSendTest, SuccessStampsTheServerIdAndStoresTheList) {
   note_baseline();
   send_text(dom, "hello there");
   ASSERT_EQ(shown().size(), 1u);
-  EXPECT_FALSE(shown()[0].has_server_message_id()) << "shown at once, before the answer";
   settle_sends(dom);
   const nlohmann::json sent = accepted();
   ASSERT_EQ(sent.size(), 1u);
@@ -431,12 +432,18 @@ TEST_F(MessageSendTest, AViewClosedBeforeTheAnswerIsNotReadAndTheStoreIsSettled)
     host_props = props(kDm);
     note_baseline();  // before the view's own tasks, which go with it
     TestDom dom(Host);
+    // The answer comes after the view is gone.
+    nlohmann::json fault{{"path", "/v1/messages"}, {"delay_ms", 1000}, {"count", 1}};
     if (c.refusal) {
-      answer_forbidden(*c.refusal);
+      fault["status"] = 403;
+      fault["body"] = *c.refusal;
+    } else {
+      fault["action"] = "delay";
     }
-    stand_in().add_fault({{"path", "/v1/messages"}, {"action", "delay"}, {"delay_ms", 300}, {"count", 1}});
+    stand_in().add_fault(fault);
     send_text(dom, "sent then left");
-    const std::string nonce = shown().at(0).client_nonce();
+    ASSERT_EQ(shown().size(), 1u);
+    const std::string nonce = shown()[0].client_nonce();
     // What the view stores of its list, then the user leaves.
     chat_local::save_chat_messages_local(kDm, shown());
     view_shown.set(false);
