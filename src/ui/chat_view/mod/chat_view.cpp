@@ -6,6 +6,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_chat_view.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/posting_gate.h"
@@ -18,6 +19,7 @@ namespace {
 
 veltra::Element ChatViewBody(const ChatViewProps& p) {
   const ChatViewState s = use_chat_view_state(p);
+  use_chat_view_effects(p, s);
   // The channel list of a group whose permissions are pending is asked for
   // again from here, never from the render.
   veltra::use_effect([chat_id = p.chat_id, title = p.title, group_id = p.group_id, is_group = p.is_group] {

@@ -1,0 +1,248 @@
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/models/white_space.h"
+#include "src/ui/app/group_config_sync/channel_access_refresh.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_view/mod/chat_view_effects_trace.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/inbound_merge.h"
+#include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/read_state_api/read_state_report.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+#include "veltra/vdom/hooks.h"
+#include "wire/frame_senders.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
+
+// The message count the bottom pin saw last; a chat not yet pinned pins.
+struct PinState {
+  bool initialised = false;
+  std::size_t count = 0;
+  bool operator==(const PinState&) const = default;
+};
+
+std::int64_t message_time_ms(const wire::ChatMessage& m) {
+  const std::int64_t seconds = std::max<std::int64_t>(m.sent_at_ts(), 0);
+  if (seconds > std::numeric_limits<std::int64_t>::max() / 1000)
+    return std::numeric_limits<std::int64_t>::max();
+  return seconds * 1000;
+}
+
+bool is_target(const wire::ChatMessage& m, std::uint64_t target) {
+  return m.id() == target ||
+         (m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == target);
+}
+
+// The index of the first message that is the target.
+std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& list, std::uint64_t target) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (is_target(list[i], target)) return i;
+  }
+  return std::nullopt;
+}
+
+void use_open_group_mark(const std::string& group_id) {
+  const std::string group(models::trim_white_space(group_id));
+  veltra::use_effect([group] {
+    detail::trace_effect("open group mark");
+    if (OPEN_CHAT_GROUP_ID.peek() != group) OPEN_CHAT_GROUP_ID.set(group);
+  });
+  // Another view may have written its own group since; that one stays.
+  veltra::use_drop([group] {
+    if (!group.empty() && OPEN_CHAT_GROUP_ID.peek() == group) OPEN_CHAT_GROUP_ID.set(std::string());
+  });
+}
+
+// The bottom pin, then the list stored under the chat's key.
+void use_message_storage(const ChatViewProps& p, const ChatViewState& s) {
+  const auto pin = veltra::use_signal(PinState{});
+  veltra::use_effect([s, pin, focused = p.focus_message_id.has_value()] {
+    detail::trace_effect("message storage");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    const PinState seen = pin.peek();
+    // A chat opened on a message is placed by the target scroll alone.
+    const bool due = !focused && (!seen.initialised || list.size() > seen.count);
+    pin.set(PinState{true, list.size()});
+    if (const auto chat = effect_chat(key)) chat_local::save_chat_messages_local(*chat, list);
+    if (!due) return;
+    if (key == "home") {
+      run_home_bottom_pin();
+    } else {
+      run_bottom_pin();
+    }
+  });
+}
+
+// Grows the rendered window to the target message, then scrolls to it once.
+void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::Signal<bool> reached) {
+  const std::optional<std::uint64_t> target = p.focus_message_id;
+  veltra::use_effect([s, target] {
+    detail::trace_effect("target window");
+    const auto& list = s.messages.read().items;
+    const std::uint32_t window = s.render_window.read();
+    if (!target) return;
+    const auto i = target_index(list, *target);
+    if (!i) return;
+    const std::size_t needed = list.size() - *i + 4;
+    if (needed > window)
+      s.render_window.set(static_cast<std::uint32_t>(std::min<std::size_t>(needed, UINT32_MAX)));
+  });
+  veltra::use_effect([s, target, reached] {
+    detail::trace_effect("target scroll");
+    const auto& list = s.messages.read().items;
+    const std::uint32_t window = s.render_window.read();
+    if (reached.read() || !target) return;
+    const auto i = target_index(list, *target);
+    if (!i || list.size() - *i > window) return;
+    reached.set(true);
+    run_scroll_to_target(*target);
+  });
+}
+
+// Messages the realtime channel delivered for this chat.
+void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([s, group_id = p.group_id] {
+    detail::trace_effect("inbound merge");
+    const std::string key = s.chat_key.read();
+    const auto& live = call_runtime::LIVE_MESSAGES.read();
+    const auto chat = effect_chat(key);
+    if (!chat) return;
+    const auto entry = live.by_chat.find(*chat);
+    if (entry == live.by_chat.end()) return;
+    std::vector<wire::ChatMessage> items;
+    items.reserve(entry->second.size());
+    for (std::size_t i = 0; i < entry->second.size(); ++i) items.push_back(entry->second[i]);
+    call_runtime::LIVE_MESSAGES.with_mut([&](call_runtime::LiveMessages& m) { m.by_chat.erase(*chat); });
+    if (items.empty()) return;
+
+    std::vector<const wire::ChatMessage*> pointers;
+    for (const auto& item : items) pointers.push_back(&item);
+    std::vector<wire::ChatMessage> list = s.messages.peek().items;
+    const std::string own = identity::signed_in_account_id().value_or(std::string());
+    const InboundMergeOutcome out = merge_inbound_items(list, pointers, own, s.next_local_id.peek());
+    if (!out.changed) return;
+    s.next_local_id.set(out.next_local_id);
+    chat_local::save_chat_messages_local(*chat, list);
+    s.messages.set(ChatMessageList{std::move(list)});
+    if (out.read_up_to) {
+      veltra::spawn([group_id, chat = *chat, id = *out.read_up_to]() -> veltra::Task<void> {
+        co_await api::report_read_state(group_id, chat, id);
+      });
+    }
+  });
+}
+
+}  // namespace
+
+std::optional<std::string> effect_chat(std::string_view chat_key) {
+  if (chat_key.empty() || chat_key == "home") return std::nullopt;
+  if (chat_key != "self") return std::string(chat_key);
+  if (ui_flags::SELF_NOTES_HOLD.peek()) return std::nullopt;
+  return chat_local::self_notes_chat_id();
+}
+
+bool menu_clock_due(const std::vector<wire::ChatMessage>& messages, std::int32_t menu_target,
+                    std::int64_t now_ms) {
+  if (menu_target < 0) return false;
+  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+    const std::int64_t t = message_time_ms(*it);
+    const bool old = t >= 1 && now_ms - t >= kMenuClockRecentMs;
+    if (old) return false;
+    if (it->id() == static_cast<std::uint32_t>(menu_target)) return true;
+  }
+  return false;
+}
+
+void use_creation_effects(const ChatViewProps& p) {
+  veltra::use_effect([] {
+    detail::trace_effect("composer autosize");
+    install_composer_autosize();
+  });
+  veltra::use_effect([group = std::string(models::trim_white_space(p.group_id))] {
+    detail::trace_effect("group state start");
+    if (!group.empty()) group_config_sync::refresh_channel_access(group);
+  });
+  use_open_group_mark(p.group_id);
+  veltra::use_effect([chat_id = p.chat_id] {
+    detail::trace_effect("open time");
+    store::I64Value now;
+    now.set_value(models::now_unix_ms());
+    app_client_store::set_value(local_store::last_opened_key(chat_id), now);
+  });
+}
+
+void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
+  const auto target_reached = veltra::use_signal(false);
+  veltra::use_effect([s, target_reached] {
+    detail::trace_effect("creation reset");
+    s.render_window.set(kInitialRenderWindow);
+    target_reached.set(false);
+  });
+
+  // The lists of "home" and of held own notes come from the parent screen.
+  veltra::use_effect([s, chat_id = p.chat_id] {
+    detail::trace_effect("given list sync");
+    const auto& given = s.preloaded_shared.read();
+    const auto& shown = s.messages.read();
+    if (chat_id != "home" && chat_id != "self") return;
+    if (!given || same_messages(given, ChatMessageList{shown.items})) return;
+    s.messages.set(*given);
+  });
+
+  // Time-limited menu entries re-evaluate while the menu is open on a
+  // message younger than two minutes.
+  veltra::use_effect([s] {
+    detail::trace_effect("menu clock");
+    veltra::spawn([s]() -> veltra::Task<void> {
+      for (;;) {
+        co_await veltra::sleep(kMenuClockIntervalMs);
+        const std::int32_t target = s.menu_target.peek();
+        if (target < 0) continue;
+        const std::int64_t now = models::now_unix_ms();
+        if (menu_clock_due(s.messages.peek().items, target, now)) s.clock_ms.set(now);
+      }
+    });
+  });
+
+  use_message_storage(p, s);
+  use_target_scroll(p, s, target_reached);
+
+  veltra::use_effect([s] {
+    detail::trace_effect("subscription");
+    if (const auto chat = effect_chat(s.chat_key.read())) wire::send_subscribe_frame(*chat);
+  });
+  use_inbound_merge(p, s);
+  veltra::use_effect([s] {
+    detail::trace_effect("last seen");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    if (list.empty()) return;
+    const auto chat = effect_chat(key);
+    if (!chat) return;
+    std::uint32_t highest = 0;
+    for (const auto& m : list) highest = std::max(highest, m.id());
+    store::I64Value mark;
+    mark.set_value(highest);
+    app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);
+  });
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,41 @@
+#pragma once
+// What the open chat does over its life, beside rendering: the effects that
+// start with the view, in their fixed order, the loops it keeps and what it
+// releases when it goes. Every task started here belongs to the view and is
+// cancelled with it. "home" is the Home feed: nothing is loaded, stored or
+// subscribed for it. "self" is the own notes chat, skipped while unknown or
+// held. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_view {
+
+inline constexpr std::int64_t kMenuClockIntervalMs = 500;
+inline constexpr std::int64_t kMenuClockRecentMs = 120'000;
+
+// Before the state: the composer's autosize, the group's channel access,
+// the open-group mark with its release, and the open time.
+void use_creation_effects(const ChatViewProps& props);
+
+// After the state: everything else, in the lifecycle's order.
+void use_chat_view_effects(const ChatViewProps& props, const ChatViewState& state);
+
+// The chat an effect loads, stores and subscribes: none for "home" and the
+// empty key; "self" as the own notes chat, none while signed out or held.
+std::optional<std::string> effect_chat(std::string_view chat_key);
+
+// Whether the menu clock ticks now: walking from the newest message, the
+// menu's message is met before the first one known to be older than two
+// minutes, and is not itself older. A time of 0 is unknown, not old.
+bool menu_clock_due(const std::vector<wire::ChatMessage>& messages, std::int32_t menu_target,
+                    std::int64_t now_ms);
+
+}  // namespace tavik::chat_view
