@@ -23,20 +23,6 @@
 
 namespace tavik::chat_view {
 
-std::strong_ordering message_order(const wire::ChatMessage& a, const wire::ChatMessage& b) {
-  if (a.has_server_message_id() && b.has_server_message_id())
-    return a.server_message_id() <=> b.server_message_id();
-  return a.id() <=> b.id();
-}
-
-void sort_messages(std::vector<wire::ChatMessage>& messages) {
-  std::stable_sort(messages.begin(), messages.end(),
-                   [](const wire::ChatMessage& a, const wire::ChatMessage& b) {
-                     if (a.sent_at_ts() != b.sent_at_ts()) return a.sent_at_ts() < b.sent_at_ts();
-                     return message_order(a, b) < 0;
-                   });
-}
-
 bool body_matches_search(std::string_view body, std::string_view search) {
   if (search.empty()) return true;
   const std::string needle = models::ascii_lower(search);

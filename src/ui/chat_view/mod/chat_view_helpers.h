@@ -12,17 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "src/ui/chat_view/chat_messages/message_order.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
-
-// The tie-break of equal send times: server ids when both have one (smaller
-// first), else local ids.
-std::strong_ordering message_order(const wire::ChatMessage& a, const wire::ChatMessage& b);
-
-// Stable ascending sort by sent_at_ts, then message_order: every message list
-// of the screen is ordered by this.
-void sort_messages(std::vector<wire::ChatMessage>& messages);
 
 // True for an empty search; else whether the body (or the text a Base64 body
 // marker carries) contains the search, both lower-cased.

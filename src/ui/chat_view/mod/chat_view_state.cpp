@@ -133,6 +133,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.first_page_loaded = veltra::use_signal(false);
   s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
   s.role_picker_target = veltra::use_signal(std::optional<std::string>());
+  s.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "src/ui/brainrot_catalog/catalog.h"
@@ -70,6 +71,10 @@ struct ChatViewState {
   veltra::Signal<ChatMessageList> saved_messages;
   // The member whose roles the role picker edits; none: the picker is shut.
   veltra::Signal<std::optional<std::string>> role_picker_target;
+  // The target of the last page-ending-at-a-message request: (chat key,
+  // message id). Cleared when that page fails, so the target may be asked
+  // for again.
+  veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
 
   bool operator==(const ChatViewState&) const = default;
 };
