@@ -9,12 +9,16 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_view/history_sync/chat_side_loads.h"
+#include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -159,6 +163,10 @@ std::optional<std::string> effect_chat(std::string_view chat_key) {
   return chat_local::self_notes_chat_id();
 }
 
+bool is_unresolved_dm_chat(std::string_view chat_key) {
+  return chat_key.starts_with(chat_local::kPeerDmChatIdPrefix);
+}
+
 bool menu_clock_due(const std::vector<wire::ChatMessage>& messages, std::int32_t menu_target,
                     std::int64_t now_ms) {
   if (menu_target < 0) return false;
@@ -194,6 +202,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   veltra::use_effect([s, target_reached] {
     detail::trace_effect("creation reset");
     s.render_window.set(kInitialRenderWindow);
+    s.last_target_request.set(std::nullopt);
     target_reached.set(false);
   });
 
@@ -205,6 +214,12 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (chat_id != "home" && chat_id != "self") return;
     if (!given || same_messages(given, ChatMessageList{shown.items})) return;
     s.messages.set(*given);
+  });
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("friend events");
+    const std::string key = s.chat_key.read();
+    if (is_group || key == "self" || !effect_chat(key)) return;
+    veltra::spawn([] { return history_sync::load_friend_events(); });
   });
 
   // Time-limited menu entries re-evaluate while the menu is open on a
@@ -222,12 +237,57 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     });
   });
 
+  // A direct message opened before its room was known looks the room up.
+  veltra::use_effect([s] {
+    detail::trace_effect("dm route");
+    const std::string key = s.chat_key.read();
+    if (!is_unresolved_dm_chat(key)) return;
+    veltra::spawn([s, key] { return resolve_open_dm_room(s, key); });
+  });
   use_message_storage(p, s);
   use_target_scroll(p, s, target_reached);
+
+  // The newest page, on open and after every refresh, unless this chat's
+  // request is still in flight.
+  veltra::use_effect([s] {
+    detail::trace_effect("first history page");
+    const std::string key = s.chat_key.read();
+    (void)signal_queue::REFRESH_TICK.read();
+    const auto chat = effect_chat(key);
+    if (!chat || is_unresolved_dm_chat(*chat)) return;
+    auto& in_flight = LAST_HISTORY_REQUEST.get();
+    if (in_flight == *chat) return;
+    in_flight = *chat;
+    veltra::spawn([s, chat = *chat] { return load_chat_history_page(s, chat); });
+  });
+  // The page holding the message the chat was opened on, once per target.
+  veltra::use_effect([s, target = p.focus_message_id] {
+    detail::trace_effect("target load");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    const auto& last = s.last_target_request.read();
+    if (!target || *target < kFirstServerMessageId || *target > INT64_MAX) return;
+    const auto chat = effect_chat(key);
+    if (!chat || key == "self") return;
+    const auto id = static_cast<std::int64_t>(*target);
+    for (const auto& m : list) {
+      if (m.has_server_message_id() && m.server_message_id() == id) return;
+    }
+    if (last && last->first == *chat && last->second == id) return;
+    s.last_target_request.set(std::make_pair(*chat, id));
+    veltra::spawn([s, chat = *chat, id] { return load_history_around(s, chat, id); });
+  });
 
   veltra::use_effect([s] {
     detail::trace_effect("subscription");
     if (const auto chat = effect_chat(s.chat_key.read())) wire::send_subscribe_frame(*chat);
+  });
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("pins");
+    const std::string key = s.chat_key.read();
+    if (!is_group || key == "self") return;
+    if (const auto chat = effect_chat(key))
+      veltra::spawn([chat = *chat] { return history_sync::load_pins(chat); });
   });
   use_inbound_merge(p, s);
   veltra::use_effect([s] {

@@ -19,6 +19,8 @@
 namespace tavik::chat_view {
 
 inline constexpr std::int64_t kMenuClockIntervalMs = 500;
+// A focus id below this is a local id, never loaded from the server.
+inline constexpr std::uint64_t kFirstServerMessageId = std::uint64_t{1} << 32;
 inline constexpr std::int64_t kMenuClockRecentMs = 120'000;
 
 // Before the state: the composer's autosize, the group's channel access,
@@ -31,6 +33,10 @@ void use_chat_view_effects(const ChatViewProps& props, const ChatViewState& stat
 // The chat an effect loads, stores and subscribes: none for "home" and the
 // empty key; "self" as the own notes chat, none while signed out or held.
 std::optional<std::string> effect_chat(std::string_view chat_key);
+
+// A direct message whose room is not known yet ("app-id-dm:"): nothing is
+// loaded for it until its room is.
+bool is_unresolved_dm_chat(std::string_view chat_key);
 
 // Whether the menu clock ticks now: walking from the newest message, the
 // menu's message is met before the first one known to be older than two
