@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "client_store/typed_access.h"
@@ -14,9 +15,13 @@
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
+#include "src/ui/chat_view/mod/gift_activity.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/inbound_merge.h"
@@ -26,6 +31,7 @@
 #include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
 #include "veltra/vdom/hooks.h"
 #include "wire/frame_senders.h"
 
@@ -34,6 +40,14 @@ namespace tavik::chat_view {
 namespace {
 
 constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
 
 // The message count the bottom pin saw last; a chat not yet pinned pins.
 struct PinState {
@@ -154,7 +168,85 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s) {
   });
 }
 
+// Profiles of the DM's peer (by the title) and of the senders named in the
+// list, each asked for at most once in this run.
+void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([s, title = p.title, is_group = p.is_group] {
+    detail::trace_effect("sender profiles");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    std::vector<std::string> keys;
+    if (!is_group && key != "home" && key != "self") keys.push_back(profile_lookup_key(title));
+    auto& seen = SEEN_SENDER_NAMES.get();
+    for (const auto& m : list) {
+      if (m.is_outgoing() || !m.has_sender_name() || m.sender_name().empty()) continue;
+      if (!seen.insert(m.sender_name()).second) continue;
+      std::string name_key = profile_lookup_key(m.sender_name());
+      if (name_key != "member") keys.push_back(std::move(name_key));
+    }
+    auto& requested = REQUESTED_PROFILE_KEYS.get();
+    for (auto& k : keys) {
+      if (k.empty() || requested.contains(k) || api::cached_profile_lookup(k)) continue;
+      requested.insert(k);
+      veltra::spawn([k] { return history_sync::lookup_account_by_username(k); });
+    }
+  });
+}
+
+// A DM's title: the name its phone genesis recorded, else the peer's cached
+// display name, else the peer's profile fetched into it.
+void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("peer title");
+    const std::string key = s.chat_key.read();
+    if (is_group || key.empty() || key == "home" || key == "self") return;
+    const auto genesis = api::dm_genesis_for(key);
+    const std::optional<std::string> peer = dm_peer_id(key);
+    if (genesis && lower_ascii(genesis->method()).find("phone") != std::string::npos &&
+        !models::trim_white_space(genesis->peer_display()).empty()) {
+      s.peer_display_name.set(api::dm_peer_display_name(key, peer.value_or(key)));
+      return;
+    }
+    if (!peer) return;
+    auto cached = api::cached_profile(*peer);
+    if (!cached) cached = api::cached_profile_lookup(*peer);
+    if (cached && !models::trim_white_space(cached->display_name()).empty()) {
+      s.peer_display_name.set(cached->display_name());
+      return;
+    }
+    veltra::spawn([peer = *peer, target = s.peer_display_name] {
+      return history_sync::lookup_account_name_into(peer, target);
+    });
+  });
+}
+
 }  // namespace
+
+std::string profile_lookup_key(std::string_view name) {
+  std::string key = lower_ascii(name);
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return key;
+}
+
+std::optional<std::string> dm_peer_id(std::string_view chat_key) {
+  std::string_view ids;
+  if (chat_key.starts_with("app-dm:")) {
+    ids = chat_key.substr(7);
+  } else if (chat_key.starts_with(chat_local::kPeerDmChatIdPrefix)) {
+    ids = chat_key.substr(chat_local::kPeerDmChatIdPrefix.size());
+  } else {
+    return std::nullopt;
+  }
+  const auto dash = ids.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view a = ids.substr(0, dash);
+  const std::string_view b = ids.substr(dash + 1);
+  if (a.empty() || b.empty() || b.find('-') != std::string_view::npos) return std::nullopt;
+  const std::string own = identity::signed_in_account_id().value_or(std::string());
+  if (a == own) return std::string(b);
+  if (b == own) return std::string(a);
+  return std::nullopt;
+}
 
 std::optional<std::string> effect_chat(std::string_view chat_key) {
   if (chat_key.empty() || chat_key == "home") return std::nullopt;
@@ -237,12 +329,21 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     });
   });
 
+  use_sender_profiles(p, s);
+  use_peer_title(p, s);
   // A direct message opened before its room was known looks the room up.
   veltra::use_effect([s] {
     detail::trace_effect("dm route");
     const std::string key = s.chat_key.read();
     if (!is_unresolved_dm_chat(key)) return;
     veltra::spawn([s, key] { return resolve_open_dm_room(s, key); });
+  });
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("gift activity");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    if (key.empty() || key == "home" || key == "self") return;
+    log_gift_activity(list, is_group);
   });
   use_message_storage(p, s);
   use_target_scroll(p, s, target_reached);

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/vdom/global_state.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -22,6 +24,11 @@ inline constexpr std::int64_t kMenuClockIntervalMs = 500;
 // A focus id below this is a local id, never loaded from the server.
 inline constexpr std::uint64_t kFirstServerMessageId = std::uint64_t{1} << 32;
 inline constexpr std::int64_t kMenuClockRecentMs = 120'000;
+
+// Sender names met and profile keys asked for in this run, by every open
+// chat, so each profile is fetched at most once. Per account.
+inline veltra::GlobalState<std::set<std::string, std::less<>>> SEEN_SENDER_NAMES;
+inline veltra::GlobalState<std::set<std::string, std::less<>>> REQUESTED_PROFILE_KEYS;
 
 // Before the state: the composer's autosize, the group's channel access,
 // the open-group mark with its release, and the open time.
@@ -33,6 +40,13 @@ void use_chat_view_effects(const ChatViewProps& props, const ChatViewState& stat
 // The chat an effect loads, stores and subscribes: none for "home" and the
 // empty key; "self" as the own notes chat, none while signed out or held.
 std::optional<std::string> effect_chat(std::string_view chat_key);
+
+// A name as a profile lookup key: lower-cased, spaces as "_".
+std::string profile_lookup_key(std::string_view name);
+
+// The other account of a direct-message chat id ("app-dm:" or "app-id-dm:"
+// with the own id on one side); none otherwise.
+std::optional<std::string> dm_peer_id(std::string_view chat_key);
 
 // A direct message whose room is not known yet ("app-id-dm:"): nothing is
 // loaded for it until its room is.

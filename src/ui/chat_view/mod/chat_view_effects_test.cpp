@@ -11,10 +11,16 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/economy/brainrot_activity.h"
 #include "src/ui/app/home_scroll/home_scroll_return.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/brainrot_catalog/catalog.h"
+#include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
@@ -117,12 +123,28 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 18);
-  EXPECT_EQ(creation, (std::vector<std::string>{
-                          "composer autosize", "group state start", "open group mark", "open time",
-                          "creation reset", "given list sync", "friend events", "menu clock", "dm route",
-                          "message storage", "target window", "target scroll", "first history page",
-                          "target load", "subscription", "pins", "inbound merge", "last seen"}));
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 21);
+  EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
+                                                "group state start",
+                                                "open group mark",
+                                                "open time",
+                                                "creation reset",
+                                                "given list sync",
+                                                "friend events",
+                                                "menu clock",
+                                                "sender profiles",
+                                                "peer title",
+                                                "dm route",
+                                                "gift activity",
+                                                "message storage",
+                                                "target window",
+                                                "target scroll",
+                                                "first history page",
+                                                "target load",
+                                                "subscription",
+                                                "pins",
+                                                "inbound merge",
+                                                "last seen"}));
   ran.clear();
   call_runtime::push_live_message(kDm,
                                   [](wire::ChatMessage& m) { m = item(snowflake_at(kNowMs), kPeer, "hi"); });
@@ -247,6 +269,85 @@ TEST_F(ChatViewEffectsTest, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
     EXPECT_EQ(Probe::state()->last_target_request.peek(), expected) << c.focus;
     Probe::state().reset();
   }
+}
+
+// The state of the last render of a probe that mounts the state and effects.
+struct EffectsProbe {
+  static veltra::Element render(const ChatViewProps& p) {
+    const ChatViewState s = use_chat_view_state(p);
+    use_chat_view_effects(p, s);
+    state() = s;
+    return veltra::empty();
+  }
+  static std::optional<ChatViewState>& state() {
+    static std::optional<ChatViewState> s;
+    return s;
+  }
+};
+
+TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
+  wire::ChatMessage named = msg(1, 10, "a");
+  named.set_sender_name("Ann Lee");
+  wire::ChatMessage member = msg(2, 11, "b");
+  member.set_sender_name("Member");
+  wire::ChatMessage mine = msg(3, 12, "c");
+  mine.set_is_outgoing(true);
+  mine.set_sender_name("Me Myself");
+  chat_local::save_chat_messages_local(kDm, {named, member, mine});
+  {
+    ChatViewProps p = props(kDm);
+    p.title = "Dee Dee";
+    TestDom dom(ChatView, p);
+  }
+  EXPECT_EQ(REQUESTED_PROFILE_KEYS.get(), (std::set<std::string, std::less<>>{"ann_lee", "dee_dee"}));
+  ChatViewProps group = props("chan-1");
+  group.is_group = true;
+  group.title = "General";
+  chat_local::save_chat_messages_local("chan-1", {named});
+  TestDom dom(ChatView, group);
+  EXPECT_EQ(REQUESTED_PROFILE_KEYS.get().size(), 2u)
+      << "a group's title is no profile; Ann was asked already";
+}
+
+TEST_F(ChatViewEffectsTest, ADmIsTitledByItsPhoneGenesisElseTheCachedPeer) {
+  {
+    store::CachedContact seven;
+    seven.set_tavikaccountid(kPeer);
+    seven.set_display_name("Seven Cached");
+    api::store_cached_contact(seven);
+    TestDom dom(EffectsProbe::render, props(kDm));
+    EXPECT_EQ(EffectsProbe::state()->peer_display_name.peek(), "Seven Cached");
+    EffectsProbe::state().reset();
+  }
+  api::DmGenesisRecord genesis;
+  genesis.set_method("Phone number");
+  genesis.set_peer_display("+65 8123 4567");
+  api::put_dm_genesis(kDm, genesis);
+  TestDom dom(EffectsProbe::render, props(kDm));
+  // The phone genesis wins over the cached profile, with the peer's id as
+  // the fallback of the genesis name.
+  EXPECT_EQ(EffectsProbe::state()->peer_display_name.peek(), api::dm_peer_display_name(kDm, kPeer));
+  EffectsProbe::state().reset();
+}
+
+TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
+  const auto catalogue = brainrot_catalog::parse_brainrot_catalog({}, {});
+  ASSERT_FALSE(catalogue.empty());
+  const std::string card(catalogue.front().name);
+  wire::ChatMessage gift = msg(1, 10, "You gifted bob " + card + " Brainrot", snowflake_at(kNowMs));
+  gift.set_is_outgoing(true);
+  wire::ChatMessage received = msg(2, 11, "You gifted Dee nothing Brainrot", snowflake_at(kNowMs, 1));
+  received.set_sender_name("Dee");
+  chat_local::save_chat_messages_local(kDm, {gift, received});
+  { TestDom dom(ChatView, props(kDm)); }
+  { TestDom dom(ChatView, props(kDm)); }
+  const auto& log = economy::BRAINROT_ACTIVITY.peek();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].title, "Gifted " + card + " Brainrot");
+  EXPECT_EQ(log[0].detail,
+            "to bob · " + brainrot_catalog::format_gold_per_hour(catalogue.front().gold_per_hour));
+  EXPECT_EQ(log[1].title, "Received a Brainrot");
+  EXPECT_EQ(log[1].detail, "from Dee");
 }
 
 TEST(InboundMerge, Table) {
