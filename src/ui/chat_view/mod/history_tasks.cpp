@@ -1,15 +1,162 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_local/last_delivered.h"
+#include "src/ui/chat_local/seen_map.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/reaction_index.h"
+#include "src/ui/chat_view/history_sync/chat_side_loads.h"
+#include "src/ui/chat_view/history_sync/history_sync.h"
+#include "src/ui/chat_view/history_sync/latest_page_merge.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+
 namespace tavik::chat_view {
 
-veltra::Task<void> load_chat_history_page(ChatViewState /*state*/, std::string /*chat*/) { co_return; }
-veltra::Task<void> load_history_around(ChatViewState /*state*/, std::string /*chat*/,
-                                       std::int64_t /*message_id*/) {
-  co_return;
+namespace {
+
+// Whether the view still shows `chat` ("self" is the own notes chat). A view
+// that is gone shows nothing.
+bool shows_chat(const ChatViewState& state, const std::string& chat) {
+  if (!state.chat_key.alive()) return false;
+  const std::string key = state.chat_key.peek();
+  if (key == "self") return chat_local::self_notes_chat_id() == chat;
+  return key == chat;
 }
-veltra::Task<void> load_older_history(ChatViewState /*state*/, std::string /*chat*/,
-                                      std::int64_t /*cursor*/) {
-  co_return;
+
+std::vector<std::int64_t> row_ids(const std::vector<wire::MessageRow>& rows) {
+  std::vector<std::int64_t> ids;
+  ids.reserve(rows.size());
+  for (const auto& row : rows) ids.push_back(row.message_id());
+  return ids;
+}
+
+// The cursor as the state keeps it: 0 is "nothing older".
+std::uint64_t cursor_value(const std::optional<std::int64_t>& cursor) {
+  return cursor && *cursor > 0 ? static_cast<std::uint64_t>(*cursor) : 0;
+}
+
+bool same_messages(const std::vector<wire::ChatMessage>& a, const std::vector<wire::ChatMessage>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].SerializeAsString() != b[i].SerializeAsString()) return false;
+  }
+  return true;
+}
+
+std::optional<std::string_view> own_view(const std::optional<std::string>& own) {
+  if (!own) return std::nullopt;
+  return std::string_view(*own);
+}
+
+// Releases the latest-page guard of `chat` however the task ends: a closed
+// view cancels the task, and a guard left set would keep that chat's first
+// page from ever loading again.
+class HistoryRequestRelease {
+ public:
+  explicit HistoryRequestRelease(std::string chat) : chat_(std::move(chat)) {}
+  HistoryRequestRelease(const HistoryRequestRelease&) = delete;
+  HistoryRequestRelease& operator=(const HistoryRequestRelease&) = delete;
+  ~HistoryRequestRelease() {
+    if (*LAST_HISTORY_REQUEST == chat_) LAST_HISTORY_REQUEST->reset();
+  }
+
+ private:
+  std::string chat_;
+};
+
+}  // namespace
+
+veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat) {
+  HistoryRequestRelease release(chat);
+  const std::int64_t requested_at_ms = veltra::wall_clock_unix_ms();
+  auto page = co_await history_sync::sync_chat_history(chat, kLatestPageLimit, std::nullopt);
+  if (!page || !shows_chat(state, chat)) co_return;
+
+  const std::int64_t now_ms = veltra::wall_clock_unix_ms();
+  if (!state.first_page_loaded.peek()) {
+    state.history_cursor.set(cursor_value(page->next_cursor));
+    state.first_page_loaded.set(true);
+    chat_local::note_old_messages_seen(chat, row_ids(page->rows), now_ms);
+  }
+  api::index_row_reactions(chat, page->rows);
+
+  history_sync::LatestPageContext context;
+  context.now_secs = now_ms / 1000;
+  context.requested_at_ms = requested_at_ms;
+  context.outbox_has = [](std::string_view nonce) { return api::outbox_has(nonce); };
+  context.own_account_id = identity::signed_in_account_id();
+  const std::vector<wire::ChatMessage>& shown = state.messages.peek().items;
+  auto merged = history_sync::merge_latest_page(shown, *page, state.next_local_id.peek(), context);
+  if (!merged) co_return;
+
+  state.next_local_id.set(merged->next_local_id);
+  if (!same_messages(shown, merged->messages)) state.messages.set(ChatMessageList{merged->messages});
+  chat_local::save_chat_messages_local(chat, std::move(merged->messages));
+  if (merged->delivered_up_to) chat_local::bump_last_delivered(chat, *merged->delivered_up_to);
+  if (merged->read_up_to) veltra::spawn_detached(history_sync::report_chat_read(chat, *merged->read_up_to));
+}
+
+veltra::Task<void> load_history_around(ChatViewState state, std::string chat, std::int64_t message_id) {
+  const std::int64_t before =
+      message_id == std::numeric_limits<std::int64_t>::max() ? message_id : message_id + 1;
+  auto page = co_await history_sync::sync_chat_history(chat, kAroundPageLimit, before);
+  if (!shows_chat(state, chat)) co_return;
+  if (!page) {
+    state.last_target_request.set(std::nullopt);
+    co_return;
+  }
+  api::index_row_reactions(chat, page->rows);
+
+  const auto own = identity::signed_in_account_id();
+  auto appended = history_sync::append_history_rows(state.messages.peek().items, page->rows,
+                                                    state.next_local_id.peek(), own_view(own));
+  if (appended.appended == 0) co_return;
+  state.next_local_id.set(appended.next_local_id);
+
+  const auto& list = appended.messages;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const bool target = list[i].has_server_message_id()
+                            ? list[i].server_message_id() == message_id
+                            : static_cast<std::int64_t>(list[i].id()) == message_id;
+    if (!target) continue;
+    const std::uint64_t wanted = list.size() - i + 4;
+    if (wanted > state.render_window.peek()) {
+      state.render_window.set(static_cast<std::uint32_t>(
+          std::min<std::uint64_t>(wanted, std::numeric_limits<std::uint32_t>::max())));
+    }
+    break;
+  }
+  state.messages.set(ChatMessageList{std::move(appended.messages)});
+}
+
+veltra::Task<void> load_older_history(ChatViewState state, std::string chat, std::int64_t cursor) {
+  auto page = co_await history_sync::sync_chat_history(chat, kOlderPageLimit, cursor);
+  if (!state.loading_older.alive()) co_return;
+  if (!page || !shows_chat(state, chat)) {
+    state.loading_older.set(false);
+    co_return;
+  }
+  chat_local::note_old_messages_seen(chat, row_ids(page->rows), veltra::wall_clock_unix_ms());
+
+  const auto own = identity::signed_in_account_id();
+  auto appended = history_sync::append_history_rows(state.messages.peek().items, page->rows,
+                                                    state.next_local_id.peek(), own_view(own));
+  if (appended.appended > 0) {
+    state.next_local_id.set(appended.next_local_id);
+    state.messages.set(ChatMessageList{appended.messages});
+    chat_local::save_chat_messages_local(chat, std::move(appended.messages));
+    state.render_window.update(
+        [&](std::uint32_t window) { return window + static_cast<std::uint32_t>(appended.appended); });
+  }
+  state.history_cursor.set(cursor_value(page->next_cursor));
+  state.loading_older.set(false);
 }
 
 }  // namespace tavik::chat_view
