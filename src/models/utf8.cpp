@@ -56,4 +56,23 @@ bool is_valid_utf8(std::string_view text) {
   return true;
 }
 
+std::size_t char_count(std::string_view text) {
+  std::size_t count = 0;
+  while (!text.empty()) {
+    const auto decoded = decode_first_char(text);
+    text.remove_prefix(decoded ? decoded->length : 1);
+    ++count;
+  }
+  return count;
+}
+
+std::string_view first_chars(std::string_view text, std::size_t count) {
+  std::size_t bytes = 0;
+  for (std::size_t n = 0; n < count && bytes < text.size(); ++n) {
+    const auto decoded = decode_first_char(text.substr(bytes));
+    bytes += decoded ? decoded->length : 1;
+  }
+  return text.substr(0, bytes);
+}
+
 }  // namespace tavik::models

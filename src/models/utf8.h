@@ -23,4 +23,11 @@ std::optional<DecodedChar> decode_last_char(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
 
+// Characters (Unicode scalar values) of the text; a byte that starts no
+// well-formed sequence counts as one.
+std::size_t char_count(std::string_view text);
+
+// The first `count` characters of the text, counted as char_count counts.
+std::string_view first_chars(std::string_view text, std::size_t count);
+
 }  // namespace tavik::models

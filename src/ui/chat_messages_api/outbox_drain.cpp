@@ -120,7 +120,7 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
       co_await send_chat_kind(*chat, entry.body(), std::move(kind), reply_to, entry.nonce());
   if (sent) {
     const SendPathServices& services = send_path_services();
-    if (services.set_self_note_server_id) services.set_self_note_server_id(entry.nonce(), sent->message_id());
+    if (services.set_self_note_server_id) services.set_self_note_server_id(entry.nonce(), sent->message_id);
     if (services.queue_refresh_tick) services.queue_refresh_tick();
   }
   co_return sent;
@@ -252,7 +252,7 @@ veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntr
   const bool applied = co_await apply(target, *url);
   drop(applied ? std::nullopt : std::optional<std::string_view>("the new photo was not saved"));
   if (!applied) co_return std::unexpected(SendChatError::other(400));
-  co_return wire::SendMessageResponse{};
+  co_return SentMessage{0, target};
 }
 
 veltra::Task<void> drain_outbox() {

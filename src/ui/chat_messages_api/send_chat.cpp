@@ -16,6 +16,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/chat_message_merge.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/chat_audit_line.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
@@ -27,6 +28,7 @@
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
+#include "wire/proto/send_message.pb.h"
 
 namespace tavik::api {
 
@@ -158,14 +160,7 @@ SendChatError forbidden_refusal(const std::string& channel_id, const std::string
 // Moves a provisional chat's messages and queued entries to its room.
 void move_to_resolved_channel(const std::string& chat_id, const std::string& channel_id) {
   if (auto moved = chat_local::load_cached_chat_messages(chat_id)) {
-    std::vector<wire::ChatMessage> merged =
-        chat_local::load_cached_chat_messages(channel_id).value_or(std::vector<wire::ChatMessage>{});
-    std::set<std::uint32_t> present;
-    for (const wire::ChatMessage& m : merged) present.insert(m.id());
-    for (wire::ChatMessage& m : *moved) {
-      if (present.insert(m.id()).second) merged.push_back(std::move(m));
-    }
-    chat_local::save_chat_messages_local(channel_id, std::move(merged));
+    chat_local::chat_message_merge(channel_id, std::move(*moved));
   }
   chat_local::forget_chat_local(chat_id);
   outbox_retarget(chat_id, channel_id);
@@ -323,7 +318,7 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
       co_return std::unexpected(SendChatError::of(Kind::MalformedResponse));
     }
     send_chat_audit(channel_id, body);
-    co_return response;
+    co_return SentMessage{response.message_id(), channel_id};
   }
   if (status == 401) {
     // The session may come back: the message waits for it.

@@ -15,11 +15,19 @@
 
 #include "src/ui/chat_messages_api/send_chat_error.h"
 #include "veltra/task.h"
-#include "wire/proto/send_message.pb.h"
 
 namespace tavik::api {
 
-using SendChatResult = std::expected<wire::SendMessageResponse, SendChatError>;
+// A send the service accepted.
+struct SentMessage {
+  std::int64_t message_id = 0;
+  // The chat the service filed it under: a provisional direct message's
+  // room once it was resolved for this send, else the chat id as given.
+  std::string chat_id;
+  bool operator==(const SentMessage&) const = default;
+};
+
+using SendChatResult = std::expected<SentMessage, SendChatError>;
 
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,
                                             std::optional<std::string> kind,

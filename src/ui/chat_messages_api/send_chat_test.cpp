@@ -43,7 +43,7 @@ TEST_F(SendChat, ASentMessageCarriesItsFieldsAndLeavesTheOutbox) {
                            kOtherHash + "/" + kGeneration;
   auto sent = veltra::testing::run_task(send_chat_kind(kChannel, body, "brainrot", 42, nonce_of(1)));
   ASSERT_TRUE(sent) << static_cast<int>(sent.error().kind);
-  EXPECT_GT(sent->message_id(), 0);
+  EXPECT_GT(sent->message_id, 0);
   EXPECT_EQ(outbox_len(), 0u);
 
   const json messages = accepted();
@@ -53,7 +53,7 @@ TEST_F(SendChat, ASentMessageCarriesItsFieldsAndLeavesTheOutbox) {
   EXPECT_EQ(messages[0].at("kind"), "brainrot");
   EXPECT_EQ(messages[0].at("reply_to"), 42);
   EXPECT_EQ(messages[0].at("client_nonce"), nonce_of(1));
-  EXPECT_EQ(messages[0].at("message_id"), sent->message_id());
+  EXPECT_EQ(messages[0].at("message_id"), sent->message_id);
   // The same blob twice counts once; hashes in ascending order.
   EXPECT_EQ(messages[0].at("media_refs"), (json{kHash, kOtherHash}));
 

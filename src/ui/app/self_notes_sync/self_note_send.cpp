@@ -67,7 +67,7 @@ veltra::Task<void> send_self_note(std::string text, std::string nonce, std::stri
         describe_send_error(sent.error()));
     co_return;
   }
-  set_self_note_server_id(nonce, sent->message_id());
+  set_self_note_server_id(nonce, sent->message_id);
   signal_queue::queue_refresh_tick();
 }
 

@@ -166,7 +166,7 @@ veltra::Task<void> send_unsent_notes(std::string chat_id, std::int64_t epoch) {
         co_await api::send_chat_kind(chat_id, std::move(body), std::move(kind), reply_server_id, nonce);
     if (!models::is_session_epoch_current(epoch)) co_return;
     if (sent) {
-      set_self_note_server_id(nonce, sent->message_id());
+      set_self_note_server_id(nonce, sent->message_id);
     } else {
       self_notes_log()->warn(
           "self-note backfill: note {} POST did not land ({}) — will retry via outbox / next hydrate", id,

@@ -1,5 +1,7 @@
 #include "src/ui/chat_view/mod/chat_view.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "src/ui/app/group_members/group_members.h"
@@ -10,12 +12,21 @@
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/mod/typing_control.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
 
 namespace {
+
+// When the view goes, the user no longer types in its chat. The key is kept
+// aside: the view's own signals are gone by then.
+void use_typing_teardown(const veltra::Signal<std::string>& chat_key) {
+  auto& last_key = veltra::use_hook([] { return std::make_shared<std::string>(); });
+  veltra::use_effect([chat_key, last_key] { *last_key = chat_key.read(); });
+  veltra::use_drop([last_key] { stop_typing(*last_key); });
+}
 
 veltra::Element ChatViewBody(const ChatViewProps& p) {
   const ChatViewState s = use_chat_view_state(p);
@@ -34,6 +45,7 @@ veltra::Element ChatViewBody(const ChatViewProps& p) {
   const PostingGate gate =
       derive_posting_gate(read_posting_gate_inputs(p.chat_id, p.title, p.group_id, p.is_group));
 
+  use_typing_teardown(s.chat_key);
   return chat_view_layout(p, s, gate);
 }
 

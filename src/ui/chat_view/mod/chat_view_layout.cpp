@@ -9,6 +9,7 @@
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/composer.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "veltra/vdom/html.h"
@@ -110,7 +111,17 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(picker_slot(pickers.gif_picker, "gif-picker"));
   column.push_back(picker_slot(pickers.brainrot_popup, "brainrot-cards-popup"));
   column.push_back(veltra::empty());  // the brainrot card popup
-  column.push_back(composer_slot(p.hide_composer, p.embedded, gate));
+  if (choose_composer_slot(p.hide_composer, gate) == ComposerSlot::Composer) {
+    column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,
+                                                  .title = p.title,
+                                                  .group_key = group_key,
+                                                  .is_group = p.is_group,
+                                                  .embedded = p.embedded,
+                                                  .gate = gate,
+                                                  .state = s}));
+  } else {
+    column.push_back(composer_slot(p.hide_composer, p.embedded, gate));
+  }
 
   return veltra::fragment({div({id("screen-chat"), attr("data-chat-id", p.chat_id),
                                 style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},

@@ -117,17 +117,18 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
 
   s.composer_text = veltra::use_signal(std::string());
   s.composer_has_text = veltra::use_signal(false);
-  s.pending_gif = veltra::use_signal(std::optional<std::string>());
+  s.pending_gif = veltra::use_signal(std::optional<GifSelection>());
   s.attach_menu_open = veltra::use_signal(false);
   s.contact_picker_open = veltra::use_signal(false);
   s.gif_picker_open = veltra::use_signal(false);
   s.brainrot_popup_open = veltra::use_signal(false);
   s.shown_brainrot_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
-  s.reply_target_id = veltra::use_signal(std::optional<std::int64_t>());
-  s.send_started_ms = veltra::use_signal(std::optional<std::int64_t>());
-  s.send_tick = veltra::use_signal(std::uint64_t{0});
-  s.pending_self_note = veltra::use_signal(false);
-  s.mention_blocked = veltra::use_signal(false);
+  s.reply_target = veltra::use_signal(std::optional<std::string>());
+  s.reply_target_id = veltra::use_signal(std::optional<ReplyTargetId>());
+  s.send_started_ms = veltra::use_signal(std::map<std::uint32_t, std::int64_t>());
+  s.send_tick = veltra::use_signal(std::uint32_t{0});
+  s.pending_self_note = veltra::use_signal(std::optional<PendingSelfNote>());
+  s.mention_blocked = veltra::use_signal(std::optional<std::string>());
   s.history_cursor = veltra::use_signal(std::uint64_t{0});
   s.loading_older = veltra::use_signal(false);
   s.first_page_loaded = veltra::use_signal(false);

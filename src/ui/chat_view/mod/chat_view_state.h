@@ -6,14 +6,17 @@
 // chat id, so another chat gets fresh state. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/gif_selection.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -21,6 +24,18 @@
 namespace tavik::chat_view {
 
 inline constexpr std::uint32_t kInitialRenderWindow = 50;
+
+// The message a reply names: its local id, or its server id.
+using ReplyTargetId = std::variant<std::int32_t, std::uint64_t>;
+
+// A message written in the own notes, handed over instead of being sent.
+struct PendingSelfNote {
+  std::string body;
+  std::optional<std::string> reply_text;
+  std::string chat_id;
+  std::string nonce;
+  bool operator==(const PendingSelfNote&) const = default;
+};
 
 struct ChatViewState {
   // The local id of the message whose long-press menu is open; negative: none.
@@ -51,19 +66,23 @@ struct ChatViewState {
   // The composer.
   veltra::Signal<std::string> composer_text;
   veltra::Signal<bool> composer_has_text;
-  veltra::Signal<std::optional<std::string>> pending_gif;
+  // A GIF chosen to go with the composer text as its caption.
+  veltra::Signal<std::optional<GifSelection>> pending_gif;
   // The pickers and popups at the bottom of the screen.
   veltra::Signal<bool> attach_menu_open;
   veltra::Signal<bool> contact_picker_open;
   veltra::Signal<bool> gif_picker_open;
   veltra::Signal<bool> brainrot_popup_open;
   veltra::Signal<std::optional<brainrot_catalog::BrainrotCatalogEntry>> shown_brainrot_card;
-  // The send path.
-  veltra::Signal<std::optional<std::int64_t>> reply_target_id;
-  veltra::Signal<std::optional<std::int64_t>> send_started_ms;
-  veltra::Signal<std::uint64_t> send_tick;
-  veltra::Signal<bool> pending_self_note;
-  veltra::Signal<bool> mention_blocked;
+  // The send path. The reply bar's quoted text, and the message it names.
+  veltra::Signal<std::optional<std::string>> reply_target;
+  veltra::Signal<std::optional<ReplyTargetId>> reply_target_id;
+  // Local id -> when it was sent, in Unix ms.
+  veltra::Signal<std::map<std::uint32_t, std::int64_t>> send_started_ms;
+  veltra::Signal<std::uint32_t> send_tick;
+  veltra::Signal<std::optional<PendingSelfNote>> pending_self_note;
+  // The refusal's text of a mention the peer does not accept.
+  veltra::Signal<std::optional<std::string>> mention_blocked;
   // History paging: the older-history cursor (0: nothing older to fetch).
   veltra::Signal<std::uint64_t> history_cursor;
   veltra::Signal<bool> loading_older;

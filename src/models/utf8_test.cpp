@@ -1,0 +1,35 @@
+#include "src/models/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tavik::models {
+namespace {
+
+TEST(Utf8, CountsAndCutsScalarValues) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+    std::size_t first_two_bytes;
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"ab", 2, 2},
+      {"\u00e9\u00e9\u00e9", 3, 4},  // two bytes each
+      {"\U0001F600x", 2, 5},         // an astral character is one
+      {"a\xff"
+       "b",
+       3, 2},              // a stray byte counts as one
+      {"\xe2\x82", 2, 2},  // a cut-off sequence: byte by byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(char_count(c.text), c.count) << c.text;
+    EXPECT_EQ(first_chars(c.text, 2).size(), c.first_two_bytes) << c.text;
+  }
+  EXPECT_EQ(first_chars("abc", 0), "");
+  EXPECT_EQ(first_chars("abc", 10), "abc");
+}
+
+}  // namespace
+}  // namespace tavik::models

@@ -1,0 +1,83 @@
+#include "src/ui/chat_view/composer_action_button/composer_action_button.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::chat_view::composer_action_button {
+namespace {
+
+using veltra::testing::TestDom;
+
+struct Harness {
+  bool ready = false;
+  bool forced = false;
+  bool disabled = false;
+};
+
+Harness harness;
+std::vector<std::string> calls;
+veltra::Signal<bool> ready_signal;
+
+veltra::Element Host() {
+  auto ready = veltra::use_signal(harness.ready);
+  ready_signal = ready;
+  return veltra::component(ComposerActionButton, {.send_ready = ready,
+                                                  .send_forced = harness.forced,
+                                                  .disabled = harness.disabled,
+                                                  .on_send = [] { calls.push_back("send"); },
+                                                  .on_voice = [] { calls.push_back("voice"); },
+                                                  .on_disabled_click = [] { calls.push_back("disabled"); }});
+}
+
+TEST(ComposerActionButton, RoleLookAndClickFollowTheInputs) {
+  struct Case {
+    Harness in;
+    const char* role;
+    const char* opacity;
+    const char* cursor;
+    const char* call;
+  };
+  const Case cases[] = {
+      {{false, false, false}, "voice", "1", "pointer", "voice"},
+      {{true, false, false}, "send", "1", "pointer", "send"},
+      {{false, true, false}, "send", "1", "pointer", "send"},
+      {{true, false, true}, "send", "0.5", "default", "disabled"},
+      {{false, false, true}, "voice", "0.5", "default", "disabled"},
+  };
+  for (const Case& c : cases) {
+    harness = c.in;
+    calls.clear();
+    TestDom dom(Host);
+    const auto button = dom.find_by_attribute("data-app-test", "composer-action-button");
+    ASSERT_TRUE(button);
+    EXPECT_EQ(dom.attribute(*button, "data-role"), c.role);
+    EXPECT_EQ(dom.style(*button, "opacity"), c.opacity);
+    EXPECT_EQ(dom.style(*button, "cursor"), c.cursor);
+    EXPECT_NE(dom.html(*button).find(std::string(c.role) == "send" ? "M2 21 23 12" : "M19 10v2"),
+              std::string::npos);
+    dom.click(*button);
+    EXPECT_EQ(calls, std::vector<std::string>{c.call});
+  }
+}
+
+TEST(ComposerActionButton, FlippingTheSignalSwapsTheIcon) {
+  harness = {};
+  calls.clear();
+  TestDom dom(Host);
+  const auto button = dom.find_by_attribute("data-app-test", "composer-action-button");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(dom.attribute(*button, "data-role"), "voice");
+  ready_signal.set(true);
+  dom.settle();
+  EXPECT_EQ(dom.attribute(*button, "data-role"), "send");
+  dom.click(*button);
+  EXPECT_EQ(calls, std::vector<std::string>{"send"});
+}
+
+}  // namespace
+}  // namespace tavik::chat_view::composer_action_button

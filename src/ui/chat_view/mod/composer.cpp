@@ -1,0 +1,134 @@
+#include "src/ui/chat_view/mod/composer.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "src/models/utf8.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/chat_view/composer_action_button/composer_action_button.h"
+#include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/chat_view/mod/composer_look.h"
+#include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/chat_view/typing_indicator/typing_indicator.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr const char* kBar =
+    "display: flex; align-items: flex-end; padding: 8px 12px; gap: 6px; background: {}; flex-shrink: 0; "
+    "margin-bottom: {}; padding-bottom: calc({} + 8px);";
+constexpr const char* kRoundButton =
+    "width: 36px; height: 36px; border-radius: 50%; background: {}; display: flex; align-items: center; "
+    "justify-content: center; cursor: {}; opacity: {}; flex-shrink: 0; margin-bottom: 4px;";
+constexpr const char* kIconBox = "width: 20px; height: 20px;";
+constexpr const char* kPlusIcon =
+    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\" "
+    "stroke-linecap=\"round\"><line "
+    "x1=\"12\" y1=\"5\" x2=\"12\" y2=\"19\"/><line x1=\"5\" y1=\"12\" x2=\"19\" y2=\"12\"/></svg>";
+constexpr const char* kGiftIcon =
+    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"{}\" stroke-width=\"1.8\" stroke-linecap=\"round\" "
+    "stroke-linejoin=\"round\"><polyline points=\"20 12 20 22 4 22 4 12\"/><rect x=\"2\" y=\"7\" "
+    "width=\"20\" "
+    "height=\"5\"/><line x1=\"12\" y1=\"22\" x2=\"12\" y2=\"7\"/><path d=\"M12 7H7.5a2.5 2.5 0 0 1 0-5C11 2 "
+    "12 7 "
+    "12 7z\"/><path d=\"M12 7h4.5a2.5 2.5 0 0 0 0-5C13 2 12 7 12 7z\"/></svg>";
+constexpr const char* kPill =
+    "flex: 1; background: {}; border-radius: 24px; padding: 0 14px; display: flex; align-items: flex-end; "
+    "min-height: 44px;";
+constexpr const char* kTextArea =
+    "flex: 1 1 auto; width: 100%; min-width: 0; border: none; background: transparent; outline: none; "
+    "font-size: 16px; font-family: inherit; line-height: 22px; height: 22px; max-height: 220px; resize: "
+    "none; "
+    "overflow-y: hidden; color: {}; caret-color: {}; -webkit-appearance: none; appearance: none; padding: 0; "
+    "margin: 11px 0; cursor: text; touch-action: auto; overflow-wrap: normal; word-break: normal; "
+    "text-align: "
+    "left;";
+constexpr const char* kEmojiButton =
+    "width: 22px; height: 22px; cursor: {}; opacity: {}; flex-shrink: 0; margin-left: 4px; margin-bottom: "
+    "11px;";
+constexpr const char* kEmojiIcon =
+    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.8\" "
+    "stroke-linecap=\"round\" "
+    "stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" r=\"10\"/><path d=\"M8 14s1.5 2 4 2 4-2 "
+    "4-2\"/><line "
+    "x1=\"9\" y1=\"9\" x2=\"9.01\" y2=\"9\"/><line x1=\"15\" y1=\"9\" x2=\"15.01\" y2=\"9\"/></svg>";
+constexpr const char* kCounter =
+    "text-align: right; font-size: 11px; padding: 0 16px 4px; font-weight: {}; color: {};";
+
+std::string_view cursor_of(bool disabled) { return disabled ? "not-allowed" : "pointer"; }
+std::string_view opacity_of(bool disabled) { return disabled ? "0.45" : "1"; }
+
+}  // namespace
+
+veltra::Element Composer(const ComposerProps& p) {
+  using namespace veltra::html;
+  const ChatViewState& s = p.state;
+  const bool inspection = le_mode::is_le_mode_active();
+  const ComposerLook look = composer_look(p.gate, inspection);
+  const ComposerContext context{p.chat_id, p.gate, inspection, s};
+  const bool gif_pending = s.pending_gif.read().has_value();
+  const std::size_t max = composer_max_chars(gif_pending);
+  const std::string_view inset = bottom_inset(p.embedded);
+
+  veltra::Element typing = veltra::empty();
+  if (!p.gate.is_home_or_self) {
+    typing = veltra::component(
+        typing_indicator::TypingIndicator,
+        {.group_id = p.group_key, .peer_name = p.title, .chat_id = s.chat_key, .is_group = p.is_group});
+  }
+
+  const SendContext send{.chat_id = p.chat_id,
+                         .posting_open = p.gate.post_kind == 0,
+                         .home_or_self = p.gate.is_home_or_self,
+                         .is_group = p.is_group,
+                         .state = s};
+  composer_action_button::ComposerActionButtonProps action{
+      .send_ready = s.composer_has_text,
+      .send_forced = gif_pending,
+      .disabled = look.disabled,
+      .on_send = [send] { confirm_and_send(send); },
+      .on_voice = [] {},  // voice notes are not built yet
+      .on_disabled_click = [context] { open_notice_details(context); }};
+
+  veltra::Element bar =
+      div({attr("data-app-test", "chat-composer-bar"),
+           style(fmt::format(kBar, "var(--tc-input-bg)", p.embedded ? "8px" : "0px", inset))},
+          div({attr("data-app-test", "composer-attach"),
+               style(fmt::format(kRoundButton, "#383A40", cursor_of(look.attach_disabled),
+                                 opacity_of(look.attach_disabled))),
+               title(look.attach_title), on_click([context] { on_attach_click(context); })},
+              span({style(kIconBox), dangerous_inner_html(fmt::format(kPlusIcon, "#949BA4"))})),
+          div({attr("data-app-test", "composer-gift"),
+               style(fmt::format(kRoundButton, "#383A40", cursor_of(look.gift_disabled),
+                                 opacity_of(look.gift_disabled))),
+               title(look.gift_title), on_click([context] { on_gift_click(context); })},
+              span({style(kIconBox), dangerous_inner_html(fmt::format(kGiftIcon, "#949BA4"))})),
+          div({style(fmt::format(kPill, "#383A40"))},
+              textarea({id("chat-composer-input"), attr("rows", "1"), maxlength(max),
+                        style(fmt::format(kTextArea, "#DBDEE1", "#DBDEE1")), readonly(look.read_only),
+                        placeholder(look.placeholder), on_click([context] { on_text_area_click(context); }),
+                        on_input([context](veltra::FormData& e) { on_composer_input(context, e.value); })}),
+              span({attr("data-app-test", "composer-emoji"),
+                    style(fmt::format(kEmojiButton, cursor_of(look.emoji_disabled),
+                                      opacity_of(look.emoji_disabled))),
+                    title(look.emoji_title), on_click([context] { on_emoji_click(context); }),
+                    dangerous_inner_html(kEmojiIcon)})),
+          veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
+
+  veltra::Element counter = veltra::empty();
+  if (const auto shown = composer_counter(models::char_count(s.composer_text.read()), max)) {
+    counter = div({attr("data-app-test", "composer-counter"),
+                   style(fmt::format(kCounter, shown->weight, shown->color))},
+                  shown->text);
+  }
+
+  // The mention and channel suggestion lists keep their places above.
+  return veltra::fragment(
+      {veltra::empty(), veltra::empty(), std::move(typing), std::move(bar), std::move(counter)});
+}
+
+}  // namespace tavik::chat_view

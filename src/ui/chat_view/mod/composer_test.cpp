@@ -1,0 +1,301 @@
+#include "src/ui/chat_view/mod/composer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/chat_view/mod/composer_look.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using testing::probed_state;
+using veltra::testing::TestDom;
+
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+
+std::string repeat(std::string_view unit, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += unit;
+  return out;
+}
+
+class ComposerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    models::AccountSession session;
+    session.set_tavikaccountid("tavikaccountid1");
+    app_client_store::set_value(session);
+  }
+  void TearDown() override {
+    probed_state.reset();
+    app_client_store::testing::start_fresh_account();
+  }
+
+  static ChatViewProps props(std::string chat_id = kDm) {
+    ChatViewProps p;
+    p.chat_id = std::move(chat_id);
+    p.title = "Design Team";
+    return p;
+  }
+  static veltra::ElementId input(TestDom& dom) { return *dom.find_by_id("chat-composer-input"); }
+  static veltra::ElementId control(TestDom& dom, std::string_view name) {
+    return *dom.find_by_attribute("data-app-test", name);
+  }
+  static std::optional<std::string> counter(TestDom& dom) {
+    const auto el = dom.find_by_attribute("data-app-test", "composer-counter");
+    if (!el) return std::nullopt;
+    return dom.text(*el) + " " + dom.style(*el, "color").value_or("") + " " +
+           dom.style(*el, "font-weight").value_or("");
+  }
+  static const ChatViewState& state() { return *probed_state; }
+  static void choose_gif() { state().pending_gif.set(GifSelection{"cat", "https://m.example/cat.gif", {"cat"}}); }
+  // Scripts that wrote the text area, newest last.
+  static std::vector<std::string> writes(TestDom& dom) {
+    std::vector<std::string> out;
+    for (const auto& s : dom.document().scripts()) {
+      if (s->source().find("input.focus(") != std::string::npos) out.push_back(s->source());
+    }
+    return out;
+  }
+};
+
+TEST_F(ComposerTest, TheCounterShowsNearTheCapAndTurnsRedAtIt) {
+  TestDom dom(testing::ChatViewProbe, props());
+  EXPECT_EQ(dom.attribute(input(dom), "maxlength"), "4096");
+  struct Case {
+    std::size_t chars;
+    std::optional<std::string> shown;
+  };
+  const Case without_gif[] = {{3995, std::nullopt},
+                              {3996, "3996/4096 #949BA4 400"},
+                              {4095, "4095/4096 #949BA4 400"},
+                              {4096, "4096/4096 #ED4245 700"}};
+  for (const Case& c : without_gif) {
+    dom.input(input(dom), std::string(c.chars, 'a'));
+    EXPECT_EQ(counter(dom), c.shown) << c.chars;
+  }
+  choose_gif();
+  dom.settle();
+  EXPECT_EQ(dom.attribute(input(dom), "maxlength"), "1024");
+  const Case with_gif[] = {{923, std::nullopt}, {924, "924/1024 #949BA4 400"}, {1024, "1024/1024 #ED4245 700"}};
+  for (const Case& c : with_gif) {
+    dom.input(input(dom), std::string(c.chars, 'b'));
+    EXPECT_EQ(counter(dom), c.shown) << c.chars;
+  }
+}
+
+TEST_F(ComposerTest, APasteIsCutToTheCapInCharactersAndWrittenBack) {
+  TestDom dom(testing::ChatViewProbe, props());
+  dom.input(input(dom), std::string(5000, 'x'));
+  EXPECT_EQ(state().composer_text.peek(), std::string(4096, 'x'));
+  EXPECT_TRUE(state().composer_has_text.peek());
+  ASSERT_EQ(writes(dom).size(), 1u);
+  EXPECT_NE(writes(dom).back().find('"' + std::string(4096, 'x') + '"'), std::string::npos);
+
+  // Astral characters count once each: 4,096 of them are kept whole.
+  const std::string faces = repeat("\U0001F600", 4096);
+  dom.input(input(dom), faces + "\U0001F600");
+  EXPECT_EQ(state().composer_text.peek(), faces);
+  dom.input(input(dom), faces);
+  EXPECT_EQ(writes(dom).size(), 2u) << "a text within the cap is not written back";
+
+  choose_gif();
+  dom.settle();
+  dom.input(input(dom), std::string(5000, 'y'));
+  EXPECT_EQ(state().composer_text.peek(), std::string(1024, 'y'));
+}
+
+TEST_F(ComposerTest, PlaceholderChainInOrder) {
+  const auto gate = [](auto fill) {
+    PostingGate g;
+    g.placeholder_handle = "design-team";
+    fill(g);
+    return g;
+  };
+  struct Case {
+    const char* what;
+    PostingGate gate;
+    bool inspection;
+    const char* placeholder;
+  };
+  const Case cases[] = {
+      {"the lobby beats inspection", gate([](PostingGate& g) { g.is_lobby_channel = true; }), true,
+       "Read-only \u2014 tap I Agree above to unlock"},
+      {"inspection beats a ban", gate([](PostingGate& g) { g.block_notice = BlockNotice{BlockTag::AccountBan, ""}; }),
+       true, "Read-only \u2014 Law Enforcement inspection mode"},
+      {"a ban", gate([](PostingGate& g) { g.block_notice = BlockNotice{BlockTag::AccountBan, ""}; }), false,
+       "Your account has been banned \u2014 tap for details"},
+      {"a locked group beats a closed channel",
+       gate([](PostingGate& g) {
+         g.block_notice = BlockNotice{BlockTag::GroupLocked, ""};
+         g.post_kind = 2;
+       }),
+       false, "This group is locked"},
+      {"a restriction", gate([](PostingGate& g) { g.block_notice = BlockNotice{BlockTag::AccountRestriction, ""}; }),
+       false, "Your account has been restricted \u2014 tap for details"},
+      {"a closed channel: its notice",
+       gate([](PostingGate& g) {
+         g.post_kind = 1;
+         g.post_notice = "Closed here.";
+       }),
+       false, "Closed here."},
+      {"otherwise the handle", gate([](PostingGate&) {}), false, "Message #design-team"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(composer_look(c.gate, c.inspection).placeholder, c.placeholder) << c.what;
+}
+
+TEST_F(ComposerTest, DisabledControlsTitlesAndReadOnlyByChatKind) {
+  PostingGate dm;
+  PostingGate notes;
+  notes.is_home_or_self = true;
+  PostingGate lobby;
+  lobby.is_lobby_channel = true;
+  lobby.post_kind = 1;
+  lobby.post_reason = 4;
+  lobby.post_notice = "Agree first.";
+  PostingGate banned;
+  banned.notice_from_account_or_group = true;
+  banned.block_notice = BlockNotice{BlockTag::AccountBan, ""};
+  struct Case {
+    const char* what;
+    PostingGate gate;
+    bool inspection;
+    bool attach, gift, emoji;  // disabled
+    const char* gift_title;
+    const char* attach_title;
+    bool read_only;
+  };
+  const std::string inspect(kInspectionControlTitle);
+  const Case cases[] = {
+      {"direct message", dm, false, false, false, false, "Gift Brainrot", "", false},
+      {"own notes", notes, false, false, true, false, kNoGiftCounterpartText.data(), "", false},
+      {"lobby", lobby, false, true, true, true, "Agree first.", "Agree first.", true},
+      {"banned", banned, false, true, true, true, "Gift Brainrot", "", true},
+      {"inspection", dm, true, true, true, true, inspect.c_str(), inspect.c_str(), true},
+  };
+  for (const Case& c : cases) {
+    const ComposerLook look = composer_look(c.gate, c.inspection);
+    EXPECT_EQ(look.attach_disabled, c.attach) << c.what;
+    EXPECT_EQ(look.gift_disabled, c.gift) << c.what;
+    EXPECT_EQ(look.emoji_disabled, c.emoji) << c.what;
+    EXPECT_EQ(look.gift_title, c.gift_title) << c.what;
+    EXPECT_EQ(look.attach_title, c.attach_title) << c.what;
+    EXPECT_EQ(look.emoji_title, c.attach_title) << c.what;
+    EXPECT_EQ(look.read_only, c.read_only) << c.what;
+  }
+
+  // Own notes in the screen: the gift button is greyed, titled, and its tap
+  // only tells why; there is no typing line.
+  TestDom dom(testing::ChatViewProbe, props("self"));
+  const auto gift = control(dom, "composer-gift");
+  EXPECT_EQ(dom.style(gift, "opacity"), "0.45");
+  EXPECT_EQ(dom.style(gift, "cursor"), "not-allowed");
+  EXPECT_EQ(dom.attribute(gift, "title"), std::string(kNoGiftCounterpartText));
+  EXPECT_EQ(dom.style(control(dom, "composer-attach"), "opacity"), "1");
+  EXPECT_EQ(dom.attribute(input(dom), "placeholder"), "Message #self-(only-you)");
+  dom.click(gift);
+  EXPECT_FALSE(state().brainrot_popup_open.peek());
+  ASSERT_TRUE(dom.document().last());
+  EXPECT_NE(dom.document().last()->source().find("No one to gift here"), std::string::npos);
+}
+
+TEST_F(ComposerTest, EnterIsALineBreakAndSendsNothing) {
+  TestDom dom(testing::ChatViewProbe, props());
+  dom.input(input(dom), "hello");
+  const bool prevented =
+      dom.fire(input(dom), "keydown", [] {
+        veltra::KeyboardData enter;
+        enter.key = "Enter";
+        enter.key_code = 13;
+        enter.which = 13;
+        return enter;
+      }());
+  EXPECT_FALSE(prevented);
+  dom.input(input(dom), "hello\n");
+  EXPECT_TRUE(state().messages.peek().items.empty());
+  EXPECT_EQ(state().composer_text.peek(), "hello\n");
+}
+
+TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
+  // An account ban: the text area is read-only, and a tap opens the ban modal.
+  ui_flags::ModerationRecord ban;
+  ban.banned = true;
+  ui_flags::MODERATION_STATE.set(ban);
+  {
+    TestDom dom(testing::ChatViewProbe, props());
+    EXPECT_EQ(dom.attribute(input(dom), "readonly"), "true");
+    EXPECT_EQ(dom.attribute(input(dom), "placeholder"), "Your account has been banned \u2014 tap for details");
+    dom.input(input(dom), "sneaky");
+    EXPECT_EQ(state().composer_text.peek(), "") << "a read-only composer takes no text";
+    EXPECT_FALSE(ui_flags::MODERATION_NOTICE_OPEN.peek());
+    dom.click(input(dom));
+    EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
+    EXPECT_TRUE(ui_flags::MODERATION_NOTICE.peek());
+  }
+  // A group lock: the group-lock notice.
+  dm_genesis::set_channel_lock("chan-1", {ui_flags::AppealStatus::not_appealed(), "Locked.", "g1", "Cats", "cats"});
+  PostingGate locked;
+  locked.notice_from_account_or_group = true;
+  locked.block_notice = BlockNotice{BlockTag::GroupLocked, ""};
+  on_text_area_click({"chan-1", locked, false, {}});
+  EXPECT_TRUE(ui_flags::GROUP_LOCK_NOTICE.peek());
+  // Nothing blocks: nothing opens.
+  ui_flags::GROUP_LOCK_NOTICE.set(std::nullopt);
+  on_text_area_click({"chan-1", PostingGate{}, false, {}});
+  EXPECT_FALSE(ui_flags::GROUP_LOCK_NOTICE.peek());
+}
+
+TEST_F(ComposerTest, OpeningOnePopupClosesTheOthers) {
+  TestDom dom(testing::ChatViewProbe, props());
+  const auto& s = state();
+  dom.click(control(dom, "composer-attach"));
+  EXPECT_TRUE(s.attach_menu_open.peek());
+  s.shown_brainrot_card.set(brainrot_catalog::BrainrotCatalogEntry{});
+  dom.settle();
+  dom.click(control(dom, "composer-emoji"));
+  EXPECT_TRUE(s.gif_picker_open.peek());
+  EXPECT_FALSE(s.attach_menu_open.peek());
+  EXPECT_FALSE(s.shown_brainrot_card.peek());
+  dom.click(control(dom, "composer-gift"));
+  EXPECT_TRUE(s.brainrot_popup_open.peek());
+  EXPECT_FALSE(s.gif_picker_open.peek());
+  dom.click(control(dom, "composer-gift"));
+  EXPECT_FALSE(s.brainrot_popup_open.peek()) << "a second tap closes it";
+  EXPECT_FALSE(s.attach_menu_open.peek());
+
+  // Inspection mode: the round controls do nothing.
+  const ComposerContext inspecting{kDm, PostingGate{}, true, s};
+  on_attach_click(inspecting);
+  on_gift_click(inspecting);
+  on_emoji_click(inspecting);
+  dom.settle();
+  EXPECT_FALSE(s.attach_menu_open.peek() || s.gif_picker_open.peek() || s.brainrot_popup_open.peek());
+}
+
+TEST_F(ComposerTest, ASuggestionReplacesTheTypedFragment) {
+  TestDom dom(testing::ChatViewProbe, props());
+  dom.input(input(dom), "hi @an");
+  complete_suggestion(state(), 2, "@", "Ana");
+  dom.settle();
+  EXPECT_EQ(state().composer_text.peek(), "hi @Ana ");
+  EXPECT_NE(writes(dom).back().find("\"hi @Ana \""), std::string::npos);
+  dom.input(input(dom), "#\u00e9t");
+  complete_suggestion(state(), 2, "#", "\u00e9t\u00e9");
+  dom.settle();
+  EXPECT_EQ(state().composer_text.peek(), "#\u00e9t\u00e9 ");
+}
+
+}  // namespace
+}  // namespace tavik::chat_view

@@ -1,0 +1,47 @@
+#pragma once
+// The second half of a send: the request, then the local copy settled by the
+// answer. Accepted: the server id is stamped on the record (found by local
+// id and nonce together) and the list stored, under the room the service
+// filed a provisional direct message under, which the open chat moves to.
+// Refused as forbidden or as a blocked mention: the record goes (a blocked
+// mention puts the text back in the composer). Anything else leaves the
+// record as it is. The task runs detached and outlives the view: once the
+// view is gone it settles the chat's stored list instead and reads nothing
+// of the view. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/task.h"
+
+namespace tavik::chat_view {
+
+struct SendTaskInput {
+  std::optional<std::int64_t> reply_to;
+  std::string body;
+  std::string nonce;
+  std::string chat_id;        // the chat key when the send started
+  std::string composer_text;  // the trimmed, capped text (put back on a blocked mention)
+  std::uint32_t local_id = 0;
+  bool no_gif = true;
+  ChatViewState state;
+};
+
+// Spawns the send detached; returns at once.
+void start_send_task(SendTaskInput input);
+
+veltra::Task<void> send_task(SendTaskInput input);
+
+// Applies the answer to the view, or to the stored list when the view is gone.
+void settle_send(const SendTaskInput& input, const api::SendChatResult& result);
+
+// Moves the open chat from `old_id` to `new_id`: the old id's local data is
+// forgotten; when the view still shows the old id it takes the new id's
+// stored list (else stores its own there), the new key, and local ids above
+// every id of the list.
+void rekey_open_chat(const ChatViewState& state, const std::string& old_id, const std::string& new_id);
+
+}  // namespace tavik::chat_view

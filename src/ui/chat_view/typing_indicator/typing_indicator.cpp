@@ -1,0 +1,75 @@
+#include "src/ui/chat_view/typing_indicator/typing_indicator.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "src/models/clock.h"
+#include "src/ui/app/member_names/display_name_in_chat.h"
+#include "src/ui/call_runtime/typing_peers.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view::typing_indicator {
+
+namespace {
+
+constexpr const char* kLine =
+    "padding: 6px 16px 0; background: {}; flex-shrink: 0; font-size: 12px; font-style: italic; color: {}; "
+    "white-space: nowrap; overflow: hidden; text-overflow: ellipsis;";
+constexpr std::int64_t kPruneEveryMs = 1'000;
+
+veltra::Task<void> prune_loop() {
+  for (;;) {
+    co_await veltra::sleep(veltra::Millis(kPruneEveryMs));
+    call_runtime::prune_typing_peers(models::now_unix_ms());
+  }
+}
+
+}  // namespace
+
+std::string typist_name(const TypingIndicatorProps& p, std::string_view account_id) {
+  std::string name =
+      p.is_group ? member_names::display_name_in_chat(p.group_id, account_id).name : p.peer_name;
+  return name.empty() ? std::string("Someone") : name;
+}
+
+veltra::Element TypingIndicator(const TypingIndicatorProps& p) {
+  veltra::use_hook([] {
+    veltra::spawn(prune_loop());
+    return true;
+  });
+  const std::string& chat_id = p.chat_id.read();
+  const std::int64_t now = models::now_unix_ms();
+  std::vector<std::string> typists;
+  const auto& by_channel = call_runtime::TYPING_PEERS.read().by_channel;
+  if (auto it = by_channel.find(chat_id); it != by_channel.end()) {
+    for (const auto& [account, expires_ms] : it->second) {
+      if (expires_ms > now) typists.push_back(account);
+    }
+  }
+  std::sort(typists.begin(), typists.end());
+  std::string sentence;
+  switch (typists.size()) {
+    case 0:
+      return veltra::empty();
+    case 1:
+      sentence = fmt::format("{} is typing\u2026", typist_name(p, typists[0]));
+      break;
+    case 2:
+      sentence =
+          fmt::format("{} and {} are typing\u2026", typist_name(p, typists[0]), typist_name(p, typists[1]));
+      break;
+    default:
+      sentence = "Several people are typing\u2026";
+  }
+  using namespace veltra::html;
+  return div(
+      {attr("data-app-test", "typing-indicator"), style(fmt::format(kLine, "var(--tc-input-bg)", "#949BA4"))},
+      std::move(sentence));
+}
+
+}  // namespace tavik::chat_view::typing_indicator
