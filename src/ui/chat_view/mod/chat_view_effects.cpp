@@ -366,7 +366,10 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("target load");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
-    const auto& last = s.last_target_request.read();
+    // Peeked: a failed page clears it, and reading it would ask again at
+    // once, for ever while the page keeps failing. The next change of the
+    // list asks again instead.
+    const auto& last = s.last_target_request.peek();
     if (!target || *target < kFirstServerMessageId || *target > INT64_MAX) return;
     const auto chat = effect_chat(key);
     if (!chat || key == "self") return;

@@ -220,57 +220,6 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
 }
 
-TEST_F(ChatViewEffectsTest, TheFirstPageIsAskedOnlyForALoadableChat) {
-  struct Case {
-    std::string chat_id;
-    std::optional<std::string> requested;
-  };
-  const std::vector<Case> cases = {{kDm, kDm},
-                                   {"self", kNotes},
-                                   {"home", std::nullopt},
-                                   {"app-id-dm:tavikaccountid1-tavikaccountid7", std::nullopt}};
-  for (const auto& c : cases) {
-    LAST_HISTORY_REQUEST.get().reset();
-    TestDom dom(ChatView, props(c.chat_id));
-    EXPECT_EQ(LAST_HISTORY_REQUEST.get(), c.requested) << c.chat_id;
-  }
-}
-
-TEST_F(ChatViewEffectsTest, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
-  const std::int64_t listed = snowflake_at(kNowMs);
-  chat_local::save_chat_messages_local(kDm, {msg(1, 10, "", listed)});
-  struct Probe {
-    static veltra::Element render(const ChatViewProps& p) {
-      const ChatViewState s = use_chat_view_state(p);
-      use_chat_view_effects(p, s);
-      state() = s;
-      return veltra::empty();
-    }
-    static std::optional<ChatViewState>& state() {
-      static std::optional<ChatViewState> s;
-      return s;
-    }
-  };
-  struct Case {
-    std::uint64_t focus;
-    bool requested;
-  };
-  const std::vector<Case> cases = {{(1ULL << 32) - 1, false},
-                                   {1ULL << 32, true},
-                                   {static_cast<std::uint64_t>(listed), false},
-                                   {static_cast<std::uint64_t>(listed) + 1, true}};
-  for (const auto& c : cases) {
-    ChatViewProps p = props(kDm);
-    p.focus_message_id = c.focus;
-    TestDom dom(Probe::render, p);
-    const auto expected =
-        c.requested ? std::optional(std::make_pair(std::string(kDm), static_cast<std::int64_t>(c.focus)))
-                    : std::nullopt;
-    EXPECT_EQ(Probe::state()->last_target_request.peek(), expected) << c.focus;
-    Probe::state().reset();
-  }
-}
-
 // The state of the last render of a probe that mounts the state and effects.
 struct EffectsProbe {
   static veltra::Element render(const ChatViewProps& p) {

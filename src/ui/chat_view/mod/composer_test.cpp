@@ -8,12 +8,12 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/composer_handlers.h"
 #include "src/ui/chat_view/mod/composer_look.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/local_store/account_session_store.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
@@ -60,7 +60,9 @@ class ComposerTest : public ::testing::Test {
            dom.style(*el, "font-weight").value_or("");
   }
   static const ChatViewState& state() { return *probed_state; }
-  static void choose_gif() { state().pending_gif.set(GifSelection{"cat", "https://m.example/cat.gif", {"cat"}}); }
+  static void choose_gif() {
+    state().pending_gif.set(GifSelection{"cat", "https://m.example/cat.gif", {"cat"}});
+  }
   // Scripts that wrote the text area, newest last.
   static std::vector<std::string> writes(TestDom& dom) {
     std::vector<std::string> out;
@@ -89,7 +91,8 @@ TEST_F(ComposerTest, TheCounterShowsNearTheCapAndTurnsRedAtIt) {
   choose_gif();
   dom.settle();
   EXPECT_EQ(dom.attribute(input(dom), "maxlength"), "1024");
-  const Case with_gif[] = {{923, std::nullopt}, {924, "924/1024 #949BA4 400"}, {1024, "1024/1024 #ED4245 700"}};
+  const Case with_gif[] = {
+      {923, std::nullopt}, {924, "924/1024 #949BA4 400"}, {1024, "1024/1024 #ED4245 700"}};
   for (const Case& c : with_gif) {
     dom.input(input(dom), std::string(c.chars, 'b'));
     EXPECT_EQ(counter(dom), c.shown) << c.chars;
@@ -133,27 +136,32 @@ TEST_F(ComposerTest, PlaceholderChainInOrder) {
   const Case cases[] = {
       {"the lobby beats inspection", gate([](PostingGate& g) { g.is_lobby_channel = true; }), true,
        "Read-only \u2014 tap I Agree above to unlock"},
-      {"inspection beats a ban", gate([](PostingGate& g) { g.block_notice = BlockNotice{BlockTag::AccountBan, ""}; }),
+      {"inspection beats a ban", gate([](PostingGate& g) {
+         g.block_notice = BlockNotice{BlockTag::AccountBan, ""};
+       }),
        true, "Read-only \u2014 Law Enforcement inspection mode"},
-      {"a ban", gate([](PostingGate& g) { g.block_notice = BlockNotice{BlockTag::AccountBan, ""}; }), false,
-       "Your account has been banned \u2014 tap for details"},
-      {"a locked group beats a closed channel",
-       gate([](PostingGate& g) {
+      {"a ban", gate([](PostingGate& g) {
+         g.block_notice = BlockNotice{BlockTag::AccountBan, ""};
+       }),
+       false, "Your account has been banned \u2014 tap for details"},
+      {"a locked group beats a closed channel", gate([](PostingGate& g) {
          g.block_notice = BlockNotice{BlockTag::GroupLocked, ""};
          g.post_kind = 2;
        }),
        false, "This group is locked"},
-      {"a restriction", gate([](PostingGate& g) { g.block_notice = BlockNotice{BlockTag::AccountRestriction, ""}; }),
+      {"a restriction", gate([](PostingGate& g) {
+         g.block_notice = BlockNotice{BlockTag::AccountRestriction, ""};
+       }),
        false, "Your account has been restricted \u2014 tap for details"},
-      {"a closed channel: its notice",
-       gate([](PostingGate& g) {
+      {"a closed channel: its notice", gate([](PostingGate& g) {
          g.post_kind = 1;
          g.post_notice = "Closed here.";
        }),
        false, "Closed here."},
       {"otherwise the handle", gate([](PostingGate&) {}), false, "Message #design-team"},
   };
-  for (const Case& c : cases) EXPECT_EQ(composer_look(c.gate, c.inspection).placeholder, c.placeholder) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(composer_look(c.gate, c.inspection).placeholder, c.placeholder) << c.what;
 }
 
 TEST_F(ComposerTest, DisabledControlsTitlesAndReadOnlyByChatKind) {
@@ -214,14 +222,13 @@ TEST_F(ComposerTest, DisabledControlsTitlesAndReadOnlyByChatKind) {
 TEST_F(ComposerTest, EnterIsALineBreakAndSendsNothing) {
   TestDom dom(testing::ChatViewProbe, props());
   dom.input(input(dom), "hello");
-  const bool prevented =
-      dom.fire(input(dom), "keydown", [] {
-        veltra::KeyboardData enter;
-        enter.key = "Enter";
-        enter.key_code = 13;
-        enter.which = 13;
-        return enter;
-      }());
+  const bool prevented = dom.fire(input(dom), "keydown", [] {
+    veltra::KeyboardData enter;
+    enter.key = "Enter";
+    enter.key_code = 13;
+    enter.which = 13;
+    return enter;
+  }());
   EXPECT_FALSE(prevented);
   dom.input(input(dom), "hello\n");
   EXPECT_TRUE(state().messages.peek().items.empty());
@@ -236,7 +243,8 @@ TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
   {
     TestDom dom(testing::ChatViewProbe, props());
     EXPECT_EQ(dom.attribute(input(dom), "readonly"), "true");
-    EXPECT_EQ(dom.attribute(input(dom), "placeholder"), "Your account has been banned \u2014 tap for details");
+    EXPECT_EQ(dom.attribute(input(dom), "placeholder"),
+              "Your account has been banned \u2014 tap for details");
     dom.input(input(dom), "sneaky");
     EXPECT_EQ(state().composer_text.peek(), "") << "a read-only composer takes no text";
     EXPECT_FALSE(ui_flags::MODERATION_NOTICE_OPEN.peek());
@@ -245,7 +253,8 @@ TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
     EXPECT_TRUE(ui_flags::MODERATION_NOTICE.peek());
   }
   // A group lock: the group-lock notice.
-  dm_genesis::set_channel_lock("chan-1", {ui_flags::AppealStatus::not_appealed(), "Locked.", "g1", "Cats", "cats"});
+  dm_genesis::set_channel_lock("chan-1",
+                               {ui_flags::AppealStatus::not_appealed(), "Locked.", "g1", "Cats", "cats"});
   PostingGate locked;
   locked.notice_from_account_or_group = true;
   locked.block_notice = BlockNotice{BlockTag::GroupLocked, ""};

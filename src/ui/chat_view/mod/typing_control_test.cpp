@@ -58,7 +58,9 @@ class TypingControlTest : public ::testing::Test {
     p.title = "Dee";
     return p;
   }
-  static void type(TestDom& dom, const std::string& text) { dom.input(*dom.find_by_id("chat-composer-input"), text); }
+  static void type(TestDom& dom, const std::string& text) {
+    dom.input(*dom.find_by_id("chat-composer-input"), text);
+  }
 };
 
 TEST_F(TypingControlTest, ContinuousTypingSendsAFrameAtMostEveryTwoAndAHalfSeconds) {
@@ -70,7 +72,8 @@ TEST_F(TypingControlTest, ContinuousTypingSendsAFrameAtMostEveryTwoAndAHalfSecon
     type(dom, text);
     dom.advance(100);
   }
-  EXPECT_EQ(typing_frames(), (Frames{std::string(kDm) + ":1", std::string(kDm) + ":1", std::string(kDm) + ":1"}));
+  EXPECT_EQ(typing_frames(),
+            (Frames{std::string(kDm) + ":1", std::string(kDm) + ":1", std::string(kDm) + ":1"}));
 
   // Clearing the text stops typing once; a second empty text sends nothing.
   type(dom, "");
@@ -81,7 +84,8 @@ TEST_F(TypingControlTest, ContinuousTypingSendsAFrameAtMostEveryTwoAndAHalfSecon
 TEST_F(TypingControlTest, AnotherChatFirstStopsThePreviousOne) {
   note_composer_typing(kDm, true);
   note_composer_typing(kOther, true);
-  EXPECT_EQ(typing_frames(), (Frames{std::string(kDm) + ":1", std::string(kDm) + ":0", std::string(kOther) + ":1"}));
+  EXPECT_EQ(typing_frames(),
+            (Frames{std::string(kDm) + ":1", std::string(kDm) + ":0", std::string(kOther) + ":1"}));
   // A stop for a chat the user is not typing in sends nothing.
   stop_typing(kDm);
   EXPECT_TRUE(typing_frames().empty());

@@ -1,0 +1,161 @@
+// The chat view's history effects against the stand-in: the newest page on
+// open and after refreshes, the page at a target message, and a chat key
+// that changes while the view is open.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/mod/chat_view.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+#include "src/ui/chat_view/mod/history_tasks.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+#include "wire/channel_subscriptions.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using veltra::testing::TestDom;
+
+// The fixture signs in as tavikaccountid7.
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kPeerChat = "app-id-dm:tavikaccountid1-tavikaccountid7";
+
+struct Probe {
+  static veltra::Element render(const ChatViewProps& p) {
+    const ChatViewState s = use_chat_view_state(p);
+    use_chat_view_effects(p, s);
+    state() = s;
+    return veltra::empty();
+  }
+  static std::optional<ChatViewState>& state() {
+    static std::optional<ChatViewState> s;
+    return s;
+  }
+};
+
+class HistoryEffects : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    LAST_HISTORY_REQUEST.get().reset();
+    stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
+  }
+  void TearDown() override {
+    Probe::state().reset();
+    api::StandInTest::TearDown();
+  }
+  static ChatViewProps props(std::string chat_id) {
+    ChatViewProps p;
+    p.chat_id = std::move(chat_id);
+    p.title = "Dee";
+    return p;
+  }
+  // The history requests of one channel, with their queries.
+  static std::vector<std::string> history_queries(std::string_view channel) {
+    std::vector<std::string> out;
+    for (const auto& r : stand_in().requests("chat_api", "/v1/messages")) {
+      const std::string query = r.value("query", "");
+      const bool of_channel = query.find(api_channel(channel, true)) != std::string::npos ||
+                              query.find(api_channel(channel, false)) != std::string::npos;
+      if (of_channel) out.push_back(query);
+    }
+    return out;
+  }
+  // The channel id as the query carries it, ":" sent bare or encoded.
+  static std::string api_channel(std::string_view channel, bool encoded) {
+    std::string text;
+    for (char c : channel) text += c == ':' && encoded ? std::string("%3A") : std::string(1, c);
+    return "channel_id=" + text + "&";
+  }
+  static void wait_for(const std::function<bool()>& done) {
+    ASSERT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(20)));
+  }
+  static void quiet(std::chrono::milliseconds wait = std::chrono::milliseconds(300)) {
+    veltra::testing::run_until([] { return false; }, wait);
+  }
+};
+
+TEST_F(HistoryEffects, ARefreshWhileThePageIsInFlightAsksNothingAndOneAfterTheAnswerDoes) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/messages"},
+                        {"action", "delay"},
+                        {"delay_ms", 1500},
+                        {"count", 1}});
+  TestDom dom(ChatView, props(kDm));
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  EXPECT_EQ(LAST_HISTORY_REQUEST.get(), kDm);
+  signal_queue::REFRESH_TICK.set(signal_queue::REFRESH_TICK.peek() + 1);
+  dom.settle();
+  quiet();
+  EXPECT_EQ(history_queries(kDm).size(), 1u) << "in flight";
+  wait_for([] { return !LAST_HISTORY_REQUEST.get().has_value(); });
+  signal_queue::REFRESH_TICK.set(signal_queue::REFRESH_TICK.peek() + 1);
+  dom.settle();
+  wait_for([] { return history_queries(kDm).size() == 2; });
+  EXPECT_NE(history_queries(kDm)[0].find("limit=100"), std::string::npos);
+}
+
+TEST_F(HistoryEffects, HomeAndAnUnresolvedDmAskForNoPage) {
+  {
+    TestDom home(ChatView, props("home"));
+    quiet();
+    EXPECT_TRUE(wire::subscribed_channel_ids().empty()) << "home subscribes to nothing";
+    TestDom peer(ChatView, props(kPeerChat));
+    quiet();
+  }
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
+  EXPECT_FALSE(LAST_HISTORY_REQUEST.get().has_value());
+}
+
+TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
+  TestDom dom(Probe::render, props(kPeerChat));
+  quiet();
+  EXPECT_TRUE(history_queries(kDm).empty());
+  Probe::state()->chat_key.set(kDm);
+  dom.settle();
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  EXPECT_TRUE(wire::is_channel_subscribed(kDm));
+}
+
+TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
+  const std::int64_t listed = (std::int64_t{5} << 40) + 1;
+  chat_local::save_chat_messages_local(kDm, {[&] {
+                                         wire::ChatMessage m;
+                                         m.set_id(1);
+                                         m.set_sent_at_ts(10);
+                                         m.set_server_message_id(listed);
+                                         return m;
+                                       }()});
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"action", "hang"}});
+  struct Case {
+    std::uint64_t focus;
+    bool asked;
+  };
+  const std::vector<Case> cases = {{(1ULL << 32) - 1, false},
+                                   {static_cast<std::uint64_t>(listed), false},
+                                   {static_cast<std::uint64_t>(listed) + 7, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    stand_in().reset();
+    stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"action", "hang"}});
+    ChatViewProps p = props(kDm);
+    p.focus_message_id = c.focus;
+    TestDom dom(Probe::render, p);
+    wait_for([] { return !history_queries(kDm).empty(); });  // the newest page
+    quiet();
+    const std::string before = "before=" + std::to_string(c.focus + 1);
+    std::size_t around = 0;
+    for (const auto& q : history_queries(kDm)) around += q.find(before) != std::string::npos;
+    EXPECT_EQ(around, c.asked ? 1u : 0u);
+    Probe::state().reset();
+  }
+}
+
+}  // namespace
+}  // namespace tavik::chat_view
