@@ -9,6 +9,7 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
+#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -26,6 +27,9 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/groups_api/group_record_refresh.h"
+#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/my_groups.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -407,6 +411,31 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     mark.set_value(highest);
     app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);
   });
+
+  veltra::use_effect([group_id = p.group_id] {
+    detail::trace_effect("group record refresh");
+    veltra::spawn([group_id] { return refresh_group_record(group_id); });
+  });
+}
+
+veltra::Task<void> refresh_group_record(std::string group_id) {
+  const std::string group(models::trim_white_space(group_id));
+  if (group.empty()) co_return;
+  const std::string own = identity::signed_in_account_id().value_or(std::string());
+  if (!group_members::is_group_member_cached(group, own) || !groups_api::is_valid_name_text(group)) co_return;
+  auto answer = co_await groups_api::fetch_group_record(group);
+  if (answer) {
+    if (models::trim_white_space(answer->record.group_id) != group) {
+      groups_api::bump_group_epoch(group);
+      co_return;
+    }
+    groups_api::apply_server_group_list({answer->record});
+    if (answer->epoch) groups_api::store_group_epoch(group, *answer->epoch);
+    co_return;
+  }
+  const auto kind = answer.error().kind;
+  if (kind == api::ApiError::Kind::Forbidden || kind == api::ApiError::Kind::NotFound)
+    groups_api::bump_group_epoch(group);
 }
 
 }  // namespace tavik::chat_view

@@ -15,6 +15,7 @@
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/task.h"
 #include "veltra/vdom/global_state.h"
 #include "wire/proto/chat_messages.pb.h"
 
@@ -24,6 +25,12 @@ inline constexpr std::int64_t kMenuClockIntervalMs = 500;
 // A focus id below this is a local id, never loaded from the server.
 inline constexpr std::uint64_t kFirstServerMessageId = std::uint64_t{1} << 32;
 inline constexpr std::int64_t kMenuClockRecentMs = 120'000;
+
+// The group's record read again from the service, for a member of the
+// group: a record of the group is applied to the stored groups with its
+// epoch; another group's record, a 403 or a 404 raise the group's epoch.
+// Other failures change nothing.
+veltra::Task<void> refresh_group_record(std::string group_id);
 
 // Sender names met and profile keys asked for in this run, by every open
 // chat, so each profile is fetched at most once. Per account.

@@ -123,7 +123,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 21);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 22);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -144,7 +144,8 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "subscription",
                                                 "pins",
                                                 "inbound merge",
-                                                "last seen"}));
+                                                "last seen",
+                                                "group record refresh"}));
   ran.clear();
   call_runtime::push_live_message(kDm,
                                   [](wire::ChatMessage& m) { m = item(snowflake_at(kNowMs), kPeer, "hi"); });

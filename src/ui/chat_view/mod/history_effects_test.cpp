@@ -7,12 +7,15 @@
 #include <optional>
 #include <string>
 
+#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/group_record_refresh.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/channel_subscriptions.h"
@@ -38,6 +41,12 @@ struct Probe {
     return s;
   }
 };
+
+group_members::GroupMember own_member() {
+  group_members::GroupMember m;
+  m.tavikaccountid = "tavikaccountid7";
+  return m;
+}
 
 class HistoryEffects : public api::StandInTest {
  protected:
@@ -155,6 +164,64 @@ TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
     EXPECT_EQ(around, c.asked ? 1u : 0u);
     Probe::state().reset();
   }
+}
+
+TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {
+  const auto record = [](std::string id) {
+    return nlohmann::json{{"group_id", id},
+                          {"name", "Gamma"},
+                          {"searchable", false},
+                          {"group_link_enabled", false},
+                          {"epoch", 5}};
+  };
+  const auto member_of = [](const std::string& group) {
+    group_members::GROUP_MEMBERS.with_mut([&](auto& members) { members[group] = {own_member()}; });
+  };
+  stand_in().put_state("groups/grp-ok", record("grp-ok"));
+  stand_in().put_state("groups/grp-moved", record("grp-elsewhere"));
+  stand_in().put_state("groups/grp-403", record("grp-403"));
+  stand_in().put_state("groups/grp-500", record("grp-500"));
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/groups/grp-403"}, {"status", 403}});
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/groups/grp-500"}, {"status", 500}});
+  struct Case {
+    std::string group;
+    std::optional<std::int64_t> epoch;
+    bool listed;
+  };
+  const std::vector<Case> cases = {{"grp-ok", 5, true},
+                                   {"grp-moved", 1, false},
+                                   {"grp-403", 1, false},
+                                   {"grp-404", 1, false},
+                                   {"grp-500", {}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    member_of(c.group);
+    run(refresh_group_record(" " + c.group + " "));
+    EXPECT_EQ(groups_api::known_group_epoch(c.group), c.epoch);
+    bool listed = false;
+    for (const auto& row : groups_api::USER_GROUPS.peek()) listed = listed || row.id() == c.group;
+    EXPECT_EQ(listed, c.listed);
+  }
+  // Again for the moved group: one more.
+  run(refresh_group_record("grp-moved"));
+  EXPECT_EQ(groups_api::known_group_epoch("grp-moved"), 2);
+
+  // Not a member here: nothing is asked.
+  const std::size_t asked = stand_in().requests("chat_api").size();
+  run(refresh_group_record("grp-stranger"));
+  EXPECT_EQ(stand_in().requests("chat_api").size(), asked);
+}
+
+TEST_F(HistoryEffects, AGroupChatRefreshesItsRecordWhenOpened) {
+  stand_in().put_state(
+      "groups/grp-open",
+      {{"group_id", "grp-open"}, {"name", "Open"}, {"searchable", true}, {"group_link_enabled", false}});
+  group_members::GROUP_MEMBERS.with_mut([&](auto& members) { members["grp-open"] = {own_member()}; });
+  ChatViewProps p = props("chan-open");
+  p.group_id = "grp-open";
+  p.is_group = true;
+  TestDom dom(ChatView, p);
+  wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/grp-open").empty(); });
 }
 
 }  // namespace
