@@ -9,16 +9,19 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
+#include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
@@ -282,7 +285,9 @@ void use_creation_effects(const ChatViewProps& p) {
   });
   veltra::use_effect([group = std::string(models::trim_white_space(p.group_id))] {
     detail::trace_effect("group state start");
-    if (!group.empty()) group_config_sync::refresh_channel_access(group);
+    if (group.empty()) return;
+    group_config_sync::ensure_group_config_loaded(group);
+    group_config_sync::refresh_channel_access(group);
   });
   use_open_group_mark(p.group_id);
   veltra::use_effect([chat_id = p.chat_id] {
@@ -299,7 +304,25 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("creation reset");
     s.render_window.set(kInitialRenderWindow);
     s.last_target_request.set(std::nullopt);
+    s.older_page_request.set(0);
     target_reached.set(false);
+  });
+
+  // A notice another screen left for this chat.
+  veltra::use_effect([s] {
+    detail::trace_effect("pending hand-over");
+    const std::string key = s.chat_key.read();
+    const auto& pending = api::PENDING_HANDOVER.read();
+    const auto entry = pending.find(key);
+    if (key.empty() || entry == pending.end()) return;
+    s.handover_notice.set(entry->second);
+    api::PENDING_HANDOVER.with_mut([&](api::PendingHandovers& all) { all.erase(key); });
+  });
+  // The Add Friend dialog starts on the user's country until one is picked.
+  veltra::use_effect([s] {
+    detail::trace_effect("default dial country");
+    const auto home = chat_list::HOME_COUNTRY_INDEX.read();
+    if (home && !s.dial_picked.read()) s.dial_index.set(*home);
   });
 
   // The lists of "home" and of held own notes come from the parent screen.
@@ -384,6 +407,22 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (last && last->first == *chat && last->second == id) return;
     s.last_target_request.set(std::make_pair(*chat, id));
     veltra::spawn([s, chat = *chat, id] { return load_history_around(s, chat, id); });
+  });
+  // An older page when the list's top asks for one and none is loading.
+  veltra::use_effect([s] {
+    detail::trace_effect("older page");
+    const std::uint32_t requested = s.older_page_request.read();
+    const bool loading = s.loading_older.read();
+    const std::uint64_t cursor = s.history_cursor.read();
+    const std::string key = s.chat_key.read();
+    if (requested == 0 || loading || cursor == 0 || cursor > INT64_MAX) return;
+    const auto chat = effect_chat(key);
+    if (!chat || key == "self") return;
+    // Taken: the list's top asks again when it is reached again.
+    s.older_page_request.set(0);
+    s.loading_older.set(true);
+    veltra::spawn(
+        [s, chat = *chat, cursor] { return load_older_history(s, chat, static_cast<std::int64_t>(cursor)); });
   });
 
   veltra::use_effect([s] {

@@ -17,10 +17,12 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
@@ -123,12 +125,14 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 22);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 25);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
                                                 "open time",
                                                 "creation reset",
+                                                "pending hand-over",
+                                                "default dial country",
                                                 "given list sync",
                                                 "friend events",
                                                 "menu clock",
@@ -141,6 +145,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "target scroll",
                                                 "first history page",
                                                 "target load",
+                                                "older page",
                                                 "subscription",
                                                 "pins",
                                                 "inbound merge",
@@ -298,6 +303,26 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
             "to bob · " + brainrot_catalog::format_gold_per_hour(catalogue.front().gold_per_hour));
   EXPECT_EQ(log[1].title, "Received a Brainrot");
   EXPECT_EQ(log[1].detail, "from Dee");
+}
+
+TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUntilPicked) {
+  api::PENDING_HANDOVER.set({{kDm, std::string("Group created")}, {"other", std::string("keep")}});
+  chat_list::HOME_COUNTRY_INDEX.set(std::nullopt);
+  TestDom dom(EffectsProbe::render, props(kDm));
+  ChatViewState s = *EffectsProbe::state();
+  EXPECT_EQ(s.handover_notice.peek(), "Group created");
+  EXPECT_EQ(api::PENDING_HANDOVER.peek().count(kDm), 0u);
+  EXPECT_EQ(api::PENDING_HANDOVER.peek().count("other"), 1u);
+  EXPECT_EQ(s.dial_index.peek(), 0u);
+  chat_list::HOME_COUNTRY_INDEX.set(42u);
+  dom.settle();
+  EXPECT_EQ(s.dial_index.peek(), 42u);
+  s.dial_picked.set(true);
+  s.dial_index.set(7);
+  chat_list::HOME_COUNTRY_INDEX.set(43u);
+  dom.settle();
+  EXPECT_EQ(s.dial_index.peek(), 7u) << "a picked row stays";
+  EffectsProbe::state().reset();
 }
 
 TEST(InboundMerge, Table) {

@@ -135,6 +135,10 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
   s.role_picker_target = veltra::use_signal(std::optional<std::string>());
   s.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
+  s.older_page_request = veltra::use_signal(std::uint32_t{0});
+  s.handover_notice = veltra::use_signal(std::optional<std::string>());
+  s.dial_index = veltra::use_signal(std::uint32_t{0});
+  s.dial_picked = veltra::use_signal(false);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

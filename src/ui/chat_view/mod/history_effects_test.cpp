@@ -166,6 +166,28 @@ TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
   }
 }
 
+TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
+  TestDom dom(Probe::render, props(kDm));
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  ChatViewState s = *Probe::state();
+  wait_for([&] { return !s.loading_older.peek() && !LAST_HISTORY_REQUEST.get().has_value(); });
+  s.history_cursor.set(0);
+  s.older_page_request.set(1);
+  dom.settle();
+  quiet();
+  EXPECT_EQ(history_queries(kDm).size(), 1u) << "no cursor: nothing older";
+  const std::uint64_t cursor = (std::uint64_t{7} << 40) + 3;
+  s.history_cursor.set(cursor);
+  dom.settle();
+  wait_for([] { return history_queries(kDm).size() == 2; });
+  EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(cursor)), std::string::npos)
+      << history_queries(kDm)[1];
+  EXPECT_EQ(s.older_page_request.peek(), 0u) << "the request is taken";
+  wait_for([&] { return !s.loading_older.peek(); });
+  quiet();
+  EXPECT_EQ(history_queries(kDm).size(), 2u);
+}
+
 TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {
   const auto record = [](std::string id) {
     return nlohmann::json{{"group_id", id},
