@@ -575,25 +575,5 @@ TEST_F(ChatViewEffectsTest, TheHomePinConsumesTheStoredOffset) {
       << "the second arrival pins to the bottom";
 }
 
-TEST_F(ChatViewEffectsTest, TheHomeScrollReaderStoresOnlyANumber) {
-  struct Case {
-    nlohmann::json answer;
-    std::optional<double> stored;
-  };
-  const std::vector<Case> cases = {{"812.5", 812.5},           {"0", 0.0},
-                                   {"", std::nullopt},         {"12px", std::nullopt},
-                                   {"Infinity", std::nullopt}, {42, std::nullopt}};
-  for (const auto& c : cases) {
-    app_client_store::testing::start_fresh_account();
-    TestDom dom(+[]() -> veltra::Element {
-      veltra::use_effect([] { veltra::spawn(save_home_scroll_from_page); });
-      return veltra::empty();
-    });
-    dom.document().last()->page_send(c.answer);
-    dom.settle();
-    EXPECT_EQ(home_scroll::load_home_scroll_return(), c.stored) << c.answer.dump();
-  }
-}
-
 }  // namespace
 }  // namespace tavik::chat_view

@@ -16,21 +16,7 @@ namespace tavik::chat_view {
 extern const std::string_view kComposerAutosizeScript;
 extern const std::string_view kBottomPinScript;
 extern const std::string_view kHomeScrollRestoreScript;
-extern const std::string_view kHomeScrollReaderScript;
 extern const std::string_view kScrollToTargetScript;
-
-namespace {
-
-// The reader's text, when it is a whole finite number as JavaScript prints one.
-std::optional<double> parse_offset(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 void install_composer_autosize() { veltra::evaluate(kComposerAutosizeScript); }
 
@@ -56,14 +42,6 @@ std::string scroll_to_target_script(std::uint64_t target) {
   std::string script = "const targetId = " + nlohmann::json(std::to_string(target)).dump() + ";\n";
   script += kScrollToTargetScript;
   return script;
-}
-
-veltra::Task<void> save_home_scroll_from_page() {
-  auto script = veltra::evaluate(kHomeScrollReaderScript);
-  const auto answer = co_await script->recv();
-  if (!answer || !answer->is_string()) co_return;
-  if (const auto offset = parse_offset(answer->get<std::string>()))
-    home_scroll::save_home_scroll_return(*offset);
 }
 
 }  // namespace tavik::chat_view

@@ -1,13 +1,11 @@
 #pragma once
 // The chat view's page scripts for scrolling and the composer's height
-// (page/*.js, embedded). All but the Home scroll reader are fire-and-forget:
-// one whose element is missing does nothing. Main thread only.
+// (page/*.js, embedded), all fire-and-forget: one whose element is missing
+// does nothing. The Home scroll reader is home_scroll's. Main thread only.
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "veltra/task.h"
 
 namespace tavik::chat_view {
 
@@ -26,11 +24,6 @@ void run_home_bottom_pin();
 // Scrolls the row of message `target` (local or server id) into view and
 // tints it, looking for it again every 50 ms up to 20 times.
 void run_scroll_to_target(std::uint64_t target);
-
-// Reads the Home list's scroll offset from the page and stores it as the
-// return offset; an empty or unreadable answer, or a failed script, stores
-// nothing. The shell awaits it before it leaves Home.
-veltra::Task<void> save_home_scroll_from_page();
 
 // The texts evaluated, for tests: the offset only when finite, else null.
 std::string home_scroll_restore_script(std::optional<double> saved_offset);

@@ -24,10 +24,7 @@ function startPage(body = "") {
   let now = 0;
   win.requestAnimationFrame = (fn) => frames.push(fn);
   win.setTimeout = (fn, ms) => timers.push({ at: now + (ms ?? 0), fn });
-  const sent = [];
-  const channel = { send: (value) => sent.push(value) };
-  win.__channel = channel;
-  const run = (source) => win.eval(`(async function (veltra) {\n${source}\n})(window.__channel)`);
+  const run = (source) => win.eval(`(async function (veltra) {\n${source}\n})(null)`);
   const frame = (count = 1) => {
     for (let i = 0; i < count; ++i) {
       const due = frames;
@@ -47,7 +44,7 @@ function startPage(body = "") {
     }
     now = end;
   };
-  return { win, doc: win.document, run, frame, advance, sent };
+  return { win, doc: win.document, run, frame, advance };
 }
 
 function sizeList(el, { scrollHeight, clientHeight, scrollTop = 0 }) {
@@ -118,21 +115,6 @@ describe("home scroll restore", () => {
     const page = startPage();
     await page.run(restore(10));
     page.frame(2);
-  });
-});
-
-describe("home scroll reader", () => {
-  test("answers the offset as text", async () => {
-    const page = listPage();
-    page.list.scrollTop = 812.5;
-    await page.run(script("home_scroll_reader.js"));
-    assert.deepEqual(page.sent, ["812.5"]);
-  });
-
-  test("answers nothing shown as the empty text", async () => {
-    const page = startPage();
-    await page.run(script("home_scroll_reader.js"));
-    assert.deepEqual(page.sent, [""]);
   });
 });
 
