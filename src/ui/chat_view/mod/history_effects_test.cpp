@@ -166,6 +166,29 @@ TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
   }
 }
 
+TEST_F(HistoryEffects, AFailedTargetPageIsAskedAgainOnlyWhenTheListChanges) {
+  const std::uint64_t target = (std::uint64_t{9} << 40) + 1;
+  const std::string around = "before=" + std::to_string(target + 1);
+  const auto around_asks = [&] {
+    std::size_t n = 0;
+    for (const auto& q : history_queries(kDm)) n += q.find(around) != std::string::npos;
+    return n;
+  };
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"status", 500}});
+  ChatViewProps p = props(kDm);
+  p.focus_message_id = target;
+  TestDom dom(Probe::render, p);
+  wait_for([&] { return around_asks() == 1 && !Probe::state()->last_target_request.peek(); });
+  quiet(std::chrono::milliseconds(500));
+  EXPECT_EQ(around_asks(), 1u) << "a failure alone asks nothing more";
+  wire::ChatMessage m;
+  m.set_id(1);
+  m.set_sent_at_ts(10);
+  Probe::state()->messages.set(ChatMessageList{{m}});
+  dom.settle();
+  wait_for([&] { return around_asks() == 2; });
+}
+
 TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
   TestDom dom(Probe::render, props(kDm));
   wait_for([] { return history_queries(kDm).size() == 1; });
