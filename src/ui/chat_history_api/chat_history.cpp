@@ -64,20 +64,6 @@ HistoryFailure refusal_of(Fetch fetch, const HttpResponse& answer) {
   return failure;
 }
 
-HistoryPage page_of(wire::ListMessagesResponse&& response) {
-  HistoryPage page;
-  if (response.has_next_cursor()) page.next_cursor = response.next_cursor();
-  if (response.has_peer_read_through_message_id()) {
-    page.peer_read_through_message_id = response.peer_read_through_message_id();
-  }
-  page.rows.reserve(response.messages_size());
-  for (auto& row : *response.mutable_messages()) {
-    page.message_ids.push_back(row.message_id());
-    page.rows.push_back(std::move(row));
-  }
-  return page;
-}
-
 // The pipeline and the status triage shared by both fetches.
 veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_page(Fetch fetch, std::string channel_id,
                                                                     std::string query, std::string detail) {
@@ -108,12 +94,26 @@ veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_page(Fetch fetch,
     co_return std::unexpected(failure_of(ApiError::of(ApiError::Kind::MalformedResponse)));
   }
   history_fetch_clear(channel_id);
-  co_return page_of(std::move(*decoded));
+  co_return history_page_of(std::move(*decoded));
 }
 
 HistoryFailure paused() { return failure_of(ApiError::of(ApiError::Kind::Other), /*paused=*/true); }
 
 }  // namespace
+
+HistoryPage history_page_of(wire::ListMessagesResponse&& response) {
+  HistoryPage page;
+  if (response.has_next_cursor()) page.next_cursor = response.next_cursor();
+  if (response.has_peer_read_through_message_id()) {
+    page.peer_read_through_message_id = response.peer_read_through_message_id();
+  }
+  page.rows.reserve(response.messages_size());
+  for (auto& row : *response.mutable_messages()) {
+    page.message_ids.push_back(row.message_id());
+    page.rows.push_back(std::move(row));
+  }
+  return page;
+}
 
 veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_chat_history(
     std::string channel_id, std::optional<std::uint32_t> limit, std::optional<std::int64_t> before) {

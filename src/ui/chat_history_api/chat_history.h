@@ -33,6 +33,10 @@ struct HistoryFailure {
   std::string message;
 };
 
+// The page an answer body decoded as ListMessagesResponse makes: its rows
+// in server order and their ids.
+HistoryPage history_page_of(wire::ListMessagesResponse&& response);
+
 // GET /v1/messages?channel_id=…[&limit=…][&before=…]: rows older than
 // `before` when given.
 veltra::Task<std::expected<HistoryPage, HistoryFailure>> fetch_chat_history(

@@ -1,7 +1,8 @@
 """Message history and pins of the chat API: GET /v1/messages with its
 before/after/limit paging, GET /v1/messages/pins and POST
 /v1/messages/pin and /v1/messages/unpin. Rows and pins are seeded through
-the control API under /state/history/."""
+the control API under /state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
+deleted_at, censored and reactions ({emoji: [account ids]})."""
 
 import json
 
@@ -79,6 +80,8 @@ class History:
             if name in fields:
                 setattr(row, name, str(fields[name]))
         row.censored = bool(fields.get("censored", False))
+        for emoji, accounts in fields.get("reactions", {}).items():
+            row.reactions[emoji].tavikaccountid.extend(str(a) for a in accounts)
         return row
 
     async def list_messages(self, request):

@@ -1,6 +1,5 @@
 #include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
 
-#include <set>
 #include <utility>
 
 #include "src/ui/app/user_content/saved_messages.h"
@@ -10,11 +9,7 @@ namespace tavik::session_tasks {
 
 veltra::Task<void> saved_messages_bootstrap_task() {
   auto saved = co_await groups_api::fetch_saved_messages();
-  if (!saved) co_return;
-  std::set<std::int64_t> ids;
-  for (const auto& message : *saved) ids.insert(message.message_id);
-  user_content::SAVED_MESSAGE_IDS.set(std::move(ids));
-  user_content::SAVED_MESSAGES.set(std::move(*saved));
+  if (saved) user_content::apply_saved_messages(std::move(*saved));
 }
 
 }  // namespace tavik::session_tasks

@@ -1,6 +1,5 @@
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 
-#include <set>
 #include <utility>
 
 #include "src/models/white_space.h"
@@ -24,11 +23,7 @@ veltra::Task<void> load_pins(std::string chat) {
 
 veltra::Task<void> load_saved_messages() {
   auto saved = co_await groups_api::fetch_saved_messages();
-  if (!saved) co_return;
-  std::set<std::int64_t> ids;
-  for (const auto& message : *saved) ids.insert(message.message_id);
-  user_content::SAVED_MESSAGE_IDS.set(std::move(ids));
-  user_content::SAVED_MESSAGES.set(std::move(*saved));
+  if (saved) user_content::apply_saved_messages(std::move(*saved));
 }
 
 veltra::Task<void> load_friend_events() {

@@ -19,4 +19,9 @@ inline constexpr std::int64_t kStaleCallAgeSecs = 7800;
 void settle_history_call_lines(std::string_view channel_id, const std::vector<wire::MessageRow>& rows,
                                std::int64_t now_secs);
 
+// The same closing of open call lines applied to a list in hand (the list an
+// open chat shows, which it stores itself); true when a line changed.
+bool settle_call_lines_in(std::vector<wire::ChatMessage>& messages, const std::vector<wire::MessageRow>& rows,
+                          std::int64_t now_secs);
+
 }  // namespace tavik::history_sync

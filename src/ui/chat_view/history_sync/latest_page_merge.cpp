@@ -61,7 +61,9 @@ void apply_row_changes(std::vector<wire::ChatMessage>& list, const RowChanges& c
   }
   if (!changes.censored.empty()) {
     for (auto& message : list) {
-      if (message.censored() || !message.has_server_message_id()) continue;
+      // A deleted message stays deleted: censoring it too would undo that.
+      if (message.censored() || message.text() == kDeletedMessageText || !message.has_server_message_id())
+        continue;
       auto found = changes.censored.find(message.server_message_id());
       if (found == changes.censored.end()) continue;
       message.set_text(found->second);

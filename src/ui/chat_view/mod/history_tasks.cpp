@@ -1,10 +1,12 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/last_delivered.h"
@@ -12,6 +14,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
+#include "src/ui/chat_view/history_sync/history_call_lines.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
 #include "veltra/spawn.h"
@@ -48,6 +51,12 @@ bool same_messages(const std::vector<wire::ChatMessage>& a, const std::vector<wi
     if (a[i].SerializeAsString() != b[i].SerializeAsString()) return false;
   }
   return true;
+}
+
+bool has_call_lines(const std::vector<wire::MessageRow>& rows) {
+  return std::any_of(rows.begin(), rows.end(), [](const wire::MessageRow& row) {
+    return calls::parse_call_record_body(row.body()).has_value();
+  });
 }
 
 std::optional<std::string_view> own_view(const std::optional<std::string>& own) {
@@ -94,11 +103,17 @@ veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat)
   context.own_account_id = identity::signed_in_account_id();
   const std::vector<wire::ChatMessage>& shown = state.messages.peek().items;
   auto merged = history_sync::merge_latest_page(shown, *page, state.next_local_id.peek(), context);
-  if (!merged) co_return;
+  // The page's call lines close the open ones here as they did in the store,
+  // which this list replaces.
+  if (!merged && !has_call_lines(page->rows)) co_return;
+  std::vector<wire::ChatMessage> list = merged ? std::move(merged->messages) : shown;
+  const bool calls_settled = history_sync::settle_call_lines_in(list, page->rows, context.now_secs);
+  if (!merged && !calls_settled) co_return;
 
-  state.next_local_id.set(merged->next_local_id);
-  if (!same_messages(shown, merged->messages)) state.messages.set(ChatMessageList{merged->messages});
-  chat_local::save_chat_messages_local(chat, std::move(merged->messages));
+  if (merged) state.next_local_id.set(merged->next_local_id);
+  if (!same_messages(shown, list)) state.messages.set(ChatMessageList{list});
+  chat_local::save_chat_messages_local(chat, std::move(list));
+  if (!merged) co_return;
   if (merged->delivered_up_to) chat_local::bump_last_delivered(chat, *merged->delivered_up_to);
   if (merged->read_up_to) veltra::spawn_detached(history_sync::report_chat_read(chat, *merged->read_up_to));
 }
@@ -119,6 +134,7 @@ veltra::Task<void> load_history_around(ChatViewState state, std::string chat, st
                                                     state.next_local_id.peek(), own_view(own));
   if (appended.appended == 0) co_return;
   state.next_local_id.set(appended.next_local_id);
+  history_sync::settle_call_lines_in(appended.messages, page->rows, veltra::wall_clock_unix_ms() / 1000);
 
   const auto& list = appended.messages;
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -150,6 +166,7 @@ veltra::Task<void> load_older_history(ChatViewState state, std::string chat, std
                                                     state.next_local_id.peek(), own_view(own));
   if (appended.appended > 0) {
     state.next_local_id.set(appended.next_local_id);
+    history_sync::settle_call_lines_in(appended.messages, page->rows, veltra::wall_clock_unix_ms() / 1000);
     state.messages.set(ChatMessageList{appended.messages});
     chat_local::save_chat_messages_local(chat, std::move(appended.messages));
     state.render_window.update(
