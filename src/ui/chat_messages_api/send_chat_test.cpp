@@ -44,6 +44,7 @@ TEST_F(SendChat, ASentMessageCarriesItsFieldsAndLeavesTheOutbox) {
   auto sent = veltra::testing::run_task(send_chat_kind(kChannel, body, "brainrot", 42, nonce_of(1)));
   ASSERT_TRUE(sent) << static_cast<int>(sent.error().kind);
   EXPECT_GT(sent->message_id, 0);
+  EXPECT_EQ(sent->chat_id, kChannel) << "filed under the channel it was sent to";
   EXPECT_EQ(outbox_len(), 0u);
 
   const json messages = accepted();
@@ -385,6 +386,38 @@ TEST_F(SendChat, AProvisionalDirectMessageIsQueuedUntilItsRoomIsKnown) {
   EXPECT_FALSE(chat_local::load_cached_chat_messages(provisional));
   ASSERT_TRUE(chat_local::load_cached_chat_messages(room));
   EXPECT_EQ(chat_local::load_cached_chat_messages(room)->at(0).client_nonce(), nonce_of(1));
+}
+
+TEST_F(SendChat, AResolvedDirectMessageKeepsEveryMovedMessageAndNamesItsRoom) {
+  const std::string provisional = "app-id-dm:tavikaccountid3-tavikaccountid7";
+  const std::string room = "app-dm:tavikaccountid3-tavikaccountid7";
+  SendPathServices services;
+  services.is_resolvable_provisional_dm_id = [](std::string_view) { return true; };
+  services.resolve_dm_channel = [room](std::string) -> veltra::Task<std::expected<std::string, std::string>> {
+    co_return room;
+  };
+  install_send_path_services(std::move(services));
+  // Both lists hold a local id 1: the moved message is kept under a free id.
+  wire::ChatMessage earlier;
+  earlier.set_id(1);
+  earlier.set_text("from the room");
+  earlier.set_server_message_id(900);
+  chat_local::save_chat_messages_local(room, {earlier});
+  wire::ChatMessage mine;
+  mine.set_id(1);
+  mine.set_text("hi three");
+  mine.set_client_nonce(nonce_of(1));
+  chat_local::save_chat_messages_local(provisional, {mine});
+
+  const SendChatResult sent = send(provisional, "hi three", nonce_of(1));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->chat_id, room);
+  const auto stored = chat_local::load_cached_chat_messages(room);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 2u);
+  EXPECT_EQ(stored->at(0).text(), "from the room");
+  EXPECT_EQ(stored->at(1).text(), "hi three");
+  EXPECT_NE(stored->at(1).id(), 1u);
 }
 
 TEST_F(SendChat, ASendInADirectMessageIsFollowedByOneAuditLine) {

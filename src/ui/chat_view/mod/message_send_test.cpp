@@ -1,0 +1,467 @@
+// Sending from the composer, against the stand-in: the action (PIN gate,
+// bodies, the cut, own notes, what it clears) and the detached send task
+// with what each answer leaves in the view and in the store.
+#include "src/ui/chat_view/mod/message_send.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/send_task.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using testing::probed_state;
+using veltra::testing::TestDom;
+using Messages = std::vector<wire::ChatMessage>;
+
+constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
+constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid8";
+
+ChatViewProps props(std::string chat_id, bool is_group = false) {
+  ChatViewProps p;
+  p.chat_id = std::move(chat_id);
+  p.title = "Eight";
+  p.is_group = is_group;
+  return p;
+}
+
+// The view can be closed while the test goes on.
+ChatViewProps host_props;
+veltra::Signal<bool> view_shown;
+veltra::Element Host() {
+  auto shown = veltra::use_signal(true);
+  view_shown = shown;
+  if (!shown.read()) return veltra::empty();
+  return veltra::component(testing::ChatViewProbe, host_props);
+}
+
+wire::ChatMessage stored_message(std::uint32_t id, std::string text, std::int64_t server_id) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_sent_at_ts(1'000);
+  m.set_server_message_id(server_id);
+  return m;
+}
+
+class MessageSendTest : public api::SendPathTest {
+ protected:
+  void TearDown() override {
+    probed_state.reset();
+    api::SendPathTest::TearDown();
+  }
+
+  static const ChatViewState& state() { return *probed_state; }
+  static const Messages& shown() { return state().messages.peek().items; }
+  static void type(TestDom& dom, const std::string& text) {
+    dom.input(*dom.find_by_id("chat-composer-input"), text);
+  }
+  static void press_send(TestDom& dom) {
+    dom.click(*dom.find_by_attribute("data-app-test", "composer-action-button"));
+  }
+  static void send_text(TestDom& dom, const std::string& text) {
+    type(dom, text);
+    press_send(dom);
+  }
+  static std::size_t requests() { return stand_in().requests("chat_api", "/v1/messages").size(); }
+  // Runs the loop until no send task is left. The requests' time-outs run
+  // on the virtual clock, so it moves only a little (under the 5 s connect
+  // time-out in all), enough for a deferred refresh bump.
+  static void settle_sends(TestDom& dom) {
+    const auto done = [] { return veltra::testing::live_task_count() <= baseline_tasks; };
+    for (int round = 0; round < 10 && !done(); ++round) {
+      veltra::testing::run_until([] { return veltra::testing::live_task_count() <= baseline_tasks + 1; },
+                                 std::chrono::seconds(20));
+      dom.advance(300);
+      veltra::testing::run_until(done, std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(done()) << "a send task is still running";
+    dom.settle();
+  }
+  // What the PIN overlay does after a correct PIN.
+  static void confirm_prompt(TestDom& dom) {
+    const auto prompt = pin_gate::PENDING_PIN_PROMPT.peek();
+    pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
+    prompt->action.run_once();
+    dom.settle();
+  }
+  static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
+  static inline std::size_t baseline_tasks = 0;
+  static void answer_forbidden(const nlohmann::json& body) {
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/messages"},
+                          {"method", "POST"},
+                          {"status", 403},
+                          {"body", body},
+                          {"count", 1}});
+  }
+};
+
+TEST_F(MessageSendTest, GateKeysByChatKind) {
+  EXPECT_EQ(send_gate_key(true, false), "send_message_self");
+  EXPECT_EQ(send_gate_key(true, true), "send_message_self");
+  EXPECT_EQ(send_gate_key(false, true), "send_message_group");
+  EXPECT_EQ(send_gate_key(false, false), "send_message_1on1");
+}
+
+TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAsConfirmed) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  pin_gate::OCD_GATE_SIGNALS.send_message_1on1.set(true);
+
+  // The switch without a stored PIN: sent at once.
+  send_text(dom, "no pin yet");
+  EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek());
+  ASSERT_EQ(shown().size(), 1u);
+
+  // With a PIN: asked first, nothing changes until confirmed.
+  pin_gate::OCD_PIN_HASH.set("stored-hash");
+  send_text(dom, "first draft");
+  const auto prompt = pin_gate::PENDING_PIN_PROMPT.peek();
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->title, "Send this message?");
+  EXPECT_EQ(prompt->confirm_label, "Send");
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(state().composer_text.peek(), "first draft");
+
+  // Cancelled: the composer is as it was.
+  pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
+  dom.settle();
+  EXPECT_EQ(shown().size(), 1u);
+  EXPECT_EQ(state().composer_text.peek(), "first draft");
+
+  // Asked again, edited meanwhile, confirmed: the edit is what goes.
+  press_send(dom);
+  type(dom, "second draft");
+  confirm_prompt(dom);
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_EQ(shown().back().text(), "second draft");
+
+  // A GIF never asks, whatever the switches.
+  state().pending_gif.set(GifSelection{"cat", "https://m.example/c.gif", {}});
+  dom.settle();
+  press_send(dom);
+  EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek());
+  EXPECT_EQ(shown().size(), 3u);
+
+  // A group's switch gates a group chat, not this one; another kind's switch alone does nothing.
+  pin_gate::OCD_GATE_SIGNALS.send_message_1on1.set(false);
+  pin_gate::OCD_GATE_SIGNALS.send_message_group.set(true);
+  send_text(dom, "not gated");
+  EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek());
+  settle_sends(dom);
+  EXPECT_EQ(requests(), 4u);
+}
+
+TEST_F(MessageSendTest, ThePinActionOfAClosedViewDoesNothing) {
+  host_props = props(kDm);
+  note_baseline();  // before the view's own tasks, which go with it
+  TestDom dom(Host);
+  pin_gate::OCD_GATE_SIGNALS.send_message_1on1.set(true);
+  pin_gate::OCD_PIN_HASH.set("stored-hash");
+  send_text(dom, "later");
+  ASSERT_TRUE(pin_gate::PENDING_PIN_PROMPT.peek());
+  view_shown.set(false);
+  dom.settle();
+  confirm_prompt(dom);
+  settle_sends(dom);
+  EXPECT_EQ(requests(), 0u);
+}
+
+TEST_F(MessageSendTest, GifBodies) {
+  struct Case {
+    GifSelection gif;
+    std::string caption;
+    std::string body;
+  };
+  const Case cases[] = {
+      {{"Happy\ncat", "https://m.example/a\n.gif", {"cute", "cat\nnap"}},
+       "  nice\none  ",
+       "[app-gif]\nHappy cat\nhttps://m.example/a.gif\ncute,cat nap\nnice one"},
+      {{" \n ", "u", {}}, "", "[app-gif]\nGIF\nu\n\n"},
+      {{"", "u", {"a"}}, "cap", "[app-gif]\nGIF\nu\na\ncap"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gif_message_body(c.gif, c.caption), c.body);
+}
+
+TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  const auto send_raw = [&](const std::string& text) {
+    state().composer_text.set(text);
+    state().composer_has_text.set(true);
+    dom.settle();
+    press_send(dom);
+  };
+  send_raw(" \n \n ");
+  EXPECT_TRUE(shown().empty()) << "a blank composer without a GIF sends nothing";
+
+  send_raw("  " + std::string(5000, 'a') + "  ");
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown().back().text(), std::string(4096, 'a'));
+
+  std::string two_byte;
+  for (int i = 0; i < 4096; ++i) two_byte += "\u00e9";
+  send_raw(two_byte);
+  EXPECT_EQ(shown().back().text(), two_byte) << "4,096 characters of two bytes are kept whole";
+
+  state().pending_gif.set(GifSelection{"t", "u", {}});
+  send_raw(std::string(1500, 'c'));
+  EXPECT_EQ(shown().back().text(), "[app-gif]\nt\nu\n\n" + std::string(1024, 'c'));
+  settle_sends(dom);
+}
+
+TEST_F(MessageSendTest, AnOwnNoteIsShownAndHandedOverButNotSent) {
+  TestDom dom(testing::ChatViewProbe, props("self"));
+  note_baseline();
+  state().reply_target.set("Ann: earlier");
+  send_text(dom, "remember milk");
+  ASSERT_EQ(shown().size(), 1u);
+  const wire::ChatMessage& m = shown()[0];
+  EXPECT_EQ(m.text(), "remember milk");
+  EXPECT_EQ(m.time(), "now");
+  EXPECT_TRUE(m.is_outgoing() && m.is_delivered());
+  EXPECT_EQ(m.reply_to(), "Ann: earlier");
+  EXPECT_FALSE(m.has_server_message_id());
+  const auto note = state().pending_self_note.peek();
+  ASSERT_TRUE(note);
+  EXPECT_EQ(*note, (PendingSelfNote{"remember milk", "Ann: earlier", "self", m.client_nonce()}));
+  settle_sends(dom);
+  EXPECT_EQ(requests(), 0u);
+}
+
+TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScript) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  send_text(dom, "one");
+  send_text(dom, "two");
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_NE(shown()[0].id(), shown()[1].id());
+  EXPECT_NE(shown()[0].client_nonce(), shown()[1].client_nonce());
+  EXPECT_EQ(shown()[0].client_nonce().size(), 32u);
+  EXPECT_EQ(state().composer_text.peek(), "");
+  EXPECT_FALSE(state().composer_has_text.peek());
+  EXPECT_EQ(state().send_tick.peek(), 2u);
+  EXPECT_EQ(state().send_started_ms.peek().size(), 2u);
+  std::size_t clears = 0;
+  for (const auto& script : dom.document().scripts()) clears += script->source() == kClearComposerScript;
+  EXPECT_EQ(clears, 2u);
+
+  settle_sends(dom);
+  const nlohmann::json sent = accepted();
+  ASSERT_EQ(sent.size(), 2u);
+  // The two tasks race: the service may take them in either order.
+  const std::set<std::string> sent_nonces{sent[0].at("client_nonce"), sent[1].at("client_nonce")};
+  EXPECT_EQ(sent_nonces, (std::set<std::string>{shown()[0].client_nonce(), shown()[1].client_nonce()}));
+  EXPECT_TRUE(shown()[0].has_server_message_id() && shown()[1].has_server_message_id());
+}
+
+TEST_F(MessageSendTest, SuccessStampsTheServerIdAndStoresTheList) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  send_text(dom, "hello there");
+  ASSERT_EQ(shown().size(), 1u);
+  settle_sends(dom);
+  const nlohmann::json sent = accepted();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(shown()[0].server_message_id(), sent[0].at("message_id").get<std::int64_t>());
+  const auto stored = chat_local::load_cached_chat_messages(kDm);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ(stored->at(0).server_message_id(), shown()[0].server_message_id());
+  EXPECT_EQ(stand_in().get_state("sent-messages").at("sends_by_nonce").at(shown()[0].client_nonce()), 1);
+}
+
+TEST_F(MessageSendTest, AProvisionalDirectMessageMovesToItsRoom) {
+  for (const bool room_has_messages : {false, true}) {
+    SCOPED_TRACE(room_has_messages ? "the room has stored messages" : "the room is new");
+    api::SendPathServices services;
+    services.is_resolvable_provisional_dm_id = [](std::string_view) { return true; };
+    services.resolve_dm_channel = [](std::string) -> veltra::Task<std::expected<std::string, std::string>> {
+      co_return std::string(kDm);
+    };
+    api::install_send_path_services(std::move(services));
+    chat_local::forget_chat_local(kDm);
+    if (room_has_messages) chat_local::save_chat_messages_local(kDm, {stored_message(1, "from before", 77)});
+
+    TestDom dom(testing::ChatViewProbe, props(kProvisional));
+    note_baseline();
+    EXPECT_EQ(state().chat_key.peek(), kProvisional);
+    send_text(dom, "first words");
+    settle_sends(dom);
+
+    EXPECT_EQ(state().chat_key.peek(), kDm);
+    EXPECT_FALSE(chat_local::load_cached_chat_messages(kProvisional));
+    const auto stored = chat_local::load_cached_chat_messages(kDm);
+    ASSERT_TRUE(stored);
+    std::vector<std::string> texts;
+    for (const auto& m : shown()) texts.push_back(m.text());
+    EXPECT_EQ(texts, room_has_messages ? (std::vector<std::string>{"from before", "first words"})
+                                       : std::vector<std::string>{"first words"});
+    EXPECT_EQ(stored->size(), shown().size());
+    std::set<std::uint32_t> ids;
+    for (const auto& m : shown()) EXPECT_TRUE(ids.insert(m.id()).second);
+    EXPECT_GT(state().next_local_id.peek(), *ids.rbegin());
+    EXPECT_TRUE(shown().back().has_server_message_id());
+  }
+}
+
+TEST_F(MessageSendTest, TheAnswerFindsItsRecordByLocalIdAndNonceTogether) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  // After a move to the room another message holds the sent one's local id.
+  wire::ChatMessage other = stored_message(5, "someone else's", 90);
+  other.clear_server_message_id();
+  other.set_client_nonce(std::string(32, 'a'));
+  wire::ChatMessage mine = stored_message(6, "mine", 0);
+  mine.clear_server_message_id();
+  mine.set_client_nonce(std::string(32, 'b'));
+  state().messages.set(ChatMessageList{{other, mine}});
+  SendTaskInput in{.reply_to = std::nullopt,
+                   .body = "mine",
+                   .nonce = std::string(32, 'b'),
+                   .chat_id = kDm,
+                   .composer_text = "mine",
+                   .local_id = 5,
+                   .no_gif = true,
+                   .state = state()};
+  settle_send(in, api::SentMessage{4242, kDm});
+  dom.settle();
+  EXPECT_FALSE(shown()[0].has_server_message_id()) << "another message's record was stamped";
+  settle_send(in, std::unexpected(api::SendChatError::of(api::SendChatError::Kind::Forbidden)));
+  dom.settle();
+  EXPECT_EQ(shown().size(), 2u) << "another message's record was removed";
+  dom.advance(300);
+}
+
+TEST_F(MessageSendTest, AForbiddenSendIsRemovedAndAModerationNoticeShowsAgain) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  state().reply_target.set("Eight: hi");
+  state().reply_target_id.set(ReplyTargetId{std::uint64_t{77}});
+  state().pending_gif.set(GifSelection{"t", "u", {}});
+  answer_forbidden({{"error", "forbidden"}});
+  send_text(dom, "refused");
+  // Cleared at once, whatever the answer.
+  EXPECT_FALSE(state().reply_target.peek());
+  EXPECT_FALSE(state().reply_target_id.peek());
+  EXPECT_FALSE(state().pending_gif.peek());
+  settle_sends(dom);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kDm).value_or(Messages{}).size(), 0u);
+  EXPECT_FALSE(ui_flags::MODERATION_NOTICE_OPEN.peek());
+  const auto request = stand_in().requests("chat_api", "/v1/messages");
+  ASSERT_EQ(request.size(), 1u);
+
+  send_text(dom, "kept");
+  settle_sends(dom);
+  answer_forbidden({{"error", "moderated"}, {"is_banned", true}});
+  send_text(dom, "refused again");
+  settle_sends(dom);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text(), "kept");
+  EXPECT_TRUE(ui_flags::MODERATION_NOTICE.peek());
+  EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
+}
+
+TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  answer_forbidden({{"error", "mention_blocked"}, {"message", "Untag @ana."}});
+  send_text(dom, "  hey @ana  ");
+  settle_sends(dom);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(state().composer_text.peek(), "hey @ana");
+  EXPECT_TRUE(state().composer_has_text.peek());
+  EXPECT_EQ(state().mention_blocked.peek(), "Untag @ana.");
+  EXPECT_NE(dom.document().last()->source().find("\"hey @ana\""), std::string::npos);
+
+  // A GIF's caption is not put back.
+  state().composer_text.set("");
+  state().mention_blocked.set(std::nullopt);
+  state().pending_gif.set(GifSelection{"t", "u", {}});
+  dom.settle();
+  answer_forbidden({{"error", "mention_blocked"}});
+  send_text(dom, "@ana look");
+  settle_sends(dom);
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(state().composer_text.peek(), "");
+  EXPECT_TRUE(state().mention_blocked.peek());
+}
+
+TEST_F(MessageSendTest, AHangKeepsTheOptimisticRecord) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}, {"count", 1}});
+  send_text(dom, "into the void");
+  ASSERT_TRUE(veltra::testing::run_until([] { return requests() == 1; }, std::chrono::seconds(20)));
+  veltra::testing::run_until_idle();
+  dom.advance(15'000);  // past the request's time-out
+  settle_sends(dom);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text(), "into the void");
+  EXPECT_FALSE(shown()[0].has_server_message_id());
+  EXPECT_TRUE(api::outbox_has(shown()[0].client_nonce()));
+}
+
+TEST_F(MessageSendTest, AViewClosedBeforeTheAnswerIsNotReadAndTheStoreIsSettled) {
+  struct Case {
+    const char* what;
+    std::optional<nlohmann::json> refusal;
+  };
+  const Case cases[] = {{"accepted", std::nullopt},
+                        {"forbidden", nlohmann::json{{"error", "forbidden"}}},
+                        {"blocked mention", nlohmann::json{{"error", "mention_blocked"}}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    chat_local::forget_chat_local(kDm);
+    host_props = props(kDm);
+    note_baseline();  // before the view's own tasks, which go with it
+    TestDom dom(Host);
+    // The answer comes after the view is gone.
+    nlohmann::json fault{{"path", "/v1/messages"}, {"delay_ms", 1000}, {"count", 1}};
+    if (c.refusal) {
+      fault["status"] = 403;
+      fault["body"] = *c.refusal;
+    } else {
+      fault["action"] = "delay";
+    }
+    stand_in().add_fault(fault);
+    send_text(dom, "sent then left");
+    ASSERT_EQ(shown().size(), 1u);
+    const std::string nonce = shown()[0].client_nonce();
+    // What the view stores of its list, then the user leaves.
+    chat_local::save_chat_messages_local(kDm, shown());
+    view_shown.set(false);
+    dom.settle();
+    settle_sends(dom);
+    const Messages stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+    if (c.refusal) {
+      EXPECT_TRUE(stored.empty());
+    } else {
+      const nlohmann::json sent = accepted();
+      ASSERT_EQ(sent.size(), 1u);
+      ASSERT_EQ(stored.size(), 1u);
+      EXPECT_EQ(stored[0].client_nonce(), nonce);
+      EXPECT_EQ(stored[0].server_message_id(), sent[0].at("message_id").get<std::int64_t>());
+    }
+    stand_in().reset();
+  }
+}
+
+}  // namespace
+}  // namespace tavik::chat_view

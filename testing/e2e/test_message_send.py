@@ -1,0 +1,94 @@
+"""Typing and sending a message in the real program: a direct message opened
+from the Home feed, text typed into the composer (Enter only adds a line),
+the action button pressed. The message shows at once, the composer clears,
+and the stand-in holds the message exactly once, by its nonce."""
+
+import time
+
+from selenium.webdriver.common.keys import Keys
+
+from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
+from test_first_screens import wait_screen
+
+OWN = "tavikaccountid5"
+PEER_NUMBER = 8
+PEER = f"tavikaccountid{PEER_NUMBER}"
+CHAT = f"app-dm:{OWN}-{PEER}"
+
+
+def seeded_dm(now):
+    hello = proto_record({1: 1, 2: "Hello from Eight", 3: "09:41", 4: False, 6: True, 11: now - 600, 16: 1001})
+    return proto_record({1: (now + 10 * 86_400) * 1000, 2: [hello]})  # CachedChatMessages
+
+
+def composer_value(run):
+    return run.script("return document.getElementById('chat-composer-input').value;")
+
+
+def rows_reading(run, text):
+    return run.script(
+        "return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
+        ".filter(r => r.textContent.includes(arguments[0])).length;",
+        text,
+    )
+
+
+def test_a_typed_message_shows_at_once_and_reaches_the_service_once(launch, home, stand_in):
+    now = int(time.time())
+    seed_store(
+        home,
+        {
+            "tavikaccountid_session": session_value(OWN, "e2e-token"),
+            f"app.chat.messages.{CHAT}": seeded_dm(now),
+            "app.mls.dm_peer_account_numbers": proto_record({1: [proto_record({1: CHAT, 2: PEER_NUMBER})]}),
+            "app.chat.received_dm_channels": proto_record({1: [proto_record({1: CHAT, 2: "Eight", 7: now - 60})]}),
+        },
+    )
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
+    wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
+    run.session.find_element("xpath", line).click()
+    wait_screen(run, "screen-chat")
+    run.wait_element("chat-composer-input")
+    assert run.script("return document.getElementById('chat-composer-input').placeholder;") == "Message #eight"
+
+    button = "[data-app-test='composer-action-button']"
+    assert run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "voice"
+
+    box = run.session.find_element("id", "chat-composer-input")
+    box.send_keys("Lunch at noon?")
+    wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "send",
+             what="the send button")
+    # Enter is a line break: nothing is sent.
+    box.send_keys(Keys.ENTER)
+    box.send_keys("I'll book")
+    wait_for(lambda: composer_value(run) == "Lunch at noon?\nI'll book", what="the two lines in the composer")
+    time.sleep(0.5)
+    assert control(stand_in, "GET", "/state/sent-messages")["arrivals"] == []
+    run.screenshot("message-send-typed")
+
+    run.session.find_element("css selector", button).click()
+    wait_for(lambda: rows_reading(run, "I'll book") == 1, what="the sent message in the list")
+    wait_for(lambda: composer_value(run) == "", what="the composer to clear")
+    wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "voice",
+             what="the voice button back")
+
+    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the sent message")
+    assert len(sent) == 1, sent
+    message = sent[0]
+    assert message["channel_id"] == CHAT
+    assert message["body"] == "Lunch at noon?\nI'll book"
+    state = control(stand_in, "GET", "/state/sent-messages")
+    assert state["sends_by_nonce"] == {message["client_nonce"]: 1}
+    # The row now carries the service's id.
+    wait_for(
+        lambda: run.script(
+            "return document.querySelectorAll(`#chat-messages-scroll [data-server-msg-id='${arguments[0]}']`).length;",
+            str(message["message_id"]),
+        )
+        == 1,
+        what="the row to carry the server id",
+    )
+    run.screenshot("message-send-sent")
+    assert run.close() == 0
