@@ -110,6 +110,32 @@ class RealtimeEndpointTest(RunningStandInTest):
         self.assertEqual(state["connects"], 3)
         self.assertEqual(len(state["connect_gaps"]), 2)
 
+    async def test_a_pushed_message_reaches_its_account_and_joins_history(self):
+        await self.session.put(self.control("/state/history/dm-1"), json={"rows": []})
+        message = {"channel_id": "dm-1", "message_id": 4611686018427387905, "author_id": "acc-2",
+                   "body": "hello there", "client_nonce": "ab" * 16}
+        async with self.session.ws_connect(self.url(token="acc-1")) as mine, \
+                self.session.ws_connect(self.url(token="acc-3")) as other:
+            await self.eventually(lambda s: sum(x["open"] for x in s["sessions"]) == 2)
+            async with self.session.post(self.control("/realtime/push-message"),
+                                         json={"account": "acc-1", "message": message}) as answer:
+                self.assertEqual(len((await answer.json())["sessions"]), 1)
+            data = await asyncio.wait_for(mine.receive_bytes(), 5)
+            (length,) = struct.unpack_from("<I", data)
+            self.assertEqual(length, len(data) - 4)
+            self.assertIn(b"hello there", data)
+            self.assertIn(b"ab" * 16, data)
+            with self.assertRaises(asyncio.TimeoutError):
+                await asyncio.wait_for(other.receive_bytes(), 0.2)
+        headers = {"Authorization": "Bearer acc-1"}
+        async with self.session.get(f"https://{self.ready['chat_api']}/v1/messages?channel_id=dm-1",
+                                    headers=headers) as answer:
+            self.assertEqual(answer.status, 200)
+            self.assertIn(b"hello there", await answer.read())
+        async with self.session.post(self.control("/realtime/push-message"),
+                                     json={"account": "acc-1", "message": {"channel_id": "dm-1"}}) as answer:
+            self.assertEqual(answer.status, 400)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -131,6 +131,7 @@ async def serve(args, work: Path) -> None:
     friendships = Friendships(records)
     account_routes = AccountRoutes(records)
     history = History(records)
+    realtime.history = history
     read_state = ReadState(records)
     groups = Groups(records)
     groups.other_channel_patch = chat_api.patch_channel

@@ -47,6 +47,7 @@ class Groups:
 
     def routes(self) -> list:
         return [
+            web.get("/v1/groups/{group}", self.get_group),
             web.patch("/v1/groups/{group}", self.update_group),
             web.post("/v1/group-links/{code}/join", self.join_group_link),
             web.get("/v1/groups/{group}/channels", self.list_channels),
@@ -82,6 +83,14 @@ class Groups:
         record = self.groups.get(request.match_info["group"])
         if record is None:
             raise web.HTTPNotFound()
+        return web.json_response(record)
+
+    async def get_group(self, request):
+        # The seeded record as the groups API answers it; 404 for another id.
+        bearer_account(request)
+        record = self.groups.get(request.match_info["group"])
+        if record is None:
+            raise web.HTTPNotFound(text='{"error":"group_not_found"}', content_type="application/json")
         return web.json_response(record)
 
     async def update_group(self, request):

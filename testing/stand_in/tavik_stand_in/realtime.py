@@ -14,6 +14,8 @@ import time
 from aiohttp import WSMsgType, web
 from google.protobuf import json_format
 
+from .state import account_of_token
+
 log = logging.getLogger("stand_in.realtime")
 
 ZERO_DEVICE = "0" * 32
@@ -62,6 +64,7 @@ class Realtime:
         self.refused = []  # connect times (monotonic seconds) answered 503
         self.connect_times = []  # every connect attempt, refused or not
         self.ready = None  # the Ready frame's JSON form, sent on every connect
+        self.history = None  # set by the service: a pushed message joins its history
 
     def routes(self) -> list:
         return [web.get("/webtransport", self.connect)]
@@ -75,6 +78,7 @@ class Realtime:
             web.post("/realtime/drop", self.drop),
             web.put("/realtime/refuse", self.refuse),
             web.put("/realtime/ready", self.seed_ready),
+            web.post("/realtime/push-message", self.push_message),
         ]
 
     async def connect(self, request):
@@ -122,7 +126,10 @@ class Realtime:
             session.frames.append({"undecodable": body.hex()})
             return
         arm = frame.WhichOneof("frame")
-        session.frames.append({"arm": arm, "frame": json_format.MessageToDict(frame)})
+        decoded = json_format.MessageToDict(frame)
+        session.frames.append({"arm": arm, "frame": decoded})
+        if arm in ("subscribe", "subscribe_batch", "unsubscribe"):
+            log.info("session %d %s %s", session.number, arm, decoded)
         if arm == "subscribe":
             self.subscribe(session, [frame.subscribe.channel_id])
         elif arm == "subscribe_batch":
@@ -171,6 +178,34 @@ class Realtime:
         except json_format.ParseError as error:
             return web.json_response({"error": str(error)}, status=400)
         return await self.deliver(body, messages)
+
+    async def push_message(self, request):
+        """{"account": id, "message": {"channel_id", "message_id", "author_id",
+        "body", optional "author_slug", "client_nonce"}}: a Message frame to
+        every open session of that account, and the row into the channel's
+        seeded history, as the service does when someone writes."""
+        body = await request.json()
+        account = str(body.get("account", ""))
+        message = dict(body.get("message") or {})
+        try:
+            fields = {
+                "channelId": str(message["channel_id"]),
+                "messageId": str(int(message["message_id"])),
+                "authorId": str(message["author_id"]),
+                "body": str(message.get("body", "")),
+                "authorSlug": str(message.get("author_slug", "")),
+            }
+        except (KeyError, ValueError, TypeError) as error:
+            return web.json_response({"error": f"bad message: {error}"}, status=400)
+        if message.get("client_nonce") is not None:
+            fields["clientNonce"] = str(message["client_nonce"])
+        if self.history is not None:
+            self.history.add_sent(fields["channelId"], fields["authorId"], message)
+        wire = framed(frame_bytes(self.records, {"message": fields}))
+        sessions = [s for s in self.sessions if s.open and account_of_token(s.token) == account]
+        for session in sessions:
+            await session.socket.send_bytes(wire)
+        return web.json_response({"sessions": [s.number for s in sessions]})
 
     async def inject(self, request):
         """{"messages": [base64, ...]}: raw bytes, each element one WebSocket

@@ -14,6 +14,8 @@ namespace tavik::group_config_sync {
 namespace {
 
 veltra::GlobalState<std::set<std::string, std::less<>>> GROUP_CONFIG_FETCHED;
+// Groups whose fetch has not answered yet: a second ask waits for that one.
+veltra::GlobalState<std::set<std::string, std::less<>>> GROUP_CONFIG_IN_FLIGHT;
 // Group id -> its configuration as last read; a push sends it back so that
 // nothing the service keeps is erased.
 veltra::GlobalState<std::map<std::string, wire::GroupConfigSnapshot, std::less<>>> LAST_GROUP_CONFIG;
@@ -27,9 +29,13 @@ void apply_owners(const std::string& group_id, const wire::GroupConfigSnapshot& 
 }  // namespace
 
 void ensure_group_config_loaded(std::string_view group_id) {
-  if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id)) return;
+  if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id) ||
+      GROUP_CONFIG_IN_FLIGHT->contains(group_id))
+    return;
+  GROUP_CONFIG_IN_FLIGHT->insert(std::string(group_id));
   veltra::spawn_detached([group = std::string(group_id)]() -> veltra::Task<void> {
     auto config = co_await groups_api::fetch_group_config(group);
+    GROUP_CONFIG_IN_FLIGHT->erase(group);
     if (!config) co_return;
     apply_owners(group, *config);
     (*LAST_GROUP_CONFIG)[group] = *config;

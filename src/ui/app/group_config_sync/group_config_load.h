@@ -7,8 +7,9 @@
 namespace tavik::group_config_sync {
 
 // Nothing for a group whose configuration was fetched and applied in this
-// run; otherwise a background fetch that applies it (its owners) and marks
-// the group. A failed fetch leaves the group unmarked.
+// run or whose fetch is still in flight; otherwise a background fetch that
+// applies it (its owners) and marks the group. A failed fetch leaves the
+// group unmarked.
 void ensure_group_config_loaded(std::string_view group_id);
 
 // Sends the group's configuration as last read back to the service in a

@@ -31,6 +31,17 @@ void record_group_owner_id(std::string_view group_id, std::string_view account_i
   GROUP_OWNER_ID.with_mut([&](auto& all) { all[std::string(group_id)] = std::string(account); });
 }
 
+bool is_group_member_cached(std::string_view group_id, std::string_view account_id) {
+  if (group_id.empty() || account_id.empty()) return false;
+  const auto& members = GROUP_MEMBERS.peek();
+  const auto it = members.find(group_id);
+  if (it == members.end()) return false;
+  for (const auto& m : it->second) {
+    if (m.tavikaccountid == account_id) return true;
+  }
+  return false;
+}
+
 bool is_group_owner(std::string_view account_id, std::string_view group_id) {
   if (group_id.empty() || !models::is_canonical_account_id(account_id)) return false;
   const auto& owner_id = GROUP_OWNER_ID.read();

@@ -59,6 +59,9 @@ void set_member_roles_local(std::string_view group_id, std::string_view account_
 // non-canonical account id.
 void record_group_owner_id(std::string_view group_id, std::string_view account_id);
 
+// Whether the account is among the group's member rows known here.
+bool is_group_member_cached(std::string_view group_id, std::string_view account_id);
+
 // Whether the account owns the group: its recorded owner, or among the
 // group's owners.
 bool is_group_owner(std::string_view account_id, std::string_view group_id);

@@ -1,6 +1,5 @@
 #include "src/ui/app/home_feed/home_feed_view.h"
 
-#include <charconv>
 #include <utility>
 #include <vector>
 
@@ -8,6 +7,7 @@
 #include "src/ui/app/home_feed/feed_messages.h"
 #include "src/ui/app/home_feed/home_feed_hooks.h"
 #include "src/ui/app/home_feed/home_feed_lines.h"
+#include "src/ui/app/home_scroll/home_scroll_reader.h"
 #include "src/ui/app/home_scroll/home_scroll_return.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -22,25 +22,12 @@ namespace tavik::home_feed {
 
 namespace {
 
-// The page answers with the scroll offset as text ("" without the element).
-constexpr std::string_view kReadScrollScript =
-    "const el = document.getElementById(\"chat-messages-scroll\");"
-    "veltra.send(el ? String(el.scrollTop) : \"\");";
 
 using veltra::Element;
 
 }  // namespace
 
-veltra::Task<void> save_feed_scroll_offset() {
-  auto script = veltra::evaluate(kReadScrollScript);
-  auto answer = co_await script->recv();
-  if (!answer || !answer->is_string()) co_return;
-  const std::string text = answer->get<std::string>();
-  double offset = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), offset);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) co_return;
-  home_scroll::save_home_scroll_return(offset);
-}
+veltra::Task<void> save_feed_scroll_offset() { co_await home_scroll::save_home_scroll_from_page(); }
 
 void open_listed_chat_alt_handler(const std::string& entry_id,
                                   const veltra::Callback<chat_list::ChatListEntry>& open) {

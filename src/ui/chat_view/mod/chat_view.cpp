@@ -11,6 +11,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_chat_view.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/posting_gate.h"
@@ -32,24 +33,13 @@ void use_typing_teardown(const veltra::Signal<std::string>& chat_key) {
 
 veltra::Element ChatViewBody(const ChatViewProps& p) {
   const ChatViewState s = use_chat_view_state(p);
+  use_chat_view_effects(p, s);
   // The channel list of a group whose permissions are pending is asked for
   // again from here, never from the render.
   veltra::use_effect([chat_id = p.chat_id, title = p.title, group_id = p.group_id, is_group = p.is_group] {
     const PostingGate gate =
         derive_posting_gate(read_posting_gate_inputs(chat_id, title, group_id, is_group));
     if (gate.refresh_group) group_channels_sync::refresh_group_channels(*gate.refresh_group, false);
-  });
-  // The lists of "home" and of the held own notes come from the parent
-  // screen: a new list there replaces the shown one.
-  veltra::use_effect([chat_id = p.chat_id, s] {
-    if (chat_id != "home" && chat_id != "self") return;
-    const std::optional<ChatMessageList>& given = s.preloaded_shared.read();
-    const std::vector<wire::ChatMessage>& shown = s.messages.read().items;
-    if (!given || std::ranges::equal(given->items, shown, [](const auto& a, const auto& b) {
-          return a.SerializeAsString() == b.SerializeAsString();
-        }))
-      return;
-    s.messages.set(*given);
   });
 
   // Roles and channel access decide who may post: a change re-renders the open chat.

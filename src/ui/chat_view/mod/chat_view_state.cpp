@@ -13,6 +13,7 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/groups_api/group_display.h"
@@ -30,26 +31,6 @@ constexpr std::string_view kPeerDmPrefix = "app-id-dm:";
 
 std::vector<wire::ChatMessage> preloaded_or_empty(const std::optional<ChatMessageList>& preloaded) {
   return preloaded ? preloaded->items : std::vector<wire::ChatMessage>{};
-}
-
-// The open-group mark, and the guard that clears it when this view goes,
-// unless another view has written its own group since.
-void use_open_group_mark(const std::string& group_id) {
-  const std::string group(models::trim_white_space(group_id));
-  veltra::use_effect([group] {
-    if (OPEN_CHAT_GROUP_ID.peek() != group) OPEN_CHAT_GROUP_ID.set(group);
-  });
-  veltra::use_drop([group] {
-    if (!group.empty() && OPEN_CHAT_GROUP_ID.peek() == group) OPEN_CHAT_GROUP_ID.set(std::string());
-  });
-}
-
-void use_open_time_mark(const std::string& chat_id) {
-  veltra::use_effect([chat_id] {
-    store::I64Value now;
-    now.set_value(models::now_unix_ms());
-    app_client_store::set_value(local_store::last_opened_key(chat_id), now);
-  });
 }
 
 }  // namespace
@@ -96,8 +77,7 @@ std::optional<std::uint32_t> read_last_seen_mark(std::string_view chat_key) {
 }
 
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
-  use_open_group_mark(props.group_id);
-  use_open_time_mark(props.chat_id);
+  use_creation_effects(props);
 
   const std::string group_key = props.group_id.empty() ? props.chat_id : props.group_id;
   ChatViewState s;
@@ -159,6 +139,10 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
   s.role_picker_target = veltra::use_signal(std::optional<std::string>());
   s.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
+  s.older_page_request = veltra::use_signal(std::uint32_t{0});
+  s.handover_notice = veltra::use_signal(std::optional<std::string>());
+  s.dial_index = veltra::use_signal(std::uint32_t{0});
+  s.dial_picked = veltra::use_signal(false);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

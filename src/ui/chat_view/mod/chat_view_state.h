@@ -94,6 +94,13 @@ struct ChatViewState {
   // message id). Cleared when that page fails, so the target may be asked
   // for again.
   veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
+  // Non-zero: the list's top was reached and an older page is wanted.
+  veltra::Signal<std::uint32_t> older_page_request;
+  // What another screen left for this chat (a notice text), once taken.
+  veltra::Signal<std::optional<std::string>> handover_notice;
+  // The Add Friend dialog's dial-code row, and whether the user picked it.
+  veltra::Signal<std::uint32_t> dial_index;
+  veltra::Signal<bool> dial_picked;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// Gold amounts as the collection shows them: "950 gold", "1.50K gold",
+// "25.0K gold", "3.00e15 gold".
+
+#include <cstdint>
+#include <string>
+
+namespace tavik::brainrot_catalog {
+
+std::string format_gold_amount(std::uint64_t amount);
+
+// format_gold_amount followed by " per hour".
+std::string format_gold_per_hour(std::uint64_t amount);
+
+}  // namespace tavik::brainrot_catalog

@@ -1,0 +1,480 @@
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+
+#include <algorithm>
+#include <limits>
+#include <set>
+#include <utility>
+
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/models/white_space.h"
+#include "src/ui/app/group_config_sync/channel_access_refresh.h"
+#include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/pending_handover.h"
+#include "src/ui/chat_view/history_sync/chat_side_loads.h"
+#include "src/ui/chat_view/mod/chat_side_tasks.h"
+#include "src/ui/chat_view/mod/chat_view_effects_trace.h"
+#include "src/ui/chat_view/mod/gift_activity.h"
+#include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/history_tasks.h"
+#include "src/ui/chat_view/mod/inbound_merge.h"
+#include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/groups_api/group_record_refresh.h"
+#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/my_groups.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/read_state_api/read_state_report.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
+#include "veltra/vdom/hooks.h"
+#include "wire/frame_senders.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
+
+std::string lower_ascii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// The message count the bottom pin saw last; a chat not yet pinned pins.
+struct PinState {
+  bool initialised = false;
+  std::size_t count = 0;
+  bool operator==(const PinState&) const = default;
+};
+
+std::int64_t message_time_ms(const wire::ChatMessage& m) {
+  const std::int64_t seconds = std::max<std::int64_t>(m.sent_at_ts(), 0);
+  if (seconds > std::numeric_limits<std::int64_t>::max() / 1000)
+    return std::numeric_limits<std::int64_t>::max();
+  return seconds * 1000;
+}
+
+bool is_target(const wire::ChatMessage& m, std::uint64_t target) {
+  return m.id() == target ||
+         (m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == target);
+}
+
+// The index of the first message that is the target.
+std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& list, std::uint64_t target) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (is_target(list[i], target)) return i;
+  }
+  return std::nullopt;
+}
+
+void use_open_group_mark(const std::string& group_id) {
+  const std::string group(models::trim_white_space(group_id));
+  veltra::use_effect([group] {
+    detail::trace_effect("open group mark");
+    if (OPEN_CHAT_GROUP_ID.peek() != group) OPEN_CHAT_GROUP_ID.set(group);
+  });
+  // Another view may have written its own group since; that one stays.
+  veltra::use_drop([group] {
+    if (!group.empty() && OPEN_CHAT_GROUP_ID.peek() == group) OPEN_CHAT_GROUP_ID.set(std::string());
+  });
+}
+
+// The bottom pin, then the list stored under the chat's key.
+void use_message_storage(const ChatViewProps& p, const ChatViewState& s) {
+  const auto pin = veltra::use_signal(PinState{});
+  veltra::use_effect([s, pin, focused = p.focus_message_id.has_value()] {
+    detail::trace_effect("message storage");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    const PinState seen = pin.peek();
+    // A chat opened on a message is placed by the target scroll alone.
+    const bool due = !focused && (!seen.initialised || list.size() > seen.count);
+    pin.set(PinState{true, list.size()});
+    if (const auto chat = effect_chat(key)) chat_local::save_chat_messages_local(*chat, list);
+    if (!due) return;
+    if (key == "home") {
+      run_home_bottom_pin();
+    } else {
+      run_bottom_pin();
+    }
+  });
+}
+
+// Grows the rendered window to the target message, then scrolls to it once.
+void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::Signal<bool> reached) {
+  const std::optional<std::uint64_t> target = p.focus_message_id;
+  veltra::use_effect([s, target] {
+    detail::trace_effect("target window");
+    const auto& list = s.messages.read().items;
+    const std::uint32_t window = s.render_window.read();
+    if (!target) return;
+    const auto i = target_index(list, *target);
+    if (!i) return;
+    const std::size_t needed = list.size() - *i + 4;
+    if (needed > window)
+      s.render_window.set(static_cast<std::uint32_t>(std::min<std::size_t>(needed, UINT32_MAX)));
+  });
+  veltra::use_effect([s, target, reached] {
+    detail::trace_effect("target scroll");
+    const auto& list = s.messages.read().items;
+    const std::uint32_t window = s.render_window.read();
+    if (reached.read() || !target) return;
+    const auto i = target_index(list, *target);
+    if (!i || list.size() - *i > window) return;
+    reached.set(true);
+    run_scroll_to_target(*target);
+  });
+}
+
+// Messages the realtime channel delivered for this chat.
+void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([s, group_id = p.group_id] {
+    detail::trace_effect("inbound merge");
+    const std::string key = s.chat_key.read();
+    const auto& live = call_runtime::LIVE_MESSAGES.read();
+    const auto chat = effect_chat(key);
+    if (!chat) return;
+    const auto entry = live.by_chat.find(*chat);
+    if (entry == live.by_chat.end()) return;
+    std::vector<wire::ChatMessage> items;
+    items.reserve(entry->second.size());
+    for (std::size_t i = 0; i < entry->second.size(); ++i) items.push_back(entry->second[i]);
+    call_runtime::LIVE_MESSAGES.with_mut([&](call_runtime::LiveMessages& m) { m.by_chat.erase(*chat); });
+    if (items.empty()) return;
+
+    std::vector<const wire::ChatMessage*> pointers;
+    for (const auto& item : items) pointers.push_back(&item);
+    std::vector<wire::ChatMessage> list = s.messages.peek().items;
+    const std::string own = identity::signed_in_account_id().value_or(std::string());
+    const InboundMergeOutcome out = merge_inbound_items(list, pointers, own, s.next_local_id.peek());
+    if (!out.changed) return;
+    s.next_local_id.set(out.next_local_id);
+    chat_local::save_chat_messages_local(*chat, list);
+    s.messages.set(ChatMessageList{std::move(list)});
+    if (out.read_up_to) {
+      veltra::spawn([group_id, chat = *chat, id = *out.read_up_to]() -> veltra::Task<void> {
+        co_await api::report_read_state(group_id, chat, id);
+      });
+    }
+  });
+}
+
+// Profiles of the DM's peer (by the title) and of the senders named in the
+// list, each asked for at most once in this run.
+void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([s, title = p.title, is_group = p.is_group] {
+    detail::trace_effect("sender profiles");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    std::vector<std::string> keys;
+    if (!is_group && key != "home" && key != "self") keys.push_back(profile_lookup_key(title));
+    auto& seen = SEEN_SENDER_NAMES.get();
+    for (const auto& m : list) {
+      if (m.is_outgoing() || !m.has_sender_name() || m.sender_name().empty()) continue;
+      if (!seen.insert(m.sender_name()).second) continue;
+      std::string name_key = profile_lookup_key(m.sender_name());
+      if (name_key != "member") keys.push_back(std::move(name_key));
+    }
+    auto& requested = REQUESTED_PROFILE_KEYS.get();
+    for (auto& k : keys) {
+      if (k.empty() || requested.contains(k) || api::cached_profile_lookup(k)) continue;
+      requested.insert(k);
+      veltra::spawn([k] { return history_sync::lookup_account_by_username(k); });
+    }
+  });
+}
+
+// A DM's title: the name its phone genesis recorded, else the peer's cached
+// display name, else the peer's profile fetched into it.
+void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("peer title");
+    const std::string key = s.chat_key.read();
+    if (is_group || key.empty() || key == "home" || key == "self") return;
+    const auto genesis = api::dm_genesis_for(key);
+    const std::optional<std::string> peer = dm_peer_id(key);
+    if (genesis && lower_ascii(genesis->method()).find("phone") != std::string::npos &&
+        !models::trim_white_space(genesis->peer_display()).empty()) {
+      s.peer_display_name.set(api::dm_peer_display_name(key, peer.value_or(key)));
+      return;
+    }
+    if (!peer) return;
+    auto cached = api::cached_profile(*peer);
+    if (!cached) cached = api::cached_profile_lookup(*peer);
+    if (cached && !models::trim_white_space(cached->display_name()).empty()) {
+      s.peer_display_name.set(cached->display_name());
+      return;
+    }
+    veltra::spawn([peer = *peer, target = s.peer_display_name] {
+      return history_sync::lookup_account_name_into(peer, target);
+    });
+  });
+}
+
+}  // namespace
+
+std::string profile_lookup_key(std::string_view name) {
+  std::string key = lower_ascii(name);
+  std::replace(key.begin(), key.end(), ' ', '_');
+  return key;
+}
+
+std::optional<std::string> dm_peer_id(std::string_view chat_key) {
+  std::string_view ids;
+  if (chat_key.starts_with("app-dm:")) {
+    ids = chat_key.substr(7);
+  } else if (chat_key.starts_with(chat_local::kPeerDmChatIdPrefix)) {
+    ids = chat_key.substr(chat_local::kPeerDmChatIdPrefix.size());
+  } else {
+    return std::nullopt;
+  }
+  const auto dash = ids.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::string_view a = ids.substr(0, dash);
+  const std::string_view b = ids.substr(dash + 1);
+  if (a.empty() || b.empty() || b.find('-') != std::string_view::npos) return std::nullopt;
+  const std::string own = identity::signed_in_account_id().value_or(std::string());
+  if (a == own) return std::string(b);
+  if (b == own) return std::string(a);
+  return std::nullopt;
+}
+
+std::optional<std::string> effect_chat(std::string_view chat_key) {
+  if (chat_key.empty() || chat_key == "home") return std::nullopt;
+  if (chat_key != "self") return std::string(chat_key);
+  if (ui_flags::SELF_NOTES_HOLD.peek()) return std::nullopt;
+  return chat_local::self_notes_chat_id();
+}
+
+bool is_unresolved_dm_chat(std::string_view chat_key) {
+  return chat_key.starts_with(chat_local::kPeerDmChatIdPrefix);
+}
+
+bool menu_clock_due(const std::vector<wire::ChatMessage>& messages, std::int32_t menu_target,
+                    std::int64_t now_ms) {
+  if (menu_target < 0) return false;
+  for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+    const std::int64_t t = message_time_ms(*it);
+    const bool old = t >= 1 && now_ms - t >= kMenuClockRecentMs;
+    if (old) return false;
+    if (it->id() == static_cast<std::uint32_t>(menu_target)) return true;
+  }
+  return false;
+}
+
+void use_creation_effects(const ChatViewProps& p) {
+  veltra::use_effect([] {
+    detail::trace_effect("composer autosize");
+    install_composer_autosize();
+  });
+  veltra::use_effect([group = std::string(models::trim_white_space(p.group_id))] {
+    detail::trace_effect("group state start");
+    if (group.empty()) return;
+    group_config_sync::ensure_group_config_loaded(group);
+    group_config_sync::refresh_channel_access(group);
+  });
+  use_open_group_mark(p.group_id);
+  veltra::use_effect([chat_id = p.chat_id] {
+    detail::trace_effect("open time");
+    store::I64Value now;
+    now.set_value(models::now_unix_ms());
+    app_client_store::set_value(local_store::last_opened_key(chat_id), now);
+  });
+}
+
+void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
+  const auto target_reached = veltra::use_signal(false);
+  veltra::use_effect([s, target_reached] {
+    detail::trace_effect("creation reset");
+    s.render_window.set(kInitialRenderWindow);
+    s.last_target_request.set(std::nullopt);
+    s.older_page_request.set(0);
+    target_reached.set(false);
+  });
+
+  // A notice another screen left for this chat.
+  veltra::use_effect([s] {
+    detail::trace_effect("pending hand-over");
+    const std::string key = s.chat_key.read();
+    const auto& pending = api::PENDING_HANDOVER.read();
+    const auto entry = pending.find(key);
+    if (key.empty() || entry == pending.end()) return;
+    s.handover_notice.set(entry->second);
+    api::PENDING_HANDOVER.with_mut([&](api::PendingHandovers& all) { all.erase(key); });
+  });
+  // The Add Friend dialog starts on the user's country until one is picked.
+  veltra::use_effect([s] {
+    detail::trace_effect("default dial country");
+    const auto home = chat_list::HOME_COUNTRY_INDEX.read();
+    if (home && !s.dial_picked.read()) s.dial_index.set(*home);
+  });
+
+  // The lists of "home" and of held own notes come from the parent screen.
+  veltra::use_effect([s, chat_id = p.chat_id] {
+    detail::trace_effect("given list sync");
+    const auto& given = s.preloaded_shared.read();
+    const auto& shown = s.messages.read();
+    if (chat_id != "home" && chat_id != "self") return;
+    if (!given || same_messages(given, ChatMessageList{shown.items})) return;
+    s.messages.set(*given);
+  });
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("friend events");
+    const std::string key = s.chat_key.read();
+    if (is_group || key == "self" || !effect_chat(key)) return;
+    veltra::spawn([] { return history_sync::load_friend_events(); });
+  });
+
+  // Time-limited menu entries re-evaluate while the menu is open on a
+  // message younger than two minutes.
+  veltra::use_effect([s] {
+    detail::trace_effect("menu clock");
+    veltra::spawn([s]() -> veltra::Task<void> {
+      for (;;) {
+        co_await veltra::sleep(kMenuClockIntervalMs);
+        const std::int32_t target = s.menu_target.peek();
+        if (target < 0) continue;
+        const std::int64_t now = models::now_unix_ms();
+        if (menu_clock_due(s.messages.peek().items, target, now)) s.clock_ms.set(now);
+      }
+    });
+  });
+
+  use_sender_profiles(p, s);
+  use_peer_title(p, s);
+  // A direct message opened before its room was known looks the room up.
+  veltra::use_effect([s] {
+    detail::trace_effect("dm route");
+    const std::string key = s.chat_key.read();
+    if (!is_unresolved_dm_chat(key)) return;
+    veltra::spawn([s, key] { return resolve_open_dm_room(s, key); });
+  });
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("gift activity");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    if (key.empty() || key == "home" || key == "self") return;
+    log_gift_activity(list, is_group);
+  });
+  use_message_storage(p, s);
+  use_target_scroll(p, s, target_reached);
+
+  // The newest page, on open and after every refresh, unless this chat's
+  // request is still in flight.
+  veltra::use_effect([s] {
+    detail::trace_effect("first history page");
+    const std::string key = s.chat_key.read();
+    (void)signal_queue::REFRESH_TICK.read();
+    const auto chat = effect_chat(key);
+    if (!chat || is_unresolved_dm_chat(*chat)) return;
+    auto& in_flight = LAST_HISTORY_REQUEST.get();
+    if (in_flight == *chat) return;
+    in_flight = *chat;
+    veltra::spawn([s, chat = *chat] { return load_chat_history_page(s, chat); });
+  });
+  // The page holding the message the chat was opened on, once per target.
+  veltra::use_effect([s, target = p.focus_message_id] {
+    detail::trace_effect("target load");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    // Peeked: a failed page clears it, and reading it would ask again at
+    // once, for ever while the page keeps failing. The next change of the
+    // list asks again instead.
+    const auto& last = s.last_target_request.peek();
+    if (!target || *target < kFirstServerMessageId || *target > INT64_MAX) return;
+    const auto chat = effect_chat(key);
+    if (!chat || key == "self") return;
+    const auto id = static_cast<std::int64_t>(*target);
+    for (const auto& m : list) {
+      if (m.has_server_message_id() && m.server_message_id() == id) return;
+    }
+    if (last && last->first == *chat && last->second == id) return;
+    s.last_target_request.set(std::make_pair(*chat, id));
+    veltra::spawn([s, chat = *chat, id] { return load_history_around(s, chat, id); });
+  });
+  // An older page when the list's top asks for one and none is loading.
+  veltra::use_effect([s] {
+    detail::trace_effect("older page");
+    const std::uint32_t requested = s.older_page_request.read();
+    const bool loading = s.loading_older.read();
+    const std::uint64_t cursor = s.history_cursor.read();
+    const std::string key = s.chat_key.read();
+    if (requested == 0 || loading || cursor == 0 || cursor > INT64_MAX) return;
+    const auto chat = effect_chat(key);
+    if (!chat || key == "self") return;
+    // Taken: the list's top asks again when it is reached again.
+    s.older_page_request.set(0);
+    s.loading_older.set(true);
+    veltra::spawn(
+        [s, chat = *chat, cursor] { return load_older_history(s, chat, static_cast<std::int64_t>(cursor)); });
+  });
+
+  veltra::use_effect([s] {
+    detail::trace_effect("subscription");
+    if (const auto chat = effect_chat(s.chat_key.read())) wire::send_subscribe_frame(*chat);
+  });
+  veltra::use_effect([s, is_group = p.is_group] {
+    detail::trace_effect("pins");
+    const std::string key = s.chat_key.read();
+    if (!is_group || key == "self") return;
+    if (const auto chat = effect_chat(key))
+      veltra::spawn([chat = *chat] { return history_sync::load_pins(chat); });
+  });
+  use_inbound_merge(p, s);
+  veltra::use_effect([s] {
+    detail::trace_effect("last seen");
+    const std::string key = s.chat_key.read();
+    const auto& list = s.messages.read().items;
+    if (list.empty()) return;
+    const auto chat = effect_chat(key);
+    if (!chat) return;
+    std::uint32_t highest = 0;
+    for (const auto& m : list) highest = std::max(highest, m.id());
+    store::I64Value mark;
+    mark.set_value(highest);
+    app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);
+  });
+
+  veltra::use_effect([group_id = p.group_id] {
+    detail::trace_effect("group record refresh");
+    veltra::spawn([group_id] { return refresh_group_record(group_id); });
+  });
+}
+
+veltra::Task<void> refresh_group_record(std::string group_id) {
+  const std::string group(models::trim_white_space(group_id));
+  if (group.empty()) co_return;
+  const std::string own = identity::signed_in_account_id().value_or(std::string());
+  if (!group_members::is_group_member_cached(group, own) || !groups_api::is_valid_name_text(group)) co_return;
+  auto answer = co_await groups_api::fetch_group_record(group);
+  if (answer) {
+    if (models::trim_white_space(answer->record.group_id) != group) {
+      groups_api::bump_group_epoch(group);
+      co_return;
+    }
+    groups_api::apply_server_group_list({answer->record});
+    if (answer->epoch) groups_api::store_group_epoch(group, *answer->epoch);
+    co_return;
+  }
+  const auto kind = answer.error().kind;
+  if (kind == api::ApiError::Kind::Forbidden || kind == api::ApiError::Kind::NotFound)
+    groups_api::bump_group_epoch(group);
+}
+
+}  // namespace tavik::chat_view

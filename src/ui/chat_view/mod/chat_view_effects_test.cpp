@@ -1,0 +1,579 @@
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/economy/brainrot_activity.h"
+#include "src/ui/app/home_scroll/home_scroll_return.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/brainrot_catalog/catalog.h"
+#include "src/ui/brainrot_catalog/gold_text.h"
+#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/pending_handover.h"
+#include "src/ui/chat_view/mod/chat_view.h"
+#include "src/ui/chat_view/mod/chat_view_effects_trace.h"
+#include "src/ui/chat_view/mod/history_tasks.h"
+#include "src/ui/chat_view/mod/inbound_merge.h"
+#include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+#include "wire/channel_subscriptions.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using ::testing::HasSubstr;
+using veltra::testing::TestDom;
+
+constexpr const char* kOwn = "tavikaccountid1";
+constexpr const char* kPeer = "tavikaccountid7";
+constexpr const char* kNotes = "app-dm:tavikaccountid1-tavikaccountid1";
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+// The virtual wall clock's start, 2026-01-01T00:00:00Z.
+constexpr std::int64_t kNowMs = 1767225600000;
+
+std::int64_t snowflake_at(std::int64_t unix_ms, std::int64_t sequence = 0) {
+  return ((unix_ms - 1704067200000) << 22) | sequence;
+}
+
+wire::ChatMessage msg(std::uint32_t id, std::int64_t sent_at, std::string text = "",
+                      std::optional<std::int64_t> server_id = {}) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_sent_at_ts(sent_at);
+  m.set_text(text.empty() ? "m" + std::to_string(id) : text);
+  if (server_id) m.set_server_message_id(*server_id);
+  return m;
+}
+
+wire::ChatMessage outgoing(std::uint32_t id, std::int64_t sent_at, std::string text,
+                           std::optional<std::string> nonce = {}) {
+  wire::ChatMessage m = msg(id, sent_at, std::move(text));
+  m.set_is_outgoing(true);
+  m.set_is_delivered(true);
+  m.set_time("now");
+  if (nonce) m.set_client_nonce(*nonce);
+  return m;
+}
+
+wire::ChatMessage item(std::int64_t server_id, std::string sender, std::string text,
+                       std::optional<std::string> nonce = {}) {
+  wire::ChatMessage m;
+  m.set_server_message_id(server_id);
+  m.set_sender_id(std::move(sender));
+  m.set_text(std::move(text));
+  if (nonce) m.set_client_nonce(*nonce);
+  return m;
+}
+
+void sign_in() {
+  models::AccountSession session;
+  session.set_tavikaccountid(kOwn);
+  app_client_store::set_value(session);
+}
+
+std::optional<std::int64_t> stored_i64(const std::string& key) {
+  const auto v = app_client_store::get_value<store::I64Value>(key);
+  if (!v) return std::nullopt;
+  return v->value();
+}
+
+std::size_t scripts_containing(const TestDom& dom, std::string_view text) {
+  std::size_t n = 0;
+  for (const auto& s : const_cast<TestDom&>(dom).document().scripts()) {
+    if (s->source().find(text) != std::string::npos) ++n;
+  }
+  return n;
+}
+
+ChatViewProps props(std::string chat_id) {
+  ChatViewProps p;
+  p.chat_id = std::move(chat_id);
+  p.title = "Dee";
+  return p;
+}
+
+class ChatViewEffectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    sign_in();
+  }
+  void TearDown() override {
+    testing::trace_chat_view_effects({});
+    app_client_store::testing::start_fresh_account();
+  }
+};
+
+TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
+  std::vector<std::string> ran;
+  testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
+  TestDom dom(ChatView, props(kDm));
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 25);
+  EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
+                                                "group state start",
+                                                "open group mark",
+                                                "open time",
+                                                "creation reset",
+                                                "pending hand-over",
+                                                "default dial country",
+                                                "given list sync",
+                                                "friend events",
+                                                "menu clock",
+                                                "sender profiles",
+                                                "peer title",
+                                                "dm route",
+                                                "gift activity",
+                                                "message storage",
+                                                "target window",
+                                                "target scroll",
+                                                "first history page",
+                                                "target load",
+                                                "older page",
+                                                "subscription",
+                                                "pins",
+                                                "inbound merge",
+                                                "last seen",
+                                                "group record refresh"}));
+  ran.clear();
+  call_runtime::push_live_message(kDm,
+                                  [](wire::ChatMessage& m) { m = item(snowflake_at(kNowMs), kPeer, "hi"); });
+  dom.settle();
+  // The merge writes the list, and what follows the list runs again.
+  EXPECT_THAT(ran, ::testing::IsSupersetOf({"inbound merge", "message storage", "last seen"}));
+  EXPECT_EQ(std::count(ran.begin(), ran.end(), "creation reset"), 0);
+}
+
+TEST_F(ChatViewEffectsTest, HomeStoresItsOpenTimeAndNothingElse) {
+  ChatViewProps p = props("home");
+  p.preloaded_messages = ChatMessageList{{msg(1, 10), msg(2, 20)}};
+  call_runtime::push_live_message("home",
+                                  [](wire::ChatMessage& m) { m = item(snowflake_at(kNowMs), kPeer, "x"); });
+  TestDom dom(ChatView, p);
+  EXPECT_EQ(stored_i64("app.chat.last_opened.home"), kNowMs);
+  EXPECT_FALSE(stored_i64("app.chat.last_seen.home"));
+  EXPECT_FALSE(chat_local::load_cached_chat_messages("home"));
+  EXPECT_TRUE(wire::subscribed_channel_ids().empty());
+  EXPECT_EQ(call_runtime::LIVE_MESSAGES.peek().by_chat.count("home"), 1u) << "home drains nothing";
+  EXPECT_EQ(scripts_containing(dom, "savedOffset"), 1u) << "the Home pin";
+  EXPECT_EQ(scripts_containing(dom, "__composerAutosizeWired"), 1u);
+}
+
+TEST_F(ChatViewEffectsTest, SelfResolvesToTheOwnNotesUnlessHeld) {
+  {
+    chat_local::save_chat_messages_local(kNotes, {msg(4, 10)});
+    TestDom dom(ChatView, props("self"));
+    EXPECT_TRUE(wire::is_channel_subscribed(kNotes));
+    EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kNotes), 4);
+    EXPECT_FALSE(stored_i64("app.chat.last_seen.self"));
+  }
+  app_client_store::testing::start_fresh_account();
+  sign_in();
+  ui_flags::SELF_NOTES_HOLD.set(true);
+  ChatViewProps held = props("self");
+  held.preloaded_messages = ChatMessageList{{msg(9, 10)}};
+  TestDom dom(ChatView, held);
+  EXPECT_TRUE(wire::subscribed_channel_ids().empty());
+  EXPECT_FALSE(stored_i64(std::string("app.chat.last_seen.") + kNotes));
+  EXPECT_FALSE(chat_local::load_cached_chat_messages(kNotes));
+}
+
+TEST_F(ChatViewEffectsTest, TheLastSeenMarkIsTheHighestLocalIdAndNeverWrittenForAnEmptyList) {
+  {
+    TestDom dom(ChatView, props(kDm));
+    EXPECT_FALSE(stored_i64(std::string("app.chat.last_seen.") + kDm));
+  }
+  chat_local::save_chat_messages_local(kDm, {msg(7, 10), msg(3, 20)});
+  TestDom dom(ChatView, props(kDm));
+  EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 7);
+}
+
+TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
+  chat_local::save_chat_messages_local(kDm, {outgoing(1, 10, "mine", "n1")});
+  TestDom dom(ChatView, props(kDm));
+  const std::int64_t echo = snowflake_at(kNowMs);
+  const std::int64_t peer = snowflake_at(kNowMs + 1000);
+  call_runtime::push_live_message(kDm, [&](wire::ChatMessage& m) { m = item(echo, kOwn, "mine", "n1"); });
+  call_runtime::push_live_message(kDm, [&](wire::ChatMessage& m) { m = item(peer, kPeer, "hello"); });
+  dom.settle();
+  EXPECT_EQ(call_runtime::LIVE_MESSAGES.peek().by_chat.count(kDm), 0u) << "the entry is taken";
+  const auto echo_row = dom.find_by_attribute("data-server-msg-id", std::to_string(echo));
+  ASSERT_TRUE(echo_row);
+  EXPECT_EQ(dom.attribute(*echo_row, "data-msg-id"), "1") << "the echo settled the sent record";
+  const auto peer_row = dom.find_by_attribute("data-server-msg-id", std::to_string(peer));
+  ASSERT_TRUE(peer_row);
+  EXPECT_EQ(dom.attribute(*peer_row, "data-msg-id"), "2");
+  const auto stored = chat_local::load_cached_chat_messages(kDm);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 2u);
+  EXPECT_EQ(stored->back().text(), "hello");
+  EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
+}
+
+// The state of the last render of a probe that mounts the state and effects.
+struct EffectsProbe {
+  static veltra::Element render(const ChatViewProps& p) {
+    const ChatViewState s = use_chat_view_state(p);
+    use_chat_view_effects(p, s);
+    state() = s;
+    return veltra::empty();
+  }
+  static std::optional<ChatViewState>& state() {
+    static std::optional<ChatViewState> s;
+    return s;
+  }
+};
+
+TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
+  wire::ChatMessage named = msg(1, 10, "a");
+  named.set_sender_name("Ann Lee");
+  wire::ChatMessage member = msg(2, 11, "b");
+  member.set_sender_name("Member");
+  wire::ChatMessage mine = msg(3, 12, "c");
+  mine.set_is_outgoing(true);
+  mine.set_sender_name("Me Myself");
+  chat_local::save_chat_messages_local(kDm, {named, member, mine});
+  {
+    ChatViewProps p = props(kDm);
+    p.title = "Dee Dee";
+    TestDom dom(ChatView, p);
+  }
+  EXPECT_EQ(REQUESTED_PROFILE_KEYS.get(), (std::set<std::string, std::less<>>{"ann_lee", "dee_dee"}));
+  ChatViewProps group = props("chan-1");
+  group.is_group = true;
+  group.title = "General";
+  chat_local::save_chat_messages_local("chan-1", {named});
+  TestDom dom(ChatView, group);
+  EXPECT_EQ(REQUESTED_PROFILE_KEYS.get().size(), 2u)
+      << "a group's title is no profile; Ann was asked already";
+}
+
+TEST_F(ChatViewEffectsTest, ADmIsTitledByItsPhoneGenesisElseTheCachedPeer) {
+  {
+    store::CachedContact seven;
+    seven.set_tavikaccountid(kPeer);
+    seven.set_display_name("Seven Cached");
+    api::store_cached_contact(seven);
+    TestDom dom(EffectsProbe::render, props(kDm));
+    EXPECT_EQ(EffectsProbe::state()->peer_display_name.peek(), "Seven Cached");
+    EffectsProbe::state().reset();
+  }
+  api::DmGenesisRecord genesis;
+  genesis.set_method("Phone number");
+  genesis.set_peer_display("+65 8123 4567");
+  api::put_dm_genesis(kDm, genesis);
+  TestDom dom(EffectsProbe::render, props(kDm));
+  // The phone genesis wins over the cached profile, with the peer's id as
+  // the fallback of the genesis name.
+  EXPECT_EQ(EffectsProbe::state()->peer_display_name.peek(), api::dm_peer_display_name(kDm, kPeer));
+  EffectsProbe::state().reset();
+}
+
+TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
+  const auto catalogue = brainrot_catalog::parse_brainrot_catalog({}, {});
+  ASSERT_FALSE(catalogue.empty());
+  const std::string card(catalogue.front().name);
+  wire::ChatMessage gift = msg(1, 10, "You gifted bob " + card + " Brainrot", snowflake_at(kNowMs));
+  gift.set_is_outgoing(true);
+  wire::ChatMessage received = msg(2, 11, "You gifted Dee nothing Brainrot", snowflake_at(kNowMs, 1));
+  received.set_sender_name("Dee");
+  chat_local::save_chat_messages_local(kDm, {gift, received});
+  { TestDom dom(ChatView, props(kDm)); }
+  { TestDom dom(ChatView, props(kDm)); }
+  const auto& log = economy::BRAINROT_ACTIVITY.peek();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].title, "Gifted " + card + " Brainrot");
+  EXPECT_EQ(log[0].detail,
+            "to bob · " + brainrot_catalog::format_gold_per_hour(catalogue.front().gold_per_hour));
+  EXPECT_EQ(log[1].title, "Received a Brainrot");
+  EXPECT_EQ(log[1].detail, "from Dee");
+}
+
+TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUntilPicked) {
+  api::PENDING_HANDOVER.set({{kDm, std::string("Group created")}, {"other", std::string("keep")}});
+  chat_list::HOME_COUNTRY_INDEX.set(std::nullopt);
+  TestDom dom(EffectsProbe::render, props(kDm));
+  ChatViewState s = *EffectsProbe::state();
+  EXPECT_EQ(s.handover_notice.peek(), "Group created");
+  EXPECT_EQ(api::PENDING_HANDOVER.peek().count(kDm), 0u);
+  EXPECT_EQ(api::PENDING_HANDOVER.peek().count("other"), 1u);
+  EXPECT_EQ(s.dial_index.peek(), 0u);
+  chat_list::HOME_COUNTRY_INDEX.set(42u);
+  dom.settle();
+  EXPECT_EQ(s.dial_index.peek(), 42u);
+  s.dial_picked.set(true);
+  s.dial_index.set(7);
+  chat_list::HOME_COUNTRY_INDEX.set(43u);
+  dom.settle();
+  EXPECT_EQ(s.dial_index.peek(), 7u) << "a picked row stays";
+  EffectsProbe::state().reset();
+}
+
+TEST(InboundMerge, Table) {
+  const std::int64_t t0 = snowflake_at(kNowMs);
+  const std::int64_t at0 = kNowMs / 1000;
+  struct Case {
+    const char* name;
+    std::vector<wire::ChatMessage> list;
+    std::vector<wire::ChatMessage> items;
+    // Expected: (local id, server id, text, outgoing) in order.
+    std::vector<std::tuple<std::uint32_t, std::int64_t, std::string, bool>> expected;
+    std::optional<std::int64_t> read_up_to;
+    std::uint32_t next_local_id;
+  };
+  const std::vector<Case> cases = {
+      {"an echo settles by nonce even when another record has its text",
+       {outgoing(1, 5, "same", "a"), outgoing(2, 6, "same", "b")},
+       {item(t0, kOwn, "same", "b")},
+       {{1, 0, "same", true}, {2, t0, "same", true}},
+       std::nullopt,
+       3},
+      {"without a nonce match, the earliest sent record with the text",
+       {outgoing(1, 9, "hey"), outgoing(2, 3, "hey")},
+       {item(t0, kOwn, "hey", "unknown")},
+       {{1, 0, "hey", true}, {2, t0, "hey", true}},
+       std::nullopt,
+       3},
+      {"a pending-media record takes the item's text",
+       {outgoing(1, 5, "[pending-media:abc]", "n")},
+       {item(t0, kOwn, "[file:x]", "n")},
+       {{1, t0, "[file:x]", true}},
+       std::nullopt,
+       2},
+      {"an unmatched own item is added as outgoing and asks no read report",
+       {},
+       {item(t0, kOwn, "from my other device")},
+       {{1, t0, "from my other device", true}},
+       std::nullopt,
+       2},
+      {"duplicates: known ids and repeats in one batch are skipped",
+       {msg(1, 5, "old", t0)},
+       {item(t0, kPeer, "old again"), item(t0 + 1, kPeer, "new"), item(t0 + 1, kPeer, "new twice")},
+       {{1, t0, "old", false}, {2, t0 + 1, "new", false}},
+       t0 + 1,
+       3},
+      {"the read report names the greatest new incoming id",
+       {},
+       {item(t0 + 5, kPeer, "b"), item(t0 + 2, kPeer, "a"), item(t0 + 9, kOwn, "c")},
+       {{2, t0 + 2, "a", false}, {1, t0 + 5, "b", false}, {3, t0 + 9, "c", true}},
+       t0 + 5,
+       4},
+      {"a taken counter id is passed over",
+       {msg(5, 1)},
+       {item(t0, kPeer, "x")},
+       {{5, 0, "m5", false}, {6, t0, "x", false}},
+       t0,
+       7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<wire::ChatMessage> list = c.list;
+    std::vector<const wire::ChatMessage*> items;
+    for (const auto& i : c.items) items.push_back(&i);
+    // The counter one above the list's ids, but for a list another writer
+    // grew behind it.
+    std::uint32_t next = 1;
+    for (const auto& m : c.list) next = std::max(next, m.id() + 1);
+    if (std::string_view(c.name).starts_with("a taken")) next = 5;
+    const InboundMergeOutcome out = merge_inbound_items(list, items, kOwn, next);
+    std::vector<std::tuple<std::uint32_t, std::int64_t, std::string, bool>> got;
+    for (const auto& m : list) got.emplace_back(m.id(), m.server_message_id(), m.text(), m.is_outgoing());
+    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(out.read_up_to, c.read_up_to);
+    EXPECT_EQ(out.next_local_id, c.next_local_id);
+    // Settled and new records carry the item's time; the others are as they were.
+    std::set<std::uint32_t> confirmed_before;
+    for (const auto& m : c.list)
+      if (m.has_server_message_id()) confirmed_before.insert(m.id());
+    for (const auto& m : list) {
+      if (!m.has_server_message_id() || confirmed_before.contains(m.id())) continue;
+      EXPECT_TRUE(m.is_delivered());
+      EXPECT_EQ(m.sent_at_ts(), at0) << m.text();
+      EXPECT_EQ(m.delivered_at_ts(), at0) << m.text();
+    }
+  }
+}
+
+TEST(InboundMerge, CensoredTextsAndNewRecordFields) {
+  const std::int64_t t0 = snowflake_at(kNowMs);
+  std::vector<wire::ChatMessage> list;
+  const auto censored = item(t0, kPeer, "  This message has violated policy and has been censored.");
+  const auto plain = item(t0 + 1, kPeer, "quoting: This message has violated policy and has been censored");
+  const auto out = merge_inbound_items(list, {&censored, &plain}, kOwn, 1);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_TRUE(list[0].censored());
+  EXPECT_FALSE(list[1].censored());
+  EXPECT_EQ(list[0].sender_id(), kPeer);
+  EXPECT_FALSE(list[0].time().empty());
+  EXPECT_TRUE(out.changed);
+
+  std::vector<wire::ChatMessage> unchanged = {msg(1, 1, "a", t0)};
+  const auto again = item(t0, kPeer, "a");
+  EXPECT_FALSE(merge_inbound_items(unchanged, {&again}, kOwn, 2).changed);
+  // Signed out: nothing counts as own.
+  std::vector<wire::ChatMessage> signed_out = {outgoing(1, 1, "x")};
+  const auto echo = item(t0, "", "x");
+  merge_inbound_items(signed_out, {&echo}, "", 2);
+  EXPECT_EQ(signed_out.size(), 2u);
+}
+
+TEST(MenuClock, WalkTable) {
+  const std::int64_t now = kNowMs;
+  const std::int64_t recent = (now - 60'000) / 1000;
+  const std::int64_t old = (now - 121'000) / 1000;
+  struct Case {
+    const char* name;
+    std::vector<wire::ChatMessage> list;
+    std::int32_t target;
+    bool due;
+  };
+  const std::vector<Case> cases = {
+      {"no menu", {msg(1, recent)}, -1, false},
+      {"a recent target", {msg(1, recent), msg(2, recent)}, 1, true},
+      {"an old target", {msg(1, old)}, 1, false},
+      {"an older message stops the walk first", {msg(1, recent), msg(2, old), msg(3, recent)}, 1, false},
+      {"a time of 0 is still compared", {msg(1, 0)}, 1, true},
+      {"a time of 0 does not stop the walk", {msg(1, recent), msg(2, 0)}, 1, true},
+      {"119,999 ms is recent", {msg(1, (now - 119'000) / 1000)}, 1, true},
+      {"the target is not in the list", {msg(1, recent)}, 5, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(menu_clock_due(c.list, c.target, now), c.due) << c.name;
+}
+
+TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage) {
+  // The clock is observed through the menu: no signal of the view is
+  // reachable from here, so the test runs the loop on a probe of its own.
+  struct Probe {
+    static veltra::Element render(const ChatViewProps& p) {
+      const ChatViewState s = use_chat_view_state(p);
+      use_chat_view_effects(p, s);
+      state() = s;
+      return veltra::empty();
+    }
+    static std::optional<ChatViewState>& state() {
+      static std::optional<ChatViewState> s;
+      return s;
+    }
+  };
+  chat_local::save_chat_messages_local(kDm, {msg(1, kNowMs / 1000)});
+  {
+    TestDom dom(Probe::render, props(kDm));
+    ChatViewState s = *Probe::state();
+    const std::int64_t opened = s.clock_ms.peek();
+    dom.advance(1000);
+    EXPECT_EQ(s.clock_ms.peek(), opened) << "no menu open";
+    s.menu_target.set(1);
+    dom.advance(500);
+    EXPECT_EQ(s.clock_ms.peek(), kNowMs + 1500);
+    dom.advance(500);
+    EXPECT_EQ(s.clock_ms.peek(), kNowMs + 2000);
+    s.menu_target.set(-1);
+    dom.advance(1000);
+    EXPECT_EQ(s.clock_ms.peek(), kNowMs + 2000);
+    s.menu_target.set(1);
+    dom.advance(120'000);
+    EXPECT_EQ(s.clock_ms.peek(), kNowMs + 119'500) << "the last tick under two minutes";
+  }
+  Probe::state().reset();
+  EXPECT_EQ(veltra::testing::live_task_count(), 0u) << "the loop ends with the view";
+}
+
+TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
+  struct Probe {
+    static veltra::Element render(const ChatViewProps& p) {
+      const ChatViewState s = use_chat_view_state(p);
+      use_chat_view_effects(p, s);
+      state() = s;
+      return veltra::empty();
+    }
+    static std::optional<ChatViewState>& state() {
+      static std::optional<ChatViewState> s;
+      return s;
+    }
+  };
+  chat_local::save_chat_messages_local(kDm, {msg(1, 10), msg(2, 20)});
+  TestDom dom(Probe::render, props(kDm));
+  ChatViewState s = *Probe::state();
+  const auto pins = [&] { return scripts_containing(dom, "data-initial-scrolled\") === \"1\""); };
+  EXPECT_EQ(pins(), 1u) << "first run";
+  s.messages.set(ChatMessageList{{msg(1, 10)}});
+  dom.settle();
+  EXPECT_EQ(pins(), 1u) << "a shrinking list never pins";
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kDm)->size(), 1u) << "but is stored";
+  s.messages.set(ChatMessageList{{msg(3, 30)}});
+  dom.settle();
+  EXPECT_EQ(pins(), 1u) << "the same count";
+  s.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
+  dom.settle();
+  EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
+  Probe::state().reset();
+}
+
+TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
+  struct Probe {
+    static veltra::Element render(const ChatViewProps& p) {
+      const ChatViewState s = use_chat_view_state(p);
+      use_chat_view_effects(p, s);
+      state() = s;
+      return veltra::empty();
+    }
+    static std::optional<ChatViewState>& state() {
+      static std::optional<ChatViewState> s;
+      return s;
+    }
+  };
+  std::vector<wire::ChatMessage> list;
+  const std::int64_t target = snowflake_at(kNowMs - 3'600'000);
+  for (std::uint32_t i = 1; i <= 400; ++i)
+    list.push_back(msg(i, i, "", i == 100 ? target : snowflake_at(kNowMs, i)));
+  chat_local::save_chat_messages_local(kDm, list);
+  ChatViewProps p = props(kDm);
+  p.focus_message_id = static_cast<std::uint64_t>(target);
+  TestDom dom(Probe::render, p);
+  ChatViewState s = *Probe::state();
+  EXPECT_EQ(s.render_window.peek(), 400u - 99u + 4u);
+  EXPECT_EQ(scripts_containing(dom, "const targetId = \"" + std::to_string(target) + "\""), 1u);
+  EXPECT_EQ(scripts_containing(dom, "data-initial-scrolled\") === \"1\""), 0u) << "no pin";
+  s.messages.set(ChatMessageList{list});
+  dom.settle();
+  EXPECT_EQ(scripts_containing(dom, "const targetId"), 1u) << "scrolled once";
+
+  Probe::state().reset();
+  ChatViewProps missing = props(kDm);
+  missing.focus_message_id = 12345678901234ULL;
+  TestDom other(Probe::render, missing);
+  EXPECT_EQ(Probe::state()->render_window.peek(), kInitialRenderWindow);
+  EXPECT_EQ(scripts_containing(other, "const targetId"), 0u);
+  Probe::state().reset();
+}
+
+TEST_F(ChatViewEffectsTest, TheHomePinConsumesTheStoredOffset) {
+  home_scroll::save_home_scroll_return(-1);
+  {
+    TestDom dom(ChatView, props("home"));
+    EXPECT_EQ(scripts_containing(dom, "const savedOffset = -1.0;"), 1u);
+    EXPECT_FALSE(home_scroll::load_home_scroll_return()) << "removed before the scroll";
+  }
+  TestDom dom(ChatView, props("home"));
+  EXPECT_EQ(scripts_containing(dom, "const savedOffset = null;"), 1u)
+      << "the second arrival pins to the bottom";
+}
+
+}  // namespace
+}  // namespace tavik::chat_view

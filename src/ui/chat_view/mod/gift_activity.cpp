@@ -1,0 +1,36 @@
+#include "src/ui/chat_view/mod/gift_activity.h"
+
+#include <string>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/economy/brainrot_activity.h"
+#include "src/ui/body_markers/gift_notice.h"
+#include "src/ui/brainrot_catalog/gold_text.h"
+#include "src/ui/local_store/gift_log.h"
+
+namespace tavik::chat_view {
+
+void log_gift_activity(const std::vector<wire::ChatMessage>& messages, bool is_group) {
+  for (const auto& m : messages) {
+    if (!m.has_server_message_id() || m.text().find("You gifted ") == std::string::npos) continue;
+    if (!m.is_outgoing() && is_group) continue;
+    if (!local_store::mark_gift_logged(m.server_message_id())) continue;
+    const auto card = body_markers::resolve_mention_target(m.text());
+    if (m.is_outgoing()) {
+      const std::string name = card ? std::string(card->name) : "a";
+      const std::string rate = brainrot_catalog::format_gold_per_hour(card ? card->gold_per_hour : 0);
+      const auto recipient = card ? body_markers::extract_marker_field(m.text(), card->name) : std::nullopt;
+      economy::record_brainrot_activity(
+          "GIFT", "Gifted " + name + " Brainrot",
+          recipient && !recipient->empty() ? "to " + *recipient + " · " + rate : rate);
+    } else {
+      const std::string sender =
+          m.has_sender_name() && !m.sender_name().empty() ? m.sender_name() : "Someone";
+      economy::record_brainrot_activity(
+          "GIFT", card ? "Received " + std::string(card->name) + " Brainrot" : "Received a Brainrot",
+          "from " + sender);
+    }
+  }
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,273 @@
+// The chat view's history effects against the stand-in: the newest page on
+// open and after refreshes, the page at a target message, and a chat key
+// that changes while the view is open.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/mod/chat_view.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+#include "src/ui/chat_view/mod/history_tasks.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/group_record_refresh.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+#include "wire/channel_subscriptions.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using veltra::testing::TestDom;
+
+// The fixture signs in as tavikaccountid7.
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kPeerChat = "app-id-dm:tavikaccountid1-tavikaccountid7";
+
+struct Probe {
+  static veltra::Element render(const ChatViewProps& p) {
+    const ChatViewState s = use_chat_view_state(p);
+    use_chat_view_effects(p, s);
+    state() = s;
+    return veltra::empty();
+  }
+  static std::optional<ChatViewState>& state() {
+    static std::optional<ChatViewState> s;
+    return s;
+  }
+};
+
+group_members::GroupMember own_member() {
+  group_members::GroupMember m;
+  m.tavikaccountid = "tavikaccountid7";
+  return m;
+}
+
+class HistoryEffects : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    LAST_HISTORY_REQUEST.get().reset();
+    stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
+  }
+  void TearDown() override {
+    Probe::state().reset();
+    api::StandInTest::TearDown();
+  }
+  static ChatViewProps props(std::string chat_id) {
+    ChatViewProps p;
+    p.chat_id = std::move(chat_id);
+    p.title = "Dee";
+    return p;
+  }
+  // The history requests of one channel, with their queries.
+  static std::vector<std::string> history_queries(std::string_view channel) {
+    std::vector<std::string> out;
+    for (const auto& r : stand_in().requests("chat_api", "/v1/messages")) {
+      const std::string query = r.value("query", "");
+      const bool of_channel = query.find(api_channel(channel, true)) != std::string::npos ||
+                              query.find(api_channel(channel, false)) != std::string::npos;
+      if (of_channel) out.push_back(query);
+    }
+    return out;
+  }
+  // The channel id as the query carries it, ":" sent bare or encoded.
+  static std::string api_channel(std::string_view channel, bool encoded) {
+    std::string text;
+    for (char c : channel) text += c == ':' && encoded ? std::string("%3A") : std::string(1, c);
+    return "channel_id=" + text + "&";
+  }
+  static void wait_for(const std::function<bool()>& done) {
+    ASSERT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(20)));
+  }
+  static void quiet(std::chrono::milliseconds wait = std::chrono::milliseconds(300)) {
+    veltra::testing::run_until([] { return false; }, wait);
+  }
+};
+
+TEST_F(HistoryEffects, ARefreshWhileThePageIsInFlightAsksNothingAndOneAfterTheAnswerDoes) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/messages"},
+                        {"action", "delay"},
+                        {"delay_ms", 1500},
+                        {"count", 1}});
+  TestDom dom(ChatView, props(kDm));
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  EXPECT_EQ(LAST_HISTORY_REQUEST.get(), kDm);
+  signal_queue::REFRESH_TICK.set(signal_queue::REFRESH_TICK.peek() + 1);
+  dom.settle();
+  quiet();
+  EXPECT_EQ(history_queries(kDm).size(), 1u) << "in flight";
+  wait_for([] { return !LAST_HISTORY_REQUEST.get().has_value(); });
+  signal_queue::REFRESH_TICK.set(signal_queue::REFRESH_TICK.peek() + 1);
+  dom.settle();
+  wait_for([] { return history_queries(kDm).size() == 2; });
+  EXPECT_NE(history_queries(kDm)[0].find("limit=100"), std::string::npos);
+}
+
+TEST_F(HistoryEffects, HomeAndAnUnresolvedDmAskForNoPage) {
+  {
+    TestDom home(ChatView, props("home"));
+    quiet();
+    EXPECT_TRUE(wire::subscribed_channel_ids().empty()) << "home subscribes to nothing";
+    TestDom peer(ChatView, props(kPeerChat));
+    quiet();
+  }
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
+  EXPECT_FALSE(LAST_HISTORY_REQUEST.get().has_value());
+}
+
+TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
+  TestDom dom(Probe::render, props(kPeerChat));
+  quiet();
+  EXPECT_TRUE(history_queries(kDm).empty());
+  Probe::state()->chat_key.set(kDm);
+  dom.settle();
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  EXPECT_TRUE(wire::is_channel_subscribed(kDm));
+}
+
+TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
+  const std::int64_t listed = (std::int64_t{5} << 40) + 1;
+  chat_local::save_chat_messages_local(kDm, {[&] {
+                                         wire::ChatMessage m;
+                                         m.set_id(1);
+                                         m.set_sent_at_ts(10);
+                                         m.set_server_message_id(listed);
+                                         return m;
+                                       }()});
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"action", "hang"}});
+  struct Case {
+    std::uint64_t focus;
+    bool asked;
+  };
+  const std::vector<Case> cases = {{(1ULL << 32) - 1, false},
+                                   {static_cast<std::uint64_t>(listed), false},
+                                   {static_cast<std::uint64_t>(listed) + 7, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.focus);
+    stand_in().reset();
+    stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"action", "hang"}});
+    ChatViewProps p = props(kDm);
+    p.focus_message_id = c.focus;
+    TestDom dom(Probe::render, p);
+    wait_for([] { return !history_queries(kDm).empty(); });  // the newest page
+    quiet();
+    const std::string before = "before=" + std::to_string(c.focus + 1);
+    std::size_t around = 0;
+    for (const auto& q : history_queries(kDm)) around += q.find(before) != std::string::npos;
+    EXPECT_EQ(around, c.asked ? 1u : 0u);
+    Probe::state().reset();
+  }
+}
+
+TEST_F(HistoryEffects, AFailedTargetPageIsAskedAgainOnlyWhenTheListChanges) {
+  const std::uint64_t target = (std::uint64_t{9} << 40) + 1;
+  const std::string around = "before=" + std::to_string(target + 1);
+  const auto around_asks = [&] {
+    std::size_t n = 0;
+    for (const auto& q : history_queries(kDm)) n += q.find(around) != std::string::npos;
+    return n;
+  };
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"status", 500}});
+  ChatViewProps p = props(kDm);
+  p.focus_message_id = target;
+  TestDom dom(Probe::render, p);
+  wait_for([&] { return around_asks() == 1 && !Probe::state()->last_target_request.peek(); });
+  quiet(std::chrono::milliseconds(500));
+  EXPECT_EQ(around_asks(), 1u) << "a failure alone asks nothing more";
+  wire::ChatMessage m;
+  m.set_id(1);
+  m.set_sent_at_ts(10);
+  Probe::state()->messages.set(ChatMessageList{{m}});
+  dom.settle();
+  wait_for([&] { return around_asks() == 2; });
+}
+
+TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
+  TestDom dom(Probe::render, props(kDm));
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  ChatViewState s = *Probe::state();
+  wait_for([&] { return !s.loading_older.peek() && !LAST_HISTORY_REQUEST.get().has_value(); });
+  s.history_cursor.set(0);
+  s.older_page_request.set(1);
+  dom.settle();
+  quiet();
+  EXPECT_EQ(history_queries(kDm).size(), 1u) << "no cursor: nothing older";
+  const std::uint64_t cursor = (std::uint64_t{7} << 40) + 3;
+  s.history_cursor.set(cursor);
+  dom.settle();
+  wait_for([] { return history_queries(kDm).size() == 2; });
+  EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(cursor)), std::string::npos)
+      << history_queries(kDm)[1];
+  EXPECT_EQ(s.older_page_request.peek(), 0u) << "the request is taken";
+  wait_for([&] { return !s.loading_older.peek(); });
+  quiet();
+  EXPECT_EQ(history_queries(kDm).size(), 2u);
+}
+
+TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {
+  const auto record = [](std::string id) {
+    return nlohmann::json{{"group_id", id},
+                          {"name", "Gamma"},
+                          {"searchable", false},
+                          {"group_link_enabled", false},
+                          {"epoch", 5}};
+  };
+  const auto member_of = [](const std::string& group) {
+    group_members::GROUP_MEMBERS.with_mut([&](auto& members) { members[group] = {own_member()}; });
+  };
+  stand_in().put_state("groups/grp-ok", record("grp-ok"));
+  stand_in().put_state("groups/grp-moved", record("grp-elsewhere"));
+  stand_in().put_state("groups/grp-403", record("grp-403"));
+  stand_in().put_state("groups/grp-500", record("grp-500"));
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/groups/grp-403"}, {"status", 403}});
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/groups/grp-500"}, {"status", 500}});
+  struct Case {
+    std::string group;
+    std::optional<std::int64_t> epoch;
+    bool listed;
+  };
+  const std::vector<Case> cases = {{"grp-ok", 5, true},
+                                   {"grp-moved", 1, false},
+                                   {"grp-403", 1, false},
+                                   {"grp-404", 1, false},
+                                   {"grp-500", {}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.group);
+    member_of(c.group);
+    run(refresh_group_record(" " + c.group + " "));
+    EXPECT_EQ(groups_api::known_group_epoch(c.group), c.epoch);
+    bool listed = false;
+    for (const auto& row : groups_api::USER_GROUPS.peek()) listed = listed || row.id() == c.group;
+    EXPECT_EQ(listed, c.listed);
+  }
+  // Again for the moved group: one more.
+  run(refresh_group_record("grp-moved"));
+  EXPECT_EQ(groups_api::known_group_epoch("grp-moved"), 2);
+
+  // Not a member here: nothing is asked.
+  const std::size_t asked = stand_in().requests("chat_api").size();
+  run(refresh_group_record("grp-stranger"));
+  EXPECT_EQ(stand_in().requests("chat_api").size(), asked);
+}
+
+TEST_F(HistoryEffects, AGroupChatRefreshesItsRecordWhenOpened) {
+  stand_in().put_state(
+      "groups/grp-open",
+      {{"group_id", "grp-open"}, {"name", "Open"}, {"searchable", true}, {"group_link_enabled", false}});
+  group_members::GROUP_MEMBERS.with_mut([&](auto& members) { members["grp-open"] = {own_member()}; });
+  ChatViewProps p = props("chan-open");
+  p.group_id = "grp-open";
+  p.is_group = true;
+  TestDom dom(ChatView, p);
+  wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/grp-open").empty(); });
+}
+
+}  // namespace
+}  // namespace tavik::chat_view

@@ -1,0 +1,87 @@
+#include "src/ui/chat_view/mod/inbound_merge.h"
+
+#include <unordered_set>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/device_time/device_time.h"
+#include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kPendingMediaStart = "[pending-media:";
+
+bool unconfirmed_outgoing(const wire::ChatMessage& m) {
+  return m.is_outgoing() && !m.has_server_message_id();
+}
+
+wire::ChatMessage* find_echo_target(std::vector<wire::ChatMessage>& list, const wire::ChatMessage& item) {
+  if (item.has_client_nonce() && !item.client_nonce().empty()) {
+    for (auto& m : list) {
+      if (unconfirmed_outgoing(m) && m.has_client_nonce() && m.client_nonce() == item.client_nonce())
+        return &m;
+    }
+  }
+  wire::ChatMessage* earliest = nullptr;
+  for (auto& m : list) {
+    if (!unconfirmed_outgoing(m) || m.text() != item.text()) continue;
+    if (!earliest || m.sent_at_ts() < earliest->sent_at_ts()) earliest = &m;
+  }
+  return earliest;
+}
+
+}  // namespace
+
+InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
+                                        const std::vector<const wire::ChatMessage*>& items,
+                                        std::string_view own_account_id, std::uint32_t next_local_id) {
+  InboundMergeOutcome out;
+  std::unordered_set<std::int64_t> known_server_ids;
+  std::unordered_set<std::uint32_t> taken_ids;
+  for (const auto& m : list) {
+    if (m.has_server_message_id()) known_server_ids.insert(m.server_message_id());
+    taken_ids.insert(m.id());
+  }
+  for (const wire::ChatMessage* item : items) {
+    const std::int64_t server_id = item->server_message_id();
+    if (known_server_ids.contains(server_id)) continue;
+    known_server_ids.insert(server_id);
+    const std::int64_t at = chat_local::snowflake_unix_seconds(server_id);
+    const bool own = !own_account_id.empty() && item->sender_id() == own_account_id;
+    out.changed = true;
+    if (own) {
+      if (wire::ChatMessage* echo = find_echo_target(list, *item)) {
+        echo->set_server_message_id(server_id);
+        echo->set_is_delivered(true);
+        echo->set_sent_at_ts(at);
+        echo->set_delivered_at_ts(at);
+        if (echo->text().starts_with(kPendingMediaStart) && echo->text() != item->text())
+          echo->set_text(item->text());
+        continue;
+      }
+    }
+    // Local ids stay unique even when another writer took the counter's.
+    while (taken_ids.contains(next_local_id)) ++next_local_id;
+    wire::ChatMessage& added = list.emplace_back();
+    added.set_id(next_local_id);
+    taken_ids.insert(next_local_id);
+    ++next_local_id;
+    added.set_text(item->text());
+    added.set_time(device_time::format_local_time(at, "%H:%M"));
+    added.set_is_outgoing(own);
+    added.set_is_delivered(true);
+    added.set_server_message_id(server_id);
+    if (item->has_sender_id()) added.set_sender_id(item->sender_id());
+    added.set_sent_at_ts(at);
+    added.set_delivered_at_ts(at);
+    if (models::trim_white_space(item->text()).starts_with(kCensoredTextStart)) added.set_censored(true);
+    if (!own && (!out.read_up_to || server_id > *out.read_up_to)) out.read_up_to = server_id;
+  }
+  if (out.changed && list.size() >= 2) sort_messages(list);
+  out.next_local_id = next_local_id;
+  return out;
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,11 @@
+// The Home view lands where the user left it: the native side puts
+// `const savedOffset = <number or null>;` before this text. A negative offset,
+// or none, lands at the bottom.
+requestAnimationFrame(function () {
+  requestAnimationFrame(function () {
+    const el = document.getElementById("chat-messages-scroll");
+    if (!el) return;
+    el.scrollTop = savedOffset !== null && savedOffset >= 0 ? savedOffset : el.scrollHeight;
+    el.setAttribute("data-initial-scrolled", "1");
+  });
+});

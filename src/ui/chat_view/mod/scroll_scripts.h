@@ -1,0 +1,32 @@
+#pragma once
+// The chat view's page scripts for scrolling and the composer's height
+// (page/*.js, embedded), all fire-and-forget: one whose element is missing
+// does nothing. The Home scroll reader is home_scroll's. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tavik::chat_view {
+
+// The composer grows with its text up to 220 px; guarded by a window flag,
+// so evaluating it again in the same page does nothing.
+void install_composer_autosize();
+
+// Pins the message list to its bottom after two frames, unless the reader
+// is 80 px or more up in a chat already pinned once.
+void run_bottom_pin();
+
+// The Home view's pin: the stored return offset, consumed (removed before
+// the scroll); without one, the bottom.
+void run_home_bottom_pin();
+
+// Scrolls the row of message `target` (local or server id) into view and
+// tints it, looking for it again every 50 ms up to 20 times.
+void run_scroll_to_target(std::uint64_t target);
+
+// The texts evaluated, for tests: the offset only when finite, else null.
+std::string home_scroll_restore_script(std::optional<double> saved_offset);
+std::string scroll_to_target_script(std::uint64_t target);
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,215 @@
+// The chat view's scroll and composer scripts in a jsdom page. jsdom has no
+// layout and no frames: the tests give the list its sizes and play the
+// animation frames and timers by hand.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
+import path from "node:path";
+import { describe, test } from "node:test";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const nodeModulesHome = process.env.VELTRA_PAGE_TEST_DIR ?? path.join(here, "../../../../../veltra/page/test");
+const { JSDOM } = createRequire(path.join(nodeModulesHome, "package.json"))("jsdom");
+
+const script = (name) => readFileSync(path.join(here, "../page", name), "utf8");
+
+// A page whose frames and timers run only when the test says so. Scripts run
+// as the host runs them: the body of an async function taking the channel.
+function startPage(body = "") {
+  const dom = new JSDOM(`<!DOCTYPE html><body>${body}</body>`, { runScripts: "outside-only" });
+  const win = dom.window;
+  let frames = [];
+  let timers = [];
+  let now = 0;
+  win.requestAnimationFrame = (fn) => frames.push(fn);
+  win.setTimeout = (fn, ms) => timers.push({ at: now + (ms ?? 0), fn });
+  const run = (source) => win.eval(`(async function (veltra) {\n${source}\n})(null)`);
+  const frame = (count = 1) => {
+    for (let i = 0; i < count; ++i) {
+      const due = frames;
+      frames = [];
+      due.forEach((fn) => fn());
+    }
+  };
+  // Moves the page clock, running each timer at its time.
+  const advance = (ms) => {
+    const end = now + ms;
+    for (;;) {
+      timers.sort((a, b) => a.at - b.at);
+      if (!timers.length || timers[0].at > end) break;
+      const t = timers.shift();
+      now = t.at;
+      t.fn();
+    }
+    now = end;
+  };
+  return { win, doc: win.document, run, frame, advance };
+}
+
+function sizeList(el, { scrollHeight, clientHeight, scrollTop = 0 }) {
+  Object.defineProperty(el, "scrollHeight", { value: scrollHeight, configurable: true });
+  Object.defineProperty(el, "clientHeight", { value: clientHeight, configurable: true });
+  el.scrollTop = scrollTop;
+}
+
+// jsdom clamps nothing: scrollTop is a plain writable number here.
+function listPage() {
+  const page = startPage(`<div id="chat-messages-scroll"></div>`);
+  const list = page.doc.getElementById("chat-messages-scroll");
+  Object.defineProperty(list, "scrollTop", { value: 0, writable: true, configurable: true });
+  return { ...page, list };
+}
+
+describe("bottom pin", () => {
+  const cases = [
+    { name: "first run pins from the top", initial: false, scrollTop: 0, pinned: true },
+    { name: "first run pins a reader far up", initial: false, scrollTop: 100, pinned: true },
+    { name: "79 px from the bottom pins", initial: true, scrollTop: 721, pinned: true },
+    { name: "80 px from the bottom stays", initial: true, scrollTop: 720, pinned: false },
+    { name: "a reader far up stays", initial: true, scrollTop: 100, pinned: false },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const page = listPage();
+      sizeList(page.list, { scrollHeight: 1000, clientHeight: 200, scrollTop: c.scrollTop });
+      if (c.initial) page.list.setAttribute("data-initial-scrolled", "1");
+      await page.run(script("bottom_pin.js"));
+      page.frame();
+      assert.equal(page.list.scrollTop, c.scrollTop, "nothing before the second frame");
+      page.frame();
+      assert.equal(page.list.scrollTop, c.pinned ? 1000 : c.scrollTop);
+      assert.equal(page.list.getAttribute("data-initial-scrolled"), "1");
+    });
+  }
+
+  test("no list: nothing happens", async () => {
+    const page = startPage();
+    await page.run(script("bottom_pin.js"));
+    page.frame(2);
+    assert.equal(page.doc.getElementById("chat-messages-scroll"), null);
+  });
+});
+
+describe("home scroll restore", () => {
+  const restore = (offset) => `const savedOffset = ${JSON.stringify(offset)};\n` + script("home_scroll_restore.js");
+  const cases = [
+    { name: "a saved offset", offset: 300, expected: 300 },
+    { name: "0 goes to the top", offset: 0, expected: 0 },
+    { name: "-1 goes to the bottom", offset: -1, expected: 1000 },
+    { name: "none goes to the bottom", offset: null, expected: 1000 },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const page = listPage();
+      sizeList(page.list, { scrollHeight: 1000, clientHeight: 200, scrollTop: 500 });
+      page.list.setAttribute("data-initial-scrolled", "1");
+      await page.run(restore(c.offset));
+      page.frame(2);
+      assert.equal(page.list.scrollTop, c.expected);
+      assert.equal(page.list.getAttribute("data-initial-scrolled"), "1");
+    });
+  }
+
+  test("no list: nothing happens", async () => {
+    const page = startPage();
+    await page.run(restore(10));
+    page.frame(2);
+  });
+});
+
+describe("scroll to target", () => {
+  const target = (id) => `const targetId = ${JSON.stringify(id)};\n` + script("scroll_to_target.js");
+  // The row appears `ms` after the script starts; returns what scrolled.
+  async function insertAfter(ms, attribute = "data-server-msg-id") {
+    const page = listPage();
+    const scrolled = [];
+    page.win.HTMLElement.prototype.scrollIntoView = function (options) {
+      scrolled.push({ id: this.id, options: JSON.parse(JSON.stringify(options)) });
+    };
+    await page.run(target("4294967297"));
+    page.frame();
+    page.advance(ms - 1);
+    const row = page.doc.createElement("div");
+    row.id = "row";
+    row.setAttribute(attribute, "4294967297");
+    page.list.appendChild(row);
+    page.advance(2000);
+    return { scrolled, row };
+  }
+
+  test("a row inserted at 600 ms is found and tinted", async () => {
+    const { scrolled, row } = await insertAfter(600);
+    assert.deepEqual(scrolled, [{ id: "row", options: { behavior: "smooth", block: "center" } }]);
+    assert.equal(row.style.backgroundColor, "rgba(255, 176, 46, 0.3)");
+  });
+
+  test("the local id attribute is looked up too", async () => {
+    const { scrolled } = await insertAfter(0, "data-msg-id");
+    assert.equal(scrolled.length, 1);
+  });
+
+  test("a row inserted at 1,050 ms is not", async () => {
+    const { scrolled, row } = await insertAfter(1050);
+    assert.deepEqual(scrolled, []);
+    assert.equal(row.style.backgroundColor, "");
+  });
+
+  test("nothing is looked up before the frame", async () => {
+    const page = listPage();
+    const row = page.doc.createElement("div");
+    row.setAttribute("data-msg-id", "7");
+    page.list.appendChild(row);
+    let scrolled = 0;
+    page.win.HTMLElement.prototype.scrollIntoView = () => ++scrolled;
+    await page.run(target("7"));
+    assert.equal(scrolled, 0);
+    page.frame();
+    assert.equal(scrolled, 1);
+  });
+});
+
+describe("composer autosize", () => {
+  function composerPage(scrollHeight) {
+    const page = startPage(`<textarea id="chat-composer-input"></textarea><textarea id="other"></textarea>`);
+    const input = page.doc.getElementById("chat-composer-input");
+    Object.defineProperty(input, "scrollHeight", { get: () => scrollHeight.value, configurable: true });
+    return { ...page, input };
+  }
+  const type = (page, el) => el.dispatchEvent(new page.win.Event("input", { bubbles: true }));
+
+  const cases = [
+    { name: "one short line keeps its height", scrollHeight: 22, height: "22px", overflowY: "hidden" },
+    { name: "a reported 0 counts as one line", scrollHeight: 0, height: "22px", overflowY: "hidden" },
+    { name: "ten lines fit", scrollHeight: 220, height: "220px", overflowY: "hidden" },
+    { name: "fifteen lines stop at 220 px and scroll", scrollHeight: 330, height: "220px", overflowY: "auto" },
+  ];
+  for (const c of cases) {
+    test(c.name, async () => {
+      const page = composerPage({ value: c.scrollHeight });
+      await page.run(script("composer_autosize.js"));
+      type(page, page.input);
+      assert.equal(page.input.style.height, c.height);
+      assert.equal(page.input.style.overflowY, c.overflowY);
+    });
+  }
+
+  test("installs once, only for the composer, and publishes the function", async () => {
+    const page = composerPage({ value: 330 });
+    const added = [];
+    const original = page.doc.addEventListener.bind(page.doc);
+    page.doc.addEventListener = (type, ...rest) => {
+      added.push(type);
+      return original(type, ...rest);
+    };
+    await page.run(script("composer_autosize.js"));
+    await page.run(script("composer_autosize.js"));
+    assert.deepEqual(added, ["input"]);
+    const other = page.doc.getElementById("other");
+    type(page, other);
+    assert.equal(other.style.height, "");
+    page.win.__composerAutosize(page.input);
+    assert.equal(page.input.style.height, "220px");
+    page.win.__composerAutosize(null);
+  });
+});

@@ -1,0 +1,96 @@
+"""The main road on the real program against the stand-in: sign in by mail,
+open a direct chat (its history loads, newest at the bottom), send a
+message (the service holds it once), receive the peer's answer over the
+realtime channel, and find both again after a restart while the history
+route hangs."""
+
+import time
+
+from conftest import PROGRAM, control, control_get, wait_for
+from test_chat_list import SNOWFLAKE_EPOCH_MS, open_chats, sign_in_by_mail
+from test_first_screens import click_tab, wait_screen
+
+ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
+SENT = "Lunch at noon?"
+ANSWER = "Noon works, see you there"
+
+
+def chat_text(run):
+    return run.script("const el = document.getElementById('chat-messages-scroll'); return el ? el.textContent : '';")
+
+
+def at_bottom(run):
+    return run.script(
+        "const el = document.getElementById('chat-messages-scroll');"
+        " return !!el && el.getAttribute('data-initial-scrolled') === '1'"
+        " && el.scrollHeight - el.scrollTop - el.clientHeight < 2;"
+    )
+
+
+def settled_screenshot(run, name):
+    # Screenshots lag the DOM: two frames first.
+    run.session.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " requestAnimationFrame(() => requestAnimationFrame(() => done()));"
+    )
+    run.screenshot(name)
+
+
+def open_dm(run, made, dm):
+    open_chats(run, made)
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{dm['chat_id']}']").click()
+    wait_screen(run, "screen-chat")
+    assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == dm["chat_id"]
+
+
+def test_a_dm_loads_sends_receives_and_survives_a_restart(launch, stand_in):
+    made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
+    dm = list(reversed(made["dms"]))[0]  # the newest chat
+    first_name = dm["name"].split()[0]
+
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_dm(run, made, dm)
+    wait_for(lambda: f"Hello from {first_name}" in chat_text(run), timeout=20, what="the seeded history")
+    text = chat_text(run)
+    assert text.index(f"Hi {first_name}!") < text.index(f"Hello from {first_name}"), "oldest first"
+    wait_for(lambda: at_bottom(run), what="the list pinned to its newest message")
+    settled_screenshot(run, "live-chat-opened")
+
+    composer = run.session.find_element("id", "chat-composer-input")
+    composer.send_keys(SENT)
+    run.session.find_element("css selector", "[data-app-test='composer-action-button']").click()
+    wait_for(lambda: SENT in chat_text(run), what="the sent message shown")
+    wait_for(lambda: [m for m in control_get(stand_in, "state/sent-messages")["messages"] if m["body"] == SENT],
+             timeout=20, what="the service holding the message")
+    sent = [m for m in control_get(stand_in, "state/sent-messages")["messages"] if m["body"] == SENT]
+    assert len(sent) == 1, sent
+    assert sent[0]["channel_id"] == dm["chat_id"]
+    settled_screenshot(run, "live-chat-sent")
+
+    # Typing opened the realtime channel, which asked for the chat's frames.
+    wait_for(lambda: any(s["open"] and dm["chat_id"] in s["subscriptions"]
+                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
+             timeout=20, what="a realtime session subscribed to the chat")
+    ms = int(time.time() * 1000)
+    pushed = control(stand_in, "POST", "/realtime/push-message", {"account": ACCOUNT, "message": {
+        "channel_id": dm["chat_id"], "message_id": ((ms - SNOWFLAKE_EPOCH_MS) << 22) | 9,
+        "author_id": dm["peer"], "author_slug": "peer", "body": ANSWER}})
+    assert pushed["sessions"], pushed
+    wait_for(lambda: ANSWER in chat_text(run), timeout=20, what="the peer's message in the open chat")
+    text = chat_text(run)
+    assert text.index(SENT) < text.index(ANSWER)
+    wait_for(lambda: at_bottom(run), what="pinned to the answer")
+    settled_screenshot(run, "live-chat-received")
+    assert run.close() == 0
+
+    # Restart with the same data while the history route hangs: the stored list shows.
+    stand_in.add_fault({"service": "chat_api", "path": "/v1/messages", "action": "hang"})
+    again = launch(PROGRAM, env=stand_in.env)
+    wait_screen(again, "screen-home-feed")
+    open_dm(again, made, dm)
+    wait_for(lambda: SENT in chat_text(again) and ANSWER in chat_text(again), timeout=20,
+             what="both messages from the store")
+    assert chat_text(again).count(SENT) == 1
+    settled_screenshot(again, "live-chat-restarted")
+    assert again.close() == 0
