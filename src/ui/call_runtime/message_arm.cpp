@@ -20,12 +20,13 @@ namespace {
 
 // The reader tells its own messages by sender_id: reading the session for
 // every group message would cost more than the rest of the frame. With
-// `take`, the texts are moved out of the frame, which nobody reads after.
+// `take`, the texts are swapped out of the frame, which nobody reads after:
+// the record's old buffers go with the frame, which frees them.
 void fill_live_message(wire::Message& frame, wire::ChatMessage& message, bool take) {
   if (take) {
-    message.set_text(std::move(*frame.mutable_body()));
-    message.set_sender_id(std::move(*frame.mutable_author_id()));
-    message.set_sender_name(std::move(*frame.mutable_author_slug()));
+    message.mutable_text()->swap(*frame.mutable_body());
+    message.mutable_sender_id()->swap(*frame.mutable_author_id());
+    message.mutable_sender_name()->swap(*frame.mutable_author_slug());
   } else {
     message.set_text(frame.body());
     message.set_sender_id(frame.author_id());
