@@ -1,9 +1,10 @@
 // The realtime dispatcher on a burst of 1,000 frames of the everyday mix
 // (group messages, typing, reactions, read marks, pins) on a seeded store,
 // decoded and dispatched, beside decoding the same frames alone. Direct
-// messages save the whole inbound list, so they are a second case, at 0,
-// 1,000 and 2,000 stored records, without a target. BM_Paired times the two
-// bursts in turn, for a ratio that holds on a busy machine.
+// messages record into the inbound list of up to 2,000 records, so they are
+// a second case, at 0, 1,000 and 2,000 stored records, without a target.
+// BM_Paired times the two bursts in turn, so that a neighbour's load falls
+// on both alike.
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
