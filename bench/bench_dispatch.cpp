@@ -1,13 +1,18 @@
 // The realtime dispatcher on a burst of 1,000 frames of the everyday mix
 // (group messages, typing, reactions, read marks, pins) on a seeded store,
 // decoded and dispatched, beside decoding the same frames alone. Direct
-// messages save the whole inbound list, so they are a second case, at 0,
-// 1,000 and 2,000 stored records, without a target.
+// messages record into the inbound list of up to 2,000 records, so they are
+// a second case, at 0, 1,000 and 2,000 stored records, without a target.
+// BM_Paired times the two bursts in turn, so that a neighbour's load falls
+// on both alike.
 
 #include <benchmark/benchmark.h>
 #include <fmt/core.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -142,6 +147,46 @@ void BM_DecodeAndDispatch(benchmark::State& state) {
   }
 }
 
+// The same two, a burst of each in turn (the order swapped every time), so
+// that load from the machine's other work falls on both alike: the medians
+// of the bursts' times and their ratio, as counters.
+void BM_Paired(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto frames = everyday_burst();
+  const auto decode = [&] {
+    for (const auto& f : frames) {
+      auto decoded = wire::decode_wire_frame(f);
+      benchmark::DoNotOptimize(decoded);
+    }
+  };
+  const auto dispatch = [&] {
+    for (const auto& f : frames) call_runtime::dispatch_wire_frame(f);
+  };
+  const auto timed = [](const auto& burst) {
+    const auto start = Clock::now();
+    burst();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  };
+  std::vector<double> decode_us;
+  std::vector<double> dispatch_us;
+  bool decode_first = true;
+  for (auto _ : state) {
+    if (decode_first) decode_us.push_back(timed(decode));
+    dispatch_us.push_back(timed(dispatch));
+    if (!decode_first) decode_us.push_back(timed(decode));
+    decode_first = !decode_first;
+  }
+  const auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double decode_median = median(decode_us);
+  const double dispatch_median = median(dispatch_us);
+  state.counters["decode_us"] = decode_median;
+  state.counters["dispatch_us"] = dispatch_median;
+  state.counters["ratio"] = dispatch_median / decode_median;
+}
+
 // Where the time of the mix goes: 1,000 frames of one kind.
 void BM_OneKind(benchmark::State& state) {
   const auto frames = everyday_burst(static_cast<int>(state.range(0)));
@@ -162,6 +207,7 @@ void BM_DirectMessages(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeBaseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeAndDispatch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paired)->Unit(benchmark::kMicrosecond);
 // 0 messages, 8 typing, 13 reactions, 17 read marks, 19 pins.
 BENCHMARK(BM_OneKind)->Arg(0)->Arg(8)->Arg(13)->Arg(17)->Arg(19)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectMessages)->Arg(0)->Arg(1'000)->Arg(2'000)->Unit(benchmark::kMillisecond);

@@ -42,10 +42,12 @@ std::vector<Deferral>::iterator find_pending(std::string_view key) {
 
 void defer_key_write(std::string_view key, std::function<void()> write) {
   veltra::assert_main_thread("app_client_store::defer_key_write");
+  // Only the first of a pending run moves the write generation: nobody read
+  // the key since (store_map.h).
   if (find_pending(key) == deferrals().pending.end()) {
     deferrals().pending.push_back({std::string(key), std::move(write)});
+    detail::note_store_changed();
   }
-  detail::note_store_changed();
   mark_key_dirty(key, PendingOp::Put);
   notify_key_subscribers(key);
 }

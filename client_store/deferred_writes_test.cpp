@@ -51,11 +51,17 @@ TEST_F(DeferredWrites, RunOnceBeforeTheBytesAreNeededWithTheLatestValue) {
   EXPECT_TRUE(pending_writes().contains(kKey)) << "the flush owes the key at once";
   EXPECT_NE(write_generation(), before) << "a reader's memo must look again";
   value_ = "b";
+  const std::uint64_t first = write_generation();
   defer();
+  EXPECT_EQ(write_generation(), first) << "nobody read the key since the pending deferral";
   EXPECT_EQ(writes_, 0);
   EXPECT_EQ(stored(), "b");
   EXPECT_EQ(stored(), "b");
   EXPECT_EQ(writes_, 1);
+  const std::uint64_t read = write_generation();
+  defer();
+  EXPECT_NE(write_generation(), read) << "the key was read since its last deferral";
+  EXPECT_EQ(stored(), "b");
 
   // A key that exists only through a deferral is listed.
   testing::reset_store();

@@ -20,7 +20,10 @@ std::vector<std::string> keys_with_prefix(std::string_view prefix);
 // A number that changes with every write or removal of any key, deferred
 // writes (deferred_writes.h) included, and with a reset of the store; it
 // never comes back to an earlier value. A reader that keeps what it derived
-// from some keys may reuse it while this number stays the same.
+// from some keys may reuse it while this number stays the same. A deferral
+// of a key whose earlier deferral is still pending does not move it: every
+// read of the key runs the pending one first, so nobody can have derived
+// anything from the key since the earlier deferral moved it.
 std::uint64_t write_generation();
 
 namespace detail {

@@ -27,6 +27,8 @@ TEST(AccountNumber, FromKey) {
       {"tavikaccountid7x", std::nullopt, false},
       {"account42", std::nullopt, false},
       {"tavikaccountid9223372036854775807", 9223372036854775807, true},
+      {"tavikaccountid10000000000000000000", std::nullopt, false},
+      {"tavikaccountid1000000000000000000", 1000000000000000000, true},
       {"tavikaccountid9223372036854775808", std::nullopt, false},
   };
   for (const Case& c : cases) {

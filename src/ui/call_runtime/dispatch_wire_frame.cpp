@@ -49,10 +49,11 @@ void apply_authorization_change(const wire::GroupPreviewAuthorizationChanged& ch
   wire::send_subscribe_groups({change.group_id()}, true);
 }
 
-void route(const wire::WireFrame& frame) {
+// The frame is the dispatcher's own: an arm may take its texts.
+void route(wire::WireFrame& frame) {
   switch (frame.frame_case()) {
     case Arm::kMessage:
-      return detail::apply_message(frame.message());
+      return detail::apply_message(*frame.mutable_message());
     case Arm::kFriendshipEvent:
       return detail::apply_friendship_event(frame.friendship_event());
     case Arm::kFriendshipTagsChanged:
@@ -161,8 +162,9 @@ void dispatch_wire_frame(std::string_view bytes) {
     realtime_log()->warn("wt: inbound WireFrame had no oneof set — dropping");
     return;
   }
-  realtime_log()->debug("wt: inbound frame arm {} ({} bytes)", static_cast<int>(frame->frame_case()),
-                        bytes.size());
+  // Asked first: the call itself costs a tenth of a typing frame.
+  if (const auto& log = realtime_log(); log->should_log(spdlog::level::debug))
+    log->debug("wt: inbound frame arm {} ({} bytes)", static_cast<int>(frame->frame_case()), bytes.size());
   route(*frame);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The frame arms that the dispatcher applies itself, one function each; only
 // dispatch_wire_frame.cpp and the tests call them. Each takes the decoded
-// arm, which is hostile input. Main thread only.
+// arm, which is hostile input; one taking it mutable may move its texts out.
+// Main thread only.
 
 #include "wire/proto/call_frames.pb.h"
 #include "wire/proto/group_frames.pb.h"
@@ -11,7 +12,7 @@
 
 namespace tavik::call_runtime::detail {
 
-void apply_message(const wire::Message& message);
+void apply_message(wire::Message& message);
 void apply_friendship_event(const wire::FriendshipEvent& event);
 void apply_friend_request(const wire::FriendRequest& request);
 void apply_friend_tags_changed(const wire::FriendshipTagsChanged& change);

@@ -17,13 +17,11 @@ wire::ChatMessage& LiveList::append() {
   return record;
 }
 
-void push_live_message(std::string_view chat_id, const std::function<void(wire::ChatMessage&)>& fill) {
-  LIVE_MESSAGES.with_mut([&](LiveMessages& live) {
-    auto& chats = live.by_chat;
-    auto it = chats.find(chat_id);
-    if (it == chats.end()) it = chats.emplace(std::string(chat_id), LiveList()).first;
-    fill(it->second.append());
-  });
+LiveList& live_list_of(LiveMessages& live, std::string_view chat_id) {
+  auto& chats = live.by_chat;
+  auto it = chats.find(chat_id);
+  if (it == chats.end()) it = chats.emplace(std::string(chat_id), LiveList()).first;
+  return it->second;
 }
 
 }  // namespace tavik::call_runtime

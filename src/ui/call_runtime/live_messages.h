@@ -3,8 +3,8 @@
 // newest last and at most 300 a chat. The open chat view reads it; the
 // sign-out reset empties it. Main thread only.
 
+#include <concepts>
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +44,15 @@ struct LiveMessages {
 
 inline veltra::GlobalSignal<LiveMessages> LIVE_MESSAGES{[] { return LiveMessages(); }};
 
+// The chat's list, made empty when it has none.
+LiveList& live_list_of(LiveMessages& live, std::string_view chat_id);
+
 // Appends a message to the chat's list and drops its oldest beyond 300.
 // `fill` writes the new message into an empty record.
-void push_live_message(std::string_view chat_id, const std::function<void(wire::ChatMessage&)>& fill);
+template <typename Fill>
+requires std::invocable<Fill&, wire::ChatMessage&>
+void push_live_message(std::string_view chat_id, Fill fill) {
+  LIVE_MESSAGES.with_mut([&](LiveMessages& live) { fill(live_list_of(live, chat_id).append()); });
+}
 
 }  // namespace tavik::call_runtime

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "client_store/deferred_writes.h"
 #include "src/models/account_number.h"
 #include "src/models/chat_ids.h"
 #include "src/models/clock.h"
@@ -24,11 +25,23 @@ namespace {
 using inbound_dm_records::RECEIVED_DM_CHANNELS;
 using inbound_dm_records::ReceivedDmRecord;
 
-void take_last_contact(ReceivedDmRecord& entry, std::int64_t now, std::string_view body,
+// True when it changed the entry.
+bool take_last_contact(ReceivedDmRecord& entry, std::int64_t now, std::string_view body,
                        std::int64_t message_id) {
-  entry.set_last_seen_ts(now);
-  if (!body.empty()) entry.set_last_body(std::string(body));
-  if (message_id != 0) entry.set_last_msg_id(message_id);
+  bool changed = false;
+  if (entry.last_seen_ts() != now) {
+    entry.set_last_seen_ts(now);
+    changed = true;
+  }
+  if (!body.empty() && entry.last_body() != body) {
+    entry.set_last_body(std::string(body));
+    changed = true;
+  }
+  if (message_id != 0 && entry.last_msg_id() != message_id) {
+    entry.set_last_msg_id(message_id);
+    changed = true;
+  }
+  return changed;
 }
 
 // The earlier chat's cached messages become the new chat's when it has none.
@@ -37,11 +50,6 @@ void carry_cached_messages(std::string_view from, std::string_view to) {
   if (!earlier || earlier->empty()) return;
   if (auto present = chat_local::load_cached_chat_messages(to); present && !present->empty()) return;
   chat_local::save_chat_messages_local(to, std::move(*earlier));
-}
-
-void store(std::vector<ReceivedDmRecord> list) {
-  RECEIVED_DM_CHANNELS.set(std::move(list));
-  user_state_sync::schedule_user_state_push();
 }
 
 }  // namespace
@@ -59,40 +67,47 @@ void accept_inbound_dm(std::string_view chat_id, std::string_view handle, std::s
   // recorded makes its chat a row), so a row is no reason to stop here: only
   // the notes row would be, and a DM chat id never names it.
   const std::int64_t now = models::now_unix_ms() / 1000;
-  std::vector<ReceivedDmRecord> list = RECEIVED_DM_CHANNELS.peek();
+  bool added = false;
+  bool changed = false;
+  // Changed in place, its store deferred: the list holds every received DM
+  // chat, and copying, comparing and encoding it whole cost most of a DM.
+  RECEIVED_DM_CHANNELS.change([&](std::vector<ReceivedDmRecord>& list) {
+    auto same_chat =
+        std::ranges::find_if(list, [&](const ReceivedDmRecord& r) { return r.chat_id() == chat_id; });
+    if (same_chat != list.end()) return changed = take_last_contact(*same_chat, now, body, message_id);
 
-  auto same_chat =
-      std::ranges::find_if(list, [&](const ReceivedDmRecord& r) { return r.chat_id() == chat_id; });
-  if (same_chat != list.end()) {
-    take_last_contact(*same_chat, now, body, message_id);
-    store(std::move(list));
-    return;
-  }
-
-  if (!handle.empty()) {
-    auto same_sender =
-        std::ranges::find_if(list, [&](const ReceivedDmRecord& r) { return r.handle_label() == handle; });
-    if (same_sender != list.end()) {
-      if (!models::is_dm_chat_id(same_sender->chat_id())) {
-        carry_cached_messages(same_sender->chat_id(), chat_id);
-        same_sender->set_chat_id(std::string(chat_id));
+    if (!handle.empty()) {
+      auto same_sender =
+          std::ranges::find_if(list, [&](const ReceivedDmRecord& r) { return r.handle_label() == handle; });
+      if (same_sender != list.end()) {
+        if (!models::is_dm_chat_id(same_sender->chat_id())) {
+          carry_cached_messages(same_sender->chat_id(), chat_id);
+          same_sender->set_chat_id(std::string(chat_id));
+          changed = true;
+        }
+        return changed = take_last_contact(*same_sender, now, body, message_id) || changed;
       }
-      take_last_contact(*same_sender, now, body, message_id);
-      store(std::move(list));
-      return;
     }
-  }
 
-  ReceivedDmRecord& entry = list.emplace_back();
-  entry.set_chat_id(std::string(chat_id));
-  entry.set_title(std::string(handle));
-  entry.set_discovery_method(std::string(discovery_method));
-  entry.set_handle_label(std::string(handle));
-  entry.set_last_body(std::string(body));
-  entry.set_first_seen_ts(now);
-  entry.set_last_seen_ts(now);
-  entry.set_last_msg_id(message_id);
-  store(std::move(list));
+    ReceivedDmRecord& entry = list.emplace_back();
+    entry.set_chat_id(std::string(chat_id));
+    entry.set_title(std::string(handle));
+    entry.set_discovery_method(std::string(discovery_method));
+    entry.set_handle_label(std::string(handle));
+    entry.set_last_body(std::string(body));
+    entry.set_first_seen_ts(now);
+    entry.set_last_seen_ts(now);
+    entry.set_last_msg_id(message_id);
+    return changed = added = true;
+  });
+  // The list is stored on every message, changed or not.
+  if (!changed) {
+    app_client_store::defer_key_write(inbound_dm_records::kReceivedDmChannelsKey, [] {
+      inbound_dm_records::save_received_dm_channels(RECEIVED_DM_CHANNELS.peek());
+    });
+  }
+  user_state_sync::schedule_user_state_push();
+  if (!added) return;
 
   if (!services.lookup_dm_peer_account_number) return;
   if (auto number = services.lookup_dm_peer_account_number(chat_id); number && *number > 0) {

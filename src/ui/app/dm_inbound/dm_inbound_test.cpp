@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client_store/pending_writes.h"
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
@@ -182,6 +183,21 @@ TEST_F(InboundDm, ASecondMessageMovesOnlyTheLastContact) {
   EXPECT_EQ(INBOUND_DM_MESSAGES.peek().size(), 2u);
   veltra::reset_all_global_signals();  // what the next start reads
   EXPECT_EQ(RECEIVED_DM_CHANNELS.peek(), std::vector{entry(kRoom, "@nine", first, first + 10, "again", 12)});
+}
+
+TEST_F(InboundDm, EveryMessageStoresTheReceivedListAndTheStoredBytesFollowTheLists) {
+  accept_inbound_dm(kRoom, "@nine", "username", "hello", 11);
+  app_client_store::take_pending_writes();
+  // The same delivery in the same second changes no entry; the list is
+  // stored again all the same.
+  accept_inbound_dm(kRoom, "@nine", "username", "hello", 11);
+  EXPECT_TRUE(app_client_store::pending_writes().contains(inbound_dm_records::kReceivedDmChannelsKey));
+  clock_.advance(1'000);
+  accept_inbound_dm(kRoom, "@nine", "username", "later", 12);
+  EXPECT_EQ(inbound_dm_records::init_received_dm_channels_signal(), RECEIVED_DM_CHANNELS.peek());
+  const auto stored = inbound_dm_records::init_inbound_dm_messages_signal();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored.back().body(), "later");
 }
 
 TEST_F(InboundDm, ASenderKnownUnderAProvisionalChatMovesToTheRoom) {

@@ -60,7 +60,7 @@ void record_inbound_dm_message(std::string_view chat_id, std::string_view sender
                  list.end() - static_cast<List::difference_type>(inbound_dm_records::kMaxInboundDmMessages));
     }
   });
-  inbound_dm_records::save_inbound_dm_messages(INBOUND_DM_MESSAGES.peek());
+  inbound_dm_records::defer_save_inbound_dm_messages();
   user_state_sync::schedule_user_state_push();
 }
 

@@ -27,8 +27,9 @@ std::vector<ReceivedDmRecord> init_received_dm_channels_signal();
 // Stores the whole list as ReceivedDmChannelsList under the key.
 void save_received_dm_channels(const std::vector<ReceivedDmRecord>& list);
 
-// Every set writes the key, then the signal.
+// Every set writes the key, then the signal; a change writes the key when
+// its bytes are next needed (client_store/stored_signal.h).
 inline app_client_store::StoredSignal<std::vector<ReceivedDmRecord>> RECEIVED_DM_CHANNELS{
-    init_received_dm_channels_signal, save_received_dm_channels};
+    init_received_dm_channels_signal, save_received_dm_channels, kReceivedDmChannelsKey};
 
 }  // namespace tavik::inbound_dm_records
