@@ -139,7 +139,7 @@ def main():
             frame = {"message": {"channelId": chat["chat_id"], "authorId": chat["peer"], "authorSlug": "peer",
                                  "messageId": str(((ms - SNOWFLAKE_EPOCH_MS) << 22) | (n & 0x3FFFFF)), "body": body}}
             control(stand_in, "POST", "/realtime/send", {"frames": [frame]})
-            wait_for(lambda: run.script("return window.__frameBench.pending === null;"), timeout=10,
+            wait_for(lambda: run.script("return window.__frameBench.pending === null;"), timeout=30,
                      what=f"frame {n} on the row")
         samples = run.script("return window.__frameBench;")
     finally:

@@ -29,6 +29,9 @@ std::int64_t newest_send_time(const std::vector<wire::ChatMessage>& messages) {
 // give the same messages and change nothing.
 struct DecodedList {
   std::string bytes;
+  // The store's write generation when `bytes` were last found to be the
+  // key's: while it stays, the bytes need no comparison.
+  std::uint64_t checked_generation = 0;
   std::int64_t unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
   std::vector<wire::ChatMessage> messages;
 };
@@ -120,6 +123,12 @@ const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view
 
   auto& decoded = *DECODED_LISTS;
   auto found = decoded.find(chat_id);
+  const std::int64_t now = models::now_unix_ms();
+  const std::uint64_t generation = app_client_store::write_generation();
+  if (found != decoded.end() && now < found->second.unchanged_until_ms &&
+      found->second.checked_generation == generation) {
+    return &found->second.messages;
+  }
   const std::string key = local_store::chat_messages_key(chat_id);
   const std::string* bytes = app_client_store::stored_bytes(key);
   // An entry is emptied, never erased, so a list lent earlier stays a list.
@@ -133,8 +142,8 @@ const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view
     forget();
     return nullptr;
   }
-  const std::int64_t now = models::now_unix_ms();
   if (found != decoded.end() && now < found->second.unchanged_until_ms && found->second.bytes == *bytes) {
+    found->second.checked_generation = generation;
     return &found->second.messages;
   }
   if (found == decoded.end()) found = decoded.emplace(std::string(chat_id), DecodedList{}).first;
@@ -148,6 +157,7 @@ const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view
   }
   if (auto until = unchanged_until(stored->expires_at_ms(), messages, now)) {
     entry.bytes = *bytes;
+    entry.checked_generation = app_client_store::write_generation();
     entry.unchanged_until_ms = *until;
     entry.messages = std::move(messages);
     return &entry.messages;

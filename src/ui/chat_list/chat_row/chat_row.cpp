@@ -1,5 +1,7 @@
 #include "src/ui/chat_list/chat_row/chat_row.h"
 
+#include <vector>
+
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
@@ -87,17 +89,18 @@ Element avatar_slot(const ChatRowProps& p, const std::string& picture) {
       p.on_open_profile({.name = p.name, .second = "", .online = p.online, .account = p.peer_account});
     }
   };
-  Element badge = veltra::empty();
+  // Parts a row lacks are left out, not held by placeholders: a list draws
+  // a hundred rows at once.
+  std::vector<Element> parts;
+  parts.push_back(veltra::component(
+      components::Avatar,
+      {.name = p.name, .image_url = picture, .size = 48, .online = p.online, .is_group = p.is_group}));
   if (p.unread != 0 && !p.is_group) {
-    badge = div({style(kBadgeLayer)}, veltra::component(components::Badge, {.count = p.unread}));
+    parts.push_back(div({style(kBadgeLayer)}, veltra::component(components::Badge, {.count = p.unread})));
   }
-  return div(
-      {class_("chat-row-avatar"), style(kPlainSlot),
-       on_click(std::move(on_avatar), veltra::html::Propagation::Stop)},
-      veltra::component(
-          components::Avatar,
-          {.name = p.name, .image_url = picture, .size = 48, .online = p.online, .is_group = p.is_group}),
-      std::move(badge));
+  return div({class_("chat-row-avatar"), style(kPlainSlot),
+              on_click(std::move(on_avatar), veltra::html::Propagation::Stop)},
+             std::move(parts));
 }
 
 }  // namespace
@@ -118,15 +121,17 @@ Element ChatRow(const ChatRowProps& p) {
   const bool locked = dm_genesis::has_dm_genesis_entry(p.chat_id);
   const RowGestures& g = p.gestures;
 
-  Element secondary_el =
-      secondary.empty()
-          ? veltra::empty()
-          : span({class_("tc-nowrap-ellipsis chat-row-secondary"), style(kSecondary)}, secondary);
-  Element kind =
-      p.is_group ? veltra::component(components::GroupKindBadge, {.kind = p.chat_id}) : veltra::empty();
-  Element locked_el = locked ? span({class_("chat-row-locked"), style(kLocked)}, "Locked") : veltra::empty();
-  Element pin =
-      pinned ? span({class_("chat-row-pin"), style(kPin), dangerous_inner_html(kPinSvg)}) : veltra::empty();
+  std::vector<Element> title_left;
+  title_left.push_back(span({class_("tc-nowrap-ellipsis chat-row-title"), style(kTitle)}, p.name));
+  if (!secondary.empty()) {
+    title_left.push_back(span({class_("tc-nowrap-ellipsis chat-row-secondary"), style(kSecondary)}, secondary));
+  }
+  if (p.is_group) title_left.push_back(veltra::component(components::GroupKindBadge, {.kind = p.chat_id}));
+  if (locked) title_left.push_back(span({class_("chat-row-locked"), style(kLocked)}, "Locked"));
+  std::vector<Element> title_right;
+  if (pinned) title_right.push_back(span({class_("chat-row-pin"), style(kPin), dangerous_inner_html(kPinSvg)}));
+  title_right.push_back(
+      span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)}, p.time_label));
 
   return div(
       {class_("chat-row"), attr("data-chat-id", p.chat_id), style(kRoot),
@@ -141,13 +146,8 @@ Element ChatRow(const ChatRowProps& p) {
        })},
       div({style(kBar)}, avatar_slot(p, picture),
           div({style(kContent)},
-              div({style(kTitleLine)},
-                  div({style(kTitleLeft)},
-                      span({class_("tc-nowrap-ellipsis chat-row-title"), style(kTitle)}, p.name),
-                      std::move(secondary_el), std::move(kind), std::move(locked_el)),
-                  div({style(kTitleRight)}, std::move(pin),
-                      span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)},
-                           p.time_label))),
+              div({style(kTitleLine)}, div({style(kTitleLeft)}, std::move(title_left)),
+                  div({style(kTitleRight)}, std::move(title_right))),
               div({style(kPreviewLine)},
                   span({class_("tc-nowrap-ellipsis chat-row-preview"), style(kPreview)}, p.preview)))));
 }
