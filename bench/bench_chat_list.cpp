@@ -39,23 +39,23 @@
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
+#include "src/ui/chat_list/chat_list_screen/display_rows.h"
 #include "src/ui/chat_list/chat_list_screen/own_search.h"
 #include "src/ui/chat_list/chat_list_screen/search_filter.h"
+#include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/components/avatar/avatar_icons.h"
 #include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/components/avatar/avatar_icons.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
+#include "veltra/dom/mutation_writer.h"
 #include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/virtual_dom.h"
-#include "veltra/dom/mutation_writer.h"
-#include "src/ui/chat_list/chat_list_screen/display_rows.h"
-#include "src/ui/chat_local/chat_local_flush.h"
 
 namespace {
 
@@ -99,7 +99,8 @@ nlohmann::json seed() {
   nlohmann::json fixture = {
       {"dms", nlohmann::json::array()},
       {"groups", nlohmann::json::array()},
-      {"icons", {{"person", components::kPersonSilhouette}, {"group", components::kGroupSilhouette}}}};
+      {"icons", {{"person", components::kPersonSilhouette}, {"group", components::kGroupSilhouette}}},
+      {"row_style_sheet", chat_row::kChatRowStyleSheet}};
   std::vector<inbound_dm_records::ReceivedDmRecord> received;
   for (int i = 0; i < kDirectChats; ++i) {
     auto& r = received.emplace_back();
@@ -135,7 +136,8 @@ Element BenchRoot() {
   auto mounted = veltra::use_signal(false);
   auto ticks = veltra::use_signal(0);
   return div(
-      {}, button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.read())),
+      {},
+      button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.read())),
       button({id("mount"), on_click([mounted] { mounted.set(true); })}, "mount"),
       button({id("unmount"), on_click([mounted] { mounted.set(false); })}, "unmount"),
       mounted.read() ? veltra::component(chat_list::ChatList, chat_list::ChatListProps{}) : veltra::empty());
@@ -238,18 +240,21 @@ void report(const std::string& body, int argc, char** argv) {
   const double js = mean("js");
   const double round_trip = median(results.at("round_trip").get<std::vector<double>>());
   const double tick = median(results.at("ticks").get<std::vector<double>>());
-  std::printf("host sample (means): event request %.2f ms (native handler, render, diff, encoding, transfer), "
-              "apply %.2f ms, rest %.2f ms\n",
-              mean("request"), mean("apply"), host - mean("request") - mean("apply"));
+  std::printf(
+      "host sample (means): event request %.2f ms (native handler, render, diff, encoding, transfer), "
+      "apply %.2f ms, rest %.2f ms\n",
+      mean("request"), mean("apply"), host - mean("request") - mean("apply"));
   std::printf("fixed cost per event (medians): bare round trip %.2f ms, a click changing one text %.2f ms\n",
               round_trip, tick);
-  std::printf("target: host <= 1.5 x plain JS + the fixed cost: %.2f ms <= %.2f ms (2 x round trip: %.2f ms) or "
-              "%.2f ms (one-text click)\n",
-              host, 1.5 * js + 2 * round_trip, 2 * round_trip, 1.5 * js + tick);
+  std::printf(
+      "target: host <= 1.5 x plain JS + the fixed cost: %.2f ms <= %.2f ms (2 x round trip: %.2f ms) or "
+      "%.2f ms (one-text click)\n",
+      host, 1.5 * js + 2 * round_trip, 2 * round_trip, 1.5 * js + tick);
   std::printf("rows shown: host %d, js %d\n", results.value("host_rows", 0), results.value("js_rows", 0));
   // The baseline builds the same DOM: each row's markup, less the runtime's
   // ids and empty placeholders, is compared.
-  std::printf("rows whose markup differs from the plain JS rows: %d\n", results["rows_html"].value("differ", -1));
+  std::printf("rows whose markup differs from the plain JS rows: %d\n",
+              results["rows_html"].value("differ", -1));
 }
 
 // Evaluates `script` in the one web view there is.
@@ -307,8 +312,8 @@ void native_split() {
   const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
   const std::set<std::string> none;
   const double shown = mean_ms(20, [&] {
-    benchmark::DoNotOptimize(
-        chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none, none, chat_list::kChatListPage));
+    benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
+                                                           none, chat_list::kChatListPage));
   });
   std::size_t bytes = 0;
   const double mount = mean_ms(10, [&] {

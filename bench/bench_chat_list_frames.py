@@ -33,6 +33,7 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[1]
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 OWN = "tavikaccountid5"
+WARMUP = 10
 
 PAGE_HOOKS = r"""
 const samples = { host: [], js: [], pending: null };
@@ -132,7 +133,9 @@ def main():
                  timeout=30, what="the chat's row")
         wait_for(lambda: any(s["open"] for s in control(stand_in, "GET", "/realtime")["sessions"]), timeout=20,
                  what="a realtime session")
-        for n in range(args.frames):
+        # The first frames after the channel opened are not counted: they meet
+        # the page's and the engine's first runs of every path.
+        for n in range(args.frames + WARMUP):
             body = f"ping {n}"
             run.script("window.__frameBench.pending = {chat: arguments[0], body: arguments[1]};", chat["chat_id"], body)
             ms = int(time.time() * 1000)
@@ -148,7 +151,7 @@ def main():
         stand_in.stop()
         shutil.rmtree(home, ignore_errors=True)
 
-    host, js = samples["host"], samples["js"]
+    host, js = samples["host"][WARMUP:], samples["js"][WARMUP:]
     print(f"{len(host)} direct messages, WebSocket arrival -> the row shows it:")
     print(f"  chat list   p50 {percentile(host, 0.5):6.2f} ms  p99 {percentile(host, 0.99):6.2f} ms  "
           f"max {max(host):6.2f} ms")

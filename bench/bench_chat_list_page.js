@@ -67,40 +67,27 @@
     return out.slice(0, PAGE).map((r) => ({ ...r, timeText: r.time ? timeAgo(nowS, r.time) : "" }));
   }
 
-  // The styles ChatRow, Avatar and the badges write, as they write them.
+  // The inline styles ChatRow, Avatar and the badges write, as they write
+  // them; the row's other parts are styled by the row style sheet's classes.
   const S = {
     root: "position: relative; cursor: pointer; -webkit-tap-highlight-color: transparent; user-select: none; " +
       "-webkit-user-select: none;",
-    bar: "position: relative; display: flex; align-items: center; padding: 8px 16px;",
     plainSlot: "position: relative; flex-shrink: 0;",
     selfSlot: "position: relative; display: block; flex-shrink: 0; line-height: 0;",
-    selfTile: "width: 48px; height: 48px; border-radius: 12px; background: #000000; display: flex; " +
-      "align-items: center; justify-content: center; user-select: none;",
-    selfIcon: "width: 24px; height: 24px;",
     avatarOuter: "position: relative; display: block; flex-shrink: 0; line-height: 0;",
     avatarBox: (color) => "width: 48px; height: 48px; border-radius: 12px; background: " + color +
       "; display: flex; align-items: center; justify-content: center; color: white; font-size: 24px; " +
       "font-weight: 600; user-select: none; pointer-events: none; overflow: hidden;",
     avatarIcon: (color) => "width: 44px; height: 44px; display: inline-flex; align-items: center; " +
       "justify-content: center; color: " + color + ";",
-    badgeLayer: "position: absolute; top: 0; right: 0; z-index: 3; pointer-events: none;",
     badge: "background: #4E5058; color: white; border-radius: 10px; padding: 1px 6px; font-size: 12px; " +
       "font-weight: 600; min-width: 18px; height: 20px; display: flex; align-items: center; " +
       "justify-content: center; line-height: 1;",
-    content: "flex: 1; margin-left: 12px; min-width: 0; border-bottom: 0.5px solid var(--tc-separator); " +
-      "padding-bottom: 8px;",
-    titleLine: "display: flex; justify-content: space-between; align-items: center; margin-bottom: 3px; gap: 6px;",
-    titleLeft: "display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0;",
-    title: "font-size: 16px; font-weight: 600; min-width: 0;",
     kind: "flex-shrink: 0; font-size: 10px; font-weight: 700; text-transform: uppercase; letter-spacing: 0.3px; " +
       "padding: 2px 7px; border-radius: 999px; background: transparent; color: var(--tc-text-secondary); " +
       "border: 1px solid var(--tc-separator);",
-    titleRight: "display: flex; align-items: center; gap: 4px; flex-shrink: 0; margin-left: 8px;",
-    pin: "width: 14px; height: 14px; display: flex; align-items: center; justify-content: center;",
     timeUnread: "font-size: 13px; color: var(--tc-accent);",
     timeRead: "font-size: 13px; color: var(--tc-text-secondary);",
-    previewLine: "display: flex; justify-content: space-between; align-items: center;",
-    preview: "font-size: 15px; color: var(--tc-text-secondary); flex: 1; min-width: 0; margin-right: 8px;",
   };
   const PIN_SVG = '<svg viewBox="0 0 24 24" fill="currentColor" stroke="none"><path d="M16 2l5 5-3.3 3.3 1.3 ' +
     '5.7-2.8 2.8L12 13.6 7.8 17.8l-1.4-1.4 4.2-4.2-6.2-4.2L7.2 5.4l5.7 1.3L16 2z"/></svg>';
@@ -123,8 +110,8 @@
   function avatarSlot(r) {
     if (r.id === "self") {
       const slot = el("div", S.selfSlot, "chat-row-avatar");
-      const tile = el("div", S.selfTile);
-      const icon = el("span", S.selfIcon);
+      const tile = el("div", null, "chat-row-self-tile");
+      const icon = el("span", null, "chat-row-self-icon");
       icon.innerHTML = BOOKMARK_SVG;
       tile.appendChild(icon);
       slot.appendChild(tile);
@@ -141,7 +128,7 @@
     outer.appendChild(box);
     slot.appendChild(outer);
     if (r.unread && !r.group) {
-      const layer = el("div", S.badgeLayer);
+      const layer = el("div", null, "chat-row-badge-layer");
       layer.appendChild(text("div", S.badge, null, r.unread > 99 ? "99+" : String(r.unread)));
       slot.appendChild(layer);
     }
@@ -156,22 +143,22 @@
     for (const name of ["click", "pointerdown", "pointerup", "pointermove", "contextmenu"]) {
       root.addEventListener(name, nothing);
     }
-    const bar = el("div", S.bar);
-    const left = el("div", S.titleLeft);
-    left.appendChild(text("span", S.title, "tc-nowrap-ellipsis chat-row-title", r.title));
+    const bar = el("div", null, "chat-row-bar");
+    const left = el("div", null, "chat-row-title-left");
+    left.appendChild(text("span", null, "tc-nowrap-ellipsis chat-row-title", r.title));
     if (r.group) left.appendChild(text("span", S.kind, null, "Group"));
-    const right = el("div", S.titleRight);
+    const right = el("div", null, "chat-row-title-right");
     if (r.pinned) {
-      const pin = el("span", S.pin, "chat-row-pin");
+      const pin = el("span", null, "chat-row-pin");
       pin.innerHTML = PIN_SVG;
       right.appendChild(pin);
     }
     right.appendChild(text("span", r.unread ? S.timeUnread : S.timeRead, "chat-row-time", r.timeText));
-    const line = el("div", S.titleLine);
+    const line = el("div", null, "chat-row-title-line");
     line.append(left, right);
-    const previewLine = el("div", S.previewLine);
-    previewLine.appendChild(text("span", S.preview, "tc-nowrap-ellipsis chat-row-preview", r.preview));
-    const content = el("div", S.content);
+    const previewLine = el("div", null, "chat-row-preview-line");
+    previewLine.appendChild(text("span", null, "tc-nowrap-ellipsis chat-row-preview", r.preview));
+    const content = el("div", null, "chat-row-content");
     content.append(line, previewLine);
     bar.append(avatarSlot(r), content);
     root.appendChild(bar);
@@ -267,7 +254,9 @@
     const start = performance.now();
     const list = el("div");
     for (const r of rows(window.benchFixture)) list.appendChild(rowElement(r));
-    holder.appendChild(list);
+    const sheet = document.createElement("style");
+    sheet.textContent = window.benchFixture.row_style_sheet;
+    holder.append(list, sheet);
     return performance.now() - start;
   }
 

@@ -492,7 +492,7 @@ Element ChatList(const ChatListProps& p) {
                  header ? row_action_header(actions, entries, archived) : top_bar(p, s), view_menu(p, s)),
              search_area(s.search), scope_tabs(s.search),
              div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(page))}, std::move(content)),
-             pin_limit_dialog(s.pin_limit_open));
+             pin_limit_dialog(s.pin_limit_open), element("style", {}, chat_row::kChatRowStyleSheet));
 }
 
 }  // namespace tavik::chat_list
