@@ -36,6 +36,7 @@
 #include "desktop_host/vdom_root.h"
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
@@ -202,6 +203,77 @@ void register_search_benchmarks() {
   })->Unit(benchmark::kMicrosecond);
 }
 
+// The native stages of a mount, timed in this process before the page
+// starts: the rows (the first build decodes every stored list, later ones
+// find them kept), the list shown (filter, order, titles, age texts) and the
+// whole render, diff and encoding of a mounted ChatList.
+Element NativeRoot() { return veltra::component(chat_list::ChatList, chat_list::ChatListProps{}); }
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1,
+                         static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5))];
+}
+
+template <typename F>
+double mean_ms(int rounds, F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < rounds; ++i) f();
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  return took.count() / rounds;
+}
+
+void native_split() {
+  const double cold = mean_ms(1, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
+  const double rows = mean_ms(20, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
+  const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
+  const std::set<std::string> none;
+  const double shown = mean_ms(20, [&] {
+    benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
+                                                           none, chat_list::kChatListPage));
+  });
+  std::size_t bytes = 0;
+  const double mount = mean_ms(10, [&] {
+    veltra::MutationWriter writer;
+    veltra::VirtualDom dom(NativeRoot);
+    dom.rebuild(writer);
+    bytes = writer.finish().size();
+  });
+  std::printf(
+      "native: rows %.2f ms (the first build, decoding every stored list: %.2f ms); the list shown %.2f ms; "
+      "ChatList rendered, diffed and encoded %.2f ms (%zu bytes)\n",
+      rows, cold, shown, mount, bytes);
+}
+
+// A direct message reaching an older chat, as the realtime dispatcher
+// records it, then the render of a mounted list that shows it. Run after the
+// page's samples: it changes the chats the page's fixture mirrors.
+void native_frames() {
+  std::vector<double> record;
+  std::vector<double> render;
+  std::size_t bytes = 0;
+  veltra::MutationWriter writer;
+  veltra::VirtualDom dom(NativeRoot);
+  dom.rebuild(writer);
+  writer.finish();
+  for (int n = 0; n < 200; ++n) {
+    const auto start = std::chrono::steady_clock::now();
+    dm_inbound::accept_inbound_dm(dm_chat(kDirectChats / 2), "@" + peer(kDirectChats / 2), "",
+                                  fmt::format("ping {}", n), 1'000'000 + n);
+    const auto recorded = std::chrono::steady_clock::now();
+    dom.render(writer);
+    bytes += writer.finish().size();
+    record.push_back(std::chrono::duration<double, std::milli>(recorded - start).count());
+    render.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recorded).count());
+  }
+  std::printf(
+      "native, 200 direct messages to one chat: recorded p50 %.2f ms p99 %.2f ms; the mounted list rendered "
+      "p50 %.2f ms p99 %.2f ms max %.2f ms (%zu bytes a batch)\n",
+      percentile(record, 0.5), percentile(record, 0.99), percentile(render, 0.5), percentile(render, 0.99),
+      *std::max_element(render.begin(), render.end()), bytes / render.size());
+}
+
 double median(std::vector<double> values) {
   if (values.empty()) return 0;
   std::sort(values.begin(), values.end());
@@ -221,6 +293,7 @@ void report(const std::string& body, int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   register_search_benchmarks();
+  native_frames();
   benchmark::Initialize(&argc, argv);
   tavik::bench::RatioReporter reporter(
       "click -> ChatList mounted -> first batch applied, over the same rows and DOM in plain JS; a search "
@@ -290,42 +363,6 @@ std::string script_json(const nlohmann::json& value) {
     }
   }
   return out;
-}
-
-// The native stages of a mount, timed in this process before the page
-// starts: the rows (the first build decodes every stored list, later ones
-// find them kept), the list shown (filter, order, titles, age texts) and the
-// whole render, diff and encoding of a mounted ChatList.
-Element NativeRoot() { return veltra::component(chat_list::ChatList, chat_list::ChatListProps{}); }
-
-template <typename F>
-double mean_ms(int rounds, F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) f();
-  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  return took.count() / rounds;
-}
-
-void native_split() {
-  const double cold = mean_ms(1, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
-  const double rows = mean_ms(20, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
-  const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
-  const std::set<std::string> none;
-  const double shown = mean_ms(20, [&] {
-    benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
-                                                           none, chat_list::kChatListPage));
-  });
-  std::size_t bytes = 0;
-  const double mount = mean_ms(10, [&] {
-    veltra::MutationWriter writer;
-    veltra::VirtualDom dom(NativeRoot);
-    dom.rebuild(writer);
-    bytes = writer.finish().size();
-  });
-  std::printf(
-      "native: rows %.2f ms (the first build, decoding every stored list: %.2f ms); the list shown %.2f ms; "
-      "ChatList rendered, diffed and encoded %.2f ms (%zu bytes)\n",
-      rows, cold, shown, mount, bytes);
 }
 
 }  // namespace

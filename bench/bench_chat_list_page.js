@@ -288,7 +288,10 @@
         ticks.push(c);
       }
     }
-    const normal = (el) => el.outerHTML.replace(/ data-veltra-id="\d+"/g, "").replace(/<!---->/g, "");
+    // Less the runtime's ids and empty placeholders, and the age texts (a
+    // second may pass between the two sides' last samples).
+    const normal = (el) => el.outerHTML.replace(/ data-veltra-id="\d+"/g, "").replace(/<!---->/g, "")
+      .replace(/(class="chat-row-time"[^>]*>)[^<]*</g, "$1<");
     const hostRows = Array.from(document.querySelectorAll("#chat-list-rows .chat-row")).map(normal);
     const jsRows = Array.from(holder.querySelectorAll(".chat-row")).map(normal);
     const report = {
