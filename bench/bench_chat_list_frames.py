@@ -36,7 +36,7 @@ OWN = "tavikaccountid5"
 WARMUP = 10
 
 PAGE_HOOKS = r"""
-const samples = { host: [], js: [], pending: null };
+const samples = { host: [], js: [], pending: null, sockets: 0 };
 window.__frameBench = samples;
 const plain = document.createElement("div");
 plain.style.display = "none";
@@ -76,6 +76,7 @@ const Native = window.WebSocket;
 window.WebSocket = class extends Native {
   constructor(...args) {
     super(...args);
+    samples.sockets += 1;
     this.addEventListener("message", (event) => {
       const arrived = performance.now();
       if (samples.pending) samples.pending.arrived = arrived;
@@ -124,7 +125,12 @@ def main():
         run = Run(FIXTURE, home, "bench-chat-list-frames", ["--app"], stand_in.env).start()
         run.wait_text("store-ready", "ready")
         run.script(PAGE_HOOKS)
+        # A session opened before the hooks were in place would go unseen:
+        # it is closed, and the channel opens anew through the hooked class.
+        run.script("if (window.__twt) window.__twt.close();")
         run.session.find_element("id", "open-realtime").click()
+        wait_for(lambda: run.script("return window.__twState === 'open' && window.__frameBench.sockets > 0;"),
+                 timeout=30, what="a realtime session through the hooked WebSocket")
         run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
         run.session.find_element(
             "css selector", "#app-frame > div:nth-child(2) > div:nth-child(2) > div:nth-child(2)").click()
