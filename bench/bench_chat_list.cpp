@@ -215,33 +215,40 @@ double percentile(std::vector<double> values, double p) {
                          static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5))];
 }
 
+// The fastest of `rounds` timed calls: on a shared machine the others wait
+// for a core.
 template <typename F>
-double mean_ms(int rounds, F&& f) {
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < rounds; ++i) f();
-  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  return took.count() / rounds;
+double fastest_ms(int rounds, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
 }
 
 void native_split() {
-  const double cold = mean_ms(1, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
-  const double rows = mean_ms(20, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
+  const double cold = fastest_ms(1, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
+  const double rows = fastest_ms(20, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
   const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
   const std::set<std::string> none;
-  const double shown = mean_ms(20, [&] {
+  const double shown = fastest_ms(20, [&] {
     benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
                                                            none, chat_list::kChatListPage));
   });
   std::size_t bytes = 0;
-  const double mount = mean_ms(10, [&] {
+  const double mount = fastest_ms(10, [&] {
     veltra::MutationWriter writer;
     veltra::VirtualDom dom(NativeRoot);
     dom.rebuild(writer);
     bytes = writer.finish().size();
   });
   std::printf(
-      "native: rows %.2f ms (the first build, decoding every stored list: %.2f ms); the list shown %.2f ms; "
-      "ChatList rendered, diffed and encoded %.2f ms (%zu bytes)\n",
+      "native (fastest of 10 to 20): rows %.2f ms (the first build, decoding every stored list: %.2f ms); "
+      "the "
+      "list shown %.2f ms; ChatList rendered, diffed and encoded %.2f ms (%zu bytes)\n",
       rows, cold, shown, mount, bytes);
 }
 
@@ -269,9 +276,10 @@ void native_frames() {
   }
   std::printf(
       "native, 200 direct messages to one chat: recorded p50 %.2f ms p99 %.2f ms; the mounted list rendered "
-      "p50 %.2f ms p99 %.2f ms max %.2f ms (%zu bytes a batch)\n",
-      percentile(record, 0.5), percentile(record, 0.99), percentile(render, 0.5), percentile(render, 0.99),
-      *std::max_element(render.begin(), render.end()), bytes / render.size());
+      "fastest %.2f ms, p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu bytes a batch)\n",
+      percentile(record, 0.5), percentile(record, 0.99), *std::min_element(render.begin(), render.end()),
+      percentile(render, 0.5), percentile(render, 0.99), *std::max_element(render.begin(), render.end()),
+      bytes / render.size());
 }
 
 double median(std::vector<double> values) {

@@ -7,9 +7,9 @@ namespace tavik::chat_list {
 
 const std::vector<wire::ChatMessage>& CachedLists::of(std::string_view chat_id) {
   static const std::vector<wire::ChatMessage> kNone;
-  if (auto it = lists_.find(chat_id); it != lists_.end()) return *it->second;
+  // The lent list comes back at once for a chat already looked up.
   const std::vector<wire::ChatMessage>* view = chat_local::cached_chat_messages_view(chat_id);
-  return *lists_.emplace(std::string(chat_id), view ? view : &kNone).first->second;
+  return view ? *view : kNone;
 }
 
 const std::string& CachedLists::own_label() {

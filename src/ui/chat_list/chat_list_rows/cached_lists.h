@@ -1,12 +1,11 @@
 #pragma once
-// Each chat's cached message list, and the own label of outgoing messages,
-// looked up at most once while one build runs, so the rows and the Home feed
-// built from them in one render share the work. Lends the lists chat_local keeps (cached_chat_messages_view):
+// What the rows and the Home feed read per chat while one build runs: each
+// chat's cached message list, lent by chat_local (cached_chat_messages_view:
 // nothing is copied, and a stored list is decoded again only when its bytes
-// changed. Keep one only for the length of a build: a flush of the chat-local
-// lists ends what it lends. Main thread only.
+// changed), and the own label of outgoing messages, read once. Keep one only
+// for the length of a build: a flush of the chat-local lists ends what it
+// lends. Main thread only.
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +25,6 @@ class CachedLists {
 
  private:
   std::optional<std::string> own_label_;
-  std::map<std::string, const std::vector<wire::ChatMessage>*, std::less<>> lists_;
 };
 
 }  // namespace tavik::chat_list
