@@ -36,7 +36,8 @@ std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::str
 // expiry could change what a load gives. A list that a load would prune,
 // refresh or remove goes through load_cached_chat_messages, side effects
 // and all. Null when there is none. Valid until the chat-local lists are
-// flushed or forgotten, or the next call for the same chat.
+// flushed or forgotten, the account's state is reset, or the next call for
+// the same chat. Keeps a copy of each stored list's bytes beside its messages.
 const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view chat_id);
 
 // Every chat that has a pending or a stored list, each once, sorted by bytes.

@@ -13,6 +13,7 @@
 #include "src/ui/chat_list/chat_list_screen/display_rows.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
@@ -120,6 +121,9 @@ TEST_F(ChatListScreen, TheNotesRowLeadsThenChatsByLastActivity) {
   TestDom dom = mount();
   EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", "g1", dm(3), dm(2)}));
   EXPECT_TRUE(dom.find_by_text("Chats List"));
+  EXPECT_NE(dom.html().find("<style>" + std::string(chat_row::kChatRowStyleSheet) + "</style>"),
+            std::string::npos)
+      << "the rows' parts are styled by the sheet the screen holds";
   EXPECT_EQ(CHAT_LIST_DM_ENTRIES.peek().size(), 2u) << "the list records each DM row's peer";
 
   dom.click(*dom.find_by_attribute("data-chat-id", dm(2)));
