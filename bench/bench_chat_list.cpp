@@ -16,7 +16,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,20 +36,27 @@
 #include "desktop_host/vdom_root.h"
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/dm_inbound/accept_inbound_dm.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
+#include "src/ui/chat_list/chat_list_screen/display_rows.h"
 #include "src/ui/chat_list/chat_list_screen/own_search.h"
 #include "src/ui/chat_list/chat_list_screen/search_filter.h"
+#include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/components/avatar/avatar_icons.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
+#include "veltra/dom/mutation_writer.h"
 #include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
+#include "veltra/vdom/virtual_dom.h"
 
 namespace {
 
@@ -88,7 +97,11 @@ nlohmann::json seed() {
   models::AccountSession session;
   session.set_tavikaccountid("tavikaccountid1");
   app_client_store::set_value(session);
-  nlohmann::json fixture = {{"dms", nlohmann::json::array()}, {"groups", nlohmann::json::array()}};
+  nlohmann::json fixture = {
+      {"dms", nlohmann::json::array()},
+      {"groups", nlohmann::json::array()},
+      {"icons", {{"person", components::kPersonSilhouette}, {"group", components::kGroupSilhouette}}},
+      {"row_style_sheet", chat_row::kChatRowStyleSheet}};
   std::vector<inbound_dm_records::ReceivedDmRecord> received;
   for (int i = 0; i < kDirectChats; ++i) {
     auto& r = received.emplace_back();
@@ -98,7 +111,8 @@ nlohmann::json seed() {
     const std::int64_t newest = now_s - (i * 7919 % 100'000);
     fixture["dms"].push_back({{"id", r.chat_id()},
                               {"title", r.title()},
-                              {"messages", chat_messages(r.chat_id(), i, newest, false)}});
+                              {"messages", chat_messages(r.chat_id(), i, newest, false)},
+                              {"received", nlohmann::json::array()}});
   }
   inbound_dm_records::RECEIVED_DM_CHANNELS.set(std::move(received));
   std::vector<wire::UserGroupRecord> groups;
@@ -121,8 +135,11 @@ nlohmann::json seed() {
 
 Element BenchRoot() {
   auto mounted = veltra::use_signal(false);
+  auto ticks = veltra::use_signal(0);
   return div(
-      {}, button({id("mount"), on_click([mounted] { mounted.set(true); })}, "mount"),
+      {},
+      button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.read())),
+      button({id("mount"), on_click([mounted] { mounted.set(true); })}, "mount"),
       button({id("unmount"), on_click([mounted] { mounted.set(false); })}, "unmount"),
       mounted.read() ? veltra::component(chat_list::ChatList, chat_list::ChatListProps{}) : veltra::empty());
 }
@@ -186,6 +203,91 @@ void register_search_benchmarks() {
   })->Unit(benchmark::kMicrosecond);
 }
 
+// The native stages of a mount, timed in this process before the page
+// starts: the rows (the first build decodes every stored list, later ones
+// find them kept), the list shown (filter, order, titles, age texts) and the
+// whole render, diff and encoding of a mounted ChatList.
+Element NativeRoot() { return veltra::component(chat_list::ChatList, chat_list::ChatListProps{}); }
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1,
+                         static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5))];
+}
+
+// The fastest of `rounds` timed calls: on a shared machine the others wait
+// for a core.
+template <typename F>
+double fastest_ms(int rounds, F&& f) {
+  double best = 1e300;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(
+        best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+void native_split() {
+  const double cold = fastest_ms(1, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
+  const double rows = fastest_ms(20, [] { benchmark::DoNotOptimize(chat_list::build_chat_list_rows()); });
+  const std::vector<chat_list::ChatListEntry> entries = chat_list::build_chat_list_rows();
+  const std::set<std::string> none;
+  const double shown = fastest_ms(20, [&] {
+    benchmark::DoNotOptimize(chat_list::build_display_list(entries, chat_list::ChatListViewFlags{}, none,
+                                                           none, chat_list::kChatListPage));
+  });
+  std::size_t bytes = 0;
+  const double mount = fastest_ms(10, [&] {
+    veltra::MutationWriter writer;
+    veltra::VirtualDom dom(NativeRoot);
+    dom.rebuild(writer);
+    bytes = writer.finish().size();
+  });
+  std::printf(
+      "native (fastest of 10 to 20): rows %.2f ms (the first build, decoding every stored list: %.2f ms); "
+      "the "
+      "list shown %.2f ms; ChatList rendered, diffed and encoded %.2f ms (%zu bytes)\n",
+      rows, cold, shown, mount, bytes);
+}
+
+// A direct message reaching an older chat, as the realtime dispatcher
+// records it, then the render of a mounted list that shows it. Run after the
+// page's samples: it changes the chats the page's fixture mirrors.
+void native_frames() {
+  std::vector<double> record;
+  std::vector<double> render;
+  std::size_t bytes = 0;
+  veltra::MutationWriter writer;
+  veltra::VirtualDom dom(NativeRoot);
+  dom.rebuild(writer);
+  writer.finish();
+  for (int n = 0; n < 200; ++n) {
+    const auto start = std::chrono::steady_clock::now();
+    dm_inbound::accept_inbound_dm(dm_chat(kDirectChats / 2), "@" + peer(kDirectChats / 2), "",
+                                  fmt::format("ping {}", n), 1'000'000 + n);
+    const auto recorded = std::chrono::steady_clock::now();
+    dom.render(writer);
+    bytes += writer.finish().size();
+    record.push_back(std::chrono::duration<double, std::milli>(recorded - start).count());
+    render.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recorded).count());
+  }
+  std::printf(
+      "native, 200 direct messages to one chat: recorded p50 %.2f ms p99 %.2f ms; the mounted list rendered "
+      "fastest %.2f ms, p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu bytes a batch)\n",
+      percentile(record, 0.5), percentile(record, 0.99), *std::min_element(render.begin(), render.end()),
+      percentile(render, 0.5), percentile(render, 0.99), *std::max_element(render.begin(), render.end()),
+      bytes / render.size());
+}
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
   if (!results.is_object() || !results.contains("host"))
@@ -199,6 +301,7 @@ void report(const std::string& body, int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   register_search_benchmarks();
+  native_frames();
   benchmark::Initialize(&argc, argv);
   tavik::bench::RatioReporter reporter(
       "click -> ChatList mounted -> first batch applied, over the same rows and DOM in plain JS; a search "
@@ -214,9 +317,38 @@ void report(const std::string& body, int argc, char** argv) {
     for (double s : samples) sum += s;
     return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
   };
-  std::printf("host sample (means): event request %.2f ms (handler, render, diff, transfer), apply %.2f ms\n",
-              mean("request"), mean("apply"));
+  const double host = mean("host");
+  const double js = mean("js");
+  const double round_trip = median(results.at("round_trip").get<std::vector<double>>());
+  const double tick = median(results.at("ticks").get<std::vector<double>>());
+  std::printf(
+      "host sample (means): event request %.2f ms (native handler, render, diff, encoding, transfer), "
+      "apply %.2f ms, rest %.2f ms\n",
+      mean("request"), mean("apply"), host - mean("request") - mean("apply"));
+  std::printf("fixed cost per event (medians): bare round trip %.2f ms, a click changing one text %.2f ms\n",
+              round_trip, tick);
+  std::printf(
+      "target: host <= 1.5 x plain JS + the fixed cost: %.2f ms <= %.2f ms (2 x round trip: %.2f ms) or "
+      "%.2f ms (one-text click)\n",
+      host, 1.5 * js + 2 * round_trip, 2 * round_trip, 1.5 * js + tick);
   std::printf("rows shown: host %d, js %d\n", results.value("host_rows", 0), results.value("js_rows", 0));
+  // The baseline builds the same DOM: each row's markup, less the runtime's
+  // ids and empty placeholders, is compared.
+  std::printf("rows whose markup differs from the plain JS rows: %d\n",
+              results["rows_html"].value("differ", -1));
+}
+
+// Evaluates `script` in the one web view there is.
+void evaluate_in_page(const char* script) {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w != nullptr; w = w->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    if (child != nullptr && WEBKIT_IS_WEB_VIEW(child)) {
+      webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(child), script, -1, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr);
+    }
+  }
+  g_list_free(windows);
 }
 
 std::string read_file(const char* path) {
@@ -251,14 +383,9 @@ int main(int argc, char** argv) {
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("bench_chat_list: cannot open the display");
   veltra::log::install_logging();
   const nlohmann::json fixture = seed();
-  {
-    // The rows alone, natively, for the report's split.
-    const auto start = std::chrono::steady_clock::now();
-    constexpr int kRounds = 10;
-    for (int i = 0; i < kRounds; ++i) benchmark::DoNotOptimize(chat_list::build_chat_list_rows());
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    std::printf("build_chat_list_rows alone: %.2f ms\n", took.count() / kRounds);
-  }
+  // "In the store": the lists are handed to the store as the flush loop would.
+  chat_local::flush_chat_local_now();
+  native_split();
 
   const std::filesystem::path web_data = *store_dir / "web";
   Config config;
@@ -271,6 +398,10 @@ int main(int argc, char** argv) {
   config.async_scheme_handlers.emplace_back(
       "bench", [argc, argv](const PageRequest& request, Responder respond) {
         respond(PageResponse{200, {{"Access-Control-Allow-Origin", "veltra://index.html"}}, ""});
+        if (request.uri.starts_with("bench://ping")) {
+          evaluate_in_page("window.benchPong();");
+          return;
+        }
         report(request.body, argc, argv);
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w != nullptr; w = w->next) gtk_widget_destroy(GTK_WIDGET(w->data));

@@ -33,9 +33,10 @@ from pathlib import Path
 REPO = Path(__file__).resolve().parents[1]
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 OWN = "tavikaccountid5"
+WARMUP = 10
 
 PAGE_HOOKS = r"""
-const samples = { host: [], js: [], pending: null };
+const samples = { host: [], js: [], pending: null, sockets: 0 };
 window.__frameBench = samples;
 const plain = document.createElement("div");
 plain.style.display = "none";
@@ -75,6 +76,7 @@ const Native = window.WebSocket;
 window.WebSocket = class extends Native {
   constructor(...args) {
     super(...args);
+    samples.sockets += 1;
     this.addEventListener("message", (event) => {
       const arrived = performance.now();
       if (samples.pending) samples.pending.arrived = arrived;
@@ -123,7 +125,12 @@ def main():
         run = Run(FIXTURE, home, "bench-chat-list-frames", ["--app"], stand_in.env).start()
         run.wait_text("store-ready", "ready")
         run.script(PAGE_HOOKS)
+        # A session opened before the hooks were in place would go unseen:
+        # it is closed, and the channel opens anew through the hooked class.
+        run.script("if (window.__twt) window.__twt.close();")
         run.session.find_element("id", "open-realtime").click()
+        wait_for(lambda: run.script("return window.__twState === 'open' && window.__frameBench.sockets > 0;"),
+                 timeout=30, what="a realtime session through the hooked WebSocket")
         run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
         run.session.find_element(
             "css selector", "#app-frame > div:nth-child(2) > div:nth-child(2) > div:nth-child(2)").click()
@@ -132,14 +139,16 @@ def main():
                  timeout=30, what="the chat's row")
         wait_for(lambda: any(s["open"] for s in control(stand_in, "GET", "/realtime")["sessions"]), timeout=20,
                  what="a realtime session")
-        for n in range(args.frames):
+        # The first frames after the channel opened are not counted: they meet
+        # the page's and the engine's first runs of every path.
+        for n in range(args.frames + WARMUP):
             body = f"ping {n}"
             run.script("window.__frameBench.pending = {chat: arguments[0], body: arguments[1]};", chat["chat_id"], body)
             ms = int(time.time() * 1000)
             frame = {"message": {"channelId": chat["chat_id"], "authorId": chat["peer"], "authorSlug": "peer",
                                  "messageId": str(((ms - SNOWFLAKE_EPOCH_MS) << 22) | (n & 0x3FFFFF)), "body": body}}
             control(stand_in, "POST", "/realtime/send", {"frames": [frame]})
-            wait_for(lambda: run.script("return window.__frameBench.pending === null;"), timeout=10,
+            wait_for(lambda: run.script("return window.__frameBench.pending === null;"), timeout=30,
                      what=f"frame {n} on the row")
         samples = run.script("return window.__frameBench;")
     finally:
@@ -148,7 +157,7 @@ def main():
         stand_in.stop()
         shutil.rmtree(home, ignore_errors=True)
 
-    host, js = samples["host"], samples["js"]
+    host, js = samples["host"][WARMUP:], samples["js"][WARMUP:]
     print(f"{len(host)} direct messages, WebSocket arrival -> the row shows it:")
     print(f"  chat list   p50 {percentile(host, 0.5):6.2f} ms  p99 {percentile(host, 0.99):6.2f} ms  "
           f"max {max(host):6.2f} ms")

@@ -9,6 +9,7 @@
 (function () {
   const SAMPLES = 15;
   const WARMUP = 2;
+  const FIXED_SAMPLES = 100;
   const PAGE = 100;
   const MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
 
@@ -54,8 +55,11 @@
     for (let d = fixture.dms.length - 1, n = 0; d >= 0; d--, n++) {
       const dm = fixture.dms[d];
       const s = summarise(dm.messages);
-      out.push({ id: dm.id, title: dm.title, preview: s.preview, time: s.time, unread: s.unread,
-                 order: 1000 + n, group: false });
+      // A direct chat's unread count comes from its received records, the
+      // distinct message ids among them; the fixture records none.
+      const unread = new Set(dm.received.map((r) => r.id)).size;
+      out.push({ id: dm.id, title: dm.title, preview: s.preview, time: s.time, unread, order: 1000 + n,
+                 group: false });
     }
     out.push({ id: "self", title: "Self (Only You)", preview: "Tap here to write notes to yourself", time: 0,
                unread: 0, order: 0, group: false, pinned: true });
@@ -63,57 +67,100 @@
     return out.slice(0, PAGE).map((r) => ({ ...r, timeText: r.time ? timeAgo(nowS, r.time) : "" }));
   }
 
+  // The inline styles ChatRow, Avatar and the badges write, as they write
+  // them; the row's other parts are styled by the row style sheet's classes.
+  const S = {
+    root: "position: relative; cursor: pointer; -webkit-tap-highlight-color: transparent; user-select: none; " +
+      "-webkit-user-select: none;",
+    plainSlot: "position: relative; flex-shrink: 0;",
+    selfSlot: "position: relative; display: block; flex-shrink: 0; line-height: 0;",
+    avatarOuter: "position: relative; display: block; flex-shrink: 0; line-height: 0;",
+    avatarBox: (color) => "width: 48px; height: 48px; border-radius: 12px; background: " + color +
+      "; display: flex; align-items: center; justify-content: center; color: white; font-size: 24px; " +
+      "font-weight: 600; user-select: none; pointer-events: none; overflow: hidden;",
+    avatarIcon: (color) => "width: 44px; height: 44px; display: inline-flex; align-items: center; " +
+      "justify-content: center; color: " + color + ";",
+    badge: "background: #4E5058; color: white; border-radius: 10px; padding: 1px 6px; font-size: 12px; " +
+      "font-weight: 600; min-width: 18px; height: 20px; display: flex; align-items: center; " +
+      "justify-content: center; line-height: 1;",
+    kind: "flex-shrink: 0; font-size: 10px; font-weight: 700; text-transform: uppercase; letter-spacing: 0.3px; " +
+      "padding: 2px 7px; border-radius: 999px; background: transparent; color: var(--tc-text-secondary); " +
+      "border: 1px solid var(--tc-separator);",
+    timeUnread: "font-size: 13px; color: var(--tc-accent);",
+    timeRead: "font-size: 13px; color: var(--tc-text-secondary);",
+  };
+  const PIN_SVG = '<svg viewBox="0 0 24 24" fill="currentColor" stroke="none"><path d="M16 2l5 5-3.3 3.3 1.3 ' +
+    '5.7-2.8 2.8L12 13.6 7.8 17.8l-1.4-1.4 4.2-4.2-6.2-4.2L7.2 5.4l5.7 1.3L16 2z"/></svg>';
+  const BOOKMARK_SVG = '<svg viewBox="0 0 24 24" fill="white" stroke="white" stroke-width="1.5"><path d="M19 ' +
+    '21l-7-5-7 5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z"/></svg>';
+
   function el(tag, style, cls) {
     const e = document.createElement(tag);
+    if (cls) e.setAttribute("class", cls);
     if (style) e.setAttribute("style", style);
-    if (cls) e.className = cls;
     return e;
+  }
+  function text(tag, style, cls, value) {
+    const e = el(tag, style, cls);
+    e.textContent = value;
+    return e;
+  }
+  const nothing = () => {};
+
+  function avatarSlot(r) {
+    if (r.id === "self") {
+      const slot = el("div", S.selfSlot, "chat-row-avatar");
+      const tile = el("div", null, "chat-row-self-tile");
+      const icon = el("span", null, "chat-row-self-icon");
+      icon.innerHTML = BOOKMARK_SVG;
+      tile.appendChild(icon);
+      slot.appendChild(tile);
+      return slot;
+    }
+    const icons = window.benchFixture.icons;
+    const slot = el("div", S.plainSlot, "chat-row-avatar");
+    slot.addEventListener("click", nothing);
+    const outer = el("div", S.avatarOuter);
+    const box = el("div", S.avatarBox(r.group ? "#8e8e93" : "#ffffff"));
+    const holder = el("div", S.avatarIcon(r.group ? "#ffffff" : "#8e8e93"));
+    holder.innerHTML = r.group ? icons.group : icons.person;
+    box.appendChild(holder);
+    outer.appendChild(box);
+    slot.appendChild(outer);
+    if (r.unread && !r.group) {
+      const layer = el("div", null, "chat-row-badge-layer");
+      layer.appendChild(text("div", S.badge, null, r.unread > 99 ? "99+" : String(r.unread)));
+      slot.appendChild(layer);
+    }
+    return slot;
   }
 
   // The tree ChatRow draws, with its styles and listeners.
   function rowElement(r) {
-    const root = el("div", "position: relative; cursor: pointer; user-select: none;", "chat-row");
-    root.dataset.chatId = r.id;
+    const root = el("div", null, "chat-row");
+    root.setAttribute("data-chat-id", r.id);
+    root.setAttribute("style", S.root);
     for (const name of ["click", "pointerdown", "pointerup", "pointermove", "contextmenu"]) {
-      root.addEventListener(name, () => {});
+      root.addEventListener(name, nothing);
     }
-    const bar = el("div", "position: relative; display: flex; align-items: center; padding: 8px 16px;");
-    const slot = el("div", "position: relative; flex-shrink: 0;", "chat-row-avatar");
-    slot.addEventListener("click", () => {});
-    const avatar = el("div", "width: 48px; height: 48px; border-radius: 12px; background: #5865F2;");
-    avatar.textContent = r.title.slice(0, 1);
-    slot.appendChild(avatar);
-    if (r.unread && !r.group) {
-      const layer = el("div", "position: absolute; top: 0; right: 0; z-index: 3; pointer-events: none;");
-      const badge = el("span", "min-width: 18px; height: 18px; border-radius: 9px; background: #F04747;");
-      badge.textContent = String(r.unread);
-      layer.appendChild(badge);
-      slot.appendChild(layer);
+    const bar = el("div", null, "chat-row-bar");
+    const left = el("div", null, "chat-row-title-left");
+    left.appendChild(text("span", null, "tc-nowrap-ellipsis chat-row-title", r.title));
+    if (r.group) left.appendChild(text("span", S.kind, null, "Group"));
+    const right = el("div", null, "chat-row-title-right");
+    if (r.pinned) {
+      const pin = el("span", null, "chat-row-pin");
+      pin.innerHTML = PIN_SVG;
+      right.appendChild(pin);
     }
-    const content = el("div", "flex: 1; margin-left: 12px; min-width: 0; padding-bottom: 8px;");
-    const line = el("div", "display: flex; justify-content: space-between; align-items: center; gap: 6px;");
-    const left = el("div", "display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0;");
-    const title = el("span", "font-size: 16px; font-weight: 600; min-width: 0;", "tc-nowrap-ellipsis chat-row-title");
-    title.textContent = r.title;
-    left.appendChild(title);
-    if (r.group) {
-      const kind = el("span", "font-size: 10px;");
-      kind.textContent = "Group";
-      left.appendChild(kind);
-    }
-    const right = el("div", "display: flex; align-items: center; gap: 4px; flex-shrink: 0; margin-left: 8px;");
-    const time = el("span", `font-size: 13px; color: ${r.unread ? "var(--tc-accent)" : "var(--tc-text-secondary)"};`,
-                    "chat-row-time");
-    time.textContent = r.timeText;
-    right.appendChild(time);
+    right.appendChild(text("span", r.unread ? S.timeUnread : S.timeRead, "chat-row-time", r.timeText));
+    const line = el("div", null, "chat-row-title-line");
     line.append(left, right);
-    const previewLine = el("div", "display: flex; justify-content: space-between; align-items: center;");
-    const preview = el("span", "font-size: 15px; flex: 1; min-width: 0; margin-right: 8px;",
-                       "tc-nowrap-ellipsis chat-row-preview");
-    preview.textContent = r.preview;
-    previewLine.appendChild(preview);
+    const previewLine = el("div", null, "chat-row-preview-line");
+    previewLine.appendChild(text("span", null, "tc-nowrap-ellipsis chat-row-preview", r.preview));
+    const content = el("div", null, "chat-row-content");
     content.append(line, previewLine);
-    bar.append(slot, content);
+    bar.append(avatarSlot(r), content);
     root.appendChild(bar);
     return root;
   }
@@ -172,13 +219,44 @@
     return { total: performance.now() - start, request: stages.request, apply: stages.apply };
   }
 
+  // The host's fixed cost per event, beside the mount: a synchronous request
+  // to a scheme of ours answered at once with one script evaluation (the bare
+  // round trip), and a click whose handler changes one text, until the DOM
+  // has changed.
+  let pong = null;
+  window.benchPong = () => {
+    const resolve = pong;
+    pong = null;
+    if (resolve) resolve();
+  };
+  async function roundTripSample() {
+    const ponged = new Promise((resolve) => {
+      pong = resolve;
+    });
+    const start = performance.now();
+    const request = new XMLHttpRequest();
+    request.open("POST", "bench://ping/", false);
+    request.setRequestHeader("veltra-token", window.ipc.token);
+    request.send();
+    await ponged;
+    return performance.now() - start;
+  }
+  async function tickSample() {
+    await settle();
+    const start = performance.now();
+    await click("tick");
+    return performance.now() - start;
+  }
+
   async function jsSample(holder) {
     holder.textContent = "";
     await settle();
     const start = performance.now();
     const list = el("div");
     for (const r of rows(window.benchFixture)) list.appendChild(rowElement(r));
-    holder.appendChild(list);
+    const sheet = document.createElement("style");
+    sheet.textContent = window.benchFixture.row_style_sheet;
+    holder.append(list, sheet);
     return performance.now() - start;
   }
 
@@ -200,9 +278,28 @@
         js.push(j);
       }
     }
+    const roundTrip = [];
+    const ticks = [];
+    for (let s = 0; s < FIXED_SAMPLES + WARMUP; s++) {
+      const t = await roundTripSample();
+      const c = await tickSample();
+      if (s >= WARMUP) {
+        roundTrip.push(t);
+        ticks.push(c);
+      }
+    }
+    // Less the runtime's ids and empty placeholders, and the age texts (a
+    // second may pass between the two sides' last samples).
+    const normal = (el) => el.outerHTML.replace(/ data-veltra-id="\d+"/g, "").replace(/<!---->/g, "")
+      .replace(/(class="chat-row-time"[^>]*>)[^<]*</g, "$1<");
+    const hostRows = Array.from(document.querySelectorAll("#chat-list-rows .chat-row")).map(normal);
+    const jsRows = Array.from(holder.querySelectorAll(".chat-row")).map(normal);
     const report = {
+      rows_html: { differ: hostRows.filter((h, i) => h !== jsRows[i]).length + Math.abs(hostRows.length - jsRows.length) },
       host,
       js,
+      round_trip: roundTrip,
+      ticks,
       request,
       apply,
       host_rows: document.querySelectorAll("#chat-list-rows .chat-row").length,

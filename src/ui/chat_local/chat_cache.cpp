@@ -1,6 +1,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
@@ -11,6 +12,7 @@
 #include "src/ui/local_store/chat_keep_rule.h"
 #include "src/ui/local_store/saturating.h"
 #include "src/ui/local_store/store_keys.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_local {
 
@@ -21,6 +23,44 @@ std::int64_t newest_send_time(const std::vector<wire::ChatMessage>& messages) {
   std::int64_t newest = 0;
   for (const auto& m : messages) newest = std::max(newest, m.sent_at_ts());
   return newest;
+}
+
+// A stored list as decoded, and until when a load of the same bytes would
+// give the same messages and change nothing.
+struct DecodedList {
+  std::string bytes;
+  // The store's write generation when `bytes` were last found to be the
+  // key's: while it stays, the bytes need no comparison.
+  std::uint64_t checked_generation = 0;
+  std::int64_t unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
+  std::vector<wire::ChatMessage> messages;
+};
+
+veltra::GlobalState<app_client_store::StringMap<DecodedList>> DECODED_LISTS;
+
+std::int64_t saturating_ms(std::int64_t seconds) {
+  std::int64_t ms;
+  if (__builtin_mul_overflow(seconds, 1000, &ms)) return std::numeric_limits<std::int64_t>::max();
+  return ms;
+}
+
+// Until when (exclusive) loading this stored list leaves it as it is: before
+// its refresh time, and before its oldest dated message meets the 30-day
+// rule. None when a load now would prune, refresh or remove it; a list with
+// a negative send time is left to the load (its seen map decides).
+std::optional<std::int64_t> unchanged_until(std::int64_t expires_at_ms,
+                                            const std::vector<wire::ChatMessage>& messages,
+                                            std::int64_t now) {
+  if (local_store::saturating_sub(expires_at_ms, now) < kChatCacheRefreshThresholdMs) return std::nullopt;
+  std::int64_t until = local_store::saturating_sub(expires_at_ms, kChatCacheRefreshThresholdMs);
+  const std::int64_t cutoff = local_store::saturating_sub(now, kMessageAgeLimitMs) / 1000;
+  for (const wire::ChatMessage& m : messages) {
+    const std::int64_t sent = m.sent_at_ts();
+    if (sent == 0) continue;
+    if (sent < 0 || sent < cutoff) return std::nullopt;
+    until = std::min(until, local_store::saturating_add(saturating_ms(sent), kMessageAgeLimitMs));
+  }
+  return until;
 }
 
 }  // namespace
@@ -75,6 +115,64 @@ std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::str
     save_chat_messages_local(chat_id, messages);
   }
   return messages;
+}
+
+const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view chat_id) {
+  const auto& pending = detail::chat_local_state().pending;
+  if (auto it = pending.find(chat_id); it != pending.end()) return &it->second;
+
+  auto& decoded = *DECODED_LISTS;
+  auto found = decoded.find(chat_id);
+  const std::int64_t now = models::now_unix_ms();
+  const std::uint64_t generation = app_client_store::write_generation();
+  if (found != decoded.end() && now < found->second.unchanged_until_ms &&
+      found->second.checked_generation == generation) {
+    return &found->second.messages;
+  }
+  const std::string key = local_store::chat_messages_key(chat_id);
+  const std::string* bytes = app_client_store::stored_bytes(key);
+  // An entry is emptied, never erased, so a list lent earlier stays a list.
+  const auto forget = [&] {
+    if (found == decoded.end()) return;
+    found->second.bytes.clear();
+    found->second.unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
+    found->second.messages.clear();
+  };
+  if (!bytes) {
+    forget();
+    return nullptr;
+  }
+  if (found != decoded.end() && now < found->second.unchanged_until_ms && found->second.bytes == *bytes) {
+    found->second.checked_generation = generation;
+    return &found->second.messages;
+  }
+  if (found == decoded.end()) found = decoded.emplace(std::string(chat_id), DecodedList{}).first;
+  DecodedList& entry = found->second;
+  std::vector<wire::ChatMessage> messages;
+  auto stored = app_client_store::get_value_with_list<wire::CachedChatMessages>(
+      key, wire::CachedChatMessages::kMessagesFieldNumber, messages);
+  if (!stored) {
+    forget();
+    return nullptr;
+  }
+  if (auto until = unchanged_until(stored->expires_at_ms(), messages, now)) {
+    entry.bytes = *bytes;
+    entry.checked_generation = app_client_store::write_generation();
+    entry.unchanged_until_ms = *until;
+    entry.messages = std::move(messages);
+    return &entry.messages;
+  }
+  // The load prunes, refreshes or removes the list: it does so here, and
+  // what it leaves is kept only until the next call.
+  std::optional<std::vector<wire::ChatMessage>> loaded = load_cached_chat_messages(chat_id);
+  if (!loaded) {
+    forget();
+    return nullptr;
+  }
+  entry.bytes.clear();
+  entry.unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
+  entry.messages = std::move(*loaded);
+  return &entry.messages;
 }
 
 void forget_chat_local(std::string_view chat_id) {

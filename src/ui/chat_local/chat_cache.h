@@ -30,6 +30,16 @@ void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMe
 // is saved again.
 std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id);
 
+// The list load_cached_chat_messages would hand out, without copying it:
+// the pending list itself, or a stored list decoded once and kept while its
+// stored bytes stay the same and neither the 30-day rule nor the list's
+// expiry could change what a load gives. A list that a load would prune,
+// refresh or remove goes through load_cached_chat_messages, side effects
+// and all. Null when there is none. Valid until the chat-local lists are
+// flushed or forgotten, the account's state is reset, or the next call for
+// the same chat. Keeps a copy of each stored list's bytes beside its messages.
+const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view chat_id);
+
 // Every chat that has a pending or a stored list, each once, sorted by bytes.
 // Its list may still turn out expired when it is loaded.
 std::vector<std::string> cached_chat_ids();

@@ -206,5 +206,50 @@ TEST_F(ChatCache, FieldsUnknownToTheRecordAreDroppedOnTheNextWrite) {
             "x");
 }
 
+TEST_F(ChatCache, AListLentWithoutACopyFollowsWhatALoadGives) {
+  using Texts = std::vector<std::string>;
+  const auto lent = [](std::string_view chat) {
+    const std::vector<ChatMessage>* list = cached_chat_messages_view(chat);
+    return list ? texts(*list) : Texts{};
+  };
+  constexpr std::int64_t kMinuteMs = 60'000;
+  EXPECT_EQ(cached_chat_messages_view("c"), nullptr);
+
+  // A message 10 minutes short of the 30-day rule, in a list 20 days from expiry.
+  store_list("c",
+             {message("undated", 0), message("aging", now_s() - 30 * kDay + 600), message("new", now_s())},
+             20 * kDayMs);
+  const std::vector<ChatMessage>* first = cached_chat_messages_view("c");
+  EXPECT_EQ(lent("c"), (Texts{"undated", "aging", "new"}));
+  EXPECT_EQ(cached_chat_messages_view("c"), first) << "decoded once while its bytes stay";
+  EXPECT_FALSE(pending("c"));
+
+  // Time alone makes the load prune: the lent list must not keep the message.
+  clock_.advance(11 * kMinuteMs);
+  EXPECT_EQ(lent("c"), (Texts{"undated", "new"}));
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), (Texts{"undated", "new"}));
+  EXPECT_TRUE(pending("c")) << "pruned, so saved again as a load does";
+
+  // New bytes under the key are decoded again.
+  store_list("c", {message("rewritten", now_s())}, 20 * kDayMs);
+  EXPECT_EQ(lent("c"), Texts{"rewritten"});
+  // A pending list comes first, as it is.
+  save_chat_messages_local("c", {message("pending", 0)});
+  EXPECT_EQ(lent("c"), Texts{"pending"});
+  flush_chat_local_now();
+
+  // Near its expiry the list is refreshed; once expired it reads as none and goes.
+  store_list("c", {message("kept", now_s())}, kChatCacheRefreshThresholdMs + kMinuteMs);
+  EXPECT_EQ(lent("c"), Texts{"kept"});
+  EXPECT_FALSE(pending("c"));
+  clock_.advance(2 * kMinuteMs);
+  EXPECT_EQ(lent("c"), Texts{"kept"});
+  EXPECT_TRUE(pending("c"));
+  store_list("c", {message("expiring", now_s())}, kMinuteMs);
+  clock_.advance(2 * kMinuteMs);
+  EXPECT_EQ(cached_chat_messages_view("c"), nullptr);
+  EXPECT_FALSE(stored("c"));
+}
+
 }  // namespace
 }  // namespace tavik::chat_local

@@ -139,14 +139,17 @@ std::optional<Preview> scan_channels(const std::vector<std::string>& channels, C
 }
 
 std::uint64_t channel_unread(const std::string& channel, CachedLists& lists) {
-  const std::int64_t opened = last_opened_ms(channel);
   const std::vector<wire::ChatMessage>& messages = lists.of(channel);
   if (messages.empty()) {
-    return opened == 0 && api::CHANNEL_RECENT_MESSAGES.read().contains(channel) ? 1 : 0;
+    return api::CHANNEL_RECENT_MESSAGES.read().contains(channel) && last_opened_ms(channel) == 0 ? 1 : 0;
   }
+  // The opened mark is read only when a message could count.
+  std::optional<std::int64_t> opened;
   std::uint64_t unread = 0;
   for (const wire::ChatMessage& m : messages) {
-    if (!m.is_outgoing() && m.sent_at_ts() >= 1 && saturating_ms(m.sent_at_ts()) > opened) ++unread;
+    if (m.is_outgoing() || m.sent_at_ts() < 1) continue;
+    if (!opened) opened = last_opened_ms(channel);
+    if (saturating_ms(m.sent_at_ts()) > *opened) ++unread;
   }
   return unread;
 }
@@ -241,7 +244,7 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   entry.discovery_method = record.discovery_method();
   entry.alt_account_key = dm_peer_id(chat_id, own);
   set_time(entry, time);
-  entry.unread = saturating_u32(inbound_unread(inbound, last_opened_ms(chat_id)));
+  entry.unread = inbound.empty() ? 0 : saturating_u32(inbound_unread(inbound, last_opened_ms(chat_id)));
   return entry;
 }
 

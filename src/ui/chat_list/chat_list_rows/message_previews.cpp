@@ -3,13 +3,13 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/body_markers/preview.h"
-#include "src/ui/chat_local/own_identity.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 
 namespace tavik::chat_list {
 
-std::optional<std::string> message_sender_label(std::string_view chat_id, const wire::ChatMessage& message) {
-  if (message.is_outgoing()) return chat_local::own_display_label();
+std::optional<std::string> message_sender_label(std::string_view chat_id, const wire::ChatMessage& message,
+                                                CachedLists& lists) {
+  if (message.is_outgoing()) return lists.own_label();
   const std::string_view sender = models::trim_white_space(message.sender_id());
   if (!sender.empty()) {
     std::string name = member_names::account_display_name(sender);
@@ -27,7 +27,7 @@ std::optional<TimedPreview> newest_message_preview(std::string_view chat_id, Cac
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     // Checked first so that no sender is looked up for a line never shown.
     if (!body_markers::message_preview_line(it->text(), std::nullopt)) continue;
-    const std::optional<std::string> label = message_sender_label(chat_id, *it);
+    const std::optional<std::string> label = message_sender_label(chat_id, *it, lists);
     if (auto line = body_markers::message_preview_line(it->text(), label)) {
       return TimedPreview{std::move(*line), it->sent_at_ts()};
     }
@@ -47,7 +47,8 @@ std::optional<std::pair<std::int64_t, std::string>> recent_messages_for_report(s
   const std::vector<wire::ChatMessage>& messages = lists.of(chat_id);
   for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
     if (it->is_outgoing() || it->sent_at_ts() < 1) continue;
-    if (auto line = body_markers::message_preview_line(it->text(), message_sender_label(chat_id, *it))) {
+    if (auto line =
+            body_markers::message_preview_line(it->text(), message_sender_label(chat_id, *it, lists))) {
       return std::pair{it->sent_at_ts(), std::move(*line)};
     }
   }

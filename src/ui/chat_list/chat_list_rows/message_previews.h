@@ -15,8 +15,10 @@ namespace tavik::chat_list {
 
 // Who a cached message is from, for its preview: the own label for an
 // outgoing one; else the sender id's display name; else the sender name;
-// else the DM peer's name; none when all are blank.
-std::optional<std::string> message_sender_label(std::string_view chat_id, const wire::ChatMessage& message);
+// else the DM peer's name; none when all are blank. The own label comes
+// through `lists`, read once per build.
+std::optional<std::string> message_sender_label(std::string_view chat_id, const wire::ChatMessage& message,
+                                                CachedLists& lists);
 
 // The preview line of the newest cached message that yields one, with its
 // send time (Unix seconds).

@@ -1,6 +1,8 @@
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -341,15 +343,30 @@ Element joined_contacts(const ChatListProps& p) {
   return div({id("chat-list-joined")}, std::move(rows));
 }
 
-bool peer_online(const std::string& account) {
-  if (account.empty()) return false;
-  for (const auto& [slug, presence] : presence::PRESENCE_CACHE.read().entries) {
-    if (presence.tavikaccountid() == account || slug == account) return presence.online();
+// Whether a peer is online: the first presence entry that names the account
+// by account id or by slug decides. The entries are indexed once per render,
+// on the first row that asks, not walked once per row.
+class PeerPresence {
+ public:
+  bool online(const std::string& account) {
+    if (account.empty()) return false;
+    if (!index_) {
+      index_.emplace();
+      for (const auto& [slug, presence] : presence::PRESENCE_CACHE.read().entries) {
+        index_->emplace(presence.tavikaccountid(), presence.online());
+        index_->emplace(slug, presence.online());
+      }
+    }
+    const auto found = index_->find(account);
+    return found != index_->end() && found->second;
   }
-  return false;
-}
 
-Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow& row) {
+ private:
+  std::optional<std::map<std::string, bool, std::less<>>> index_;
+};
+
+Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow& row,
+                 PeerPresence& presence) {
   chat_row::ChatRowProps props;
   props.chat_id = row.chat_id;
   props.name = row.title;
@@ -364,7 +381,7 @@ Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow&
   if (!row.is_group) {
     if (auto number = chat_open::lookup_dm_peer_account_number(row.chat_id); number && *number > 0) {
       props.peer_account = static_cast<std::uint64_t>(*number);
-      props.online = peer_online(chat_open::account_key_for(*number).value_or(""));
+      props.online = presence.online(chat_open::account_key_for(*number).value_or(""));
     }
   }
   props.unread = row.unread;
@@ -476,7 +493,8 @@ Element ChatList(const ChatListProps& p) {
   std::vector<Element> row_elements;
   if (!searching) {
     row_elements.reserve(list.rows.size());
-    for (const DisplayRow& row : list.rows) row_elements.push_back(chat_row(p, s, row));
+    PeerPresence presence;
+    for (const DisplayRow& row : list.rows) row_elements.push_back(chat_row(p, s, row, presence));
   }
   content.push_back(div({id("chat-list-rows")}, std::move(row_elements)));
 
@@ -492,7 +510,7 @@ Element ChatList(const ChatListProps& p) {
                  header ? row_action_header(actions, entries, archived) : top_bar(p, s), view_menu(p, s)),
              search_area(s.search), scope_tabs(s.search),
              div({id("chat-list-scroll"), style(kScroll), on_scroll(std::move(page))}, std::move(content)),
-             pin_limit_dialog(s.pin_limit_open));
+             pin_limit_dialog(s.pin_limit_open), element("style", {}, chat_row::kChatRowStyleSheet));
 }
 
 }  // namespace tavik::chat_list

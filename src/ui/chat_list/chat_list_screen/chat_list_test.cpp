@@ -6,6 +6,7 @@
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -13,12 +14,14 @@
 #include "src/ui/chat_list/chat_list_screen/display_rows.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/presence_api/presence.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {
@@ -120,6 +123,9 @@ TEST_F(ChatListScreen, TheNotesRowLeadsThenChatsByLastActivity) {
   TestDom dom = mount();
   EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", "g1", dm(3), dm(2)}));
   EXPECT_TRUE(dom.find_by_text("Chats List"));
+  EXPECT_NE(dom.html().find("<style>" + std::string(chat_row::kChatRowStyleSheet) + "</style>"),
+            std::string::npos)
+      << "the rows' parts are styled by the sheet the screen holds";
   EXPECT_EQ(CHAT_LIST_DM_ENTRIES.peek().size(), 2u) << "the list records each DM row's peer";
 
   dom.click(*dom.find_by_attribute("data-chat-id", dm(2)));
@@ -163,6 +169,32 @@ TEST_F(ChatListScreen, BlockedShowsBlockedDirectChatsOnlyAndEmptyStatesStackInOr
   back(dom);
   choose(dom, "chat-list-view-archived");
   EXPECT_TRUE(dom.find_by_text("No Archived Chats"));
+}
+
+TEST_F(ChatListScreen, ADirectRowIsOnlineByTheFirstPresenceEntryNamingItsPeer) {
+  direct_chats(3);
+  for (int peer : {2, 3, 4}) chat_open::remember_dm_peer_account_number(dm(peer), peer);
+  auto entry = [](std::string slug, std::string account, bool online) {
+    presence::Presence p;
+    p.set_slug(slug);
+    p.set_tavikaccountid(std::move(account));
+    p.set_online(online);
+    return std::pair{std::move(slug), p};
+  };
+  // Peer 2 by account id under another slug; peer 3 by its slug before a
+  // later entry naming it offline; peer 4 only by a slug entry that is offline
+  // before an online one naming its account.
+  presence::PRESENCE_CACHE.set(
+      {.entries = {entry("aaa", "tavikaccountid2", true), entry("tavikaccountid3", "", true),
+                   entry("tavikaccountid4", "x", false), entry("zzz", "tavikaccountid3", false),
+                   entry("zzzz", "tavikaccountid4", true)}});
+  TestDom dom = mount();
+  auto online = [&](int peer) {
+    return dom.html(*dom.find_by_attribute("data-chat-id", dm(peer))).find("#4DCA56") != std::string::npos;
+  };
+  EXPECT_TRUE(online(2));
+  EXPECT_TRUE(online(3));
+  EXPECT_FALSE(online(4));
 }
 
 TEST(ChatListEmptyStates, EachSetFlagShowsItsOwnInOrder) {

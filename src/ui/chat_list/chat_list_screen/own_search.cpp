@@ -11,7 +11,7 @@ namespace tavik::chat_list {
 namespace {
 
 void add_chat(OwnSearchCorpus& corpus, const OwnSearchHit& base) {
-  const auto messages = chat_local::load_cached_chat_messages(base.chat_id);
+  const std::vector<wire::ChatMessage>* messages = chat_local::cached_chat_messages_view(base.chat_id);
   if (!messages) return;
   for (const wire::ChatMessage& m : *messages) {
     if (m.text().empty()) continue;

@@ -26,7 +26,7 @@ bool tag_passes(const ChatListEntry& e, std::string_view tag) {
 // The labels of the messages replied to, lower-cased; none without cached
 // messages.
 std::optional<std::vector<std::string>> replied_labels(const ChatListEntry& e) {
-  const auto messages = chat_local::load_cached_chat_messages(e.id);
+  const std::vector<wire::ChatMessage>* messages = chat_local::cached_chat_messages_view(e.id);
   if (!messages) return std::nullopt;
   std::string own;  // read once, only when an outgoing message needs it
   std::multimap<std::string, std::string> labels;

@@ -1,5 +1,7 @@
 #include "src/ui/chat_list/chat_row/chat_row.h"
 
+#include <vector>
+
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_origin.h"
@@ -11,6 +13,27 @@
 
 namespace tavik::chat_row {
 
+// The row's parts are styled by class, from kChatRowStyleSheet: a hundred
+// rows then carry a class name per part, not its declarations, and the page
+// parses each rule once. The root, the avatar slot and the time keep their
+// own styles inline.
+const std::string_view kChatRowStyleSheet = R"css(
+.chat-row-bar { position: relative; display: flex; align-items: center; padding: 8px 16px; }
+.chat-row-content { flex: 1; margin-left: 12px; min-width: 0; border-bottom: 0.5px solid var(--tc-separator); padding-bottom: 8px; }
+.chat-row-title-line { display: flex; justify-content: space-between; align-items: center; margin-bottom: 3px; gap: 6px; }
+.chat-row-title-left { display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0; }
+.chat-row-title { font-size: 16px; font-weight: 600; min-width: 0; }
+.chat-row-secondary { font-size: 13px; font-weight: 500; color: var(--tc-text-secondary); flex-shrink: 0; }
+.chat-row-locked { flex-shrink: 0; font-size: 11px; font-weight: 700; line-height: 1; padding: 3px 6px; border-radius: 6px; background: rgba(240,71,71,0.16); color: #F04747; text-transform: uppercase; letter-spacing: 0.3px; }
+.chat-row-title-right { display: flex; align-items: center; gap: 4px; flex-shrink: 0; margin-left: 8px; }
+.chat-row-pin { width: 14px; height: 14px; display: flex; align-items: center; justify-content: center; }
+.chat-row-preview-line { display: flex; justify-content: space-between; align-items: center; }
+.chat-row-preview { font-size: 15px; color: var(--tc-text-secondary); flex: 1; min-width: 0; margin-right: 8px; }
+.chat-row-self-tile { width: 48px; height: 48px; border-radius: 12px; background: #000000; display: flex; align-items: center; justify-content: center; user-select: none; }
+.chat-row-self-icon { width: 24px; height: 24px; }
+.chat-row-badge-layer { position: absolute; top: 0; right: 0; z-index: 3; pointer-events: none; }
+)css";
+
 namespace {
 
 using veltra::Element;
@@ -18,52 +41,26 @@ using veltra::Element;
 constexpr const char* kRoot =
     "position: relative; cursor: pointer; -webkit-tap-highlight-color: transparent; user-select: none; "
     "-webkit-user-select: none;";
-constexpr const char* kBar = "position: relative; display: flex; align-items: center; padding: 8px 16px;";
-constexpr const char* kContent =
-    "flex: 1; margin-left: 12px; min-width: 0; border-bottom: 0.5px solid var(--tc-separator); "
-    "padding-bottom: 8px;";
-constexpr const char* kTitleLine =
-    "display: flex; justify-content: space-between; align-items: center; margin-bottom: 3px; gap: 6px;";
-constexpr const char* kTitleLeft = "display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0;";
-constexpr const char* kTitle = "font-size: 16px; font-weight: 600; min-width: 0;";
-constexpr const char* kSecondary =
-    "font-size: 13px; font-weight: 500; color: var(--tc-text-secondary); flex-shrink: 0;";
-constexpr const char* kLocked =
-    "flex-shrink: 0; font-size: 11px; font-weight: 700; line-height: 1; padding: 3px 6px; border-radius: "
-    "6px; "
-    "background: rgba(240,71,71,0.16); color: #F04747; text-transform: uppercase; letter-spacing: 0.3px;";
-constexpr const char* kTitleRight =
-    "display: flex; align-items: center; gap: 4px; flex-shrink: 0; margin-left: 8px;";
-constexpr const char* kPin =
-    "width: 14px; height: 14px; display: flex; align-items: center; justify-content: center;";
 constexpr const char* kPinSvg =
     "<svg viewBox=\"0 0 24 24\" fill=\"currentColor\" stroke=\"none\"><path d=\"M16 2l5 5-3.3 3.3 1.3 "
     "5.7-2.8 "
     "2.8L12 13.6 7.8 17.8l-1.4-1.4 4.2-4.2-6.2-4.2L7.2 5.4l5.7 1.3L16 2z\"/></svg>";
 constexpr const char* kTimeUnread = "font-size: 13px; color: var(--tc-accent);";
 constexpr const char* kTimeRead = "font-size: 13px; color: var(--tc-text-secondary);";
-constexpr const char* kPreviewLine = "display: flex; justify-content: space-between; align-items: center;";
-constexpr const char* kPreview =
-    "font-size: 15px; color: var(--tc-text-secondary); flex: 1; min-width: 0; margin-right: 8px;";
 constexpr const char* kSelfSlot = "position: relative; display: block; flex-shrink: 0; line-height: 0;";
-constexpr const char* kSelfTile =
-    "width: 48px; height: 48px; border-radius: 12px; background: #000000; display: flex; align-items: "
-    "center; "
-    "justify-content: center; user-select: none;";
-constexpr const char* kSelfIcon = "width: 24px; height: 24px;";
 constexpr const char* kBookmarkSvg =
     "<svg viewBox=\"0 0 24 24\" fill=\"white\" stroke=\"white\" stroke-width=\"1.5\"><path d=\"M19 21l-7-5-7 "
     "5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z\"/></svg>";
 constexpr const char* kGroupSlot =
     "position: relative; display: block; flex-shrink: 0; line-height: 0; cursor: pointer;";
 constexpr const char* kPlainSlot = "position: relative; flex-shrink: 0;";
-constexpr const char* kBadgeLayer = "position: absolute; top: 0; right: 0; z-index: 3; pointer-events: none;";
 
 Element avatar_slot(const ChatRowProps& p, const std::string& picture) {
   using namespace veltra::html;
   if (p.chat_id == "self") {
     return div({class_("chat-row-avatar"), style(kSelfSlot)},
-               div({style(kSelfTile)}, span({style(kSelfIcon), dangerous_inner_html(kBookmarkSvg)})));
+               div({class_("chat-row-self-tile")},
+                   span({class_("chat-row-self-icon"), dangerous_inner_html(kBookmarkSvg)})));
   }
   if (p.is_group && !p.avatar_text.empty()) {
     auto on_avatar = [p](veltra::MouseEvent& e) {
@@ -87,17 +84,19 @@ Element avatar_slot(const ChatRowProps& p, const std::string& picture) {
       p.on_open_profile({.name = p.name, .second = "", .online = p.online, .account = p.peer_account});
     }
   };
-  Element badge = veltra::empty();
+  // Parts a row lacks are left out, not held by placeholders: a list draws
+  // a hundred rows at once.
+  std::vector<Element> parts;
+  parts.push_back(veltra::component(
+      components::Avatar,
+      {.name = p.name, .image_url = picture, .size = 48, .online = p.online, .is_group = p.is_group}));
   if (p.unread != 0 && !p.is_group) {
-    badge = div({style(kBadgeLayer)}, veltra::component(components::Badge, {.count = p.unread}));
+    parts.push_back(
+        div({class_("chat-row-badge-layer")}, veltra::component(components::Badge, {.count = p.unread})));
   }
-  return div(
-      {class_("chat-row-avatar"), style(kPlainSlot),
-       on_click(std::move(on_avatar), veltra::html::Propagation::Stop)},
-      veltra::component(
-          components::Avatar,
-          {.name = p.name, .image_url = picture, .size = 48, .online = p.online, .is_group = p.is_group}),
-      std::move(badge));
+  return div({class_("chat-row-avatar"), style(kPlainSlot),
+              on_click(std::move(on_avatar), veltra::html::Propagation::Stop)},
+             std::move(parts));
 }
 
 }  // namespace
@@ -118,15 +117,17 @@ Element ChatRow(const ChatRowProps& p) {
   const bool locked = dm_genesis::has_dm_genesis_entry(p.chat_id);
   const RowGestures& g = p.gestures;
 
-  Element secondary_el =
-      secondary.empty()
-          ? veltra::empty()
-          : span({class_("tc-nowrap-ellipsis chat-row-secondary"), style(kSecondary)}, secondary);
-  Element kind =
-      p.is_group ? veltra::component(components::GroupKindBadge, {.kind = p.chat_id}) : veltra::empty();
-  Element locked_el = locked ? span({class_("chat-row-locked"), style(kLocked)}, "Locked") : veltra::empty();
-  Element pin =
-      pinned ? span({class_("chat-row-pin"), style(kPin), dangerous_inner_html(kPinSvg)}) : veltra::empty();
+  std::vector<Element> title_left;
+  title_left.push_back(span({class_("tc-nowrap-ellipsis chat-row-title")}, p.name));
+  if (!secondary.empty()) {
+    title_left.push_back(span({class_("tc-nowrap-ellipsis chat-row-secondary")}, secondary));
+  }
+  if (p.is_group) title_left.push_back(veltra::component(components::GroupKindBadge, {.kind = p.chat_id}));
+  if (locked) title_left.push_back(span({class_("chat-row-locked")}, "Locked"));
+  std::vector<Element> title_right;
+  if (pinned) title_right.push_back(span({class_("chat-row-pin"), dangerous_inner_html(kPinSvg)}));
+  title_right.push_back(
+      span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)}, p.time_label));
 
   return div(
       {class_("chat-row"), attr("data-chat-id", p.chat_id), style(kRoot),
@@ -139,17 +140,13 @@ Element ChatRow(const ChatRowProps& p) {
          e.prevent_default();
          row_context_menu(g, chat_id);
        })},
-      div({style(kBar)}, avatar_slot(p, picture),
-          div({style(kContent)},
-              div({style(kTitleLine)},
-                  div({style(kTitleLeft)},
-                      span({class_("tc-nowrap-ellipsis chat-row-title"), style(kTitle)}, p.name),
-                      std::move(secondary_el), std::move(kind), std::move(locked_el)),
-                  div({style(kTitleRight)}, std::move(pin),
-                      span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)},
-                           p.time_label))),
-              div({style(kPreviewLine)},
-                  span({class_("tc-nowrap-ellipsis chat-row-preview"), style(kPreview)}, p.preview)))));
+      div({class_("chat-row-bar")}, avatar_slot(p, picture),
+          div({class_("chat-row-content")},
+              div({class_("chat-row-title-line")},
+                  div({class_("chat-row-title-left")}, std::move(title_left)),
+                  div({class_("chat-row-title-right")}, std::move(title_right))),
+              div({class_("chat-row-preview-line")},
+                  span({class_("tc-nowrap-ellipsis chat-row-preview")}, p.preview)))));
 }
 
 }  // namespace tavik::chat_row

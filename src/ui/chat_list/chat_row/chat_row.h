@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "src/ui/chat_list/chat_row/row_gestures.h"
 #include "veltra/vdom/callback.h"
@@ -40,6 +41,10 @@ struct ChatRowProps {
   bool is_group = false;
   bool operator==(const ChatRowProps&) const = default;
 };
+
+// The rules of the row parts' classes; whoever lists rows puts it in the page
+// once (as a style element).
+extern const std::string_view kChatRowStyleSheet;
 
 veltra::Element ChatRow(const ChatRowProps& props);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
@@ -255,6 +257,30 @@ TEST_F(ChatRowTest, MarksFollowTheRowAndItsStores) {
   EXPECT_TRUE(has("g1", "var(--tc-accent)")) << "but their time takes the accent";
   EXPECT_FALSE(has("d2", "var(--tc-accent)"));
   EXPECT_FALSE(has("d1", "chat-row-secondary")) << "an empty secondary label leaves nothing";
+}
+
+TEST_F(ChatRowTest, EveryPartIsStyledInlineOrByARuleOfTheRowStyleSheet) {
+  chat_list::PIN_OVERRIDES.set({{"d1", true}});
+  dm_genesis::set_channel_lock("d2", {});
+  TestDom dom = mount({{"d1", 3}, {"d2"}, {"g1", 4, true}, {"self"}});
+  const std::regex tag(R"re(<(div|span)( [^>]*)?>)re");
+  const std::regex class_list(R"re(class="([^"]*)")re");
+  for (const char* id : {"d1", "d2", "g1", "self"}) {
+    const std::string html = dom.html(row(dom, id));
+    for (std::sregex_iterator it(html.begin(), html.end(), tag), end; it != end; ++it) {
+      const std::string attrs = (*it)[2].str();
+      if (attrs.find("style=\"") != std::string::npos) continue;
+      bool ruled = false;
+      std::smatch classes;
+      if (std::regex_search(attrs, classes, class_list)) {
+        std::istringstream names(classes[1].str());
+        for (std::string name; names >> name;) {
+          ruled = ruled || kChatRowStyleSheet.find("." + name + " {") != std::string_view::npos;
+        }
+      }
+      EXPECT_TRUE(ruled) << id << ": " << it->str();
+    }
+  }
 }
 
 }  // namespace

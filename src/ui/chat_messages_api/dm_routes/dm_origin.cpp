@@ -17,7 +17,8 @@ namespace tavik::api {
 namespace {
 
 std::optional<std::string> origin_from_audit_lines(std::string_view chat_id) {
-  const auto messages = chat_local::load_cached_chat_messages(chat_id);
+  // Lent, not copied: a chat list asks this for every row it draws.
+  const std::vector<wire::ChatMessage>* messages = chat_local::cached_chat_messages_view(chat_id);
   if (!messages) return std::nullopt;
   for (auto it = messages->rbegin(); it != messages->rend(); ++it) {
     const std::string_view text = it->text();
