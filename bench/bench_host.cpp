@@ -188,6 +188,7 @@ void report(const std::string& body, int argc, char** argv) {
     std::string name;
     double host, js, request, apply;
     double dispatch = 0, render = 0;  // medians of the native side
+    double host_median = 0, js_median = 0;
   };
   std::vector<Split> splits;
   // The page sends, per sample, the reset's click and then the operation's;
@@ -211,6 +212,8 @@ void report(const std::string& body, int argc, char** argv) {
     Split split{
         name, mean(op.at("host").get<std::vector<double>>()), mean(op.at("js").get<std::vector<double>>()),
         mean(op.at("request").get<std::vector<double>>()), mean(op.at("apply").get<std::vector<double>>())};
+    split.host_median = median(op.at("host").get<std::vector<double>>());
+    split.js_median = median(op.at("js").get<std::vector<double>>());
     const std::size_t samples = op.at("host").size() + warmup;
     if (native_known) {
       std::vector<double> dispatch;
@@ -236,11 +239,13 @@ void report(const std::string& body, int argc, char** argv) {
   std::printf("\nbare round trip (synchronous request + one script evaluation): %.3f ms\n", round_trip);
   std::printf(
       "\nwhere a host sample goes (means, ms): event request, apply, the rest (delivery, decode);\n"
-      "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms):\n",
+      "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms); by medians, the same\n"
+      "from the medians of whole-millisecond samples, which a loaded machine's outliers do not move:\n",
       2 * round_trip);
   for (const Split& s : splits) {
-    std::printf("  %-28s request %7.2f  apply %7.2f  rest %7.2f  fixed %7.2f\n", s.name.c_str(), s.request,
-                s.apply, s.host - s.request - s.apply, s.host - s.js);
+    std::printf("  %-28s request %7.2f  apply %7.2f  rest %7.2f  fixed %7.2f  (by medians %6.2f)\n",
+                s.name.c_str(), s.request, s.apply, s.host - s.request - s.apply, s.host - s.js,
+                s.host_median - s.js_median);
   }
   if (native_known) {
     std::printf(
