@@ -15,15 +15,19 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,14 +67,23 @@ const Operation kOperations[] = {
     [](std::vector<Row>& rows) { rows = make_rows(10000); },
 };
 
-Element row_element(const Row& r) {
+// The cells of one row; `attrs` are the row element's own.
+Element row_element(const Row& r, veltra::html::Attrs attrs) {
   return tr(
-      {key(r.id)}, td({class_("col-md-1")}, std::to_string(r.id)),
+      std::move(attrs), td({class_("col-md-1")}, std::to_string(r.id)),
       td({class_("col-md-4")}, a({on_click([] {})}, r.label)),
       td({class_("col-md-1")},
          a({on_click([] {})}, span({class_("glyphicon glyphicon-remove"), attr("aria-hidden", "true")}))),
       td({class_("col-md-6")}));
 }
+
+// A row is a component of its own, as a screen writes a list: a render of
+// the list renders again only the rows whose props changed.
+Element BenchRow(const Row& r) { return row_element(r, {}); }
+
+// BENCH_HOST_ROWS=inline: the rows are elements of the list's own render, so
+// every render of the list builds and diffs all of them (the earlier shape).
+bool g_inline_rows = false;
 
 Element BenchRoot() {
   auto rows = veltra::use_signal(std::vector<Row>{});
@@ -95,10 +108,56 @@ Element BenchRoot() {
   buttons.push_back(span({id("ticks")}, std::to_string(ticks.read())));
   std::vector<Element> items;
   items.reserve(rows.read().size());
-  for (const Row& r : rows.read()) items.push_back(row_element(r));
+  for (const Row& r : rows.read()) {
+    items.push_back(g_inline_rows ? row_element(r, {key(r.id)}) : veltra::component(BenchRow, r, r.id));
+  }
   return div(
       {}, div({}, std::move(buttons)),
       table({class_("table table-hover table-striped test-data")}, tbody({id("tbody")}, std::move(items))));
+}
+
+// The native side of each page event, as the host's event channel runs it:
+// the handlers, then the render of what they changed (the batch that goes
+// back in the event's answer). One sample per event, in the order the page
+// sends them.
+struct NativeSample {
+  double dispatch_ms = 0;
+  double render_ms = 0;
+};
+std::vector<NativeSample> g_native;
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The bench's root, timed around the calls the host makes into it.
+class TimedRoot final : public tavik::desktop_host::WindowRoot {
+ public:
+  explicit TimedRoot(std::unique_ptr<tavik::desktop_host::WindowRoot> inner) : inner_(std::move(inner)) {}
+  void set_wake(std::function<void()> wake) override { inner_->set_wake(std::move(wake)); }
+  void rebuild(veltra::MutationWriter& out) override { inner_->rebuild(out); }
+  bool has_work() override { return inner_->has_work(); }
+  void render(veltra::MutationWriter& out) override {
+    auto start = std::chrono::steady_clock::now();
+    inner_->render(out);
+    if (!g_native.empty()) g_native.back().render_ms += ms_since(start);
+  }
+  bool dispatch_event(tavik::desktop_host::DomEvent event) override {
+    auto start = std::chrono::steady_clock::now();
+    bool prevent = inner_->dispatch_event(std::move(event));
+    g_native.push_back({ms_since(start), 0});
+    return prevent;
+  }
+
+ private:
+  std::unique_ptr<tavik::desktop_host::WindowRoot> inner_;
+};
+
+double median(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  std::size_t n = samples.size();
+  return n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
 }
 
 // Replays one side's samples (milliseconds) as manual iteration times.
@@ -128,8 +187,17 @@ void report(const std::string& body, int argc, char** argv) {
   struct Split {
     std::string name;
     double host, js, request, apply;
+    double dispatch = 0, render = 0;  // medians of the native side
+    double host_median = 0, js_median = 0;
   };
   std::vector<Split> splits;
+  // The page sends, per sample, the reset's click and then the operation's;
+  // the first `warmup` samples of each operation are not kept.
+  const std::size_t warmup = results.value("warmup", 0);
+  std::size_t event = 0;
+  std::size_t expected_events = 0;
+  for (const auto& op : results.at("operations")) expected_events += 2 * (op.at("host").size() + warmup);
+  const bool native_known = g_native.size() >= expected_events;
   for (const auto& op : results.at("operations")) {
     auto name = op.at("name").get<std::string>();
     pairs.push_back({name, "host/" + name, "js/" + name});
@@ -141,9 +209,25 @@ void report(const std::string& body, int argc, char** argv) {
           ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
           ->Unit(benchmark::kMillisecond);
     }
-    splits.push_back(
-        {name, mean(op.at("host").get<std::vector<double>>()), mean(op.at("js").get<std::vector<double>>()),
-         mean(op.at("request").get<std::vector<double>>()), mean(op.at("apply").get<std::vector<double>>())});
+    Split split{
+        name, mean(op.at("host").get<std::vector<double>>()), mean(op.at("js").get<std::vector<double>>()),
+        mean(op.at("request").get<std::vector<double>>()), mean(op.at("apply").get<std::vector<double>>())};
+    split.host_median = median(op.at("host").get<std::vector<double>>());
+    split.js_median = median(op.at("js").get<std::vector<double>>());
+    const std::size_t samples = op.at("host").size() + warmup;
+    if (native_known) {
+      std::vector<double> dispatch;
+      std::vector<double> render;
+      for (std::size_t s = warmup; s < samples; ++s) {
+        const NativeSample& n = g_native[event + 2 * s + 1];
+        dispatch.push_back(n.dispatch_ms);
+        render.push_back(n.render_ms);
+      }
+      split.dispatch = median(dispatch);
+      split.render = median(render);
+    }
+    event += 2 * samples;
+    splits.push_back(split);
   }
   benchmark::Initialize(&argc, argv);
   tavik::bench::RatioReporter reporter(
@@ -155,11 +239,20 @@ void report(const std::string& body, int argc, char** argv) {
   std::printf("\nbare round trip (synchronous request + one script evaluation): %.3f ms\n", round_trip);
   std::printf(
       "\nwhere a host sample goes (means, ms): event request, apply, the rest (delivery, decode);\n"
-      "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms):\n",
+      "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms); by medians, the same\n"
+      "from the medians of whole-millisecond samples, which a loaded machine's outliers do not move:\n",
       2 * round_trip);
   for (const Split& s : splits) {
-    std::printf("  %-28s request %7.2f  apply %7.2f  rest %7.2f  fixed %7.2f\n", s.name.c_str(), s.request,
-                s.apply, s.host - s.request - s.apply, s.host - s.js);
+    std::printf("  %-28s request %7.2f  apply %7.2f  rest %7.2f  fixed %7.2f  (by medians %6.2f)\n",
+                s.name.c_str(), s.request, s.apply, s.host - s.request - s.apply, s.host - s.js,
+                s.host_median - s.js_median);
+  }
+  if (native_known) {
+    std::printf(
+        "\ninside the request, the host's own part (medians, ms): the handlers, and the render and\n"
+        "diff writing the batch its answer carries:\n");
+    for (const Split& s : splits)
+      std::printf("  %-28s dispatch %6.2f  render %7.2f\n", s.name.c_str(), s.dispatch, s.render);
   }
   auto clicks = results.at("clicks").get<std::vector<double>>();
   std::printf(
@@ -192,6 +285,8 @@ std::string read_file(const char* path) {
 int main(int argc, char** argv) {
   using namespace tavik::desktop_host;
   veltra::init_main_thread();
+  const char* rows_shape = std::getenv("BENCH_HOST_ROWS");
+  g_inline_rows = rows_shape != nullptr && std::string_view(rows_shape) == "inline";
   if (!gtk_init_check(&argc, &argv)) veltra::fatal("bench_host: cannot open the display");
   veltra::log::install_logging();
 
@@ -219,7 +314,8 @@ int main(int argc, char** argv) {
         g_list_free(windows);
       });
 
-  int code = run_host([] { return make_vdom_root(BenchRoot); }, std::move(config));
+  int code =
+      run_host([] { return std::make_unique<TimedRoot>(make_vdom_root(BenchRoot)); }, std::move(config));
   std::filesystem::remove_all(web_data);
   return code;
 }

@@ -241,7 +241,7 @@
       const t = await tickSample();
       if (s >= WARMUP) clicks.push(t);
     }
-    const report = { operations: results, round_trip: roundTrip, clicks };
+    const report = { operations: results, warmup: WARMUP, round_trip: roundTrip, clicks };
     await fetch("bench://report/", {
       method: "POST",
       headers: { "veltra-token": window.ipc.token },

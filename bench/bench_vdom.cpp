@@ -59,7 +59,19 @@ Element table_of(const std::vector<Row>& rows) {
   return table({class_("table table-hover table-striped test-data")}, tbody({id("tbody")}, std::move(items)));
 }
 
+// The same list with each row a component of its own, as bench_host and the
+// screens write lists: a render of the list skips the rows whose props are equal.
+Element RowComponent(const Row& r) { return row_element(r); }
+
+Element table_of_components(const std::vector<Row>& rows) {
+  std::vector<Element> items;
+  items.reserve(rows.size());
+  for (const Row& r : rows) items.push_back(veltra::component(RowComponent, r, r.id));
+  return table({class_("table table-hover table-striped test-data")}, tbody({id("tbody")}, std::move(items)));
+}
+
 veltra::Signal<std::vector<Row>> g_rows;
+veltra::Signal<std::vector<Row>> g_component_rows;
 
 Element BenchApp() {
   auto rows = veltra::use_signal(std::vector<Row>{});
@@ -67,23 +79,35 @@ Element BenchApp() {
   return table_of(rows.read());
 }
 
+Element BenchAppOfComponents() {
+  auto rows = veltra::use_signal(std::vector<Row>{});
+  g_component_rows = rows;
+  return table_of_components(rows.read());
+}
+
 // One mounted list, rendered into one writer, for the whole run.
 struct Harness {
-  Harness() {
+  Harness(Element (*app)(), veltra::Signal<std::vector<Row>>& rows) : rows(rows), dom(app) {
     dom.rebuild(writer);
     writer.finish();
   }
-  void show(std::vector<Row> rows) {
-    g_rows.set(std::move(rows));
+  void show(std::vector<Row> next) {
+    rows.set(std::move(next));
     dom.render(writer);
     benchmark::DoNotOptimize(writer.finish());
   }
-  veltra::VirtualDom dom{BenchApp};
+  veltra::Signal<std::vector<Row>>& rows;
+  veltra::VirtualDom dom;
   veltra::MutationWriter writer;
 };
 
 Harness& harness() {
-  static Harness h;
+  static Harness h(BenchApp, g_rows);
+  return h;
+}
+
+Harness& component_harness() {
+  static Harness h(BenchAppOfComponents, g_component_rows);
   return h;
 }
 
@@ -122,8 +146,7 @@ const Operation kOperations[] = {
     {"create 10,000 rows", 0, [](std::vector<Row>) { return make_rows(10000); }},
 };
 
-void run_vdom(benchmark::State& state, const Operation& op) {
-  Harness& h = harness();
+void run_on(Harness& h, benchmark::State& state, const Operation& op) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<Row> before = make_rows(op.rows_before);
@@ -135,6 +158,10 @@ void run_vdom(benchmark::State& state, const Operation& op) {
     BENCH_TOGGLE_COUNTING();
   }
 }
+
+void run_vdom(benchmark::State& state, const Operation& op) { run_on(harness(), state, op); }
+
+void run_components(benchmark::State& state, const Operation& op) { run_on(component_harness(), state, op); }
 
 void run_baseline(benchmark::State& state, const Operation& op) {
   std::optional<Element> tree;
@@ -157,7 +184,8 @@ int main(int argc, char** argv) {
   const char* fixed = std::getenv("BENCH_VDOM_ITERATIONS");
   const long iterations = fixed != nullptr ? std::strtol(fixed, nullptr, 10) : 0;
   for (const Operation& op : kOperations) {
-    for (auto [side, run] : {std::pair{"vdom/", &run_vdom}, std::pair{"build/", &run_baseline}}) {
+    for (auto [side, run] : {std::pair{"vdom/", &run_vdom}, std::pair{"build/", &run_baseline},
+                             std::pair{"components/", &run_components}}) {
       auto* b = benchmark::RegisterBenchmark((std::string(side) + op.name).c_str(), run, op)
                     ->Unit(benchmark::kMicrosecond);
       if (iterations > 0) b->Iterations(iterations);
@@ -167,6 +195,9 @@ int main(int argc, char** argv) {
   std::vector<tavik::bench::RatioPair> pairs;
   for (const Operation& op : kOperations)
     pairs.push_back({op.name, std::string("vdom/") + op.name, std::string("build/") + op.name});
+  for (const Operation& op : kOperations)
+    pairs.push_back({std::string("rows as components: ") + op.name, std::string("components/") + op.name,
+                     std::string("build/") + op.name});
   tavik::bench::RatioReporter reporter("render + diff + encode, over building the same tree:", pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
