@@ -39,7 +39,8 @@ std::optional<std::string> dm_origin_text(std::string_view chat_id) {
 std::optional<MessagePreviewEntry> message_preview_entry(std::string_view chat_id,
                                                          const wire::ChatMessage& m) {
   if (m.server_message_id() <= 0) return std::nullopt;
-  const std::optional<std::string> sender = chat_list::message_sender_label(chat_id, m);
+  chat_list::CachedLists lists;
+  const std::optional<std::string> sender = chat_list::message_sender_label(chat_id, m, lists);
   auto line = body_markers::message_preview_line(m.text(), sender);
   if (!line) return std::nullopt;
   return MessagePreviewEntry{m.server_message_id(), std::move(*line)};

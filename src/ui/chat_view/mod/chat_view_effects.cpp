@@ -258,7 +258,9 @@ std::optional<std::string> dm_peer_id(std::string_view chat_key) {
 std::optional<std::string> effect_chat(std::string_view chat_key) {
   if (chat_key.empty() || chat_key == "home") return std::nullopt;
   if (chat_key != "self") return std::string(chat_key);
-  if (ui_flags::SELF_NOTES_HOLD.peek()) return std::nullopt;
+  // The System view shows the Home events in place of the notes: storing,
+  // loading or subscribing there would write them over the notes.
+  if (ui_flags::SELF_NOTES_HOLD.peek() || ui_flags::SELF_NOTES_SYSTEM_VIEW.peek()) return std::nullopt;
   return chat_local::self_notes_chat_id();
 }
 

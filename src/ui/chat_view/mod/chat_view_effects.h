@@ -45,7 +45,8 @@ void use_creation_effects(const ChatViewProps& props);
 void use_chat_view_effects(const ChatViewProps& props, const ChatViewState& state);
 
 // The chat an effect loads, stores and subscribes: none for "home" and the
-// empty key; "self" as the own notes chat, none while signed out or held.
+// empty key; "self" as the own notes chat, none while signed out, held or
+// showing the System view.
 std::optional<std::string> effect_chat(std::string_view chat_key);
 
 // A name as a profile lookup key: lower-cased, spaces as "_".
