@@ -22,7 +22,6 @@ namespace tavik::home_feed {
 
 namespace {
 
-
 using veltra::Element;
 
 }  // namespace
