@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,9 +144,11 @@ TEST_F(ChannelService, PositionsAreSentOnlyWhereTheyDifferAndAMoveToTheTopCarrie
   // lobby and a name the service does not list take no position.
   apply_channel_positions(kGroup, {"welcome-lobby", " RANDOM", "local only", "general", "old"});
   ASSERT_TRUE(veltra::testing::run_until([&] { return writes().size() >= 2; })) << writes().dump();
-  EXPECT_EQ(writes()[0]["fields"], (nlohmann::json{{"display_order", 0}}));
-  EXPECT_EQ(writes()[0]["channel"], kIds[1]);
-  EXPECT_EQ(writes()[1]["fields"], (nlohmann::json{{"display_order", 1}}));
+  // The two writes go out together, so they may reach the service in either order.
+  std::map<std::string, nlohmann::json> by_channel;
+  for (const auto& w : writes()) by_channel[w["channel"].get<std::string>()] = w["fields"];
+  EXPECT_EQ(by_channel[kIds[1]], (nlohmann::json{{"display_order", 0}})) << writes().dump();
+  EXPECT_EQ(by_channel[kIds[0]], (nlohmann::json{{"display_order", 1}})) << writes().dump();
 
   // Once the cache holds the positions nothing more is sent; no cache entry sends nothing.
   apply_channel_positions(kGroup, {"random", "general", "old"});
