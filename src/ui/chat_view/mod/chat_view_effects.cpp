@@ -438,6 +438,13 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (const auto chat = effect_chat(key))
       veltra::spawn([chat = *chat] { return history_sync::load_pins(chat); });
   });
+  veltra::use_effect([s] {
+    detail::trace_effect("reactions load");
+    const std::string key = s.chat_key.read();
+    if (key == "self") return;
+    if (const auto chat = effect_chat(key))
+      veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
+  });
   use_inbound_merge(p, s);
   veltra::use_effect([s] {
     detail::trace_effect("last seen");
