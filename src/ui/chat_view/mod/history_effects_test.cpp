@@ -135,9 +135,9 @@ TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
 
 TEST_F(HistoryEffects, OwnReactionsAreLoadedForEachRealChatKeyOnly) {
   constexpr const char* kOther = "app-dm:tavikaccountid2-tavikaccountid7";
-  stand_in().put_state(std::string("history/") + kDm,
-                       {{"rows", nlohmann::json::array()},
-                        {"my_reactions", {{{"message_snowflake", 5}, {"emoji", "👍"}}}}});
+  stand_in().put_state(
+      std::string("history/") + kDm,
+      {{"rows", nlohmann::json::array()}, {"my_reactions", {{{"message_snowflake", 5}, {"emoji", "👍"}}}}});
   const auto asked = [] { return stand_in().requests("chat_api", "/v1/me/reactions").size(); };
   {
     TestDom home(ChatView, props("home"));
