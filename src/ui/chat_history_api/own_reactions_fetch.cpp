@@ -26,8 +26,8 @@ std::optional<OwnReactionMap> parse_own_reactions(std::string_view json_text) {
 }
 
 veltra::Task<std::expected<OwnReactionMap, ApiError>> fetch_own_reactions(std::string chat_id) {
-  auto body = co_await fetch_body(get_call(api_url("/v1/me/reactions?chat_id=" + encode_uri_component(chat_id))),
-                                  ObserveSend::Yes);
+  auto body = co_await fetch_body(
+      get_call(api_url("/v1/me/reactions?chat_id=" + encode_uri_component(chat_id))), ObserveSend::Yes);
   if (!body) co_return std::unexpected(std::move(body.error()));
   auto reactions = parse_own_reactions(*body);
   if (!reactions) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
