@@ -17,6 +17,7 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/channel_subscriptions.h"
@@ -279,10 +280,19 @@ TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {
   run(refresh_group_record("grp-moved"));
   EXPECT_EQ(groups_api::known_group_epoch("grp-moved"), 2);
 
-  // Not a member here: nothing is asked.
+  // Not a member here, or a group the server listed as the user's: nothing
+  // is asked.
   const std::size_t asked = stand_in().requests("chat_api").size();
   run(refresh_group_record("grp-stranger"));
+  std::vector<groups_api::GroupRecord> listed(1);
+  listed[0].group_id = "grp-ok";
+  groups_api::note_server_group_ids(listed);
+  run(refresh_group_record("grp-ok"));
   EXPECT_EQ(stand_in().requests("chat_api").size(), asked);
+  // A later list without it: asked again.
+  groups_api::note_server_group_ids({});
+  run(refresh_group_record("grp-ok"));
+  EXPECT_EQ(stand_in().requests("chat_api").size(), asked + 1);
 }
 
 TEST_F(HistoryEffects, AGroupChatRefreshesItsRecordWhenOpened) {
