@@ -16,13 +16,10 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -30,6 +27,7 @@
 #include <vector>
 
 #include "bench/support/bench_setup.h"
+#include "bench/support/page_bench.h"
 #include "bench/support/ratio_reporter.h"
 #include "client_store/typed_access.h"
 #include "desktop_host/host.h"
@@ -144,11 +142,6 @@ Element BenchRoot() {
       mounted.read() ? veltra::component(chat_list::ChatList, chat_list::ChatListProps{}) : veltra::empty());
 }
 
-void replay(benchmark::State& state, const std::vector<double>& samples) {
-  std::size_t i = 0;
-  for (auto _ : state) state.SetIterationTime(samples[i++ % samples.size()] / 1000.0);
-}
-
 // A keystroke's query, and the name a reply filter looks for.
 constexpr const char* kQuery = "chat 42:";
 constexpr const char* kReplyName = "person 3";
@@ -208,12 +201,6 @@ void register_search_benchmarks() {
 // find them kept), the list shown (filter, order, titles, age texts) and the
 // whole render, diff and encoding of a mounted ChatList.
 Element NativeRoot() { return veltra::component(chat_list::ChatList, chat_list::ChatListProps{}); }
-
-double percentile(std::vector<double> values, double p) {
-  std::sort(values.begin(), values.end());
-  return values[std::min(values.size() - 1,
-                         static_cast<std::size_t>(p * static_cast<double>(values.size() - 1) + 0.5))];
-}
 
 // The fastest of `rounds` timed calls: on a shared machine the others wait
 // for a core.
@@ -277,29 +264,19 @@ void native_frames() {
   std::printf(
       "native, 200 direct messages to one chat: recorded p50 %.2f ms p99 %.2f ms; the mounted list rendered "
       "fastest %.2f ms, p50 %.2f ms, p99 %.2f ms, max %.2f ms (%zu bytes a batch)\n",
-      percentile(record, 0.5), percentile(record, 0.99), *std::min_element(render.begin(), render.end()),
-      percentile(render, 0.5), percentile(render, 0.99), *std::max_element(render.begin(), render.end()),
+      bench::percentile(record, 0.5), bench::percentile(record, 0.99),
+      *std::min_element(render.begin(), render.end()), bench::percentile(render, 0.5),
+      bench::percentile(render, 0.99), *std::max_element(render.begin(), render.end()),
       bytes / render.size());
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
   if (!results.is_object() || !results.contains("host"))
     veltra::fatal("bench_chat_list: the page sent no results");
-  for (const char* side : {"host", "js"}) {
-    auto samples = results.at(side).get<std::vector<double>>();
-    benchmark::RegisterBenchmark((std::string(side) + "/mount chat list").c_str(),
-                                 [samples](benchmark::State& s) { replay(s, samples); })
-        ->UseManualTime()
-        ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
-        ->Unit(benchmark::kMillisecond);
-  }
+  for (const char* side : {"host", "js"})
+    bench::register_page_samples(std::string(side) + "/mount chat list",
+                                 results.at(side).get<std::vector<double>>());
   register_search_benchmarks();
   native_frames();
   benchmark::Initialize(&argc, argv);
@@ -311,16 +288,11 @@ void report(const std::string& body, int argc, char** argv) {
        {"reply filter", "host/reply filter", "plain/reply filter"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto mean = [&](const char* key) {
-    double sum = 0;
-    const auto samples = results.at(key).get<std::vector<double>>();
-    for (double s : samples) sum += s;
-    return samples.empty() ? 0.0 : sum / static_cast<double>(samples.size());
-  };
+  auto mean = [&](const char* key) { return bench::mean(results.at(key).get<std::vector<double>>()); };
   const double host = mean("host");
   const double js = mean("js");
-  const double round_trip = median(results.at("round_trip").get<std::vector<double>>());
-  const double tick = median(results.at("ticks").get<std::vector<double>>());
+  const double round_trip = bench::median(results.at("round_trip").get<std::vector<double>>());
+  const double tick = bench::median(results.at("ticks").get<std::vector<double>>());
   std::printf(
       "host sample (means): event request %.2f ms (native handler, render, diff, encoding, transfer), "
       "apply %.2f ms, rest %.2f ms\n",
@@ -336,41 +308,6 @@ void report(const std::string& body, int argc, char** argv) {
   // ids and empty placeholders, is compared.
   std::printf("rows whose markup differs from the plain JS rows: %d\n",
               results["rows_html"].value("differ", -1));
-}
-
-// Evaluates `script` in the one web view there is.
-void evaluate_in_page(const char* script) {
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* w = windows; w != nullptr; w = w->next) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
-    if (child != nullptr && WEBKIT_IS_WEB_VIEW(child)) {
-      webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(child), script, -1, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr);
-    }
-  }
-  g_list_free(windows);
-}
-
-std::string read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) veltra::fatal(fmt::format("bench_chat_list: cannot read {}", path));
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// JSON as a script's literal: "</" would end the script element.
-std::string script_json(const nlohmann::json& value) {
-  std::string text = value.dump();
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '<' && i + 1 < text.size() && text[i + 1] == '/') {
-      out += "<\\/";
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -393,20 +330,8 @@ int main(int argc, char** argv) {
   config.window_settings.width = 430.0;
   config.window_settings.height = 920.0;
   config.web_data_folder = web_data;
-  config.extra_head_markup = "<script>\nwindow.benchFixture = " + script_json(fixture) + ";\n" +
-                             read_file(TAVIK_BENCH_CHAT_LIST_PAGE_SCRIPT) + "\n</script>\n";
-  config.async_scheme_handlers.emplace_back(
-      "bench", [argc, argv](const PageRequest& request, Responder respond) {
-        respond(PageResponse{200, {{"Access-Control-Allow-Origin", "veltra://index.html"}}, ""});
-        if (request.uri.starts_with("bench://ping")) {
-          evaluate_in_page("window.benchPong();");
-          return;
-        }
-        report(request.body, argc, argv);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w != nullptr; w = w->next) gtk_widget_destroy(GTK_WIDGET(w->data));
-        g_list_free(windows);
-      });
+  config.extra_head_markup = tavik::bench::page_head_markup(fixture, TAVIK_BENCH_CHAT_LIST_PAGE_SCRIPT);
+  tavik::bench::add_bench_scheme(config, [argc, argv](const std::string& body) { report(body, argc, argv); });
 
   int code = run_host([] { return make_vdom_root(BenchRoot); }, std::move(config));
   std::filesystem::remove_all(*store_dir);

@@ -5,7 +5,7 @@
 //         (preview, age text, unread count, order) and builds the same DOM
 //         for the first 100 rows.
 // Both clocks stop once the DOM has changed, before the engine lays it out.
-// The samples go to bench://report.
+// The samples go to bench://report. Needs bench_page_harness.js before it.
 (function () {
   const SAMPLES = 15;
   const WARMUP = 2;
@@ -165,49 +165,7 @@
     return root;
   }
 
-  let batchApplied = null;
-  function nextBatch() {
-    return new Promise((resolve) => {
-      batchApplied = resolve;
-    });
-  }
-  // Where a host sample goes: the synchronous event request (the handler,
-  // the render, diff and encoding, the transfer) and applying the batch.
-  const stages = { request: 0, apply: 0 };
-  function watchBatches() {
-    const interpreter = window.interpreter;
-    const run = interpreter.run_from_bytes.bind(interpreter);
-    interpreter.run_from_bytes = function (buffer) {
-      const start = performance.now();
-      try {
-        run(buffer);
-      } finally {
-        stages.apply += performance.now() - start;
-        const resolve = batchApplied;
-        batchApplied = null;
-        if (resolve) resolve();
-      }
-    };
-    const send = interpreter.sendEvent;
-    interpreter.sendEvent = function (record) {
-      const start = performance.now();
-      const applyBefore = stages.apply;
-      try {
-        return send(record);
-      } finally {
-        stages.request += performance.now() - start - (stages.apply - applyBefore);
-      }
-    };
-  }
-  async function click(id) {
-    const done = nextBatch();
-    document.getElementById(id).click();
-    await done;
-  }
-  async function settle() {
-    void document.body.offsetHeight;
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  }
+  const { stages, click, settle } = window.benchHarness;
 
   async function hostSample() {
     if (document.getElementById("screen-chat-list")) await click("unmount");
@@ -217,35 +175,6 @@
     const start = performance.now();
     await click("mount");
     return { total: performance.now() - start, request: stages.request, apply: stages.apply };
-  }
-
-  // The host's fixed cost per event, beside the mount: a synchronous request
-  // to a scheme of ours answered at once with one script evaluation (the bare
-  // round trip), and a click whose handler changes one text, until the DOM
-  // has changed.
-  let pong = null;
-  window.benchPong = () => {
-    const resolve = pong;
-    pong = null;
-    if (resolve) resolve();
-  };
-  async function roundTripSample() {
-    const ponged = new Promise((resolve) => {
-      pong = resolve;
-    });
-    const start = performance.now();
-    const request = new XMLHttpRequest();
-    request.open("POST", "bench://ping/", false);
-    request.setRequestHeader("veltra-token", window.ipc.token);
-    request.send();
-    await ponged;
-    return performance.now() - start;
-  }
-  async function tickSample() {
-    await settle();
-    const start = performance.now();
-    await click("tick");
-    return performance.now() - start;
   }
 
   async function jsSample(holder) {
@@ -278,16 +207,7 @@
         js.push(j);
       }
     }
-    const roundTrip = [];
-    const ticks = [];
-    for (let s = 0; s < FIXED_SAMPLES + WARMUP; s++) {
-      const t = await roundTripSample();
-      const c = await tickSample();
-      if (s >= WARMUP) {
-        roundTrip.push(t);
-        ticks.push(c);
-      }
-    }
+    const fixed = await window.benchHarness.fixedCost(FIXED_SAMPLES, WARMUP);
     // Less the runtime's ids and empty placeholders, and the age texts (a
     // second may pass between the two sides' last samples).
     const normal = (el) => el.outerHTML.replace(/ data-veltra-id="\d+"/g, "").replace(/<!---->/g, "")
@@ -298,26 +218,14 @@
       rows_html: { differ: hostRows.filter((h, i) => h !== jsRows[i]).length + Math.abs(hostRows.length - jsRows.length) },
       host,
       js,
-      round_trip: roundTrip,
-      ticks,
+      ...fixed,
       request,
       apply,
       host_rows: document.querySelectorAll("#chat-list-rows .chat-row").length,
       js_rows: holder.querySelectorAll(".chat-row").length,
     };
-    await fetch("bench://report/", {
-      method: "POST",
-      headers: { "veltra-token": window.ipc.token },
-      body: JSON.stringify(report),
-    });
+    await window.benchHarness.report(report);
   }
 
-  window.addEventListener("load", () => {
-    watchBatches();
-    const ready = () => {
-      if (document.getElementById("mount")) run();
-      else setTimeout(ready, 10);
-    };
-    ready();
-  });
+  window.benchHarness.start("mount", run);
 })();

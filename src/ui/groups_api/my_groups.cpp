@@ -14,6 +14,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "veltra/logging.h"
 
 namespace tavik::groups_api {
@@ -102,6 +103,7 @@ veltra::Task<std::expected<void, api::ApiError>> fetch_my_groups() {
     veltra::log::logger("groups")->warn("fetch_my_groups: malformed group list");
     co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::MalformedResponse));
   }
+  note_server_group_ids(*groups);
   apply_server_group_list(*groups);
   co_return std::expected<void, api::ApiError>();
 }

@@ -11,6 +11,7 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/proto/user_groups.pb.h"
+#include "src/ui/groups_api/server_group_ids.h"
 
 namespace tavik::groups_api {
 namespace {
@@ -69,6 +70,23 @@ TEST_F(MyGroups, TheServerListRefreshesKnownRowsAndAppendsNewOnes) {
   EXPECT_EQ(group_url_slug_of("g2").second, "dogs12345x");
   EXPECT_EQ(load_server_group_url_slugs().at("g1"), "cats12345x");
   EXPECT_EQ(stand_in().requests("chat_api", "/v1/me/groups").size(), 1u);
+}
+
+TEST_F(MyGroups, TheServerListDecidesWhichGroupsAreTheUsers) {
+  EXPECT_EQ(group_kind_of("g1"), GroupKind::Unknown) << "no list yet";
+  EXPECT_EQ(group_kind_of("  "), GroupKind::NotMember);
+  stand_in().put_state("groups/g1", group_json("g1", "Cats", "cats12345x"));
+  stand_in().put_state(std::string("my-groups/") + kToken, {{"groups", {"g1"}}});
+  ASSERT_TRUE(run(fetch_my_groups()));
+  EXPECT_EQ(group_kind_of(" g1 "), GroupKind::Member);
+  EXPECT_EQ(group_kind_of("g2"), GroupKind::NotMember);
+
+  stand_in().put_state(std::string("my-groups/") + kToken, {{"groups", nlohmann::json::array()}});
+  ASSERT_TRUE(run(fetch_my_groups()));
+  EXPECT_EQ(group_kind_of("g1"), GroupKind::NotMember) << "the next list replaces the set";
+  stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/groups"}, {"status", 500}, {"count", 1}});
+  EXPECT_FALSE(run(fetch_my_groups()));
+  EXPECT_TRUE(*SERVER_GROUPS_LOADED) << "a failure keeps what the last list said";
 }
 
 TEST_F(MyGroups, AFailedOrMalformedListChangesNothing) {

@@ -1,7 +1,9 @@
 """Message history and pins of the chat API: GET /v1/messages with its
 before/after/limit paging, GET /v1/messages/pins and POST
-/v1/messages/pin and /v1/messages/unpin. Rows and pins are seeded through
-the control API under /state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
+/v1/messages/pin and /v1/messages/unpin, and GET /v1/me/reactions (the
+user's own reactions in a channel). Rows, pins and own reactions
+({message_snowflake, emoji}) are seeded through the control API under
+/state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
 deleted_at, censored and reactions ({emoji: [account ids]})."""
 
 import json
@@ -25,6 +27,8 @@ class History:
         self.pins = {}
         # channel ids whose pin writes are refused with 403
         self.pin_refused = set()
+        # channel id -> the user's reactions, as the JSON list the route answers
+        self.my_reactions = {}
 
     def routes(self) -> list:
         return [
@@ -32,6 +36,7 @@ class History:
             web.get("/v1/messages/pins", self.list_pins),
             web.post("/v1/messages/pin", self.pin),
             web.post("/v1/messages/unpin", self.unpin),
+            web.get("/v1/me/reactions", self.list_my_reactions),
         ]
 
     def control_routes(self) -> list:
@@ -49,6 +54,7 @@ class History:
         else:
             self.peer_read.pop(channel, None)
         self.pins[channel] = {int(p): "seed" for p in body.get("pins", [])}
+        self.my_reactions[channel] = list(body.get("my_reactions", []))
         if body.get("refuse_pins"):
             self.pin_refused.add(channel)
         else:
@@ -121,6 +127,10 @@ class History:
         for message_id, by in sorted(self.pins.get(request.query.get("channel_id", ""), {}).items()):
             answer.pins.append(self.records.history_records.PinRow(message_id=message_id, pinned_by=by))
         return protobuf_response(answer)
+
+    async def list_my_reactions(self, request):
+        bearer_account(request)
+        return web.json_response(self.my_reactions.get(request.query.get("chat_id", ""), []))
 
     async def pin_write(self, request, pin: bool):
         account = bearer_account(request)

@@ -4,6 +4,7 @@
 // server's. Main thread only.
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,5 +49,10 @@ inline veltra::GlobalSignal<MyReactions> MY_REACTIONS{init_my_reactions_signal};
 
 // Stores the whole set.
 void save_my_reactions();
+
+// The service's reactions of one chat (message id -> emoji) replace the
+// chat's entries, and the set is stored. Ids keep their low 32 bits, as the
+// set holds them.
+void store_my_reactions(std::string_view chat_id, const std::map<std::uint64_t, std::string>& by_message);
 
 }  // namespace tavik::user_content

@@ -4,9 +4,11 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_history_api/message_pins.h"
+#include "src/ui/chat_history_api/own_reactions_fetch.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/friends_api/friend_events.h"
@@ -19,6 +21,11 @@ veltra::Task<void> load_pins(std::string chat) {
   auto pins = co_await api::list_pins(chat);
   if (!pins || pins->empty()) co_return;
   user_content::set_pinned_for_channel(chat, std::move(*pins));
+}
+
+veltra::Task<void> load_my_reactions(std::string chat) {
+  auto reactions = co_await api::fetch_own_reactions(chat);
+  if (reactions) user_content::store_my_reactions(chat, *reactions);
 }
 
 veltra::Task<void> load_saved_messages() {

@@ -1,8 +1,8 @@
 #pragma once
 // Small loads the open chat starts beside its history: the channel's pins,
-// the user's saved messages, the friend events, the read report and the
-// look-up of an account by its user name. None shows an error. Main thread
-// only.
+// the user's own reactions, the user's saved messages, the friend events,
+// the read report and the look-up of an account by its user name. None
+// shows an error. Main thread only.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +15,10 @@ namespace tavik::history_sync {
 // The channel's pins replace its pinned set when the list is not empty; a
 // failure keeps the set.
 veltra::Task<void> load_pins(std::string chat);
+
+// The user's reactions in `chat`, as the service lists them, replace the
+// chat's entries of the user's reaction set; a failure keeps them.
+veltra::Task<void> load_my_reactions(std::string chat);
 
 // The saved list replaces the user's saved messages; a failure keeps them.
 veltra::Task<void> load_saved_messages();

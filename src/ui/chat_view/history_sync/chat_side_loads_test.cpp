@@ -12,6 +12,7 @@
 
 #include "client_store/store_map.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/calls/start_call.h"
@@ -47,6 +48,26 @@ TEST_F(SideLoads, PinsReplaceTheSetOnlyWhenTheServerListsSome) {
   run(load_pins("chan-1"));
   EXPECT_EQ(user_content::PINNED_BY_CHANNEL.peek().at("chan-1"), (std::set<std::int64_t>{10, 30}))
       << "kept on a failure and on an empty list";
+}
+
+TEST_F(SideLoads, OwnReactionsReplaceOnlyTheirChatsEntries) {
+  using user_content::MyReaction;
+  user_content::MY_REACTIONS.set({{"chan-1", 9, "😂"}, {"chan-2", 4, "🔥"}});
+  seed("chan-1", json::array(),
+       {{"my_reactions",
+         {{{"message_snowflake", 7}, {"emoji", "👍"}},
+          {{"message_snowflake", 8}, {"emoji", "👀"}},
+          {{"message_snowflake", 7}, {"emoji", "❤️"}}}}});
+  run(load_my_reactions("chan-1"));
+  const user_content::MyReactions expected{{"chan-1", 7, "❤️"}, {"chan-1", 8, "👀"}, {"chan-2", 4, "🔥"}};
+  EXPECT_EQ(user_content::MY_REACTIONS.peek(), expected) << "a later entry for a message wins";
+  EXPECT_EQ(user_content::init_my_reactions_signal(), expected) << "stored";
+
+  fail_next("GET", "/v1/me/reactions");
+  run(load_my_reactions("chan-1"));
+  seed("chan-1", json::array(), {{"my_reactions", {{{"message_snowflake", "7"}, {"emoji", "👍"}}}}});
+  run(load_my_reactions("chan-1"));
+  EXPECT_EQ(user_content::MY_REACTIONS.peek(), expected) << "kept on a failure and on a malformed answer";
 }
 
 TEST_F(SideLoads, SavedMessagesAreReplacedOnSuccessAndKeptOnFailure) {

@@ -33,6 +33,7 @@
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/known_groups.h"
 #include "src/ui/groups_api/my_groups.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -438,6 +439,13 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (const auto chat = effect_chat(key))
       veltra::spawn([chat = *chat] { return history_sync::load_pins(chat); });
   });
+  veltra::use_effect([s] {
+    detail::trace_effect("reactions load");
+    const std::string key = s.chat_key.read();
+    if (key == "self") return;
+    if (const auto chat = effect_chat(key))
+      veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
+  });
   use_inbound_merge(p, s);
   veltra::use_effect([s] {
     detail::trace_effect("last seen");
@@ -463,7 +471,11 @@ veltra::Task<void> refresh_group_record(std::string group_id) {
   const std::string group(models::trim_white_space(group_id));
   if (group.empty()) co_return;
   const std::string own = identity::signed_in_account_id().value_or(std::string());
-  if (!group_members::is_group_member_cached(group, own) || !groups_api::is_valid_name_text(group)) co_return;
+  // A group the server has listed as the user's is kept fresh by that list.
+  if (!group_members::is_group_member_cached(group, own) ||
+      groups_api::group_kind_of(group) == groups_api::GroupKind::Member ||
+      !groups_api::is_valid_name_text(group))
+    co_return;
   auto answer = co_await groups_api::fetch_group_record(group);
   if (answer) {
     if (models::trim_white_space(answer->record.group_id) != group) {

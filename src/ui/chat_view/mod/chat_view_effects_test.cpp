@@ -125,7 +125,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 25);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 26);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -148,6 +148,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "older page",
                                                 "subscription",
                                                 "pins",
+                                                "reactions load",
                                                 "inbound merge",
                                                 "last seen",
                                                 "group record refresh"}));

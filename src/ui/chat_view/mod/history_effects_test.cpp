@@ -9,6 +9,7 @@
 
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/chat_view.h"
@@ -16,6 +17,7 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/channel_subscriptions.h"
@@ -130,6 +132,33 @@ TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
   dom.settle();
   wait_for([] { return history_queries(kDm).size() == 1; });
   EXPECT_TRUE(wire::is_channel_subscribed(kDm));
+}
+
+TEST_F(HistoryEffects, OwnReactionsAreLoadedForEachRealChatKeyOnly) {
+  constexpr const char* kOther = "app-dm:tavikaccountid2-tavikaccountid7";
+  stand_in().put_state(
+      std::string("history/") + kDm,
+      {{"rows", nlohmann::json::array()}, {"my_reactions", {{{"message_snowflake", 5}, {"emoji", "👍"}}}}});
+  const auto asked = [] { return stand_in().requests("chat_api", "/v1/me/reactions").size(); };
+  {
+    TestDom home(ChatView, props("home"));
+    TestDom empty(ChatView, props(""));
+    quiet();
+  }
+  EXPECT_EQ(asked(), 0u) << "home and the empty key ask nothing";
+  TestDom dom(Probe::render, props(kDm));
+  wait_for([] {
+    return user_content::MY_REACTIONS.peek().contains(user_content::MyReactionKey{kDm, 5, "👍"});
+  });
+  Probe::state()->chat_key.set(kOther);
+  dom.settle();
+  wait_for([&] { return asked() == 2; });
+  Probe::state()->chat_key.set("self");
+  dom.settle();
+  quiet();
+  EXPECT_EQ(asked(), 2u) << "the own notes ask nothing";
+  const auto requests = stand_in().requests("chat_api", "/v1/me/reactions");
+  EXPECT_NE(requests[1].value("query", "").find("tavikaccountid2"), std::string::npos);
 }
 
 TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
@@ -251,10 +280,19 @@ TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {
   run(refresh_group_record("grp-moved"));
   EXPECT_EQ(groups_api::known_group_epoch("grp-moved"), 2);
 
-  // Not a member here: nothing is asked.
+  // Not a member here, or a group the server listed as the user's: nothing
+  // is asked.
   const std::size_t asked = stand_in().requests("chat_api").size();
   run(refresh_group_record("grp-stranger"));
+  std::vector<groups_api::GroupRecord> listed(1);
+  listed[0].group_id = "grp-ok";
+  groups_api::note_server_group_ids(listed);
+  run(refresh_group_record("grp-ok"));
   EXPECT_EQ(stand_in().requests("chat_api").size(), asked);
+  // A later list without it: asked again.
+  groups_api::note_server_group_ids({});
+  run(refresh_group_record("grp-ok"));
+  EXPECT_EQ(stand_in().requests("chat_api").size(), asked + 1);
 }
 
 TEST_F(HistoryEffects, AGroupChatRefreshesItsRecordWhenOpened) {
