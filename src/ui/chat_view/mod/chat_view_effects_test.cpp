@@ -28,6 +28,7 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
@@ -38,7 +39,9 @@
 namespace tavik::chat_view {
 namespace {
 
+using testing::ChatViewEffectsProbe;
 using ::testing::HasSubstr;
+using testing::probed_state;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -117,6 +120,7 @@ class ChatViewEffectsTest : public ::testing::Test {
   }
   void TearDown() override {
     testing::trace_chat_view_effects({});
+    probed_state.reset();
     app_client_store::testing::start_fresh_account();
   }
 };
@@ -227,20 +231,6 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
 }
 
-// The state of the last render of a probe that mounts the state and effects.
-struct EffectsProbe {
-  static veltra::Element render(const ChatViewProps& p) {
-    const ChatViewState s = use_chat_view_state(p);
-    use_chat_view_effects(p, s);
-    state() = s;
-    return veltra::empty();
-  }
-  static std::optional<ChatViewState>& state() {
-    static std::optional<ChatViewState> s;
-    return s;
-  }
-};
-
 TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
   wire::ChatMessage named = msg(1, 10, "a");
   named.set_sender_name("Ann Lee");
@@ -271,19 +261,18 @@ TEST_F(ChatViewEffectsTest, ADmIsTitledByItsPhoneGenesisElseTheCachedPeer) {
     seven.set_tavikaccountid(kPeer);
     seven.set_display_name("Seven Cached");
     api::store_cached_contact(seven);
-    TestDom dom(EffectsProbe::render, props(kDm));
-    EXPECT_EQ(EffectsProbe::state()->peer_display_name.peek(), "Seven Cached");
-    EffectsProbe::state().reset();
+    TestDom dom(ChatViewEffectsProbe, props(kDm));
+    EXPECT_EQ(probed_state->peer_display_name.peek(), "Seven Cached");
+    probed_state.reset();
   }
   api::DmGenesisRecord genesis;
   genesis.set_method("Phone number");
   genesis.set_peer_display("+65 8123 4567");
   api::put_dm_genesis(kDm, genesis);
-  TestDom dom(EffectsProbe::render, props(kDm));
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
   // The phone genesis wins over the cached profile, with the peer's id as
   // the fallback of the genesis name.
-  EXPECT_EQ(EffectsProbe::state()->peer_display_name.peek(), api::dm_peer_display_name(kDm, kPeer));
-  EffectsProbe::state().reset();
+  EXPECT_EQ(probed_state->peer_display_name.peek(), api::dm_peer_display_name(kDm, kPeer));
 }
 
 TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
@@ -309,8 +298,8 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
 TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUntilPicked) {
   api::PENDING_HANDOVER.set({{kDm, std::string("Group created")}, {"other", std::string("keep")}});
   chat_list::HOME_COUNTRY_INDEX.set(std::nullopt);
-  TestDom dom(EffectsProbe::render, props(kDm));
-  ChatViewState s = *EffectsProbe::state();
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
+  ChatViewState s = *probed_state;
   EXPECT_EQ(s.handover_notice.peek(), "Group created");
   EXPECT_EQ(api::PENDING_HANDOVER.peek().count(kDm), 0u);
   EXPECT_EQ(api::PENDING_HANDOVER.peek().count("other"), 1u);
@@ -323,7 +312,6 @@ TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUnti
   chat_list::HOME_COUNTRY_INDEX.set(43u);
   dom.settle();
   EXPECT_EQ(s.dial_index.peek(), 7u) << "a picked row stays";
-  EffectsProbe::state().reset();
 }
 
 TEST(InboundMerge, Table) {
@@ -459,23 +447,11 @@ TEST(MenuClock, WalkTable) {
 
 TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage) {
   // The clock is observed through the menu: no signal of the view is
-  // reachable from here, so the test runs the loop on a probe of its own.
-  struct Probe {
-    static veltra::Element render(const ChatViewProps& p) {
-      const ChatViewState s = use_chat_view_state(p);
-      use_chat_view_effects(p, s);
-      state() = s;
-      return veltra::empty();
-    }
-    static std::optional<ChatViewState>& state() {
-      static std::optional<ChatViewState> s;
-      return s;
-    }
-  };
+  // reachable from here, so the test runs the loop on the effects probe.
   chat_local::save_chat_messages_local(kDm, {msg(1, kNowMs / 1000)});
   {
-    TestDom dom(Probe::render, props(kDm));
-    ChatViewState s = *Probe::state();
+    TestDom dom(ChatViewEffectsProbe, props(kDm));
+    ChatViewState s = *probed_state;
     const std::int64_t opened = s.clock_ms.peek();
     dom.advance(1000);
     EXPECT_EQ(s.clock_ms.peek(), opened) << "no menu open";
@@ -491,26 +467,14 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
     dom.advance(120'000);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 119'500) << "the last tick under two minutes";
   }
-  Probe::state().reset();
+  probed_state.reset();
   EXPECT_EQ(veltra::testing::live_task_count(), 0u) << "the loop ends with the view";
 }
 
 TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
-  struct Probe {
-    static veltra::Element render(const ChatViewProps& p) {
-      const ChatViewState s = use_chat_view_state(p);
-      use_chat_view_effects(p, s);
-      state() = s;
-      return veltra::empty();
-    }
-    static std::optional<ChatViewState>& state() {
-      static std::optional<ChatViewState> s;
-      return s;
-    }
-  };
   chat_local::save_chat_messages_local(kDm, {msg(1, 10), msg(2, 20)});
-  TestDom dom(Probe::render, props(kDm));
-  ChatViewState s = *Probe::state();
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
+  ChatViewState s = *probed_state;
   const auto pins = [&] { return scripts_containing(dom, "data-initial-scrolled\") === \"1\""); };
   EXPECT_EQ(pins(), 1u) << "first run";
   s.messages.set(ChatMessageList{{msg(1, 10)}});
@@ -523,22 +487,9 @@ TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   s.messages.set(ChatMessageList{{msg(3, 30), msg(4, 40)}});
   dom.settle();
   EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
-  Probe::state().reset();
 }
 
 TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
-  struct Probe {
-    static veltra::Element render(const ChatViewProps& p) {
-      const ChatViewState s = use_chat_view_state(p);
-      use_chat_view_effects(p, s);
-      state() = s;
-      return veltra::empty();
-    }
-    static std::optional<ChatViewState>& state() {
-      static std::optional<ChatViewState> s;
-      return s;
-    }
-  };
   std::vector<wire::ChatMessage> list;
   const std::int64_t target = snowflake_at(kNowMs - 3'600'000);
   for (std::uint32_t i = 1; i <= 400; ++i)
@@ -546,8 +497,8 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   chat_local::save_chat_messages_local(kDm, list);
   ChatViewProps p = props(kDm);
   p.focus_message_id = static_cast<std::uint64_t>(target);
-  TestDom dom(Probe::render, p);
-  ChatViewState s = *Probe::state();
+  TestDom dom(ChatViewEffectsProbe, p);
+  ChatViewState s = *probed_state;
   EXPECT_EQ(s.render_window.peek(), 400u - 99u + 4u);
   EXPECT_EQ(scripts_containing(dom, "const targetId = \"" + std::to_string(target) + "\""), 1u);
   EXPECT_EQ(scripts_containing(dom, "data-initial-scrolled\") === \"1\""), 0u) << "no pin";
@@ -555,13 +506,12 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   dom.settle();
   EXPECT_EQ(scripts_containing(dom, "const targetId"), 1u) << "scrolled once";
 
-  Probe::state().reset();
+  probed_state.reset();
   ChatViewProps missing = props(kDm);
   missing.focus_message_id = 12345678901234ULL;
-  TestDom other(Probe::render, missing);
-  EXPECT_EQ(Probe::state()->render_window.peek(), kInitialRenderWindow);
+  TestDom other(ChatViewEffectsProbe, missing);
+  EXPECT_EQ(probed_state->render_window.peek(), kInitialRenderWindow);
   EXPECT_EQ(scripts_containing(other, "const targetId"), 0u);
-  Probe::state().reset();
 }
 
 TEST_F(ChatViewEffectsTest, TheHomePinConsumesTheStoredOffset) {

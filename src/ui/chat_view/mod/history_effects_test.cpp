@@ -15,6 +15,7 @@
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/server_group_ids.h"
@@ -25,24 +26,13 @@
 namespace tavik::chat_view {
 namespace {
 
+using testing::ChatViewEffectsProbe;
+using testing::probed_state;
 using veltra::testing::TestDom;
 
 // The fixture signs in as tavikaccountid7.
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
 constexpr const char* kPeerChat = "app-id-dm:tavikaccountid1-tavikaccountid7";
-
-struct Probe {
-  static veltra::Element render(const ChatViewProps& p) {
-    const ChatViewState s = use_chat_view_state(p);
-    use_chat_view_effects(p, s);
-    state() = s;
-    return veltra::empty();
-  }
-  static std::optional<ChatViewState>& state() {
-    static std::optional<ChatViewState> s;
-    return s;
-  }
-};
 
 group_members::GroupMember own_member() {
   group_members::GroupMember m;
@@ -58,7 +48,7 @@ class HistoryEffects : public api::StandInTest {
     stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
   }
   void TearDown() override {
-    Probe::state().reset();
+    probed_state.reset();
     api::StandInTest::TearDown();
   }
   static ChatViewProps props(std::string chat_id) {
@@ -125,10 +115,10 @@ TEST_F(HistoryEffects, HomeAndAnUnresolvedDmAskForNoPage) {
 }
 
 TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
-  TestDom dom(Probe::render, props(kPeerChat));
+  TestDom dom(ChatViewEffectsProbe, props(kPeerChat));
   quiet();
   EXPECT_TRUE(history_queries(kDm).empty());
-  Probe::state()->chat_key.set(kDm);
+  probed_state->chat_key.set(kDm);
   dom.settle();
   wait_for([] { return history_queries(kDm).size() == 1; });
   EXPECT_TRUE(wire::is_channel_subscribed(kDm));
@@ -146,14 +136,14 @@ TEST_F(HistoryEffects, OwnReactionsAreLoadedForEachRealChatKeyOnly) {
     quiet();
   }
   EXPECT_EQ(asked(), 0u) << "home and the empty key ask nothing";
-  TestDom dom(Probe::render, props(kDm));
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
   wait_for([] {
     return user_content::MY_REACTIONS.peek().contains(user_content::MyReactionKey{kDm, 5, "👍"});
   });
-  Probe::state()->chat_key.set(kOther);
+  probed_state->chat_key.set(kOther);
   dom.settle();
   wait_for([&] { return asked() == 2; });
-  Probe::state()->chat_key.set("self");
+  probed_state->chat_key.set("self");
   dom.settle();
   quiet();
   EXPECT_EQ(asked(), 2u) << "the own notes ask nothing";
@@ -184,14 +174,14 @@ TEST_F(HistoryEffects, TheTargetPageIsAskedOnlyForAServerIdNotListed) {
     stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"action", "hang"}});
     ChatViewProps p = props(kDm);
     p.focus_message_id = c.focus;
-    TestDom dom(Probe::render, p);
+    TestDom dom(ChatViewEffectsProbe, p);
     wait_for([] { return !history_queries(kDm).empty(); });  // the newest page
     quiet();
     const std::string before = "before=" + std::to_string(c.focus + 1);
     std::size_t around = 0;
     for (const auto& q : history_queries(kDm)) around += q.find(before) != std::string::npos;
     EXPECT_EQ(around, c.asked ? 1u : 0u);
-    Probe::state().reset();
+    probed_state.reset();
   }
 }
 
@@ -206,22 +196,22 @@ TEST_F(HistoryEffects, AFailedTargetPageIsAskedAgainOnlyWhenTheListChanges) {
   stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/messages"}, {"status", 500}});
   ChatViewProps p = props(kDm);
   p.focus_message_id = target;
-  TestDom dom(Probe::render, p);
-  wait_for([&] { return around_asks() == 1 && !Probe::state()->last_target_request.peek(); });
+  TestDom dom(ChatViewEffectsProbe, p);
+  wait_for([&] { return around_asks() == 1 && !probed_state->last_target_request.peek(); });
   quiet(std::chrono::milliseconds(500));
   EXPECT_EQ(around_asks(), 1u) << "a failure alone asks nothing more";
   wire::ChatMessage m;
   m.set_id(1);
   m.set_sent_at_ts(10);
-  Probe::state()->messages.set(ChatMessageList{{m}});
+  probed_state->messages.set(ChatMessageList{{m}});
   dom.settle();
   wait_for([&] { return around_asks() == 2; });
 }
 
 TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
-  TestDom dom(Probe::render, props(kDm));
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
   wait_for([] { return history_queries(kDm).size() == 1; });
-  ChatViewState s = *Probe::state();
+  ChatViewState s = *probed_state;
   wait_for([&] { return !s.loading_older.peek() && !LAST_HISTORY_REQUEST.get().has_value(); });
   s.history_cursor.set(0);
   s.older_page_request.set(1);
