@@ -5,7 +5,6 @@
 // the inbound DM records stay within 2,000, and after a typing frame no
 // typing entry of any channel has expired.
 
-#include <stdlib.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
+#include "fuzz/support/quiet_main_thread.h"
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
@@ -20,8 +20,6 @@
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/local_store/account_session_store.h"
-#include "veltra/logging.h"
-#include "veltra/main_thread.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
 #include "wire/wire_frame_codec.h"
@@ -58,11 +56,7 @@ void check_caps(bool after_typing) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  veltra::init_main_thread();
-  // Every arm logs; a fuzzing run would drown in it.
-  setenv("SPDLOG_LEVEL", "off", 1);
-  veltra::log::install_logging();
-  clock_ = new veltra::testing::VirtualClock();
+  clock_ = &tavik::fuzz::start_quiet_main_thread();
   return 0;
 }
 

@@ -17,12 +17,10 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/support/quiet_main_thread.h"
 #include "src/ui/chat_history_api/chat_history.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_view/history_sync/latest_page_merge.h"
-#include "veltra/logging.h"
-#include "veltra/main_thread.h"
-#include "veltra/testing/virtual_clock.h"
 
 namespace {
 
@@ -96,10 +94,7 @@ bool same(const std::vector<ChatMessage>& a, const std::vector<ChatMessage>& b) 
 
 // The rows' local times read the device offset, a signal of the main thread.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  veltra::init_main_thread();
-  setenv("SPDLOG_LEVEL", "off", 1);
-  veltra::log::install_logging();
-  new veltra::testing::VirtualClock();  // nothing waits in real time
+  tavik::fuzz::start_quiet_main_thread();
   return 0;
 }
 

@@ -9,8 +9,6 @@
 // second merge of the same snapshot changes nothing while no list reached
 // its cap.
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +20,7 @@
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
+#include "fuzz/support/quiet_main_thread.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
@@ -35,10 +34,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/me_view_state.h"
-#include "veltra/logging.h"
-#include "veltra/main_thread.h"
 #include "veltra/testing/run.h"
-#include "veltra/testing/virtual_clock.h"
 #include "wire/account_state_codec.h"
 
 namespace {
@@ -99,10 +95,7 @@ void check_device() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  veltra::init_main_thread();
-  setenv("SPDLOG_LEVEL", "off", 1);
-  veltra::log::install_logging();
-  new veltra::testing::VirtualClock();  // nothing waits in real time
+  tavik::fuzz::start_quiet_main_thread();
   return 0;
 }
 
