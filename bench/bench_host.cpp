@@ -11,27 +11,21 @@
 #include <fmt/format.h>
 #include <glib.h>
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "bench/support/keyed_rows.h"
+#include "bench/support/page_bench.h"
 #include "bench/support/ratio_reporter.h"
 #include "desktop_host/host.h"
 #include "desktop_host/vdom_root.h"
@@ -47,6 +41,9 @@ using namespace veltra::html;
 using veltra::Element;
 
 using tavik::bench::make_rows;
+using tavik::bench::mean;
+using tavik::bench::median;
+using tavik::bench::percentile;
 using tavik::bench::Row;
 
 // The operations, in the order of the page's list (op-0, op-1, ...).
@@ -153,32 +150,6 @@ class TimedRoot final : public tavik::desktop_host::WindowRoot {
   std::unique_ptr<tavik::desktop_host::WindowRoot> inner_;
 };
 
-double median(std::vector<double> samples) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  std::size_t n = samples.size();
-  return n % 2 == 1 ? samples[n / 2] : (samples[n / 2 - 1] + samples[n / 2]) / 2;
-}
-
-// Replays one side's samples (milliseconds) as manual iteration times.
-void replay(benchmark::State& state, const std::vector<double>& samples) {
-  std::size_t i = 0;
-  for (auto _ : state) state.SetIterationTime(samples[i++ % samples.size()] / 1000.0);
-}
-
-double mean(const std::vector<double>& samples) {
-  double sum = 0;
-  for (double s : samples) sum += s;
-  return samples.empty() ? 0 : sum / static_cast<double>(samples.size());
-}
-
-double percentile(std::vector<double> samples, double p) {
-  if (samples.empty()) return 0;
-  std::sort(samples.begin(), samples.end());
-  auto at = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
-  return samples[std::min(at, samples.size() - 1)];
-}
-
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
   if (!results.is_object() || !results.contains("operations"))
@@ -202,12 +173,8 @@ void report(const std::string& body, int argc, char** argv) {
     auto name = op.at("name").get<std::string>();
     pairs.push_back({name, "host/" + name, "js/" + name});
     for (const char* side : {"host", "js"}) {
-      auto samples = op.at(side).get<std::vector<double>>();
-      benchmark::RegisterBenchmark((std::string(side) + "/" + name).c_str(),
-                                   [samples](benchmark::State& s) { replay(s, samples); })
-          ->UseManualTime()
-          ->Iterations(static_cast<benchmark::IterationCount>(samples.size()))
-          ->Unit(benchmark::kMillisecond);
+      tavik::bench::register_page_samples(std::string(side) + "/" + name,
+                                          op.at(side).get<std::vector<double>>());
     }
     Split split{
         name, mean(op.at("host").get<std::vector<double>>()), mean(op.at("js").get<std::vector<double>>()),
@@ -254,30 +221,11 @@ void report(const std::string& body, int argc, char** argv) {
     for (const Split& s : splits)
       std::printf("  %-28s dispatch %6.2f  render %7.2f\n", s.name.c_str(), s.dispatch, s.render);
   }
-  auto clicks = results.at("clicks").get<std::vector<double>>();
+  auto clicks = results.at("ticks").get<std::vector<double>>();
   std::printf(
       "\n%zu clicks, each changing one text, click -> DOM changed: p50 %.2f ms  p99 %.2f ms  max %.2f ms\n",
       clicks.size(), percentile(clicks, 0.5), percentile(clicks, 0.99),
       clicks.empty() ? 0.0 : *std::max_element(clicks.begin(), clicks.end()));
-}
-
-// Evaluates `script` in the one web view there is.
-void evaluate_in_page(const char* script) {
-  GList* windows = gtk_window_list_toplevels();
-  for (GList* w = windows; w != nullptr; w = w->next) {
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
-    if (child != nullptr && WEBKIT_IS_WEB_VIEW(child)) {
-      webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(child), script, -1, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr);
-    }
-  }
-  g_list_free(windows);
-}
-
-std::string read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) veltra::fatal(fmt::format("bench_host: cannot read {}", path));
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -299,20 +247,9 @@ int main(int argc, char** argv) {
   config.window_settings.width = 430.0;
   config.window_settings.height = 920.0;
   config.web_data_folder = web_data;
-  config.extra_head_markup = "<script>\n" + read_file(TAVIK_BENCH_PAGE_SCRIPT) + "\n</script>\n";
-  config.async_scheme_handlers.emplace_back(
-      "bench", [argc, argv](const PageRequest& request, Responder respond) {
-        respond(PageResponse{200, {{"Access-Control-Allow-Origin", "veltra://index.html"}}, ""});
-        if (request.uri.starts_with("bench://ping")) {
-          evaluate_in_page("window.benchPong();");
-          return;
-        }
-        report(request.body, argc, argv);
-        // Closing the window ends the host's loop.
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* w = windows; w != nullptr; w = w->next) gtk_widget_destroy(GTK_WIDGET(w->data));
-        g_list_free(windows);
-      });
+  config.extra_head_markup =
+      tavik::bench::page_head_markup(nlohmann::json::object(), TAVIK_BENCH_PAGE_SCRIPT);
+  tavik::bench::add_bench_scheme(config, [argc, argv](const std::string& body) { report(body, argc, argv); });
 
   int code =
       run_host([] { return std::make_unique<TimedRoot>(make_vdom_root(BenchRoot)); }, std::move(config));

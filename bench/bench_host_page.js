@@ -1,18 +1,19 @@
-// The page half of bench_host. For every keyed-list operation it measures,
-// in the same web view:
+// The page half of bench_host (needs bench_page_harness.js before it). For
+// every keyed-list operation it measures, in the same web view:
 //   host: a click on the operation's button -> the native handler -> render
 //         -> the batch applied by window.applyNativeEdits;
 //   js:   the same DOM work done by plain JavaScript on a table of its own.
 // Both clocks stop once the DOM has changed, before the engine lays it out;
 // each sample starts on a page that has settled after its set-up.
 // performance.now() ticks in whole milliseconds here, so each side takes many
-// samples and the means are compared. The samples go to bench://report.
+// samples and the means are compared. Then the host's fixed cost: bare round
+// trips and clicks changing one text, alternating.
 (function () {
   const SAMPLES = 25;
   const SAMPLES_LARGE = 8;
   const WARMUP = 2;
-  const ROUND_TRIPS = 500;
-  const CLICKS = 1000;
+  const FIXED_SAMPLES = 1000;
+  const H = window.benchHarness;
 
   const OPERATIONS = [
     { name: "create 1,000 rows", before: 0, samples: SAMPLES, js: (t) => t.create(1000) },
@@ -101,104 +102,21 @@
     }
   }
 
-  // Resolves when the next edit batch has been applied in the page, however
-  // it was delivered.
-  let batchApplied = null;
-  function nextBatch() {
-    return new Promise((resolve) => {
-      batchApplied = resolve;
-    });
-  }
-
-  // Where a host sample's time goes, as the page sees it: the synchronous
-  // event request (the native handler, and the render when the batch comes
-  // back in its answer), the interpreter applying the batch, and the rest
-  // (waiting for a batch delivered separately, decoding it).
-  const stages = { request: 0, apply: 0 };
-  function watchBatches() {
-    const interpreter = window.interpreter;
-    const run = interpreter.run_from_bytes.bind(interpreter);
-    interpreter.run_from_bytes = function (buffer) {
-      const start = performance.now();
-      try {
-        run(buffer);
-      } finally {
-        stages.apply += performance.now() - start;
-        const resolve = batchApplied;
-        batchApplied = null;
-        if (resolve) resolve();
-      }
-    };
-    const send = interpreter.sendEvent;
-    interpreter.sendEvent = function (record) {
-      const start = performance.now();
-      const applyBefore = stages.apply;
-      try {
-        return send(record);
-      } finally {
-        stages.request += performance.now() - start - (stages.apply - applyBefore);
-      }
-    };
-  }
-
-  async function click(id) {
-    const done = nextBatch();
-    document.getElementById(id).click();
-    await done;
-  }
-
-  // Lets the page lay out and paint what the set-up changed, so that no
-  // sample pays for the work of the one before it.
-  async function settle() {
-    void document.body.offsetHeight;
-    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  }
-
   async function hostSample(index, operation) {
-    await click(`reset-${operation.before}`);
-    await settle();
-    stages.request = 0;
-    stages.apply = 0;
+    await H.click(`reset-${operation.before}`);
+    await H.settle();
+    H.stages.request = 0;
+    H.stages.apply = 0;
     const start = performance.now();
-    await click(`op-${index}`);
+    await H.click(`op-${index}`);
     const total = performance.now() - start;
-    return { total, request: stages.request, apply: stages.apply };
-  }
-
-  // The bare round trip the host cannot go below: a synchronous request to a
-  // scheme of ours whose handler answers at once and evaluates one script,
-  // until that script has run in the page.
-  let pong = null;
-  window.benchPong = () => {
-    const resolve = pong;
-    pong = null;
-    if (resolve) resolve();
-  };
-  async function roundTripSample() {
-    const ponged = new Promise((resolve) => {
-      pong = resolve;
-    });
-    const start = performance.now();
-    const request = new XMLHttpRequest();
-    request.open("POST", "bench://ping/", false);
-    request.setRequestHeader("veltra-token", window.ipc.token);
-    request.send();
-    await ponged;
-    return performance.now() - start;
-  }
-
-  // A click whose handler changes one text, from the click until the batch
-  // has changed the DOM.
-  async function tickSample() {
-    const start = performance.now();
-    await click("tick");
-    return performance.now() - start;
+    return { total, request: H.stages.request, apply: H.stages.apply };
   }
 
   async function jsSample(table, operation) {
     table.clear();
     if (operation.before > 0) table.create(operation.before);
-    await settle();
+    await H.settle();
     const start = performance.now();
     operation.js(table);
     return performance.now() - start;
@@ -229,32 +147,11 @@
       }
       results.push({ name: operation.name, host, js, request, apply });
     }
-    await click("reset-0");
+    await H.click("reset-0");
     table.clear();
-    const roundTrip = [];
-    for (let s = 0; s < ROUND_TRIPS + WARMUP; s++) {
-      const t = await roundTripSample();
-      if (s >= WARMUP) roundTrip.push(t);
-    }
-    const clicks = [];
-    for (let s = 0; s < CLICKS + WARMUP; s++) {
-      const t = await tickSample();
-      if (s >= WARMUP) clicks.push(t);
-    }
-    const report = { operations: results, warmup: WARMUP, round_trip: roundTrip, clicks };
-    await fetch("bench://report/", {
-      method: "POST",
-      headers: { "veltra-token": window.ipc.token },
-      body: JSON.stringify(report),
-    });
+    const fixed = await H.fixedCost(FIXED_SAMPLES, WARMUP);
+    await H.report({ operations: results, warmup: WARMUP, ...fixed });
   }
 
-  window.addEventListener("load", () => {
-    watchBatches();
-    const ready = () => {
-      if (document.getElementById("reset-0")) run();
-      else setTimeout(ready, 10);
-    };
-    ready();
-  });
+  H.start("reset-0", run);
 })();

@@ -53,7 +53,9 @@
   // The host's fixed cost per event: a synchronous request to a scheme of
   // ours answered at once with one script evaluation (the bare round trip),
   // and a click on #tick, whose handler changes one text, until the DOM has
-  // changed.
+  // changed. The round trips run back to back, as nothing they do leaves the
+  // page work to finish, so each is the least an event can cost; each click
+  // starts from a settled page, as the samples it is set against do.
   let pong = null;
   window.benchPong = () => {
     const resolve = pong;
@@ -80,14 +82,14 @@
   }
   async function fixedCost(samples, warmup) {
     const roundTrip = [];
-    const ticks = [];
     for (let s = 0; s < samples + warmup; s++) {
       const t = await roundTripSample();
+      if (s >= warmup) roundTrip.push(t);
+    }
+    const ticks = [];
+    for (let s = 0; s < samples + warmup; s++) {
       const c = await tickSample();
-      if (s >= warmup) {
-        roundTrip.push(t);
-        ticks.push(c);
-      }
+      if (s >= warmup) ticks.push(c);
     }
     return { round_trip: roundTrip, ticks };
   }

@@ -27,6 +27,7 @@ void add_bench_scheme(desktop_host::Config& config, std::function<void(const std
 // samples (milliseconds), one iteration per sample.
 void register_page_samples(const std::string& name, std::vector<double> samples);
 
+// The middle value; for an even count, the mean of the middle pair.
 double median(std::vector<double> values);
 double mean(const std::vector<double>& values);
 // The nearest-rank value at `p` (0 to 1).
