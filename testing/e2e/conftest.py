@@ -111,6 +111,24 @@ def pending_signup_value(token, email):
     return proto_fields({1: token, 2: email})  # PendingSignupState
 
 
+def chat_message_value(local_id, text, sent_at, outgoing, server_id):
+    """A delivered message of a cached list, shown at 09:41 (ChatMessage)."""
+    return proto_record({1: local_id, 2: text, 3: "09:41", 4: outgoing, 6: True, 11: sent_at, 16: server_id})
+
+
+def direct_chat_seed(own, peer_number, title, messages, now):
+    """Store values of `own` signed in with one direct chat as the Home feed opens it: the cached
+    `messages` (CachedChatMessages, ten days from expiring), the peer's account number, and the
+    received record the chat list shows (ReceivedDmRecord: chat id, title, last seen a minute ago)."""
+    chat = f"app-dm:{own}-tavikaccountid{peer_number}"
+    return {
+        "tavikaccountid_session": session_value(own),
+        f"app.chat.messages.{chat}": proto_record({1: (now + 10 * 86_400) * 1000, 2: messages}),
+        "app.mls.dm_peer_account_numbers": proto_record({1: [proto_record({1: chat, 2: peer_number})]}),
+        "app.chat.received_dm_channels": proto_record({1: [proto_record({1: chat, 2: title, 7: now - 60})]}),
+    }
+
+
 class _Capabilities(ArgOptions):
     # selenium 4.8 adds "platform" and "version", which WebKitWebDriver refuses.
     @property

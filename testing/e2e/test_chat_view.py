@@ -6,7 +6,7 @@ the bottom."""
 import json
 import time
 
-from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
+from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store, wait_for
 from test_first_screens import wait_screen
 
 OWN = "tavikaccountid5"
@@ -16,15 +16,11 @@ CHAT = f"app-dm:{OWN}-{PEER}"
 MESSAGES = 60
 
 
-def chat_message(local_id, text, sent_at, outgoing, server_id):
-    return proto_record({1: local_id, 2: text, 3: "09:41", 4: outgoing, 6: True, 11: sent_at, 16: server_id})
-
-
-def seeded_dm(now):
-    messages = [
-        chat_message(i, f"Message number {i}", now - 3600 + i * 30, i % 3 == 0, 1000 + i) for i in range(1, MESSAGES + 1)
+def seeded_messages(now):
+    return [
+        chat_message_value(i, f"Message number {i}", now - 3600 + i * 30, i % 3 == 0, 1000 + i)
+        for i in range(1, MESSAGES + 1)
     ]
-    return proto_record({1: (now + 10 * 86_400) * 1000, 2: messages})  # CachedChatMessages
 
 
 def geometry(run, selector):
@@ -42,12 +38,8 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     seed_store(
         home,
         {
-            "tavikaccountid_session": session_value(OWN, "e2e-token"),
-            f"app.chat.messages.{CHAT}": seeded_dm(now),
-            "app.mls.dm_peer_account_numbers": proto_record({1: [proto_record({1: CHAT, 2: PEER_NUMBER})]}),
+            **direct_chat_seed(OWN, PEER_NUMBER, "Eight", seeded_messages(now), now),
             "app.contacts.blocked_users.by_tavikaccountid": proto_record({1: [PEER]}),  # StringSetValue
-            # The chat list's direct chats are the received records (ReceivedDmRecord: chat id, title, last seen).
-            "app.chat.received_dm_channels": proto_record({1: [proto_record({1: CHAT, 2: "Eight", 7: now - 60})]}),
         },
     )
     # The start's friendship re-pull replaces the friend sets with the server's graph.

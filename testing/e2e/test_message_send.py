@@ -7,18 +7,13 @@ import time
 
 from selenium.webdriver.common.keys import Keys
 
-from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
+from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
 from test_first_screens import wait_screen
 
 OWN = "tavikaccountid5"
 PEER_NUMBER = 8
 PEER = f"tavikaccountid{PEER_NUMBER}"
 CHAT = f"app-dm:{OWN}-{PEER}"
-
-
-def seeded_dm(now):
-    hello = proto_record({1: 1, 2: "Hello from Eight", 3: "09:41", 4: False, 6: True, 11: now - 600, 16: 1001})
-    return proto_record({1: (now + 10 * 86_400) * 1000, 2: [hello]})  # CachedChatMessages
 
 
 def composer_value(run):
@@ -35,15 +30,8 @@ def rows_reading(run, text):
 
 def test_a_typed_message_shows_at_once_and_reaches_the_service_once(launch, home, stand_in):
     now = int(time.time())
-    seed_store(
-        home,
-        {
-            "tavikaccountid_session": session_value(OWN, "e2e-token"),
-            f"app.chat.messages.{CHAT}": seeded_dm(now),
-            "app.mls.dm_peer_account_numbers": proto_record({1: [proto_record({1: CHAT, 2: PEER_NUMBER})]}),
-            "app.chat.received_dm_channels": proto_record({1: [proto_record({1: CHAT, 2: "Eight", 7: now - 60})]}),
-        },
-    )
+    hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
+    seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now))
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
