@@ -12,6 +12,23 @@ from test_first_screens import wait_screen
 GARDEN = "grp-garden"
 
 
+def open_garden(run, made):
+    """From the signed-in program's Home to the garden's channel screen."""
+    open_chats(run, made)
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
+    wait_screen(run, "screen-channel-select")
+
+
+def garden_by_mail(launch, stand_in):
+    """The stand-in's seeded account signed in by e-mail, on the garden's channel screen: the run and the
+    seeded account."""
+    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_garden(run, made)
+    return run, made
+
+
 def channel_rows(run):
     return run.script(
         "return Array.from(document.querySelectorAll('#screen-channel-select .channel-row'))"
@@ -36,12 +53,7 @@ def open_sessions(stand_in):
 
 
 def test_a_group_opens_on_its_channels_and_its_owner_manages_them(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_chats(run, made)
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
-    wait_screen(run, "screen-channel-select")
+    run, made = garden_by_mail(launch, stand_in)
 
     # The lobby where the layout keeps it, then the service's channels in order.
     wait_for(lambda: channel_rows(run) == ["welcome-lobby", "general", "seed-swap", "random"], timeout=30,
@@ -114,9 +126,7 @@ def test_the_open_groups_channels_are_subscribed_again_after_a_reconnect(launch,
     # Nothing in this program opens the realtime channel yet: the probe does.
     run.session.find_element("id", "open-realtime").click()
     run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
-    open_chats(run, made)
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
-    wait_screen(run, "screen-channel-select")
+    open_garden(run, made)
     wait_for(lambda: len(channel_rows(run)) == 4, timeout=30, what="the garden's channels")
 
     # The open group's channels are asked for again by the next session.

@@ -5,10 +5,8 @@ and do not close it; the area above it does."""
 
 from selenium.webdriver.common.keys import Keys
 
-from conftest import PROGRAM, click_at, control, wait_for
-from test_channel_select import GARDEN, channel_rows
-from test_chat_list import open_chats, sign_in_by_mail
-from test_first_screens import wait_screen
+from conftest import click_at, wait_for
+from test_channel_select import channel_rows, garden_by_mail
 
 SHEET = "document.querySelector('[data-server-card=\"sheet\"]')"
 TOGGLE = "//*[@data-server-card='sheet']//div[contains(@style, 'top: 12px')]"
@@ -19,12 +17,7 @@ def toggle_text(run):
 
 
 def test_the_group_card_from_a_channel_screen_answers_clicks_inside_it(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_chats(run, made)
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
-    wait_screen(run, "screen-channel-select")
+    run, _ = garden_by_mail(launch, stand_in)
     wait_for(lambda: len(channel_rows(run)) >= 1, timeout=30, what="the garden's channels")
 
     run.session.find_element("css selector", ".channel-select-header").click()
