@@ -173,8 +173,15 @@ describe("composer autosize", () => {
   function composerPage(scrollHeight) {
     const page = startPage(`<textarea id="chat-composer-input"></textarea><textarea id="other"></textarea>`);
     const input = page.doc.getElementById("chat-composer-input");
-    Object.defineProperty(input, "scrollHeight", { get: () => scrollHeight.value, configurable: true });
-    return { ...page, input };
+    const measured = { count: 0 };
+    Object.defineProperty(input, "scrollHeight", {
+      get: () => {
+        measured.count++;
+        return scrollHeight.value;
+      },
+      configurable: true,
+    });
+    return { ...page, input, measured };
   }
   const type = (page, el) => el.dispatchEvent(new page.win.Event("input", { bubbles: true }));
 
@@ -189,10 +196,31 @@ describe("composer autosize", () => {
       const page = composerPage({ value: c.scrollHeight });
       await page.run(script("composer_autosize.js"));
       type(page, page.input);
+      page.frame();
       assert.equal(page.input.style.height, c.height);
       assert.equal(page.input.style.overflowY, c.overflowY);
     });
   }
+
+  test("keys measure in the next frame, once however many came before it", async () => {
+    const lines = { value: 44 };
+    const page = composerPage(lines);
+    await page.run(script("composer_autosize.js"));
+    type(page, page.input);
+    lines.value = 66;
+    type(page, page.input);
+    assert.equal(page.measured.count, 0, "no layout inside the input event");
+    assert.equal(page.input.style.height, "");
+    page.frame();
+    assert.equal(page.measured.count, 1);
+    assert.equal(page.input.style.height, "66px");
+    page.frame();
+    assert.equal(page.measured.count, 1, "a frame without keys measures nothing");
+    type(page, page.input);
+    page.input.remove();
+    page.frame();
+    assert.equal(page.measured.count, 1, "a text area gone before its frame is left alone");
+  });
 
   test("installs once, only for the composer, and publishes the function", async () => {
     const page = composerPage({ value: 330 });
@@ -207,6 +235,7 @@ describe("composer autosize", () => {
     assert.deepEqual(added, ["input"]);
     const other = page.doc.getElementById("other");
     type(page, other);
+    page.frame();
     assert.equal(other.style.height, "");
     page.win.__composerAutosize(page.input);
     assert.equal(page.input.style.height, "220px");
