@@ -9,14 +9,20 @@ try {
   if (!window.__composerAutosizeWired) {
     window.__composerAutosizeWired = true;
     const MAX = 220;
+    // Writes only what changed: each write costs the column a layout.
     const autosize = function (el) {
       if (!el) return;
-      el.style.height = "auto";
-      // One row tall, its scroll height is the text's own height.
-      const full = el.scrollHeight;
-      const h = full > 0 ? Math.min(full, MAX) : 22;
-      el.style.height = h + "px";
-      el.style.overflowY = full > MAX ? "auto" : "hidden";
+      let full = el.scrollHeight;
+      // A text that fits a box taller than one row may have shrunk: it is
+      // measured again at one row, where its scroll height is its own.
+      if (!(full > el.clientHeight) && el.clientHeight > 22) {
+        el.style.height = "auto";
+        full = el.scrollHeight;
+      }
+      const height = (full > 0 ? Math.min(full, MAX) : 22) + "px";
+      const overflow = full > MAX ? "auto" : "hidden";
+      if (el.style.height !== height) el.style.height = height;
+      if (el.style.overflowY !== overflow) el.style.overflowY = overflow;
     };
     window.__composerAutosize = autosize;
     let due = null;

@@ -170,9 +170,10 @@ describe("scroll to target", () => {
 });
 
 describe("composer autosize", () => {
-  function composerPage(scrollHeight) {
+  function composerPage(scrollHeight, clientHeight = 0) {
     const page = startPage(`<textarea id="chat-composer-input"></textarea><textarea id="other"></textarea>`);
     const input = page.doc.getElementById("chat-composer-input");
+    Object.defineProperty(input, "clientHeight", { get: () => clientHeight, configurable: true });
     const measured = { count: 0 };
     Object.defineProperty(input, "scrollHeight", {
       get: () => {
@@ -201,6 +202,43 @@ describe("composer autosize", () => {
       assert.equal(page.input.style.overflowY, c.overflowY);
     });
   }
+
+  test("a box taller than one row shrinks to a shorter text", async () => {
+    const page = composerPage({ value: 44 }, 110);
+    page.input.style.height = "110px";
+    const heights = [];
+    const style = page.input.style;
+    await page.run(script("composer_autosize.js"));
+    type(page, page.input);
+    heights.push(style.height);
+    page.frame();
+    heights.push(style.height);
+    assert.deepEqual(heights, ["110px", "44px"]);
+  });
+
+  test("a one-row box whose text still fits is left as it is", async () => {
+    const page = composerPage({ value: 22 }, 22);
+    page.input.style.height = "22px";
+    page.input.style.overflowY = "hidden";
+    await page.run(script("composer_autosize.js"));
+    let writes = 0;
+    const style = page.input.style;
+    const set = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(style), "height")?.set;
+    if (set) {
+      Object.defineProperty(style, "height", {
+        get: () => "22px",
+        set: (v) => {
+          writes++;
+          set.call(style, v);
+        },
+        configurable: true,
+      });
+    }
+    type(page, page.input);
+    page.frame();
+    assert.equal(writes, 0, "no write, so no layout of the column");
+    assert.equal(page.measured.count, 1);
+  });
 
   test("keys measure in the next frame, once however many came before it", async () => {
     const lines = { value: 44 };
