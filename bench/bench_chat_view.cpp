@@ -159,8 +159,13 @@ void report(const std::string& body, int argc, char** argv) {
 
   const double round_trip = bench::median(samples(results, "round_trip"));
   const double tick = bench::median(samples(results, "ticks"));
-  std::printf("fixed cost per event (medians): bare round trip %.2f ms, a click changing one text %.2f ms\n",
-              round_trip, tick);
+  // The keystroke's p99 is read against the same event's floor: a settled
+  // click that changes one text, whose own tail is the machine's.
+  std::printf(
+      "fixed cost per event (medians): bare round trip %.2f ms, a click changing one text %.2f ms (p99 %.2f "
+      "ms, max %.2f ms)\n",
+      round_trip, tick, bench::percentile(samples(results, "ticks"), 0.99),
+      bench::percentile(samples(results, "ticks"), 1.0));
   const auto line = [&](const char* kase, const char* label, const std::vector<double>& idle) {
     const auto& r = results.at(kase);
     const double host = bench::mean(samples(r, "host"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,10 @@ TEST(Component, CounterReRendersOnlyItsOwnScope) {
   TestDom dom(TwoCounters);
   EXPECT_EQ(g_log, (std::vector<std::string>{"render root", "render a", "render b"}));
   g_log.clear();
+  const std::uint64_t rerenders = dom.vdom().rerenders();
   dom.click(*dom.find_by_id("b-plus"));
   EXPECT_EQ(g_log, (std::vector<std::string>{"render b"}));
+  EXPECT_EQ(dom.vdom().rerenders(), rerenders + 1);
   EXPECT_EQ(dom.text(*dom.find_by_id("b-value")), "1");
   EXPECT_EQ(dom.text(*dom.find_by_id("a-value")), "0");
   // The rest of the tree is unchanged and writes nothing.

@@ -189,6 +189,7 @@ Scope& DomCore::mount_scope(ComponentData& c, Scope* parent, ElementId parent_el
 }
 
 void DomCore::render_scope(Scope& scope) {
+  ++rerenders_;
   auto next = std::make_unique<VNode>(scope.run());
   diff(*scope.root, *next, scope.parent_element, &scope);
   scope.root = std::move(next);

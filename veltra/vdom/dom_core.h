@@ -4,6 +4,7 @@
 // queues of stale memos and due reactions. Diffing lives in diff.cpp, event
 // dispatch in dispatch.cpp.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,6 +41,7 @@ class DomCore {
   void set_work_callback(std::function<void()> on_work) { on_work_ = std::move(on_work); }
   bool handle_event(std::string_view name, ElementId element, bool bubbles, EventPayload payload);
   std::optional<ElementId> find_key(std::string_view key) const;
+  std::uint64_t rerenders() const { return rerenders_; }
 
   void mark_dirty(Scope& scope);
   void queue_memo(MemoBase& memo);
@@ -97,6 +99,7 @@ class DomCore {
   std::function<void()> on_work_;
   bool work_signalled_ = false;
   bool reactions_scheduled_ = false;
+  std::uint64_t rerenders_ = 0;
   TaskScope internal_tasks_;  // last: its tasks go first
 };
 

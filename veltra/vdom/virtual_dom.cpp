@@ -24,4 +24,6 @@ bool VirtualDom::handle_event(std::string_view name, ElementId element, bool bub
 
 std::optional<ElementId> VirtualDom::find_key(std::string_view key) const { return core_->find_key(key); }
 
+std::uint64_t VirtualDom::rerenders() const { return core_->rerenders(); }
+
 }  // namespace veltra

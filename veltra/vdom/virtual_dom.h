@@ -12,6 +12,7 @@
 // renders are merged into one. Effects run after the render, on the next turn
 // of the main loop (so after the host has sent the batch). Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,9 @@ class VirtualDom {
 
   // The first DOM node of the keyed node with `key` (for tests).
   std::optional<ElementId> find_key(std::string_view key) const;
+  // How many times a mounted component's body ran again since the tree was
+  // built (for tests: what a change re-renders).
+  std::uint64_t rerenders() const;
 
  private:
   std::unique_ptr<detail::DomCore> core_;

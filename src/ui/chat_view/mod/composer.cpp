@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <optional>
 #include <utility>
 
 #include "src/models/utf8.h"
@@ -12,6 +13,7 @@
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
+#include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -62,11 +64,32 @@ constexpr const char* kCounter =
 std::string_view cursor_of(bool disabled) { return disabled ? "not-allowed" : "pointer"; }
 std::string_view opacity_of(bool disabled) { return disabled ? "0.45" : "1"; }
 
+struct CounterLineProps {
+  veltra::Memo<std::optional<ComposerCounter>> shown;
+  bool operator==(const CounterLineProps&) const = default;
+};
+
+// The counter on a line of its own: a key that changes the count re-renders
+// only this line, and a key far from the cap renders nothing.
+veltra::Element CounterLine(const CounterLineProps& p) {
+  using namespace veltra::html;
+  const std::optional<ComposerCounter>& shown = p.shown.read();
+  if (!shown) return veltra::empty();
+  return div(
+      {attr("data-app-test", "composer-counter"), style(fmt::format(kCounter, shown->weight, shown->color))},
+      shown->text);
+}
+
 }  // namespace
 
 veltra::Element Composer(const ComposerProps& p) {
   using namespace veltra::html;
   const ChatViewState& s = p.state;
+  // The text is read here only: the composer's own body does not run per key.
+  const auto counter = veltra::use_memo([s] {
+    return composer_counter(models::char_count(s.composer_text.read()),
+                            composer_max_chars(s.pending_gif.read().has_value()));
+  });
   const bool inspection = le_mode::is_le_mode_active();
   const ComposerLook look = composer_look(p.gate, inspection);
   const ComposerContext context{p.chat_id, p.gate, inspection, s};
@@ -119,16 +142,9 @@ veltra::Element Composer(const ComposerProps& p) {
                     dangerous_inner_html(kEmojiIcon)})),
           veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
 
-  veltra::Element counter = veltra::empty();
-  if (const auto shown = composer_counter(models::char_count(s.composer_text.read()), max)) {
-    counter = div({attr("data-app-test", "composer-counter"),
-                   style(fmt::format(kCounter, shown->weight, shown->color))},
-                  shown->text);
-  }
-
   // The mention and channel suggestion lists keep their places above.
-  return veltra::fragment(
-      {veltra::empty(), veltra::empty(), std::move(typing), std::move(bar), std::move(counter)});
+  return veltra::fragment({veltra::empty(), veltra::empty(), std::move(typing), std::move(bar),
+                           veltra::component(CounterLine, {.shown = counter})});
 }
 
 }  // namespace tavik::chat_view

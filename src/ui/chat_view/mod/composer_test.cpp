@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,31 @@ TEST_F(ComposerTest, TheCounterShowsNearTheCapAndTurnsRedAtIt) {
     dom.input(input(dom), std::string(c.chars, 'b'));
     EXPECT_EQ(counter(dom), c.shown) << c.chars;
   }
+}
+
+TEST_F(ComposerTest, AKeyReRendersOnlyWhatItChanges) {
+  TestDom dom(testing::ChatViewProbe, props());
+  struct Case {
+    std::string text;
+    std::uint64_t rerenders;  // component bodies that ran again
+    const char* what;
+  };
+  const Case cases[] = {
+      {"h", 1, "the first character: the action button turns to send"},
+      {"hi", 0, "far from the cap nothing renders, not the message list nor the composer"},
+      {std::string(3995, 'a'), 0, "still no counter"},
+      {std::string(3996, 'a'), 1, "the counter line appears"},
+      {std::string(3997, 'a'), 1, "each key near the cap: the counter line alone"},
+      {std::string(3996, 'a'), 1, "and back"},
+      {std::string(5000, 'a'), 1, "a paste cut to the cap"},
+      {"", 2, "emptied: the counter line and the action button"},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = dom.vdom().rerenders();
+    dom.input(input(dom), c.text);
+    EXPECT_EQ(dom.vdom().rerenders() - before, c.rerenders) << c.what;
+  }
+  EXPECT_EQ(counter(dom), std::nullopt);
 }
 
 TEST_F(ComposerTest, APasteIsCutToTheCapInCharactersAndWrittenBack) {
