@@ -53,7 +53,7 @@ TEST(Effects, RunAfterTheRenderInCreationOrderAndOnlyWhenTheirReadsChange) {
 }
 
 // change() edits in place and tells subscribers only when its function says
-// it changed something.
+// it changed something; changes() counts the writes that told them.
 Signal<std::vector<int>> g_list;
 
 Element ListLength() {
@@ -66,22 +66,28 @@ Element ListLength() {
 TEST(Signals, ChangeEditsInPlaceAndTellsSubscribersOnlyWhenItReportsAChange) {
   g_log.clear();
   TestDom dom(ListLength);
+  EXPECT_EQ(g_list.changes(), 0u);
   g_list.change([](std::vector<int>& list) {
     list.push_back(1);
     return true;
   });
   dom.settle();
+  EXPECT_EQ(g_list.changes(), 1u);
   g_list.change([](std::vector<int>& list) {
     list.push_back(2);
     return false;  // not reported: nobody is told
   });
   dom.settle();
   EXPECT_EQ(g_list.peek(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(g_list.changes(), 1u);
+  g_list.set(std::vector<int>{1, 2});  // equal: not a change
+  EXPECT_EQ(g_list.changes(), 1u);
   g_list.change([](std::vector<int>& list) {
     list.clear();
     return true;
   });
   dom.settle();
+  EXPECT_EQ(g_list.changes(), 2u);
   EXPECT_EQ(g_log, (std::vector<std::string>{"render 0", "render 1", "render 0"}));
 }
 

@@ -112,6 +112,7 @@ void CellBase::compact() {
 }
 
 void CellBase::notify() {
+  ++changes_;
   std::vector<Subscriber> subs;
   subs.swap(subscribers_);
   compacted_size_ = 0;

@@ -69,6 +69,9 @@ class CellBase {
   void track();
   // Tells the current subscribers that the value changed.
   void notify();
+  // How many times notify() ran: a reader that acted on the value can tell
+  // whether it changed since without comparing it.
+  std::uint64_t changes() const { return changes_; }
   // Brings a derived value up to date before it is read (memos).
   virtual void refresh() {}
 
@@ -81,6 +84,7 @@ class CellBase {
 
   std::vector<Subscriber> subscribers_;
   std::size_t compacted_size_ = 0;
+  std::uint64_t changes_ = 0;
 };
 
 template <typename T>

@@ -37,6 +37,9 @@ class Readable {
     return c.value;
   }
   const T& peek() const { return cell().value; }
+  // How many writes have changed the value (those that told subscribers),
+  // without subscribing: equal counts mean the same value.
+  std::uint64_t changes() const { return cell().changes(); }
   // A copy of the value, subscribing like read().
   T operator()() const { return read(); }
   bool alive() const { return detail::find_cell(ref_) != nullptr; }

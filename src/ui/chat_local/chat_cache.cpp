@@ -78,8 +78,32 @@ void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMe
   } else {
     pending.emplace(std::string(chat_id), std::move(messages));
   }
+  auto& state = detail::chat_local_state();
+  if (auto it = state.pending_stamps.find(chat_id); it != state.pending_stamps.end()) {
+    it->second = ++state.last_stamp;
+  } else {
+    state.pending_stamps.emplace(std::string(chat_id), ++state.last_stamp);
+  }
   detail::note_chat_list_saved();
   if (newest >= 1) touch_chat_recency(chat_id, newest);
+}
+
+std::uint64_t pending_list_stamp(std::string_view chat_id) {
+  const auto& state = detail::chat_local_state();
+  if (!state.pending.contains(chat_id)) return 0;
+  const auto it = state.pending_stamps.find(chat_id);
+  return it == state.pending_stamps.end() ? 0 : it->second;
+}
+
+std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
+                                  const std::function<void(std::vector<wire::ChatMessage>&)>& change) {
+  if (stamp == 0 || pending_list_stamp(chat_id) != stamp) return 0;
+  auto& pending = detail::chat_local_state().pending;
+  const auto it = pending.find(chat_id);
+  std::vector<wire::ChatMessage> list = std::move(it->second);
+  change(list);
+  save_chat_messages_local(chat_id, std::move(list));
+  return pending_list_stamp(chat_id);
 }
 
 std::vector<std::string> cached_chat_ids() {

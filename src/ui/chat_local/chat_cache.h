@@ -6,6 +6,7 @@
 // were written. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,21 @@ inline constexpr std::int64_t kChatCacheRefreshThresholdMs = 1'296'000'000;  // 
 // newest send time. A chat the keep rule refuses (archived and not opened for
 // 30 days) loses its pending list and its stored key instead.
 void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMessage> messages);
+
+// Changes with every save of the chat's list; 0 while none is pending (none
+// saved, or the saved one handed to the store or dropped). A caller that saved
+// a list, and still holds it unchanged, can tell by an equal stamp that the
+// pending list is still that one, so saving it again would change nothing.
+std::uint64_t pending_list_stamp(std::string_view chat_id);
+
+// Changes the chat's pending list in place when it is still the save stamped
+// `stamp`, and counts that as a save of the changed list (as
+// save_chat_messages_local). A caller that saved its list and changes it
+// again applies the same change here instead of saving a copy of the whole
+// list. Returns the new stamp; 0 when the pending list is another one or none
+// (nothing is changed then: save the list instead).
+std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
+                                  const std::function<void(std::vector<wire::ChatMessage>&)>& change);
 
 // The pending list as it is, or else the stored one less its messages past
 // the 30-day rule; none when there is neither. An expired stored list is

@@ -251,5 +251,37 @@ TEST_F(ChatCache, AListLentWithoutACopyFollowsWhatALoadGives) {
   EXPECT_FALSE(stored("c"));
 }
 
+TEST_F(ChatCache, APendingListChangedInPlaceIsStoredAsASaveOfTheChangedList) {
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(pending_list_stamp("c"), 0u);
+  save_chat_messages_local("c", {message("a", now_s() - 60)});
+  const std::uint64_t first = pending_list_stamp("c");
+  EXPECT_NE(first, 0u);
+  const auto append_b = [&](std::vector<ChatMessage>& list) { list.push_back(message("b", now_s())); };
+  const std::uint64_t second = change_pending_list("c", first, append_b);
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(pending_list_stamp("c"), second);
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), (Texts{"a", "b"}));
+  EXPECT_EQ(chat_last_activity_ms("c"), now_s()) << "raised as a save raises it";
+
+  // Another save since, another chat, or a list already handed over: nothing changes.
+  bool ran = false;
+  const auto mark = [&](std::vector<ChatMessage>&) { ran = true; };
+  EXPECT_EQ(change_pending_list("c", first, mark), 0u);
+  EXPECT_EQ(change_pending_list("d", second, mark), 0u);
+  EXPECT_EQ(change_pending_list("c", 0, mark), 0u);
+  flush_chat_local_now();
+  EXPECT_EQ(pending_list_stamp("c"), 0u);
+  EXPECT_EQ(change_pending_list("c", second, mark), 0u);
+  EXPECT_FALSE(ran);
+
+  // The stored bytes are those of saving the changed list whole.
+  const std::string changed = *app_client_store::stored_bytes(local_store::chat_messages_key("c"));
+  save_chat_messages_local("c", {message("a", now_s() - 60), message("b", now_s())});
+  flush_chat_local_now();
+  EXPECT_EQ(*app_client_store::stored_bytes(local_store::chat_messages_key("c")), changed);
+}
+
 }  // namespace
 }  // namespace tavik::chat_local

@@ -15,6 +15,7 @@ namespace {
 void write_pending_lists() {
   detail::PendingLists taken;
   taken.swap(detail::chat_local_state().pending);
+  detail::chat_local_state().pending_stamps.clear();
   for (auto& [chat_id, messages] : taken) write_chat_messages(chat_id, std::move(messages));
 }
 

@@ -2,6 +2,7 @@
 // Internal: what the chat-local caches keep in front of the client store.
 // Main thread only.
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ using PendingLists = app_client_store::StringMap<std::vector<wire::ChatMessage>>
 struct ChatLocalState {
   // The newest list of each chat not yet handed to the store.
   PendingLists pending;
+  // The stamp of each chat's last save; only those of chats in `pending` count.
+  app_client_store::StringMap<std::uint64_t> pending_stamps;
+  std::uint64_t last_stamp = 0;
   // Chat id to last activity in Unix seconds; loaded from the store on first use.
   std::optional<store::I64MapValue> recency;
   // The index gained, raised or lost an entry since it was last stored.

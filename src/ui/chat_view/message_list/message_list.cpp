@@ -1,6 +1,7 @@
 #include "src/ui/chat_view/message_list/message_list.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -38,16 +39,46 @@ veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
 
 }  // namespace
 
-std::vector<const wire::ChatMessage*> collapse_repeated(const std::vector<wire::ChatMessage>& messages,
-                                                        bool keep_all) {
-  std::vector<const wire::ChatMessage*> kept;
-  kept.reserve(messages.size());
-  std::unordered_set<std::int64_t> seen;
-  for (const wire::ChatMessage& m : messages) {
-    if (!keep_all && m.has_server_message_id() && !seen.insert(m.server_message_id()).second) continue;
-    kept.push_back(&m);
+NewestKept newest_kept(const std::vector<wire::ChatMessage>& messages, bool keep_all, std::size_t count) {
+  NewestKept out;
+  const std::size_t n = messages.size();
+  if (keep_all) {
+    const std::size_t start = n > count ? n - count : 0;
+    for (std::size_t i = start; i < n; ++i) out.messages.push_back(&messages[i]);
+    out.older_kept = start > 0;
+    return out;
   }
-  return kept;
+  // Only the newest messages are shown: look at the older ones for their
+  // server ids alone, and look further back only when repeats left too few.
+  std::size_t from = n > count ? n - count - 1 : 0;
+  for (;;) {
+    std::unordered_map<std::int64_t, std::size_t> first;  // server id -> first index from `from`
+    for (std::size_t i = from; i < n; ++i) {
+      if (messages[i].has_server_message_id()) first.try_emplace(messages[i].server_message_id(), i);
+    }
+    std::unordered_set<std::int64_t> older;
+    for (std::size_t i = 0; i < from && older.size() < first.size(); ++i) {
+      const wire::ChatMessage& m = messages[i];
+      if (m.has_server_message_id() && first.contains(m.server_message_id()))
+        older.insert(m.server_message_id());
+    }
+    std::vector<const wire::ChatMessage*> kept;
+    for (std::size_t i = from; i < n; ++i) {
+      const wire::ChatMessage& m = messages[i];
+      if (m.has_server_message_id() &&
+          (older.contains(m.server_message_id()) || first.at(m.server_message_id()) != i))
+        continue;
+      kept.push_back(&m);
+    }
+    if (kept.size() > count || from == 0) {
+      const std::size_t start = kept.size() > count ? kept.size() - count : 0;
+      out.messages.assign(kept.begin() + static_cast<std::ptrdiff_t>(start), kept.end());
+      out.older_kept = start > 0;
+      return out;
+    }
+    const std::size_t looked = n - from;
+    from = from > looked ? from - looked : 0;
+  }
 }
 
 std::string row_key(const wire::ChatMessage& m) {
@@ -63,17 +94,15 @@ std::string row_key(const wire::ChatMessage& m) {
 
 veltra::Element MessageList(const MessageListProps& p) {
   using namespace veltra::html;
-  const auto kept = collapse_repeated(p.messages.read().items, p.is_home_feed || p.chat_id == "self");
-  const std::size_t n = kept.size();
-  const std::size_t v = p.visible_count.read();
-  const std::size_t start = n > v ? n - v : 0;
+  const NewestKept shown =
+      newest_kept(p.messages.read().items, p.is_home_feed || p.chat_id == "self", p.visible_count.read());
   std::vector<veltra::Element> nodes;
-  if (n > v || p.older_cursor.read() != 0) {
+  if (shown.older_kept || p.older_cursor.read() != 0) {
     nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));
     nodes.push_back(div({key("loading-older"), style(kLoadingOlder)}, "Loading older messages\u2026"));
   }
   (void)p.read_mark.read();
-  for (std::size_t i = start; i < n; ++i) nodes.push_back(row(*kept[i], p));
+  for (const wire::ChatMessage* m : shown.messages) nodes.push_back(row(*m, p));
   if (nodes.empty()) return veltra::empty();
   return veltra::fragment(std::move(nodes));
 }

@@ -2,7 +2,8 @@
 // MessageList: one row per shown message of the open chat, placed by its
 // parent inside #chat-messages-scroll. It keeps no state: every render
 // takes the newest `visible_count` messages of the list, with repeated server
-// ids collapsed, and keys each row so the page keeps a row's DOM while
+// ids collapsed (looking at the older messages only for the ids it shows),
+// and keys each row so the page keeps a row's DOM while
 // messages arrive above or below it. What stands here so far: each row shows
 // its text and time; the full row comes with the message rows.
 
@@ -40,10 +41,14 @@ struct MessageListProps {
 
 veltra::Element MessageList(const MessageListProps& props);
 
-// The list with every later message of an already seen server id dropped;
-// all kept for the home feed and "self".
-std::vector<const wire::ChatMessage*> collapse_repeated(const std::vector<wire::ChatMessage>& messages,
-                                                        bool keep_all);
+// The newest `count` messages of the list once every later message of an
+// already seen server id is dropped (all are kept for the home feed and
+// "self"), oldest first, and whether kept messages are left before them.
+struct NewestKept {
+  std::vector<const wire::ChatMessage*> messages;
+  bool older_kept = false;
+};
+NewestKept newest_kept(const std::vector<wire::ChatMessage>& messages, bool keep_all, std::size_t count);
 
 // "s" + server id, else "n" + nonce, else "src" + source chat + ":" + source
 // id, else "c" + source chat + ":" + sent_at_ts + ":" + text, else "id" +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,13 +55,58 @@ TEST(MessageListKeys, TheFirstRuleThatAppliesKeysTheRow) {
 
 TEST(MessageListCollapse, RepeatedServerIdsKeepTheFirstExceptWhereAllAreKept) {
   const std::vector<wire::ChatMessage> list = {msg(1, 7), msg(2), msg(3, 7), msg(4), msg(5, 8)};
-  auto ids = [](const std::vector<const wire::ChatMessage*>& kept) {
+  auto ids = [](const NewestKept& kept) {
     std::vector<std::uint32_t> out;
-    for (const auto* m : kept) out.push_back(m->id());
+    for (const auto* m : kept.messages) out.push_back(m->id());
     return out;
   };
-  EXPECT_EQ(ids(collapse_repeated(list, false)), (std::vector<std::uint32_t>{1, 2, 4, 5}));
-  EXPECT_EQ(ids(collapse_repeated(list, true)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(ids(newest_kept(list, false, 10)), (std::vector<std::uint32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(ids(newest_kept(list, true, 10)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(ids(newest_kept(list, false, 3)), (std::vector<std::uint32_t>{2, 4, 5}));
+  EXPECT_TRUE(newest_kept(list, false, 3).older_kept);
+  EXPECT_FALSE(newest_kept(list, false, 4).older_kept);
+}
+
+// The newest rows are found without collapsing the whole list: they are
+// those of collapsing it whole, for every window, wherever the repeats are
+// (first seen long before the window, inside it, or in runs that leave the
+// first look too few rows).
+TEST(MessageListCollapse, TheNewestKeptAreTheTailOfTheWholeCollapse) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<std::int64_t>> server_ids;
+  };
+  std::vector<std::optional<std::int64_t>> long_run;
+  for (int i = 0; i < 40; ++i) long_run.push_back(i < 10 ? std::optional<std::int64_t>(i) : 5);
+  long_run.push_back(std::nullopt);
+  long_run.push_back(99);
+  const Case cases[] = {
+      {"no repeats", {1, 2, 3, 4, 5, 6}},
+      {"repeat of a message far before", {1, 2, 3, 4, 5, 6, 7, 8, 1, 9}},
+      {"repeat inside the window", {1, 2, 3, 4, 9, 5, 9, 6}},
+      {"no server ids", {std::nullopt, std::nullopt, 3, std::nullopt}},
+      {"a long run of one id", long_run},
+  };
+  for (const Case& c : cases) {
+    std::vector<wire::ChatMessage> list;
+    for (std::size_t i = 0; i < c.server_ids.size(); ++i)
+      list.push_back(msg(static_cast<std::uint32_t>(i + 1), c.server_ids[i]));
+    std::vector<std::uint32_t> whole;
+    std::set<std::int64_t> seen;
+    for (const auto& m : list) {
+      if (!m.has_server_message_id() || seen.insert(m.server_message_id()).second) whole.push_back(m.id());
+    }
+    for (std::size_t count = 0; count <= list.size() + 1; ++count) {
+      SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(count));
+      const NewestKept kept = newest_kept(list, false, count);
+      const std::size_t start = whole.size() > count ? whole.size() - count : 0;
+      std::vector<std::uint32_t> got;
+      for (const auto* m : kept.messages) got.push_back(m->id());
+      EXPECT_EQ(got,
+                std::vector<std::uint32_t>(whole.begin() + static_cast<std::ptrdiff_t>(start), whole.end()));
+      EXPECT_EQ(kept.older_kept, start > 0);
+    }
+  }
 }
 
 struct HostProps {

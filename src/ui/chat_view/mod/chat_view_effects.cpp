@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -84,6 +86,23 @@ std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& li
   return std::nullopt;
 }
 
+// The view's last save of its list: the chat, the save's stamp, and the
+// list's change count then. While the chat's pending list is still that save
+// and the view's list has not changed since, the two are the same list: a
+// save would change nothing, and a change to the view's list can be made to
+// the pending one alike instead of saving a copy of thousands of messages.
+struct SavedList {
+  std::string chat;
+  std::uint64_t stamp = 0;
+  std::uint64_t changes = 0;
+};
+
+bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_view chat,
+                          std::uint64_t changes) {
+  return saved && saved->chat == chat && saved->changes == changes && saved->stamp != 0 &&
+         saved->stamp == chat_local::pending_list_stamp(chat);
+}
+
 void use_open_group_mark(const std::string& group_id) {
   const std::string group(models::trim_white_space(group_id));
   veltra::use_effect([group] {
@@ -97,9 +116,10 @@ void use_open_group_mark(const std::string& group_id) {
 }
 
 // The bottom pin, then the list stored under the chat's key.
-void use_message_storage(const ChatViewProps& p, const ChatViewState& s) {
+void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
+                         const std::shared_ptr<std::optional<SavedList>>& saved) {
   const auto pin = veltra::use_signal(PinState{});
-  veltra::use_effect([s, pin, focused = p.focus_message_id.has_value()] {
+  veltra::use_effect([s, pin, saved, focused = p.focus_message_id.has_value()] {
     detail::trace_effect("message storage");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
@@ -107,7 +127,13 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s) {
     // A chat opened on a message is placed by the target scroll alone.
     const bool due = !focused && (!seen.initialised || list.size() > seen.count);
     pin.set(PinState{true, list.size()});
-    if (const auto chat = effect_chat(key)) chat_local::save_chat_messages_local(*chat, list);
+    if (const auto chat = effect_chat(key)) {
+      const std::uint64_t changes = s.messages.changes();
+      if (!pending_is_view_list(*saved, *chat, changes)) chat_local::save_chat_messages_local(*chat, list);
+      *saved = SavedList{*chat, chat_local::pending_list_stamp(*chat), changes};
+    } else {
+      saved->reset();
+    }
     if (!due) return;
     if (key == "home") {
       run_home_bottom_pin();
@@ -144,8 +170,9 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
 }
 
 // Messages the realtime channel delivered for this chat.
-void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s) {
-  veltra::use_effect([s, group_id = p.group_id] {
+void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
+                       const std::shared_ptr<std::optional<SavedList>>& saved) {
+  veltra::use_effect([s, saved, group_id = p.group_id] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
     const auto& live = call_runtime::LIVE_MESSAGES.read();
@@ -161,13 +188,29 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s) {
 
     std::vector<const wire::ChatMessage*> pointers;
     for (const auto& item : items) pointers.push_back(&item);
-    std::vector<wire::ChatMessage> list = s.messages.peek().items;
     const std::string own = identity::signed_in_account_id().value_or(std::string());
-    const InboundMergeOutcome out = merge_inbound_items(list, pointers, own, s.next_local_id.peek());
+    // Merged in place: a message or two join a list of thousands.
+    const std::uint32_t next_id = s.next_local_id.peek();
+    const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
+    InboundMergeOutcome out;
+    s.messages.change([&](ChatMessageList& shown) {
+      out = merge_inbound_items(shown.items, pointers, own, next_id);
+      return out.changed;
+    });
     if (!out.changed) return;
     s.next_local_id.set(out.next_local_id);
-    chat_local::save_chat_messages_local(*chat, list);
-    s.messages.set(ChatMessageList{std::move(list)});
+    // The same merge of the same list gives the same list.
+    std::uint64_t stamp = 0;
+    if (pending_alike) {
+      stamp = chat_local::change_pending_list(
+          *chat, (*saved)->stamp,
+          [&](std::vector<wire::ChatMessage>& list) { merge_inbound_items(list, pointers, own, next_id); });
+    }
+    if (stamp == 0) {
+      chat_local::save_chat_messages_local(*chat, s.messages.peek().items);
+      stamp = chat_local::pending_list_stamp(*chat);
+    }
+    *saved = SavedList{*chat, stamp, s.messages.changes()};
     if (out.read_up_to) {
       veltra::spawn([group_id, chat = *chat, id = *out.read_up_to]() -> veltra::Task<void> {
         co_await api::report_read_state(group_id, chat, id);
@@ -375,7 +418,8 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (key.empty() || key == "home" || key == "self") return;
     log_gift_activity(list, is_group);
   });
-  use_message_storage(p, s);
+  const auto& saved = veltra::use_hook([] { return std::make_shared<std::optional<SavedList>>(); });
+  use_message_storage(p, s, saved);
   use_target_scroll(p, s, target_reached);
 
   // The newest page, on open and after every refresh, unless this chat's
@@ -446,7 +490,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (const auto chat = effect_chat(key))
       veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
   });
-  use_inbound_merge(p, s);
+  use_inbound_merge(p, s, saved);
   veltra::use_effect([s] {
     detail::trace_effect("last seen");
     const std::string key = s.chat_key.read();

@@ -1,5 +1,6 @@
 #include "src/ui/chat_view/mod/inbound_merge.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "src/models/white_space.h"
@@ -12,6 +13,47 @@ namespace tavik::chat_view {
 namespace {
 
 constexpr std::string_view kPendingMediaStart = "[pending-media:";
+// Up to this many items look through the list for an id; more build sets of
+// the list's ids once. A message or two is the usual delivery, and a look
+// through a long list costs less than a set of it.
+constexpr std::size_t kScannedItems = 8;
+
+// The server ids and the local ids the list holds, records added during the
+// merge included.
+class ListIds {
+ public:
+  ListIds(const std::vector<wire::ChatMessage>& list, std::size_t items) : list_(list) {
+    if (items <= kScannedItems) return;
+    indexed_ = true;
+    for (const auto& m : list) {
+      if (m.has_server_message_id()) server_ids_.insert(m.server_message_id());
+      local_ids_.insert(m.id());
+    }
+  }
+  bool has_server_id(std::int64_t id) const {
+    if (indexed_) return server_ids_.contains(id);
+    return std::any_of(list_.begin(), list_.end(), [id](const wire::ChatMessage& m) {
+      return m.has_server_message_id() && m.server_message_id() == id;
+    });
+  }
+  bool has_local_id(std::uint32_t id) const {
+    if (indexed_) return local_ids_.contains(id);
+    return std::any_of(list_.begin(), list_.end(), [id](const wire::ChatMessage& m) { return m.id() == id; });
+  }
+  // A record of the list now carries this server id, or this local id.
+  void add_server_id(std::int64_t id) {
+    if (indexed_) server_ids_.insert(id);
+  }
+  void add_local_id(std::uint32_t id) {
+    if (indexed_) local_ids_.insert(id);
+  }
+
+ private:
+  const std::vector<wire::ChatMessage>& list_;
+  bool indexed_ = false;
+  std::unordered_set<std::int64_t> server_ids_;
+  std::unordered_set<std::uint32_t> local_ids_;
+};
 
 bool unconfirmed_outgoing(const wire::ChatMessage& m) {
   return m.is_outgoing() && !m.has_server_message_id();
@@ -38,22 +80,17 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
                                         const std::vector<const wire::ChatMessage*>& items,
                                         std::string_view own_account_id, std::uint32_t next_local_id) {
   InboundMergeOutcome out;
-  std::unordered_set<std::int64_t> known_server_ids;
-  std::unordered_set<std::uint32_t> taken_ids;
-  for (const auto& m : list) {
-    if (m.has_server_message_id()) known_server_ids.insert(m.server_message_id());
-    taken_ids.insert(m.id());
-  }
+  ListIds ids(list, items.size());
   for (const wire::ChatMessage* item : items) {
     const std::int64_t server_id = item->server_message_id();
-    if (known_server_ids.contains(server_id)) continue;
-    known_server_ids.insert(server_id);
+    if (ids.has_server_id(server_id)) continue;
     const std::int64_t at = chat_local::snowflake_unix_seconds(server_id);
     const bool own = !own_account_id.empty() && item->sender_id() == own_account_id;
     out.changed = true;
     if (own) {
       if (wire::ChatMessage* echo = find_echo_target(list, *item)) {
         echo->set_server_message_id(server_id);
+        ids.add_server_id(server_id);
         echo->set_is_delivered(true);
         echo->set_sent_at_ts(at);
         echo->set_delivered_at_ts(at);
@@ -63,23 +100,24 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
       }
     }
     // Local ids stay unique even when another writer took the counter's.
-    while (taken_ids.contains(next_local_id)) ++next_local_id;
+    while (ids.has_local_id(next_local_id)) ++next_local_id;
     wire::ChatMessage& added = list.emplace_back();
     added.set_id(next_local_id);
-    taken_ids.insert(next_local_id);
+    ids.add_local_id(next_local_id);
     ++next_local_id;
     added.set_text(item->text());
     added.set_time(device_time::format_local_time(at, "%H:%M"));
     added.set_is_outgoing(own);
     added.set_is_delivered(true);
     added.set_server_message_id(server_id);
+    ids.add_server_id(server_id);
     if (item->has_sender_id()) added.set_sender_id(item->sender_id());
     added.set_sent_at_ts(at);
     added.set_delivered_at_ts(at);
     if (models::trim_white_space(item->text()).starts_with(kCensoredTextStart)) added.set_censored(true);
     if (!own && (!out.read_up_to || server_id > *out.read_up_to)) out.read_up_to = server_id;
   }
-  if (out.changed && list.size() >= 2) sort_messages(list);
+  if (out.changed) sort_messages(list);
   out.next_local_id = next_local_id;
   return out;
 }

@@ -1,0 +1,209 @@
+#include "src/ui/chat_view/mod/inbound_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/store_keys.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::chat_view {
+namespace {
+
+constexpr const char* kOwn = "tavikaccountid1";
+constexpr const char* kPeer = "tavikaccountid7";
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+// The virtual wall clock's start, 2026-01-01T00:00:00Z.
+constexpr std::int64_t kNowMs = 1767225600000;
+
+std::int64_t snowflake_at(std::int64_t unix_ms, std::int64_t sequence = 0) {
+  return ((unix_ms - 1704067200000) << 22) | sequence;
+}
+
+wire::ChatMessage stored(std::uint32_t id, std::int64_t at_ms) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text("stored " + std::to_string(id));
+  m.set_sent_at_ts(at_ms / 1000);
+  m.set_server_message_id(snowflake_at(at_ms));
+  m.set_is_outgoing(id % 2 == 0);
+  return m;
+}
+
+wire::ChatMessage unsent(std::uint32_t id, std::int64_t at_ms, std::string text,
+                         std::optional<std::string> nonce = {}) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_sent_at_ts(at_ms / 1000);
+  m.set_is_outgoing(true);
+  if (nonce) m.set_client_nonce(*nonce);
+  return m;
+}
+
+wire::ChatMessage item(std::int64_t server_id, std::string sender, std::string text,
+                       std::optional<std::string> nonce = {}) {
+  wire::ChatMessage m;
+  m.set_server_message_id(server_id);
+  m.set_sender_id(std::move(sender));
+  m.set_text(std::move(text));
+  if (nonce) m.set_client_nonce(*nonce);
+  return m;
+}
+
+std::vector<std::string> encoded(const std::vector<wire::ChatMessage>& list) {
+  std::vector<std::string> out;
+  for (const auto& m : list) out.push_back(m.SerializeAsString());
+  return out;
+}
+
+// Twenty stored messages a minute apart, ending 10 minutes before now, and
+// two sent ones the server has not echoed yet.
+std::vector<wire::ChatMessage> shown_list() {
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t i = 1; i <= 20; ++i) list.push_back(stored(i, kNowMs - (30 - i) * 60'000));
+  list.push_back(unsent(21, kNowMs - 9 * 60'000, "by nonce", "n1"));
+  list.push_back(unsent(22, kNowMs - 8 * 60'000, "by text"));
+  return list;
+}
+
+// Dropped and repeated ids, both kinds of echo, messages older than the
+// newest shown, and a counter on a taken id: a delivery of many items
+// (looked up in sets) ends as the same items merged one at a time (looked
+// up by walking the list).
+TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
+  const std::vector<wire::ChatMessage> items = {
+      item(snowflake_at(kNowMs - 25 * 60'000), kPeer, "already shown"),
+      item(snowflake_at(kNowMs, 1), kPeer, "new"),
+      item(snowflake_at(kNowMs, 1), kPeer, "new, repeated"),
+      item(snowflake_at(kNowMs - 60'000), kOwn, "settles by nonce", "n1"),
+      item(snowflake_at(kNowMs - 30'000), kOwn, "by text"),
+      item(snowflake_at(kNowMs - 15 * 60'000, 3), kPeer, "late, between stored ones"),
+      item(snowflake_at(kNowMs - 40 * 60'000), kPeer, "older than all"),
+      item(snowflake_at(kNowMs - 12 * 60'000, 7), kOwn, "own, from another device"),
+      item(snowflake_at(kNowMs - 20 * 60'000), kPeer, "already shown too"),
+      item(snowflake_at(kNowMs, 2), kPeer, "newest"),
+      item(snowflake_at(kNowMs - 2 * 60'000), kPeer, "a minute before"),
+  };
+  std::vector<wire::ChatMessage> expected_items = items;
+  expected_items[0].set_server_message_id(shown_list()[4].server_message_id());
+  expected_items[8].set_server_message_id(shown_list()[9].server_message_id());
+  ASSERT_GT(expected_items.size(), 8u) << "enough items to take the sets";
+
+  std::vector<const wire::ChatMessage*> all;
+  for (const auto& i : expected_items) all.push_back(&i);
+  std::vector<wire::ChatMessage> at_once = shown_list();
+  // 21 and 22 are taken: the counter passes over them.
+  const InboundMergeOutcome out = merge_inbound_items(at_once, all, kOwn, 21);
+
+  std::vector<wire::ChatMessage> one_by_one = shown_list();
+  std::uint32_t next = 21;
+  std::optional<std::int64_t> read_up_to;
+  for (const auto* i : all) {
+    const InboundMergeOutcome step = merge_inbound_items(one_by_one, {i}, kOwn, next);
+    next = step.next_local_id;
+    if (step.read_up_to) read_up_to = std::max(read_up_to.value_or(0), *step.read_up_to);
+  }
+  EXPECT_TRUE(out.changed);
+  EXPECT_EQ(encoded(at_once), encoded(one_by_one));
+  EXPECT_EQ(out.next_local_id, next);
+  EXPECT_EQ(out.read_up_to, read_up_to);
+  EXPECT_EQ(at_once.size(), 22u + 6u) << "two already shown, one repeated, two echoes settled";
+  EXPECT_TRUE(std::is_sorted(at_once.begin(), at_once.end(), message_before));
+}
+
+std::optional<ChatViewState> g_state;
+
+veltra::Element EffectsProbe(const ChatViewProps& p) {
+  const ChatViewState s = use_chat_view_state(p);
+  use_chat_view_effects(p, s);
+  g_state = s;
+  return veltra::empty();
+}
+
+class InboundStorage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    models::AccountSession session;
+    session.set_tavikaccountid(kOwn);
+    app_client_store::set_value(session);
+  }
+  void TearDown() override {
+    g_state.reset();
+    app_client_store::testing::start_fresh_account();
+  }
+  static void deliver(const wire::ChatMessage& m) {
+    call_runtime::push_live_message(kDm, [&](wire::ChatMessage& slot) { slot = m; });
+  }
+  static std::vector<std::string> pending_or_stored() {
+    return encoded(chat_local::load_cached_chat_messages(kDm).value_or(std::vector<wire::ChatMessage>{}));
+  }
+  veltra::testing::VirtualClock clock_;
+};
+
+// The open chat changes the pending list as it changes its own while the two
+// are the same, and saves a copy otherwise; either way the stored list is the
+// one shown, byte for byte.
+TEST_F(InboundStorage, TheStoredListIsTheShownOneWhicheverWayItWasSaved) {
+  chat_local::save_chat_messages_local(kDm, shown_list());
+  chat_local::flush_chat_local_now();
+  ChatViewProps props;
+  props.chat_id = kDm;
+  props.title = "Dee";
+  veltra::testing::TestDom view(EffectsProbe, props);
+  ASSERT_TRUE(g_state);
+  const auto shown = [] { return encoded(g_state->messages.peek().items); };
+  ASSERT_EQ(shown(), pending_or_stored());
+
+  struct Round {
+    std::vector<wire::ChatMessage> items;
+    bool flush_first;  // nothing pending: the list is saved whole
+    std::size_t added;
+  };
+  const std::vector<Round> rounds = {
+      {{item(snowflake_at(kNowMs, 1), kPeer, "hello")}, false, 1},
+      {{item(snowflake_at(kNowMs - 60'000), kOwn, "settles by nonce", "n1"),
+        item(snowflake_at(kNowMs - 15 * 60'000, 3), kPeer, "late")},
+       false,
+       1},
+      {{item(snowflake_at(kNowMs, 2), kPeer, "after a flush")}, true, 1},
+      {{item(snowflake_at(kNowMs, 3), kPeer, "and one more")}, false, 1},
+      {{item(snowflake_at(kNowMs, 1), kPeer, "hello, repeated")}, false, 0},
+  };
+  for (std::size_t r = 0; r < rounds.size(); ++r) {
+    SCOPED_TRACE(r);
+    if (rounds[r].flush_first) chat_local::flush_chat_local_now();
+    const std::size_t before = g_state->messages.peek().items.size();
+    for (const auto& m : rounds[r].items) deliver(m);
+    view.settle();
+    EXPECT_EQ(g_state->messages.peek().items.size(), before + rounds[r].added);
+    EXPECT_EQ(pending_or_stored(), shown());
+  }
+  deliver(item(snowflake_at(kNowMs, 5), kPeer, "last"));
+  view.settle();
+  chat_local::flush_chat_local_now();
+  const std::string key = local_store::chat_messages_key(kDm);
+  const std::string written = *app_client_store::stored_bytes(key);
+  chat_local::save_chat_messages_local(kDm, g_state->messages.peek().items);
+  chat_local::flush_chat_local_now();
+  EXPECT_EQ(*app_client_store::stored_bytes(key), written);
+}
+
+}  // namespace
+}  // namespace tavik::chat_view
