@@ -29,6 +29,7 @@
 #include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/mod/testing/realtime_item.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
@@ -42,6 +43,7 @@ namespace {
 using testing::ChatViewEffectsProbe;
 using ::testing::HasSubstr;
 using testing::probed_state;
+using testing::realtime_item;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -71,16 +73,6 @@ wire::ChatMessage outgoing(std::uint32_t id, std::int64_t sent_at, std::string t
   m.set_is_outgoing(true);
   m.set_is_delivered(true);
   m.set_time("now");
-  if (nonce) m.set_client_nonce(*nonce);
-  return m;
-}
-
-wire::ChatMessage item(std::int64_t server_id, std::string sender, std::string text,
-                       std::optional<std::string> nonce = {}) {
-  wire::ChatMessage m;
-  m.set_server_message_id(server_id);
-  m.set_sender_id(std::move(sender));
-  m.set_text(std::move(text));
   if (nonce) m.set_client_nonce(*nonce);
   return m;
 }
@@ -157,8 +149,8 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "last seen",
                                                 "group record refresh"}));
   ran.clear();
-  call_runtime::push_live_message(kDm,
-                                  [](wire::ChatMessage& m) { m = item(snowflake_at(kNowMs), kPeer, "hi"); });
+  call_runtime::push_live_message(
+      kDm, [](wire::ChatMessage& m) { m = realtime_item(snowflake_at(kNowMs), kPeer, "hi"); });
   dom.settle();
   // The merge writes the list, and what follows the list runs again.
   EXPECT_THAT(ran, ::testing::IsSupersetOf({"inbound merge", "message storage", "last seen"}));
@@ -168,8 +160,8 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
 TEST_F(ChatViewEffectsTest, HomeStoresItsOpenTimeAndNothingElse) {
   ChatViewProps p = props("home");
   p.preloaded_messages = ChatMessageList{{msg(1, 10), msg(2, 20)}};
-  call_runtime::push_live_message("home",
-                                  [](wire::ChatMessage& m) { m = item(snowflake_at(kNowMs), kPeer, "x"); });
+  call_runtime::push_live_message(
+      "home", [](wire::ChatMessage& m) { m = realtime_item(snowflake_at(kNowMs), kPeer, "x"); });
   TestDom dom(ChatView, p);
   EXPECT_EQ(stored_i64("app.chat.last_opened.home"), kNowMs);
   EXPECT_FALSE(stored_i64("app.chat.last_seen.home"));
@@ -214,8 +206,10 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   TestDom dom(ChatView, props(kDm));
   const std::int64_t echo = snowflake_at(kNowMs);
   const std::int64_t peer = snowflake_at(kNowMs + 1000);
-  call_runtime::push_live_message(kDm, [&](wire::ChatMessage& m) { m = item(echo, kOwn, "mine", "n1"); });
-  call_runtime::push_live_message(kDm, [&](wire::ChatMessage& m) { m = item(peer, kPeer, "hello"); });
+  call_runtime::push_live_message(kDm,
+                                  [&](wire::ChatMessage& m) { m = realtime_item(echo, kOwn, "mine", "n1"); });
+  call_runtime::push_live_message(kDm,
+                                  [&](wire::ChatMessage& m) { m = realtime_item(peer, kPeer, "hello"); });
   dom.settle();
   EXPECT_EQ(call_runtime::LIVE_MESSAGES.peek().by_chat.count(kDm), 0u) << "the entry is taken";
   const auto echo_row = dom.find_by_attribute("data-server-msg-id", std::to_string(echo));
@@ -329,43 +323,45 @@ TEST(InboundMerge, Table) {
   const std::vector<Case> cases = {
       {"an echo settles by nonce even when another record has its text",
        {outgoing(1, 5, "same", "a"), outgoing(2, 6, "same", "b")},
-       {item(t0, kOwn, "same", "b")},
+       {realtime_item(t0, kOwn, "same", "b")},
        {{1, 0, "same", true}, {2, t0, "same", true}},
        std::nullopt,
        3},
       {"without a nonce match, the earliest sent record with the text",
        {outgoing(1, 9, "hey"), outgoing(2, 3, "hey")},
-       {item(t0, kOwn, "hey", "unknown")},
+       {realtime_item(t0, kOwn, "hey", "unknown")},
        {{1, 0, "hey", true}, {2, t0, "hey", true}},
        std::nullopt,
        3},
       {"a pending-media record takes the item's text",
        {outgoing(1, 5, "[pending-media:abc]", "n")},
-       {item(t0, kOwn, "[file:x]", "n")},
+       {realtime_item(t0, kOwn, "[file:x]", "n")},
        {{1, t0, "[file:x]", true}},
        std::nullopt,
        2},
       {"an unmatched own item is added as outgoing and asks no read report",
        {},
-       {item(t0, kOwn, "from my other device")},
+       {realtime_item(t0, kOwn, "from my other device")},
        {{1, t0, "from my other device", true}},
        std::nullopt,
        2},
       {"duplicates: known ids and repeats in one batch are skipped",
        {msg(1, 5, "old", t0)},
-       {item(t0, kPeer, "old again"), item(t0 + 1, kPeer, "new"), item(t0 + 1, kPeer, "new twice")},
+       {realtime_item(t0, kPeer, "old again"), realtime_item(t0 + 1, kPeer, "new"),
+        realtime_item(t0 + 1, kPeer, "new twice")},
        {{1, t0, "old", false}, {2, t0 + 1, "new", false}},
        t0 + 1,
        3},
       {"the read report names the greatest new incoming id",
        {},
-       {item(t0 + 5, kPeer, "b"), item(t0 + 2, kPeer, "a"), item(t0 + 9, kOwn, "c")},
+       {realtime_item(t0 + 5, kPeer, "b"), realtime_item(t0 + 2, kPeer, "a"),
+        realtime_item(t0 + 9, kOwn, "c")},
        {{2, t0 + 2, "a", false}, {1, t0 + 5, "b", false}, {3, t0 + 9, "c", true}},
        t0 + 5,
        4},
       {"a taken counter id is passed over",
        {msg(5, 1)},
-       {item(t0, kPeer, "x")},
+       {realtime_item(t0, kPeer, "x")},
        {{5, 0, "m5", false}, {6, t0, "x", false}},
        t0,
        7},
@@ -402,8 +398,9 @@ TEST(InboundMerge, Table) {
 TEST(InboundMerge, CensoredTextsAndNewRecordFields) {
   const std::int64_t t0 = snowflake_at(kNowMs);
   std::vector<wire::ChatMessage> list;
-  const auto censored = item(t0, kPeer, "  This message has violated policy and has been censored.");
-  const auto plain = item(t0 + 1, kPeer, "quoting: This message has violated policy and has been censored");
+  const auto censored = realtime_item(t0, kPeer, "  This message has violated policy and has been censored.");
+  const auto plain =
+      realtime_item(t0 + 1, kPeer, "quoting: This message has violated policy and has been censored");
   const auto out = merge_inbound_items(list, {&censored, &plain}, kOwn, 1);
   ASSERT_EQ(list.size(), 2u);
   EXPECT_TRUE(list[0].censored());
@@ -413,11 +410,11 @@ TEST(InboundMerge, CensoredTextsAndNewRecordFields) {
   EXPECT_TRUE(out.changed);
 
   std::vector<wire::ChatMessage> unchanged = {msg(1, 1, "a", t0)};
-  const auto again = item(t0, kPeer, "a");
+  const auto again = realtime_item(t0, kPeer, "a");
   EXPECT_FALSE(merge_inbound_items(unchanged, {&again}, kOwn, 2).changed);
   // Signed out: nothing counts as own.
   std::vector<wire::ChatMessage> signed_out = {outgoing(1, 1, "x")};
-  const auto echo = item(t0, "", "x");
+  const auto echo = realtime_item(t0, "", "x");
   merge_inbound_items(signed_out, {&echo}, "", 2);
   EXPECT_EQ(signed_out.size(), 2u);
 }

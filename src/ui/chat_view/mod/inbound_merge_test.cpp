@@ -16,6 +16,7 @@
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/mod/testing/realtime_item.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/test_dom.h"
@@ -24,6 +25,8 @@
 
 namespace tavik::chat_view {
 namespace {
+
+using testing::realtime_item;
 
 constexpr const char* kOwn = "tavikaccountid1";
 constexpr const char* kPeer = "tavikaccountid7";
@@ -56,16 +59,6 @@ wire::ChatMessage unsent(std::uint32_t id, std::int64_t at_ms, std::string text,
   return m;
 }
 
-wire::ChatMessage item(std::int64_t server_id, std::string sender, std::string text,
-                       std::optional<std::string> nonce = {}) {
-  wire::ChatMessage m;
-  m.set_server_message_id(server_id);
-  m.set_sender_id(std::move(sender));
-  m.set_text(std::move(text));
-  if (nonce) m.set_client_nonce(*nonce);
-  return m;
-}
-
 std::vector<std::string> encoded(const std::vector<wire::ChatMessage>& list) {
   std::vector<std::string> out;
   for (const auto& m : list) out.push_back(m.SerializeAsString());
@@ -88,17 +81,17 @@ std::vector<wire::ChatMessage> shown_list() {
 // up by walking the list).
 TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   const std::vector<wire::ChatMessage> items = {
-      item(snowflake_at(kNowMs - 25 * 60'000), kPeer, "already shown"),
-      item(snowflake_at(kNowMs, 1), kPeer, "new"),
-      item(snowflake_at(kNowMs, 1), kPeer, "new, repeated"),
-      item(snowflake_at(kNowMs - 60'000), kOwn, "settles by nonce", "n1"),
-      item(snowflake_at(kNowMs - 30'000), kOwn, "by text"),
-      item(snowflake_at(kNowMs - 15 * 60'000, 3), kPeer, "late, between stored ones"),
-      item(snowflake_at(kNowMs - 40 * 60'000), kPeer, "older than all"),
-      item(snowflake_at(kNowMs - 12 * 60'000, 7), kOwn, "own, from another device"),
-      item(snowflake_at(kNowMs - 20 * 60'000), kPeer, "already shown too"),
-      item(snowflake_at(kNowMs, 2), kPeer, "newest"),
-      item(snowflake_at(kNowMs - 2 * 60'000), kPeer, "a minute before"),
+      realtime_item(snowflake_at(kNowMs - 25 * 60'000), kPeer, "already shown"),
+      realtime_item(snowflake_at(kNowMs, 1), kPeer, "new"),
+      realtime_item(snowflake_at(kNowMs, 1), kPeer, "new, repeated"),
+      realtime_item(snowflake_at(kNowMs - 60'000), kOwn, "settles by nonce", "n1"),
+      realtime_item(snowflake_at(kNowMs - 30'000), kOwn, "by text"),
+      realtime_item(snowflake_at(kNowMs - 15 * 60'000, 3), kPeer, "late, between stored ones"),
+      realtime_item(snowflake_at(kNowMs - 40 * 60'000), kPeer, "older than all"),
+      realtime_item(snowflake_at(kNowMs - 12 * 60'000, 7), kOwn, "own, from another device"),
+      realtime_item(snowflake_at(kNowMs - 20 * 60'000), kPeer, "already shown too"),
+      realtime_item(snowflake_at(kNowMs, 2), kPeer, "newest"),
+      realtime_item(snowflake_at(kNowMs - 2 * 60'000), kPeer, "a minute before"),
   };
   std::vector<wire::ChatMessage> expected_items = items;
   expected_items[0].set_server_message_id(shown_list()[4].server_message_id());
@@ -177,14 +170,14 @@ TEST_F(InboundStorage, TheStoredListIsTheShownOneWhicheverWayItWasSaved) {
     std::size_t added;
   };
   const std::vector<Round> rounds = {
-      {{item(snowflake_at(kNowMs, 1), kPeer, "hello")}, false, 1},
-      {{item(snowflake_at(kNowMs - 60'000), kOwn, "settles by nonce", "n1"),
-        item(snowflake_at(kNowMs - 15 * 60'000, 3), kPeer, "late")},
+      {{realtime_item(snowflake_at(kNowMs, 1), kPeer, "hello")}, false, 1},
+      {{realtime_item(snowflake_at(kNowMs - 60'000), kOwn, "settles by nonce", "n1"),
+        realtime_item(snowflake_at(kNowMs - 15 * 60'000, 3), kPeer, "late")},
        false,
        1},
-      {{item(snowflake_at(kNowMs, 2), kPeer, "after a flush")}, true, 1},
-      {{item(snowflake_at(kNowMs, 3), kPeer, "and one more")}, false, 1},
-      {{item(snowflake_at(kNowMs, 1), kPeer, "hello, repeated")}, false, 0},
+      {{realtime_item(snowflake_at(kNowMs, 2), kPeer, "after a flush")}, true, 1},
+      {{realtime_item(snowflake_at(kNowMs, 3), kPeer, "and one more")}, false, 1},
+      {{realtime_item(snowflake_at(kNowMs, 1), kPeer, "hello, repeated")}, false, 0},
   };
   for (std::size_t r = 0; r < rounds.size(); ++r) {
     SCOPED_TRACE(r);
@@ -195,7 +188,7 @@ TEST_F(InboundStorage, TheStoredListIsTheShownOneWhicheverWayItWasSaved) {
     EXPECT_EQ(g_state->messages.peek().items.size(), before + rounds[r].added);
     EXPECT_EQ(pending_or_stored(), shown());
   }
-  deliver(item(snowflake_at(kNowMs, 5), kPeer, "last"));
+  deliver(realtime_item(snowflake_at(kNowMs, 5), kPeer, "last"));
   view.settle();
   chat_local::flush_chat_local_now();
   const std::string key = local_store::chat_messages_key(kDm);
