@@ -31,6 +31,16 @@ class VeltraBatchReader {
   }
 
   uint() {
+    // Most operands are one byte.
+    const first = this.bytes[this.pos];
+    if (first < 0x80) {
+      this.pos++;
+      return first;
+    }
+    return this.longUint();
+  }
+
+  longUint() {
     const bytes = this.bytes;
     let value = 0;
     let scale = 1;
@@ -87,7 +97,11 @@ class VeltraBatchReader {
   }
 
   ids() {
-    const count = this.uint();
+    return this.idsOf(this.uint());
+  }
+
+  // The `count` ids that follow a list's count.
+  idsOf(count) {
     // Every id takes at least one byte.
     if (count > this.bytes.length - this.pos) this.fail(`list of ${count} ids exceeds the batch`);
     const out = new Array(count);
@@ -221,7 +235,7 @@ class VeltraInterpreter {
         }
         case 0x0c: { // AppendChildren
           const parent = this.element(r, r.id());
-          parent.appendChild(this.gather(r, r.ids(), parent, null));
+          this.appendChildren(r, parent);
           break;
         }
         case 0x0d: { // InsertBefore
@@ -248,7 +262,7 @@ class VeltraInterpreter {
         case 0x10: { // Remove
           const node = this.node(r, r.id());
           if (node === this.root) r.fail("the mount element cannot be removed");
-          node.parentNode?.removeChild(node);
+          node.remove();
           this.free(node);
           break;
         }
@@ -303,14 +317,37 @@ class VeltraInterpreter {
     return parent;
   }
 
+  // A new subtree's nodes are appended one at a time while it is detached,
+  // where nothing is laid out or observed; into the document, as one fragment.
+  appendChildren(r, parent) {
+    const count = r.uint();
+    if (count === 1) {
+      parent.appendChild(this.movable(r, r.id(), parent, null));
+      return;
+    }
+    const ids = r.idsOf(count);
+    if (parent.isConnected) {
+      parent.appendChild(this.gather(r, ids, parent, null));
+      return;
+    }
+    for (const node of this.movables(r, ids, parent, null)) parent.appendChild(node);
+  }
+
   // The nodes of `ids`, checked, as one node to insert: the node itself when
   // there is one (a fragment costs a second insertion), else a fragment that
   // holds them in the order they end up in.
   gather(r, ids, parent, anchor) {
     if (ids.length === 1) return this.movable(r, ids[0], parent, anchor);
     const fragment = this.document.createDocumentFragment();
-    for (const id of ids) fragment.appendChild(this.movable(r, id, parent, anchor));
+    for (const node of this.movables(r, ids, parent, anchor)) fragment.appendChild(node);
     return fragment;
+  }
+
+  // The nodes of `ids`, every one checked before any of them moves.
+  movables(r, ids, parent, anchor) {
+    const nodes = new Array(ids.length);
+    for (let i = 0; i < ids.length; i++) nodes[i] = this.movable(r, ids[i], parent, anchor);
+    return nodes;
   }
 
   movable(r, id, parent, anchor) {

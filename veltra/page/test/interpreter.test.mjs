@@ -98,6 +98,26 @@ describe("applying batches", () => {
     assert.equal(order(), "\u0081\u0099 plain x caf\u00e9 \u20ac");
   });
 
+  test("a list into a detached parent or the document: in order, and a refused list moves none", () => {
+    for (const [where, parent] of [["detached", 4], ["in the document", 1]]) {
+      const { interpreter, root } = startPage();
+      const b = new BatchBuilder();
+      b.createElement(1, "div").createText(2, "t").createElement(3, "p").createElement(4, "p");
+      b.appendChildren(1, [2, 3]).appendChildren(0, [1]);
+      interpreter.run_from_bytes(b.finish());
+      const before = root.innerHTML;
+      b.createElement(5, "i").appendChildren(parent, [5, 2, 0]);
+      assert.throws(() => interpreter.run_from_bytes(b.finish()), /the mount element cannot be moved/, where);
+      assert.equal(root.innerHTML, before, where);
+      assert.equal(interpreter.nodes[5].parentNode, null, where);
+
+      b.appendChildren(parent, [3, 5, 3]); // listed twice: lands last
+      interpreter.run_from_bytes(b.finish());
+      const children = [...interpreter.nodes[parent].childNodes].map((n) => interpreter.nodes.indexOf(n));
+      assert.deepEqual(children, parent === 1 ? [2, 5, 3] : [5, 3], where);
+    }
+  });
+
   test("rejects malformed batches with a clear error", () => {
     const cases = [
       ["empty", [], /without End/],
