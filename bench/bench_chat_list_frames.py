@@ -13,6 +13,14 @@ listener's turn, plain JavaScript decodes the frame (length prefix,
 WireFrame, Message, body) and writes the body and an unread count into a
 row of its own. Both clocks start at the arrival.
 
+The harness keeps its own WebDriver calls off the measured path: each one
+goes through the program's main loop and the page's thread, and one issued
+while a frame is on its way delays that frame (plain JavaScript, done within
+the arrival's turn, never meets one). So it lets the page settle before a
+frame is sent and looks for the row only QUIET_S after the stand-in sent it;
+a frame slower than that still counts in full, since the page's own clocks
+measure it.
+
 Run it on a display with the private session bus of the end-to-end tests
 (bench/README.md):
 
@@ -34,6 +42,8 @@ REPO = Path(__file__).resolve().parents[1]
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 OWN = "tavikaccountid5"
 WARMUP = 10
+# Longer than nearly every frame takes, short enough for a few hundred frames.
+QUIET_S = 0.03
 
 PAGE_HOOKS = r"""
 const samples = { host: [], js: [], pending: null, sockets: 0 };
@@ -144,10 +154,12 @@ def main():
         for n in range(args.frames + WARMUP):
             body = f"ping {n}"
             run.script("window.__frameBench.pending = {chat: arguments[0], body: arguments[1]};", chat["chat_id"], body)
+            time.sleep(QUIET_S)
             ms = int(time.time() * 1000)
             frame = {"message": {"channelId": chat["chat_id"], "authorId": chat["peer"], "authorSlug": "peer",
                                  "messageId": str(((ms - SNOWFLAKE_EPOCH_MS) << 22) | (n & 0x3FFFFF)), "body": body}}
             control(stand_in, "POST", "/realtime/send", {"frames": [frame]})
+            time.sleep(QUIET_S)
             wait_for(lambda: run.script("return window.__frameBench.pending === null;"), timeout=30,
                      what=f"frame {n} on the row")
         samples = run.script("return window.__frameBench;")

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "client_store/typed_access.h"
 #include "src/models/chat_ids.h"
@@ -185,23 +186,40 @@ std::string dm_peer_id(std::string_view chat_id, const std::optional<std::string
   return std::string(own && a == *own ? b : a);
 }
 
+// Sorted, each value once. The list is mostly in arrival order, so its ids
+// usually come sorted already.
+template <typename T>
+void keep_distinct(std::vector<T>& values) {
+  if (!std::ranges::is_sorted(values)) std::ranges::sort(values);
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+}
+
 // Distinct ids, plus distinct bodies of id-less entries that no id'd entry
-// carries.
+// carries. Every render of the list counts each DM chat's received messages
+// (up to the list's cap): flat vectors, and the bodies only when an id-less
+// entry needs them.
 std::uint64_t inbound_unread(const std::vector<const wire::InboundDmMessage*>& inbound, std::int64_t opened) {
-  std::set<std::int64_t> ids;
-  std::set<std::string_view> id_bodies;
-  std::set<std::string_view> loose_bodies;
+  std::vector<std::int64_t> ids;
+  std::vector<std::string_view> loose_bodies;
+  ids.reserve(inbound.size());
   for (const wire::InboundDmMessage* r : inbound) {
     if (saturating_ms(r->received_ts()) <= opened) continue;
     if (r->msg_id() != 0) {
-      ids.insert(r->msg_id());
-      id_bodies.insert(r->body());
+      ids.push_back(r->msg_id());
     } else {
-      loose_bodies.insert(r->body());
+      loose_bodies.push_back(r->body());
     }
   }
+  keep_distinct(ids);
   std::uint64_t count = ids.size();
-  for (std::string_view body : loose_bodies) count += id_bodies.contains(body) ? 0 : 1;
+  if (loose_bodies.empty()) return count;
+  std::vector<std::string_view> id_bodies;
+  for (const wire::InboundDmMessage* r : inbound) {
+    if (saturating_ms(r->received_ts()) > opened && r->msg_id() != 0) id_bodies.push_back(r->body());
+  }
+  keep_distinct(id_bodies);
+  keep_distinct(loose_bodies);
+  for (std::string_view body : loose_bodies) count += std::ranges::binary_search(id_bodies, body) ? 0 : 1;
   return count;
 }
 

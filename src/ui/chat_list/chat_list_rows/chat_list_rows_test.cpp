@@ -206,6 +206,19 @@ TEST_F(ChatListRows, UnreadCountsEachInboundMessageOnceSinceTheLastOpening) {
       inbound(kDm, "b", 0, now_s() - 20), inbound(kDm, "b", 0, now_s() - 10),        // one id-less body
   });
   EXPECT_EQ(build_chat_list_rows()[0].unread, 2u);
+
+  // Ids out of order (a late delivery of an older message) and repeated apart.
+  inbound_dm_records::INBOUND_DM_MESSAGES.set({
+      inbound(kDm, "c", 9, now_s() - 60),
+      inbound(kDm, "a", 2, now_s() - 50),
+      inbound(kDm, "c", 9, now_s() - 45),
+      inbound(kDm, "d", 5, now_s() - 40),
+      inbound(kDm, "c", 0, now_s() - 30),  // repeats an id'd body
+      inbound(kDm, "e", 0, now_s() - 20),
+      inbound(kDm, "b", 0, now_s() - 15),
+      inbound(kDm, "e", 0, now_s() - 10),
+  });
+  EXPECT_EQ(build_chat_list_rows()[0].unread, 5u) << "ids 9, 2, 5; id-less bodies b and e";
 }
 
 TEST_F(ChatListRows, PinnedRowsFollowTheirOrderThenActivityThenOrderNumber) {
