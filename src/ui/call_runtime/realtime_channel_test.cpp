@@ -28,7 +28,6 @@ namespace tavik::call_runtime {
 namespace {
 
 using local_store::testing::sign_in_as;
-
 using veltra::testing::FakeScript;
 
 constexpr const char* kDmId = "app-dm:tavikaccountid1-tavikaccountid2";

@@ -26,7 +26,6 @@ namespace tavik::api {
 namespace {
 
 using local_store::testing::sign_in_as;
-
 using ui_flags::AppealStatus;
 using ui_flags::BannedAccountNotice;
 using ui_flags::ModerationRecord;

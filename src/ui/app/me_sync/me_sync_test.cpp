@@ -19,7 +19,6 @@ namespace tavik::me_sync {
 namespace {
 
 using local_store::testing::sign_in_as;
-
 using nlohmann::json;
 using ::testing::HasSubstr;
 

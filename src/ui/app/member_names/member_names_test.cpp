@@ -16,9 +16,8 @@
 namespace tavik::member_names {
 namespace {
 
-using local_store::testing::sign_in_as;
-
 using group_members::GroupMember;
+using local_store::testing::sign_in_as;
 
 class MemberNames : public ::testing::Test {
  protected:

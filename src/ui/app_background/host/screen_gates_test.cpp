@@ -19,10 +19,9 @@
 namespace tavik::app_background {
 namespace {
 
-using local_store::testing::sign_in_as;
-
 using app::AppScreen;
 using app::HomeTab;
+using local_store::testing::sign_in_as;
 namespace screens = app::screens;
 
 std::optional<veltra::Signal<AppScreen>> g_screen;

@@ -27,7 +27,6 @@ namespace tavik::chat_list {
 namespace {
 
 using local_store::testing::sign_in_as;
-
 using veltra::testing::TestDom;
 
 std::int64_t now_s() { return models::now_unix_ms() / 1000; }

@@ -17,7 +17,6 @@ namespace tavik::api {
 namespace {
 
 using local_store::testing::sign_in_as;
-
 using nlohmann::json;
 using Kind = ResolveDmError::Kind;
 

@@ -20,7 +20,6 @@ namespace tavik::api {
 namespace {
 
 using local_store::testing::sign_in_as;
-
 using Kind = SendChatError::Kind;
 using SignOut = SendPathTest;
 
