@@ -9,13 +9,12 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/call_runtime/hex_frames.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/call_runtime/reconnect_backoff.h"
 #include "src/ui/call_runtime/subscribe_batch.h"
 #include "src/ui/call_runtime/wt_text.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
@@ -28,6 +27,7 @@
 namespace tavik::call_runtime {
 namespace {
 
+using local_store::testing::sign_in_as;
 using veltra::testing::FakeScript;
 
 constexpr const char* kDmId = "app-dm:tavikaccountid1-tavikaccountid2";
@@ -80,7 +80,7 @@ class RealtimeChannel : public ::testing::Test {
         if (!hold_flushes) s.page_return(flush_answer(flushes.back().size()));
       }
     });
-    store_session("tok en/+");
+    sign_in_as("tavikaccountid1", "tok en/+");
   }
   void TearDown() override {
     // Every channel task still waiting is stale from here on and ends quietly.
@@ -91,13 +91,6 @@ class RealtimeChannel : public ::testing::Test {
     clock.advance(100000);
     wire::install_realtime_channel_hooks({});
     wire::take_outbound_frames();
-  }
-
-  static void store_session(std::string token) {
-    models::AccountSession s;
-    s.set_tavikaccountid("tavikaccountid1");
-    s.set_access_token(std::move(token));
-    app_client_store::set_value(s);
   }
 
   std::vector<std::shared_ptr<FakeScript>> connects() const {
@@ -145,7 +138,7 @@ TEST_F(RealtimeChannel, TwoOpensEvaluateOneConnectScriptCarryingTheEncodedValues
 TEST_F(RealtimeChannel, NoSessionOrAnEmptyTokenEvaluatesNothing) {
   for (bool with_session : {false, true}) {
     app_client_store::testing::start_fresh_account();
-    if (with_session) store_session("");
+    if (with_session) sign_in_as("tavikaccountid1");
     open_realtime_channel();
     veltra::testing::run_until_idle();
     EXPECT_TRUE(page.scripts().empty()) << with_session;

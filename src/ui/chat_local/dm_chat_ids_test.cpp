@@ -7,27 +7,23 @@
 #include "src/models/chat_ids.h"
 #include "src/ui/chat_local/phone_number.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::chat_local {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 class DmChatIds : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::reset_store(); }
   void TearDown() override { app_client_store::testing::reset_store(); }
-
-  static void sign_in(std::string id) {
-    models::AccountSession s;
-    s.set_tavikaccountid(std::move(id));
-    app_client_store::set_value(s);
-  }
 };
 
 TEST_F(DmChatIds, PeerIdsAreOrderedByBytesWithTheOwnId) {
   EXPECT_FALSE(dm_chat_id_for_peer("tavikaccountid100"));  // nobody signed in
-  sign_in("tavikaccountid20");
+  sign_in_as("tavikaccountid20");
   struct Case {
     const char* peer;
     std::optional<std::string> id;
@@ -44,7 +40,7 @@ TEST_F(DmChatIds, PeerIdsAreOrderedByBytesWithTheOwnId) {
   };
   for (const Case& c : cases) EXPECT_EQ(dm_chat_id_for_peer(c.peer), c.id) << c.peer;
 
-  sign_in("tavikaccountid 20");  // an own id that is not canonical
+  sign_in_as("tavikaccountid 20");  // an own id that is not canonical
   EXPECT_FALSE(dm_chat_id_for_peer("tavikaccountid3"));
 }
 
@@ -54,7 +50,7 @@ TEST_F(DmChatIds, WithoutASessionTheCachedAccountRecordNamesTheOwnId) {
   app_client_store::set_value("app.chat.me", me);
   EXPECT_EQ(dm_chat_id_for_peer("tavikaccountid100"), "app-id-dm:tavikaccountid100-tavikaccountid20");
   EXPECT_FALSE(dm_chat_id_for_peer("tavikaccountid20"));
-  sign_in("tavikaccountid7");  // the session wins over the record
+  sign_in_as("tavikaccountid7");  // the session wins over the record
   EXPECT_EQ(dm_chat_id_for_peer("tavikaccountid20"), "app-id-dm:tavikaccountid20-tavikaccountid7");
   // Self notes follow the session only.
   app_client_store::remove_value(local_store::kAccountSessionKey);
@@ -63,11 +59,11 @@ TEST_F(DmChatIds, WithoutASessionTheCachedAccountRecordNamesTheOwnId) {
 
 TEST_F(DmChatIds, SelfNotesNameTheOwnIdTwice) {
   EXPECT_FALSE(self_notes_chat_id());
-  sign_in("");
+  sign_in_as("");
   EXPECT_FALSE(self_notes_chat_id());
-  sign_in(" \t");
+  sign_in_as(" \t");
   EXPECT_FALSE(self_notes_chat_id());
-  sign_in(" tavikaccountid5 ");
+  sign_in_as(" tavikaccountid5 ");
   EXPECT_EQ(self_notes_chat_id(), "app-dm:tavikaccountid5-tavikaccountid5");
   // Naming one account twice, it is no direct-message chat.
   EXPECT_FALSE(models::is_dm_chat_id(*self_notes_chat_id()));

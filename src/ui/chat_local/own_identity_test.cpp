@@ -6,23 +6,20 @@
 #include "client_store/typed_access.h"
 #include "src/ui/chat_local/added_channels_key.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
 
 namespace tavik::chat_local {
 namespace {
 
+using local_store::testing::sign_in_as;
+
 class OwnIdentity : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::reset_store(); }
   void TearDown() override { app_client_store::testing::reset_store(); }
 
-  static void sign_in(const std::string& id) {
-    models::AccountSession session;
-    session.set_tavikaccountid(id);
-    app_client_store::set_value(session);
-  }
   static void save_names(const std::string& id, const std::string& display, const std::string& username) {
     profile::PersistedAccountFields fields;
     fields.set_display_name(display);
@@ -33,18 +30,18 @@ class OwnIdentity : public ::testing::Test {
 
 TEST_F(OwnIdentity, LabelPrefersDisplayNameThenUsernameThenYou) {
   EXPECT_EQ(own_display_label(), "You");
-  sign_in("tavikaccountid42");
+  sign_in_as("tavikaccountid42");
   save_names("tavikaccountid42", "  ", "ann_l");
   EXPECT_EQ(own_display_label(), "ann_l");
   save_names("tavikaccountid42", "Ann Lee", "ann_l");
   EXPECT_EQ(own_display_label(), "Ann Lee");
   // Another account's fields are not the own ones.
-  sign_in("tavikaccountid43");
+  sign_in_as("tavikaccountid43");
   EXPECT_EQ(own_display_label(), "You");
 }
 
 TEST_F(OwnIdentity, OwnNamesCompareExactly) {
-  sign_in("tavikaccountid42");
+  sign_in_as("tavikaccountid42");
   save_names("tavikaccountid42", "Ann Lee", "ann_l");
   for (std::string_view own : {"You", "tavikaccountid42", "Ann Lee", "ann_l"})
     EXPECT_TRUE(is_own_name(own)) << own;

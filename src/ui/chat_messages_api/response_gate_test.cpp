@@ -18,12 +18,14 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/virtual_clock.h"
 #include "wire/outbound_frames.h"
 
 namespace tavik::api {
 namespace {
 
+using local_store::testing::sign_in_as;
 using ui_flags::AppealStatus;
 using ui_flags::BannedAccountNotice;
 using ui_flags::ModerationRecord;
@@ -32,10 +34,7 @@ class ResponseGate : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid7");
-    session.set_access_token("token");
-    app_client_store::set_value(session);
+    sign_in_as("tavikaccountid7", "token");
     local_store::put_string_value("app_pending_signup", "pending");
     local_store::put_string_value("app_auth_status", "Signed in.");
   }

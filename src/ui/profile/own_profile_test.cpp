@@ -4,22 +4,20 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::profile {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 class OwnProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid7");
-    session.set_access_token("t");
-    app_client_store::set_value(session);
+    sign_in_as("tavikaccountid7", "t");
   }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 };

@@ -4,16 +4,16 @@
 
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::dm_peer {
 namespace {
 
+using local_store::testing::sign_in_as;
+
 TEST(DmPeerChannel, ThePeerIsThePeerTextElseTheOtherIdOfTheChat) {
   app_client_store::testing::reset_store();
-  models::AccountSession session;
-  session.set_tavikaccountid("tavikaccountid20");
-  app_client_store::set_value(session);
+  sign_in_as("tavikaccountid20");
   struct Case {
     const char* chat;
     std::optional<std::string_view> peer;

@@ -9,15 +9,16 @@
 #include "client_store/store_map.h"
 #include "client_store/testing/store_folder.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/inbound_dm_records/known_dm_activity.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::inbound_dm_records {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9";
 constexpr const char* kRoom = "app-dm:tavikaccountid7-tavikaccountid9";
@@ -109,9 +110,7 @@ TEST_F(ReceivedDmStore, CorruptListsReadAsEmptyUntilTheNextSaveReplacesThem) {
 }
 
 TEST_F(ReceivedDmStore, AProvisionalChatWithAStoredRouteIsReadUnderItsRoom) {
-  models::AccountSession session;
-  session.set_tavikaccountid("tavikaccountid7");
-  app_client_store::set_value(session);
+  sign_in_as("tavikaccountid7");
   api::DmRouteRecord route;
   route.set_room_id(kRoom);
   api::save_dm_route(kProvisional, route);

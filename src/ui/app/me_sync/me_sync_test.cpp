@@ -10,6 +10,7 @@
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/profile/profile_revision.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
@@ -17,6 +18,7 @@
 namespace tavik::me_sync {
 namespace {
 
+using local_store::testing::sign_in_as;
 using nlohmann::json;
 using ::testing::HasSubstr;
 
@@ -82,10 +84,7 @@ TEST_F(SyncMe, OwnProfileFieldsPreferTheServersValueAndIgnoreAnotherAccountsReco
       << "blank on the server: the local copy";
 
   // A cached record left behind by another account says nothing about this one.
-  models::AccountSession other;
-  other.set_tavikaccountid("tavikaccountid8");
-  other.set_access_token("t");
-  app_client_store::set_value(other);
+  sign_in_as("tavikaccountid8", "t");
   EXPECT_EQ(profile::load_own_profile().display_name, std::nullopt);
   EXPECT_EQ(profile::load_own_profile().avatar_url, "");
 }

@@ -10,13 +10,14 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/contacts/friend_names/friend_display_names.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::member_names {
 namespace {
 
 using group_members::GroupMember;
+using local_store::testing::sign_in_as;
 
 class MemberNames : public ::testing::Test {
  protected:
@@ -29,11 +30,6 @@ class MemberNames : public ::testing::Test {
     contact.set_display_name(std::move(display));
     if (username) contact.set_username(std::move(*username));
     api::store_cached_contact(contact);
-  }
-  static void sign_in(std::string id) {
-    models::AccountSession session;
-    session.set_tavikaccountid(std::move(id));
-    app_client_store::set_value(session);
   }
 };
 
@@ -114,7 +110,7 @@ TEST_F(MemberNames, MentionCandidatesComeFromTheGroupState) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0], (chat_local::MemberEntry{"", "You", true}));
 
-  sign_in("tavikaccountid1");
+  sign_in_as("tavikaccountid1");
   group_members::GROUP_MEMBERS.set({{"g",
                                      {
                                          {"tavikaccountid1", "", "Ann", ""},

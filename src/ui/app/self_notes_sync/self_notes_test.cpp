@@ -6,14 +6,14 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/self_notes_sync/self_notes_log.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/log_capture.h"
 
 namespace tavik::self_notes {
 namespace {
 
+using local_store::testing::sign_in_as;
 using veltra::testing::LogCapture;
 
 class SelfNotes : public ::testing::Test {
@@ -129,9 +129,7 @@ TEST_F(SelfNotes, ARepliedNoteIsFoundByItsTrimmedTextAndAliasesNameTheNotesChat)
   EXPECT_EQ(self_note_server_id_for_text("  "), std::nullopt);
 
   EXPECT_EQ(resolve_self_notes_chat_id("self", "home"), std::nullopt) << "signed out";
-  models::AccountSession session;
-  session.set_tavikaccountid("tavikaccountid7");
-  app_client_store::set_value(session);
+  sign_in_as("tavikaccountid7");
   const std::string notes = "app-dm:tavikaccountid7-tavikaccountid7";
   EXPECT_EQ(resolve_self_notes_chat_id("self", "home"), notes);
   EXPECT_EQ(resolve_self_notes_chat_id(" chat-9 ", "home"), "chat-9");

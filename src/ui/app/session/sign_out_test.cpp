@@ -16,11 +16,14 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/outbound_frames.h"
 
 namespace tavik::session {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 class SignOut : public ::testing::Test {
  protected:
@@ -34,10 +37,7 @@ class SignOut : public ::testing::Test {
   }
 
   static void sign_in(const std::string& account_id) {
-    models::AccountSession session;
-    session.set_tavikaccountid(account_id);
-    session.set_access_token("token");
-    app_client_store::set_value(session);
+    sign_in_as(account_id, "token");
     api::MeResp me;
     me.set_tavikaccountid(account_id);
     app_client_store::set_value(local_store::kMeCacheKey, me);

@@ -5,19 +5,15 @@
 #include <string>
 
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/pending_signup.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::app::testing {
 
 inline void store_session(const std::string& account_id) {
-  models::AccountSession session;
-  session.set_tavikaccountid(account_id);
-  session.set_access_token("token");
-  app_client_store::set_value(session);
+  local_store::testing::sign_in_as(account_id, "token");
 }
 
 inline void store_me(const std::string& account_id, const std::string& username = "") {

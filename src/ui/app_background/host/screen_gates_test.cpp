@@ -6,12 +6,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/active_chat/active_chat_reset.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/archives/archive_import_request.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/settings/settings_page.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -22,6 +21,7 @@ namespace {
 
 using app::AppScreen;
 using app::HomeTab;
+using local_store::testing::sign_in_as;
 namespace screens = app::screens;
 
 std::optional<veltra::Signal<AppScreen>> g_screen;
@@ -65,13 +65,6 @@ class ScreenGatesTest : public ::testing::Test {
   std::optional<veltra::testing::TestDom> dom_;
 };
 
-void sign_in() {
-  models::AccountSession session;
-  session.set_tavikaccountid("tavikaccountid7");
-  session.set_access_token("token");
-  app_client_store::set_value(session);
-}
-
 TEST_F(ScreenGatesTest, AnArchiveRequestHoldsTheScreenUntilItIsCleared) {
   act([] { archives::ARCHIVE_IMPORT_REQUEST.set(archives::ArchiveImportRequest{.source = 1}); });
   EXPECT_EQ(shown(), AppScreen{screens::ArchiveImport{1}});
@@ -96,7 +89,7 @@ TEST_F(ScreenGatesTest, EachSignInRequestShowsSignInOnceAndLowersTheFlag) {
 TEST_F(ScreenGatesTest, OnboardingNeedsAnAccountAndNoLawEnforcementMode) {
   act([] { ui_flags::ONBOARDING_REQUEST.set(true); });
   EXPECT_EQ(shown(), home(HomeTab::Chats)) << "no account";
-  sign_in();
+  sign_in_as("tavikaccountid7", "token");
   dom_->settle();
   EXPECT_EQ(shown(), home(HomeTab::Chats)) << "a sign-in alone does not re-run the gate";
 

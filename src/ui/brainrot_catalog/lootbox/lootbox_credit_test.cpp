@@ -7,18 +7,19 @@
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::lootbox {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 constexpr std::uint32_t kMaxCount = 4'294'967'295u;
 constexpr std::int64_t kHour = 490'000;  // 2025-11-24T16:00:00Z
@@ -45,12 +46,6 @@ class LootboxCredit : public ::testing::Test {
     app_client_store::testing::start_fresh_account();
   }
 
-  static void sign_in() {
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid7");
-    session.set_access_token("token");
-    app_client_store::set_value(session);
-  }
   // The pair as a previous run left it.
   static void start_from(std::uint32_t count, std::int64_t hour) {
     store_i64(kLootboxCountKey, count);
@@ -88,7 +83,7 @@ TEST_F(LootboxCredit, TheInitialCountIsTheStoredOneWhenItFitsInThirtyTwoBits) {
 }
 
 TEST_F(LootboxCredit, AStepCreditsOneBoxOnceTheHourIsNew) {
-  sign_in();
+  sign_in_as("tavikaccountid7", "token");
   struct Case {
     const char* what;
     std::uint32_t count;

@@ -5,7 +5,6 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
@@ -19,14 +18,15 @@
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/presence_api/presence.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {
 namespace {
 
+using local_store::testing::sign_in_as;
 using veltra::testing::TestDom;
 
 std::int64_t now_s() { return models::now_unix_ms() / 1000; }
@@ -44,9 +44,7 @@ class ChatListScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid1");
-    app_client_store::set_value(session);
+    sign_in_as("tavikaccountid1");
   }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 

@@ -4,23 +4,22 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::postability {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 class Postability : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid1");
-    app_client_store::set_value(session);
+    sign_in_as("tavikaccountid1");
   }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
   static void roles(std::vector<std::string> held) {

@@ -8,11 +8,13 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
+
+using local_store::testing::sign_in_as;
 
 constexpr std::string_view kChat = "app-dm:tavikaccountid100-tavikaccountid20";
 
@@ -22,11 +24,6 @@ class DmOrigin : public ::testing::Test {
   void TearDown() override { reset(); }
   static void reset() { app_client_store::testing::start_fresh_account(); }
 
-  static void sign_in() {
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid20");
-    app_client_store::set_value(session);
-  }
   static void genesis(std::string method, std::string avatar = "") {
     DmGenesisRecord record;
     record.set_method(std::move(method));
@@ -64,7 +61,7 @@ TEST_F(DmOrigin, TheNewestFoundByLineDecidesElseTheGenesisMethod) {
 }
 
 TEST_F(DmOrigin, ThePictureIsTheCachedPeersElseTheGenesisRecordsButNoneForAPhoneOrigin) {
-  sign_in();
+  sign_in_as("tavikaccountid20");
   EXPECT_EQ(dm_origin_label(kChat), "");
   cache_peer_avatar("https://media.test/peer.png");
   EXPECT_EQ(dm_origin_label(kChat), "https://media.test/peer.png");  // the chat id names the peer

@@ -9,12 +9,14 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/testing/signed_in_as_seven.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::api {
 namespace {
 
+using local_store::testing::sign_in_as;
 using nlohmann::json;
 using Kind = ResolveDmError::Kind;
 
@@ -260,10 +262,7 @@ TEST(DmRoutes, ProvisionalIdsAreResolvableOnlyWithTheOwnAccount) {
   EXPECT_FALSE(is_resolvable_provisional_dm_id("app-id-dm:tavikaccountid9-tavikaccountid7"));
   EXPECT_FALSE(canonical_dm_chat_id(kProvisional));
 
-  models::AccountSession session;
-  session.set_tavikaccountid("tavikaccountid7");
-  session.set_access_token("t");
-  app_client_store::set_value(session);
+  sign_in_as("tavikaccountid7", "t");
   EXPECT_TRUE(is_resolvable_provisional_dm_id(kProvisional));
   EXPECT_FALSE(is_resolvable_provisional_dm_id("app-id-dm:tavikaccountid8-tavikaccountid9"));
   EXPECT_FALSE(is_resolvable_provisional_dm_id("app-id-dm:tavikaccountid7-tavikaccountid7"));

@@ -6,7 +6,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
@@ -14,11 +13,13 @@
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
 
 namespace tavik::api {
 namespace {
 
+using local_store::testing::sign_in_as;
 using Kind = SendChatError::Kind;
 using SignOut = SendPathTest;
 
@@ -27,13 +28,6 @@ constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid9"
 SendChatResult send(const std::string& channel, const std::string& body, const std::string& nonce) {
   return veltra::testing::run_task(send_chat_kind(channel, body, std::nullopt, std::nullopt, nonce),
                                    std::chrono::seconds(30));
-}
-
-void sign_in_as(const std::string& account, const std::string& token) {
-  models::AccountSession session;
-  session.set_tavikaccountid(account);
-  session.set_access_token(token);
-  app_client_store::set_value(session);
 }
 
 TEST_F(SignOut, TheNextAccountStartsClean) {

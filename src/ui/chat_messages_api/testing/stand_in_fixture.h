@@ -14,10 +14,9 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "testing/stand_in/harness/stand_in.h"
 #include "veltra/testing/run.h"
 
@@ -52,10 +51,7 @@ class StandInTest : public ::testing::Test {
   static const tavik::testing::StandIn& stand_in() { return *stand_in_; }
 
   static void sign_in(const std::string& token) {
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid7");
-    session.set_access_token(token);
-    app_client_store::set_value(session);
+    local_store::testing::sign_in_as("tavikaccountid7", token);
   }
 
   template <typename T>

@@ -10,7 +10,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/economy/brainrot_activity.h"
 #include "src/ui/app/home_scroll/home_scroll_return.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -30,8 +29,8 @@
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/realtime_item.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -40,6 +39,7 @@
 namespace tavik::chat_view {
 namespace {
 
+using local_store::testing::sign_in_as;
 using testing::ChatViewEffectsProbe;
 using ::testing::HasSubstr;
 using testing::probed_state;
@@ -77,12 +77,6 @@ wire::ChatMessage outgoing(std::uint32_t id, std::int64_t sent_at, std::string t
   return m;
 }
 
-void sign_in() {
-  models::AccountSession session;
-  session.set_tavikaccountid(kOwn);
-  app_client_store::set_value(session);
-}
-
 std::optional<std::int64_t> stored_i64(const std::string& key) {
   const auto v = app_client_store::get_value<store::I64Value>(key);
   if (!v) return std::nullopt;
@@ -108,7 +102,7 @@ class ChatViewEffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    sign_in();
+    sign_in_as(kOwn);
   }
   void TearDown() override {
     testing::trace_chat_view_effects({});
@@ -181,7 +175,7 @@ TEST_F(ChatViewEffectsTest, SelfResolvesToTheOwnNotesUnlessHeld) {
     EXPECT_FALSE(stored_i64("app.chat.last_seen.self"));
   }
   app_client_store::testing::start_fresh_account();
-  sign_in();
+  sign_in_as(kOwn);
   ui_flags::SELF_NOTES_HOLD.set(true);
   ChatViewProps held = props("self");
   held.preloaded_messages = ChatMessageList{{msg(9, 10)}};

@@ -9,7 +9,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -22,24 +21,19 @@
 #include "src/ui/chat_view/mod/own_reactions.h"
 #include "src/ui/chat_view/mod/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/cache_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
 namespace {
 
+using local_store::testing::sign_in_as;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
 constexpr const char* kChat = "app-dm:tavikaccountid1-tavikaccountid7";
-
-void sign_in() {
-  models::AccountSession session;
-  session.set_tavikaccountid(kOwn);
-  app_client_store::set_value(session);
-}
 
 void cache_profile(const std::string& id, const std::string& username, const std::string& avatar = {}) {
   store::CachedContact contact;
@@ -57,7 +51,7 @@ class ChatViewLabels : public ::testing::Test {
 };
 
 TEST_F(ChatViewLabels, AReactionCountsByTheChipOrByTheUsersOwnList) {
-  sign_in();
+  sign_in_as(kOwn);
   wire::ChatMessage m;
   m.set_id(3);
   auto* chip = m.add_reactions();
@@ -97,7 +91,7 @@ TEST_F(ChatViewLabels, AReactionCountsByTheChipOrByTheUsersOwnList) {
 }
 
 TEST_F(ChatViewLabels, MemberPeerAndPreviewLabels) {
-  sign_in();
+  sign_in_as(kOwn);
   EXPECT_EQ(chat_member_label("grp-1", "  "), std::nullopt);
   EXPECT_EQ(chat_member_label("grp-1", "tavikaccountid7"), std::nullopt) << "nothing known";
   cache_profile("tavikaccountid7", " dee ");

@@ -10,7 +10,6 @@
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -23,14 +22,15 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
 namespace {
 
+using local_store::testing::sign_in_as;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -52,12 +52,6 @@ std::vector<std::uint32_t> ids(const std::vector<wire::ChatMessage>& list) {
   std::vector<std::uint32_t> out;
   for (const auto& m : list) out.push_back(m.id());
   return out;
-}
-
-void sign_in() {
-  models::AccountSession session;
-  session.set_tavikaccountid(kOwn);
-  app_client_store::set_value(session);
 }
 
 void store_last_seen(const std::string& key, std::int64_t value) {
@@ -128,7 +122,7 @@ TEST_F(ChatViewTest, InitialMessageList) {
     chat_local::save_chat_messages_local("chat-stored", {msg(1, 30, 200), msg(2, 30, 100)});
     chat_local::save_chat_messages_local(kPeerChat, {msg(66, 1)});
     chat_local::save_chat_messages_local(kRoom, {msg(4, 1)});
-    if (c.signed_in) sign_in();
+    if (c.signed_in) sign_in_as(kOwn);
     api::DmRouteRecord route;
     route.set_room_id(kRoom);
     api::save_dm_route(kPeerChat, route);
@@ -142,7 +136,7 @@ TEST_F(ChatViewTest, InitialMessageList) {
 }
 
 TEST_F(ChatViewTest, AKnownRoomKeysTheChatWhileTheChatIdStays) {
-  sign_in();
+  sign_in_as(kOwn);
   api::DmRouteRecord route;
   route.set_room_id(kRoom);
   api::save_dm_route(kPeerChat, route);
@@ -156,7 +150,7 @@ TEST_F(ChatViewTest, AKnownRoomKeysTheChatWhileTheChatIdStays) {
 }
 
 TEST_F(ChatViewTest, LastSeenMarkOutsideTheUnsignedRangeIsAbsent) {
-  sign_in();
+  sign_in_as(kOwn);
   struct Case {
     std::optional<std::int64_t> stored;
     std::optional<std::uint32_t> expected;
@@ -246,7 +240,7 @@ TEST_F(ChatViewTest, TheOpenGroupMarkIsReleasedOnlyWhileItIsStillThisViews) {
 }
 
 TEST_F(ChatViewTest, OpeningPickersNeverMovesTheScrollAreaOrTheComposerSlot) {
-  sign_in();
+  sign_in_as(kOwn);
   chat_open::remember_dm_peer_account_number(kDm, 7);
   friend_state::BLOCKED_USERS.set({"tavikaccountid7"});
   TestDom dom(LayoutProbe, props(kDm));
@@ -375,7 +369,7 @@ std::size_t shown_rows(const TestDom& dom) {
 }
 
 TEST_F(ChatViewTest, OnlyTheHomeAndHeldNotesListsFollowTheGivenList) {
-  sign_in();
+  sign_in_as(kOwn);
   struct Case {
     const char* chat;
     bool hold;

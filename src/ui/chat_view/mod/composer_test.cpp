@@ -8,18 +8,18 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/composer_handlers.h"
 #include "src/ui/chat_view/mod/composer_look.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
 namespace {
 
+using local_store::testing::sign_in_as;
 using testing::probed_state;
 using veltra::testing::TestDom;
 
@@ -35,9 +35,7 @@ class ComposerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid1");
-    app_client_store::set_value(session);
+    sign_in_as("tavikaccountid1");
   }
   void TearDown() override {
     probed_state.reset();

@@ -9,7 +9,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/call_runtime/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
@@ -17,8 +16,8 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/testing/realtime_item.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/element.h"
@@ -26,6 +25,7 @@
 namespace tavik::chat_view {
 namespace {
 
+using local_store::testing::sign_in_as;
 using testing::realtime_item;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -133,9 +133,7 @@ class InboundStorage : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid(kOwn);
-    app_client_store::set_value(session);
+    sign_in_as(kOwn);
   }
   void TearDown() override {
     g_state.reset();

@@ -8,10 +8,9 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "wire/outbound_frames.h"
@@ -20,6 +19,7 @@
 namespace tavik::chat_view {
 namespace {
 
+using local_store::testing::sign_in_as;
 using veltra::testing::TestDom;
 
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
@@ -42,9 +42,7 @@ class TypingControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::start_fresh_account();
-    models::AccountSession session;
-    session.set_tavikaccountid("tavikaccountid1");
-    app_client_store::set_value(session);
+    sign_in_as("tavikaccountid1");
     wire::take_outbound_frames();
   }
   void TearDown() override {

@@ -10,7 +10,6 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -18,10 +17,10 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::home_feed::testing {
@@ -32,9 +31,7 @@ inline constexpr std::int64_t kSnowflakeEpochMs = 1'704'067'200'000;
 inline std::int64_t now_s() { return models::now_unix_ms() / 1000; }
 
 inline void sign_in(const std::string& account_id, const std::string& username) {
-  models::AccountSession session;
-  session.set_tavikaccountid(account_id);
-  app_client_store::set_value(session);
+  local_store::testing::sign_in_as(account_id);
   api::MeResp me;
   me.set_tavikaccountid(account_id);
   me.set_username(username);
