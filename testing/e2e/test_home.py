@@ -8,6 +8,7 @@ import time
 
 from conftest import PROGRAM, control_get, proto_record, seed_store, session_value, stored_values, wait_for
 from test_first_screens import click_tab, wait_screen
+from test_user_state_sync import state_posts
 
 OWN = "tavikaccountid5"
 TOKEN = "e2e-token"  # the stand-in keys an account by a bearer that is not a JWT by the bearer itself
@@ -242,6 +243,10 @@ def test_rules_and_switches_survive_a_restart(launch, home, stand_in):
     wait_for(lambda: stored_values(home).get("app.home.ocd_outgoing_tab") == b"\x08\x01", what="the stored switch")
     wait_for(lambda: "app.chat.home_group_rules" in stored_values(home), what="the stored rules")
     wait_for(lambda: stored_values(home).get("app.discover.username") == b"\x08\x01", what="the stored username")
+    # The next start applies the service's user state over the stored one, so
+    # the switch must have reached it first (field 23, allow_username_search).
+    wait_for(lambda: any(b"\xb8\x01\x01" in base64.b64decode(p["body_base64"]) for p in state_posts(stand_in)),
+             timeout=20, what="the username switch pushed")
     assert run.close() == 0
 
     again = launch(PROGRAM, env=stand_in.env)
