@@ -113,6 +113,7 @@ veltra::GlobalSignal<std::optional<std::string>> STORED_NOTICE{load_notice};
 TEST_F(SignOut, TheSessionEndsBeforeTheWipeAndSignalsReReadTheWipedStore) {
   sign_in("tavikaccountid5");
   local_store::put_string_value("app.chat.notice", "of the old account");
+  veltra::reset_all_global_signals();  // read as a start reads it, also when a repeat read it before
   EXPECT_EQ(STORED_NOTICE.peek(), "of the old account");
   const auto epoch = models::peek_session_epoch();
   bool checked = false;
