@@ -129,7 +129,11 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
     pin.set(PinState{true, list.size()});
     if (const auto chat = effect_chat(key)) {
       const std::uint64_t changes = s.messages.changes();
-      if (!pending_is_view_list(*saved, *chat, changes)) chat_local::save_chat_messages_local(*chat, list);
+      // A list just loaded and not changed since is kept: saving it would
+      // store what is stored.
+      if (!pending_is_view_list(*saved, *chat, changes) &&
+          !chat_local::keep_loaded_chat_messages(*chat, list))
+        chat_local::save_chat_messages_local(*chat, list);
       *saved = SavedList{*chat, chat_local::pending_list_stamp(*chat), changes};
     } else {
       saved->reset();
@@ -194,7 +198,7 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
     InboundMergeOutcome out;
     s.messages.change([&](ChatMessageList& shown) {
-      out = merge_inbound_items(shown.items, pointers, own, next_id);
+      out = merge_inbound_items(shown.items.mut(), pointers, own, next_id);
       return out.changed;
     });
     if (!out.changed) return;
@@ -416,7 +420,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     if (key.empty() || key == "home" || key == "self") return;
-    log_gift_activity(list, is_group);
+    log_chat_gift_activity(key, list, is_group);
   });
   const auto& saved = veltra::use_hook([] { return std::make_shared<std::optional<SavedList>>(); });
   use_message_storage(p, s, saved);

@@ -1,14 +1,43 @@
 #include "src/ui/chat_view/mod/gift_activity.h"
 
 #include <string>
+#include <utility>
+
+#include "client_store/string_hash.h"
 
 #include "src/models/white_space.h"
 #include "src/ui/app/economy/brainrot_activity.h"
 #include "src/ui/body_markers/gift_notice.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/local_store/gift_log.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::chat_view {
+
+namespace {
+struct GoneThrough {
+  std::uint64_t stamp = 0;
+  bool is_group = false;
+};
+// Each chat's list as last gone through.
+veltra::GlobalState<app_client_store::StringMap<GoneThrough>> GONE_THROUGH;
+}  // namespace
+
+void log_chat_gift_activity(std::string_view chat, const chat_local::SharedMessages& messages,
+                            bool is_group) {
+  auto& gone = *GONE_THROUGH;
+  auto it = gone.find(chat);
+  if (it != gone.end() && messages.stamp() != 0 && it->second.stamp == messages.stamp() &&
+      it->second.is_group == is_group)
+    return;
+  log_gift_activity(messages, is_group);
+  const GoneThrough now{messages.stamp(), is_group};
+  if (it != gone.end()) {
+    it->second = now;
+  } else {
+    gone.emplace(std::string(chat), now);
+  }
+}
 
 void log_gift_activity(const std::vector<wire::ChatMessage>& messages, bool is_group) {
   for (const auto& m : messages) {

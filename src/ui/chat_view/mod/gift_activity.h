@@ -3,8 +3,10 @@
 // once per account (the gift log remembers their server ids). Main thread
 // only.
 
+#include <string_view>
 #include <vector>
 
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -14,5 +16,10 @@ namespace tavik::chat_view {
 // recipient when named); an incoming one, outside groups, logs "Received
 // {card} Brainrot" (or "Received a Brainrot") from its sender.
 void log_gift_activity(const std::vector<wire::ChatMessage>& messages, bool is_group);
+
+// log_gift_activity over a chat's list, skipped when this version of the list
+// (its stamp) is the one last gone through for the chat, by any view: it
+// logs nothing new then. Per account.
+void log_chat_gift_activity(std::string_view chat, const chat_local::SharedMessages& messages, bool is_group);
 
 }  // namespace tavik::chat_view
