@@ -71,6 +71,11 @@ void write_record(std::string_view key, const google::protobuf::Message& value) 
     store_log()->error("not storing key {}: {} does not encode", key, value.GetDescriptor()->full_name());
     return;
   }
+  write_encoded(key, std::move(bytes));
+}
+
+void write_encoded(std::string_view key, std::string bytes) {
+  veltra::assert_main_thread("app_client_store::set_value");
   // A deferred write's subscribers were woken when it was recorded.
   const bool deferred = settle_deferral_for_write(key);
   put_bytes(key, std::move(bytes));

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "wire/record_codec.h"
@@ -25,6 +26,7 @@ namespace detail {
 // False when the key is absent or its bytes do not decode (reported).
 bool read_record(std::string_view key, google::protobuf::Message& out);
 void write_record(std::string_view key, const google::protobuf::Message& value);
+void write_encoded(std::string_view key, std::string bytes);
 // The stored bytes, or null when the key is absent; asserts the main thread.
 const std::string* stored_bytes(std::string_view key);
 void report_decode_failure(std::string_view key, const tavik::wire::DecodeError& error);
@@ -76,6 +78,14 @@ std::optional<T> get_value_with_list(std::string_view key, int list_field, std::
 template <Record T>
 void set_value(std::string_view key, const T& value) {
   detail::write_record(key, value);
+}
+
+// Stores bytes that already encode a record, as set_value stores that
+// record, without decoding or encoding it: for a writer that renews one field
+// of bytes it read from the store. The bytes are not checked, so they must
+// come from a record that set_value would store.
+inline void set_encoded_value(std::string_view key, std::string bytes) {
+  detail::write_encoded(key, std::move(bytes));
 }
 
 // Records kept under one fixed key specialise this with

@@ -1,12 +1,16 @@
 #include "src/ui/chat_local/chat_cache.h"
 
+#include <google/protobuf/io/coded_stream.h>
+
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
 #include "src/ui/chat_local/chat_local_state.h"
+#include "src/ui/chat_local/chat_messages_writer.h"
 #include "src/ui/chat_local/message_expiry.h"
 #include "src/ui/chat_local/recency_index.h"
 #include "src/ui/local_store/chat_keep_rule.h"
@@ -33,7 +37,7 @@ struct DecodedList {
   // key's: while it stays, the bytes need no comparison.
   std::uint64_t checked_generation = 0;
   std::int64_t unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
-  std::vector<wire::ChatMessage> messages;
+  SharedMessages messages;
 };
 
 veltra::GlobalState<app_client_store::StringMap<DecodedList>> DECODED_LISTS;
@@ -63,9 +67,126 @@ std::optional<std::int64_t> unchanged_until(std::int64_t expires_at_ms,
   return until;
 }
 
+// What a save does beside holding the list: a new stamp for a pending list,
+// a flush round, and the chat's recency raised to `newest`.
+void count_as_saved(std::string_view chat_id, std::int64_t newest) {
+  auto& state = detail::chat_local_state();
+  if (state.pending.contains(chat_id)) {
+    if (auto it = state.pending_stamps.find(chat_id); it != state.pending_stamps.end()) {
+      it->second = ++state.last_stamp;
+    } else {
+      state.pending_stamps.emplace(std::string(chat_id), ++state.last_stamp);
+    }
+  }
+  detail::note_chat_list_saved();
+  if (newest >= 1) touch_chat_recency(chat_id, newest);
+}
+
+// The decoded entry of the chat while a load of its stored list would give
+// that list and change nothing; null otherwise. No side effects.
+DecodedList* unchanged_decoded_list(std::string_view chat_id, std::int64_t now) {
+  auto& decoded = *DECODED_LISTS;
+  const auto found = decoded.find(chat_id);
+  if (found == decoded.end() || now >= found->second.unchanged_until_ms) return nullptr;
+  DecodedList& entry = found->second;
+  const std::uint64_t generation = app_client_store::write_generation();
+  if (entry.checked_generation == generation) return &entry;
+  const std::string* bytes = app_client_store::stored_bytes(local_store::chat_messages_key(chat_id));
+  if (!bytes || entry.bytes != *bytes) return nullptr;
+  entry.checked_generation = generation;
+  return &entry;
+}
+
+// The stored list as a load gives it (for a chat without a pending list):
+// decoded once while its bytes stay and a load would change nothing, else
+// loaded with the load's side effects. Null when there is none.
+const SharedMessages* decoded_stored_list(std::string_view chat_id) {
+  const std::int64_t now = models::now_unix_ms();
+  if (DecodedList* entry = unchanged_decoded_list(chat_id, now)) return &entry->messages;
+
+  auto& decoded = *DECODED_LISTS;
+  auto found = decoded.find(chat_id);
+  const std::string key = local_store::chat_messages_key(chat_id);
+  const std::string* bytes = app_client_store::stored_bytes(key);
+  // An entry is emptied, never erased, so a list lent earlier stays a list.
+  const auto forget = [&] {
+    if (found == decoded.end()) return;
+    found->second.bytes.clear();
+    found->second.unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
+    found->second.messages.assign({});
+  };
+  if (!bytes) {
+    forget();
+    return nullptr;
+  }
+  if (found == decoded.end()) found = decoded.emplace(std::string(chat_id), DecodedList{}).first;
+  DecodedList& entry = found->second;
+  std::vector<wire::ChatMessage> messages;
+  auto stored = app_client_store::get_value_with_list<wire::CachedChatMessages>(
+      key, wire::CachedChatMessages::kMessagesFieldNumber, messages);
+  if (!stored) {
+    forget();
+    return nullptr;
+  }
+  if (auto until = unchanged_until(stored->expires_at_ms(), messages, now)) {
+    entry.bytes = *bytes;
+    entry.checked_generation = app_client_store::write_generation();
+    entry.unchanged_until_ms = *until;
+    entry.messages.assign(std::move(messages));
+    return &entry.messages;
+  }
+  // The load prunes, refreshes or removes the list: it does so here, and
+  // what it leaves is kept only until the next call.
+  std::optional<std::vector<wire::ChatMessage>> loaded = load_cached_chat_messages(chat_id);
+  if (!loaded) {
+    forget();
+    return nullptr;
+  }
+  entry.bytes.clear();
+  entry.unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
+  entry.messages.assign(std::move(*loaded));
+  return &entry.messages;
+}
+
+// The expiry field that leads a CachedChatMessages record as written:
+// (expiry, its encoded size); none when the bytes start otherwise.
+std::optional<std::pair<std::int64_t, std::size_t>> leading_expiry(std::string_view bytes) {
+  constexpr char kExpiryTag = 0x08;  // field 1, varint
+  if (bytes.empty() || bytes[0] != kExpiryTag) return std::nullopt;
+  std::uint64_t value = 0;
+  for (std::size_t i = 1; i < bytes.size() && i <= 10; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    value |= static_cast<std::uint64_t>(byte & 0x7f) << (7 * (i - 1));
+    if ((byte & 0x80) == 0) return std::make_pair(static_cast<std::int64_t>(value), i + 1);
+  }
+  return std::nullopt;
+}
+
+std::string expiry_field(std::int64_t expires_at_ms) {
+  std::string out(1, '\x08');
+  auto value = static_cast<std::uint64_t>(expires_at_ms);
+  while (value >= 0x80) {
+    out.push_back(static_cast<char>((value & 0x7f) | 0x80));
+    value >>= 7;
+  }
+  out.push_back(static_cast<char>(value));
+  return out;
+}
+
+// Whether the bytes after the expiry are what encoding the messages again
+// gives (nothing was dropped on decode, say).
+bool encodes_as(const std::vector<wire::ChatMessage>& messages, std::size_t encoded_size) {
+  std::size_t size = 0;
+  for (const auto& m : messages) {
+    const std::size_t body = m.ByteSizeLong();
+    size += 1 + google::protobuf::io::CodedOutputStream::VarintSize64(body) + body;
+  }
+  return size == encoded_size;
+}
+
 }  // namespace
 
-void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMessage> messages) {
+void save_chat_messages_local(std::string_view chat_id, SharedMessages messages) {
   auto& pending = detail::chat_local_state().pending;
   if (!local_store::keep_chat_locally(chat_id)) {
     if (auto it = pending.find(chat_id); it != pending.end()) pending.erase(it);
@@ -78,14 +199,7 @@ void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMe
   } else {
     pending.emplace(std::string(chat_id), std::move(messages));
   }
-  auto& state = detail::chat_local_state();
-  if (auto it = state.pending_stamps.find(chat_id); it != state.pending_stamps.end()) {
-    it->second = ++state.last_stamp;
-  } else {
-    state.pending_stamps.emplace(std::string(chat_id), ++state.last_stamp);
-  }
-  detail::note_chat_list_saved();
-  if (newest >= 1) touch_chat_recency(chat_id, newest);
+  count_as_saved(chat_id, newest);
 }
 
 std::uint64_t pending_list_stamp(std::string_view chat_id) {
@@ -100,8 +214,8 @@ std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
   if (stamp == 0 || pending_list_stamp(chat_id) != stamp) return 0;
   auto& pending = detail::chat_local_state().pending;
   const auto it = pending.find(chat_id);
-  std::vector<wire::ChatMessage> list = std::move(it->second);
-  change(list);
+  SharedMessages list = std::move(it->second);
+  change(list.mut());
   save_chat_messages_local(chat_id, std::move(list));
   return pending_list_stamp(chat_id);
 }
@@ -119,7 +233,7 @@ std::vector<std::string> cached_chat_ids() {
 
 std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id) {
   const auto& pending = detail::chat_local_state().pending;
-  if (auto it = pending.find(chat_id); it != pending.end()) return it->second;
+  if (auto it = pending.find(chat_id); it != pending.end()) return it->second.list();
 
   const std::string key = local_store::chat_messages_key(chat_id);
   // The messages are decoded straight into the list handed out.
@@ -143,65 +257,68 @@ std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::str
 
 const std::vector<wire::ChatMessage>* cached_chat_messages_view(std::string_view chat_id) {
   const auto& pending = detail::chat_local_state().pending;
-  if (auto it = pending.find(chat_id); it != pending.end()) return &it->second;
+  if (auto it = pending.find(chat_id); it != pending.end()) return &it->second.list();
+  const SharedMessages* stored = decoded_stored_list(chat_id);
+  return stored ? &stored->list() : nullptr;
+}
 
-  auto& decoded = *DECODED_LISTS;
-  auto found = decoded.find(chat_id);
-  const std::int64_t now = models::now_unix_ms();
-  const std::uint64_t generation = app_client_store::write_generation();
-  if (found != decoded.end() && now < found->second.unchanged_until_ms &&
-      found->second.checked_generation == generation) {
-    return &found->second.messages;
+std::optional<SharedMessages> load_shared_chat_messages(std::string_view chat_id) {
+  const auto& pending = detail::chat_local_state().pending;
+  if (auto it = pending.find(chat_id); it != pending.end()) return it->second;
+  const SharedMessages* stored = decoded_stored_list(chat_id);
+  // A load that pruned or refreshed the list saved it: share that one.
+  if (auto it = pending.find(chat_id); it != pending.end()) return it->second;
+  if (!stored) return std::nullopt;
+  return *stored;
+}
+
+bool keep_loaded_chat_messages(std::string_view chat_id, const SharedMessages& list) {
+  if (list.stamp() == 0 || !local_store::keep_chat_locally(chat_id)) return false;
+  auto& state = detail::chat_local_state();
+  if (auto it = state.pending.find(chat_id); it != state.pending.end()) {
+    if (it->second.stamp() != list.stamp()) return false;
+  } else {
+    const DecodedList* entry = unchanged_decoded_list(chat_id, models::now_unix_ms());
+    if (!entry || entry->messages.stamp() != list.stamp()) return false;
+    state.kept_lists.insert_or_assign(std::string(chat_id), list);
   }
+  count_as_saved(chat_id, newest_send_time(list));
+  return true;
+}
+
+void detail::write_kept_list(std::string_view chat_id, SharedMessages kept) {
   const std::string key = local_store::chat_messages_key(chat_id);
+  const std::int64_t now = models::now_unix_ms();
   const std::string* bytes = app_client_store::stored_bytes(key);
-  // An entry is emptied, never erased, so a list lent earlier stays a list.
-  const auto forget = [&] {
-    if (found == decoded.end()) return;
-    found->second.bytes.clear();
-    found->second.unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
-    found->second.messages.clear();
-  };
-  if (!bytes) {
-    forget();
-    return nullptr;
+  auto found = DECODED_LISTS->find(chat_id);
+  const bool still_stored = local_store::keep_chat_locally(chat_id) && bytes &&
+                            found != DECODED_LISTS->end() && found->second.messages.stamp() == kept.stamp() &&
+                            found->second.bytes == *bytes;
+  const auto expiry = still_stored ? leading_expiry(*bytes) : std::nullopt;
+  // Unchanged by the write: no message meets the 30-day rule yet, and the
+  // messages encode to the bytes they were decoded from.
+  if (expiry && unchanged_until(expiry->first, kept, now).value_or(now) > now &&
+      encodes_as(kept, bytes->size() - expiry->second)) {
+    const std::int64_t expires_at_ms = local_store::saturating_add(now, local_store::kChatCacheLifetimeMs);
+    std::string written = expiry_field(expires_at_ms);
+    if (written.size() + bytes->size() - expiry->second <= kChatMessagesCapBytes) {
+      written.append(*bytes, expiry->second);
+      DecodedList& entry = found->second;
+      entry.bytes = written;
+      app_client_store::set_encoded_value(key, std::move(written));
+      entry.checked_generation = app_client_store::write_generation();
+      entry.unchanged_until_ms =
+          unchanged_until(expires_at_ms, kept, now).value_or(std::numeric_limits<std::int64_t>::min());
+      return;
+    }
   }
-  if (found != decoded.end() && now < found->second.unchanged_until_ms && found->second.bytes == *bytes) {
-    found->second.checked_generation = generation;
-    return &found->second.messages;
-  }
-  if (found == decoded.end()) found = decoded.emplace(std::string(chat_id), DecodedList{}).first;
-  DecodedList& entry = found->second;
-  std::vector<wire::ChatMessage> messages;
-  auto stored = app_client_store::get_value_with_list<wire::CachedChatMessages>(
-      key, wire::CachedChatMessages::kMessagesFieldNumber, messages);
-  if (!stored) {
-    forget();
-    return nullptr;
-  }
-  if (auto until = unchanged_until(stored->expires_at_ms(), messages, now)) {
-    entry.bytes = *bytes;
-    entry.checked_generation = app_client_store::write_generation();
-    entry.unchanged_until_ms = *until;
-    entry.messages = std::move(messages);
-    return &entry.messages;
-  }
-  // The load prunes, refreshes or removes the list: it does so here, and
-  // what it leaves is kept only until the next call.
-  std::optional<std::vector<wire::ChatMessage>> loaded = load_cached_chat_messages(chat_id);
-  if (!loaded) {
-    forget();
-    return nullptr;
-  }
-  entry.bytes.clear();
-  entry.unchanged_until_ms = std::numeric_limits<std::int64_t>::min();
-  entry.messages = std::move(*loaded);
-  return &entry.messages;
+  write_chat_messages(chat_id, std::move(kept).take());
 }
 
 void forget_chat_local(std::string_view chat_id) {
   auto& state = detail::chat_local_state();
   if (auto it = state.pending.find(chat_id); it != state.pending.end()) state.pending.erase(it);
+  if (auto it = state.kept_lists.find(chat_id); it != state.kept_lists.end()) state.kept_lists.erase(it);
   app_client_store::remove_value(local_store::chat_messages_key(chat_id));
   load_recency_index();
   if (state.recency->mutable_entries()->erase(std::string(chat_id)) > 0) detail::note_recency_changed();

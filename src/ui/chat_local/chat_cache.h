@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_local {
@@ -23,7 +24,8 @@ inline constexpr std::int64_t kChatCacheRefreshThresholdMs = 1'296'000'000;  // 
 // Makes `messages` the chat's pending list and raises its recency to its
 // newest send time. A chat the keep rule refuses (archived and not opened for
 // 30 days) loses its pending list and its stored key instead.
-void save_chat_messages_local(std::string_view chat_id, std::vector<wire::ChatMessage> messages);
+// A holder's list is shared, not copied.
+void save_chat_messages_local(std::string_view chat_id, SharedMessages messages);
 
 // Changes with every save of the chat's list; 0 while none is pending (none
 // saved, or the saved one handed to the store or dropped). A caller that saved
@@ -45,6 +47,20 @@ std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
 // removed. A stored list that was pruned or is within 15 days of its expiry
 // is saved again.
 std::optional<std::vector<wire::ChatMessage>> load_cached_chat_messages(std::string_view chat_id);
+
+// What load_cached_chat_messages gives, side effects and all, without
+// copying it: the pending list, or the stored list as decoded (the one
+// cached_chat_messages_view lends), shared until a holder changes it.
+std::optional<SharedMessages> load_shared_chat_messages(std::string_view chat_id);
+
+// What saving `list` would do, without copying it, when it is still the
+// chat's pending list or its stored list as load_shared_chat_messages gave
+// it (the same stamp): the chat's recency is raised, a pending list counts
+// as saved again, and a stored list is written again at the next flush
+// round with a new expiry, its message bytes as they are, as the save's
+// flush would write it. False, changing nothing, for any other list (or a
+// chat the keep rule refuses): save that one.
+bool keep_loaded_chat_messages(std::string_view chat_id, const SharedMessages& list);
 
 // The list load_cached_chat_messages would hand out, without copying it:
 // the pending list itself, or a stored list decoded once and kept while its

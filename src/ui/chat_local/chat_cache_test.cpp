@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "client_store/pending_writes.h"
@@ -15,6 +16,7 @@
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 #include "src/ui/chat_local/recency_index.h"
 
+#include "src/ui/local_store/chat_keep_rule.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/virtual_clock.h"
@@ -281,6 +283,95 @@ TEST_F(ChatCache, APendingListChangedInPlaceIsStoredAsASaveOfTheChangedList) {
   save_chat_messages_local("c", {message("a", now_s() - 60), message("b", now_s())});
   flush_chat_local_now();
   EXPECT_EQ(*app_client_store::stored_bytes(local_store::chat_messages_key("c")), changed);
+}
+
+TEST_F(ChatCache, AListKeptAsLoadedEndsStoredAsSavingItWould) {
+  constexpr std::int64_t kMinuteMs = 60'000;
+  // Stored lists 20 days from expiry; the flush runs a minute after the keep.
+  const auto canonical = [&] {
+    save_chat_messages_local("c", {message("a", now_s() - kDay), message("b", now_s())});
+    flush_chat_local_now();
+    CachedChatMessages record =
+        *app_client_store::get_value<CachedChatMessages>(local_store::chat_messages_key("c"));
+    record.set_expires_at_ms(models::now_unix_ms() + 20 * kDayMs);
+    app_client_store::set_value(local_store::chat_messages_key("c"), record);
+  };
+  const auto aging = [&] {
+    store_list("c", {message("aging", now_s() - 30 * kDay + 30), message("b", now_s())}, 20 * kDayMs);
+  };
+  const auto unknown_field = [&] {
+    CachedChatMessages record;
+    record.set_expires_at_ms(models::now_unix_ms() + 20 * kDayMs);
+    const std::string with_unknown("\x12\x01x\x28\x01", 5);
+    app_client_store::detail::put_bytes(
+        local_store::chat_messages_key("c"),
+        record.SerializeAsString() + "\x12" + static_cast<char>(with_unknown.size()) + with_unknown);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+  };
+  const std::vector<Case> cases = {
+      {"stored as written", canonical},
+      {"a message meets the 30-day rule before the flush", aging},
+      {"a field the record does not know", unknown_field},
+  };
+  const std::int64_t start_ms = models::now_unix_ms();
+  for (const Case& c : cases) {
+    // Kept as loaded, then flushed.
+    SetUp();
+    clock_.set_wall_clock(start_ms);
+    c.store();
+    const std::optional<SharedMessages> loaded = load_shared_chat_messages("c");
+    ASSERT_TRUE(loaded) << c.what;
+    ASSERT_TRUE(keep_loaded_chat_messages("c", *loaded)) << c.what;
+    clock_.advance(kMinuteMs);
+    flush_chat_local_now();
+    const std::string kept = *app_client_store::stored_bytes(local_store::chat_messages_key("c"));
+    const auto kept_recency = chat_last_activity_ms("c");
+
+    // Saved as loaded, then flushed.
+    SetUp();
+    clock_.set_wall_clock(start_ms);
+    c.store();
+    save_chat_messages_local("c", *load_cached_chat_messages("c"));
+    clock_.advance(kMinuteMs);
+    flush_chat_local_now();
+    EXPECT_EQ(kept, *app_client_store::stored_bytes(local_store::chat_messages_key("c"))) << c.what;
+    EXPECT_EQ(kept_recency, chat_last_activity_ms("c")) << c.what;
+    EXPECT_EQ(
+        app_client_store::get_value<CachedChatMessages>(local_store::chat_messages_key("c"))->expires_at_ms(),
+        models::now_unix_ms() + local_store::kChatCacheLifetimeMs)
+        << c.what;
+  }
+}
+
+TEST_F(ChatCache, OnlyTheListAsLoadedIsKept) {
+  using Texts = std::vector<std::string>;
+  store_list("c", {message("a", now_s())}, 20 * kDayMs);
+  const SharedMessages stored = *load_shared_chat_messages("c");
+  EXPECT_EQ(load_shared_chat_messages("c")->stamp(), stored.stamp()) << "shared, not decoded again";
+  EXPECT_FALSE(keep_loaded_chat_messages("c", SharedMessages(stored.list()))) << "a copy";
+  EXPECT_FALSE(keep_loaded_chat_messages("d", stored)) << "another chat";
+  SharedMessages changed = stored;
+  changed.mut().push_back(message("b", now_s()));
+  EXPECT_FALSE(keep_loaded_chat_messages("c", changed));
+
+  // A pending list is kept while it is the one saved last.
+  save_chat_messages_local("c", changed);
+  const std::uint64_t stamp = pending_list_stamp("c");
+  EXPECT_TRUE(keep_loaded_chat_messages("c", changed));
+  EXPECT_NE(pending_list_stamp("c"), stamp) << "counts as a save";
+  EXPECT_FALSE(keep_loaded_chat_messages("c", stored)) << "no longer the chat's list";
+  flush_chat_local_now();
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), (Texts{"a", "b"}));
+
+  // A list kept, then replaced by a save before the flush: the save is stored.
+  const SharedMessages reloaded = *load_shared_chat_messages("c");
+  EXPECT_TRUE(keep_loaded_chat_messages("c", reloaded));
+  save_chat_messages_local("c", {message("c", now_s())});
+  flush_chat_local_now();
+  EXPECT_EQ(texts(load_cached_chat_messages("c")), Texts{"c"});
 }
 
 }  // namespace

@@ -13,10 +13,16 @@ namespace {
 
 // Takes the pending lists whole; saves made while they are written collect anew.
 void write_pending_lists() {
+  auto& state = detail::chat_local_state();
   detail::PendingLists taken;
-  taken.swap(detail::chat_local_state().pending);
-  detail::chat_local_state().pending_stamps.clear();
-  for (auto& [chat_id, messages] : taken) write_chat_messages(chat_id, std::move(messages));
+  taken.swap(state.pending);
+  state.pending_stamps.clear();
+  app_client_store::StringMap<SharedMessages> kept;
+  kept.swap(state.kept_lists);
+  for (auto& [chat_id, messages] : taken) write_chat_messages(chat_id, std::move(messages).take());
+  for (auto& [chat_id, list] : kept) {
+    if (!taken.contains(chat_id)) detail::write_kept_list(chat_id, std::move(list));
+  }
 }
 
 }  // namespace
@@ -36,9 +42,9 @@ veltra::Task<void> flush_chat_local_loop() {
   for (;;) {
     co_await saves.wait();
     // The store's hook may have taken them already (or the account that saved them is gone).
-    if (detail::chat_local_state().pending.empty()) continue;
+    if (detail::chat_local_state().pending.empty() && detail::chat_local_state().kept_lists.empty()) continue;
     co_await veltra::sleep(kChatFlushDelayMs);
-    // The lists taken now include every save so far.
+    // The lists taken now include every save (and keep) so far.
     saves.forget_kept();
     write_pending_lists();
   }

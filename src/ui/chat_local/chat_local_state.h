@@ -4,16 +4,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "client_store/string_hash.h"
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/notify.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_local::detail {
 
-using PendingLists = app_client_store::StringMap<std::vector<wire::ChatMessage>>;
+using PendingLists = app_client_store::StringMap<SharedMessages>;
 
 struct ChatLocalState {
   // The newest list of each chat not yet handed to the store.
@@ -21,6 +23,9 @@ struct ChatLocalState {
   // The stamp of each chat's last save; only those of chats in `pending` count.
   app_client_store::StringMap<std::uint64_t> pending_stamps;
   std::uint64_t last_stamp = 0;
+  // Stored lists kept as loaded instead of saved: the next flush writes each
+  // again with a new expiry, unless a pending list of its chat replaces it.
+  app_client_store::StringMap<SharedMessages> kept_lists;
   // Chat id to last activity in Unix seconds; loaded from the store on first use.
   std::optional<store::I64MapValue> recency;
   // The index gained, raised or lost an entry since it was last stored.
@@ -39,5 +44,9 @@ veltra::Notify& chat_list_saves();
 void note_chat_list_saved();
 // The recency index changed: asks the store for a round.
 void note_recency_changed();
+
+// Writes a list kept in `kept_lists` as a flush of it saved would: when the
+// store still holds it as decoded, its bytes with only the expiry renewed.
+void write_kept_list(std::string_view chat_id, SharedMessages kept);
 
 }  // namespace tavik::chat_local::detail

@@ -14,7 +14,8 @@ TEST(ActiveChatReset, ClearsTheOpenChatAndTheReturnScreenButNotOtherFlags) {
   veltra::reset_all_global_signals();
   chat_view::CHAT_VIEW_ACTIVE.set(true);
   chat_view::OPEN_CHAT_ID.set("app-dm:a-b");
-  chat_view::CHAT_MESSAGES.with_mut([](chat_view::ChatMessageList& list) { list.items.emplace_back(); });
+  chat_view::CHAT_MESSAGES.with_mut(
+      [](chat_view::ChatMessageList& list) { list.items.mut().emplace_back(); });
   ui_flags::RETURN_SCREEN.set(AppScreen{screens::Account{}});
   ui_flags::CHAT_OPENED_FROM_HOME.set(true);
 

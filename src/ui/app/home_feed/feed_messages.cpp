@@ -6,9 +6,10 @@ namespace tavik::home_feed {
 
 chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
   chat_view::ChatMessageList list;
-  list.items.reserve(lines.size());
+  auto& items = list.items.mut();
+  items.reserve(lines.size());
   for (const FeedLine& line : lines) {
-    wire::ChatMessage& m = list.items.emplace_back();
+    wire::ChatMessage& m = items.emplace_back();
     m.set_id(line.id);
     m.set_text(std::string(line.text));
     m.set_time(std::string(line.time));

@@ -2,17 +2,16 @@
 // The messages of the open chat as its view shows them. In memory only. Main
 // thread only.
 
-#include <vector>
-
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "veltra/vdom/global_signal.h"
-#include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
 
 // No equality on purpose: every write notifies, so writing the list back
-// re-renders the open chat after its stored list changed.
+// re-renders the open chat after its stored list changed. The messages are
+// shared with the chat's cached list until either side changes them.
 struct ChatMessageList {
-  std::vector<wire::ChatMessage> items;
+  chat_local::SharedMessages items;
 };
 
 namespace detail {

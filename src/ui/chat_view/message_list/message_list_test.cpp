@@ -121,7 +121,7 @@ veltra::Element Host(const HostProps& p) {
   auto messages = veltra::use_signal([&] {
     ChatMessageList list;
     for (std::uint32_t id : p.ids)
-      list.items.push_back(msg(id, id < 100 ? std::optional<std::int64_t>(id) : 7));
+      list.items.mut().push_back(msg(id, id < 100 ? std::optional<std::int64_t>(id) : 7));
     return list;
   });
   auto visible = veltra::use_signal(p.visible);

@@ -129,7 +129,11 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
     pin.set(PinState{true, list.size()});
     if (const auto chat = effect_chat(key)) {
       const std::uint64_t changes = s.messages.changes();
-      if (!pending_is_view_list(*saved, *chat, changes)) chat_local::save_chat_messages_local(*chat, list);
+      // A list just loaded and not changed since is kept: saving it would
+      // store what is stored.
+      if (!pending_is_view_list(*saved, *chat, changes) &&
+          !chat_local::keep_loaded_chat_messages(*chat, list))
+        chat_local::save_chat_messages_local(*chat, list);
       *saved = SavedList{*chat, chat_local::pending_list_stamp(*chat), changes};
     } else {
       saved->reset();
@@ -172,7 +176,7 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
 // Messages the realtime channel delivered for this chat.
 void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
                        const std::shared_ptr<std::optional<SavedList>>& saved) {
-  veltra::use_effect([s, saved, group_id = p.group_id] {
+  veltra::use_effect([s, saved, group_id = p.group_id, is_group = p.is_group] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
     const auto& live = call_runtime::LIVE_MESSAGES.read();
@@ -192,12 +196,20 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     // Merged in place: a message or two join a list of thousands.
     const std::uint32_t next_id = s.next_local_id.peek();
     const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
+    const std::uint64_t before = s.messages.peek().items.stamp();
     InboundMergeOutcome out;
     s.messages.change([&](ChatMessageList& shown) {
-      out = merge_inbound_items(shown.items, pointers, own, next_id);
+      out = merge_inbound_items(shown.items.mut(), pointers, own, next_id);
       return out.changed;
     });
     if (!out.changed) return;
+    // The merge adds or settles only messages with the items' server ids.
+    std::vector<std::int64_t> server_ids;
+    for (const auto& item : items) {
+      if (item.has_server_message_id()) server_ids.push_back(item.server_message_id());
+    }
+    if (key != "home" && key != "self")
+      log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group);
     s.next_local_id.set(out.next_local_id);
     // The same merge of the same list gives the same list.
     std::uint64_t stamp = 0;
@@ -416,7 +428,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     if (key.empty() || key == "home" || key == "self") return;
-    log_gift_activity(list, is_group);
+    log_chat_gift_activity(key, list, is_group);
   });
   const auto& saved = veltra::use_hook([] { return std::make_shared<std::optional<SavedList>>(); });
   use_message_storage(p, s, saved);

@@ -281,6 +281,35 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
             "to bob · " + brainrot_catalog::format_gold_per_hour(catalogue.front().gold_per_hour));
   EXPECT_EQ(log[1].title, "Received a Brainrot");
   EXPECT_EQ(log[1].detail, "from Dee");
+
+  // The list changed in an open view: a gift sent from it counts once its
+  // server id is known, one delivered by the realtime channel counts, and
+  // each once only.
+  {
+    TestDom dom(ChatViewEffectsProbe, props(kDm));
+    const ChatViewState s = *probed_state;
+    s.messages.change([&](ChatMessageList& shown) {
+      shown.items.mut().push_back(outgoing(3, 12, "You gifted carol " + card + " Brainrot"));
+      return true;
+    });
+    dom.settle();
+    EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 2u) << "no server id yet";
+    s.messages.change([&](ChatMessageList& shown) {
+      shown.items.mut().back().set_server_message_id(snowflake_at(kNowMs, 2));
+      return true;
+    });
+    dom.settle();
+    call_runtime::push_live_message(kDm, [](wire::ChatMessage& m) {
+      m = realtime_item(snowflake_at(kNowMs, 3), kPeer, "You gifted Dee nothing Brainrot");
+    });
+    dom.settle();
+    EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 4u);
+  }
+  { TestDom dom(ChatView, props(kDm)); }
+  const auto& later = economy::BRAINROT_ACTIVITY.peek();
+  ASSERT_EQ(later.size(), 4u);
+  EXPECT_EQ(later[2].detail.substr(0, 9), "to carol ");
+  EXPECT_EQ(later[3].title, "Received a Brainrot");
 }
 
 TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUntilPicked) {

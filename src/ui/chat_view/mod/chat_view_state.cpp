@@ -13,6 +13,7 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -29,8 +30,8 @@ namespace {
 constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
 constexpr std::string_view kPeerDmPrefix = "app-id-dm:";
 
-std::vector<wire::ChatMessage> preloaded_or_empty(const std::optional<ChatMessageList>& preloaded) {
-  return preloaded ? preloaded->items : std::vector<wire::ChatMessage>{};
+chat_local::SharedMessages preloaded_or_empty(const std::optional<ChatMessageList>& preloaded) {
+  return preloaded ? preloaded->items : chat_local::SharedMessages();
 }
 
 }  // namespace
@@ -42,23 +43,24 @@ std::string resolve_chat_key(std::string_view chat_id) {
   return std::string(chat_id);
 }
 
-std::vector<wire::ChatMessage> initial_message_list(std::string_view chat_id, std::string_view chat_key,
-                                                    const std::optional<ChatMessageList>& preloaded) {
-  std::vector<wire::ChatMessage> list;
+chat_local::SharedMessages initial_message_list(std::string_view chat_id, std::string_view chat_key,
+                                                const std::optional<ChatMessageList>& preloaded) {
+  chat_local::SharedMessages list;
   if (chat_id == "home") {
     list = preloaded_or_empty(preloaded);
   } else if (chat_id == "self") {
     if (ui_flags::SELF_NOTES_HOLD.peek()) {
       list = preloaded_or_empty(preloaded);
     } else if (const auto notes = chat_local::self_notes_chat_id()) {
-      list = chat_local::load_cached_chat_messages(*notes).value_or(std::vector<wire::ChatMessage>{});
+      list = chat_local::load_shared_chat_messages(*notes).value_or(chat_local::SharedMessages());
     }
-  } else if (auto cached = chat_local::load_cached_chat_messages(chat_key)) {
+  } else if (auto cached = chat_local::load_shared_chat_messages(chat_key)) {
     list = std::move(*cached);
   } else {
     list = preloaded_or_empty(preloaded);
   }
-  sort_messages(list);
+  // A list in order stays shared with the cache.
+  if (!std::is_sorted(list.begin(), list.end(), message_before)) sort_messages(list.mut());
   return list;
 }
 

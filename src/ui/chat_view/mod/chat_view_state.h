@@ -115,8 +115,8 @@ std::string resolve_chat_key(std::string_view chat_id);
 // The messages the chat opens with, ordered: "home" takes its preloaded
 // list; "self" the held preloaded list, else the own notes (empty signed
 // out); any other chat its cached list under `chat_key`, else the preloaded.
-std::vector<wire::ChatMessage> initial_message_list(std::string_view chat_id, std::string_view chat_key,
-                                                    const std::optional<ChatMessageList>& preloaded);
+chat_local::SharedMessages initial_message_list(std::string_view chat_id, std::string_view chat_key,
+                                                const std::optional<ChatMessageList>& preloaded);
 
 // The stored last-seen mark of the chat (read under its key, "self" as the
 // own notes chat); none for "home", when missing, negative or above 32 bits.

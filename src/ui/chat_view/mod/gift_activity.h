@@ -3,8 +3,11 @@
 // once per account (the gift log remembers their server ids). Main thread
 // only.
 
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -14,5 +17,19 @@ namespace tavik::chat_view {
 // recipient when named); an incoming one, outside groups, logs "Received
 // {card} Brainrot" (or "Received a Brainrot") from its sender.
 void log_gift_activity(const std::vector<wire::ChatMessage>& messages, bool is_group);
+
+// log_gift_activity over a chat's list, skipped when this version of the list
+// (its stamp) is the one last gone through for the chat, by any view: it
+// logs nothing new then. Per account.
+void log_chat_gift_activity(std::string_view chat, const chat_local::SharedMessages& messages, bool is_group);
+
+// After a change of the chat's list from the version stamped `before` to
+// `after` that added or changed only messages with the given server ids:
+// when `before` was the version last gone through, goes through those
+// messages alone and counts `after` as gone through. Otherwise nothing (the
+// next log_chat_gift_activity goes through the whole list).
+void log_changed_gift_activity(std::string_view chat, std::uint64_t before,
+                               const chat_local::SharedMessages& after,
+                               const std::vector<std::int64_t>& server_ids, bool is_group);
 
 }  // namespace tavik::chat_view

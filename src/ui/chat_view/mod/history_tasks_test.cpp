@@ -189,7 +189,7 @@ TEST_F(HistoryTasks, AStaleOpenCallLineIsClosedInTheViewAndTheStore) {
   EXPECT_EQ(chat_local::load_cached_chat_messages(kChat).value().at(0).text(), texts(s).at(0));
 
   // Shown open (as a list stored earlier would show it): the next page closes it.
-  auto list = s.messages.peek().items;
+  std::vector<wire::ChatMessage> list = s.messages.peek().items;
   list[0].set_text("[app-call:c9:voice_1on1] Call");
   s.messages.set(ChatMessageList{list});
   run(latest(s));

@@ -120,7 +120,7 @@ void send_composer_message(const SendContext& c) {
   const std::int64_t now_ms = models::now_unix_ms();
   s.send_started_ms.with_mut([&](auto& started) { started[local_id] = now_ms; });
   s.messages.with_mut([&](ChatMessageList& list) {
-    list.items.push_back(optimistic_record(local_id, body, reply, nonce, now_ms));
+    list.items.mut().push_back(optimistic_record(local_id, body, reply, nonce, now_ms));
   });
   s.composer_text.set(std::string());
   s.composer_has_text.set(false);

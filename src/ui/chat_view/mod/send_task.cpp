@@ -55,9 +55,11 @@ void settle_accepted(const SendTaskInput& in, const api::SentMessage& sent) {
     stamp_stored(sent.chat_id, in.nonce, sent.message_id);
   } else {
     s.messages.with_mut([&](ChatMessageList& list) {
-      auto it = std::find_if(list.items.begin(), list.items.end(),
-                             [&](const wire::ChatMessage& m) { return is_own_record(m, in); });
-      if (it != list.items.end()) it->set_server_message_id(sent.message_id);
+      const auto it = std::find_if(list.items.begin(), list.items.end(),
+                                   [&](const wire::ChatMessage& m) { return is_own_record(m, in); });
+      if (it == list.items.end()) return;
+      const auto at = static_cast<std::size_t>(it - list.items.begin());
+      list.items.mut()[at].set_server_message_id(sent.message_id);
     });
     Messages copy = s.messages.peek().items;
     if (sent.chat_id == in.chat_id) {
@@ -78,7 +80,7 @@ void remove_refused(const SendTaskInput& in) {
     return;
   }
   s.messages.with_mut([&](ChatMessageList& list) {
-    std::erase_if(list.items, [&](const auto& m) { return is_own_record(m, in); });
+    std::erase_if(list.items.mut(), [&](const auto& m) { return is_own_record(m, in); });
   });
   chat_local::save_chat_messages_local(in.chat_id, s.messages.peek().items);
 }
