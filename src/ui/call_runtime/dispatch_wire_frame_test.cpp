@@ -514,6 +514,9 @@ TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
   // A flood over many channels leaves only what is still current.
   for (int i = 0; i < 50; ++i) send(typing("flood-" + std::to_string(i), kPeer));
   clock_.advance(6'000);
+  // A frame that is itself dropped (the own account's) still clears them.
+  send(typing(kGroupChannel, kMe));
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
   send(typing("other", "tavikaccountid11"));
   EXPECT_EQ(TYPING_PEERS.peek().by_channel.size(), 1u);
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains("other"));

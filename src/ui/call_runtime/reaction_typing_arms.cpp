@@ -24,8 +24,7 @@ bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, 
 }  // namespace
 
 void apply_reaction(const wire::ReactionChanged& change) {
-  const auto own_id = identity::signed_in_account_id();
-  if (own_id && change.tavikaccountid() == *own_id) return;
+  if (identity::is_signed_in_account(change.tavikaccountid())) return;
   const auto log = [] { return veltra::log::logger("app::ui::chat_messages_api::client"); };
   if (change.message_snowflake() < 1 || change.channel_id().empty() || change.emoji().empty()) {
     log()->warn("reaction_changed: skip — channel_id={} msg_snowflake={} emoji={}", change.channel_id(),
@@ -53,14 +52,14 @@ void apply_reaction(const wire::ReactionChanged& change) {
 }
 
 void apply_typing(const wire::Typing& typing) {
-  // Every typing frame clears what expired, also one that is dropped below.
+  // Every typing frame clears what expired, also one that is dropped below
+  // (note_typing prunes first).
   const std::int64_t now_ms = models::now_unix_ms();
-  prune_typing_peers(now_ms);
   const std::string& channel = typing.channel_id();
   const std::string& account = typing.from();  // empty when absent
-  if (account.empty() || channel.empty()) return;
-  if (const auto own_id = identity::signed_in_account_id(); own_id && account == *own_id) return;
-  if (channel == "home" || channel == "self") return;
+  const bool dropped = account.empty() || channel.empty() || identity::is_signed_in_account(account) ||
+                       channel == "home" || channel == "self";
+  if (dropped) return prune_typing_peers(now_ms);
   note_typing(channel, account, typing.is_typing(), now_ms);
 }
 
