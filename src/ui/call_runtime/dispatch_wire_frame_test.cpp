@@ -485,6 +485,16 @@ TEST_F(Dispatch, ReactionsOfOthersChangeTheIndex) {
   send(reaction(kPeer, "removed"));
   send(reaction("tavikaccountid11", "removed"));
   EXPECT_FALSE(api::REACTION_INDEX.peek().contains(key));
+  // A frame that changes nothing tells nobody; a chat id past the short-string
+  // length is found as well.
+  const std::string long_chat = "grp-0f4c2a9e-5d1b-4c77-9a11-3e2d5b7c8f90:general";
+  send(reaction(kPeer, "added", "👍", 9, long_chat));
+  const auto changes = api::REACTION_INDEX.signal().changes();
+  send(reaction(kPeer, "added", "👍", 9, long_chat));
+  send(reaction("tavikaccountid11", "removed", "👍", 9, long_chat));
+  EXPECT_EQ(api::REACTION_INDEX.signal().changes(), changes);
+  send(reaction(kPeer, "removed", "👍", 9, long_chat));
+  EXPECT_TRUE(api::REACTION_INDEX.peek().empty());
   send(reaction(kPeer, "added", "", 9));
   send(reaction(kPeer, "added", "👍", 0));
   send(reaction(kPeer, "added", "👍", 9, ""));

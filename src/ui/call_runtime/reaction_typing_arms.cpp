@@ -12,8 +12,8 @@ namespace tavik::call_runtime::detail {
 
 namespace {
 
-bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, std::int64_t>& key,
-                  const std::string& emoji, const std::string& account) {
+bool has_reaction(const api::ReactionIndex& index, const api::MessageKeyView& key, const std::string& emoji,
+                  const std::string& account) {
   const auto message = index.find(key);
   if (message == index.end()) return false;
   const auto accounts = message->second.find(emoji);
@@ -36,17 +36,18 @@ void apply_reaction(const wire::ReactionChanged& change) {
     log()->warn("reaction_changed: unknown action {}", change.action());
     return;
   }
-  const std::pair<std::string, std::int64_t> key{change.channel_id(), change.message_snowflake()};
+  const api::MessageKeyView key{change.channel_id(), change.message_snowflake()};
   if (has_reaction(api::REACTION_INDEX.peek(), key, change.emoji(), change.tavikaccountid()) == added) return;
   // Changed in place: the index holds every fetched message's reactions.
   api::REACTION_INDEX.change([&](api::ReactionIndex& index) {
-    api::ReactionMap& reactions = index[key];
+    const auto entry = index.try_emplace({change.channel_id(), change.message_snowflake()}).first;
+    api::ReactionMap& reactions = entry->second;
     auto& accounts = reactions[change.emoji()];
     const auto found = std::find(accounts.begin(), accounts.end(), change.tavikaccountid());
     if (added && found == accounts.end()) accounts.push_back(change.tavikaccountid());
     if (!added && found != accounts.end()) accounts.erase(found);
     if (accounts.empty()) reactions.erase(change.emoji());
-    if (reactions.empty()) index.erase(key);
+    if (reactions.empty()) index.erase(entry);
     return true;
   });
 }
