@@ -485,6 +485,16 @@ TEST_F(Dispatch, ReactionsOfOthersChangeTheIndex) {
   send(reaction(kPeer, "removed"));
   send(reaction("tavikaccountid11", "removed"));
   EXPECT_FALSE(api::REACTION_INDEX.peek().contains(key));
+  // A frame that changes nothing tells nobody; a chat id past the short-string
+  // length is found as well.
+  const std::string long_chat = "grp-0f4c2a9e-5d1b-4c77-9a11-3e2d5b7c8f90:general";
+  send(reaction(kPeer, "added", "👍", 9, long_chat));
+  const auto changes = api::REACTION_INDEX.signal().changes();
+  send(reaction(kPeer, "added", "👍", 9, long_chat));
+  send(reaction("tavikaccountid11", "removed", "👍", 9, long_chat));
+  EXPECT_EQ(api::REACTION_INDEX.signal().changes(), changes);
+  send(reaction(kPeer, "removed", "👍", 9, long_chat));
+  EXPECT_TRUE(api::REACTION_INDEX.peek().empty());
   send(reaction(kPeer, "added", "", 9));
   send(reaction(kPeer, "added", "👍", 0));
   send(reaction(kPeer, "added", "👍", 9, ""));
@@ -514,6 +524,9 @@ TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
   // A flood over many channels leaves only what is still current.
   for (int i = 0; i < 50; ++i) send(typing("flood-" + std::to_string(i), kPeer));
   clock_.advance(6'000);
+  // A frame that is itself dropped (the own account's) still clears them.
+  send(typing(kGroupChannel, kMe));
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
   send(typing("other", "tavikaccountid11"));
   EXPECT_EQ(TYPING_PEERS.peek().by_channel.size(), 1u);
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains("other"));

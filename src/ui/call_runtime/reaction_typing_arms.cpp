@@ -12,8 +12,8 @@ namespace tavik::call_runtime::detail {
 
 namespace {
 
-bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, std::int64_t>& key,
-                  const std::string& emoji, const std::string& account) {
+bool has_reaction(const api::ReactionIndex& index, const api::MessageKeyView& key, const std::string& emoji,
+                  const std::string& account) {
   const auto message = index.find(key);
   if (message == index.end()) return false;
   const auto accounts = message->second.find(emoji);
@@ -24,8 +24,7 @@ bool has_reaction(const api::ReactionIndex& index, const std::pair<std::string, 
 }  // namespace
 
 void apply_reaction(const wire::ReactionChanged& change) {
-  const auto own_id = identity::signed_in_account_id();
-  if (own_id && change.tavikaccountid() == *own_id) return;
+  if (identity::is_signed_in_account(change.tavikaccountid())) return;
   const auto log = [] { return veltra::log::logger("app::ui::chat_messages_api::client"); };
   if (change.message_snowflake() < 1 || change.channel_id().empty() || change.emoji().empty()) {
     log()->warn("reaction_changed: skip — channel_id={} msg_snowflake={} emoji={}", change.channel_id(),
@@ -37,30 +36,31 @@ void apply_reaction(const wire::ReactionChanged& change) {
     log()->warn("reaction_changed: unknown action {}", change.action());
     return;
   }
-  const std::pair<std::string, std::int64_t> key{change.channel_id(), change.message_snowflake()};
+  const api::MessageKeyView key{change.channel_id(), change.message_snowflake()};
   if (has_reaction(api::REACTION_INDEX.peek(), key, change.emoji(), change.tavikaccountid()) == added) return;
   // Changed in place: the index holds every fetched message's reactions.
   api::REACTION_INDEX.change([&](api::ReactionIndex& index) {
-    api::ReactionMap& reactions = index[key];
+    const auto entry = index.try_emplace({change.channel_id(), change.message_snowflake()}).first;
+    api::ReactionMap& reactions = entry->second;
     auto& accounts = reactions[change.emoji()];
     const auto found = std::find(accounts.begin(), accounts.end(), change.tavikaccountid());
     if (added && found == accounts.end()) accounts.push_back(change.tavikaccountid());
     if (!added && found != accounts.end()) accounts.erase(found);
     if (accounts.empty()) reactions.erase(change.emoji());
-    if (reactions.empty()) index.erase(key);
+    if (reactions.empty()) index.erase(entry);
     return true;
   });
 }
 
 void apply_typing(const wire::Typing& typing) {
-  // Every typing frame clears what expired, also one that is dropped below.
+  // Every typing frame clears what expired, also one that is dropped below
+  // (note_typing prunes first).
   const std::int64_t now_ms = models::now_unix_ms();
-  prune_typing_peers(now_ms);
   const std::string& channel = typing.channel_id();
   const std::string& account = typing.from();  // empty when absent
-  if (account.empty() || channel.empty()) return;
-  if (const auto own_id = identity::signed_in_account_id(); own_id && account == *own_id) return;
-  if (channel == "home" || channel == "self") return;
+  const bool dropped = account.empty() || channel.empty() || identity::is_signed_in_account(account) ||
+                       channel == "home" || channel == "self";
+  if (dropped) return prune_typing_peers(now_ms);
   note_typing(channel, account, typing.is_typing(), now_ms);
 }
 

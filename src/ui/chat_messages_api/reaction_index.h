@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -21,15 +22,26 @@ namespace tavik::api {
 // Emoji -> the accounts that reacted with it, in the row's order.
 using ReactionMap = std::map<std::string, std::vector<std::string>>;
 
+// A message's key as a lookup takes it, so that a frame's chat id is not
+// copied into a key for every lookup.
+using MessageKeyView = std::pair<std::string_view, std::int64_t>;
+
+// A stored key and its view hash alike.
 struct MessageKeyHash {
-  std::size_t operator()(const std::pair<std::string, std::int64_t>& key) const noexcept {
-    return std::hash<std::string>{}(key.first) ^
+  using is_transparent = void;
+  std::size_t operator()(const MessageKeyView& key) const noexcept {
+    return std::hash<std::string_view>{}(key.first) ^
            (std::hash<std::int64_t>{}(key.second) * 0x9E3779B97F4A7C15ull);
   }
 };
+struct MessageKeyEqual {
+  using is_transparent = void;
+  bool operator()(const MessageKeyView& a, const MessageKeyView& b) const noexcept { return a == b; }
+};
 // (chat id, message id) -> its reactions. Hashed: every reaction frame looks
 // its message up among all the fetched ones.
-using ReactionIndex = std::unordered_map<std::pair<std::string, std::int64_t>, ReactionMap, MessageKeyHash>;
+using ReactionIndex =
+    std::unordered_map<std::pair<std::string, std::int64_t>, ReactionMap, MessageKeyHash, MessageKeyEqual>;
 
 inline veltra::GlobalSignal<ReactionIndex> REACTION_INDEX{[] { return ReactionIndex{}; }};
 

@@ -87,7 +87,10 @@ std::string load_auth_status() {
 
 std::string now_ms_text() { return std::to_string(models::now_unix_ms()); }
 
-std::optional<std::string> signed_in_account_id() {
+namespace {
+
+// The memo, brought up to date with the store.
+const std::optional<std::string>& current_account_id() {
   SignedInMemo& memo = *SIGNED_IN_MEMO;
   if (memo.valid && memo.generation == app_client_store::write_generation()) return memo.account_id;
   const auto stored = [](std::string_view key) { return app_client_store::stored_bytes(key); };
@@ -100,6 +103,15 @@ std::optional<std::string> signed_in_account_id() {
   }
   memo.generation = app_client_store::write_generation();
   return memo.account_id;
+}
+
+}  // namespace
+
+std::optional<std::string> signed_in_account_id() { return current_account_id(); }
+
+bool is_signed_in_account(std::string_view account_id) {
+  const auto& own = current_account_id();
+  return own && *own == account_id;
 }
 
 namespace {

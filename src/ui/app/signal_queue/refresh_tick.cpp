@@ -36,6 +36,11 @@ veltra::Task<void> deferred_bump(std::int64_t delay_ms) {
 }  // namespace
 
 void queue_refresh_tick() {
+  // A pending bump is due at most 300 ms after the last one and shows this
+  // change too; asked first, as every message of a burst lands here and the
+  // clock read costs more than the rest.
+  veltra::TaskScope& scope = **DEFERRED_BUMP;
+  if (scope.live_count() > 0) return;
   const std::int64_t now = veltra::wall_clock_unix_ms();
   // A clock set back gives a negative gap, which waits like a short one.
   if (now - last_bump_ms >= kMinGapMs) {
@@ -45,8 +50,6 @@ void queue_refresh_tick() {
   // A dropped call leaves one bump due 300 ms after the last one, so the
   // last change of a burst is shown; timed on the monotonic clock, so a wall
   // clock set back cannot hold it off.
-  veltra::TaskScope& scope = **DEFERRED_BUMP;
-  if (scope.live_count() > 0) return;
   const std::int64_t delay =
       std::clamp<std::int64_t>(last_bump_mono_ms + kMinGapMs - veltra::monotonic_ms(), 0, kMinGapMs);
   scope.spawn(deferred_bump(delay));

@@ -15,7 +15,9 @@ inline veltra::GlobalSignal<std::uint64_t> REFRESH_TICK{[]() -> std::uint64_t { 
 // Bumps REFRESH_TICK unless the last bump was less than 300 ms ago by the
 // wall clock. A call dropped so leaves one deferred bump, due 300 ms after the
 // last bump on the runtime's timer (at most one is pending), so a burst costs
-// two renders and its last change is shown.
+// two renders and its last change is shown. While that bump is pending a call
+// changes nothing, even once the wall clock says 300 ms have passed (it was
+// set forward, or the loop is busy): the pending bump is already due then.
 void queue_refresh_tick();
 
 namespace testing {

@@ -77,6 +77,20 @@ TEST_F(RefreshTick, AClockSetBackNoLongerFreezesTheCounter) {
   EXPECT_EQ(REFRESH_TICK.peek(), 3u) << "the throttle counts from the bump at the new time";
 }
 
+TEST_F(RefreshTick, AWallClockSetForwardLeavesThePendingBumpToRun) {
+  queue_refresh_tick();
+  queue_refresh_tick();
+  clock_.set_wall_clock(veltra::wall_clock_unix_ms() + 60'000);
+  queue_refresh_tick();
+  EXPECT_EQ(REFRESH_TICK.peek(), 1u) << "the pending bump shows this change";
+  clock_.advance(300);
+  EXPECT_EQ(REFRESH_TICK.peek(), 2u);
+  queue_refresh_tick();
+  EXPECT_EQ(REFRESH_TICK.peek(), 2u) << "a call right after the deferred bump waits for the next mark";
+  clock_.advance(300);
+  EXPECT_EQ(REFRESH_TICK.peek(), 3u);
+}
+
 TEST_F(RefreshTick, TheGlobalResetDropsAPendingBump) {
   queue_refresh_tick();
   queue_refresh_tick();
