@@ -192,7 +192,8 @@ void WorkHold::release() {
 WorkHold hold_queued_work(std::chrono::milliseconds cap) {
   assert_main_thread("hold_queued_work");
   const std::uint64_t id = g_next_hold_id++;
-  g_holds.push_back(Hold{id, g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(cap).count()});
+  g_holds.push_back(
+      Hold{id, g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(cap).count()});
   return WorkHold(id);
 }
 
