@@ -56,12 +56,13 @@ struct Pending {
 
 }  // namespace
 
-veltra::GObjectPtr<GInputStream> answer_body_stream(const PageResponse& answer) {
+veltra::GObjectPtr<GInputStream> answer_body_stream(const PageResponse& answer,
+                                                    std::chrono::milliseconds cap) {
   veltra::GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
   auto stream = veltra::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
   if (answer.page_waits) {
     // The engine drops its last reference right after its read of the end.
-    auto* hold = new veltra::WorkHold(veltra::hold_queued_work(kAnswerReadCap));
+    auto* hold = new veltra::WorkHold(veltra::hold_queued_work(cap));
     g_object_weak_ref(
         G_OBJECT(stream.get()), [](gpointer data, GObject*) { delete static_cast<veltra::WorkHold*>(data); },
         hold);

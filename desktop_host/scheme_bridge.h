@@ -22,8 +22,9 @@ PageRequest read_scheme_request(WebKitURISchemeRequest* request);
 inline constexpr std::chrono::milliseconds kAnswerReadCap{5};
 
 // The body of `answer` as the engine reads it, holding the queued work as
-// above where the answer is marked so.
-veltra::GObjectPtr<GInputStream> answer_body_stream(const PageResponse& answer);
+// above (for at most `cap`) where the answer is marked so.
+veltra::GObjectPtr<GInputStream> answer_body_stream(const PageResponse& answer,
+                                                    std::chrono::milliseconds cap = kAnswerReadCap);
 
 // A responder that answers the request once, now or later (main thread). A
 // responder dropped without answering fails the request, so the page never

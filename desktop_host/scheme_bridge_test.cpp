@@ -35,7 +35,8 @@ TEST(AnswerBodyStream, AnAnswerThePageWaitsOnHoldsTheWorkUntilTheEngineLetsGoOfI
   bool ran = false;
   PageResponse answer = PageResponse::text(200, std::string(20'000, 'x'));
   answer.page_waits = true;
-  auto stream = answer_body_stream(answer);
+  // A cap far beyond the test's reads, so that only the release lets the work go.
+  auto stream = answer_body_stream(answer, std::chrono::seconds(10));
   scope.spawn([&]() -> veltra::Task<void> {
     ran = true;
     co_return;

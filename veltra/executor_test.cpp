@@ -58,7 +58,7 @@ TEST(WorkHold, QueuedWorkWaitsForTheReleaseAndKeepsItsOrder) {
 TEST(WorkHold, TheCapLetsTheWorkGoWithoutARelease) {
   TaskScope scope;
   std::vector<std::string> log;
-  WorkHold forgotten = hold_queued_work(200ms);
+  WorkHold forgotten = hold_queued_work(500ms);
   scope.spawn(note(log, "task"));
   turn_loop();
   EXPECT_TRUE(log.empty());
