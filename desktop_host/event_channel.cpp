@@ -78,8 +78,10 @@ std::optional<std::string> decode_base64_strict(std::string_view text) {
   return std::string(reinterpret_cast<const char*>(bytes.get()), length);
 }
 
-PageResponse handle_event_request(const PageRequest& request, EventSink* sink, const EventBindings& bindings,
-                                  AnsweredEdits* edits) {
+namespace {
+
+PageResponse answer_event(const PageRequest& request, EventSink* sink, const EventBindings& bindings,
+                          AnsweredEdits* edits) {
   auto header = request.header("veltra-data");
   if (!header) {
     host_log()->error("veltra-data header not set");
@@ -114,6 +116,15 @@ PageResponse handle_event_request(const PageRequest& request, EventSink* sink, c
     if (auto batch = edits->batch_for_answer()) return answer_with_batch(prevent_default, *batch);
   }
   return answer(200, prevent_default);
+}
+
+}  // namespace
+
+PageResponse handle_event_request(const PageRequest& request, EventSink* sink, const EventBindings& bindings,
+                                  AnsweredEdits* edits) {
+  PageResponse response = answer_event(request, sink, bindings, edits);
+  response.page_waits = true;
+  return response;
 }
 
 }  // namespace tavik::desktop_host

@@ -13,6 +13,10 @@
 // Request header `veltra-applied` (optional): the id of the last batch the
 // page applied. It releases that batch at once; its "edits_applied" message,
 // which may carry an error, follows on the IPC channel.
+//
+// Every answer is marked `page_waits`: the effects and renders an event sets
+// off run once the engine has read the answer, so the page's wait holds only
+// the handlers and the render of the batch it carries.
 
 #include <cstdint>
 #include <optional>

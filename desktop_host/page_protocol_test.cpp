@@ -240,6 +240,11 @@ TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
   EXPECT_EQ(key.code, "KeyA");
   EXPECT_TRUE(key.ctrl_key);
 
+  // The page blocks on every event answer, a refused record's too; not on an asset.
+  EXPECT_TRUE(event(keydown).page_waits);
+  EXPECT_TRUE(event("not json").page_waits);
+  EXPECT_FALSE(get("veltra://index.html/assets/app.js").page_waits);
+
   const std::string mounted = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
   EXPECT_EQ(event(mounted).status, 200);
   EXPECT_EQ(std::get<veltra::MountedData>(sink_.events.back().payload).element->id(), 3u);

@@ -25,6 +25,9 @@ struct PageResponse {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;  // bytes
+  // The page is blocked until it has this answer (a synchronous request): the
+  // work the request set off waits until the engine has read it.
+  bool page_waits = false;
 
   std::optional<std::string_view> header(std::string_view name) const;
   static PageResponse text(int status, std::string body);

@@ -1,4 +1,6 @@
 #include "desktop_host/scheme_bridge.h"
+
+#include "veltra/executor.h"
 #include "veltra/gobject_ptr.h"
 
 #include <libsoup/soup.h>
@@ -23,8 +25,7 @@ std::string read_body(WebKitURISchemeRequest* request) {
 }
 
 void finish(WebKitURISchemeRequest* request, const PageResponse& answer) {
-  veltra::GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
-  auto stream = veltra::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  auto stream = answer_body_stream(answer);
   auto response =
       veltra::adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(answer.body.size())));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
@@ -54,6 +55,20 @@ struct Pending {
 };
 
 }  // namespace
+
+veltra::GObjectPtr<GInputStream> answer_body_stream(const PageResponse& answer,
+                                                    std::chrono::milliseconds cap) {
+  veltra::GBytesPtr bytes(g_bytes_new(answer.body.data(), answer.body.size()));
+  auto stream = veltra::adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  if (answer.page_waits) {
+    // The engine drops its last reference right after its read of the end.
+    auto* hold = new veltra::WorkHold(veltra::hold_queued_work(cap));
+    g_object_weak_ref(
+        G_OBJECT(stream.get()), [](gpointer data, GObject*) { delete static_cast<veltra::WorkHold*>(data); },
+        hold);
+  }
+  return stream;
+}
 
 PageRequest read_scheme_request(WebKitURISchemeRequest* request) {
   PageRequest out;

@@ -3,11 +3,13 @@
 #include <glib.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "veltra/fatal.h"
@@ -48,11 +50,40 @@ TaskScope* g_current_scope = nullptr;
 TaskId g_next_task_id = 1;
 std::size_t g_live_tasks = 0;
 
+// The holds in effect, each with the monotonic time (us) its cap runs out.
+struct Hold {
+  std::uint64_t id;
+  gint64 deadline;
+};
+std::vector<Hold> g_holds;
+std::uint64_t g_next_hold_id = 1;
+
+// Drops the holds whose cap has run out; returns when the last one ends, or 0
+// when none holds.
+gint64 held_until(gint64 now) {
+  const auto expired = std::erase_if(g_holds, [now](const Hold& h) { return h.deadline <= now; });
+  if (expired > 0) spdlog::debug("veltra: queued work let go by a hold's cap");
+  gint64 until = 0;
+  for (const Hold& h : g_holds) until = std::max(until, h.deadline);
+  return until;
+}
+
+bool runnable_work(gint* timeout) {
+  if (!detail::has_queued_work()) return false;
+  if (g_holds.empty()) return true;
+  const gint64 now = g_get_monotonic_time();
+  const gint64 until = held_until(now);
+  if (until == 0) return true;
+  // Wake in time to run the work when the cap runs out.
+  if (timeout) *timeout = static_cast<gint>((until - now + 999) / 1000);
+  return false;
+}
+
 gboolean source_prepare(GSource*, gint* timeout) {
   *timeout = -1;
-  return detail::has_queued_work();
+  return runnable_work(timeout);
 }
-gboolean source_check(GSource*) { return detail::has_queued_work(); }
+gboolean source_check(GSource*) { return runnable_work(nullptr); }
 gboolean source_dispatch(GSource*, GSourceFunc, gpointer) {
   detail::run_queued_work();
   return G_SOURCE_CONTINUE;
@@ -139,6 +170,33 @@ bool Waker::pending() const {
   return r && r->armed;
 }
 
+WorkHold::WorkHold(WorkHold&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+
+WorkHold& WorkHold::operator=(WorkHold&& other) noexcept {
+  if (this != &other) {
+    release();
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+WorkHold::~WorkHold() { release(); }
+
+void WorkHold::release() {
+  if (id_ == 0) return;
+  const std::uint64_t id = std::exchange(id_, 0);
+  std::erase_if(g_holds, [id](const Hold& h) { return h.id == id; });
+  if (g_holds.empty() && detail::has_queued_work()) g_main_context_wakeup(g_main_context_default());
+}
+
+WorkHold hold_queued_work(std::chrono::milliseconds cap) {
+  assert_main_thread("hold_queued_work");
+  const std::uint64_t id = g_next_hold_id++;
+  g_holds.push_back(
+      Hold{id, g_get_monotonic_time() + std::chrono::duration_cast<std::chrono::microseconds>(cap).count()});
+  return WorkHold(id);
+}
+
 namespace detail {
 
 std::shared_ptr<Resumption> suspend_point(std::coroutine_handle<> h) {
@@ -151,6 +209,8 @@ void enqueue_ready(const std::shared_ptr<Resumption>& r) {
 }
 
 bool has_queued_work() { return !g_ready.empty() || g_posted.load(std::memory_order_acquire); }
+
+bool queued_work_held() { return held_until(g_get_monotonic_time()) != 0; }
 
 void run_queued_work() {
   if (g_posted.exchange(false, std::memory_order_acq_rel)) {

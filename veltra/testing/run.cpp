@@ -13,7 +13,11 @@ void run_until_idle() {
   GMainContext* ctx = g_main_context_default();
   for (;;) {
     while (g_main_context_pending(ctx)) g_main_context_iteration(ctx, FALSE);
-    if (detail::has_queued_work()) continue;
+    if (detail::has_queued_work()) {
+      // Held work runs when its hold ends; the dispatch source wakes the loop then.
+      if (detail::queued_work_held()) g_main_context_iteration(ctx, TRUE);
+      continue;
+    }
     if (blocking_jobs_in_flight() == 0) return;
     g_main_context_iteration(ctx, TRUE);  // a pool completion will wake us
   }

@@ -14,7 +14,8 @@
 namespace veltra::testing {
 
 // Runs queued work, posted work and blocking-pool completions until nothing is
-// left to do now. Pending timers are not waited for.
+// left to do now; queued work under a hold (executor.h) is waited for. Pending
+// timers are not waited for.
 void run_until_idle();
 
 // Iterates the real main loop until `done` holds or `timeout` passes; returns done().
