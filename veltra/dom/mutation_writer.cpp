@@ -31,9 +31,22 @@ void MutationWriter::create_placeholder(ElementId id) {
   uint(id);
 }
 
-bool MutationWriter::shares_value(std::string_view attr, std::string_view value) const {
-  if (attr != "class" || value.size() > kMaxSharedValueLength) return false;
-  return shared_values_ < kMaxSharedValues || names_.contains(value);
+bool MutationWriter::in_table(std::string_view value) {
+  const RecentName& recent = recent_slot(value);
+  return (recent.text != nullptr && *recent.text == value) || names_.contains(value);
+}
+
+bool MutationWriter::shares_value(std::string_view attr, std::string_view value) {
+  if (value.size() > kMaxSharedValueLength) return false;
+  if (attr == "class") return shared_values_ < kMaxSharedValues || in_table(value);
+  if (attr != "style") return false;
+  if (in_table(value)) return true;
+  // A hash that collides only shares a value a little early.
+  const std::size_t hash = NameHash{}(value);
+  if (seen_styles_.contains(hash)) return shared_values_ < kMaxSharedValues;
+  if (seen_styles_.size() >= kMaxSeenStyles) seen_styles_.clear();
+  seen_styles_.insert(hash);
+  return false;
 }
 
 void MutationWriter::set_attribute(ElementId id, std::string_view attr, std::string_view value) {
@@ -148,6 +161,7 @@ void MutationWriter::reset() {
   names_.clear();
   recent_.fill({});
   shared_values_ = 0;
+  seen_styles_.clear();
 }
 
 void MutationWriter::op(MutationOp o) { buffer_.push_back(static_cast<std::uint8_t>(o)); }

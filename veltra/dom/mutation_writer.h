@@ -40,8 +40,8 @@
 //  11  NewEventListener   id:uint event:name stop_propagation:flag
 //  12  RemoveEventListener id:uint event:name
 //  13  SetSharedAttribute id:uint name:name value:name  (SetAttribute with the value in the
-//                                                        string table: class lists repeat on
-//                                                        element after element)
+//                                                        string table: class lists and inline
+//                                                        styles repeat on element after element)
 //
 // A node may be moved by AppendChildren/InsertBefore/InsertAfter while it is
 // attached elsewhere (keyed moves). Adding a listener sets the element's
@@ -56,6 +56,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace veltra {
@@ -97,8 +98,10 @@ class MutationWriter {
   void create_text(ElementId id, std::string_view text);
   void create_placeholder(ElementId id);
   // A class value goes into the string table (SetSharedAttribute) while the
-  // table holds fewer than kMaxSharedValues of them; any other value, and
-  // every class value beyond, as SetAttribute.
+  // table holds fewer than kMaxSharedValues shared values; a style value
+  // likewise, from its second use on, so that styles written once (positions,
+  // progress) do not fill the table. Any other value, and every value beyond
+  // the bound, as SetAttribute.
   void set_attribute(ElementId id, std::string_view name, std::string_view value);
   void set_attribute_ns(ElementId id, std::string_view name, std::string_view ns, std::string_view value);
   void remove_attribute(ElementId id, std::string_view name);
@@ -137,7 +140,9 @@ class MutationWriter {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  bool shares_value(std::string_view attr, std::string_view value) const;
+  bool shares_value(std::string_view attr, std::string_view value);
+  // Whether `value` is in the table, by the recent slots first.
+  bool in_table(std::string_view value);
 
   // Beyond this, a finished batch gives its buffer back.
   static constexpr std::size_t kKeptCapacity = 4 << 20;
@@ -163,6 +168,10 @@ class MutationWriter {
   std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> names_;
   std::array<RecentName, kRecentNames> recent_{};
   std::size_t shared_values_ = 0;  // values the table holds for SetSharedAttribute
+  // Hashes of style values written once and not shared; forgotten as a
+  // whole when it reaches kMaxSeenStyles.
+  static constexpr std::size_t kMaxSeenStyles = 4096;
+  std::unordered_set<std::size_t> seen_styles_;
 };
 
 }  // namespace veltra

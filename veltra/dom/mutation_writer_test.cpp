@@ -91,6 +91,32 @@ TEST(MutationWriter, SharesClassValuesUpToItsBound) {
   EXPECT_EQ(w.finish()[0], 0x13);
 }
 
+// A style value is shared from its second use on: styles written once
+// (positions, progress) neither take the table's room from class values nor
+// cost a table entry in the page.
+TEST(MutationWriter, SharesStyleValuesFromTheSecondUse) {
+  MutationWriter w;
+  w.set_attribute(1, "style", "a: b");
+  w.set_attribute(2, "style", "a: b");
+  w.set_attribute(3, "style", "a: b");
+  EXPECT_EQ(w.finish(), (Bytes{0x05, 1, 0, 5, 's', 't', 'y', 'l', 'e', 4, 'a', ':', ' ', 'b',  // "style" is 1
+                               0x13, 2, 1, 0, 4,   'a', ':', ' ', 'b',                         // "a: b" is 2
+                               0x13, 3, 1, 2, 0x00}));
+
+  for (std::size_t i = 0; i < MutationWriter::kMaxSharedValues; ++i)
+    w.set_attribute(4, "style", "top: " + std::to_string(i) + "px");
+  w.finish();
+  w.set_attribute(5, "class", "row");
+  EXPECT_EQ(w.finish()[0], 0x13) << "the one-off styles took the class value's room";
+
+  w.set_attribute(6, "style", "top: 7px");  // seen before: shared now
+  EXPECT_EQ(w.finish()[0], 0x13);
+
+  w.reset();  // a new page: the values seen before are forgotten with the table
+  w.set_attribute(7, "style", "a: b");
+  EXPECT_EQ(w.finish()[0], 0x05);
+}
+
 TEST(MutationWriter, EmptyRenderIsEndAlone) {
   MutationWriter w;
   EXPECT_EQ(w.finish(), (Bytes{0x00}));

@@ -330,6 +330,8 @@ std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists) {
 
   std::vector<ChatListEntry> rows;
   const auto& groups = groups_api::USER_GROUPS.read();
+  const auto& records = inbound_dm_records::RECEIVED_DM_CHANNELS.read();
+  rows.reserve(groups.size() + records.size() + 1);
   std::uint32_t order = 0;
   for (auto it = groups.rbegin(); it != groups.rend(); ++it) rows.push_back(group_row(*it, order++, lists));
 
@@ -337,7 +339,6 @@ std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists) {
   for (const auto& r : inbound_dm_records::INBOUND_DM_MESSAGES.read())
     inbound_by_chat[r.chat_id()].push_back(&r);
   const std::optional<std::string> own = identity::known_account_id();
-  const auto& records = inbound_dm_records::RECEIVED_DM_CHANNELS.read();
   std::uint32_t dm_order = 1000;
   const std::vector<const wire::InboundDmMessage*> none;
   for (auto it = records.rbegin(); it != records.rend(); ++it) {

@@ -234,20 +234,34 @@ TEST_F(ChatListRows, PinnedRowsFollowTheirOrderThenActivityThenOrderNumber) {
   PINNED_ORDER.set({"x", "b", "a"});
   std::vector<ChatListEntry> rows = {row("u1", 50, 3),        row("a", 100, 0), row("c", 1, 1),
                                      row("self", 0, 0, true), row("u2", 50, 2), row("b", 1, 5),
-                                     row("u3", 60, 9)};
+                                     row("u3", 60, 9),        row("u4", 50, 2)};
+  // The keyed sort the list uses gives the comparison's order, ties kept.
+  auto sorted_ids = [&] {
+    std::vector<const ChatListEntry*> pointers;
+    for (const auto& r : rows) pointers.push_back(&r);
+    sort_chat_list_rows(pointers);
+    std::vector<std::string> out;
+    for (const ChatListEntry* r : pointers) out.push_back(r->id);
+    return out;
+  };
+  const std::vector<std::string> keyed = sorted_ids();
   std::stable_sort(rows.begin(), rows.end(), chat_list_row_order);
   std::vector<std::string> ids;
   for (auto& r : rows) ids.push_back(r.id);
-  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "self", "u3", "u2", "u1"}))
+  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "self", "u3", "u2", "u4", "u1"}))
       << "listed pins in list order, unlisted pins by activity, \"self\" at activity 0 last among them";
+  EXPECT_EQ(keyed, ids);
 
   PIN_OVERRIDES.with_mut([](PinOverrides& o) { o["self"] = false; });
   PINNED_ORDER.set({"self", "b"});
+  std::reverse(rows.begin(), rows.end());  // ties come in another order
+  const std::vector<std::string> keyed_again = sorted_ids();
   std::stable_sort(rows.begin(), rows.end(), chat_list_row_order);
   ids.clear();
   for (auto& r : rows) ids.push_back(r.id);
-  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "u3", "u2", "u1", "self"}))
+  EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "c", "u3", "u4", "u2", "u1", "self"}))
       << "an unpinned \"self\" sorts among the unpinned rows";
+  EXPECT_EQ(keyed_again, ids);
 }
 
 TEST_F(ChatListRows, BlockingOnePeerNeverHidesAnotherChatOfTheSameName) {

@@ -48,6 +48,9 @@ std::set<std::string> hidden_peer_ids(const std::vector<ChatListEntry>& rows) {
     }
     return hidden;
   }
+  // Nobody blocked hides nobody: no row's peer is looked up. The read
+  // subscribes, so the first block still reaches a mounted list.
+  if (friend_state::BLOCKED_USERS.read().empty()) return hidden;
   const std::optional<std::string> own = identity::known_account_id();
   for (const ChatListEntry& row : rows) {
     if (row.is_group) continue;

@@ -167,6 +167,11 @@ TEST_F(ChatListScreen, BlockedShowsBlockedDirectChatsOnlyAndEmptyStatesStackInOr
   back(dom);
   choose(dom, "chat-list-view-archived");
   EXPECT_TRUE(dom.find_by_text("No Archived Chats"));
+  back(dom);
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", dm(3), dm(2), "g1"}));
+  friend_state::BLOCKED_USERS.set({"tavikaccountid2"});  // the first block, while the list shows
+  dom.settle();
+  EXPECT_EQ(shown_rows(dom), (std::vector<std::string>{"self", dm(3), "g1"}));
 }
 
 TEST_F(ChatListScreen, ADirectRowIsOnlineByTheFirstPresenceEntryNamingItsPeer) {

@@ -46,9 +46,7 @@ DisplayList build_display_list(const std::vector<ChatListEntry>& entries, const 
   }
   std::vector<const ChatListEntry*> kept = chat_list_entry_filter(entries, filter);
   out.empty_view = kept.empty();
-  std::stable_sort(kept.begin(), kept.end(), [](const ChatListEntry* a, const ChatListEntry* b) {
-    return chat_list_row_order(*a, *b);
-  });
+  sort_chat_list_rows(kept);
   const std::size_t shown = static_cast<std::size_t>(std::min<std::uint64_t>(kept.size(), limit));
   out.rows.reserve(shown);
   for (std::size_t i = 0; i < shown; ++i) {
