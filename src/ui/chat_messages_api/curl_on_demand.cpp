@@ -117,8 +117,8 @@ CURLMcode curl_multi_perform(CURLM* multi, int* running) {
   return real(multi, running);
 }
 
-CURLMcode curl_multi_poll(CURLM* multi, struct curl_waitfd extra_fds[], unsigned int extra_nfds, int timeout_ms,
-                          int* numfds) {
+CURLMcode curl_multi_poll(CURLM* multi, struct curl_waitfd extra_fds[], unsigned int extra_nfds,
+                          int timeout_ms, int* numfds) {
   TAVIK_CURL_FUNCTION(curl_multi_poll);
   return real(multi, extra_fds, extra_nfds, timeout_ms, numfds);
 }
