@@ -117,7 +117,74 @@ void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<Eleme
   }
 }
 
+bool DomCore::collect_node(VNode& n, std::uint32_t parent) {
+  switch (n.kind) {
+    case NodeKind::Component:
+      return false;
+    case NodeKind::Fragment:
+      for (VNode& c : n.children) {
+        if (!collect_node(c, parent)) return false;
+      }
+      return true;
+    case NodeKind::Placeholder:
+    case NodeKind::Text:
+    case NodeKind::Element:
+      break;
+  }
+  const auto at = static_cast<std::uint32_t>(subtree_.nodes.size());
+  SubtreeNode& d = subtree_.nodes.emplace_back();
+  collected_.push_back({&n, parent});
+  if (at != parent) ++subtree_.nodes[parent].children;
+  if (n.kind == NodeKind::Text) {
+    d.kind = SubtreeNode::Kind::Text;
+    d.text = n.text;
+    d.end = at + 1;
+    return true;
+  }
+  if (n.kind == NodeKind::Placeholder) {
+    d.kind = SubtreeNode::Kind::Placeholder;
+    d.end = at + 1;
+    return true;
+  }
+  d.kind = n.ns.empty() ? SubtreeNode::Kind::Element : SubtreeNode::Kind::ElementNs;
+  d.tag = n.tag;
+  d.ns = n.ns;
+  d.first_attribute = static_cast<std::uint32_t>(subtree_.attributes.size());
+  for (const Attribute& a : n.attrs) {
+    if (a.kind != AttrKind::Attribute || !a.ns.empty()) return false;
+    subtree_.attributes.push_back({a.name, a.value});
+  }
+  d.attributes = static_cast<std::uint32_t>(subtree_.attributes.size()) - d.first_attribute;
+  d.first_listener = static_cast<std::uint32_t>(subtree_.listeners.size());
+  if (!n.listeners.empty()) {
+    for (const ListenerName& l : ListenerNames(n)) subtree_.listeners.push_back({l.name, l.stop});
+  }
+  d.listeners = static_cast<std::uint32_t>(subtree_.listeners.size()) - d.first_listener;
+  // `d` may move as children are added.
+  for (VNode& c : n.children) {
+    if (!collect_node(c, at)) return false;
+  }
+  subtree_.nodes[at].end = static_cast<std::uint32_t>(subtree_.nodes.size());
+  return true;
+}
+
+bool DomCore::collect_subtree(VNode& n) {
+  subtree_.clear();
+  collected_.clear();
+  return collect_node(n, 0);
+}
+
 void DomCore::create_element(VNode& n, ElementId parent, Scope* owner) {
+  // A subtree of plain elements and texts goes to the writer whole, which
+  // clones it from a template when its shape came before.
+  if (collect_subtree(n)) {
+    for (std::size_t i = 0; i < collected_.size(); ++i) {
+      const ElementId dom_parent = i == 0 ? parent : subtree_.nodes[collected_[i].parent].id;
+      subtree_.nodes[i].id = alloc_id(*collected_[i].node, dom_parent, owner);
+    }
+    out_->create_subtree(subtree_);
+    return;
+  }
   const ElementId id = alloc_id(n, parent, owner);
   if (n.ns.empty()) {
     out_->create_element(id, n.tag);

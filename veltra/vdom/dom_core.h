@@ -51,6 +51,11 @@ class DomCore {
   // diff.cpp
   void create(VNode& n, ElementId parent, Scope* owner, std::vector<ElementId>& roots);
   void create_element(VNode& n, ElementId parent, Scope* owner);
+  // Describes the new subtree of `n` for the writer; false where part of it
+  // needs the plain path (a component, inner HTML, a property, a namespaced
+  // attribute).
+  bool collect_subtree(VNode& n);
+  bool collect_node(VNode& n, std::uint32_t parent);
   void diff(VNode& old, VNode& next, ElementId parent, Scope* owner);
   void diff_element(VNode& old, VNode& next, Scope* owner);
   void diff_component(VNode& old, VNode& next, ElementId parent, Scope* owner);
@@ -92,6 +97,12 @@ class DomCore {
   std::vector<NodeSlot> nodes_;
   std::vector<ElementId> free_ids_;
   std::vector<ElementId> child_ids_;  // create_element's stack of created children
+  Subtree subtree_;                   // collect_subtree's description, reused
+  struct Collected {
+    VNode* node;
+    std::uint32_t parent;  // index in subtree_.nodes; the root's is its own
+  };
+  std::vector<Collected> collected_;
   std::unordered_map<Scope*, std::unique_ptr<Scope>> scopes_;
   std::vector<SlotRef> dirty_;
   std::vector<SlotRef> stale_memos_;
