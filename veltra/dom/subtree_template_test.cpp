@@ -115,6 +115,10 @@ TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
       {row("4", "row", true), row("5"), text("between"), row("6")},
       // One level deeper: the rows as children of a one-off element.
       {el("tbody", {{"id", "t"}}, {row("7"), row("8"), row("9", "row", true)})},
+      // A name twice on an element: the later value wins, as when built plainly.
+      {el("p", {{"title", "a"}, {"TITLE", "b"}}, {text("1"), text("2"), text("3")}),
+       el("p", {{"title", "c"}, {"TITLE", "b"}}, {text("1"), text("2"), text("3")}),
+       el("p", {{"title", "d"}, {"TITLE", "e"}}, {text("1"), text("2"), text("3")})},
   };
   const Result plain = apply(false, batches);
   const Result cloned = apply(true, batches);
@@ -124,6 +128,62 @@ TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
   EXPECT_EQ(cloned.listeners, plain.listeners);
   EXPECT_LT(cloned.bytes.size(), plain.bytes.size());
   EXPECT_NE(plain.html.find("label 9"), std::string::npos);
+}
+
+TEST(SubtreeTemplates, ForgottenWithTheStringTable) {
+  MutationWriter w;
+  DomTree tree;
+  ElementId next_id = 1;
+  write_rows(w, {row("1"), row("2"), row("3")}, next_id);
+  ASSERT_TRUE(tree.apply(w.finish()));
+  // The page started over: a clone of the old template would name one it
+  // never saw.
+  w.reset();
+  tree.reset();
+  next_id = 1;
+  write_rows(w, {row("1"), row("2"), row("3")}, next_id);
+  auto applied = tree.apply(w.finish());
+  ASSERT_TRUE(applied) << applied.error().message;
+  EXPECT_EQ(tree.find_by_text("label 3").size(), 1u);
+}
+
+TEST(SubtreeTemplates, TheTableIsBounded) {
+  MutationWriter w;
+  MutationReader reader;
+  DomTree tree;
+  ElementId next_id = 1;
+  for (std::size_t i = 0; i < MutationWriter::kMaxTemplates + 20; ++i) {
+    const std::string tag = "t" + std::to_string(i);
+    write_rows(w, {el(tag, {}, {text("a"), text("b"), text("c")}), el(tag, {}, {text("a"), text("b"), text("c")})},
+               next_id);
+    const Bytes bytes = w.finish();
+    ASSERT_TRUE(tree.apply(bytes));
+    struct Ignore final : MutationVisitor {
+      Result create_element(ElementId, std::string_view) override { return {}; }
+      Result create_element_ns(ElementId, std::string_view, std::string_view) override { return {}; }
+      Result create_text(ElementId, std::string_view) override { return {}; }
+      Result create_placeholder(ElementId) override { return {}; }
+      Result set_attribute(ElementId, std::string_view, std::string_view) override { return {}; }
+      Result set_attribute_ns(ElementId, std::string_view, std::string_view, std::string_view) override {
+        return {};
+      }
+      Result remove_attribute(ElementId, std::string_view) override { return {}; }
+      Result set_property(ElementId, std::string_view, std::string_view) override { return {}; }
+      Result set_bool_property(ElementId, std::string_view, bool) override { return {}; }
+      Result set_text(ElementId, std::string_view) override { return {}; }
+      Result set_inner_html(ElementId, std::string_view) override { return {}; }
+      Result append_children(ElementId, std::span<const ElementId>) override { return {}; }
+      Result insert_before(ElementId, std::span<const ElementId>) override { return {}; }
+      Result insert_after(ElementId, std::span<const ElementId>) override { return {}; }
+      Result replace_with(ElementId, std::span<const ElementId>) override { return {}; }
+      Result remove(ElementId) override { return {}; }
+      Result new_event_listener(ElementId, std::string_view, bool) override { return {}; }
+      Result remove_event_listener(ElementId, std::string_view) override { return {}; }
+    } ignore;
+    ASSERT_TRUE(reader.read(bytes, ignore));
+  }
+  EXPECT_EQ(reader.template_count(), MutationWriter::kMaxTemplates);
+  EXPECT_EQ(tree.find_by_text("abc").size(), 2 * (MutationWriter::kMaxTemplates + 20));
 }
 
 }  // namespace
