@@ -47,6 +47,7 @@ void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int d
   SubtreeNode n;
   n.id = next_id++;
   const unsigned kind = at == 0 ? 0 : in.next(4);
+  bool inner_html = false;
   if (kind == 2) {
     n.kind = SubtreeNode::Kind::Text;
     n.text = kTexts[in.next(4)];
@@ -59,14 +60,30 @@ void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int d
     n.ns = svg ? veltra::kSvgNamespace : std::string_view();
     n.first_attribute = static_cast<std::uint32_t>(s.attributes.size());
     n.attributes = in.next(3);
-    for (std::uint32_t a = 0; a < n.attributes; ++a) s.attributes.push_back({kNames[in.next(4)], kValues[in.next(4)]});
+    for (std::uint32_t a = 0; a < n.attributes; ++a) {
+      // Now and then one that keeps the element out of templates.
+      switch (in.next(16)) {
+        case 0:
+          s.attributes.push_back({"value", kValues[in.next(4)], {}, veltra::SubtreeAttribute::Kind::Property});
+          break;
+        case 1:
+          s.attributes.push_back({"xlink:href", kValues[in.next(4)], veltra::kXLinkNamespace});
+          break;
+        case 2:
+          s.attributes.push_back({"", "<b>x</b>", {}, veltra::SubtreeAttribute::Kind::InnerHtml});
+          inner_html = true;
+          break;
+        default:
+          s.attributes.push_back({kNames[in.next(4)], kValues[in.next(4)]});
+      }
+    }
     n.first_listener = static_cast<std::uint32_t>(s.listeners.size());
     n.listeners = in.next(3);
     for (std::uint32_t l = 0; l < n.listeners; ++l) s.listeners.push_back({kEvents[in.next(3)], in.next(2) == 1});
   }
   s.nodes.push_back(n);
   if (at != parent) ++s.nodes[parent].children;
-  if (kind < 2 && depth < 4) {
+  if (kind < 2 && depth < 4 && !inner_html) {
     const unsigned kids = in.next(4);
     for (unsigned k = 0; k < kids; ++k) node(in, s, next_id, at, depth + 1);
   }

@@ -173,6 +173,7 @@ void MutationWriter::create_subtree(const Subtree& s) {
       h = mix(h, n.children);
       const SubtreeAttribute* attrs = s.attributes.data() + n.first_attribute;
       for (std::uint32_t a = 0; a < n.attributes; ++a) {
+        if (attrs[a].kind != SubtreeAttribute::Kind::Attribute || !attrs[a].ns.empty()) ok = false;
         h = mix(h, text_hash(attrs[a].name));
         // A clone sets only the values that differ: with a name twice, the
         // later value would not win as it does when built plainly.
@@ -238,9 +239,26 @@ void MutationWriter::emit_plain(const Subtree& s, std::uint32_t at) {
       create_element_ns(n.id, n.tag, n.ns);
       break;
   }
+  const SubtreeAttribute* attrs = s.attributes.data() + n.first_attribute;
+  bool properties = false;
   for (std::uint32_t a = 0; a < n.attributes; ++a) {
-    const SubtreeAttribute& attr = s.attributes[n.first_attribute + a];
-    set_attribute(n.id, attr.name, attr.value);
+    const SubtreeAttribute& attr = attrs[a];
+    switch (attr.kind) {
+      case SubtreeAttribute::Kind::Attribute:
+        if (attr.ns.empty()) {
+          set_attribute(n.id, attr.name, attr.value);
+        } else {
+          set_attribute_ns(n.id, attr.name, attr.ns, attr.value);
+        }
+        break;
+      case SubtreeAttribute::Kind::InnerHtml:
+        set_inner_html(n.id, attr.value);
+        break;
+      case SubtreeAttribute::Kind::Property:
+      case SubtreeAttribute::Kind::BoolProperty:
+        properties = true;
+        break;
+    }
   }
   if (n.children > 0) {
     for (std::uint32_t c = at + 1; c < n.end; c = s.nodes[c].end) emit_subtree(s, c);
@@ -248,6 +266,11 @@ void MutationWriter::emit_plain(const Subtree& s, std::uint32_t at) {
     uint(n.id);
     uint(n.children);
     for (std::uint32_t c = at + 1; c < n.end; c = s.nodes[c].end) uint(s.nodes[c].id);
+  }
+  for (std::uint32_t a = 0; properties && a < n.attributes; ++a) {
+    const SubtreeAttribute& attr = attrs[a];
+    if (attr.kind == SubtreeAttribute::Kind::Property) set_property(n.id, attr.name, attr.value);
+    if (attr.kind == SubtreeAttribute::Kind::BoolProperty) set_bool_property(n.id, attr.name, attr.value == "true");
   }
   for (std::uint32_t l = 0; l < n.listeners; ++l) {
     const SubtreeListener& listener = s.listeners[n.first_listener + l];

@@ -114,8 +114,13 @@ enum class MutationOp : std::uint8_t {
 // writer, and how a template's shape reads back. Views stay valid only for
 // the call that receives them.
 struct SubtreeAttribute {
+  // How the value is set; only plain attributes (no namespace) go into a
+  // template, and an element with any other is written plainly.
+  enum class Kind : std::uint8_t { Attribute, Property, BoolProperty, InnerHtml };
   std::string_view name;
-  std::string_view value;
+  std::string_view value;  // a BoolProperty's is "true" or "false"
+  std::string_view ns = {};
+  Kind kind = Kind::Attribute;
 };
 
 struct SubtreeListener {
@@ -189,8 +194,9 @@ class MutationWriter {
   // appends its root. A shape of at least kMinTemplateNodes nodes seen for the
   // second time becomes a template; from then on it is one CloneTemplate
   // and what differs. Anything else is written plainly, each child subtree
-  // getting the same chance. Every node's attributes are plain (no namespace,
-  // no property, no inner HTML).
+  // getting the same chance: an element's attributes in order (inner HTML in
+  // its place, and then no children), its children and their append, its
+  // properties (a select's value needs its options), its listeners.
   void create_subtree(const Subtree& subtree);
 
   // Whether any operation was written since the last finish().
