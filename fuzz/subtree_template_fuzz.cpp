@@ -64,7 +64,8 @@ void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int d
       // Now and then one that keeps the element out of templates.
       switch (in.next(16)) {
         case 0:
-          s.attributes.push_back({"value", kValues[in.next(4)], {}, veltra::SubtreeAttribute::Kind::Property});
+          s.attributes.push_back(
+              {"value", kValues[in.next(4)], {}, veltra::SubtreeAttribute::Kind::Property});
           break;
         case 1:
           s.attributes.push_back({"xlink:href", kValues[in.next(4)], veltra::kXLinkNamespace});
@@ -79,7 +80,8 @@ void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int d
     }
     n.first_listener = static_cast<std::uint32_t>(s.listeners.size());
     n.listeners = in.next(3);
-    for (std::uint32_t l = 0; l < n.listeners; ++l) s.listeners.push_back({kEvents[in.next(3)], in.next(2) == 1});
+    for (std::uint32_t l = 0; l < n.listeners; ++l)
+      s.listeners.push_back({kEvents[in.next(3)], in.next(2) == 1});
   }
   s.nodes.push_back(n);
   if (at != parent) ++s.nodes[parent].children;

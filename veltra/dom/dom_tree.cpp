@@ -194,7 +194,8 @@ class DomTreeApplier final : public MutationVisitor {
       }
       for (std::uint32_t a = 0; a < n.attributes; ++a) {
         const std::string_view name = shape.attributes[n.first_attribute + a].name;
-        if (!is_acceptable_name(name)) return fail("invalid attribute name \"{}\" in template {}", name, index);
+        if (!is_acceptable_name(name))
+          return fail("invalid attribute name \"{}\" in template {}", name, index);
       }
     }
     return {};

@@ -38,11 +38,28 @@ class CheckOnly final : public MutationVisitor {
 
 const char* op_name(std::uint8_t op) {
   static constexpr const char* kNames[] = {
-      "End",          "CreateElement",  "CreateElementNs",  "CreateText",          "CreatePlaceholder",
-      "SetAttribute", "SetAttributeNs", "RemoveAttribute",  "SetProperty",         "SetBoolProperty",
-      "SetText",      "SetInnerHtml",   "AppendChildren",   "InsertBefore",        "InsertAfter",
-      "ReplaceWith",  "Remove",         "NewEventListener", "RemoveEventListener", "SetSharedAttribute",
-      "DefineTemplate", "CloneTemplate",
+      "End",
+      "CreateElement",
+      "CreateElementNs",
+      "CreateText",
+      "CreatePlaceholder",
+      "SetAttribute",
+      "SetAttributeNs",
+      "RemoveAttribute",
+      "SetProperty",
+      "SetBoolProperty",
+      "SetText",
+      "SetInnerHtml",
+      "AppendChildren",
+      "InsertBefore",
+      "InsertAfter",
+      "ReplaceWith",
+      "Remove",
+      "NewEventListener",
+      "RemoveEventListener",
+      "SetSharedAttribute",
+      "DefineTemplate",
+      "CloneTemplate",
   };
   return op < std::size(kNames) ? kNames[op] : "unknown";
 }
@@ -264,7 +281,8 @@ class Decoder {
         if (n.children > 0) {
           steps.push_back({step.node, true});
           const std::size_t first = steps.size();
-          for (std::uint32_t c = step.node + 1; c < n.end; c = shape.nodes[c].end) steps.push_back({c, false});
+          for (std::uint32_t c = step.node + 1; c < n.end; c = shape.nodes[c].end)
+            steps.push_back({c, false});
           std::reverse(steps.begin() + static_cast<std::ptrdiff_t>(first), steps.end());
           continue;
         }

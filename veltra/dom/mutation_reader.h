@@ -93,8 +93,8 @@ class MutationReader {
   };
 
  private:
-  std::deque<std::string> strings_;            // index k is at strings_[k - 1]
-  std::deque<StoredTemplate> templates_;       // index k is at templates_[k - 1]
+  std::deque<std::string> strings_;       // index k is at strings_[k - 1]
+  std::deque<StoredTemplate> templates_;  // index k is at templates_[k - 1]
 };
 
 }  // namespace veltra

@@ -270,7 +270,8 @@ void MutationWriter::emit_plain(const Subtree& s, std::uint32_t at) {
   for (std::uint32_t a = 0; properties && a < n.attributes; ++a) {
     const SubtreeAttribute& attr = attrs[a];
     if (attr.kind == SubtreeAttribute::Kind::Property) set_property(n.id, attr.name, attr.value);
-    if (attr.kind == SubtreeAttribute::Kind::BoolProperty) set_bool_property(n.id, attr.name, attr.value == "true");
+    if (attr.kind == SubtreeAttribute::Kind::BoolProperty)
+      set_bool_property(n.id, attr.name, attr.value == "true");
   }
   for (std::uint32_t l = 0; l < n.listeners; ++l) {
     const SubtreeListener& listener = s.listeners[n.first_listener + l];

@@ -131,11 +131,11 @@ struct SubtreeListener {
 struct SubtreeNode {
   enum class Kind : std::uint8_t { Element = 0, ElementNs = 1, Text = 2, Placeholder = 3 };
   Kind kind = Kind::Element;
-  ElementId id = 0;            // unused in a template's shape
-  std::string_view tag, ns;    // elements; ns only for ElementNs
-  std::string_view text;       // text nodes
-  std::uint32_t children = 0;  // direct children: the subtrees that follow
-  std::uint32_t end = 0;       // index just past this node's subtree
+  ElementId id = 0;                                   // unused in a template's shape
+  std::string_view tag, ns;                           // elements; ns only for ElementNs
+  std::string_view text;                              // text nodes
+  std::uint32_t children = 0;                         // direct children: the subtrees that follow
+  std::uint32_t end = 0;                              // index just past this node's subtree
   std::uint32_t first_attribute = 0, attributes = 0;  // into Subtree::attributes
   std::uint32_t first_listener = 0, listeners = 0;    // into Subtree::listeners
 };

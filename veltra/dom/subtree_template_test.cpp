@@ -154,8 +154,9 @@ TEST(SubtreeTemplates, TheTableIsBounded) {
   ElementId next_id = 1;
   for (std::size_t i = 0; i < MutationWriter::kMaxTemplates + 20; ++i) {
     const std::string tag = "t" + std::to_string(i);
-    write_rows(w, {el(tag, {}, {text("a"), text("b"), text("c")}), el(tag, {}, {text("a"), text("b"), text("c")})},
-               next_id);
+    write_rows(
+        w, {el(tag, {}, {text("a"), text("b"), text("c")}), el(tag, {}, {text("a"), text("b"), text("c")})},
+        next_id);
     const Bytes bytes = w.finish();
     ASSERT_TRUE(tree.apply(bytes));
     struct Ignore final : MutationVisitor {

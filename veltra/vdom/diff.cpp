@@ -180,7 +180,8 @@ void DomCore::collect(VNode& n, ElementId parent, std::uint32_t parent_index, Sc
   d.ns = n.ns;
   d.first_attribute = static_cast<std::uint32_t>(subtree_.attributes.size());
   d.attributes = static_cast<std::uint32_t>(n.attrs.size());
-  for (const Attribute& a : n.attrs) subtree_.attributes.push_back({a.name, a.value, a.ns, subtree_kind(a.kind)});
+  for (const Attribute& a : n.attrs)
+    subtree_.attributes.push_back({a.name, a.value, a.ns, subtree_kind(a.kind)});
   d.first_listener = static_cast<std::uint32_t>(subtree_.listeners.size());
   if (!n.listeners.empty()) {
     for (const ListenerName& l : ListenerNames(n)) subtree_.listeners.push_back({l.name, l.stop});

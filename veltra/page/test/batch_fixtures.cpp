@@ -233,8 +233,8 @@ std::vector<Scenario> scenarios() {
        {[](MutationWriter& w) {
           w.create_element(1, "ul");
           w.append_children(0, ids({1}));
-          add_row(w, 10, "one", "row");      // written plainly
-          add_row(w, 20, "two", "row");      // defines the template and clones it
+          add_row(w, 10, "one", "row");       // written plainly
+          add_row(w, 20, "two", "row");       // defines the template and clones it
           add_row(w, 30, "three", "row on");  // a clone with its own text and class
         },
         [](MutationWriter& w) {
