@@ -1,6 +1,8 @@
 // Arbitrary bytes as one mutation batch. Besides not crashing: a refused
 // batch reaches the visitor not at all, and a batch that reads, written again
-// operation by operation, reads as the same operations.
+// operation by operation, reads as the same operations. Written again, every
+// clone of a template is its plain operations: a tree that takes the batch
+// comes out the same from both.
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "veltra/dom/dom_tree.h"
 #include "veltra/dom/mutation_reader.h"
 
 namespace {
@@ -125,5 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   veltra::MutationReader fresh;
   check(fresh.read(again, second).has_value());
   check(second.calls == first.calls);
+
+  veltra::DomTree cloned;
+  veltra::DomTree expanded;
+  if (cloned.apply(std::span<const std::uint8_t>(data, size))) {
+    check(expanded.apply(again).has_value());
+    check(cloned.html() == expanded.html());
+    check(cloned.take_mounted() == expanded.take_mounted());
+    check(cloned.live_node_count() == expanded.live_node_count());
+  }
   return 0;
 }

@@ -181,6 +181,26 @@ class DomTreeApplier final : public MutationVisitor {
     return {};
   }
 
+  // The page builds a template's elements at once: a name it refuses stops
+  // the batch here, clone or not.
+  Result define_template(std::uint64_t index, const Subtree& shape) override {
+    for (const SubtreeNode& n : shape.nodes) {
+      QualifiedName qn;
+      if (n.kind == SubtreeNode::Kind::Element && !is_acceptable_name(n.tag)) {
+        return fail("invalid tag name \"{}\" in template {}", n.tag, index);
+      }
+      if (n.kind == SubtreeNode::Kind::ElementNs && !split_qualified_name(n.tag, n.ns, qn)) {
+        return fail("invalid tag name \"{}\" in namespace \"{}\" in template {}", n.tag, n.ns, index);
+      }
+      for (std::uint32_t a = 0; a < n.attributes; ++a) {
+        const std::string_view name = shape.attributes[n.first_attribute + a].name;
+        if (!is_acceptable_name(name))
+          return fail("invalid attribute name \"{}\" in template {}", name, index);
+      }
+    }
+    return {};
+  }
+
   Result remove_event_listener(ElementId id, std::string_view event) override {
     DomNode* e = nullptr;
     if (auto r = element(id, e); !r) return r;

@@ -8,8 +8,9 @@
 // table, as on the page. A batch the page would choke on is refused with an
 // error: malformed bytes (nothing applied), or an operation that names an
 // unknown node, reuses a live id, moves the mount element, would put a node
-// inside itself, or gives an element operation to a text node (operations
-// before it stay applied, as on the page). After an error the tree and the
+// inside itself, gives an element operation to a text node or defines a
+// template with a name the page's DOM refuses (operations before it stay
+// applied, as on the page). After an error the tree and the
 // writer are out of step; start both over.
 
 #include <cstddef>

@@ -4,8 +4,11 @@
 // A batch is checked whole before the visitor hears of it: malformed bytes
 // give an error and no call at all. The visitor may refuse an operation; the
 // reader then stops at that operation and reports the refusal. The string
-// table lives in the reader and carries over from batch to batch, as it does
-// in the page; reset() forgets it together with the writer's.
+// table and the templates live in the reader and carry over from batch to
+// batch, as they do in the page; reset() forgets them together with the
+// writer's. A CloneTemplate reaches the visitor as the operations it stands
+// for (CreateElement, SetAttribute, ... with the template's texts and values),
+// so a visitor sees the same calls whether a subtree came plainly or cloned.
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +49,9 @@ class MutationVisitor {
   virtual Result remove(ElementId id) = 0;
   virtual Result new_event_listener(ElementId id, std::string_view event, bool stop_propagation) = 0;
   virtual Result remove_event_listener(ElementId id, std::string_view event) = 0;
+  // A template's shape, before any clone of it. The page builds it at once,
+  // so a visitor that checks names checks them here.
+  virtual Result define_template(std::uint64_t /*index*/, const Subtree& /*shape*/) { return {}; }
 };
 
 enum class MutationErrorKind {
@@ -55,7 +61,8 @@ enum class MutationErrorKind {
   IdOutOfRange,    // an element id beyond 32 bits
   BadStringIndex,  // a name index the table does not hold
   InvalidUtf8,
-  BadFlag,  // a flag byte other than 0 or 1
+  BadFlag,      // a flag byte other than 0 or 1
+  BadTemplate,  // a template out of order, not one tree, unknown, or cloned with the wrong number of ids
   MissingEnd,
   BytesAfterEnd,
   Refused,  // the visitor refused a well-formed operation
@@ -72,11 +79,22 @@ class MutationReader {
   std::expected<void, MutationError> read(std::span<const std::uint8_t> batch, MutationVisitor& visitor);
 
   // Forgets the string table (the page started over).
-  void reset() { strings_.clear(); }
+  void reset() {
+    strings_.clear();
+    templates_.clear();
+  }
   std::size_t string_count() const { return strings_.size(); }
+  std::size_t template_count() const { return templates_.size(); }
+
+  // A template's shape with its own texts; names view the string table.
+  struct StoredTemplate {
+    Subtree shape;
+    std::deque<std::string> texts;
+  };
 
  private:
-  std::deque<std::string> strings_;  // index k is at strings_[k - 1]
+  std::deque<std::string> strings_;       // index k is at strings_[k - 1]
+  std::deque<StoredTemplate> templates_;  // index k is at templates_[k - 1]
 };
 
 }  // namespace veltra

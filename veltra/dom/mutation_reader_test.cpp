@@ -123,7 +123,21 @@ TEST(MutationReader, RejectsMalformedBatches) {
       {"empty", {}, MutationErrorKind::MissingEnd, 0},
       {"no End", {0x04, 1}, MutationErrorKind::MissingEnd, 2},
       {"bytes after End", {0x04, 1, 0x00, 0x00}, MutationErrorKind::BytesAfterEnd, 2},
-      {"unknown opcode", {0x04, 1, 0x14, 0x00}, MutationErrorKind::UnknownOpcode, 2},
+      {"unknown opcode", {0x04, 1, 0x16, 0x00}, MutationErrorKind::UnknownOpcode, 2},
+      {"template out of order", {0x14, 2, 1, 3, 0x00}, MutationErrorKind::BadTemplate, 0},
+      {"template of no nodes", {0x14, 1, 0, 0x00}, MutationErrorKind::BadTemplate, 0},
+      {"template of two roots", {0x14, 1, 2, 3, 3, 0x00}, MutationErrorKind::BadTemplate, 0},
+      {"template short of its children",
+       {0x14, 1, 1, 0, 0, 1, 'a', 0, 1, 0, 0x00},
+       MutationErrorKind::BadTemplate,
+       0},
+      {"template node kind 4", {0x14, 1, 1, 4, 0x00}, MutationErrorKind::BadTemplate, 0},
+      {"template of more nodes than bytes", {0x14, 1, 9, 3, 0x00}, MutationErrorKind::TruncatedOperand, 0},
+      {"clone of an unknown template", {0x15, 1, 1, 5, 0x00}, MutationErrorKind::BadTemplate, 0},
+      {"clone with an id too many",
+       {0x14, 1, 1, 3, 0x15, 1, 2, 5, 6, 0x00},
+       MutationErrorKind::BadTemplate,
+       4},
       {"shared value not in the table",
        {0x01, 1, 0, 1, 'a', 0x13, 1, 1, 5, 0x00},
        MutationErrorKind::BadStringIndex,
@@ -193,6 +207,14 @@ TEST(MutationReader, MalformedBatchLeavesTheStringTableAlone) {
   w.create_element(3, "p");  // index 2 on both sides
   ASSERT_TRUE(r.read(w.finish(), t));
   EXPECT_EQ(t.lines.back(), "elem 3 p");
+
+  // Defines template 1, clones it, and then breaks: template 1 is free again.
+  const Bytes broken_template = {0x14, 1, 1, 3, 0x15, 1, 1, 4, 0xFF, 0x00};
+  ASSERT_FALSE(r.read(broken_template, t));
+  EXPECT_EQ(r.template_count(), 0u);
+  const Bytes next = {0x14, 1, 1, 2, 1, 'x', 0x15, 1, 1, 4, 0x00};
+  ASSERT_TRUE(r.read(next, t));
+  EXPECT_EQ(t.lines.back(), "text 4 x");
 }
 
 TEST(MutationReader, VisitorRefusalStopsTheBatch) {

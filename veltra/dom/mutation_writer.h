@@ -42,6 +42,27 @@
 //  13  SetSharedAttribute id:uint name:name value:name  (SetAttribute with the value in the
 //                                                        string table: class lists and inline
 //                                                        styles repeat on element after element)
+//  14  DefineTemplate     template:uint count:uint shape*count
+//                                                       (the next template index: 1, 2, 3, ...)
+//  15  CloneTemplate      template:uint nodes:ids      (the template's nodes in preorder)
+//
+// Templates. A subtree whose shape comes again (list rows) is described once
+// by DefineTemplate and then created by CloneTemplate, followed by SetText and
+// SetAttribute/SetSharedAttribute for the texts and values that differ from
+// the template's. A shape is `count` nodes in preorder, each:
+//   kind:byte  0 element, 1 element in a namespace, 2 text, 3 placeholder
+//   element:   tag:name [namespace:name if kind 1] attributes:uint (name:name value:str)*
+//              children:uint listeners:uint (event:name stop_propagation:flag)*
+//   text:      text:str
+// The children of an element are the nodes after it, subtree by subtree;
+// the count holds exactly one tree. CloneTemplate gives one new id per node
+// and means the same as the operations that build the subtree plainly: for
+// each element CreateElement(Ns) and its SetAttribute in order, then its
+// children built the same way and appended (AppendChildren), then its
+// NewEventListener in order; CreateText and CreatePlaceholder for the others.
+// So "mounted" listeners of a clone are reported children first, as when
+// built plainly. The page keeps templates as long as the string table and
+// forgets both together.
 //
 // A node may be moved by AppendChildren/InsertBefore/InsertAfter while it is
 // attached elsewhere (keyed moves). Adding a listener sets the element's
@@ -57,6 +78,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace veltra {
@@ -84,6 +106,50 @@ enum class MutationOp : std::uint8_t {
   NewEventListener = 0x11,
   RemoveEventListener = 0x12,
   SetSharedAttribute = 0x13,
+  DefineTemplate = 0x14,
+  CloneTemplate = 0x15,
+};
+
+// A subtree in preorder: how the creation path hands a new subtree to the
+// writer, and how a template's shape reads back. Views stay valid only for
+// the call that receives them.
+struct SubtreeAttribute {
+  // How the value is set; only plain attributes (no namespace) go into a
+  // template, and an element with any other is written plainly.
+  enum class Kind : std::uint8_t { Attribute, Property, BoolProperty, InnerHtml };
+  std::string_view name;
+  std::string_view value;  // a BoolProperty's is "true" or "false"
+  std::string_view ns = {};
+  Kind kind = Kind::Attribute;
+};
+
+struct SubtreeListener {
+  std::string_view event;
+  bool stop_propagation = false;
+};
+
+struct SubtreeNode {
+  enum class Kind : std::uint8_t { Element = 0, ElementNs = 1, Text = 2, Placeholder = 3 };
+  Kind kind = Kind::Element;
+  ElementId id = 0;                                   // unused in a template's shape
+  std::string_view tag, ns;                           // elements; ns only for ElementNs
+  std::string_view text;                              // text nodes
+  std::uint32_t children = 0;                         // direct children: the subtrees that follow
+  std::uint32_t end = 0;                              // index just past this node's subtree
+  std::uint32_t first_attribute = 0, attributes = 0;  // into Subtree::attributes
+  std::uint32_t first_listener = 0, listeners = 0;    // into Subtree::listeners
+};
+
+struct Subtree {
+  std::vector<SubtreeNode> nodes;
+  std::vector<SubtreeAttribute> attributes;
+  std::vector<SubtreeListener> listeners;
+
+  void clear() {
+    nodes.clear();
+    attributes.clear();
+    listeners.clear();
+  }
 };
 
 class MutationWriter {
@@ -92,6 +158,15 @@ class MutationWriter {
   // through it are bounded in number and length.
   static constexpr std::size_t kMaxSharedValues = 2048;
   static constexpr std::size_t kMaxSharedValueLength = 256;
+  // The page keeps every template until it starts over: their number and size
+  // are bounded. Below a few nodes a clone saves nothing.
+  static constexpr std::size_t kMaxTemplates = 256;
+  static constexpr std::size_t kMaxTemplateNodes = 256;
+  static constexpr std::size_t kMinTemplateNodes = 4;
+  static constexpr std::size_t kMaxSeenShapes = 4096;
+
+  // Without templates every subtree is written plainly (tests compare both).
+  explicit MutationWriter(bool templates = true) : templates_enabled_(templates) {}
 
   void create_element(ElementId id, std::string_view tag);
   void create_element_ns(ElementId id, std::string_view tag, std::string_view ns);
@@ -116,6 +191,15 @@ class MutationWriter {
   void remove(ElementId id);
   void new_event_listener(ElementId id, std::string_view event, bool stop_propagation);
   void remove_event_listener(ElementId id, std::string_view event);
+
+  // Writes a new subtree (node ids given, root first), detached: the caller
+  // appends its root. A shape of at least kMinTemplateNodes nodes seen for the
+  // second time becomes a template; from then on it is one CloneTemplate
+  // and what differs. Anything else is written plainly, each child subtree
+  // getting the same chance: an element's attributes in order (inner HTML in
+  // its place, and then no children), its children and their append, its
+  // properties (a select's value needs its options), its listeners.
+  void create_subtree(const Subtree& subtree);
 
   // Whether any operation was written since the last finish().
   bool empty() const { return buffer_.empty(); }
@@ -143,6 +227,25 @@ class MutationWriter {
   bool shares_value(std::string_view attr, std::string_view value);
   // Whether `value` is in the table, by the recent slots first.
   bool in_table(std::string_view value);
+
+  // A template as the page holds it: the shape, and the texts and values it
+  // was defined with (a clone writes only those that differ).
+  struct TemplateNode {
+    SubtreeNode::Kind kind;
+    std::string tag, ns, text;
+    std::uint32_t children = 0;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<std::pair<std::string, bool>> listeners;
+  };
+  struct Template {
+    std::uint64_t index = 0;
+    std::vector<TemplateNode> nodes;
+  };
+  void emit_subtree(const Subtree& s, std::uint32_t at);
+  void emit_plain(const Subtree& s, std::uint32_t at);
+  bool same_shape(const Template& t, const Subtree& s, std::uint32_t at) const;
+  void define_template(const Subtree& s, std::uint32_t at, std::uint64_t hash);
+  void clone_template(const Template& t, const Subtree& s, std::uint32_t at);
 
   // Beyond this, a finished batch gives its buffer back.
   static constexpr std::size_t kKeptCapacity = 4 << 20;
@@ -172,6 +275,14 @@ class MutationWriter {
   // whole when it reaches kMaxSeenStyles.
   static constexpr std::size_t kMaxSeenStyles = 4096;
   std::unordered_set<std::size_t> seen_styles_;
+
+  bool templates_enabled_ = true;
+  std::vector<Template> templates_;
+  std::unordered_map<std::uint64_t, std::size_t> template_by_shape_;  // shape hash -> templates_
+  std::unordered_set<std::uint64_t> seen_shapes_;                     // shapes written plainly once
+  // Scratch of create_subtree: each node's shape hash, 0 where its subtree
+  // cannot be a template.
+  std::vector<std::uint64_t> shape_hashes_;
 };
 
 }  // namespace veltra

@@ -89,6 +89,18 @@ class VeltraBatchReader {
     return this.strings[k - 1];
   }
 
+  byte() {
+    if (this.pos >= this.bytes.length) this.fail("truncated operand");
+    return this.bytes[this.pos++];
+  }
+
+  // A count of things that each take at least one byte of the batch.
+  count(what) {
+    const n = this.uint();
+    if (n > this.bytes.length - this.pos) this.fail(`${n} ${what} exceed the batch`);
+    return n;
+  }
+
   flag() {
     if (this.pos >= this.bytes.length) this.fail("truncated operand");
     const b = this.bytes[this.pos++];
@@ -119,6 +131,7 @@ class VeltraInterpreter {
     this.document = null;
     this.nodes = []; // element id -> live node; the mount element is 0
     this.strings = []; // string index k is at strings[k - 1]
+    this.templates = []; // template k is at templates[k - 1]
     this.pendingMounted = [];
     this.handler = (event) => this.handleEvent(event);
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
@@ -281,11 +294,125 @@ class VeltraInterpreter {
           this.unlisten(el, r.name());
           break;
         }
+        case 0x14: { // DefineTemplate
+          const index = r.uint();
+          const next = this.templates.length + 1;
+          if (index !== next) r.fail(`template index ${index} where ${next} is next`);
+          const count = r.uint();
+          if (count === 0) r.fail("template of no nodes");
+          if (count > bytes.length - r.pos) r.fail(`template of ${count} nodes exceeds the batch`);
+          this.templates.push(this.defineTemplate(r, count));
+          break;
+        }
+        case 0x15: { // CloneTemplate
+          const k = r.uint();
+          if (k === 0 || k > this.templates.length) {
+            r.fail(`template ${k} not in the table of ${this.templates.length}`);
+          }
+          const template = this.templates[k - 1];
+          const ids = r.ids();
+          if (ids.length !== template.count) {
+            r.fail(`template ${k} has ${template.count} nodes, not ${ids.length} ids`);
+          }
+          this.cloneTemplate(r, template, ids);
+          break;
+        }
         default:
           throw new Error(`veltra: unknown opcode 0x${op.toString(16).padStart(2, "0")} at byte ${r.opAt}`);
       }
     }
     throw new Error("veltra: batch ends without End");
+  }
+
+  // Builds a template's detached subtree from its shape (preorder). Its
+  // listeners are kept as [node index, event, stop propagation] in the order
+  // the plain operations would add them: an element's after its children's.
+  defineTemplate(r, count) {
+    const doc = this.document;
+    const open = []; // [element, children still to come, its listeners]
+    const listeners = [];
+    let root = null;
+    for (let j = 0; j < count; j++) {
+      if (j > 0 && open.length === 0) r.fail(`template node ${j} lies outside its tree`);
+      const kind = r.byte();
+      let node;
+      let children = 0;
+      let own = null;
+      if (kind === 2) {
+        node = doc.createTextNode(r.str());
+      } else if (kind === 3) {
+        node = doc.createComment("");
+      } else if (kind === 0 || kind === 1) {
+        const tag = r.name();
+        const ns = kind === 1 ? r.name() : null;
+        node = kind === 0 ? doc.createElement(tag) : doc.createElementNS(ns || null, tag);
+        const attributes = r.count("attributes");
+        for (let a = 0; a < attributes; a++) {
+          const name = r.name();
+          node.setAttribute(name, r.str());
+        }
+        children = r.count("children");
+        const listening = r.count("listeners");
+        if (listening > 0) {
+          own = [];
+          for (let l = 0; l < listening; l++) {
+            const name = r.name();
+            own.push(j, name, r.flag());
+          }
+        }
+      } else {
+        r.fail(`template node kind ${kind}`);
+      }
+      if (open.length > 0) {
+        const top = open[open.length - 1];
+        top[0].appendChild(node);
+        top[1]--;
+      } else {
+        root = node;
+      }
+      if (children > 0) {
+        open.push([node, children, own]);
+        continue;
+      }
+      if (own !== null) listeners.push(...own);
+      while (open.length > 0 && open[open.length - 1][1] === 0) {
+        const done = open.pop();
+        if (done[2] !== null) listeners.push(...done[2]);
+      }
+    }
+    if (open.length > 0) r.fail(`template of ${count} nodes ends inside its tree`);
+    return { root, count, listeners };
+  }
+
+  // One deep clone, ids given in preorder, then the listeners as the plain
+  // operations would set them.
+  cloneTemplate(r, template, ids) {
+    const nodes = this.nodes;
+    const root = template.root.cloneNode(true);
+    let node = root;
+    let i = 0;
+    for (;;) {
+      const id = ids[i++];
+      if (nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
+      nodes[id] = node;
+      node[VELTRA_ID] = id;
+      let next = node.firstChild;
+      if (next === null) {
+        while (node !== root && node.nextSibling === null) node = node.parentNode;
+        if (node === root) break;
+        next = node.nextSibling;
+      }
+      node = next;
+    }
+    const listeners = template.listeners;
+    for (let l = 0; l < listeners.length; l += 3) {
+      const id = ids[listeners[l]];
+      const el = nodes[id];
+      const name = listeners[l + 1];
+      el.setAttribute("data-veltra-id", String(id));
+      if (name === "mounted") this.pendingMounted.push([id, el]);
+      else this.listen(el, name, listeners[l + 2]);
+    }
   }
 
   // A created node's id must not name a live node.

@@ -23,10 +23,6 @@ bool has_inner_html(const VNode& n) {
   return false;
 }
 
-bool is_property(const Attribute& a) {
-  return a.kind == AttrKind::Property || a.kind == AttrKind::BoolProperty;
-}
-
 bool same_slot(const Attribute& a, const Attribute& b) {
   return a.name == b.name && a.ns == b.ns && a.kind == b.kind;
 }
@@ -117,31 +113,85 @@ void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<Eleme
   }
 }
 
+namespace {
+
+SubtreeAttribute::Kind subtree_kind(AttrKind kind) {
+  switch (kind) {
+    case AttrKind::Attribute:
+      return SubtreeAttribute::Kind::Attribute;
+    case AttrKind::Property:
+      return SubtreeAttribute::Kind::Property;
+    case AttrKind::BoolProperty:
+      return SubtreeAttribute::Kind::BoolProperty;
+    case AttrKind::InnerHtml:
+      break;
+  }
+  return SubtreeAttribute::Kind::InnerHtml;
+}
+
+}  // namespace
+
 void DomCore::create_element(VNode& n, ElementId parent, Scope* owner) {
+  // The whole new subtree, its components rendered, goes to the writer at
+  // once: a shape that came before is cloned from a template in the page.
+  subtree_.clear();
+  collect(n, parent, kNoIndex, owner);
+  out_->create_subtree(subtree_);
+}
+
+// Ids are given and components mounted in the order the operations build
+// the subtree: an element before its children, children in order.
+void DomCore::collect(VNode& n, ElementId parent, std::uint32_t parent_index, Scope* owner) {
+  switch (n.kind) {
+    case NodeKind::Fragment:
+      for (VNode& c : n.children) collect(c, parent, parent_index, owner);
+      return;
+    case NodeKind::Component: {
+      Scope* scope = n.component->scope;
+      if (!reemit_ || !scope) {
+        scope = &mount_scope(*n.component, owner, parent);
+        scope->root = std::make_unique<VNode>(scope->run());
+      }
+      collect(*scope->root, parent, parent_index, scope);
+      return;
+    }
+    case NodeKind::Placeholder:
+    case NodeKind::Text:
+    case NodeKind::Element:
+      break;
+  }
+  const auto at = static_cast<std::uint32_t>(subtree_.nodes.size());
+  if (parent_index != kNoIndex) ++subtree_.nodes[parent_index].children;
   const ElementId id = alloc_id(n, parent, owner);
-  if (n.ns.empty()) {
-    out_->create_element(id, n.tag);
-  } else {
-    out_->create_element_ns(id, n.tag, n.ns);
+  SubtreeNode& d = subtree_.nodes.emplace_back();
+  d.id = id;
+  d.end = at + 1;
+  if (n.kind == NodeKind::Text) {
+    d.kind = SubtreeNode::Kind::Text;
+    d.text = n.text;
+    return;
   }
-  for (const Attribute& a : n.attrs) {
-    if (!is_property(a)) write_attribute(id, a);
+  if (n.kind == NodeKind::Placeholder) {
+    d.kind = SubtreeNode::Kind::Placeholder;
+    return;
   }
-  if (!has_inner_html(n) && !n.children.empty()) {
-    // The children's ids go on one stack shared by every level, not on a
-    // list of their own per element.
-    const std::size_t start = child_ids_.size();
-    for (VNode& c : n.children) create(c, id, owner, child_ids_);
-    out_->append_children(id, std::span<const ElementId>(child_ids_).subspan(start));
-    child_ids_.resize(start);
-  }
-  // After the children: a select's value needs its options.
-  for (const Attribute& a : n.attrs) {
-    if (is_property(a)) write_attribute(id, a);
-  }
+  d.kind = n.ns.empty() ? SubtreeNode::Kind::Element : SubtreeNode::Kind::ElementNs;
+  d.tag = n.tag;
+  d.ns = n.ns;
+  d.first_attribute = static_cast<std::uint32_t>(subtree_.attributes.size());
+  d.attributes = static_cast<std::uint32_t>(n.attrs.size());
+  for (const Attribute& a : n.attrs)
+    subtree_.attributes.push_back({a.name, a.value, a.ns, subtree_kind(a.kind)});
+  d.first_listener = static_cast<std::uint32_t>(subtree_.listeners.size());
   if (!n.listeners.empty()) {
-    for (const ListenerName& l : ListenerNames(n)) out_->new_event_listener(id, l.name, l.stop);
+    for (const ListenerName& l : ListenerNames(n)) subtree_.listeners.push_back({l.name, l.stop});
   }
+  d.listeners = static_cast<std::uint32_t>(subtree_.listeners.size()) - d.first_listener;
+  // Inner HTML stands for the children on the page.
+  if (!has_inner_html(n)) {
+    for (VNode& c : n.children) collect(c, id, at, owner);
+  }
+  subtree_.nodes[at].end = static_cast<std::uint32_t>(subtree_.nodes.size());
 }
 
 void DomCore::diff(VNode& old, VNode& next, ElementId parent, Scope* owner) {

@@ -230,5 +230,40 @@ TEST(Diff, FreedIdsAreReused) {
   EXPECT_LT(*std::max_element(ids.begin(), ids.end()), 20u);
 }
 
+// Rows of one shape, enough nodes each to be cloned from a template.
+Signal<std::vector<int>> g_clone_rows;
+int g_clicked_row = 0;
+
+Element ClonedRows() {
+  auto rows = use_signal(std::vector<int>{});
+  g_clone_rows = rows;
+  std::vector<Element> items;
+  for (int r : rows.read()) {
+    items.push_back(li({key(r), class_(r % 2 ? "row odd" : "row")}, span({}, std::to_string(r)),
+                       button({attr("data-row", r), on_click([r] { g_clicked_row = r; })}, "pick")));
+  }
+  return ul({id("list")}, items);
+}
+
+TEST(Diff, RowsClonedFromATemplateKeepTheirOwnIdsTextsAndHandlers) {
+  TestDom dom(ClonedRows);
+  g_clone_rows.set({1, 2, 3, 4});
+  dom.settle();
+  g_clone_rows.set({4, 5, 2, 6, 7});  // moves, removals and new clones
+  dom.settle();
+  std::string expected = "<ul id=\"list\">";
+  for (int r : {4, 5, 2, 6, 7}) {
+    const std::string n = std::to_string(r);
+    const ElementId button = *dom.find_by_attribute("data-row", n);
+    expected += std::string("<li class=\"") + (r % 2 ? "row odd" : "row") + "\"><span>" + n +
+                "</span><button data-row=\"" + n + "\" data-veltra-id=\"" + std::to_string(button) +
+                "\">pick</button></li>";
+    g_clicked_row = 0;
+    dom.click(button);
+    EXPECT_EQ(g_clicked_row, r);
+  }
+  EXPECT_EQ(dom.html(), expected + "</ul>");
+}
+
 }  // namespace
 }  // namespace veltra

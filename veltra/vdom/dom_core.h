@@ -51,6 +51,10 @@ class DomCore {
   // diff.cpp
   void create(VNode& n, ElementId parent, Scope* owner, std::vector<ElementId>& roots);
   void create_element(VNode& n, ElementId parent, Scope* owner);
+  // Describes a new subtree for the writer, giving ids and mounting its
+  // components on the way.
+  static constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
+  void collect(VNode& n, ElementId parent, std::uint32_t parent_index, Scope* owner);
   void diff(VNode& old, VNode& next, ElementId parent, Scope* owner);
   void diff_element(VNode& old, VNode& next, Scope* owner);
   void diff_component(VNode& old, VNode& next, ElementId parent, Scope* owner);
@@ -91,7 +95,7 @@ class DomCore {
   bool reemit_ = false;  // rebuild of a page that started over: same tree, fresh ids
   std::vector<NodeSlot> nodes_;
   std::vector<ElementId> free_ids_;
-  std::vector<ElementId> child_ids_;  // create_element's stack of created children
+  Subtree subtree_;  // create_element's description of a new subtree, reused
   std::unordered_map<Scope*, std::unique_ptr<Scope>> scopes_;
   std::vector<SlotRef> dirty_;
   std::vector<SlotRef> stale_memos_;

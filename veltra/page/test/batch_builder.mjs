@@ -59,6 +59,31 @@ export class BatchBuilder {
   listen(id, event, stop = false) { return this.op(0x11).uint(id).name(event).op(stop ? 1 : 0); }
   unlisten(id, event) { return this.op(0x12).uint(id).name(event); }
 
+  // `shape`: nodes in preorder, each {tag, ns, attrs: [[name, value]], children,
+  // listeners: [[event, stop]]}, {text} or {placeholder: true}.
+  defineTemplate(index, shape) {
+    this.op(0x14).uint(index).uint(shape.length);
+    for (const node of shape) {
+      if (node.placeholder) {
+        this.op(3);
+      } else if (node.text !== undefined) {
+        this.op(2).str(node.text);
+      } else {
+        this.op(node.ns === undefined ? 0 : 1).name(node.tag);
+        if (node.ns !== undefined) this.name(node.ns);
+        const attrs = node.attrs ?? [];
+        this.uint(attrs.length);
+        for (const [n, v] of attrs) this.name(n).str(v);
+        this.uint(node.children ?? 0);
+        const listeners = node.listeners ?? [];
+        this.uint(listeners.length);
+        for (const [e, stop] of listeners) this.name(e).op(stop ? 1 : 0);
+      }
+    }
+    return this;
+  }
+  cloneTemplate(index, list) { return this.op(0x15).uint(index).ids(list); }
+
   // The batch so far, closed with End; the string table carries on.
   finish() {
     const out = Uint8Array.from([...this.bytes, 0x00]);

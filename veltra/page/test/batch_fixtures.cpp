@@ -46,6 +46,45 @@ void make_list(MutationWriter& w, Ids items) {
   w.append_children(0, ids({1}));
 }
 
+// A new row under <ul id=1> as the creation path hands it over: ids `first`
+// to `first` + 5 for <li class data-key mounted><span>label</span><svg><a
+// click>label</a></svg><!----></li>.
+void add_row(MutationWriter& w, ElementId first, const std::string& label, const std::string& cls) {
+  const std::string svg(veltra::kSvgNamespace);
+  veltra::Subtree s;
+  using Kind = veltra::SubtreeNode::Kind;
+  s.attributes = {{"class", cls}, {"data-key", label}, {"class", "icon"}};
+  s.listeners = {{"mounted", false}, {"click", true}};
+  auto node = [&](Kind kind, std::uint32_t end, std::uint32_t children) -> veltra::SubtreeNode& {
+    veltra::SubtreeNode& n = s.nodes.emplace_back();
+    n.kind = kind;
+    n.id = first + static_cast<ElementId>(s.nodes.size() - 1);
+    n.end = end;
+    n.children = children;
+    return n;
+  };
+  veltra::SubtreeNode& li = node(Kind::Element, 7, 3);
+  li.tag = "li";
+  li.attributes = 2;
+  li.listeners = 1;
+  node(Kind::Element, 3, 1).tag = "span";
+  node(Kind::Text, 3, 0).text = label;
+  veltra::SubtreeNode& icon = node(Kind::ElementNs, 6, 1);
+  icon.tag = "svg";
+  icon.ns = svg;
+  icon.first_attribute = 2;
+  icon.attributes = 1;
+  veltra::SubtreeNode& a = node(Kind::ElementNs, 6, 1);
+  a.tag = "a";
+  a.ns = svg;
+  a.first_listener = 1;
+  a.listeners = 1;
+  node(Kind::Text, 6, 0).text = label;
+  node(Kind::Placeholder, 7, 0);
+  w.create_subtree(s);
+  w.append_children(1, ids({first}));
+}
+
 std::vector<Scenario> scenarios() {
   const std::string svg(veltra::kSvgNamespace);
   const std::string xlink(veltra::kXLinkNamespace);
@@ -189,6 +228,20 @@ std::vector<Scenario> scenarios() {
           w.create_element(11, "li");
           w.append_children(11, ids({112}));
           w.append_children(1, ids({11}));
+        }}},
+      {"rows cloned from a template",
+       {[](MutationWriter& w) {
+          w.create_element(1, "ul");
+          w.append_children(0, ids({1}));
+          add_row(w, 10, "one", "row");       // written plainly
+          add_row(w, 20, "two", "row");       // defines the template and clones it
+          add_row(w, 30, "three", "row on");  // a clone with its own text and class
+        },
+        [](MutationWriter& w) {
+          w.remove(20);
+          add_row(w, 20, "two again", "row");  // freed ids in a clone
+          add_row(w, 40, "four", "row");
+          w.insert_before(10, ids({40}));
         }}},
       {"listeners",
        {[](MutationWriter& w) {

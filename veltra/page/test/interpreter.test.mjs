@@ -123,7 +123,15 @@ describe("applying batches", () => {
       ["empty", [], /without End/],
       ["no End", [0x04, 1], /without End/],
       ["bytes after End", [0x04, 1, 0x00, 0x00], /1 byte\(s\) after End at byte 2/],
-      ["unknown opcode", [0x04, 1, 0x14, 0x00], /unknown opcode 0x14 at byte 2/],
+      ["unknown opcode", [0x04, 1, 0x16, 0x00], /unknown opcode 0x16 at byte 2/],
+      ["template out of order", [0x14, 2, 1, 3, 0x00], /template index 2 where 1 is next/],
+      ["template of no nodes", [0x14, 1, 0, 0x00], /template of no nodes/],
+      ["template of two roots", [0x14, 1, 2, 3, 3, 0x00], /template node 1 lies outside its tree/],
+      ["template short of its children", [0x14, 1, 1, 0, 0, 1, 0x61, 0, 1, 0, 0x00], /ends inside its tree/],
+      ["template node kind 4", [0x14, 1, 1, 4, 0x00], /template node kind 4/],
+      ["template of more nodes than bytes", [0x14, 1, 9, 3, 0x00], /template of 9 nodes exceeds the batch/],
+      ["clone of an unknown template", [0x15, 1, 1, 5, 0x00], /template 1 not in the table of 0/],
+      ["clone with an id too many", [0x14, 1, 1, 3, 0x15, 1, 2, 5, 6, 0x00], /template 1 has 1 nodes, not 2 ids/],
       ["truncated varint", [0x04, 0x80], /truncated operand/],
       ["huge string", [0x03, 1, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00], /string of \d+ bytes exceeds the batch/],
       ["huge id list", [0x0c, 0, 0xff, 0xff, 0x03, 1, 0x00], /list of \d+ ids exceeds the batch/],
@@ -165,6 +173,69 @@ describe("applying batches", () => {
       assert.equal(interpreter.nodes[5], undefined, what);
       assert.deepEqual(records, [], `${what}: a failed batch reports no "mounted"`);
     }
+  });
+
+  test("refuses templates as the C++ tree does", () => {
+    const badNames = [
+      [0x14, 1, 1, 0, 0, 3, 0x61, 0x20, 0x62, 0, 0, 0, 0x00],
+      [0x14, 1, 1, 0, 0, 1, 0x70, 1, 0, 3, 0x6f, 0x22, 0x78, 0, 0, 0, 0x00],
+      [0x14, 1, 1, 1, 0, 3, 0x78, 0x3a, 0x79, 0, 0, 0, 0, 0, 0x00],
+    ];
+    for (const bytes of badNames) {
+      const { interpreter } = startPage();
+      assert.throws(() => interpreter.run_from_bytes(Uint8Array.from(bytes)), /./, bytes.join(","));
+    }
+    const { interpreter } = startPage();
+    const b = new BatchBuilder();
+    b.defineTemplate(1, [{ tag: "p", children: 2 }, { placeholder: true }, { placeholder: true }]);
+    b.cloneTemplate(1, [1, 2, 3]).cloneTemplate(1, [7, 1, 8]);
+    assert.throws(() => interpreter.run_from_bytes(b.finish()), /element id 1 is in use/);
+  });
+});
+
+describe("templates", () => {
+  // <li class=row data-key><a click mounted>text</a><!----></li>, mounted on the li too
+  const row = [
+    { tag: "li", attrs: [["class", "row"], ["data-key", "k"]], children: 2, listeners: [["mounted", false]] },
+    { tag: "a", children: 1, listeners: [["click", true], ["mounted", false]] },
+    { text: "label" },
+    { placeholder: true },
+  ];
+
+  test("a clone is the template's copy with its own ids, listeners and mounted order", () => {
+    const { interpreter, root, records, win } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "ul").appendChildren(0, [1]);
+    b.defineTemplate(1, row);
+    b.cloneTemplate(1, [10, 11, 12, 13]).cloneTemplate(1, [20, 21, 22, 23]);
+    b.setText(22, "second").setAttribute(20, "data-key", "k2");
+    b.appendChildren(1, [10, 20]);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(
+      root.innerHTML,
+      '<ul><li class="row" data-key="k" data-veltra-id="10"><a data-veltra-id="11">label</a><!----></li>' +
+        '<li class="row" data-key="k2" data-veltra-id="20"><a data-veltra-id="21">second</a><!----></li></ul>',
+    );
+    assert.deepEqual(
+      records.map((r) => r.element),
+      [11, 10, 21, 20],
+      "children first, as when built plainly",
+    );
+    const outside = [];
+    win.addEventListener("click", (e) => outside.push(e.type));
+    records.length = 0;
+    interpreter.nodes[22].parentNode.click();
+    assert.deepEqual(
+      records.map((r) => [r.name, r.element]),
+      [["click", 21]],
+    );
+    assert.deepEqual(outside, [], "the clone keeps the stop flag");
+
+    // Removing a clone frees its ids; a later clone may reuse them.
+    b.remove(10).cloneTemplate(1, [10, 11, 12, 13]).appendChildren(1, [10]);
+    interpreter.run_from_bytes(b.finish());
+    assert.deepEqual(liveIds(interpreter), [0, 1, 10, 11, 12, 13, 20, 21, 22, 23]);
+    assert.notEqual(interpreter.nodes[12].parentNode, interpreter.nodes[22].parentNode);
   });
 });
 

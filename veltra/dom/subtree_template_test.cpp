@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "veltra/dom/dom_node.h"
+#include "veltra/dom/dom_tree.h"
+#include "veltra/dom/mutation_reader.h"
+#include "veltra/dom/mutation_writer.h"
+
+namespace veltra {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A node to describe: kind from which fields are set (text for a text node,
+// an empty tag for a placeholder).
+struct Spec {
+  std::string tag;
+  std::vector<std::pair<std::string, std::string>> attrs;
+  std::vector<Spec> kids;
+  std::vector<std::pair<std::string, bool>> listeners;
+  std::string text;
+  bool is_text = false;
+  std::string ns;
+};
+
+Spec el(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::vector<Spec> kids,
+        std::vector<std::pair<std::string, bool>> listeners = {}) {
+  return {std::move(tag), std::move(attrs), std::move(kids), std::move(listeners), "", false, ""};
+}
+Spec text(std::string t) { return {"", {}, {}, {}, std::move(t), true, ""}; }
+Spec placeholder() { return {}; }
+
+void describe(const Spec& spec, Subtree& out, ElementId& next_id, std::uint32_t parent) {
+  const auto at = static_cast<std::uint32_t>(out.nodes.size());
+  SubtreeNode& n = out.nodes.emplace_back();
+  n.id = next_id++;
+  if (at != parent) ++out.nodes[parent].children;
+  if (spec.is_text) {
+    n.kind = SubtreeNode::Kind::Text;
+    n.text = spec.text;
+  } else if (spec.tag.empty()) {
+    n.kind = SubtreeNode::Kind::Placeholder;
+  } else {
+    n.kind = spec.ns.empty() ? SubtreeNode::Kind::Element : SubtreeNode::Kind::ElementNs;
+    n.tag = spec.tag;
+    n.ns = spec.ns;
+    n.first_attribute = static_cast<std::uint32_t>(out.attributes.size());
+    for (const auto& [name, value] : spec.attrs) out.attributes.push_back({name, value});
+    n.attributes = static_cast<std::uint32_t>(spec.attrs.size());
+    n.first_listener = static_cast<std::uint32_t>(out.listeners.size());
+    for (const auto& [event, stop] : spec.listeners) out.listeners.push_back({event, stop});
+    n.listeners = static_cast<std::uint32_t>(spec.listeners.size());
+    for (const Spec& k : spec.kids) describe(k, out, next_id, at);
+  }
+  out.nodes[at].end = static_cast<std::uint32_t>(out.nodes.size());
+}
+
+// Writes each spec as a new subtree appended to the mount element.
+void write_rows(MutationWriter& w, const std::vector<Spec>& rows, ElementId& next_id) {
+  for (const Spec& row : rows) {
+    Subtree s;
+    describe(row, s, next_id, 0);
+    w.create_subtree(s);
+    const ElementId root = s.nodes[0].id;
+    w.append_children(0, std::span<const ElementId>(&root, 1));
+  }
+}
+
+Spec row(const std::string& label, const std::string& cls = "row", bool stop = false) {
+  return el("tr", {{"class", cls}, {"data-key", label}},
+            {el("td", {{"class", "col-md-1"}}, {text(label)}),
+             el("td", {{"class", "col-md-4"}},
+                {el("a", {{"href", "#"}}, {text("label " + label)}, {{"click", stop}, {"mounted", false}})}),
+             placeholder()},
+            {{"mounted", false}});
+}
+
+struct Result {
+  std::string html;
+  std::vector<ElementId> mounted;
+  std::size_t live;
+  std::vector<std::string> listeners;
+  Bytes bytes;
+};
+
+Result apply(bool templates, const std::vector<std::vector<Spec>>& batches) {
+  MutationWriter w(templates);
+  DomTree tree;
+  ElementId next_id = 1;
+  Result r;
+  for (const auto& batch : batches) {
+    write_rows(w, batch, next_id);
+    Bytes bytes = w.finish();
+    auto applied = tree.apply(bytes);
+    EXPECT_TRUE(applied.has_value()) << applied.error().message;
+    r.bytes.insert(r.bytes.end(), bytes.begin(), bytes.end());
+  }
+  r.html = tree.html();
+  r.mounted = tree.take_mounted();
+  r.live = tree.live_node_count();
+  for (const DomNode* n : tree.find_all([](const DomNode& n) { return !n.listeners().empty(); })) {
+    for (const DomListener& l : n->listeners()) {
+      r.listeners.push_back(std::to_string(n->id()) + l.event + (l.stop_propagation ? "!" : ""));
+    }
+  }
+  return r;
+}
+
+TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
+  const std::vector<std::vector<Spec>> batches = {
+      {row("1"), row("2"), row("3", "row danger")},
+      {row("4", "row", true), row("5"), text("between"), row("6")},
+      // One level deeper: the rows as children of a one-off element.
+      {el("tbody", {{"id", "t"}}, {row("7"), row("8"), row("9", "row", true)})},
+      // A name twice on an element: the later value wins, as when built plainly.
+      {el("p", {{"title", "a"}, {"TITLE", "b"}}, {text("1"), text("2"), text("3")}),
+       el("p", {{"title", "c"}, {"TITLE", "b"}}, {text("1"), text("2"), text("3")}),
+       el("p", {{"title", "d"}, {"TITLE", "e"}}, {text("1"), text("2"), text("3")})},
+  };
+  const Result plain = apply(false, batches);
+  const Result cloned = apply(true, batches);
+  EXPECT_EQ(cloned.html, plain.html);
+  EXPECT_EQ(cloned.mounted, plain.mounted);
+  EXPECT_EQ(cloned.live, plain.live);
+  EXPECT_EQ(cloned.listeners, plain.listeners);
+  EXPECT_LT(cloned.bytes.size(), plain.bytes.size());
+  EXPECT_NE(plain.html.find("label 9"), std::string::npos);
+}
+
+TEST(SubtreeTemplates, ForgottenWithTheStringTable) {
+  MutationWriter w;
+  DomTree tree;
+  ElementId next_id = 1;
+  write_rows(w, {row("1"), row("2"), row("3")}, next_id);
+  ASSERT_TRUE(tree.apply(w.finish()));
+  // The page started over: a clone of the old template would name one it
+  // never saw.
+  w.reset();
+  tree.reset();
+  next_id = 1;
+  write_rows(w, {row("1"), row("2"), row("3")}, next_id);
+  auto applied = tree.apply(w.finish());
+  ASSERT_TRUE(applied) << applied.error().message;
+  EXPECT_EQ(tree.find_by_text("label 3").size(), 1u);
+}
+
+TEST(SubtreeTemplates, TheTableIsBounded) {
+  MutationWriter w;
+  MutationReader reader;
+  DomTree tree;
+  ElementId next_id = 1;
+  for (std::size_t i = 0; i < MutationWriter::kMaxTemplates + 20; ++i) {
+    const std::string tag = "t" + std::to_string(i);
+    write_rows(
+        w, {el(tag, {}, {text("a"), text("b"), text("c")}), el(tag, {}, {text("a"), text("b"), text("c")})},
+        next_id);
+    const Bytes bytes = w.finish();
+    ASSERT_TRUE(tree.apply(bytes));
+    struct Ignore final : MutationVisitor {
+      Result create_element(ElementId, std::string_view) override { return {}; }
+      Result create_element_ns(ElementId, std::string_view, std::string_view) override { return {}; }
+      Result create_text(ElementId, std::string_view) override { return {}; }
+      Result create_placeholder(ElementId) override { return {}; }
+      Result set_attribute(ElementId, std::string_view, std::string_view) override { return {}; }
+      Result set_attribute_ns(ElementId, std::string_view, std::string_view, std::string_view) override {
+        return {};
+      }
+      Result remove_attribute(ElementId, std::string_view) override { return {}; }
+      Result set_property(ElementId, std::string_view, std::string_view) override { return {}; }
+      Result set_bool_property(ElementId, std::string_view, bool) override { return {}; }
+      Result set_text(ElementId, std::string_view) override { return {}; }
+      Result set_inner_html(ElementId, std::string_view) override { return {}; }
+      Result append_children(ElementId, std::span<const ElementId>) override { return {}; }
+      Result insert_before(ElementId, std::span<const ElementId>) override { return {}; }
+      Result insert_after(ElementId, std::span<const ElementId>) override { return {}; }
+      Result replace_with(ElementId, std::span<const ElementId>) override { return {}; }
+      Result remove(ElementId) override { return {}; }
+      Result new_event_listener(ElementId, std::string_view, bool) override { return {}; }
+      Result remove_event_listener(ElementId, std::string_view) override { return {}; }
+    } ignore;
+    ASSERT_TRUE(reader.read(bytes, ignore));
+  }
+  EXPECT_EQ(reader.template_count(), MutationWriter::kMaxTemplates);
+  EXPECT_EQ(tree.find_by_text("abc").size(), 2 * (MutationWriter::kMaxTemplates + 20));
+}
+
+}  // namespace
+}  // namespace veltra
