@@ -62,7 +62,7 @@ enum class MutationErrorKind {
   IdOutOfRange,    // an element id beyond 32 bits
   BadStringIndex,  // a name index the table does not hold
   InvalidUtf8,
-  BadFlag,      // a flag byte other than 0 or 1
+  BadFlag,  // a flag byte other than 0 or 1
   // A template out of order, not one tree, with children under inner HTML,
   // unknown, or cloned with the wrong number of ids.
   BadTemplate,

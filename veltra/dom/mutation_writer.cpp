@@ -308,7 +308,8 @@ bool MutationWriter::same_shape(const Template& t, const Subtree& s, std::uint32
     if (tn.kind != n.kind) return false;
     if (!is_element(n.kind)) continue;
     if (tn.tag != n.tag || tn.ns != n.ns || tn.children != n.children ||
-        tn.attributes.size() + (tn.inner_html ? 1 : 0) != n.attributes || tn.listeners.size() != n.listeners) {
+        tn.attributes.size() + (tn.inner_html ? 1 : 0) != n.attributes ||
+        tn.listeners.size() != n.listeners) {
       return false;
     }
     for (std::uint32_t a = 0; a < tn.attributes.size(); ++a) {
@@ -356,9 +357,8 @@ void MutationWriter::define_template(const Subtree& s, std::uint32_t at, std::ui
       tn.ns = n.ns;
     }
     // Only the last may be inner HTML (create_subtree's hash).
-    const bool inner_html = n.attributes > 0 &&
-                            s.attributes[n.first_attribute + n.attributes - 1].kind ==
-                                SubtreeAttribute::Kind::InnerHtml;
+    const bool inner_html = n.attributes > 0 && s.attributes[n.first_attribute + n.attributes - 1].kind ==
+                                                    SubtreeAttribute::Kind::InnerHtml;
     const std::uint32_t plain = n.attributes - (inner_html ? 1 : 0);
     uint(plain);
     for (std::uint32_t a = 0; a < plain; ++a) {

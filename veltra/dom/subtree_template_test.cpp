@@ -31,7 +31,9 @@ struct Spec {
 
 Spec el(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::vector<Spec> kids,
         std::vector<std::pair<std::string, bool>> listeners = {}) {
-  return {std::move(tag), std::move(attrs), std::move(kids), std::move(listeners), "", false, "", std::nullopt, false};
+  return {
+      std::move(tag), std::move(attrs), std::move(kids), std::move(listeners), "", false, "", std::nullopt,
+      false};
 }
 Spec text(std::string t) { return {"", {}, {}, {}, std::move(t), true, "", std::nullopt, false}; }
 Spec placeholder() { return {}; }
@@ -59,7 +61,8 @@ void describe(const Spec& spec, Subtree& out, ElementId& next_id, std::uint32_t 
     n.ns = spec.ns;
     n.first_attribute = static_cast<std::uint32_t>(out.attributes.size());
     const auto inner = [&] {
-      if (spec.html) out.attributes.push_back({"innerHTML", *spec.html, {}, SubtreeAttribute::Kind::InnerHtml});
+      if (spec.html)
+        out.attributes.push_back({"innerHTML", *spec.html, {}, SubtreeAttribute::Kind::InnerHtml});
     };
     if (spec.html_first) inner();
     for (const auto& [name, value] : spec.attrs) out.attributes.push_back({name, value});

@@ -95,7 +95,8 @@ void add_icon_row(MutationWriter& w, ElementId first, const std::string& label, 
                   {"class", "icon"},
                   {"innerHTML", html, {}, veltra::SubtreeAttribute::Kind::InnerHtml}};
   s.listeners = {{"click", false}};
-  auto node = [&](Kind kind, const char* tag, std::uint32_t end, std::uint32_t children) -> veltra::SubtreeNode& {
+  auto node = [&](Kind kind, const char* tag, std::uint32_t end,
+                  std::uint32_t children) -> veltra::SubtreeNode& {
     veltra::SubtreeNode& n = s.nodes.emplace_back();
     n.kind = kind;
     n.id = first + static_cast<ElementId>(s.nodes.size() - 1);
