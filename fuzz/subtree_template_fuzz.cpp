@@ -41,6 +41,7 @@ constexpr const char* kNames[] = {"class", "title", "Class", "data-k"};
 constexpr const char* kValues[] = {"x", "y", "", "row on"};
 constexpr const char* kTexts[] = {"one", "two", "", "\xC3\xA9"};
 constexpr const char* kEvents[] = {"click", "mounted", "input"};
+constexpr const char* kHtml[] = {"<b>x</b>", "<svg><path d=\"M0 0\"></path></svg>", ""};
 
 void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int depth) {
   const auto at = static_cast<std::uint32_t>(s.nodes.size());
@@ -71,12 +72,19 @@ void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int d
           s.attributes.push_back({"xlink:href", kValues[in.next(4)], veltra::kXLinkNamespace});
           break;
         case 2:
-          s.attributes.push_back({"", "<b>x</b>", {}, veltra::SubtreeAttribute::Kind::InnerHtml});
+          s.attributes.push_back({"", kHtml[in.next(3)], {}, veltra::SubtreeAttribute::Kind::InnerHtml});
           inner_html = true;
           break;
         default:
           s.attributes.push_back({kNames[in.next(4)], kValues[in.next(4)]});
       }
+    }
+    // Inner HTML after the attributes goes into templates: often, so that
+    // rows with it repeat.
+    if (in.next(4) == 0) {
+      s.attributes.push_back({"innerHTML", kHtml[in.next(3)], {}, veltra::SubtreeAttribute::Kind::InnerHtml});
+      ++n.attributes;
+      inner_html = true;
     }
     n.first_listener = static_cast<std::uint32_t>(s.listeners.size());
     n.listeners = in.next(3);

@@ -193,7 +193,9 @@ class DomTreeApplier final : public MutationVisitor {
         return fail("invalid tag name \"{}\" in namespace \"{}\" in template {}", n.tag, n.ns, index);
       }
       for (std::uint32_t a = 0; a < n.attributes; ++a) {
-        const std::string_view name = shape.attributes[n.first_attribute + a].name;
+        const SubtreeAttribute& attr = shape.attributes[n.first_attribute + a];
+        if (attr.kind == SubtreeAttribute::Kind::InnerHtml) continue;  // markup never throws
+        const std::string_view name = attr.name;
         if (!is_acceptable_name(name))
           return fail("invalid attribute name \"{}\" in template {}", name, index);
       }

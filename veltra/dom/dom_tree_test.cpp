@@ -321,9 +321,9 @@ TEST_F(DomTreeTest, RefusesTemplatesThePageWouldThrowOn) {
   // A template is built when defined: a bad name stops the batch even if no
   // clone follows.
   const std::vector<std::vector<std::uint8_t>> bad_names = {
-      {0x14, 1, 1, 0, 0, 3, 'a', ' ', 'b', 0, 0, 0, 0x00},
-      {0x14, 1, 1, 0, 0, 1, 'p', 1, 0, 3, 'o', '"', 'x', 0, 0, 0, 0x00},
-      {0x14, 1, 1, 1, 0, 3, 'x', ':', 'y', 0, 0, 0, 0, 0, 0x00},
+      {0x14, 1, 1, 0, 0, 3, 'a', ' ', 'b', 0, 0, 0, 0, 0x00},
+      {0x14, 1, 1, 0, 0, 1, 'p', 1, 0, 3, 'o', '"', 'x', 0, 0, 0, 0, 0x00},
+      {0x14, 1, 1, 1, 0, 3, 'x', ':', 'y', 0, 0, 0, 0, 0, 0, 0x00},
   };
   for (const auto& bytes : bad_names) {
     tree.reset();
@@ -336,11 +336,11 @@ TEST_F(DomTreeTest, RefusesTemplatesThePageWouldThrowOn) {
   // A clone whose ids are taken stops at the first one in use.
   tree.reset();
   const std::vector<std::uint8_t> clone_over_live = {
-      0x14, 1, 3, 0, 0, 1, 'p', 0, 2, 0, 3, 3, 0x15, 1, 3, 1, 2, 3, 0x15, 1, 3, 7, 1, 8, 0x00,
+      0x14, 1, 3, 0, 0, 1, 'p', 0, 0, 2, 0, 3, 3, 0x15, 1, 3, 1, 2, 3, 0x15, 1, 3, 7, 1, 8, 0x00,
   };
   auto r = tree.apply(clone_over_live);
   ASSERT_FALSE(r);
-  EXPECT_THAT(r.error().message, HasSubstr("CloneTemplate at byte 18 refused: element id 1 is in use"));
+  EXPECT_THAT(r.error().message, HasSubstr("CloneTemplate at byte 19 refused: element id 1 is in use"));
 }
 
 TEST_F(DomTreeTest, MalformedBytesChangeNothing) {

@@ -222,8 +222,19 @@ class Decoder {
       if (!read_name(attr) || !read_str(value)) return false;
       shape.attributes.push_back({attr, t.texts.emplace_back(value)});
     }
+    bool inner_html = false;
+    if (!read_flag(inner_html)) return false;
+    if (inner_html) {
+      std::string_view html;
+      if (!read_str(html)) return false;
+      shape.attributes.push_back({{}, t.texts.emplace_back(html), {}, SubtreeAttribute::Kind::InnerHtml});
+      ++n.attributes;
+    }
     std::uint64_t children = 0;
     if (!read_count(children, "children")) return false;
+    if (inner_html && children > 0) {
+      return fail(MutationErrorKind::BadTemplate, "template element with inner HTML and children");
+    }
     n.children = static_cast<std::uint32_t>(children);
     std::uint64_t listeners = 0;
     if (!read_count(listeners, "listeners")) return false;
@@ -314,7 +325,10 @@ class Decoder {
     }
     for (std::uint32_t a = 0; a < n.attributes; ++a) {
       const SubtreeAttribute& attr = shape.attributes[n.first_attribute + a];
-      if (!done(visitor_.set_attribute(id, attr.name, attr.value))) return false;
+      const MutationVisitor::Result r = attr.kind == SubtreeAttribute::Kind::InnerHtml
+                                            ? visitor_.set_inner_html(id, attr.value)
+                                            : visitor_.set_attribute(id, attr.name, attr.value);
+      if (!done(r)) return false;
     }
     return true;
   }

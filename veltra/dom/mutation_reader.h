@@ -49,8 +49,9 @@ class MutationVisitor {
   virtual Result remove(ElementId id) = 0;
   virtual Result new_event_listener(ElementId id, std::string_view event, bool stop_propagation) = 0;
   virtual Result remove_event_listener(ElementId id, std::string_view event) = 0;
-  // A template's shape, before any clone of it. The page builds it at once,
-  // so a visitor that checks names checks them here.
+  // A template's shape, before any clone of it; an element's inner HTML is
+  // its last attribute, of kind InnerHtml. The page builds it at once, so a
+  // visitor that checks names checks them here.
   virtual Result define_template(std::uint64_t /*index*/, const Subtree& /*shape*/) { return {}; }
 };
 
@@ -61,8 +62,10 @@ enum class MutationErrorKind {
   IdOutOfRange,    // an element id beyond 32 bits
   BadStringIndex,  // a name index the table does not hold
   InvalidUtf8,
-  BadFlag,      // a flag byte other than 0 or 1
-  BadTemplate,  // a template out of order, not one tree, unknown, or cloned with the wrong number of ids
+  BadFlag,  // a flag byte other than 0 or 1
+  // A template out of order, not one tree, with children under inner HTML,
+  // unknown, or cloned with the wrong number of ids.
+  BadTemplate,
   MissingEnd,
   BytesAfterEnd,
   Refused,  // the visitor refused a well-formed operation

@@ -186,8 +186,16 @@ void MutationWriter::create_subtree(const Subtree& s) {
       h = mix(h, n.children);
       const SubtreeAttribute* attrs = s.attributes.data() + n.first_attribute;
       for (std::uint32_t a = 0; a < n.attributes; ++a) {
+        // The template sets inner HTML after the attributes, where the
+        // plain path writes it only if it comes last; markup stands for the
+        // children.
+        if (attrs[a].kind == SubtreeAttribute::Kind::InnerHtml) {
+          if (a + 1 != n.attributes || n.children > 0) ok = false;
+          h = mix(h, text_hash(attrs[a].value) * 2 + 1);
+          continue;
+        }
         if (attrs[a].kind != SubtreeAttribute::Kind::Attribute || !attrs[a].ns.empty()) ok = false;
-        h = mix(h, text_hash(attrs[a].name));
+        h = mix(h, text_hash(attrs[a].name) * 2);
         // A clone sets only the values that differ: with a name twice, the
         // later value would not win as it does when built plainly.
         for (std::uint32_t b = 0; b < a; ++b) {
@@ -300,11 +308,17 @@ bool MutationWriter::same_shape(const Template& t, const Subtree& s, std::uint32
     if (tn.kind != n.kind) return false;
     if (!is_element(n.kind)) continue;
     if (tn.tag != n.tag || tn.ns != n.ns || tn.children != n.children ||
-        tn.attributes.size() != n.attributes || tn.listeners.size() != n.listeners) {
+        tn.attributes.size() + (tn.inner_html ? 1 : 0) != n.attributes ||
+        tn.listeners.size() != n.listeners) {
       return false;
     }
-    for (std::uint32_t a = 0; a < n.attributes; ++a) {
-      if (tn.attributes[a].first != s.attributes[n.first_attribute + a].name) return false;
+    for (std::uint32_t a = 0; a < tn.attributes.size(); ++a) {
+      const SubtreeAttribute& attr = s.attributes[n.first_attribute + a];
+      if (attr.kind != SubtreeAttribute::Kind::Attribute || tn.attributes[a].first != attr.name) return false;
+    }
+    if (tn.inner_html) {
+      const SubtreeAttribute& last = s.attributes[n.first_attribute + n.attributes - 1];
+      if (last.kind != SubtreeAttribute::Kind::InnerHtml || last.value != tn.html) return false;
     }
     for (std::uint32_t l = 0; l < n.listeners; ++l) {
       const SubtreeListener& listener = s.listeners[n.first_listener + l];
@@ -342,12 +356,22 @@ void MutationWriter::define_template(const Subtree& s, std::uint32_t at, std::ui
       name(n.ns);
       tn.ns = n.ns;
     }
-    uint(n.attributes);
-    for (std::uint32_t a = 0; a < n.attributes; ++a) {
+    // Only the last may be inner HTML (create_subtree's hash).
+    const bool inner_html = n.attributes > 0 && s.attributes[n.first_attribute + n.attributes - 1].kind ==
+                                                    SubtreeAttribute::Kind::InnerHtml;
+    const std::uint32_t plain = n.attributes - (inner_html ? 1 : 0);
+    uint(plain);
+    for (std::uint32_t a = 0; a < plain; ++a) {
       const SubtreeAttribute& attr = s.attributes[n.first_attribute + a];
       name(attr.name);
       str(attr.value);
       tn.attributes.emplace_back(attr.name, attr.value);
+    }
+    buffer_.push_back(inner_html ? 1 : 0);
+    if (inner_html) {
+      tn.inner_html = true;
+      tn.html = s.attributes[n.first_attribute + plain].value;
+      str(tn.html);
     }
     uint(n.children);
     tn.children = n.children;
@@ -373,7 +397,7 @@ void MutationWriter::clone_template(const Template& t, const Subtree& s, std::ui
       if (tn.text != n.text) set_text(n.id, n.text);
       continue;
     }
-    for (std::uint32_t a = 0; a < n.attributes; ++a) {
+    for (std::uint32_t a = 0; a < tn.attributes.size(); ++a) {
       const SubtreeAttribute& attr = s.attributes[n.first_attribute + a];
       if (tn.attributes[a].second != attr.value) set_attribute(n.id, attr.name, attr.value);
     }

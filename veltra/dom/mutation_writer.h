@@ -52,12 +52,16 @@
 // the template's. A shape is `count` nodes in preorder, each:
 //   kind:byte  0 element, 1 element in a namespace, 2 text, 3 placeholder
 //   element:   tag:name [namespace:name if kind 1] attributes:uint (name:name value:str)*
+//              inner_html:flag [html:str if 1]
 //              children:uint listeners:uint (event:name stop_propagation:flag)*
 //   text:      text:str
 // The children of an element are the nodes after it, subtree by subtree;
-// the count holds exactly one tree. CloneTemplate gives one new id per node
-// and means the same as the operations that build the subtree plainly: for
-// each element CreateElement(Ns) and its SetAttribute in order, then its
+// the count holds exactly one tree. An element with inner HTML has no
+// children in the shape (the nodes the markup makes have no ids). Two shapes
+// are the same only with the same inner HTML: a clone never changes it.
+// CloneTemplate gives one new id per node and means the same as the
+// operations that build the subtree plainly: for each element
+// CreateElement(Ns), its SetAttribute in order and its SetInnerHtml, then its
 // children built the same way and appended (AppendChildren), then its
 // NewEventListener in order; CreateText and CreatePlaceholder for the others.
 // So "mounted" listeners of a clone are reported children first, as when
@@ -114,8 +118,9 @@ enum class MutationOp : std::uint8_t {
 // writer, and how a template's shape reads back. Views stay valid only for
 // the call that receives them.
 struct SubtreeAttribute {
-  // How the value is set; only plain attributes (no namespace) go into a
-  // template, and an element with any other is written plainly.
+  // How the value is set; only plain attributes (no namespace) and inner
+  // HTML after them go into a template, and an element with any other is
+  // written plainly.
   enum class Kind : std::uint8_t { Attribute, Property, BoolProperty, InnerHtml };
   std::string_view name;
   std::string_view value;  // a BoolProperty's is "true" or "false"
@@ -195,7 +200,8 @@ class MutationWriter {
   // Writes a new subtree (node ids given, root first), detached: the caller
   // appends its root. A shape of at least kMinTemplateNodes nodes seen for the
   // second time becomes a template; from then on it is one CloneTemplate
-  // and what differs. Anything else is written plainly, each child subtree
+  // and what differs (never the inner HTML: another HTML is another shape).
+  // Anything else is written plainly, each child subtree
   // getting the same chance: an element's attributes in order (inner HTML in
   // its place, and then no children), its children and their append, its
   // properties (a select's value needs its options), its listeners.
@@ -234,7 +240,9 @@ class MutationWriter {
     SubtreeNode::Kind kind;
     std::string tag, ns, text;
     std::uint32_t children = 0;
-    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<std::pair<std::string, std::string>> attributes;  // plain ones
+    bool inner_html = false;
+    std::string html;
     std::vector<std::pair<std::string, bool>> listeners;
   };
   struct Template {

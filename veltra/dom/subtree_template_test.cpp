@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,25 @@ struct Spec {
   std::string text;
   bool is_text = false;
   std::string ns;
+  std::optional<std::string> html;  // inner HTML, after the attributes unless html_first
+  bool html_first = false;
 };
 
 Spec el(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::vector<Spec> kids,
         std::vector<std::pair<std::string, bool>> listeners = {}) {
-  return {std::move(tag), std::move(attrs), std::move(kids), std::move(listeners), "", false, ""};
+  return {
+      std::move(tag), std::move(attrs), std::move(kids), std::move(listeners), "", false, "", std::nullopt,
+      false};
 }
-Spec text(std::string t) { return {"", {}, {}, {}, std::move(t), true, ""}; }
+Spec text(std::string t) { return {"", {}, {}, {}, std::move(t), true, "", std::nullopt, false}; }
 Spec placeholder() { return {}; }
+Spec raw(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::string html,
+         bool html_first = false) {
+  Spec s = el(std::move(tag), std::move(attrs), {});
+  s.html = std::move(html);
+  s.html_first = html_first;
+  return s;
+}
 
 void describe(const Spec& spec, Subtree& out, ElementId& next_id, std::uint32_t parent) {
   const auto at = static_cast<std::uint32_t>(out.nodes.size());
@@ -48,8 +60,14 @@ void describe(const Spec& spec, Subtree& out, ElementId& next_id, std::uint32_t 
     n.tag = spec.tag;
     n.ns = spec.ns;
     n.first_attribute = static_cast<std::uint32_t>(out.attributes.size());
+    const auto inner = [&] {
+      if (spec.html)
+        out.attributes.push_back({"innerHTML", *spec.html, {}, SubtreeAttribute::Kind::InnerHtml});
+    };
+    if (spec.html_first) inner();
     for (const auto& [name, value] : spec.attrs) out.attributes.push_back({name, value});
-    n.attributes = static_cast<std::uint32_t>(spec.attrs.size());
+    if (!spec.html_first) inner();
+    n.attributes = static_cast<std::uint32_t>(out.attributes.size()) - n.first_attribute;
     n.first_listener = static_cast<std::uint32_t>(out.listeners.size());
     for (const auto& [event, stop] : spec.listeners) out.listeners.push_back({event, stop});
     n.listeners = static_cast<std::uint32_t>(spec.listeners.size());
@@ -128,6 +146,43 @@ TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
   EXPECT_EQ(cloned.listeners, plain.listeners);
   EXPECT_LT(cloned.bytes.size(), plain.bytes.size());
   EXPECT_NE(plain.html.find("label 9"), std::string::npos);
+}
+
+// A list row whose icon is markup: the template carries it, and the nodes
+// after the icon still get their own ids.
+Spec icon_row(const std::string& label, const std::string& icon, bool icon_first = false) {
+  return el("li", {{"class", "row"}},
+            {raw("div", {{"style", "color: red"}}, icon, icon_first), el("span", {}, {text(label)}),
+             el("b", {}, {text("!")}, {{"click", false}})});
+}
+
+std::size_t occurrences(const Bytes& bytes, const std::string& what) {
+  const std::string haystack(bytes.begin(), bytes.end());
+  std::size_t n = 0;
+  for (std::size_t at = haystack.find(what); at != std::string::npos; at = haystack.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(SubtreeTemplates, InnerHtmlTravelsInTheTemplate) {
+  const std::string silhouette = "<svg viewBox=\"0 0 24 24\"><path d=\"M12 12a5 5 0 1 0 0-10\"></path></svg>";
+  const std::vector<std::vector<Spec>> batches = {
+      {icon_row("a", silhouette), icon_row("b", silhouette), icon_row("c", silhouette)},
+      {icon_row("d", silhouette),
+       // Another HTML is another shape, and markup before an attribute is
+       // written plainly; both still build the same tree.
+       icon_row("e", "<i>x</i>"), icon_row("f", "<i>x</i>"), icon_row("g", silhouette, true),
+       icon_row("h", silhouette)},
+  };
+  const Result plain = apply(false, batches);
+  const Result cloned = apply(true, batches);
+  EXPECT_EQ(cloned.html, plain.html);
+  EXPECT_EQ(cloned.mounted, plain.mounted);
+  EXPECT_EQ(cloned.live, plain.live);
+  EXPECT_EQ(cloned.listeners, plain.listeners);
+  EXPECT_EQ(occurrences(plain.bytes, silhouette), 6u);
+  // Row a plainly, the template once, row g plainly: the other clones carry none.
+  EXPECT_EQ(occurrences(cloned.bytes, silhouette), 3u);
+  EXPECT_NE(cloned.html.find(">h<"), std::string::npos);
 }
 
 TEST(SubtreeTemplates, ForgottenWithTheStringTable) {

@@ -327,10 +327,13 @@ class VeltraInterpreter {
   // Builds a template's detached subtree from its shape (preorder). Its
   // listeners are kept as [node index, event, stop propagation] in the order
   // the plain operations would add them: an element's after its children's.
+  // The indices of elements given inner HTML are kept too: a clone's walk
+  // gives no ids to the nodes their markup makes.
   defineTemplate(r, count) {
     const doc = this.document;
     const open = []; // [element, children still to come, its listeners]
     const listeners = [];
+    let markup = null;
     let root = null;
     for (let j = 0; j < count; j++) {
       if (j > 0 && open.length === 0) r.fail(`template node ${j} lies outside its tree`);
@@ -351,7 +354,15 @@ class VeltraInterpreter {
           const name = r.name();
           node.setAttribute(name, r.str());
         }
-        children = r.count("children");
+        if (r.flag()) {
+          // As SetInnerHtml, on an element that has no children yet.
+          node.innerHTML = r.str();
+          (markup ??= new Uint8Array(count))[j] = 1;
+          children = r.count("children");
+          if (children > 0) r.fail(`template element ${j} has inner HTML and children`);
+        } else {
+          children = r.count("children");
+        }
         const listening = r.count("listeners");
         if (listening > 0) {
           own = [];
@@ -381,7 +392,7 @@ class VeltraInterpreter {
       }
     }
     if (open.length > 0) r.fail(`template of ${count} nodes ends inside its tree`);
-    return { root, count, listeners };
+    return { root, count, listeners, markup };
   }
 
   // One deep clone, ids given in preorder, then the listeners as the plain
@@ -389,14 +400,16 @@ class VeltraInterpreter {
   cloneTemplate(r, template, ids) {
     const nodes = this.nodes;
     const root = template.root.cloneNode(true);
+    const markup = template.markup;
     let node = root;
     let i = 0;
     for (;;) {
-      const id = ids[i++];
+      const at = i++;
+      const id = ids[at];
       if (nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
       nodes[id] = node;
       node[VELTRA_ID] = id;
-      let next = node.firstChild;
+      let next = markup !== null && markup[at] === 1 ? null : node.firstChild;
       if (next === null) {
         while (node !== root && node.nextSibling === null) node = node.parentNode;
         if (node === root) break;

@@ -59,8 +59,8 @@ export class BatchBuilder {
   listen(id, event, stop = false) { return this.op(0x11).uint(id).name(event).op(stop ? 1 : 0); }
   unlisten(id, event) { return this.op(0x12).uint(id).name(event); }
 
-  // `shape`: nodes in preorder, each {tag, ns, attrs: [[name, value]], children,
-  // listeners: [[event, stop]]}, {text} or {placeholder: true}.
+  // `shape`: nodes in preorder, each {tag, ns, attrs: [[name, value]], html,
+  // children, listeners: [[event, stop]]}, {text} or {placeholder: true}.
   defineTemplate(index, shape) {
     this.op(0x14).uint(index).uint(shape.length);
     for (const node of shape) {
@@ -74,6 +74,8 @@ export class BatchBuilder {
         const attrs = node.attrs ?? [];
         this.uint(attrs.length);
         for (const [n, v] of attrs) this.name(n).str(v);
+        if (node.html === undefined) this.op(0);
+        else this.op(1).str(node.html);
         this.uint(node.children ?? 0);
         const listeners = node.listeners ?? [];
         this.uint(listeners.length);

@@ -85,6 +85,38 @@ void add_row(MutationWriter& w, ElementId first, const std::string& label, const
   w.append_children(1, ids({first}));
 }
 
+// A row whose icon is markup, under <ul id=1>: ids `first` to `first` + 3
+// for <li data-key click><div class=icon>html</div><span>label</span></li>.
+// The span after the markup must get its own id in a clone.
+void add_icon_row(MutationWriter& w, ElementId first, const std::string& label, const std::string& html) {
+  veltra::Subtree s;
+  using Kind = veltra::SubtreeNode::Kind;
+  s.attributes = {{"data-key", label},
+                  {"class", "icon"},
+                  {"innerHTML", html, {}, veltra::SubtreeAttribute::Kind::InnerHtml}};
+  s.listeners = {{"click", false}};
+  auto node = [&](Kind kind, const char* tag, std::uint32_t end,
+                  std::uint32_t children) -> veltra::SubtreeNode& {
+    veltra::SubtreeNode& n = s.nodes.emplace_back();
+    n.kind = kind;
+    n.id = first + static_cast<ElementId>(s.nodes.size() - 1);
+    n.tag = tag;
+    n.end = end;
+    n.children = children;
+    return n;
+  };
+  veltra::SubtreeNode& li = node(Kind::Element, "li", 4, 2);
+  li.attributes = 1;
+  li.listeners = 1;
+  veltra::SubtreeNode& icon = node(Kind::Element, "div", 2, 0);
+  icon.first_attribute = 1;
+  icon.attributes = 2;
+  node(Kind::Element, "span", 4, 1);
+  node(Kind::Text, "", 4, 0).text = label;
+  w.create_subtree(s);
+  w.append_children(1, ids({first}));
+}
+
 std::vector<Scenario> scenarios() {
   const std::string svg(veltra::kSvgNamespace);
   const std::string xlink(veltra::kXLinkNamespace);
@@ -242,6 +274,22 @@ std::vector<Scenario> scenarios() {
           add_row(w, 20, "two again", "row");  // freed ids in a clone
           add_row(w, 40, "four", "row");
           w.insert_before(10, ids({40}));
+        }}},
+      {"rows with markup cloned from a template",
+       {[](MutationWriter& w) {
+          const std::string icon = "<b>bold</b> &amp; <i class=\"x\">it</i>";
+          w.create_element(1, "ul");
+          w.append_children(0, ids({1}));
+          add_icon_row(w, 10, "one", icon);    // written plainly
+          add_icon_row(w, 20, "two", icon);    // defines the template and clones it
+          add_icon_row(w, 30, "three", icon);  // a clone
+          add_icon_row(w, 40, "four", "<em>other</em>");
+        },
+        [](MutationWriter& w) {
+          w.set_inner_html(21, "<i>new</i>");  // a clone's markup has no ids to free
+          w.remove(30);
+          add_icon_row(w, 30, "three again", "<b>bold</b> &amp; <i class=\"x\">it</i>");
+          w.set_text(23, "two!");
         }}},
       {"listeners",
        {[](MutationWriter& w) {

@@ -127,8 +127,14 @@ describe("applying batches", () => {
       ["template out of order", [0x14, 2, 1, 3, 0x00], /template index 2 where 1 is next/],
       ["template of no nodes", [0x14, 1, 0, 0x00], /template of no nodes/],
       ["template of two roots", [0x14, 1, 2, 3, 3, 0x00], /template node 1 lies outside its tree/],
-      ["template short of its children", [0x14, 1, 1, 0, 0, 1, 0x61, 0, 1, 0, 0x00], /ends inside its tree/],
+      ["template short of its children", [0x14, 1, 1, 0, 0, 1, 0x61, 0, 0, 1, 0, 0x00], /ends inside its tree/],
       ["template node kind 4", [0x14, 1, 1, 4, 0x00], /template node kind 4/],
+      [
+        "template element with inner HTML and children",
+        [0x14, 1, 2, 0, 0, 1, 0x61, 0, 1, 1, 0x78, 1, 0, 3, 0x00],
+        /has inner HTML and children/,
+      ],
+      ["template inner HTML flag 2", [0x14, 1, 1, 0, 0, 1, 0x61, 0, 2, 0, 0, 0x00], /flag byte 2/],
       ["template of more nodes than bytes", [0x14, 1, 9, 3, 0x00], /template of 9 nodes exceeds the batch/],
       ["clone of an unknown template", [0x15, 1, 1, 5, 0x00], /template 1 not in the table of 0/],
       ["clone with an id too many", [0x14, 1, 1, 3, 0x15, 1, 2, 5, 6, 0x00], /template 1 has 1 nodes, not 2 ids/],
@@ -177,9 +183,9 @@ describe("applying batches", () => {
 
   test("refuses templates as the C++ tree does", () => {
     const badNames = [
-      [0x14, 1, 1, 0, 0, 3, 0x61, 0x20, 0x62, 0, 0, 0, 0x00],
-      [0x14, 1, 1, 0, 0, 1, 0x70, 1, 0, 3, 0x6f, 0x22, 0x78, 0, 0, 0, 0x00],
-      [0x14, 1, 1, 1, 0, 3, 0x78, 0x3a, 0x79, 0, 0, 0, 0, 0, 0x00],
+      [0x14, 1, 1, 0, 0, 3, 0x61, 0x20, 0x62, 0, 0, 0, 0, 0x00],
+      [0x14, 1, 1, 0, 0, 1, 0x70, 1, 0, 3, 0x6f, 0x22, 0x78, 0, 0, 0, 0, 0x00],
+      [0x14, 1, 1, 1, 0, 3, 0x78, 0x3a, 0x79, 0, 0, 0, 0, 0, 0, 0x00],
     ];
     for (const bytes of badNames) {
       const { interpreter } = startPage();
