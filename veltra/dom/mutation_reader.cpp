@@ -11,31 +11,6 @@
 namespace veltra {
 namespace {
 
-// Accepts everything: the first pass only checks the bytes.
-class CheckOnly final : public MutationVisitor {
- public:
-  Result create_element(ElementId, std::string_view) override { return {}; }
-  Result create_element_ns(ElementId, std::string_view, std::string_view) override { return {}; }
-  Result create_text(ElementId, std::string_view) override { return {}; }
-  Result create_placeholder(ElementId) override { return {}; }
-  Result set_attribute(ElementId, std::string_view, std::string_view) override { return {}; }
-  Result set_attribute_ns(ElementId, std::string_view, std::string_view, std::string_view) override {
-    return {};
-  }
-  Result remove_attribute(ElementId, std::string_view) override { return {}; }
-  Result set_property(ElementId, std::string_view, std::string_view) override { return {}; }
-  Result set_bool_property(ElementId, std::string_view, bool) override { return {}; }
-  Result set_text(ElementId, std::string_view) override { return {}; }
-  Result set_inner_html(ElementId, std::string_view) override { return {}; }
-  Result append_children(ElementId, std::span<const ElementId>) override { return {}; }
-  Result insert_before(ElementId, std::span<const ElementId>) override { return {}; }
-  Result insert_after(ElementId, std::span<const ElementId>) override { return {}; }
-  Result replace_with(ElementId, std::span<const ElementId>) override { return {}; }
-  Result remove(ElementId) override { return {}; }
-  Result new_event_listener(ElementId, std::string_view, bool) override { return {}; }
-  Result remove_event_listener(ElementId, std::string_view) override { return {}; }
-};
-
 const char* op_name(std::uint8_t op) {
   static constexpr const char* kNames[] = {
       "End",
@@ -450,7 +425,7 @@ std::expected<void, MutationError> MutationReader::read(std::span<const std::uin
                                                         MutationVisitor& visitor) {
   const std::size_t known = strings_.size();
   const std::size_t known_templates = templates_.size();
-  CheckOnly check;
+  AcceptingVisitor check;  // the first pass only checks the bytes
   auto checked = Decoder(batch, strings_, templates_, check, false).run();
   templates_.resize(known_templates);
   strings_.resize(known);

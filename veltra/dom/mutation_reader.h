@@ -55,6 +55,31 @@ class MutationVisitor {
   virtual Result define_template(std::uint64_t /*index*/, const Subtree& /*shape*/) { return {}; }
 };
 
+// Accepts every operation: reading a batch into it only checks the bytes.
+class AcceptingVisitor : public MutationVisitor {
+ public:
+  Result create_element(ElementId, std::string_view) override { return {}; }
+  Result create_element_ns(ElementId, std::string_view, std::string_view) override { return {}; }
+  Result create_text(ElementId, std::string_view) override { return {}; }
+  Result create_placeholder(ElementId) override { return {}; }
+  Result set_attribute(ElementId, std::string_view, std::string_view) override { return {}; }
+  Result set_attribute_ns(ElementId, std::string_view, std::string_view, std::string_view) override {
+    return {};
+  }
+  Result remove_attribute(ElementId, std::string_view) override { return {}; }
+  Result set_property(ElementId, std::string_view, std::string_view) override { return {}; }
+  Result set_bool_property(ElementId, std::string_view, bool) override { return {}; }
+  Result set_text(ElementId, std::string_view) override { return {}; }
+  Result set_inner_html(ElementId, std::string_view) override { return {}; }
+  Result append_children(ElementId, std::span<const ElementId>) override { return {}; }
+  Result insert_before(ElementId, std::span<const ElementId>) override { return {}; }
+  Result insert_after(ElementId, std::span<const ElementId>) override { return {}; }
+  Result replace_with(ElementId, std::span<const ElementId>) override { return {}; }
+  Result remove(ElementId) override { return {}; }
+  Result new_event_listener(ElementId, std::string_view, bool) override { return {}; }
+  Result remove_event_listener(ElementId, std::string_view) override { return {}; }
+};
+
 enum class MutationErrorKind {
   UnknownOpcode,
   TruncatedOperand,

@@ -214,28 +214,7 @@ TEST(SubtreeTemplates, TheTableIsBounded) {
         next_id);
     const Bytes bytes = w.finish();
     ASSERT_TRUE(tree.apply(bytes));
-    struct Ignore final : MutationVisitor {
-      Result create_element(ElementId, std::string_view) override { return {}; }
-      Result create_element_ns(ElementId, std::string_view, std::string_view) override { return {}; }
-      Result create_text(ElementId, std::string_view) override { return {}; }
-      Result create_placeholder(ElementId) override { return {}; }
-      Result set_attribute(ElementId, std::string_view, std::string_view) override { return {}; }
-      Result set_attribute_ns(ElementId, std::string_view, std::string_view, std::string_view) override {
-        return {};
-      }
-      Result remove_attribute(ElementId, std::string_view) override { return {}; }
-      Result set_property(ElementId, std::string_view, std::string_view) override { return {}; }
-      Result set_bool_property(ElementId, std::string_view, bool) override { return {}; }
-      Result set_text(ElementId, std::string_view) override { return {}; }
-      Result set_inner_html(ElementId, std::string_view) override { return {}; }
-      Result append_children(ElementId, std::span<const ElementId>) override { return {}; }
-      Result insert_before(ElementId, std::span<const ElementId>) override { return {}; }
-      Result insert_after(ElementId, std::span<const ElementId>) override { return {}; }
-      Result replace_with(ElementId, std::span<const ElementId>) override { return {}; }
-      Result remove(ElementId) override { return {}; }
-      Result new_event_listener(ElementId, std::string_view, bool) override { return {}; }
-      Result remove_event_listener(ElementId, std::string_view) override { return {}; }
-    } ignore;
+    AcceptingVisitor ignore;
     ASSERT_TRUE(reader.read(bytes, ignore));
   }
   EXPECT_EQ(reader.template_count(), MutationWriter::kMaxTemplates);

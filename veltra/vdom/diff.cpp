@@ -84,6 +84,17 @@ void push_reversed(std::vector<ElementId>& out, const std::vector<ElementId>& id
 
 }  // namespace
 
+// A component being created: mounted and rendered, or on a rebuild of a
+// page that started over, the scope it already has.
+Scope& DomCore::created_scope(VNode& n, Scope* owner, ElementId parent) {
+  Scope* scope = n.component->scope;
+  if (!reemit_ || !scope) {
+    scope = &mount_scope(*n.component, owner, parent);
+    scope->root = std::make_unique<VNode>(scope->run());
+  }
+  return *scope;
+}
+
 void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<ElementId>& roots) {
   switch (n.kind) {
     case NodeKind::Placeholder:
@@ -102,12 +113,8 @@ void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<Eleme
       for (VNode& c : n.children) create(c, parent, owner, roots);
       return;
     case NodeKind::Component: {
-      Scope* scope = n.component->scope;
-      if (!reemit_ || !scope) {
-        scope = &mount_scope(*n.component, owner, parent);
-        scope->root = std::make_unique<VNode>(scope->run());
-      }
-      create(*scope->root, parent, scope, roots);
+      Scope& scope = created_scope(n, owner, parent);
+      create(*scope.root, parent, &scope, roots);
       return;
     }
   }
@@ -147,12 +154,8 @@ void DomCore::collect(VNode& n, ElementId parent, std::uint32_t parent_index, Sc
       for (VNode& c : n.children) collect(c, parent, parent_index, owner);
       return;
     case NodeKind::Component: {
-      Scope* scope = n.component->scope;
-      if (!reemit_ || !scope) {
-        scope = &mount_scope(*n.component, owner, parent);
-        scope->root = std::make_unique<VNode>(scope->run());
-      }
-      collect(*scope->root, parent, parent_index, scope);
+      Scope& scope = created_scope(n, owner, parent);
+      collect(*scope.root, parent, parent_index, &scope);
       return;
     }
     case NodeKind::Placeholder:

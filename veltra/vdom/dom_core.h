@@ -74,6 +74,7 @@ class DomCore {
   void roots_of(const VNode& n, std::vector<ElementId>& out) const;
   ElementId first_root(const VNode& n) const;
   ElementId last_root(const VNode& n) const;
+  Scope& created_scope(VNode& n, Scope* owner, ElementId parent);
   void write_attribute(ElementId id, const Attribute& a);
   void clear_attribute(ElementId id, const Attribute& a);
 
