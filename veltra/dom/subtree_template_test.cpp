@@ -17,10 +17,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A node to describe: kind from which fields are set (text for a text node,
 // an empty tag for a placeholder).
-struct Spec {
+struct Sketch {
   std::string tag;
   std::vector<std::pair<std::string, std::string>> attrs;
-  std::vector<Spec> kids;
+  std::vector<Sketch> kids;
   std::vector<std::pair<std::string, bool>> listeners;
   std::string text;
   bool is_text = false;
@@ -29,56 +29,56 @@ struct Spec {
   bool html_first = false;
 };
 
-Spec el(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::vector<Spec> kids,
-        std::vector<std::pair<std::string, bool>> listeners = {}) {
+Sketch el(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::vector<Sketch> kids,
+          std::vector<std::pair<std::string, bool>> listeners = {}) {
   return {
       std::move(tag), std::move(attrs), std::move(kids), std::move(listeners), "", false, "", std::nullopt,
       false};
 }
-Spec text(std::string t) { return {"", {}, {}, {}, std::move(t), true, "", std::nullopt, false}; }
-Spec placeholder() { return {}; }
-Spec raw(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::string html,
-         bool html_first = false) {
-  Spec s = el(std::move(tag), std::move(attrs), {});
+Sketch text(std::string t) { return {"", {}, {}, {}, std::move(t), true, "", std::nullopt, false}; }
+Sketch placeholder() { return {}; }
+Sketch raw(std::string tag, std::vector<std::pair<std::string, std::string>> attrs, std::string html,
+           bool html_first = false) {
+  Sketch s = el(std::move(tag), std::move(attrs), {});
   s.html = std::move(html);
   s.html_first = html_first;
   return s;
 }
 
-void describe(const Spec& spec, Subtree& out, ElementId& next_id, std::uint32_t parent) {
+void describe(const Sketch& sketch, Subtree& out, ElementId& next_id, std::uint32_t parent) {
   const auto at = static_cast<std::uint32_t>(out.nodes.size());
   SubtreeNode& n = out.nodes.emplace_back();
   n.id = next_id++;
   if (at != parent) ++out.nodes[parent].children;
-  if (spec.is_text) {
+  if (sketch.is_text) {
     n.kind = SubtreeNode::Kind::Text;
-    n.text = spec.text;
-  } else if (spec.tag.empty()) {
+    n.text = sketch.text;
+  } else if (sketch.tag.empty()) {
     n.kind = SubtreeNode::Kind::Placeholder;
   } else {
-    n.kind = spec.ns.empty() ? SubtreeNode::Kind::Element : SubtreeNode::Kind::ElementNs;
-    n.tag = spec.tag;
-    n.ns = spec.ns;
+    n.kind = sketch.ns.empty() ? SubtreeNode::Kind::Element : SubtreeNode::Kind::ElementNs;
+    n.tag = sketch.tag;
+    n.ns = sketch.ns;
     n.first_attribute = static_cast<std::uint32_t>(out.attributes.size());
     const auto inner = [&] {
-      if (spec.html)
-        out.attributes.push_back({"innerHTML", *spec.html, {}, SubtreeAttribute::Kind::InnerHtml});
+      if (sketch.html)
+        out.attributes.push_back({"innerHTML", *sketch.html, {}, SubtreeAttribute::Kind::InnerHtml});
     };
-    if (spec.html_first) inner();
-    for (const auto& [name, value] : spec.attrs) out.attributes.push_back({name, value});
-    if (!spec.html_first) inner();
+    if (sketch.html_first) inner();
+    for (const auto& [name, value] : sketch.attrs) out.attributes.push_back({name, value});
+    if (!sketch.html_first) inner();
     n.attributes = static_cast<std::uint32_t>(out.attributes.size()) - n.first_attribute;
     n.first_listener = static_cast<std::uint32_t>(out.listeners.size());
-    for (const auto& [event, stop] : spec.listeners) out.listeners.push_back({event, stop});
-    n.listeners = static_cast<std::uint32_t>(spec.listeners.size());
-    for (const Spec& k : spec.kids) describe(k, out, next_id, at);
+    for (const auto& [event, stop] : sketch.listeners) out.listeners.push_back({event, stop});
+    n.listeners = static_cast<std::uint32_t>(sketch.listeners.size());
+    for (const Sketch& k : sketch.kids) describe(k, out, next_id, at);
   }
   out.nodes[at].end = static_cast<std::uint32_t>(out.nodes.size());
 }
 
-// Writes each spec as a new subtree appended to the mount element.
-void write_rows(MutationWriter& w, const std::vector<Spec>& rows, ElementId& next_id) {
-  for (const Spec& row : rows) {
+// Writes each sketch as a new subtree appended to the mount element.
+void write_rows(MutationWriter& w, const std::vector<Sketch>& rows, ElementId& next_id) {
+  for (const Sketch& row : rows) {
     Subtree s;
     describe(row, s, next_id, 0);
     w.create_subtree(s);
@@ -87,7 +87,7 @@ void write_rows(MutationWriter& w, const std::vector<Spec>& rows, ElementId& nex
   }
 }
 
-Spec row(const std::string& label, const std::string& cls = "row", bool stop = false) {
+Sketch row(const std::string& label, const std::string& cls = "row", bool stop = false) {
   return el("tr", {{"class", cls}, {"data-key", label}},
             {el("td", {{"class", "col-md-1"}}, {text(label)}),
              el("td", {{"class", "col-md-4"}},
@@ -104,7 +104,7 @@ struct Result {
   Bytes bytes;
 };
 
-Result apply(bool templates, const std::vector<std::vector<Spec>>& batches) {
+Result apply(bool templates, const std::vector<std::vector<Sketch>>& batches) {
   MutationWriter w(templates);
   DomTree tree;
   ElementId next_id = 1;
@@ -127,8 +127,16 @@ Result apply(bool templates, const std::vector<std::vector<Spec>>& batches) {
   return r;
 }
 
+// The same markup, "mounted" order, live ids and listeners, however written.
+void expect_same_tree(const Result& cloned, const Result& plain) {
+  EXPECT_EQ(cloned.html, plain.html);
+  EXPECT_EQ(cloned.mounted, plain.mounted);
+  EXPECT_EQ(cloned.live, plain.live);
+  EXPECT_EQ(cloned.listeners, plain.listeners);
+}
+
 TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
-  const std::vector<std::vector<Spec>> batches = {
+  const std::vector<std::vector<Sketch>> batches = {
       {row("1"), row("2"), row("3", "row danger")},
       {row("4", "row", true), row("5"), text("between"), row("6")},
       // One level deeper: the rows as children of a one-off element.
@@ -140,17 +148,14 @@ TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
   };
   const Result plain = apply(false, batches);
   const Result cloned = apply(true, batches);
-  EXPECT_EQ(cloned.html, plain.html);
-  EXPECT_EQ(cloned.mounted, plain.mounted);
-  EXPECT_EQ(cloned.live, plain.live);
-  EXPECT_EQ(cloned.listeners, plain.listeners);
+  expect_same_tree(cloned, plain);
   EXPECT_LT(cloned.bytes.size(), plain.bytes.size());
   EXPECT_NE(plain.html.find("label 9"), std::string::npos);
 }
 
 // A list row whose icon is markup: the template carries it, and the nodes
 // after the icon still get their own ids.
-Spec icon_row(const std::string& label, const std::string& icon, bool icon_first = false) {
+Sketch icon_row(const std::string& label, const std::string& icon, bool icon_first = false) {
   return el("li", {{"class", "row"}},
             {raw("div", {{"style", "color: red"}}, icon, icon_first), el("span", {}, {text(label)}),
              el("b", {}, {text("!")}, {{"click", false}})});
@@ -165,7 +170,7 @@ std::size_t occurrences(const Bytes& bytes, const std::string& what) {
 
 TEST(SubtreeTemplates, InnerHtmlTravelsInTheTemplate) {
   const std::string silhouette = "<svg viewBox=\"0 0 24 24\"><path d=\"M12 12a5 5 0 1 0 0-10\"></path></svg>";
-  const std::vector<std::vector<Spec>> batches = {
+  const std::vector<std::vector<Sketch>> batches = {
       {icon_row("a", silhouette), icon_row("b", silhouette), icon_row("c", silhouette)},
       {icon_row("d", silhouette),
        // Another HTML is another shape, and markup before an attribute is
@@ -175,10 +180,7 @@ TEST(SubtreeTemplates, InnerHtmlTravelsInTheTemplate) {
   };
   const Result plain = apply(false, batches);
   const Result cloned = apply(true, batches);
-  EXPECT_EQ(cloned.html, plain.html);
-  EXPECT_EQ(cloned.mounted, plain.mounted);
-  EXPECT_EQ(cloned.live, plain.live);
-  EXPECT_EQ(cloned.listeners, plain.listeners);
+  expect_same_tree(cloned, plain);
   EXPECT_EQ(occurrences(plain.bytes, silhouette), 6u);
   // Row a plainly, the template once, row g plainly: the other clones carry none.
   EXPECT_EQ(occurrences(cloned.bytes, silhouette), 3u);

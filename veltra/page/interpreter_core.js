@@ -283,10 +283,7 @@ class VeltraInterpreter {
           const id = r.id();
           const el = this.element(r, id);
           const name = r.name();
-          const stop = r.flag();
-          el.setAttribute("data-veltra-id", String(id));
-          if (name === "mounted") this.pendingMounted.push([id, el]);
-          else this.listen(el, name, stop);
+          this.addListener(el, id, name, r.flag());
           break;
         }
         case 0x12: { // RemoveEventListener
@@ -398,7 +395,6 @@ class VeltraInterpreter {
   // One deep clone, ids given in preorder, then the listeners as the plain
   // operations would set them.
   cloneTemplate(r, template, ids) {
-    const nodes = this.nodes;
     const root = template.root.cloneNode(true);
     const markup = template.markup;
     let node = root;
@@ -406,9 +402,8 @@ class VeltraInterpreter {
     for (;;) {
       const at = i++;
       const id = ids[at];
-      if (nodes[id] !== undefined) r.fail(`element id ${id} is in use`);
-      nodes[id] = node;
-      node[VELTRA_ID] = id;
+      this.claim(r, id);
+      this.adopt(id, node);
       let next = markup !== null && markup[at] === 1 ? null : node.firstChild;
       if (next === null) {
         while (node !== root && node.nextSibling === null) node = node.parentNode;
@@ -420,12 +415,16 @@ class VeltraInterpreter {
     const listeners = template.listeners;
     for (let l = 0; l < listeners.length; l += 3) {
       const id = ids[listeners[l]];
-      const el = nodes[id];
-      const name = listeners[l + 1];
-      el.setAttribute("data-veltra-id", String(id));
-      if (name === "mounted") this.pendingMounted.push([id, el]);
-      else this.listen(el, name, listeners[l + 2]);
+      this.addListener(this.nodes[id], id, listeners[l + 1], listeners[l + 2]);
     }
+  }
+
+  // What NewEventListener does: the element names its id, and a "mounted"
+  // listener waits for the batch's end.
+  addListener(el, id, name, stop) {
+    el.setAttribute("data-veltra-id", String(id));
+    if (name === "mounted") this.pendingMounted.push([id, el]);
+    else this.listen(el, name, stop);
   }
 
   // A created node's id must not name a live node.

@@ -148,29 +148,24 @@ const SharedMessages* decoded_stored_list(std::string_view chat_id) {
   return &entry.messages;
 }
 
+constexpr std::uint32_t kExpiryTag = 0x08;  // field 1, varint
+
 // The expiry field that leads a CachedChatMessages record as written:
 // (expiry, its encoded size); none when the bytes start otherwise.
 std::optional<std::pair<std::int64_t, std::size_t>> leading_expiry(std::string_view bytes) {
-  constexpr char kExpiryTag = 0x08;  // field 1, varint
-  if (bytes.empty() || bytes[0] != kExpiryTag) return std::nullopt;
+  google::protobuf::io::CodedInputStream in(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            static_cast<int>(bytes.size()));
   std::uint64_t value = 0;
-  for (std::size_t i = 1; i < bytes.size() && i <= 10; ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    value |= static_cast<std::uint64_t>(byte & 0x7f) << (7 * (i - 1));
-    if ((byte & 0x80) == 0) return std::make_pair(static_cast<std::int64_t>(value), i + 1);
-  }
-  return std::nullopt;
+  if (in.ReadTag() != kExpiryTag || !in.ReadVarint64(&value)) return std::nullopt;
+  return std::make_pair(static_cast<std::int64_t>(value), static_cast<std::size_t>(in.CurrentPosition()));
 }
 
 std::string expiry_field(std::int64_t expires_at_ms) {
-  std::string out(1, '\x08');
-  auto value = static_cast<std::uint64_t>(expires_at_ms);
-  while (value >= 0x80) {
-    out.push_back(static_cast<char>((value & 0x7f) | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<char>(value));
-  return out;
+  std::uint8_t field[1 + 10];  // the tag, and a varint of at most 10 bytes
+  field[0] = kExpiryTag;
+  const std::uint8_t* end = google::protobuf::io::CodedOutputStream::WriteVarint64ToArray(
+      static_cast<std::uint64_t>(expires_at_ms), field + 1);
+  return std::string(reinterpret_cast<const char*>(field), static_cast<std::size_t>(end - field));
 }
 
 // Whether the bytes after the expiry are what encoding the messages again

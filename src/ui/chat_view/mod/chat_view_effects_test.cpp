@@ -29,6 +29,7 @@
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/realtime_item.h"
+#include "src/ui/chat_view/mod/testing/snowflake_at.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
@@ -44,6 +45,7 @@ using testing::ChatViewEffectsProbe;
 using ::testing::HasSubstr;
 using testing::probed_state;
 using testing::realtime_item;
+using testing::snowflake_at;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -52,10 +54,6 @@ constexpr const char* kNotes = "app-dm:tavikaccountid1-tavikaccountid1";
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
 // The virtual wall clock's start, 2026-01-01T00:00:00Z.
 constexpr std::int64_t kNowMs = 1767225600000;
-
-std::int64_t snowflake_at(std::int64_t unix_ms, std::int64_t sequence = 0) {
-  return ((unix_ms - 1704067200000) << 22) | sequence;
-}
 
 wire::ChatMessage msg(std::uint32_t id, std::int64_t sent_at, std::string text = "",
                       std::optional<std::int64_t> server_id = {}) {

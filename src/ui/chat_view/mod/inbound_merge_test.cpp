@@ -16,6 +16,7 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/testing/realtime_item.h"
+#include "src/ui/chat_view/mod/testing/snowflake_at.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
@@ -27,16 +28,13 @@ namespace {
 
 using local_store::testing::sign_in_as;
 using testing::realtime_item;
+using testing::snowflake_at;
 
 constexpr const char* kOwn = "tavikaccountid1";
 constexpr const char* kPeer = "tavikaccountid7";
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
 // The virtual wall clock's start, 2026-01-01T00:00:00Z.
 constexpr std::int64_t kNowMs = 1767225600000;
-
-std::int64_t snowflake_at(std::int64_t unix_ms, std::int64_t sequence = 0) {
-  return ((unix_ms - 1704067200000) << 22) | sequence;
-}
 
 wire::ChatMessage stored(std::uint32_t id, std::int64_t at_ms) {
   wire::ChatMessage m;
