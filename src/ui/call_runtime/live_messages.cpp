@@ -1,6 +1,7 @@
 #include "src/ui/call_runtime/live_messages.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 namespace tavik::call_runtime {
@@ -45,11 +46,14 @@ void LiveList::append(const LiveText& message) {
   record.sender_id_size = static_cast<std::uint32_t>(message.sender_id.size());
   record.sender_name_size = static_cast<std::uint32_t>(message.sender_name.size());
   record.has_nonce = message.client_nonce.has_value();
-  // assign, then append: the buffer is kept when it is large enough.
-  record.texts.assign(message.text);
-  record.texts.append(message.sender_id);
-  record.texts.append(message.sender_name);
-  if (message.client_nonce) record.texts.append(*message.client_nonce);
+  // Written in place: the buffer is kept when it is large enough.
+  record.texts.resize_and_overwrite(sizes, [&](char* out, std::size_t) {
+    for (const std::string_view part : {message.text, message.sender_id, message.sender_name,
+                                        message.client_nonce.value_or(std::string_view())}) {
+      if (!part.empty()) out = std::copy(part.begin(), part.end(), out);
+    }
+    return sizes;
+  });
 }
 
 void LiveList::append(const wire::ChatMessage& message) {
