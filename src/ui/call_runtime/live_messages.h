@@ -41,7 +41,9 @@ class LiveList {
   std::size_t size() const { return slots_.size(); }
   bool empty() const { return slots_.empty(); }
   // Built on read: the reader copies what it takes.
-  wire::ChatMessage operator[](std::size_t i) const { return slots_[(oldest_ + i) % slots_.size()].message(); }
+  wire::ChatMessage operator[](std::size_t i) const {
+    return slots_[(oldest_ + i) % slots_.size()].message();
+  }
   wire::ChatMessage front() const { return (*this)[0]; }
   wire::ChatMessage back() const { return (*this)[size() - 1]; }
 

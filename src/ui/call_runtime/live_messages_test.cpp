@@ -25,7 +25,8 @@ wire::ChatMessage expected_of(const LiveText& m) {
 }
 
 LiveText live(std::string_view text, std::string_view sender_id = "", std::string_view sender_name = "",
-              std::int64_t id = 0, std::int64_t sent_at = 0, std::optional<std::string_view> nonce = std::nullopt) {
+              std::int64_t id = 0, std::int64_t sent_at = 0,
+              std::optional<std::string_view> nonce = std::nullopt) {
   return {.text = text,
           .sender_id = sender_id,
           .sender_name = sender_name,
@@ -64,10 +65,12 @@ TEST(LiveList, ADeliveredMessageReadsBackWithEveryFieldAndItsNonceOnlyWhenItHadO
 // one, or one without a nonce after one with, must read back as itself.
 TEST(LiveList, AFullListKeepsTheNewest300AndEachReadsBackAsItself) {
   std::vector<std::string> texts;
-  for (int i = 0; i < 700; ++i) texts.push_back(std::string(static_cast<std::size_t>(i * 37 % 90), 'a' + i % 26));
+  for (int i = 0; i < 700; ++i)
+    texts.push_back(std::string(static_cast<std::size_t>(i * 37 % 90), 'a' + i % 26));
   const auto message = [&](int i) {
-    return live(texts[static_cast<std::size_t>(i)], i % 2 ? "tavikaccountid12345" : "s", i % 3 ? "" : "a name", i,
-                1000 + i, i % 4 ? std::nullopt : std::optional<std::string_view>("a nonce"));
+    return live(texts[static_cast<std::size_t>(i)], i % 2 ? "tavikaccountid12345" : "s",
+                i % 3 ? "" : "a name", i, 1000 + i,
+                i % 4 ? std::nullopt : std::optional<std::string_view>("a nonce"));
   };
   LiveList list;
   for (int i = 0; i < 700; ++i) list.append(message(i));

@@ -43,7 +43,8 @@ TEST(TypingAccounts, HoldsWhatAnOrderedMapHoldsThroughAnyRunOfChanges) {
           break;
         case 2: {
           now += 1 + random() % 40;
-          EXPECT_EQ(accounts.erase_expired(now), std::erase_if(want, [&](const auto& e) { return e.second <= now; }) > 0);
+          EXPECT_EQ(accounts.erase_expired(now),
+                    std::erase_if(want, [&](const auto& e) { return e.second <= now; }) > 0);
           break;
         }
         default: {
