@@ -74,10 +74,7 @@ wire::ChatMessage LiveList::Record::message() const {
 }
 
 LiveList& live_list_of(LiveMessages& live, std::string_view chat_id) {
-  auto& chats = live.by_chat;
-  auto it = chats.find(chat_id);
-  if (it == chats.end()) it = chats.emplace(std::string(chat_id), LiveList()).first;
-  return it->second;
+  return live.by_chat.try_emplace(chat_id).first->second;
 }
 
 void push_live_message(std::string_view chat_id, const LiveText& message) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client_store/string_hash.h"
+#include "client_store/flat_string_map.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
@@ -75,9 +75,9 @@ class LiveList {
 };
 
 // Not comparable on purpose: a write notifies without copying every list to
-// compare it. Hashed by chat id, as every message looks its chat up.
+// compare it. Hashed by chat id, flat, as every message looks its chat up.
 struct LiveMessages {
-  app_client_store::StringMap<LiveList> by_chat;
+  app_client_store::FlatStringMap<LiveList> by_chat;
 };
 
 inline veltra::GlobalSignal<LiveMessages> LIVE_MESSAGES{[] { return LiveMessages(); }};
