@@ -129,6 +129,12 @@ TaskId start_root(Task<void> task, TaskScope* scope) {
 
 }  // namespace
 
+namespace detail {
+constinit thread_local bool t_on_main_thread = false;
+
+void off_main_thread(const char* what) { fatal(std::string(what) + " called off the main thread"); }
+}  // namespace detail
+
 void init_main_thread() {
   std::thread::id none{};
   std::thread::id self = std::this_thread::get_id();
@@ -136,16 +142,11 @@ void init_main_thread() {
     if (none != self) fatal("veltra: init_main_thread called from a second thread");
     return;
   }
+  detail::t_on_main_thread = true;
   GSource* source = g_source_new(&g_source_funcs, sizeof(GSource));
   g_source_set_name(source, "veltra-dispatch");
   g_source_attach(source, g_main_context_default());
   g_source_unref(source);
-}
-
-bool is_main_thread() { return g_main_thread_id.load() == std::this_thread::get_id(); }
-
-void assert_main_thread(const char* what) {
-  if (!is_main_thread()) fatal(std::string(what) + " called off the main thread");
 }
 
 void post_to_main(std::function<void()> fn) {

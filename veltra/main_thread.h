@@ -11,11 +11,21 @@ namespace veltra {
 // a later call from another thread stops the program.
 void init_main_thread();
 
-bool is_main_thread();
+namespace detail {
+// True on the thread init_main_thread marked. Constant-initialised, so the
+// check that guards every signal and global access is one load, inline.
+extern constinit thread_local bool t_on_main_thread;
+[[noreturn]] void off_main_thread(const char* what);
+}  // namespace detail
+
+inline bool is_main_thread() { return detail::t_on_main_thread; }
 
 // Stops the program naming `what` when called off the main thread (or before
 // init_main_thread), because such a call would corrupt main-thread state.
-void assert_main_thread(const char* what);
+inline void assert_main_thread(const char* what) {
+  if (!detail::t_on_main_thread) [[unlikely]]
+    detail::off_main_thread(what);
+}
 
 // Thread-safe: runs `fn` on the main thread at the next loop turn, in the
 // order posted.

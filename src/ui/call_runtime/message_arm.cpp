@@ -1,4 +1,6 @@
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "src/models/chat_ids.h"
@@ -19,23 +21,15 @@ namespace tavik::call_runtime::detail {
 namespace {
 
 // The reader tells its own messages by sender_id: reading the session for
-// every group message would cost more than the rest of the frame. With
-// `take`, the texts are swapped out of the frame, which nobody reads after:
-// the record's old buffers go with the frame, which frees them.
-void fill_live_message(wire::Message& frame, wire::ChatMessage& message, bool take) {
-  if (take) {
-    message.mutable_text()->swap(*frame.mutable_body());
-    message.mutable_sender_id()->swap(*frame.mutable_author_id());
-    message.mutable_sender_name()->swap(*frame.mutable_author_slug());
-  } else {
-    message.set_text(frame.body());
-    message.set_sender_id(frame.author_id());
-    message.set_sender_name(frame.author_slug());
-  }
-  message.set_is_delivered(true);
-  message.set_sent_at_ts(chat_local::snowflake_unix_seconds(frame.message_id()));
-  message.set_server_message_id(frame.message_id());
-  if (frame.has_client_nonce()) message.set_client_nonce(frame.client_nonce());
+// every group message would cost more than the rest of the frame.
+LiveText live_text_of(const wire::Message& frame) {
+  return {.text = frame.body(),
+          .sender_id = frame.author_id(),
+          .sender_name = frame.author_slug(),
+          .server_message_id = frame.message_id(),
+          .sent_at_ts = chat_local::snowflake_unix_seconds(frame.message_id()),
+          .client_nonce = frame.has_client_nonce() ? std::optional<std::string_view>(frame.client_nonce())
+                                                   : std::nullopt};
 }
 
 void remember_group_call(const wire::Message& frame) {
@@ -59,17 +53,13 @@ void apply_message(wire::Message& frame) {
                                       .body = frame.body(),
                                       .kind = frame.msg_kind().empty() ? "text" : frame.msg_kind(),
                                       .sent_at_s = chat_local::snowflake_unix_seconds(frame.message_id())});
-    push_live_message(chat_id, [&](wire::ChatMessage& message) { fill_live_message(frame, message, true); });
-  } else if (!models::is_dm_chat_id(chat_id)) {
-    push_live_message(chat_id, [&](wire::ChatMessage& message) { fill_live_message(frame, message, true); });
-  } else {
-    // The received-DM record below still reads the texts.
-    push_live_message(chat_id, [&](wire::ChatMessage& message) { fill_live_message(frame, message, false); });
-    if (frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
-      const bool has_slug = !frame.author_slug().empty();
-      dm_inbound::accept_inbound_dm(chat_id, has_slug ? std::string_view(frame.author_slug()) : chat_id,
-                                    has_slug ? "username" : "opaque-dm", frame.body(), frame.message_id());
-    }
+  }
+  push_live_message(chat_id, live_text_of(frame));
+  if (chat_id != api::kSelfNotesRoom && models::is_dm_chat_id(chat_id) &&
+      frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
+    const bool has_slug = !frame.author_slug().empty();
+    dm_inbound::accept_inbound_dm(chat_id, has_slug ? std::string_view(frame.author_slug()) : chat_id,
+                                  has_slug ? "username" : "opaque-dm", frame.body(), frame.message_id());
   }
   signal_queue::queue_refresh_tick();
 }

@@ -1,6 +1,7 @@
 #include "src/ui/call_runtime/typing_peers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "src/ui/local_store/saturating.h"
@@ -19,7 +20,7 @@ bool prune_expired(TypingPeers& typing, std::int64_t now_ms) {
   std::int64_t earliest = std::numeric_limits<std::int64_t>::max();
   Channels& peers = typing.by_channel;
   for (auto channel = peers.begin(); channel != peers.end();) {
-    dropped |= std::erase_if(channel->second, [&](const auto& entry) { return entry.second <= now_ms; }) > 0;
+    dropped |= channel->second.erase_if([&](const auto& entry) { return entry.second <= now_ms; }) > 0;
     for (const auto& [account, expiry] : channel->second) earliest = std::min(earliest, expiry);
     channel = channel->second.empty() ? peers.erase(channel) : std::next(channel);
   }
@@ -41,22 +42,14 @@ void note_typing(std::string_view channel_id, std::string_view account_id, bool 
     prune_expired(typing, now_ms);
     Channels& peers = typing.by_channel;
     if (is_typing) {
-      auto channel = peers.find(channel_id);
-      if (channel == peers.end())
-        channel = peers.emplace(std::string(channel_id), Channels::mapped_type()).first;
       const std::int64_t expiry = local_store::saturating_add(now_ms, kTypingLifetimeMs);
-      if (auto entry = channel->second.find(account_id); entry != channel->second.end()) {
-        entry->second = expiry;
-      } else {
-        channel->second.emplace(std::string(account_id), expiry);
-      }
+      peers[channel_id][account_id] = expiry;
       typing.no_expiry_before_ms = std::min(typing.no_expiry_before_ms, expiry);
       return;
     }
     auto channel = peers.find(channel_id);
     if (channel == peers.end()) return;
-    if (auto entry = channel->second.find(account_id); entry != channel->second.end())
-      channel->second.erase(entry);
+    channel->second.erase(account_id);
     if (channel->second.empty()) peers.erase(channel);
   });
 }

@@ -6,21 +6,22 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
-#include <string>
 #include <string_view>
 
-#include "client_store/string_hash.h"
+#include "client_store/flat_string_map.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::call_runtime {
 
 inline constexpr std::int64_t kTypingLifetimeMs = 6'000;
 
+// One channel's typists: account id -> expiry, in no order.
+using TypingAccounts = app_client_store::FlatStringMap<std::int64_t>;
+
 // Not comparable on purpose: a write notifies without copying the map to
 // compare it.
 struct TypingPeers {
-  app_client_store::StringMap<std::map<std::string, std::int64_t, std::less<>>> by_channel;
+  app_client_store::FlatStringMap<TypingAccounts> by_channel;
   // No entry expires before this, so that a frame looks through the map
   // only when something may have expired.
   std::int64_t no_expiry_before_ms = std::numeric_limits<std::int64_t>::max();
