@@ -1,8 +1,11 @@
 #include "desktop_host/notifications.h"
 
+#include <dlfcn.h>
 #include <libnotify/notify.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "desktop_host/host_log.h"
 #include "veltra/gobject_ptr.h"
@@ -13,6 +16,44 @@ namespace tavik::desktop_host {
 namespace {
 
 constexpr std::int64_t kSameNotificationMs = 4'000;
+
+// libnotify, loaded at the first notification instead of at every start: a
+// start maps and binds every library the program links before main, and most
+// starts post nothing before the first screen shows.
+struct Libnotify {
+  decltype(&notify_is_initted) is_initted = nullptr;
+  decltype(&notify_init) init = nullptr;
+  decltype(&notify_notification_new) notification_new = nullptr;
+  decltype(&notify_notification_show) notification_show = nullptr;
+};
+
+template <typename F>
+bool find_function(void* library, const char* name, F& out) {
+  out = reinterpret_cast<F>(dlsym(library, name));
+  return out != nullptr;
+}
+
+// Null when the library or one of its functions is missing; looked up once.
+const Libnotify* libnotify() {
+  static const std::optional<Libnotify> loaded = []() -> std::optional<Libnotify> {
+    void* library = dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* error = dlerror();
+      host_log()->info("desktop notifications are off: {}", error != nullptr ? error : "libnotify not found");
+      return std::nullopt;
+    }
+    Libnotify functions;
+    if (!find_function(library, "notify_is_initted", functions.is_initted) ||
+        !find_function(library, "notify_init", functions.init) ||
+        !find_function(library, "notify_notification_new", functions.notification_new) ||
+        !find_function(library, "notify_notification_show", functions.notification_show)) {
+      host_log()->info("desktop notifications are off: libnotify lacks a function");
+      return std::nullopt;
+    }
+    return functions;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
 
 }  // namespace
 
@@ -45,18 +86,20 @@ void DesktopNotifications::post(const veltra::Notification& notification) {
 
 NotificationSink libnotify_sink() {
   return [](const PostedNotification& posted) -> std::uint32_t {
-    if (!notify_is_initted() && !notify_init(posted.app_name.c_str())) {
+    const Libnotify* notify = libnotify();
+    if (notify == nullptr) return 0;
+    if (!notify->is_initted() && !notify->init(posted.app_name.c_str())) {
       host_log()->info("desktop notification not shown: no notification service");
       return 0;
     }
     auto notification =
-        veltra::adopt(notify_notification_new(posted.title.c_str(), posted.body.c_str(), nullptr));
+        veltra::adopt(notify->notification_new(posted.title.c_str(), posted.body.c_str(), nullptr));
     // The "id" property is the service's: set, it names the notification to
     // replace; after showing, it holds the id the service gave this one.
     g_object_set(notification.get(), "id", static_cast<gint>(posted.replaces), "app-name",
                  posted.app_name.c_str(), nullptr);
     veltra::GErrorPtr error;
-    if (!notify_notification_show(notification.get(), veltra::out(error))) {
+    if (!notify->notification_show(notification.get(), veltra::out(error))) {
       host_log()->info("desktop notification not shown: {}",
                        error != nullptr ? error->message : "no service");
       return 0;

@@ -1,10 +1,16 @@
 #include "desktop_host/notifications.h"
 
+#include <dlfcn.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "desktop_host/host_log.h"
+#include "veltra/testing/log_capture.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::desktop_host {
@@ -102,6 +108,27 @@ TEST(NotificationIds, NeverUseZero) {
   EXPECT_EQ(ids.next(20'000), 1u);  // not 0
   EXPECT_EQ(ids.next(21'000), 1u);
   EXPECT_EQ(ids.next(30'000), 2u);
+}
+
+// The library is loaded at the first post, not with the program: a wrong
+// function name would turn notifications off without any other sign.
+TEST(LibnotifySink, LoadsTheLibraryAtTheFirstPostAndReachesTheService) {
+  EXPECT_EQ(dlopen("libnotify.so.4", RTLD_NOW | RTLD_NOLOAD), nullptr) << "linked at start";
+  // No service behind this bus: the post gets as far as asking for it.
+  const char* kept = g_getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::optional<std::string> bus = kept != nullptr ? std::optional<std::string>(kept) : std::nullopt;
+  g_setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tavik-test-bus", TRUE);
+  veltra::testing::LogCapture log(host_log());
+
+  EXPECT_EQ(libnotify_sink()(PostedNotification{"Tavik Chat", "Ana", "hi", 1, 0}), 0u);
+  EXPECT_FALSE(log.contains("desktop notifications are off")) << log.text();
+  EXPECT_TRUE(log.contains("desktop notification not shown")) << log.text();
+
+  if (bus) {
+    g_setenv("DBUS_SESSION_BUS_ADDRESS", bus->c_str(), TRUE);
+  } else {
+    g_unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
 }
 
 }  // namespace

@@ -33,6 +33,16 @@ void on_open(GApplication*, GFile** files, gint count, gchar*, gpointer) {
 
 }  // namespace
 
+void begin_session_bus_connection() {
+  veltra::assert_main_thread("begin_session_bus_connection");
+  // The pending connection holds itself until this callback, which runs on the
+  // loop; by then the application holds it. A failure is the claim's to report.
+  g_bus_get(
+      G_BUS_TYPE_SESSION, nullptr,
+      [](GObject*, GAsyncResult* result, gpointer) { veltra::adopt(g_bus_get_finish(result, nullptr)); },
+      nullptr);
+}
+
 std::vector<std::string> urls_from_arguments(int argc, char** argv) {
   std::vector<std::string> urls;
   for (int i = 1; i < argc; ++i) {

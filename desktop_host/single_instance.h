@@ -21,6 +21,12 @@ using OpenedUrlsCallback = std::function<void(const std::vector<std::string>& ur
 // The command-line arguments that are URLs (options begin with "--").
 std::vector<std::string> urls_from_arguments(int argc, char** argv);
 
+// Starts connecting to the session bus on a worker thread, so that the
+// connection is made while GTK starts and claim_single_instance finds it
+// ready (it waits for a connection still being made). Main thread; before
+// claim_single_instance.
+void begin_session_bus_connection();
+
 // Returns true when this process is the one that runs: `on_open` then gets
 // every later start's URLs on the main thread, and `urls` (this start's own)
 // at the next turn of the loop. Returns false when another instance runs and

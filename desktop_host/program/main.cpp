@@ -33,12 +33,17 @@ int main(int argc, char** argv) {
   veltra::init_main_thread();
   // Changes the environment, so before anything starts a thread.
   choose_paint_mode();
-  // A second start hands its URLs to the running program and ends.
+  // The bus connection is made while GTK starts; the claim below then only
+  // asks for the name.
+  begin_session_bus_connection();
+  const bool has_display = gtk_init_check(&argc, &argv);
+  // A second start hands its URLs to the running program and ends, with a
+  // display or without.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
+  if (!has_display) veltra::fatal("cannot open the display");
   veltra::log::install_logging();
-  // The store is read while GTK and the web view start.
+  // The store is read while the web view starts.
   begin_reading_store();
-  if (!gtk_init_check(&argc, &argv)) veltra::fatal("cannot open the display");
 
   Config config;
   config.window_settings.title = "Tavik Chat";
