@@ -96,8 +96,13 @@ Element BenchRoot() {
                              fmt::format("reset {}", resets.read())));
   }
   for (std::size_t i = 0; i < std::size(kOperations); ++i) {
+    // Every operation changes the rows, so they are written in place, as a
+    // screen writes a large list: with_mut would copy and compare all of them.
     buttons.push_back(button({id(fmt::format("op-{}", i)), on_click([rows, i] {
-                                rows.with_mut([i](std::vector<Row>& r) { kOperations[i](r); });
+                                rows.change([i](std::vector<Row>& r) {
+                                  kOperations[i](r);
+                                  return true;
+                                });
                               })},
                              fmt::format("op {}", i)));
   }
