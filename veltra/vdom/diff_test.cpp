@@ -136,7 +136,8 @@ TEST(KeyedDiff, LongReordersAndRepeatedKeysMatchAFreshRender) {
       for (int r : c.before) before[r] = &dom.node(*dom.find_by_key(std::to_string(r)));
       g_rows.set(c.after);
       dom.settle();
-      ASSERT_EQ(dom.html(), expected_html(c.after, in_fragment)) << c.name << (in_fragment ? ", in a fragment" : "");
+      ASSERT_EQ(dom.html(), expected_html(c.after, in_fragment))
+          << c.name << (in_fragment ? ", in a fragment" : "");
       if (!c.nodes_kept) continue;
       for (int r : c.after) {
         if (before.count(r)) {
