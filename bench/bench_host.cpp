@@ -209,6 +209,12 @@ void report(const std::string& body, int argc, char** argv) {
 
   const double round_trip = mean(results.at("round_trip").get<std::vector<double>>());
   std::printf("\nbare round trip (synchronous request + one script evaluation): %.3f ms\n", round_trip);
+  if (results.contains("settled_round_trip")) {
+    // Each operation's sample starts from a settled page, where the
+    // transfers cost more than back to back.
+    std::printf("the same from a settled page: %.3f ms\n",
+                mean(results.at("settled_round_trip").get<std::vector<double>>()));
+  }
   std::printf(
       "\nwhere a host sample goes (means, ms): event request, apply, the rest (delivery, decode);\n"
       "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms); by medians, the same\n"
