@@ -96,8 +96,13 @@ Element BenchRoot() {
                              fmt::format("reset {}", resets.read())));
   }
   for (std::size_t i = 0; i < std::size(kOperations); ++i) {
+    // Every operation changes the rows, so they are written in place, as a
+    // screen writes a large list: with_mut would copy and compare all of them.
     buttons.push_back(button({id(fmt::format("op-{}", i)), on_click([rows, i] {
-                                rows.with_mut([i](std::vector<Row>& r) { kOperations[i](r); });
+                                rows.change([i](std::vector<Row>& r) {
+                                  kOperations[i](r);
+                                  return true;
+                                });
                               })},
                              fmt::format("op {}", i)));
   }
@@ -204,6 +209,12 @@ void report(const std::string& body, int argc, char** argv) {
 
   const double round_trip = mean(results.at("round_trip").get<std::vector<double>>());
   std::printf("\nbare round trip (synchronous request + one script evaluation): %.3f ms\n", round_trip);
+  if (results.contains("settled_round_trip")) {
+    // Each operation's sample starts from a settled page, where the
+    // transfers cost more than back to back.
+    std::printf("the same from a settled page: %.3f ms\n",
+                mean(results.at("settled_round_trip").get<std::vector<double>>()));
+  }
   std::printf(
       "\nwhere a host sample goes (means, ms): event request, apply, the rest (delivery, decode);\n"
       "fixed cost = host - plain JS, against 2 x the bare round trip (%.3f ms); by medians, the same\n"

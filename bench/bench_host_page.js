@@ -13,6 +13,7 @@
   const SAMPLES_LARGE = 8;
   const WARMUP = 2;
   const FIXED_SAMPLES = 1000;
+  const SETTLED_SAMPLES = 200;
   const H = window.benchHarness;
 
   const OPERATIONS = [
@@ -150,7 +151,8 @@
     await H.click("reset-0");
     table.clear();
     const fixed = await H.fixedCost(FIXED_SAMPLES, WARMUP);
-    await H.report({ operations: results, warmup: WARMUP, ...fixed });
+    const settled = await H.settledRoundTrips(SETTLED_SAMPLES, WARMUP);
+    await H.report({ operations: results, warmup: WARMUP, settled_round_trip: settled, ...fixed });
   }
 
   H.start("reset-0", run);

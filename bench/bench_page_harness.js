@@ -80,6 +80,18 @@
     await click("tick");
     return performance.now() - start;
   }
+  // The same round trip from a settled page, as every sample of an operation
+  // starts: the transfers then wait for the engine's processes to wake,
+  // which the back-to-back round trips never do.
+  async function settledRoundTrips(samples, warmup) {
+    const times = [];
+    for (let s = 0; s < samples + warmup; s++) {
+      await settle();
+      const t = await roundTripSample();
+      if (s >= warmup) times.push(t);
+    }
+    return times;
+  }
   async function fixedCost(samples, warmup) {
     const roundTrip = [];
     for (let s = 0; s < samples + warmup; s++) {
@@ -114,5 +126,5 @@
     });
   }
 
-  window.benchHarness = { nextBatch, stages, click, until, settle, fixedCost, report, start };
+  window.benchHarness = { nextBatch, stages, click, until, settle, fixedCost, settledRoundTrips, report, start };
 })();

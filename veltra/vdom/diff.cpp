@@ -4,8 +4,9 @@
 // still in use there.
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
-#include <unordered_map>
 
 #include "veltra/vdom/dom_core.h"
 #include "veltra/vdom/lis.h"
@@ -81,6 +82,56 @@ bool all_keyed(const std::vector<VNode>& list) {
 void push_reversed(std::vector<ElementId>& out, const std::vector<ElementId>& ids) {
   for (std::size_t k = ids.size(); k-- > 0;) out.push_back(ids[k]);
 }
+
+// The positions of the new children's keys, for matching the old ones: one
+// open-addressed table in one allocation, where a map would allocate a node
+// per child on every reorder of a long list.
+class KeyPositions {
+ public:
+  KeyPositions(const std::vector<VNode>& nodes, std::size_t count)
+      : nodes_(nodes), slots_(std::bit_ceil(2 * count + 1)), mask_(slots_.size() - 1) {}
+
+  // Records the child at `at` under its key; false when the key is already
+  // there.
+  bool add(std::size_t at) {
+    const std::string_view key = nodes_[at].key;
+    const std::uint32_t h = hash(key);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.at == kEmpty) {
+        s = {h, static_cast<std::uint32_t>(at)};
+        return true;
+      }
+      if (s.hash == h && nodes_[s.at].key == key) return false;
+    }
+  }
+
+  // The position of the child with `key`, or kNone.
+  std::size_t find(std::string_view key) const {
+    const std::uint32_t h = hash(key);
+    for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.at == kEmpty) return kNone;
+      if (s.hash == h && nodes_[s.at].key == key) return s.at;
+    }
+  }
+
+ private:
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t at = kEmpty;
+  };
+  // FNV-1a: keys are short (ids, names), where it beats a general hash.
+  static std::uint32_t hash(std::string_view key) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : key) h = (h ^ c) * 16777619u;
+    return h;
+  }
+  const std::vector<VNode>& nodes_;
+  std::vector<Slot> slots_;
+  std::size_t mask_;
+};
 
 }  // namespace
 
@@ -329,10 +380,9 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
     return;
   }
 
-  std::unordered_map<std::string_view, std::size_t> next_index;
-  next_index.reserve(next_end - start);
+  KeyPositions next_index(next, next_end - start);
   for (std::size_t j = start; j < next_end; ++j) {
-    if (!next_index.emplace(next[j].key, j).second) {
+    if (!next_index.add(j)) {
       // Repeated keys cannot be matched; such a list is diffed by position.
       diff_range(old, start, old_end, next, start, next_end, parent, owner);
       return;
@@ -343,9 +393,9 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   std::vector<std::size_t> old_of(next_end - start, kNone);
   std::vector<bool> keep(old_end - start, false);
   for (std::size_t i = start; i < old_end; ++i) {
-    auto it = next_index.find(old[i].key);
-    if (it != next_index.end() && old_of[it->second - start] == kNone) {
-      old_of[it->second - start] = i;
+    const std::size_t j = next_index.find(old[i].key);
+    if (j != kNone && old_of[j - start] == kNone) {
+      old_of[j - start] = i;
       keep[i - start] = true;
     }
   }
@@ -369,8 +419,7 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   ElementId tail = 0;  // the old list's last node, for a fragment without an anchor
   if (!anchor && !whole_list) {
     const std::size_t last = old.size() - 1;
-    auto it = next_index.find(old[last].key);
-    tail = keep[last - start] ? last_root(next[it->second]) : last_root(old[last]);
+    tail = keep[last - start] ? last_root(next[next_index.find(old[last].key)]) : last_root(old[last]);
   }
   std::vector<ElementId> run;
   std::vector<ElementId> ids;

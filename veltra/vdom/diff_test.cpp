@@ -99,6 +99,55 @@ TEST(KeyedDiff, RandomEditsMatchAFreshRenderAndKeepSurvivingNodes) {
   }
 }
 
+std::vector<int> range(int from, int to) {
+  std::vector<int> out;
+  for (int r = from; r < to; ++r) out.push_back(r);
+  return out;
+}
+
+TEST(KeyedDiff, LongReordersAndRepeatedKeysMatchAFreshRender) {
+  std::vector<int> shuffled = range(0, 3000);
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(11));
+  std::vector<int> reversed = range(0, 3000);
+  std::reverse(reversed.begin(), reversed.end());
+  std::vector<int> swapped = range(0, 3000);
+  std::swap(swapped[1], swapped[2998]);
+  struct Case {
+    const char* name;
+    std::vector<int> before, after;
+    bool nodes_kept;  // every key is unique on both sides
+  };
+  const Case cases[] = {
+      {"reversed", range(0, 3000), reversed, true},
+      {"shuffled", range(0, 3000), shuffled, true},
+      {"two rows swapped", range(0, 3000), swapped, true},
+      {"half dropped, half new", range(0, 3000), range(1500, 4500), true},
+      {"a key repeated in the new list", {1, 2, 3, 4, 5}, {5, 2, 2, 3, 1}, false},
+      {"a key repeated in the old list", {1, 2, 2, 3, 4}, {4, 3, 2, 1}, false},
+      {"every key repeated", {7, 7, 7}, {7, 7}, false},
+  };
+  for (const Case& c : cases) {
+    for (bool in_fragment : {false, true}) {
+      g_rows_in_fragment = in_fragment;
+      TestDom dom(KeyedList);
+      g_rows.set(c.before);
+      dom.settle();
+      std::map<int, const DomNode*> before;
+      for (int r : c.before) before[r] = &dom.node(*dom.find_by_key(std::to_string(r)));
+      g_rows.set(c.after);
+      dom.settle();
+      ASSERT_EQ(dom.html(), expected_html(c.after, in_fragment))
+          << c.name << (in_fragment ? ", in a fragment" : "");
+      if (!c.nodes_kept) continue;
+      for (int r : c.after) {
+        if (before.count(r)) {
+          ASSERT_EQ(&dom.node(*dom.find_by_key(std::to_string(r))), before[r]) << c.name << ", row " << r;
+        }
+      }
+    }
+  }
+}
+
 // Slots that come and go keep their siblings where they are.
 Signal<bool> g_open;
 
