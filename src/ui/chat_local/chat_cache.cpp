@@ -204,14 +204,21 @@ std::uint64_t pending_list_stamp(std::string_view chat_id) {
   return it == state.pending_stamps.end() ? 0 : it->second;
 }
 
-std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
-                                  const std::function<void(std::vector<wire::ChatMessage>&)>& change) {
-  if (stamp == 0 || pending_list_stamp(chat_id) != stamp) return 0;
+std::optional<std::uint64_t> change_pending_list(
+    std::string_view chat_id, std::uint64_t stamp, SharedMessages& list,
+    const std::function<bool(std::vector<wire::ChatMessage>&)>& change) {
+  if (stamp == 0 || pending_list_stamp(chat_id) != stamp) return std::nullopt;
   auto& pending = detail::chat_local_state().pending;
-  const auto it = pending.find(chat_id);
-  SharedMessages list = std::move(it->second);
-  change(list.mut());
-  save_chat_messages_local(chat_id, std::move(list));
+  auto it = pending.find(chat_id);
+  if (it->second.stamp() != list.stamp()) return std::nullopt;
+  // Let go of the pending share, so the holder changes the list in place.
+  it->second = SharedMessages();
+  const bool changed = change(list.mut());
+  if (changed) {
+    save_chat_messages_local(chat_id, list);
+  } else if (it = pending.find(chat_id); it != pending.end()) {
+    it->second = list;
+  }
   return pending_list_stamp(chat_id);
 }
 

@@ -89,8 +89,8 @@ std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& li
 // The view's last save of its list: the chat, the save's stamp, and the
 // list's change count then. While the chat's pending list is still that save
 // and the view's list has not changed since, the two are the same list: a
-// save would change nothing, and a change to the view's list can be made to
-// the pending one alike instead of saving a copy of thousands of messages.
+// save would change nothing, and a change to the view's list changes the
+// pending one with it instead of saving a copy of thousands of messages.
 struct SavedList {
   std::string chat;
   std::uint64_t stamp = 0;
@@ -193,13 +193,21 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     std::vector<const wire::ChatMessage*> pointers;
     for (const auto& item : items) pointers.push_back(&item);
     const std::string own = identity::signed_in_account_id().value_or(std::string());
-    // Merged in place: a message or two join a list of thousands.
+    // Merged in place: a message or two join a list of thousands. While the
+    // pending list is the view's last save, the two share one list and one
+    // merge changes both; otherwise the merged list is saved, shared.
     const std::uint32_t next_id = s.next_local_id.peek();
     const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
     const std::uint64_t before = s.messages.peek().items.stamp();
     InboundMergeOutcome out;
+    std::optional<std::uint64_t> stamp;
     s.messages.change([&](ChatMessageList& shown) {
-      out = merge_inbound_items(shown.items.mut(), pointers, own, next_id);
+      const auto merge = [&](std::vector<wire::ChatMessage>& list) {
+        out = merge_inbound_items(list, pointers, own, next_id);
+        return out.changed;
+      };
+      if (pending_alike) stamp = chat_local::change_pending_list(*chat, (*saved)->stamp, shown.items, merge);
+      if (!stamp) merge(shown.items.mut());
       return out.changed;
     });
     if (!out.changed) return;
@@ -211,18 +219,11 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     if (key != "home" && key != "self")
       log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group);
     s.next_local_id.set(out.next_local_id);
-    // The same merge of the same list gives the same list.
-    std::uint64_t stamp = 0;
-    if (pending_alike) {
-      stamp = chat_local::change_pending_list(
-          *chat, (*saved)->stamp,
-          [&](std::vector<wire::ChatMessage>& list) { merge_inbound_items(list, pointers, own, next_id); });
-    }
-    if (stamp == 0) {
+    if (!stamp) {
       chat_local::save_chat_messages_local(*chat, s.messages.peek().items);
       stamp = chat_local::pending_list_stamp(*chat);
     }
-    *saved = SavedList{*chat, stamp, s.messages.changes()};
+    *saved = SavedList{*chat, *stamp, s.messages.changes()};
     if (out.read_up_to) {
       veltra::spawn([group_id, chat = *chat, id = *out.read_up_to]() -> veltra::Task<void> {
         co_await api::report_read_state(group_id, chat, id);

@@ -6,6 +6,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 
 namespace tavik::chat_view {
@@ -13,46 +14,45 @@ namespace tavik::chat_view {
 namespace {
 
 constexpr std::string_view kPendingMediaStart = "[pending-media:";
-// Up to this many items look through the list for an id; more build sets of
-// the list's ids once. A message or two is the usual delivery, and a look
-// through a long list costs less than a set of it.
-constexpr std::size_t kScannedItems = 8;
 
-// The server ids and the local ids the list holds, records added during the
-// merge included.
+// What the merge asks of the list, found in one pass over it: which of the
+// items' server ids it holds, which local ids from the counter on are taken
+// (the counter only counts up), and whether it is in order. Records added
+// during the merge are added here too.
 class ListIds {
  public:
-  ListIds(const std::vector<wire::ChatMessage>& list, std::size_t items) : list_(list) {
-    if (items <= kScannedItems) return;
-    indexed_ = true;
-    for (const auto& m : list) {
-      if (m.has_server_message_id()) server_ids_.insert(m.server_message_id());
-      local_ids_.insert(m.id());
+  ListIds(const std::vector<wire::ChatMessage>& list, const std::vector<const wire::ChatMessage*>& items,
+          std::uint32_t next_local_id) {
+    std::vector<std::int64_t> wanted;
+    wanted.reserve(items.size());
+    for (const wire::ChatMessage* item : items) wanted.push_back(item->server_message_id());
+    std::sort(wanted.begin(), wanted.end());
+    const std::int64_t lo = wanted.empty() ? 0 : wanted.front();
+    const std::int64_t hi = wanted.empty() ? -1 : wanted.back();
+    const wire::ChatMessage* previous = nullptr;
+    for (const wire::ChatMessage& m : list) {
+      if (m.has_server_message_id()) {
+        const std::int64_t id = m.server_message_id();
+        if (id >= lo && id <= hi && std::binary_search(wanted.begin(), wanted.end(), id))
+          server_ids_.insert(id);
+      }
+      if (m.id() >= next_local_id) local_ids_.insert(m.id());
+      if (previous && message_before(m, *previous)) in_order_ = false;
+      previous = &m;
     }
   }
-  bool has_server_id(std::int64_t id) const {
-    if (indexed_) return server_ids_.contains(id);
-    return std::any_of(list_.begin(), list_.end(), [id](const wire::ChatMessage& m) {
-      return m.has_server_message_id() && m.server_message_id() == id;
-    });
-  }
-  bool has_local_id(std::uint32_t id) const {
-    if (indexed_) return local_ids_.contains(id);
-    return std::any_of(list_.begin(), list_.end(), [id](const wire::ChatMessage& m) { return m.id() == id; });
-  }
-  // A record of the list now carries this server id, or this local id.
-  void add_server_id(std::int64_t id) {
-    if (indexed_) server_ids_.insert(id);
-  }
-  void add_local_id(std::uint32_t id) {
-    if (indexed_) local_ids_.insert(id);
-  }
+  bool has_server_id(std::int64_t id) const { return server_ids_.contains(id); }
+  bool has_local_id(std::uint32_t id) const { return local_ids_.contains(id); }
+  void add_server_id(std::int64_t id) { server_ids_.insert(id); }
+  void add_local_id(std::uint32_t id) { local_ids_.insert(id); }
+  // Whether the list was in order and every change since kept it so.
+  bool in_order() const { return in_order_; }
+  void lose_order() { in_order_ = false; }
 
  private:
-  const std::vector<wire::ChatMessage>& list_;
-  bool indexed_ = false;
   std::unordered_set<std::int64_t> server_ids_;
   std::unordered_set<std::uint32_t> local_ids_;
+  bool in_order_ = true;
 };
 
 bool unconfirmed_outgoing(const wire::ChatMessage& m) {
@@ -80,7 +80,7 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
                                         const std::vector<const wire::ChatMessage*>& items,
                                         std::string_view own_account_id, std::uint32_t next_local_id) {
   InboundMergeOutcome out;
-  ListIds ids(list, items.size());
+  ListIds ids(list, items, next_local_id);
   for (const wire::ChatMessage* item : items) {
     const std::int64_t server_id = item->server_message_id();
     if (ids.has_server_id(server_id)) continue;
@@ -93,6 +93,7 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
         ids.add_server_id(server_id);
         echo->set_is_delivered(true);
         echo->set_sent_at_ts(at);
+        ids.lose_order();
         echo->set_delivered_at_ts(at);
         if (echo->text().starts_with(kPendingMediaStart) && echo->text() != item->text())
           echo->set_text(item->text());
@@ -116,8 +117,11 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
     added.set_delivered_at_ts(at);
     if (models::trim_white_space(item->text()).starts_with(kCensoredTextStart)) added.set_censored(true);
     if (!own && (!out.read_up_to || server_id > *out.read_up_to)) out.read_up_to = server_id;
+    if (list.size() > 1 && message_before(added, list[list.size() - 2])) ids.lose_order();
   }
-  if (out.changed) sort_messages(list);
+  // An append after the last message keeps a list in order: only a list
+  // that was not, or a moved message, needs the sort.
+  if (out.changed && !ids.in_order()) sort_messages(list);
   out.next_local_id = next_local_id;
   return out;
 }

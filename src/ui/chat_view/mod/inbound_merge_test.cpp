@@ -74,9 +74,8 @@ std::vector<wire::ChatMessage> shown_list() {
 }
 
 // Dropped and repeated ids, both kinds of echo, messages older than the
-// newest shown, and a counter on a taken id: a delivery of many items
-// (looked up in sets) ends as the same items merged one at a time (looked
-// up by walking the list).
+// newest shown, and a counter on a taken id: a delivery of many items ends
+// as the same items merged one at a time.
 TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   const std::vector<wire::ChatMessage> items = {
       realtime_item(snowflake_at(kNowMs - 25 * 60'000), kPeer, "already shown"),
@@ -94,7 +93,6 @@ TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   std::vector<wire::ChatMessage> expected_items = items;
   expected_items[0].set_server_message_id(shown_list()[4].server_message_id());
   expected_items[8].set_server_message_id(shown_list()[9].server_message_id());
-  ASSERT_GT(expected_items.size(), 8u) << "enough items to take the sets";
 
   std::vector<const wire::ChatMessage*> all;
   for (const auto& i : expected_items) all.push_back(&i);
