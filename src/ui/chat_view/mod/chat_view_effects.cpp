@@ -212,12 +212,17 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     });
     if (!out.changed) return;
     // The merge adds or settles only messages with the items' server ids.
+    // When it gave every one of them a record, no other message holds one.
     std::vector<std::int64_t> server_ids;
     for (const auto& item : items) {
       if (item.has_server_message_id()) server_ids.push_back(item.server_message_id());
     }
+    const auto& applied = out.applied_server_ids;
+    const bool each_new = std::all_of(server_ids.begin(), server_ids.end(), [&](std::int64_t id) {
+      return std::find(applied.begin(), applied.end(), id) != applied.end();
+    });
     if (key != "home" && key != "self")
-      log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group);
+      log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group, each_new);
     s.next_local_id.set(out.next_local_id);
     if (!stamp) {
       chat_local::save_chat_messages_local(*chat, s.messages.peek().items);

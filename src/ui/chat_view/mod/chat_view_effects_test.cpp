@@ -302,12 +302,30 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
     });
     dom.settle();
     EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 4u);
+
+    // Several in one delivery count in the list's order; one delivered again
+    // beside a new one counts once.
+    const auto own_gift = [&](std::int64_t server_id, const std::string& to) {
+      return realtime_item(server_id, kOwn, "You gifted " + to + " " + card + " Brainrot");
+    };
+    for (const auto& m :
+         {own_gift(snowflake_at(kNowMs + 60'000), "dave"), own_gift(snowflake_at(kNowMs + 30'000), "erin")})
+      call_runtime::push_live_message(kDm, [&](wire::ChatMessage& slot) { slot = m; });
+    dom.settle();
+    for (const auto& m :
+         {own_gift(snowflake_at(kNowMs + 30'000), "erin"), own_gift(snowflake_at(kNowMs + 90'000), "frank")})
+      call_runtime::push_live_message(kDm, [&](wire::ChatMessage& slot) { slot = m; });
+    dom.settle();
+    EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 7u);
   }
   { TestDom dom(ChatView, props(kDm)); }
   const auto& later = economy::BRAINROT_ACTIVITY.peek();
-  ASSERT_EQ(later.size(), 4u);
+  ASSERT_EQ(later.size(), 7u);
   EXPECT_EQ(later[2].detail.substr(0, 9), "to carol ");
   EXPECT_EQ(later[3].title, "Received a Brainrot");
+  EXPECT_EQ(later[4].detail.substr(0, 8), "to erin ");
+  EXPECT_EQ(later[5].detail.substr(0, 8), "to dave ");
+  EXPECT_EQ(later[6].detail.substr(0, 9), "to frank ");
 }
 
 TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUntilPicked) {

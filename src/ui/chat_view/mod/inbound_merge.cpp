@@ -91,6 +91,7 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
       if (wire::ChatMessage* echo = find_echo_target(list, *item)) {
         echo->set_server_message_id(server_id);
         ids.add_server_id(server_id);
+        out.applied_server_ids.push_back(server_id);
         echo->set_is_delivered(true);
         echo->set_sent_at_ts(at);
         ids.lose_order();
@@ -112,6 +113,7 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
     added.set_is_delivered(true);
     added.set_server_message_id(server_id);
     ids.add_server_id(server_id);
+    out.applied_server_ids.push_back(server_id);
     if (item->has_sender_id()) added.set_sender_id(item->sender_id());
     added.set_sent_at_ts(at);
     added.set_delivered_at_ts(at);

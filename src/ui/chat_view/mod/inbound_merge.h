@@ -21,6 +21,9 @@ struct InboundMergeOutcome {
   // The greatest server id among new messages from others; none when no
   // such message was added.
   std::optional<std::int64_t> read_up_to;
+  // The server ids the merge gave a record (added or settled), in item
+  // order: none of them was in the list, so each is on one record now.
+  std::vector<std::int64_t> applied_server_ids;
 };
 
 // Merges `items` (server id, sender id, text, optional nonce each) into
