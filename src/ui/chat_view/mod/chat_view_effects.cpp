@@ -173,10 +173,17 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
   });
 }
 
+// The facts the last merge left of the view's list, and that list's stamp.
+struct MergedList {
+  std::uint64_t stamp = 0;
+  ListFacts facts;
+};
+
 // Messages the realtime channel delivered for this chat.
 void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
                        const std::shared_ptr<std::optional<SavedList>>& saved) {
-  veltra::use_effect([s, saved, group_id = p.group_id, is_group = p.is_group] {
+  const auto& merged = veltra::use_hook([] { return std::make_shared<MergedList>(); });
+  veltra::use_effect([s, saved, merged, group_id = p.group_id, is_group = p.is_group] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
     const auto& live = call_runtime::LIVE_MESSAGES.read();
@@ -199,17 +206,20 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     const std::uint32_t next_id = s.next_local_id.peek();
     const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
     const std::uint64_t before = s.messages.peek().items.stamp();
+    // The list the last merge left, unchanged since: what it learnt holds.
+    const auto known = before != 0 && merged->stamp == before ? std::optional(merged->facts) : std::nullopt;
     InboundMergeOutcome out;
     std::optional<std::uint64_t> stamp;
     s.messages.change([&](ChatMessageList& shown) {
       const auto merge = [&](std::vector<wire::ChatMessage>& list) {
-        out = merge_inbound_items(list, pointers, own, next_id);
+        out = merge_inbound_items(list, pointers, own, next_id, known);
         return out.changed;
       };
       if (pending_alike) stamp = chat_local::change_pending_list(*chat, (*saved)->stamp, shown.items, merge);
       if (!stamp) merge(shown.items.mut());
       return out.changed;
     });
+    *merged = MergedList{s.messages.peek().items.stamp(), out.facts};
     if (!out.changed) return;
     // The merge adds or settles only messages with the items' server ids.
     // When it gave every one of them a record, no other message holds one.

@@ -15,41 +15,78 @@ namespace {
 
 constexpr std::string_view kPendingMediaStart = "[pending-media:";
 
-// What the merge asks of the list, found in one pass over it: which of the
-// items' server ids it holds, which local ids from the counter on are taken
-// (the counter only counts up), and whether it is in order. Records added
-// during the merge are added here too.
+// What the merge asks of the list: which of the items' server ids it holds,
+// which local ids from the counter on are taken (the counter only counts
+// up), whether it is in order, and its greatest ids. One pass over the list
+// finds them all; given the facts a merge left of the list, the pass is
+// made only for an id not above every id of the list. Records added during
+// the merge are added here too.
 class ListIds {
  public:
   ListIds(const std::vector<wire::ChatMessage>& list, const std::vector<const wire::ChatMessage*>& items,
-          std::uint32_t next_local_id) {
-    std::vector<std::int64_t> wanted;
-    wanted.reserve(items.size());
-    for (const wire::ChatMessage* item : items) wanted.push_back(item->server_message_id());
-    std::sort(wanted.begin(), wanted.end());
-    const std::int64_t lo = wanted.empty() ? 0 : wanted.front();
-    const std::int64_t hi = wanted.empty() ? -1 : wanted.back();
-    const wire::ChatMessage* previous = nullptr;
-    for (const wire::ChatMessage& m : list) {
-      if (m.has_server_message_id()) {
-        const std::int64_t id = m.server_message_id();
-        if (id >= lo && id <= hi && std::binary_search(wanted.begin(), wanted.end(), id))
-          server_ids_.insert(id);
-      }
-      if (m.id() >= next_local_id) local_ids_.insert(m.id());
-      if (previous && message_before(m, *previous)) in_order_ = false;
-      previous = &m;
+          std::uint32_t next_local_id, const std::optional<ListFacts>& known)
+      : list_(list), next_local_id_(next_local_id) {
+    wanted_.reserve(items.size());
+    for (const wire::ChatMessage* item : items) wanted_.push_back(item->server_message_id());
+    std::sort(wanted_.begin(), wanted_.end());
+    if (known) {
+      facts_ = *known;
+      return;
     }
+    walk(true);
   }
-  bool has_server_id(std::int64_t id) const { return server_ids_.contains(id); }
-  bool has_local_id(std::uint32_t id) const { return local_ids_.contains(id); }
-  void add_server_id(std::int64_t id) { server_ids_.insert(id); }
-  void add_local_id(std::uint32_t id) { local_ids_.insert(id); }
+  // The greatest ids cover the records added so far too: an id above them is
+  // nowhere in the list.
+  bool has_server_id(std::int64_t id) {
+    if (!walked_ && (!facts_.max_server_id || id > *facts_.max_server_id)) return false;
+    if (!walked_) walk(false);
+    return server_ids_.contains(id);
+  }
+  bool has_local_id(std::uint32_t id) {
+    if (!walked_ && id > facts_.max_local_id) return false;
+    if (!walked_) walk(false);
+    return local_ids_.contains(id);
+  }
+  // A record of the list now carries this server id, or this local id.
+  void add_server_id(std::int64_t id) {
+    server_ids_.insert(id);
+    facts_.max_server_id = std::max(facts_.max_server_id.value_or(id), id);
+  }
+  void add_local_id(std::uint32_t id) {
+    local_ids_.insert(id);
+    facts_.max_local_id = std::max(facts_.max_local_id, id);
+  }
   // Whether the list was in order and every change since kept it so.
   bool in_order() const { return in_order_; }
   void lose_order() { in_order_ = false; }
+  const ListFacts& facts() const { return facts_; }
 
  private:
+  // The list as it is now, records added so far included.
+  void walk(bool check_order) {
+    walked_ = true;
+    const std::int64_t lo = wanted_.empty() ? 0 : wanted_.front();
+    const std::int64_t hi = wanted_.empty() ? -1 : wanted_.back();
+    const wire::ChatMessage* previous = nullptr;
+    for (const wire::ChatMessage& m : list_) {
+      if (check_order && previous && message_before(m, *previous)) in_order_ = false;
+      previous = &m;
+      if (m.has_server_message_id()) {
+        const std::int64_t id = m.server_message_id();
+        if (id >= lo && id <= hi && std::binary_search(wanted_.begin(), wanted_.end(), id))
+          server_ids_.insert(id);
+        facts_.max_server_id = std::max(facts_.max_server_id.value_or(id), id);
+      }
+      if (m.id() >= next_local_id_) local_ids_.insert(m.id());
+      facts_.max_local_id = std::max(facts_.max_local_id, m.id());
+    }
+  }
+
+  const std::vector<wire::ChatMessage>& list_;
+  const std::uint32_t next_local_id_;
+  std::vector<std::int64_t> wanted_;
+  bool walked_ = false;
+  ListFacts facts_;
   std::unordered_set<std::int64_t> server_ids_;
   std::unordered_set<std::uint32_t> local_ids_;
   bool in_order_ = true;
@@ -78,9 +115,10 @@ wire::ChatMessage* find_echo_target(std::vector<wire::ChatMessage>& list, const 
 
 InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
                                         const std::vector<const wire::ChatMessage*>& items,
-                                        std::string_view own_account_id, std::uint32_t next_local_id) {
+                                        std::string_view own_account_id, std::uint32_t next_local_id,
+                                        const std::optional<ListFacts>& known) {
   InboundMergeOutcome out;
-  ListIds ids(list, items, next_local_id);
+  ListIds ids(list, items, next_local_id, known);
   for (const wire::ChatMessage* item : items) {
     const std::int64_t server_id = item->server_message_id();
     if (ids.has_server_id(server_id)) continue;
@@ -125,6 +163,7 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
   // that was not, or a moved message, needs the sort.
   if (out.changed && !ids.in_order()) sort_messages(list);
   out.next_local_id = next_local_id;
+  out.facts = ids.facts();
   return out;
 }
 
