@@ -263,7 +263,7 @@ TEST_F(ChatCache, AListSharedWithThePendingOneChangesInPlaceAndIsStoredAsASaveOf
   const std::vector<ChatMessage>* body = &holder.list();
   const auto append_b = [&](std::vector<ChatMessage>& list) {
     list.push_back(message("b", now_s()));
-    return true;
+    return ListChange{.changed = true, .in_send_order = true};
   };
   const auto second = change_pending_list("c", first, holder, append_b);
   ASSERT_TRUE(second);
@@ -275,7 +275,7 @@ TEST_F(ChatCache, AListSharedWithThePendingOneChangesInPlaceAndIsStoredAsASaveOf
   EXPECT_EQ(chat_last_activity_ms("c"), now_s()) << "raised as a save raises it";
 
   // A change that changes nothing is no save, and the two still share.
-  const auto nothing = [](std::vector<ChatMessage>&) { return false; };
+  const auto nothing = [](std::vector<ChatMessage>&) { return ListChange{}; };
   EXPECT_EQ(change_pending_list("c", *second, holder, nothing), second);
   EXPECT_EQ(cached_chat_messages_view("c"), &holder.list());
 
@@ -284,7 +284,7 @@ TEST_F(ChatCache, AListSharedWithThePendingOneChangesInPlaceAndIsStoredAsASaveOf
   bool ran = false;
   const auto mark = [&](std::vector<ChatMessage>&) {
     ran = true;
-    return true;
+    return ListChange{.changed = true};
   };
   SharedMessages other({message("a", now_s() - 60), message("b", now_s())});
   EXPECT_FALSE(change_pending_list("c", first, holder, mark));

@@ -211,9 +211,10 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     InboundMergeOutcome out;
     std::optional<std::uint64_t> stamp;
     s.messages.change([&](ChatMessageList& shown) {
+      // A merged list is in send-time order.
       const auto merge = [&](std::vector<wire::ChatMessage>& list) {
         out = merge_inbound_items(list, pointers, own, next_id, known);
-        return out.changed;
+        return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
       };
       if (pending_alike) stamp = chat_local::change_pending_list(*chat, (*saved)->stamp, shown.items, merge);
       if (!stamp) merge(shown.items.mut());
