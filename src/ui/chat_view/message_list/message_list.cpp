@@ -132,8 +132,11 @@ std::string row_key(const wire::ChatMessage& m) {
 
 veltra::Element MessageList(const MessageListProps& p) {
   using namespace veltra::html;
+  const auto& items = p.messages.read().items;
+  // A list known to repeat no server id has nothing to collapse.
   const NewestKept shown =
-      newest_kept(p.messages.read().items, p.is_home_feed || p.chat_id == "self", p.visible_count.read());
+      newest_kept(items, p.is_home_feed || p.chat_id == "self" || items.server_ids_known_unique(),
+                  p.visible_count.read());
   std::vector<veltra::Element> nodes;
   if (shown.older_kept || p.older_cursor.read() != 0) {
     nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));

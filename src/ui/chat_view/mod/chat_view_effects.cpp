@@ -221,6 +221,8 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
       return out.changed;
     });
     *merged = MergedList{s.messages.peek().items.stamp(), out.facts};
+    // The list spares its render the look for repeats.
+    if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
     if (!out.changed) return;
     // The merge adds or settles only messages with the items' server ids.
     // When it gave every one of them a record, no other message holds one.

@@ -17,7 +17,8 @@ constexpr std::string_view kPendingMediaStart = "[pending-media:";
 
 // What the merge asks of the list: which of the items' server ids it holds,
 // which local ids from the counter on are taken (the counter only counts
-// up), whether it is in order, and its greatest ids. One pass over the list
+// up), whether it is in order, its greatest ids, and whether a server id
+// repeats. One pass over the list
 // finds them all; given the facts a merge left of the list, the pass is
 // made only for an id not above every id of the list. Records added during
 // the merge are added here too.
@@ -62,19 +63,26 @@ class ListIds {
   const ListFacts& facts() const { return facts_; }
 
  private:
-  // The list as it is now, records added so far included.
-  void walk(bool check_order) {
+  // The list as it is now, records added so far included. The first look
+  // (`first`) also checks the order and whether any server id repeats.
+  void walk(bool first) {
     walked_ = true;
     const std::int64_t lo = wanted_.empty() ? 0 : wanted_.front();
     const std::int64_t hi = wanted_.empty() ? -1 : wanted_.back();
+    std::unordered_set<std::int64_t> all;
+    if (first) {
+      all.reserve(list_.size());
+      facts_.server_ids_unique = true;
+    }
     const wire::ChatMessage* previous = nullptr;
     for (const wire::ChatMessage& m : list_) {
-      if (check_order && previous && message_before(m, *previous)) in_order_ = false;
+      if (first && previous && message_before(m, *previous)) in_order_ = false;
       previous = &m;
       if (m.has_server_message_id()) {
         const std::int64_t id = m.server_message_id();
         if (id >= lo && id <= hi && std::binary_search(wanted_.begin(), wanted_.end(), id))
           server_ids_.insert(id);
+        if (first && facts_.server_ids_unique && !all.insert(id).second) facts_.server_ids_unique = false;
         facts_.max_server_id = std::max(facts_.max_server_id.value_or(id), id);
       }
       if (m.id() >= next_local_id_) local_ids_.insert(m.id());

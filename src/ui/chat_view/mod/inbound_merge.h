@@ -21,6 +21,9 @@ inline constexpr std::string_view kCensoredTextStart =
 struct ListFacts {
   std::optional<std::int64_t> max_server_id;  // none: no message has one
   std::uint32_t max_local_id = 0;
+  // No two messages share a server id. A merge keeps it so: it gives a
+  // record only an id the list does not hold.
+  bool server_ids_unique = false;
   bool operator==(const ListFacts&) const = default;
 };
 
