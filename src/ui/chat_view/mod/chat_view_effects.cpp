@@ -209,10 +209,12 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     // The list the last merge left, unchanged since: what it learnt holds.
     const auto known = before != 0 && merged->stamp == before ? std::optional(merged->facts) : std::nullopt;
     InboundMergeOutcome out;
+    bool ran = false;
     std::optional<std::uint64_t> stamp;
     s.messages.change([&](ChatMessageList& shown) {
       // A merged list is in send-time order.
       const auto merge = [&](std::vector<wire::ChatMessage>& list) {
+        ran = true;
         out = merge_inbound_items(list, pointers, own, next_id, known);
         return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
       };
@@ -220,6 +222,7 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
       if (!stamp) merge(shown.items.mut());
       return out.changed;
     });
+    if (!ran) return;
     *merged = MergedList{s.messages.peek().items.stamp(), out.facts};
     // The list spares its render the look for repeats.
     if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
