@@ -86,6 +86,19 @@ std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& li
   return std::nullopt;
 }
 
+// The last merge into the view's list: the list's stamp before and after,
+// and what the merge learnt of the list it left.
+struct MergedList {
+  std::uint64_t from = 0;
+  std::uint64_t stamp = 0;
+  ListFacts facts;
+};
+
+// Whether `list` is what the last merge left of the version stamped `from`.
+bool merged_from(const MergedList& merged, std::uint64_t from, const chat_local::SharedMessages& list) {
+  return from != 0 && merged.from == from && merged.stamp == list.stamp();
+}
+
 // The view's last save of its list: the chat, the save's stamp, and the
 // list's change count then. While the chat's pending list is still that save
 // and the view's list has not changed since, the two are the same list: a
@@ -173,16 +186,10 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
   });
 }
 
-// The facts the last merge left of the view's list, and that list's stamp.
-struct MergedList {
-  std::uint64_t stamp = 0;
-  ListFacts facts;
-};
-
 // Messages the realtime channel delivered for this chat.
 void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
-                       const std::shared_ptr<std::optional<SavedList>>& saved) {
-  const auto& merged = veltra::use_hook([] { return std::make_shared<MergedList>(); });
+                       const std::shared_ptr<std::optional<SavedList>>& saved,
+                       const std::shared_ptr<MergedList>& merged) {
   veltra::use_effect([s, saved, merged, group_id = p.group_id, is_group = p.is_group] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
@@ -223,7 +230,7 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
       return out.changed;
     });
     if (!ran) return;
-    *merged = MergedList{s.messages.peek().items.stamp(), out.facts};
+    *merged = MergedList{before, s.messages.peek().items.stamp(), out.facts};
     // The list spares its render the look for repeats.
     if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
     if (!out.changed) return;
@@ -255,15 +262,22 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
 
 // Profiles of the DM's peer (by the title) and of the senders named in the
 // list, each asked for at most once in this run.
-void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s) {
-  veltra::use_effect([s, title = p.title, is_group = p.is_group] {
+void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
+                         const std::shared_ptr<MergedList>& merged) {
+  const auto& gone_through = veltra::use_hook([] { return std::make_shared<std::uint64_t>(0); });
+  veltra::use_effect([s, merged, gone_through, title = p.title, is_group = p.is_group] {
     detail::trace_effect("sender profiles");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     std::vector<std::string> keys;
     if (!is_group && key != "home" && key != "self") keys.push_back(profile_lookup_key(title));
     auto& seen = SEEN_SENDER_NAMES.get();
+    // A merge names no sender: after one into the list gone through last,
+    // there is no new name to find.
+    const bool merged_only = merged_from(*merged, *gone_through, list);
+    *gone_through = list.stamp();
     for (const auto& m : list) {
+      if (merged_only) break;
       if (m.is_outgoing() || !m.has_sender_name() || m.sender_name().empty()) continue;
       if (!seen.insert(m.sender_name()).second) continue;
       std::string name_key = profile_lookup_key(m.sender_name());
@@ -436,7 +450,8 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     });
   });
 
-  use_sender_profiles(p, s);
+  const auto& merged = veltra::use_hook([] { return std::make_shared<MergedList>(); });
+  use_sender_profiles(p, s, merged);
   use_peer_title(p, s);
   // A direct message opened before its room was known looks the room up.
   veltra::use_effect([s] {
@@ -524,16 +539,21 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (const auto chat = effect_chat(key))
       veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
   });
-  use_inbound_merge(p, s, saved);
-  veltra::use_effect([s] {
+  use_inbound_merge(p, s, saved, merged);
+  veltra::use_effect([s, merged] {
     detail::trace_effect("last seen");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     if (list.empty()) return;
     const auto chat = effect_chat(key);
     if (!chat) return;
+    // A list the last merge left: that merge knows its highest local id.
     std::uint32_t highest = 0;
-    for (const auto& m : list) highest = std::max(highest, m.id());
+    if (merged->stamp != 0 && merged->stamp == list.stamp()) {
+      highest = merged->facts.max_local_id;
+    } else {
+      for (const auto& m : list) highest = std::max(highest, m.id());
+    }
     store::I64Value mark;
     mark.set_value(highest);
     app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);

@@ -217,6 +217,38 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
 }
 
+// What a merge learnt of the list stands in for a look through it only while
+// the list is the one the merge left: any other change is looked through.
+TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChange) {
+  chat_local::save_chat_messages_local(kDm, {msg(1, 10, "a")});
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
+  const ChatViewState s = *probed_state;
+  const auto deliver = [&](std::int64_t server_id, const char* text) {
+    call_runtime::push_live_message(kDm,
+                                    [&](wire::ChatMessage& m) { m = realtime_item(server_id, kPeer, text); });
+    dom.settle();
+  };
+  const auto mark = [] { return stored_i64(std::string("app.chat.last_seen.") + kDm); };
+  deliver(snowflake_at(kNowMs), "one");
+  EXPECT_EQ(mark(), 2);
+  deliver(snowflake_at(kNowMs + 1000), "two");
+  EXPECT_EQ(mark(), 3);
+
+  wire::ChatMessage named = msg(9, 20, "from history");
+  named.set_sender_name("Bo Ko");
+  s.messages.change([&](ChatMessageList& shown) {
+    auto& list = shown.items.mut();
+    list.insert(list.begin(), named);
+    return true;
+  });
+  dom.settle();
+  EXPECT_EQ(mark(), 9);
+  EXPECT_TRUE(REQUESTED_PROFILE_KEYS.get().contains("bo_ko"));
+  deliver(snowflake_at(kNowMs + 2000), "three");
+  EXPECT_EQ(mark(), 9) << "the counter's 4 joins below 9";
+  EXPECT_EQ(s.messages.peek().items.back().text(), "three");
+}
+
 TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
   wire::ChatMessage named = msg(1, 10, "a");
   named.set_sender_name("Ann Lee");
