@@ -179,22 +179,27 @@ bool encodes_as(const std::vector<wire::ChatMessage>& messages, std::size_t enco
   return size == encoded_size;
 }
 
-}  // namespace
-
-void save_chat_messages_local(std::string_view chat_id, SharedMessages messages) {
+// save_chat_messages_local with the list's newest send time known.
+void save_with_newest(std::string_view chat_id, SharedMessages messages, std::int64_t newest) {
   auto& pending = detail::chat_local_state().pending;
   if (!local_store::keep_chat_locally(chat_id)) {
     if (auto it = pending.find(chat_id); it != pending.end()) pending.erase(it);
     app_client_store::remove_value(local_store::chat_messages_key(chat_id));
     return;
   }
-  const std::int64_t newest = newest_send_time(messages);
   if (auto it = pending.find(chat_id); it != pending.end()) {
     it->second = std::move(messages);
   } else {
     pending.emplace(std::string(chat_id), std::move(messages));
   }
   count_as_saved(chat_id, newest);
+}
+
+}  // namespace
+
+void save_chat_messages_local(std::string_view chat_id, SharedMessages messages) {
+  const std::int64_t newest = newest_send_time(messages);
+  save_with_newest(chat_id, std::move(messages), newest);
 }
 
 std::uint64_t pending_list_stamp(std::string_view chat_id) {
@@ -204,14 +209,24 @@ std::uint64_t pending_list_stamp(std::string_view chat_id) {
   return it == state.pending_stamps.end() ? 0 : it->second;
 }
 
-std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
-                                  const std::function<void(std::vector<wire::ChatMessage>&)>& change) {
-  if (stamp == 0 || pending_list_stamp(chat_id) != stamp) return 0;
+std::optional<std::uint64_t> change_pending_list(
+    std::string_view chat_id, std::uint64_t stamp, SharedMessages& list,
+    const std::function<ListChange(std::vector<wire::ChatMessage>&)>& change) {
+  if (stamp == 0 || pending_list_stamp(chat_id) != stamp) return std::nullopt;
   auto& pending = detail::chat_local_state().pending;
-  const auto it = pending.find(chat_id);
-  SharedMessages list = std::move(it->second);
-  change(list.mut());
-  save_chat_messages_local(chat_id, std::move(list));
+  auto it = pending.find(chat_id);
+  if (it->second.stamp() != list.stamp()) return std::nullopt;
+  // Let go of the pending share, so the holder changes the list in place.
+  it->second = SharedMessages();
+  const ListChange done = change(list.mut());
+  if (done.changed) {
+    const std::int64_t newest = !done.in_send_order ? newest_send_time(list)
+                                : list.empty()      ? 0
+                                                    : std::max<std::int64_t>(list.back().sent_at_ts(), 0);
+    save_with_newest(chat_id, list, newest);
+  } else if (it = pending.find(chat_id); it != pending.end()) {
+    it->second = list;
+  }
   return pending_list_stamp(chat_id);
 }
 

@@ -33,14 +33,24 @@ void save_chat_messages_local(std::string_view chat_id, SharedMessages messages)
 // pending list is still that one, so saving it again would change nothing.
 std::uint64_t pending_list_stamp(std::string_view chat_id);
 
-// Changes the chat's pending list in place when it is still the save stamped
-// `stamp`, and counts that as a save of the changed list (as
-// save_chat_messages_local). A caller that saved its list and changes it
-// again applies the same change here instead of saving a copy of the whole
-// list. Returns the new stamp; 0 when the pending list is another one or none
-// (nothing is changed then: save the list instead).
-std::uint64_t change_pending_list(std::string_view chat_id, std::uint64_t stamp,
-                                  const std::function<void(std::vector<wire::ChatMessage>&)>& change);
+// What a change of a list did: whether it changed anything, and whether the
+// list is in send-time order after it (its newest send time is then its last
+// message's, with no look through the list).
+struct ListChange {
+  bool changed = false;
+  bool in_send_order = false;
+};
+
+// Changes `list`, a holder's list that the chat's pending list shares as the
+// save stamped `stamp`, in place for both: the pending list lets go of its
+// share while `change` runs, so neither is copied, and then shares the
+// changed list again. A change counts as a save of the changed list (as
+// save_chat_messages_local). Returns the pending list's stamp after; none,
+// without calling `change`, when the pending list is another save, another
+// list or none (change the list and save it instead).
+std::optional<std::uint64_t> change_pending_list(
+    std::string_view chat_id, std::uint64_t stamp, SharedMessages& list,
+    const std::function<ListChange(std::vector<wire::ChatMessage>&)>& change);
 
 // The pending list as it is, or else the stored one less its messages past
 // the 30-day rule; none when there is neither. An expired stored list is

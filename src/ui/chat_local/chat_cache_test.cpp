@@ -253,29 +253,47 @@ TEST_F(ChatCache, AListLentWithoutACopyFollowsWhatALoadGives) {
   EXPECT_FALSE(stored("c"));
 }
 
-TEST_F(ChatCache, APendingListChangedInPlaceIsStoredAsASaveOfTheChangedList) {
+TEST_F(ChatCache, AListSharedWithThePendingOneChangesInPlaceAndIsStoredAsASaveOfIt) {
   using Texts = std::vector<std::string>;
   EXPECT_EQ(pending_list_stamp("c"), 0u);
-  save_chat_messages_local("c", {message("a", now_s() - 60)});
+  SharedMessages holder({message("a", now_s() - 60)});
+  save_chat_messages_local("c", holder);
   const std::uint64_t first = pending_list_stamp("c");
   EXPECT_NE(first, 0u);
-  const auto append_b = [&](std::vector<ChatMessage>& list) { list.push_back(message("b", now_s())); };
-  const std::uint64_t second = change_pending_list("c", first, append_b);
-  EXPECT_NE(second, 0u);
-  EXPECT_NE(second, first);
-  EXPECT_EQ(pending_list_stamp("c"), second);
-  EXPECT_EQ(texts(load_cached_chat_messages("c")), (Texts{"a", "b"}));
+  const std::vector<ChatMessage>* body = &holder.list();
+  const auto append_b = [&](std::vector<ChatMessage>& list) {
+    list.push_back(message("b", now_s()));
+    return ListChange{.changed = true, .in_send_order = true};
+  };
+  const auto second = change_pending_list("c", first, holder, append_b);
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, first);
+  EXPECT_EQ(pending_list_stamp("c"), *second);
+  EXPECT_EQ(texts(holder.list()), (Texts{"a", "b"}));
+  EXPECT_EQ(&holder.list(), body) << "changed in place, not copied";
+  EXPECT_EQ(cached_chat_messages_view("c"), body) << "and still shared";
   EXPECT_EQ(chat_last_activity_ms("c"), now_s()) << "raised as a save raises it";
 
-  // Another save since, another chat, or a list already handed over: nothing changes.
+  // A change that changes nothing is no save, and the two still share.
+  const auto nothing = [](std::vector<ChatMessage>&) { return ListChange{}; };
+  EXPECT_EQ(change_pending_list("c", *second, holder, nothing), second);
+  EXPECT_EQ(cached_chat_messages_view("c"), &holder.list());
+
+  // Another save since, another chat, another list, or a list already handed
+  // over: nothing changes.
   bool ran = false;
-  const auto mark = [&](std::vector<ChatMessage>&) { ran = true; };
-  EXPECT_EQ(change_pending_list("c", first, mark), 0u);
-  EXPECT_EQ(change_pending_list("d", second, mark), 0u);
-  EXPECT_EQ(change_pending_list("c", 0, mark), 0u);
+  const auto mark = [&](std::vector<ChatMessage>&) {
+    ran = true;
+    return ListChange{.changed = true};
+  };
+  SharedMessages other({message("a", now_s() - 60), message("b", now_s())});
+  EXPECT_FALSE(change_pending_list("c", first, holder, mark));
+  EXPECT_FALSE(change_pending_list("d", *second, holder, mark));
+  EXPECT_FALSE(change_pending_list("c", 0, holder, mark));
+  EXPECT_FALSE(change_pending_list("c", *second, other, mark));
   flush_chat_local_now();
   EXPECT_EQ(pending_list_stamp("c"), 0u);
-  EXPECT_EQ(change_pending_list("c", second, mark), 0u);
+  EXPECT_FALSE(change_pending_list("c", *second, holder, mark));
   EXPECT_FALSE(ran);
 
   // The stored bytes are those of saving the changed list whole.

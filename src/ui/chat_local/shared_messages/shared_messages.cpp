@@ -27,6 +27,7 @@ SharedMessages::List& SharedMessages::mut() {
     body_ = std::make_shared<Body>(Body{body_->items, 0});
   }
   body_->stamp = next_stamp();
+  body_->server_ids_unique = false;
   return body_->items;
 }
 
@@ -34,6 +35,7 @@ void SharedMessages::assign(List items) {
   if (body_ && body_.use_count() == 1) {
     body_->items = std::move(items);
     body_->stamp = next_stamp();
+    body_->server_ids_unique = false;
   } else {
     body_ = std::make_shared<Body>(Body{std::move(items), next_stamp()});
   }

@@ -49,10 +49,19 @@ class SharedMessages {
   // that never had a list.
   std::uint64_t stamp() const { return body_ ? body_->stamp : 0; }
 
+  // Whether a reader found that no two messages of this version share a
+  // server id and said so; a change makes a new version, not known so.
+  bool server_ids_known_unique() const { return body_ && body_->server_ids_unique; }
+  // Says so of this version, for every holder of it.
+  void note_server_ids_unique() const {
+    if (body_) body_->server_ids_unique = true;
+  }
+
  private:
   struct Body {
     List items;
     std::uint64_t stamp = 0;
+    bool server_ids_unique = false;
   };
   static const List& empty_list();
 

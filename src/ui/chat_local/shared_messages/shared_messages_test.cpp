@@ -51,5 +51,24 @@ TEST(SharedMessages, AChangeReachesNoOtherHolderAndEachVersionHasItsOwnStamp) {
   EXPECT_EQ(texts(first), std::vector<std::string>{"a"});
 }
 
+TEST(SharedMessages, WhatIsSaidOfAVersionHoldsForItsHoldersUntilItChanges) {
+  SharedMessages first{message("a")};
+  const SharedMessages second = first;
+  EXPECT_FALSE(first.server_ids_known_unique());
+  second.note_server_ids_unique();
+  EXPECT_TRUE(first.server_ids_known_unique()) << "the same version";
+
+  first.mut().push_back(message("b"));
+  EXPECT_FALSE(first.server_ids_known_unique()) << "a copy, changed";
+  EXPECT_TRUE(second.server_ids_known_unique()) << "the version it holds is as it was";
+
+  first.note_server_ids_unique();
+  first.mut();
+  EXPECT_FALSE(first.server_ids_known_unique()) << "changed in place";
+  first.note_server_ids_unique();
+  first.assign({message("c")});
+  EXPECT_FALSE(first.server_ids_known_unique()) << "another list";
+}
+
 }  // namespace
 }  // namespace tavik::chat_local

@@ -1,6 +1,7 @@
 #include "src/ui/chat_view/message_list/message_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,17 +25,45 @@ constexpr const char* kOutgoingRow =
     "pre-wrap;";
 constexpr const char* kTime = "display: block; margin-top: 2px; font-size: 11px; color: #949BA4;";
 
-veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
+// What a row shows: a row is a component of its own, so a render of the list
+// renders again only the rows whose message changed, not every shown one.
+struct MessageRowProps {
+  std::uint32_t id = 0;
+  std::optional<std::int64_t> server_id;
+  std::string text;
+  std::string time;
+  bool outgoing = false;
+  bool home_feed = false;
+  // In the home feed, the chat a click opens; none: the row opens nothing.
+  std::optional<std::string> opens_chat;
+  veltra::Callback<std::string> on_open_source_chat;
+  bool operator==(const MessageRowProps&) const = default;
+};
+
+veltra::Element MessageRow(const MessageRowProps& r) {
   using namespace veltra::html;
-  const bool opens = p.is_home_feed && !m.source_chat_id().empty();
-  return div({key(row_key(m)), attr("data-msg-id", std::to_string(m.id())),
-              m.has_server_message_id() ? attr("data-server-msg-id", std::to_string(m.server_message_id()))
-                                        : Attr::nothing(),
-              p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
-              opens ? on_click([open = p.on_open_source_chat, chat = m.source_chat_id()] { open(chat); })
-                    : Attr::nothing(),
-              style(m.is_outgoing() ? kOutgoingRow : kIncomingRow)},
-             span({}, m.text()), span({style(kTime)}, m.time()));
+  return div({attr("data-msg-id", std::to_string(r.id)),
+              r.server_id ? attr("data-server-msg-id", std::to_string(*r.server_id)) : Attr::nothing(),
+              r.home_feed ? class_("home-feed-line") : Attr::nothing(),
+              r.opens_chat ? on_click([open = r.on_open_source_chat, chat = *r.opens_chat] { open(chat); })
+                           : Attr::nothing(),
+              style(r.outgoing ? kOutgoingRow : kIncomingRow)},
+             span({}, r.text), span({style(kTime)}, r.time));
+}
+
+veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
+  MessageRowProps r;
+  r.id = m.id();
+  if (m.has_server_message_id()) r.server_id = m.server_message_id();
+  r.text = m.text();
+  r.time = m.time();
+  r.outgoing = m.is_outgoing();
+  r.home_feed = p.is_home_feed;
+  if (p.is_home_feed && !m.source_chat_id().empty()) {
+    r.opens_chat = m.source_chat_id();
+    r.on_open_source_chat = p.on_open_source_chat;
+  }
+  return veltra::component(MessageRow, std::move(r), row_key(m));
 }
 
 }  // namespace
@@ -53,14 +82,23 @@ NewestKept newest_kept(const std::vector<wire::ChatMessage>& messages, bool keep
   std::size_t from = n > count ? n - count - 1 : 0;
   for (;;) {
     std::unordered_map<std::int64_t, std::size_t> first;  // server id -> first index from `from`
+    std::int64_t lo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t hi = std::numeric_limits<std::int64_t>::min();
     for (std::size_t i = from; i < n; ++i) {
-      if (messages[i].has_server_message_id()) first.try_emplace(messages[i].server_message_id(), i);
+      if (!messages[i].has_server_message_id()) continue;
+      const std::int64_t id = messages[i].server_message_id();
+      first.try_emplace(id, i);
+      lo = std::min(lo, id);
+      hi = std::max(hi, id);
     }
+    // Older messages mostly have smaller ids than every shown one: the range
+    // spares them the lookup.
     std::unordered_set<std::int64_t> older;
     for (std::size_t i = 0; i < from && older.size() < first.size(); ++i) {
       const wire::ChatMessage& m = messages[i];
-      if (m.has_server_message_id() && first.contains(m.server_message_id()))
-        older.insert(m.server_message_id());
+      if (!m.has_server_message_id()) continue;
+      const std::int64_t id = m.server_message_id();
+      if (id >= lo && id <= hi && first.contains(id)) older.insert(id);
     }
     std::vector<const wire::ChatMessage*> kept;
     for (std::size_t i = from; i < n; ++i) {
@@ -94,8 +132,11 @@ std::string row_key(const wire::ChatMessage& m) {
 
 veltra::Element MessageList(const MessageListProps& p) {
   using namespace veltra::html;
+  const auto& items = p.messages.read().items;
+  // A list known to repeat no server id has nothing to collapse.
   const NewestKept shown =
-      newest_kept(p.messages.read().items, p.is_home_feed || p.chat_id == "self", p.visible_count.read());
+      newest_kept(items, p.is_home_feed || p.chat_id == "self" || items.server_ids_known_unique(),
+                  p.visible_count.read());
   std::vector<veltra::Element> nodes;
   if (shown.older_kept || p.older_cursor.read() != 0) {
     nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));

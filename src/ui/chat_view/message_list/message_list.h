@@ -43,7 +43,8 @@ veltra::Element MessageList(const MessageListProps& props);
 
 // The newest `count` messages of the list once every later message of an
 // already seen server id is dropped (all are kept for the home feed and
-// "self"), oldest first, and whether kept messages are left before them.
+// "self", and when `keep_all`: no server id repeats), oldest first, and
+// whether kept messages are left before them.
 struct NewestKept {
   std::vector<const wire::ChatMessage*> messages;
   bool older_kept = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -163,6 +164,76 @@ TEST(MessageListWindow, TheNewestRowsAndTheOlderLine) {
     EXPECT_EQ(dom.find_by_id("chat-scroll-top-sentinel").has_value(), c.top_line) << c.name;
     EXPECT_EQ(dom.find_by_text("Loading older messages\u2026").has_value(), c.top_line) << c.name;
   }
+}
+
+std::optional<veltra::Signal<ChatMessageList>> g_rows;
+
+// Five messages, the newest three shown.
+veltra::Element RowsHost() {
+  auto messages = veltra::use_signal([] {
+    ChatMessageList list;
+    for (std::uint32_t id = 1; id <= 5; ++id) list.items.mut().push_back(msg(id, id));
+    return list;
+  });
+  g_rows = messages;
+  MessageListProps list;
+  list.chat_id = "c";
+  list.messages = messages;
+  list.visible_count = veltra::use_signal(std::uint32_t{3});
+  list.older_cursor = veltra::use_signal(std::uint64_t{0});
+  list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
+  return veltra::html::div({veltra::html::id("list")}, veltra::component(MessageList, std::move(list)));
+}
+
+TEST(MessageListRows, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
+  TestDom dom(RowsHost);
+  const auto shown = [&] {
+    std::vector<std::string> rows;
+    for (const auto* child : dom.node(*dom.find_by_id("list")).children()) {
+      if (dom.attribute(child->id(), "data-msg-id")) rows.push_back(dom.text(child->id()));
+    }
+    return rows;
+  };
+  ASSERT_EQ(shown(), (std::vector<std::string>{"m3", "m4", "m5"}));
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<wire::ChatMessage>&)> change;
+    std::uint64_t rerenders;  // component bodies that ran again
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {"a new message: the list alone, the new row is created",
+       [](auto& l) { l.push_back(msg(6, 6)); },
+       1,
+       {"m4", "m5", "m6"}},
+      {"a shown message's text: the list and its row",
+       [](auto& l) { l[5].set_text("edited"); },
+       2,
+       {"m4", "m5", "edited"}},
+      {"a shown message's time: the list and its row",
+       [](auto& l) { l[3].set_time("12:00"); },
+       2,
+       {"m412:00", "m5", "edited"}},
+      {"a message before the window: the list alone",
+       [](auto& l) { l[0].set_text("unseen"); },
+       1,
+       {"m412:00", "m5", "edited"}},
+      {"a new server id: a row of its own",
+       [](auto& l) { l[4].set_server_message_id(50); },
+       1,
+       {"m412:00", "m5", "edited"}},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = dom.vdom().rerenders();
+    g_rows->change([&](ChatMessageList& list) {
+      c.change(list.items.mut());
+      return true;
+    });
+    dom.settle();
+    EXPECT_EQ(dom.vdom().rerenders() - before, c.rerenders) << c.what;
+    EXPECT_EQ(shown(), c.rows) << c.what;
+  }
+  g_rows.reset();
 }
 
 }  // namespace

@@ -86,11 +86,24 @@ std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& li
   return std::nullopt;
 }
 
+// The last merge into the view's list: the list's stamp before and after,
+// and what the merge learnt of the list it left.
+struct MergedList {
+  std::uint64_t from = 0;
+  std::uint64_t stamp = 0;
+  ListFacts facts;
+};
+
+// Whether `list` is what the last merge left of the version stamped `from`.
+bool merged_from(const MergedList& merged, std::uint64_t from, const chat_local::SharedMessages& list) {
+  return from != 0 && merged.from == from && merged.stamp == list.stamp();
+}
+
 // The view's last save of its list: the chat, the save's stamp, and the
 // list's change count then. While the chat's pending list is still that save
 // and the view's list has not changed since, the two are the same list: a
-// save would change nothing, and a change to the view's list can be made to
-// the pending one alike instead of saving a copy of thousands of messages.
+// save would change nothing, and a change to the view's list changes the
+// pending one with it instead of saving a copy of thousands of messages.
 struct SavedList {
   std::string chat;
   std::uint64_t stamp = 0;
@@ -175,8 +188,9 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
 
 // Messages the realtime channel delivered for this chat.
 void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
-                       const std::shared_ptr<std::optional<SavedList>>& saved) {
-  veltra::use_effect([s, saved, group_id = p.group_id, is_group = p.is_group] {
+                       const std::shared_ptr<std::optional<SavedList>>& saved,
+                       const std::shared_ptr<MergedList>& merged) {
+  veltra::use_effect([s, saved, merged, group_id = p.group_id, is_group = p.is_group] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
     const auto& live = call_runtime::LIVE_MESSAGES.read();
@@ -193,36 +207,51 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     std::vector<const wire::ChatMessage*> pointers;
     for (const auto& item : items) pointers.push_back(&item);
     const std::string own = identity::signed_in_account_id().value_or(std::string());
-    // Merged in place: a message or two join a list of thousands.
+    // Merged in place: a message or two join a list of thousands. While the
+    // pending list is the view's last save, the two share one list and one
+    // merge changes both; otherwise the merged list is saved, shared.
     const std::uint32_t next_id = s.next_local_id.peek();
     const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
     const std::uint64_t before = s.messages.peek().items.stamp();
+    // The list the last merge left, unchanged since: what it learnt holds.
+    const auto known = before != 0 && merged->stamp == before ? std::optional(merged->facts) : std::nullopt;
     InboundMergeOutcome out;
+    bool ran = false;
+    std::optional<std::uint64_t> stamp;
     s.messages.change([&](ChatMessageList& shown) {
-      out = merge_inbound_items(shown.items.mut(), pointers, own, next_id);
+      // A merged list is in send-time order.
+      const auto merge = [&](std::vector<wire::ChatMessage>& list) {
+        ran = true;
+        out = merge_inbound_items(list, pointers, own, next_id, known);
+        return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
+      };
+      if (pending_alike) stamp = chat_local::change_pending_list(*chat, (*saved)->stamp, shown.items, merge);
+      if (!stamp) merge(shown.items.mut());
       return out.changed;
     });
+    if (!ran) return;
+    *merged = MergedList{before, s.messages.peek().items.stamp(), out.facts};
+    // The list spares its render the look for repeats.
+    if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
     if (!out.changed) return;
     // The merge adds or settles only messages with the items' server ids.
+    // When it gave every one of them a record, no other message holds one.
     std::vector<std::int64_t> server_ids;
     for (const auto& item : items) {
       if (item.has_server_message_id()) server_ids.push_back(item.server_message_id());
     }
+    const auto& applied = out.applied_server_ids;
+    const bool each_new = std::all_of(server_ids.begin(), server_ids.end(), [&](std::int64_t id) {
+      return std::find(applied.begin(), applied.end(), id) != applied.end();
+    });
     if (key != "home" && key != "self")
-      log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group);
+      log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group, each_new);
     s.next_local_id.set(out.next_local_id);
-    // The same merge of the same list gives the same list.
-    std::uint64_t stamp = 0;
-    if (pending_alike) {
-      stamp = chat_local::change_pending_list(
-          *chat, (*saved)->stamp,
-          [&](std::vector<wire::ChatMessage>& list) { merge_inbound_items(list, pointers, own, next_id); });
-    }
-    if (stamp == 0) {
+    if (!stamp) {
       chat_local::save_chat_messages_local(*chat, s.messages.peek().items);
       stamp = chat_local::pending_list_stamp(*chat);
     }
-    *saved = SavedList{*chat, stamp, s.messages.changes()};
+    *saved = SavedList{*chat, *stamp, s.messages.changes()};
     if (out.read_up_to) {
       veltra::spawn([group_id, chat = *chat, id = *out.read_up_to]() -> veltra::Task<void> {
         co_await api::report_read_state(group_id, chat, id);
@@ -233,15 +262,22 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
 
 // Profiles of the DM's peer (by the title) and of the senders named in the
 // list, each asked for at most once in this run.
-void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s) {
-  veltra::use_effect([s, title = p.title, is_group = p.is_group] {
+void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
+                         const std::shared_ptr<MergedList>& merged) {
+  const auto& gone_through = veltra::use_hook([] { return std::make_shared<std::uint64_t>(0); });
+  veltra::use_effect([s, merged, gone_through, title = p.title, is_group = p.is_group] {
     detail::trace_effect("sender profiles");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     std::vector<std::string> keys;
     if (!is_group && key != "home" && key != "self") keys.push_back(profile_lookup_key(title));
     auto& seen = SEEN_SENDER_NAMES.get();
+    // A merge names no sender: after one into the list gone through last,
+    // there is no new name to find.
+    const bool merged_only = merged_from(*merged, *gone_through, list);
+    *gone_through = list.stamp();
     for (const auto& m : list) {
+      if (merged_only) break;
       if (m.is_outgoing() || !m.has_sender_name() || m.sender_name().empty()) continue;
       if (!seen.insert(m.sender_name()).second) continue;
       std::string name_key = profile_lookup_key(m.sender_name());
@@ -414,7 +450,8 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     });
   });
 
-  use_sender_profiles(p, s);
+  const auto& merged = veltra::use_hook([] { return std::make_shared<MergedList>(); });
+  use_sender_profiles(p, s, merged);
   use_peer_title(p, s);
   // A direct message opened before its room was known looks the room up.
   veltra::use_effect([s] {
@@ -502,16 +539,21 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (const auto chat = effect_chat(key))
       veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
   });
-  use_inbound_merge(p, s, saved);
-  veltra::use_effect([s] {
+  use_inbound_merge(p, s, saved, merged);
+  veltra::use_effect([s, merged] {
     detail::trace_effect("last seen");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     if (list.empty()) return;
     const auto chat = effect_chat(key);
     if (!chat) return;
+    // A list the last merge left: that merge knows its highest local id.
     std::uint32_t highest = 0;
-    for (const auto& m : list) highest = std::max(highest, m.id());
+    if (merged->stamp != 0 && merged->stamp == list.stamp()) {
+      highest = merged->facts.max_local_id;
+    } else {
+      for (const auto& m : list) highest = std::max(highest, m.id());
+    }
     store::I64Value mark;
     mark.set_value(highest);
     app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);

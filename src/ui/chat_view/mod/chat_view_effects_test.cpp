@@ -217,6 +217,38 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
 }
 
+// What a merge learnt of the list stands in for a look through it only while
+// the list is the one the merge left: any other change is looked through.
+TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChange) {
+  chat_local::save_chat_messages_local(kDm, {msg(1, 10, "a")});
+  TestDom dom(ChatViewEffectsProbe, props(kDm));
+  const ChatViewState s = *probed_state;
+  const auto deliver = [&](std::int64_t server_id, const char* text) {
+    call_runtime::push_live_message(kDm,
+                                    [&](wire::ChatMessage& m) { m = realtime_item(server_id, kPeer, text); });
+    dom.settle();
+  };
+  const auto mark = [] { return stored_i64(std::string("app.chat.last_seen.") + kDm); };
+  deliver(snowflake_at(kNowMs), "one");
+  EXPECT_EQ(mark(), 2);
+  deliver(snowflake_at(kNowMs + 1000), "two");
+  EXPECT_EQ(mark(), 3);
+
+  wire::ChatMessage named = msg(9, 20, "from history");
+  named.set_sender_name("Bo Ko");
+  s.messages.change([&](ChatMessageList& shown) {
+    auto& list = shown.items.mut();
+    list.insert(list.begin(), named);
+    return true;
+  });
+  dom.settle();
+  EXPECT_EQ(mark(), 9);
+  EXPECT_TRUE(REQUESTED_PROFILE_KEYS.get().contains("bo_ko"));
+  deliver(snowflake_at(kNowMs + 2000), "three");
+  EXPECT_EQ(mark(), 9) << "the counter's 4 joins below 9";
+  EXPECT_EQ(s.messages.peek().items.back().text(), "three");
+}
+
 TEST_F(ChatViewEffectsTest, ProfilesAreAskedOnceByKeyAndNeverForMember) {
   wire::ChatMessage named = msg(1, 10, "a");
   named.set_sender_name("Ann Lee");
@@ -302,12 +334,30 @@ TEST_F(ChatViewEffectsTest, AGiftIsLoggedOnceAcrossViews) {
     });
     dom.settle();
     EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 4u);
+
+    // Several in one delivery count in the list's order; one delivered again
+    // beside a new one counts once.
+    const auto own_gift = [&](std::int64_t server_id, const std::string& to) {
+      return realtime_item(server_id, kOwn, "You gifted " + to + " " + card + " Brainrot");
+    };
+    for (const auto& m :
+         {own_gift(snowflake_at(kNowMs + 60'000), "dave"), own_gift(snowflake_at(kNowMs + 30'000), "erin")})
+      call_runtime::push_live_message(kDm, [&](wire::ChatMessage& slot) { slot = m; });
+    dom.settle();
+    for (const auto& m :
+         {own_gift(snowflake_at(kNowMs + 30'000), "erin"), own_gift(snowflake_at(kNowMs + 90'000), "frank")})
+      call_runtime::push_live_message(kDm, [&](wire::ChatMessage& slot) { slot = m; });
+    dom.settle();
+    EXPECT_EQ(economy::BRAINROT_ACTIVITY.peek().size(), 7u);
   }
   { TestDom dom(ChatView, props(kDm)); }
   const auto& later = economy::BRAINROT_ACTIVITY.peek();
-  ASSERT_EQ(later.size(), 4u);
+  ASSERT_EQ(later.size(), 7u);
   EXPECT_EQ(later[2].detail.substr(0, 9), "to carol ");
   EXPECT_EQ(later[3].title, "Received a Brainrot");
+  EXPECT_EQ(later[4].detail.substr(0, 8), "to erin ");
+  EXPECT_EQ(later[5].detail.substr(0, 8), "to dave ");
+  EXPECT_EQ(later[6].detail.substr(0, 9), "to frank ");
 }
 
 TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUntilPicked) {
@@ -379,6 +429,18 @@ TEST(InboundMerge, Table) {
         realtime_item(t0 + 9, kOwn, "c")},
        {{2, t0 + 2, "a", false}, {1, t0 + 5, "b", false}, {3, t0 + 9, "c", true}},
        t0 + 5,
+       4},
+      {"a list out of order is put in order with the new message",
+       {msg(1, 9, "late"), msg(2, 3, "early")},
+       {realtime_item(t0, kPeer, "new")},
+       {{2, 0, "early", false}, {1, 0, "late", false}, {3, t0, "new", false}},
+       t0,
+       4},
+      {"a new message older than the last one goes before it",
+       {msg(1, 3, "first"), msg(2, at0 + 60, "a minute after the item")},
+       {realtime_item(t0, kPeer, "new")},
+       {{1, 0, "first", false}, {3, t0, "new", false}, {2, 0, "a minute after the item", false}},
+       t0,
        4},
       {"a taken counter id is passed over",
        {msg(5, 1)},

@@ -67,15 +67,30 @@ void log_chat_gift_activity(std::string_view chat, const chat_local::SharedMessa
 
 void log_changed_gift_activity(std::string_view chat, std::uint64_t before,
                                const chat_local::SharedMessages& after,
-                               const std::vector<std::int64_t>& server_ids, bool is_group) {
+                               const std::vector<std::int64_t>& server_ids, bool is_group,
+                               bool each_on_one_message) {
   auto& gone = *GONE_THROUGH;
   const auto it = gone.find(chat);
   if (it == gone.end() || before == 0 || it->second.stamp != before || it->second.is_group != is_group)
     return;
-  for (const auto& m : after) {
-    if (m.has_server_message_id() &&
-        std::find(server_ids.begin(), server_ids.end(), m.server_message_id()) != server_ids.end())
-      log_gift(m, is_group);
+  const auto named = [&](const wire::ChatMessage& m) {
+    return m.has_server_message_id() &&
+           std::find(server_ids.begin(), server_ids.end(), m.server_message_id()) != server_ids.end();
+  };
+  if (each_on_one_message) {
+    // New messages sit at the end of a list of thousands.
+    std::vector<std::int64_t> left(server_ids);
+    std::sort(left.begin(), left.end());
+    left.erase(std::unique(left.begin(), left.end()), left.end());
+    std::vector<const wire::ChatMessage*> found;
+    for (auto m = after.list().rbegin(); m != after.list().rend() && found.size() < left.size(); ++m) {
+      if (named(*m)) found.push_back(&*m);
+    }
+    for (auto m = found.rbegin(); m != found.rend(); ++m) log_gift(**m, is_group);
+  } else {
+    for (const auto& m : after) {
+      if (named(m)) log_gift(m, is_group);
+    }
   }
   it->second.stamp = after.stamp();
 }

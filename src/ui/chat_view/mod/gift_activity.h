@@ -26,10 +26,14 @@ void log_chat_gift_activity(std::string_view chat, const chat_local::SharedMessa
 // After a change of the chat's list from the version stamped `before` to
 // `after` that added or changed only messages with the given server ids:
 // when `before` was the version last gone through, goes through those
-// messages alone and counts `after` as gone through. Otherwise nothing (the
-// next log_chat_gift_activity goes through the whole list).
+// messages alone, in list order, and counts `after` as gone through.
+// Otherwise nothing (the next log_chat_gift_activity goes through the whole
+// list). `each_on_one_message`: no two messages of `after` share one of the
+// ids (the change gave each to one message), so the look for them starts
+// at the newest message and stops once all are found.
 void log_changed_gift_activity(std::string_view chat, std::uint64_t before,
                                const chat_local::SharedMessages& after,
-                               const std::vector<std::int64_t>& server_ids, bool is_group);
+                               const std::vector<std::int64_t>& server_ids, bool is_group,
+                               bool each_on_one_message = false);
 
 }  // namespace tavik::chat_view

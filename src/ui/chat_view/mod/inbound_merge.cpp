@@ -6,6 +6,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 
 namespace tavik::chat_view {
@@ -13,46 +14,90 @@ namespace tavik::chat_view {
 namespace {
 
 constexpr std::string_view kPendingMediaStart = "[pending-media:";
-// Up to this many items look through the list for an id; more build sets of
-// the list's ids once. A message or two is the usual delivery, and a look
-// through a long list costs less than a set of it.
-constexpr std::size_t kScannedItems = 8;
 
-// The server ids and the local ids the list holds, records added during the
-// merge included.
+// What the merge asks of the list: which of the items' server ids it holds,
+// which local ids from the counter on are taken (the counter only counts
+// up), whether it is in order, its greatest ids, and whether a server id
+// repeats. One pass over the list
+// finds them all; given the facts a merge left of the list, the pass is
+// made only for an id not above every id of the list. Records added during
+// the merge are added here too.
 class ListIds {
  public:
-  ListIds(const std::vector<wire::ChatMessage>& list, std::size_t items) : list_(list) {
-    if (items <= kScannedItems) return;
-    indexed_ = true;
-    for (const auto& m : list) {
-      if (m.has_server_message_id()) server_ids_.insert(m.server_message_id());
-      local_ids_.insert(m.id());
+  ListIds(const std::vector<wire::ChatMessage>& list, const std::vector<const wire::ChatMessage*>& items,
+          std::uint32_t next_local_id, const std::optional<ListFacts>& known)
+      : list_(list), next_local_id_(next_local_id) {
+    wanted_.reserve(items.size());
+    for (const wire::ChatMessage* item : items) wanted_.push_back(item->server_message_id());
+    std::sort(wanted_.begin(), wanted_.end());
+    if (known) {
+      facts_ = *known;
+      return;
     }
+    walk(true);
   }
-  bool has_server_id(std::int64_t id) const {
-    if (indexed_) return server_ids_.contains(id);
-    return std::any_of(list_.begin(), list_.end(), [id](const wire::ChatMessage& m) {
-      return m.has_server_message_id() && m.server_message_id() == id;
-    });
+  // The greatest ids cover the records added so far too: an id above them is
+  // nowhere in the list.
+  bool has_server_id(std::int64_t id) {
+    if (!walked_ && (!facts_.max_server_id || id > *facts_.max_server_id)) return false;
+    if (!walked_) walk(false);
+    return server_ids_.contains(id);
   }
-  bool has_local_id(std::uint32_t id) const {
-    if (indexed_) return local_ids_.contains(id);
-    return std::any_of(list_.begin(), list_.end(), [id](const wire::ChatMessage& m) { return m.id() == id; });
+  bool has_local_id(std::uint32_t id) {
+    if (!walked_ && id > facts_.max_local_id) return false;
+    if (!walked_) walk(false);
+    return local_ids_.contains(id);
   }
   // A record of the list now carries this server id, or this local id.
   void add_server_id(std::int64_t id) {
-    if (indexed_) server_ids_.insert(id);
+    server_ids_.insert(id);
+    facts_.max_server_id = std::max(facts_.max_server_id.value_or(id), id);
   }
   void add_local_id(std::uint32_t id) {
-    if (indexed_) local_ids_.insert(id);
+    local_ids_.insert(id);
+    facts_.max_local_id = std::max(facts_.max_local_id, id);
   }
+  // Whether the list was in order and every change since kept it so.
+  bool in_order() const { return in_order_; }
+  void lose_order() { in_order_ = false; }
+  const ListFacts& facts() const { return facts_; }
 
  private:
+  // The list as it is now, records added so far included. The first look
+  // (`first`) also checks the order and whether any server id repeats.
+  void walk(bool first) {
+    walked_ = true;
+    const std::int64_t lo = wanted_.empty() ? 0 : wanted_.front();
+    const std::int64_t hi = wanted_.empty() ? -1 : wanted_.back();
+    std::unordered_set<std::int64_t> all;
+    if (first) {
+      all.reserve(list_.size());
+      facts_.server_ids_unique = true;
+    }
+    const wire::ChatMessage* previous = nullptr;
+    for (const wire::ChatMessage& m : list_) {
+      if (first && previous && message_before(m, *previous)) in_order_ = false;
+      previous = &m;
+      if (m.has_server_message_id()) {
+        const std::int64_t id = m.server_message_id();
+        if (id >= lo && id <= hi && std::binary_search(wanted_.begin(), wanted_.end(), id))
+          server_ids_.insert(id);
+        if (first && facts_.server_ids_unique && !all.insert(id).second) facts_.server_ids_unique = false;
+        facts_.max_server_id = std::max(facts_.max_server_id.value_or(id), id);
+      }
+      if (m.id() >= next_local_id_) local_ids_.insert(m.id());
+      facts_.max_local_id = std::max(facts_.max_local_id, m.id());
+    }
+  }
+
   const std::vector<wire::ChatMessage>& list_;
-  bool indexed_ = false;
+  const std::uint32_t next_local_id_;
+  std::vector<std::int64_t> wanted_;
+  bool walked_ = false;
+  ListFacts facts_;
   std::unordered_set<std::int64_t> server_ids_;
   std::unordered_set<std::uint32_t> local_ids_;
+  bool in_order_ = true;
 };
 
 bool unconfirmed_outgoing(const wire::ChatMessage& m) {
@@ -78,9 +123,10 @@ wire::ChatMessage* find_echo_target(std::vector<wire::ChatMessage>& list, const 
 
 InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
                                         const std::vector<const wire::ChatMessage*>& items,
-                                        std::string_view own_account_id, std::uint32_t next_local_id) {
+                                        std::string_view own_account_id, std::uint32_t next_local_id,
+                                        const std::optional<ListFacts>& known) {
   InboundMergeOutcome out;
-  ListIds ids(list, items.size());
+  ListIds ids(list, items, next_local_id, known);
   for (const wire::ChatMessage* item : items) {
     const std::int64_t server_id = item->server_message_id();
     if (ids.has_server_id(server_id)) continue;
@@ -91,8 +137,10 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
       if (wire::ChatMessage* echo = find_echo_target(list, *item)) {
         echo->set_server_message_id(server_id);
         ids.add_server_id(server_id);
+        out.applied_server_ids.push_back(server_id);
         echo->set_is_delivered(true);
         echo->set_sent_at_ts(at);
+        ids.lose_order();
         echo->set_delivered_at_ts(at);
         if (echo->text().starts_with(kPendingMediaStart) && echo->text() != item->text())
           echo->set_text(item->text());
@@ -111,14 +159,19 @@ InboundMergeOutcome merge_inbound_items(std::vector<wire::ChatMessage>& list,
     added.set_is_delivered(true);
     added.set_server_message_id(server_id);
     ids.add_server_id(server_id);
+    out.applied_server_ids.push_back(server_id);
     if (item->has_sender_id()) added.set_sender_id(item->sender_id());
     added.set_sent_at_ts(at);
     added.set_delivered_at_ts(at);
     if (models::trim_white_space(item->text()).starts_with(kCensoredTextStart)) added.set_censored(true);
     if (!own && (!out.read_up_to || server_id > *out.read_up_to)) out.read_up_to = server_id;
+    if (list.size() > 1 && message_before(added, list[list.size() - 2])) ids.lose_order();
   }
-  if (out.changed) sort_messages(list);
+  // An append after the last message keeps a list in order: only a list
+  // that was not, or a moved message, needs the sort.
+  if (out.changed && !ids.in_order()) sort_messages(list);
   out.next_local_id = next_local_id;
+  out.facts = ids.facts();
   return out;
 }
 

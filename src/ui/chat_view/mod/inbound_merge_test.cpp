@@ -74,9 +74,9 @@ std::vector<wire::ChatMessage> shown_list() {
 }
 
 // Dropped and repeated ids, both kinds of echo, messages older than the
-// newest shown, and a counter on a taken id: a delivery of many items
-// (looked up in sets) ends as the same items merged one at a time (looked
-// up by walking the list).
+// newest shown, and a counter on a taken id: a delivery of many items ends
+// as the same items merged one at a time, each told what the merge before
+// it learnt of the list.
 TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   const std::vector<wire::ChatMessage> items = {
       realtime_item(snowflake_at(kNowMs - 25 * 60'000), kPeer, "already shown"),
@@ -94,7 +94,6 @@ TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   std::vector<wire::ChatMessage> expected_items = items;
   expected_items[0].set_server_message_id(shown_list()[4].server_message_id());
   expected_items[8].set_server_message_id(shown_list()[9].server_message_id());
-  ASSERT_GT(expected_items.size(), 8u) << "enough items to take the sets";
 
   std::vector<const wire::ChatMessage*> all;
   for (const auto& i : expected_items) all.push_back(&i);
@@ -102,11 +101,14 @@ TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   // 21 and 22 are taken: the counter passes over them.
   const InboundMergeOutcome out = merge_inbound_items(at_once, all, kOwn, 21);
 
+  // One at a time, each merge given the facts the one before left.
   std::vector<wire::ChatMessage> one_by_one = shown_list();
   std::uint32_t next = 21;
   std::optional<std::int64_t> read_up_to;
+  std::optional<ListFacts> known;
   for (const auto* i : all) {
-    const InboundMergeOutcome step = merge_inbound_items(one_by_one, {i}, kOwn, next);
+    const InboundMergeOutcome step = merge_inbound_items(one_by_one, {i}, kOwn, next, known);
+    known = step.facts;
     next = step.next_local_id;
     if (step.read_up_to) read_up_to = std::max(read_up_to.value_or(0), *step.read_up_to);
   }
