@@ -28,16 +28,14 @@
 #include "bench/support/bench_setup.h"
 #include "bench/support/page_bench.h"
 #include "bench/support/ratio_reporter.h"
-#include "client_store/typed_access.h"
+#include "bench/support/stored_chat.h"
 #include "desktop_host/host.h"
 #include "desktop_host/vdom_root.h"
 #include "src/models/clock.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/call_runtime/live_messages.h"
-#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_view/mod/chat_view.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/chat_view/mod/testing/snowflake_at.h"
 #include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/vdom/hooks.h"
@@ -50,37 +48,15 @@ using namespace veltra::html;
 using veltra::Element;
 
 constexpr int kStoredMessages = 5'000;
-constexpr const char* kOwn = "tavikaccountid1";
-constexpr const char* kPeer = "tavikaccountid7";
+constexpr const char* kPeer = bench::kChatPeerId;
 constexpr const char* kChat = "app-dm:tavikaccountid1-tavikaccountid7";
-constexpr std::int64_t kSnowflakeEpochMs = 1'704'067'200'000;
 
-std::int64_t snowflake_at(std::int64_t unix_ms) { return (unix_ms - kSnowflakeEpochMs) << 22; }
-
-// The stored chat: alternating sides, a minute apart, ending an hour ago,
-// each with its server id. The page gets the same records.
+// The stored chat; the page gets the same records.
 nlohmann::json seed() {
-  models::AccountSession session;
-  session.set_tavikaccountid(kOwn);
-  app_client_store::set_value(session);
-  const std::int64_t newest_ms = models::now_unix_ms() - 3'600'000;
-  std::vector<wire::ChatMessage> list;
   nlohmann::json page = nlohmann::json::array();
-  for (int i = 0; i < kStoredMessages; ++i) {
-    const std::int64_t at_ms = newest_ms - std::int64_t{kStoredMessages - 1 - i} * 60'000;
-    wire::ChatMessage m;
-    m.set_id(static_cast<std::uint32_t>(i + 1));
-    m.set_text(fmt::format("message {}: see you at the station at {}:30", i, i % 24));
-    m.set_sent_at_ts(at_ms / 1000);
-    m.set_delivered_at_ts(at_ms / 1000);
-    m.set_server_message_id(snowflake_at(at_ms));
-    m.set_is_delivered(true);
-    m.set_is_outgoing(i % 2 == 0);
-    if (!m.is_outgoing()) m.set_sender_id(kPeer);
+  for (const wire::ChatMessage& m : bench::seed_stored_chat(kChat, kStoredMessages)) {
     page.push_back({{"id", m.id()}, {"text", m.text()}, {"sent_at", m.sent_at_ts()}});
-    list.push_back(std::move(m));
   }
-  chat_local::save_chat_messages_local(kChat, std::move(list));
   return {{"messages", std::move(page)}, {"chat", kChat}};
 }
 
@@ -127,7 +103,7 @@ Element BenchRoot() {
                 time_to_idle(inbound_idle);
                 const int n = ++inbound_count;
                 call_runtime::push_live_message(kChat, [n](wire::ChatMessage& m) {
-                  m.set_server_message_id(snowflake_at(models::now_unix_ms()) + n);
+                  m.set_server_message_id(chat_view::testing::snowflake_at(models::now_unix_ms()) + n);
                   m.set_sender_id(kPeer);
                   m.set_text(fmt::format("inbound ping {}", n));
                 });

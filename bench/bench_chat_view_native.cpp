@@ -19,46 +19,23 @@
 
 #include "bench/support/bench_setup.h"
 #include "bench/support/ratio_reporter.h"
-#include "client_store/typed_access.h"
+#include "bench/support/stored_chat.h"
 #include "src/models/clock.h"
-#include "src/models/proto/account_session.pb.h"
 #include "src/ui/call_runtime/live_messages.h"
-#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_view/mod/chat_view.h"
-#include "src/ui/local_store/account_session_store.h"
+#include "src/ui/chat_view/mod/testing/snowflake_at.h"
 #include "veltra/testing/test_dom.h"
 
 namespace {
 
 using namespace tavik;
 
-constexpr const char* kOwn = "tavikaccountid1";
-constexpr const char* kPeer = "tavikaccountid7";
-constexpr std::int64_t kSnowflakeEpochMs = 1'704'067'200'000;
-
-std::int64_t snowflake_at(std::int64_t unix_ms) { return (unix_ms - kSnowflakeEpochMs) << 22; }
+constexpr const char* kOwn = bench::kChatOwnId;
+constexpr const char* kPeer = bench::kChatPeerId;
 
 void seed(const std::string& chat, int count) {
-  models::AccountSession session;
-  session.set_tavikaccountid(kOwn);
-  app_client_store::set_value(session);
-  const std::int64_t newest_ms = models::now_unix_ms() - 3'600'000;
-  std::vector<wire::ChatMessage> list;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t at_ms = newest_ms - std::int64_t{count - 1 - i} * 60'000;
-    wire::ChatMessage m;
-    m.set_id(static_cast<std::uint32_t>(i + 1));
-    m.set_text(fmt::format("message {}: see you at the station at {}:30", i, i % 24));
-    m.set_sent_at_ts(at_ms / 1000);
-    m.set_delivered_at_ts(at_ms / 1000);
-    m.set_server_message_id(snowflake_at(at_ms));
-    m.set_is_delivered(true);
-    m.set_is_outgoing(i % 2 == 0);
-    if (!m.is_outgoing()) m.set_sender_id(kPeer);
-    list.push_back(std::move(m));
-  }
-  chat_local::save_chat_messages_local(chat, std::move(list));
+  bench::seed_stored_chat(chat, count);
   chat_local::flush_chat_local_now();
 }
 
@@ -83,7 +60,7 @@ void Inbound(benchmark::State& state, int stored, bool cold) {
   const auto push = [&] {
     const int k = ++n;
     call_runtime::push_live_message(chat, [k, base_ms](wire::ChatMessage& m) {
-      m.set_server_message_id(snowflake_at(base_ms) + k);
+      m.set_server_message_id(chat_view::testing::snowflake_at(base_ms) + k);
       m.set_sender_id(kPeer);
       m.set_text(fmt::format("inbound ping {}", k));
     });
