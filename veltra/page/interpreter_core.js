@@ -31,7 +31,7 @@ class VeltraBatchReader {
   }
 
   uint() {
-    // Most operands are one byte, and ids of a page of any size two.
+    // Most operands are one byte; the ids of a page beyond 127 nodes, two.
     const bytes = this.bytes;
     const first = bytes[this.pos];
     if (first < 0x80) {
