@@ -31,11 +31,17 @@ class VeltraBatchReader {
   }
 
   uint() {
-    // Most operands are one byte.
-    const first = this.bytes[this.pos];
+    // Most operands are one byte; the ids of a page beyond 127 nodes, two.
+    const bytes = this.bytes;
+    const first = bytes[this.pos];
     if (first < 0x80) {
       this.pos++;
       return first;
+    }
+    const second = bytes[this.pos + 1];
+    if (second < 0x80) {
+      this.pos += 2;
+      return (first & 0x7f) | (second << 7);
     }
     return this.longUint();
   }
@@ -322,8 +328,8 @@ class VeltraInterpreter {
   }
 
   // Builds a template's detached subtree from its shape (preorder). Its
-  // listeners are kept as [node index, event, stop propagation] in the order
-  // the plain operations would add them: an element's after its children's.
+  // listeners are kept by element in the order the plain operations would add
+  // them: an element's after its children's.
   // The indices of elements given inner HTML are kept too: a clone's walk
   // gives no ids to the nodes their markup makes.
   defineTemplate(r, count) {
@@ -389,14 +395,31 @@ class VeltraInterpreter {
       }
     }
     if (open.length > 0) r.fail(`template of ${count} nodes ends inside its tree`);
-    return { root, count, listeners, markup };
+    return { root, count, listening: VeltraInterpreter.listenersByElement(listeners), markup };
+  }
+
+  // [node index, event, stop propagation]* (an element's listeners side by
+  // side) as one entry per listening element: a clone sets each element's
+  // id attribute once, as its first listener would, and later ones keep it.
+  static listenersByElement(flat) {
+    const out = [];
+    for (let l = 0; l < flat.length; l += 3) {
+      const last = out[out.length - 1];
+      if (last !== undefined && last.at === flat[l]) {
+        last.events.push(flat[l + 1], flat[l + 2]);
+      } else {
+        out.push({ at: flat[l], events: [flat[l + 1], flat[l + 2]] });
+      }
+    }
+    return out;
   }
 
   // One deep clone, ids given in preorder, then the listeners as the plain
-  // operations would set them.
+  // operations would set them, each element's id attribute once.
   cloneTemplate(r, template, ids) {
     const root = template.root.cloneNode(true);
     const markup = template.markup;
+    const made = new Array(ids.length);
     let node = root;
     let i = 0;
     for (;;) {
@@ -404,6 +427,7 @@ class VeltraInterpreter {
       const id = ids[at];
       this.claim(r, id);
       this.adopt(id, node);
+      made[at] = node;
       let next = markup !== null && markup[at] === 1 ? null : node.firstChild;
       if (next === null) {
         while (node !== root && node.nextSibling === null) node = node.parentNode;
@@ -412,10 +436,14 @@ class VeltraInterpreter {
       }
       node = next;
     }
-    const listeners = template.listeners;
-    for (let l = 0; l < listeners.length; l += 3) {
-      const id = ids[listeners[l]];
-      this.addListener(this.nodes[id], id, listeners[l + 1], listeners[l + 2]);
+    for (const { at, events } of template.listening) {
+      const el = made[at];
+      const id = ids[at];
+      el.setAttribute("data-veltra-id", String(id));
+      for (let e = 0; e < events.length; e += 2) {
+        if (events[e] === "mounted") this.pendingMounted.push([id, el]);
+        else this.listen(el, events[e], events[e + 1]);
+      }
     }
   }
 
@@ -525,7 +553,7 @@ class VeltraInterpreter {
     if (events === undefined) el[VELTRA_EVENTS] = events = Object.create(null);
     if (!(name in events)) {
       el.addEventListener(name, this.handler);
-      this.observe(el, name, true);
+      if (name === "resize" || name === "visible") this.observe(el, name, true);
     }
     events[name] = stopPropagation;
   }

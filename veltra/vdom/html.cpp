@@ -36,9 +36,10 @@ VNode placeholder() { return VNode(); }
 
 }  // namespace
 
-void Attrs::add(Attr a) {
+void Attrs::add(Attr a, std::size_t count) {
   switch (a.what_) {
     case Attr::What::Attribute:
+      if (attrs_.capacity() == 0) attrs_.reserve(count);
       attrs_.push_back(std::move(a.attribute_));
       break;
     case Attr::What::Listener:

@@ -86,8 +86,7 @@ class Attrs {
   template <typename... A>
   requires(sizeof...(A) > 0 && (std::same_as<std::remove_cvref_t<A>, Attr> && ...))
       Attrs(A&&... a) {  // NOLINT(google-explicit-constructor)
-    attrs_.reserve(sizeof...(A));
-    (add(Attr(std::forward<A>(a))), ...);
+    (add(Attr(std::forward<A>(a)), sizeof...(A)), ...);
   }
 
   // Moves the list into an element node.
@@ -101,7 +100,9 @@ class Attrs {
   }
 
  private:
-  void add(Attr a);
+  // `count`: the list's length, so the first attribute reserves room for all
+  // (an element with only listeners allocates no attribute list).
+  void add(Attr a, std::size_t count);
 
   std::vector<detail::Attribute> attrs_;
   std::vector<detail::Listener> listeners_;

@@ -118,6 +118,17 @@ describe("applying batches", () => {
     }
   });
 
+  test("ids decode the same at every varint width", () => {
+    const ids = [127, 128, 255, 16383, 16384, 2097151, 2097152, 268435456];
+    const { interpreter, root } = startPage();
+    const b = new BatchBuilder();
+    for (const id of ids) b.createText(id, `${id};`);
+    b.appendChildren(0, ids);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(root.textContent, ids.map((id) => `${id};`).join(""));
+    for (const id of ids) assert.equal(interpreter.nodes[id].data, `${id};`, String(id));
+  });
+
   test("rejects malformed batches with a clear error", () => {
     const cases = [
       ["empty", [], /without End/],
@@ -139,6 +150,7 @@ describe("applying batches", () => {
       ["clone of an unknown template", [0x15, 1, 1, 5, 0x00], /template 1 not in the table of 0/],
       ["clone with an id too many", [0x14, 1, 1, 3, 0x15, 1, 2, 5, 6, 0x00], /template 1 has 1 nodes, not 2 ids/],
       ["truncated varint", [0x04, 0x80], /truncated operand/],
+      ["varint cut after two bytes", [0x04, 0x81, 0x80], /truncated operand/],
       ["huge string", [0x03, 1, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00], /string of \d+ bytes exceeds the batch/],
       ["huge id list", [0x0c, 0, 0xff, 0xff, 0x03, 1, 0x00], /list of \d+ ids exceeds the batch/],
       ["11-byte varint", [0x10, ...Array(10).fill(0x80), 0x00, 0x00], /varint longer than 10 bytes/],
