@@ -440,10 +440,7 @@ class VeltraInterpreter {
       const el = made[at];
       const id = ids[at];
       el.setAttribute("data-veltra-id", String(id));
-      for (let e = 0; e < events.length; e += 2) {
-        if (events[e] === "mounted") this.pendingMounted.push([id, el]);
-        else this.listen(el, events[e], events[e + 1]);
-      }
+      for (let e = 0; e < events.length; e += 2) this.addEvent(el, id, events[e], events[e + 1]);
     }
   }
 
@@ -451,6 +448,11 @@ class VeltraInterpreter {
   // listener waits for the batch's end.
   addListener(el, id, name, stop) {
     el.setAttribute("data-veltra-id", String(id));
+    this.addEvent(el, id, name, stop);
+  }
+
+  // The listener itself, on an element that already names its id.
+  addEvent(el, id, name, stop) {
     if (name === "mounted") this.pendingMounted.push([id, el]);
     else this.listen(el, name, stop);
   }

@@ -56,7 +56,7 @@ void apply_message(wire::Message& frame) {
   }
   push_live_message(chat_id, live_text_of(frame));
   if (chat_id != api::kSelfNotesRoom && models::is_dm_chat_id(chat_id) &&
-      frame.author_id() != identity::signed_in_account_id().value_or(std::string())) {
+      !identity::is_signed_in_account(frame.author_id())) {
     const bool has_slug = !frame.author_slug().empty();
     dm_inbound::accept_inbound_dm(chat_id, has_slug ? std::string_view(frame.author_slug()) : chat_id,
                                   has_slug ? "username" : "opaque-dm", frame.body(), frame.message_id());

@@ -23,7 +23,9 @@ namespace tavik::chat_local {
 namespace {
 
 // The newest send time of the list, ignoring unknown (0) and negative ones.
-std::int64_t newest_send_time(const std::vector<wire::ChatMessage>& messages) {
+// In send-time order, the last message's, with no look through the list.
+std::int64_t newest_send_time(const std::vector<wire::ChatMessage>& messages, bool in_send_order = false) {
+  if (in_send_order) return messages.empty() ? 0 : std::max<std::int64_t>(messages.back().sent_at_ts(), 0);
   std::int64_t newest = 0;
   for (const auto& m : messages) newest = std::max(newest, m.sent_at_ts());
   return newest;
@@ -220,10 +222,7 @@ std::optional<std::uint64_t> change_pending_list(
   it->second = SharedMessages();
   const ListChange done = change(list.mut());
   if (done.changed) {
-    const std::int64_t newest = !done.in_send_order ? newest_send_time(list)
-                                : list.empty()      ? 0
-                                                    : std::max<std::int64_t>(list.back().sent_at_ts(), 0);
-    save_with_newest(chat_id, list, newest);
+    save_with_newest(chat_id, list, newest_send_time(list, done.in_send_order));
   } else if (it = pending.find(chat_id); it != pending.end()) {
     it->second = list;
   }

@@ -92,11 +92,14 @@ struct MergedList {
   std::uint64_t from = 0;
   std::uint64_t stamp = 0;
   ListFacts facts;
+
+  // Whether the version stamped `list_stamp` is the one the merge left.
+  bool left(std::uint64_t list_stamp) const { return list_stamp != 0 && stamp == list_stamp; }
 };
 
 // Whether `list` is what the last merge left of the version stamped `from`.
 bool merged_from(const MergedList& merged, std::uint64_t from, const chat_local::SharedMessages& list) {
-  return from != 0 && merged.from == from && merged.stamp == list.stamp();
+  return from != 0 && merged.from == from && merged.left(list.stamp());
 }
 
 // The view's last save of its list: the chat, the save's stamp, and the
@@ -214,7 +217,7 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
     const std::uint64_t before = s.messages.peek().items.stamp();
     // The list the last merge left, unchanged since: what it learnt holds.
-    const auto known = before != 0 && merged->stamp == before ? std::optional(merged->facts) : std::nullopt;
+    const auto known = merged->left(before) ? std::optional(merged->facts) : std::nullopt;
     InboundMergeOutcome out;
     bool ran = false;
     std::optional<std::uint64_t> stamp;
@@ -549,7 +552,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (!chat) return;
     // A list the last merge left: that merge knows its highest local id.
     std::uint32_t highest = 0;
-    if (merged->stamp != 0 && merged->stamp == list.stamp()) {
+    if (merged->left(list.stamp())) {
       highest = merged->facts.max_local_id;
     } else {
       for (const auto& m : list) highest = std::max(highest, m.id());
