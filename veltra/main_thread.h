@@ -28,7 +28,8 @@ inline void assert_main_thread(const char* what) {
 }
 
 // Thread-safe: runs `fn` on the main thread at the next loop turn, in the
-// order posted.
+// order posted; posted by a task or another posted function, at the end of
+// the turn that runs it.
 void post_to_main(std::function<void()> fn);
 
 }  // namespace veltra
