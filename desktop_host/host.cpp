@@ -65,8 +65,20 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   }
 
   void post_ipc(WindowId id, IpcMessage message) override {
+    // An acknowledgement or a script's answer goes in at once: a realtime
+    // frame's handling then starts on the loop's next turn, not the one after.
+    // Only while none of the page's messages waits on the loop, so that they
+    // keep their order.
+    if (posted_ipc_ == 0 && dispatches_on_arrival(message)) {
+      dispatch_ipc_message(message, find(id), open_in_default_browser);
+      return;
+    }
+    ++posted_ipc_;
     veltra::post_to_main([weak = weak_from_this(), id, message = std::move(message)] {
-      if (auto app = weak.lock()) dispatch_ipc_message(message, app->find(id), open_in_default_browser);
+      auto app = weak.lock();
+      if (!app) return;
+      --app->posted_ipc_;
+      dispatch_ipc_message(message, app->find(id), open_in_default_browser);
     });
   }
 
@@ -112,6 +124,7 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;
   WindowId next_id_ = 1;
+  int posted_ipc_ = 0;  // page messages posted to the loop and not yet dispatched
   GMainLoop* loop_ = nullptr;
   int exit_code_ = 0;
 };

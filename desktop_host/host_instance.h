@@ -33,7 +33,8 @@ class WindowOwner {
   virtual ~WindowOwner() = default;
   // A render step of the window, at a later turn of the loop.
   virtual void post_poll(WindowId id) = 0;
-  // A message of the window's page, dispatched at a later turn of the loop.
+  // A message of the window's page: dispatched now when it only records what
+  // the page reported (dispatches_on_arrival), else at a later turn of the loop.
   virtual void post_ipc(WindowId id, IpcMessage message) = 0;
   // The user asked to close the window.
   virtual void close_requested(WindowId id) = 0;

@@ -44,6 +44,10 @@ bool may_open_in_browser(std::string_view url) {
   return scheme == "http" || scheme == "https" || scheme == "mailto";
 }
 
+bool dispatches_on_arrival(const IpcMessage& message) {
+  return message.method == "edits_applied" || message.method == "query";
+}
+
 void dispatch_ipc_message(const IpcMessage& message, IpcTarget* window, const OpenUrl& open_url) {
   const std::string& method = message.method;
   if (method == "initialize") {

@@ -29,6 +29,13 @@ using OpenUrl = std::function<std::expected<void, std::string>(const std::string
 // Only these links leave the application: http, https and mailto.
 bool may_open_in_browser(std::string_view url);
 
+// Whether dispatching the message only records what the page reported and
+// wakes what waits for it (a batch's acknowledgement, a script's result or
+// value), so that it may be dispatched as it arrives, in the web view's
+// signal, instead of a turn of the loop later. The rest (the page's start,
+// links) waits for the loop.
+bool dispatches_on_arrival(const IpcMessage& message);
+
 // Dispatches one message of the page of `window` (null when the window has
 // no host instance any more). Malformed params and unknown methods are
 // dropped silently.

@@ -213,15 +213,20 @@ bool has_queued_work() { return !g_ready.empty() || g_posted.load(std::memory_or
 
 bool queued_work_held() { return held_until(g_get_monotonic_time()) != 0; }
 
-void run_queued_work() {
-  if (g_posted.exchange(false, std::memory_order_acq_rel)) {
-    std::vector<std::function<void()>> posts;
-    {
-      std::lock_guard lock(g_post_mutex);
-      posts.swap(g_posts);
-    }
-    for (auto& fn : posts) fn();
+namespace {
+void run_posts() {
+  if (!g_posted.exchange(false, std::memory_order_acq_rel)) return;
+  std::vector<std::function<void()>> posts;
+  {
+    std::lock_guard lock(g_post_mutex);
+    posts.swap(g_posts);
   }
+  for (auto& fn : posts) fn();
+}
+}  // namespace
+
+void run_queued_work() {
+  run_posts();
   // Only what is queued now: work queued by these resumptions waits for the
   // next turn, so window events interleave with long chains of tasks.
   for (std::size_t n = g_ready.size(); n > 0 && !g_ready.empty(); --n) {
@@ -229,6 +234,10 @@ void run_queued_work() {
     g_ready.pop_front();
     if (r) run_resumption(*r);
   }
+  // What the turn posted (a render its effects asked for, say) runs before
+  // the turn ends rather than after another turn of the loop; once, so a
+  // post that posts again still waits for the next turn.
+  if (g_holds.empty() || !queued_work_held()) run_posts();
 }
 
 void root_finished(RootTask* root, std::exception_ptr error) noexcept {

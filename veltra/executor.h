@@ -53,7 +53,7 @@ bool has_queued_work();
 bool queued_work_held();
 
 // Runs what is queued now (posted functions first, then resumptions),
-// whether held or not.
+// whether held or not; then what they posted, unless a hold began meanwhile.
 void run_queued_work();
 
 }  // namespace veltra::detail

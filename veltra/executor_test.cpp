@@ -28,6 +28,42 @@ Task<void> note(std::vector<std::string>& log, std::string what) {
   co_return;
 }
 
+TEST(PostToMain, WhatATurnPostsRunsBeforeItEndsAndWhatThatQueuesWaits) {
+  TaskScope scope;
+  std::vector<std::string> log;
+  scope.spawn([&]() -> Task<void> {
+    log.push_back("task");
+    post_to_main([&] {
+      log.push_back("posted by the task");
+      post_to_main([&] { log.push_back("posted by the post"); });
+      scope.spawn(note(log, "spawned by the post"));
+    });
+    co_return;
+  });
+  while (log.empty()) g_main_context_iteration(g_main_context_default(), FALSE);
+  EXPECT_EQ(log, (std::vector<std::string>{"task", "posted by the task"}));
+  g_main_context_iteration(g_main_context_default(), FALSE);
+  EXPECT_EQ(log, (std::vector<std::string>{"task", "posted by the task", "posted by the post",
+                                           "spawned by the post"}));
+}
+
+TEST(PostToMain, AHoldTakenDuringATurnKeepsWhatTheTurnPosted) {
+  TaskScope scope;
+  std::vector<std::string> log;
+  std::optional<WorkHold> hold;
+  scope.spawn([&]() -> Task<void> {
+    log.push_back("task");
+    hold.emplace(hold_queued_work(10s));
+    post_to_main([&] { log.push_back("posted"); });
+    co_return;
+  });
+  turn_loop();
+  EXPECT_EQ(log, (std::vector<std::string>{"task"}));
+  hold.reset();
+  turn_loop();
+  EXPECT_EQ(log, (std::vector<std::string>{"task", "posted"}));
+}
+
 TEST(WorkHold, QueuedWorkWaitsForTheReleaseAndKeepsItsOrder) {
   TaskScope scope;
   std::vector<std::string> log;

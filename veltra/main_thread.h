@@ -27,8 +27,9 @@ inline void assert_main_thread(const char* what) {
     detail::off_main_thread(what);
 }
 
-// Thread-safe: runs `fn` on the main thread at the next loop turn, in the
-// order posted.
+// Thread-safe: runs `fn` on the main thread, in the order posted, at the
+// next turn of the loop; posted by the runtime's own queued work, at the end
+// of that work's turn instead (once: what `fn` posts waits for the next).
 void post_to_main(std::function<void()> fn);
 
 }  // namespace veltra

@@ -164,18 +164,35 @@ void DomCore::schedule_reactions() {
 
 void DomCore::run_reactions() {
   // Effects see the page as the render left it: while a render is due, they
-  // wait for it (render() schedules them again).
+  // wait for it (render() schedules them again). So once one has dirtied a
+  // component, the rest wait too, still queued and in their order, and the
+  // render's batch leaves before them. A run that holds reactions left over
+  // like that does not stop, so a reaction that dirties something every time
+  // cannot keep the later ones waiting for ever.
   if (!dirty_.empty()) return;
   std::vector<std::pair<std::uint64_t, SlotRef>> due;
+  bool may_stop = true;
   for (SlotRef ref : std::exchange(reactions_, {})) {
-    if (auto* r = static_cast<Reaction*>(find_observer(ref))) due.emplace_back(r->order(), ref);
+    if (auto* r = static_cast<Reaction*>(find_observer(ref))) {
+      due.emplace_back(r->order(), ref);
+      if (r->deferred) may_stop = false;
+    }
   }
   std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, ref] : due) {
-    if (auto* r = static_cast<Reaction*>(find_observer(ref))) {
-      r->queued = false;
-      r->run();
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    auto* r = static_cast<Reaction*>(find_observer(due[i].second));
+    if (r == nullptr) continue;
+    r->queued = false;
+    r->deferred = false;
+    r->run();
+    if (!may_stop || dirty_.empty()) continue;
+    for (std::size_t rest = i + 1; rest < due.size(); ++rest) {
+      if (auto* left = static_cast<Reaction*>(find_observer(due[rest].second))) {
+        left->deferred = true;
+        reactions_.push_back(due[rest].second);
+      }
     }
+    return;
   }
 }
 

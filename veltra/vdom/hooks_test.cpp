@@ -52,6 +52,66 @@ TEST(Effects, RunAfterTheRenderInCreationOrderAndOnlyWhenTheirReadsChange) {
   EXPECT_TRUE(g_log.empty());
 }
 
+// An effect that dirties a component lets its render go first: the effects
+// queued after it wait, in their order, and see what the render showed.
+Signal<int> g_trigger, g_shown;
+int g_dirty_up_to = 1;
+
+Element RenderFirst() {
+  auto trigger = use_signal(0);
+  auto shown = use_signal(0);
+  g_trigger = trigger;
+  g_shown = shown;
+  g_log.push_back("render " + std::to_string(shown.read()));
+  // Writes what the tree shows, up to g_dirty_up_to; it reads what it writes,
+  // so each write queues it again.
+  use_effect([trigger, shown] {
+    if (trigger.read() == 0) return;
+    if (const int now = shown.read(); now < g_dirty_up_to) {
+      g_log.push_back("dirties " + std::to_string(now + 1));
+      shown.set(now + 1);
+    }
+  });
+  use_effect([trigger, shown] {
+    if (trigger.read() > 0) g_log.push_back("second sees " + std::to_string(shown.peek()));
+  });
+  use_effect([trigger] {
+    if (trigger.read() > 0) g_log.push_back("third");
+  });
+  return span({}, std::to_string(shown.read()));
+}
+
+TEST(Effects, ThoseAfterOneThatDirtiesWaitForTheRenderInTheirOrder) {
+  g_log.clear();
+  g_dirty_up_to = 1;
+  TestDom dom(RenderFirst);
+  g_log.clear();
+  g_trigger.set(1);
+  dom.settle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"dirties 1", "render 1", "second sees 1", "third"}));
+  EXPECT_EQ(dom.html(), "<span>1</span>");
+
+  // Nothing dirtied: all run in one go, each once.
+  g_log.clear();
+  g_trigger.set(2);
+  dom.settle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"second sees 1", "third"}));
+}
+
+TEST(Effects, OneThatDirtiesAtEveryRunHoldsTheOthersBackForOneRenderOnly) {
+  g_log.clear();
+  g_dirty_up_to = 3;
+  TestDom dom(RenderFirst);
+  g_log.clear();
+  g_trigger.set(1);
+  dom.settle();
+  // The second run holds the two left over: it runs them whatever the first
+  // dirties again.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"dirties 1", "render 1", "dirties 2", "second sees 2", "third",
+                                             "render 2", "dirties 3", "render 3"}));
+  EXPECT_EQ(dom.html(), "<span>3</span>");
+}
+
 // change() edits in place and tells subscribers only when its function says
 // it changed something; changes() counts the writes that told them.
 Signal<std::vector<int>> g_list;

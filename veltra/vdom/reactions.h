@@ -4,7 +4,8 @@
 // A memo recomputes when it is read while stale, and at the latest before the
 // next render; it tells its readers only when its value changed. Effects and
 // resources ("reactions") run after the render that created them and again
-// after something they read changed, in the order they were created.
+// after something they read changed, in the order they were created. Once
+// one of them has dirtied a component, the rest wait for that render.
 
 #include <concepts>
 #include <cstdint>
@@ -85,6 +86,9 @@ class Reaction : public Observer {
   void run();
   std::uint64_t order() const { return order_; }
   bool queued = false;
+  // Left queued by a run that stopped for a render: the next run runs it
+  // whatever the reactions before it dirty.
+  bool deferred = false;
 
  protected:
   virtual void body() = 0;
