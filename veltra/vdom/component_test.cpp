@@ -168,20 +168,28 @@ TEST(Component, ReplacedAndUnmountedTreesAreFreedAfterTheRender) {
     EXPECT_TRUE(g_tokens[1].expired());
     EXPECT_EQ(live_tokens(), 2u);
 
-    // The leaf renders again, then is unmounted while that tree still waits:
-    // its drop callback runs in the render as ever, and both its trees go.
-    g_leaf_count.set(2);
-    dom.render(out);
+    // Unmounted: its drop callback runs in the render as ever, and its last
+    // tree waits like any other.
     g_leaf_shown.set(false);
     dom.render(out);
     EXPECT_EQ(g_log, (std::vector<std::string>{"drop leaf"}));
+    EXPECT_FALSE(g_tokens[2].expired());
     testing::run_until_idle();
     EXPECT_EQ(live_tokens(), 1u);  // the holder's current render
     EXPECT_FALSE(g_tokens.back().expired());
 
-    // A tree still waiting when the whole tree goes is freed with it.
+    // Where the loop does not turn between two renders, the second frees
+    // what the first left.
+    const std::size_t holder_last = g_tokens.size() - 1;
     g_leaf_shown.set(true);
     dom.render(out);
+    EXPECT_FALSE(g_tokens[holder_last].expired());
+    g_leaf_count.set(3);
+    dom.render(out);
+    EXPECT_TRUE(g_tokens[holder_last].expired());
+
+    // The leaf's last tree still waits when the whole tree goes: it goes too.
+    EXPECT_FALSE(g_tokens[g_tokens.size() - 2].expired());
     out.finish();
   }
   EXPECT_EQ(live_tokens(), 0u);

@@ -49,6 +49,7 @@ DomCore::~DomCore() {
 
 void DomCore::rebuild(MutationWriter& out) {
   assert_main_thread("VirtualDom::rebuild");
+  graveyard_.clear();  // the loop did not turn since the last render
   out_ = &out;
   rendering_ = true;
   if (built_) {
@@ -77,6 +78,7 @@ void DomCore::render(MutationWriter& out) {
     rebuild(out);
     return;
   }
+  graveyard_.clear();  // the loop did not turn since the last render
   out_ = &out;
   rendering_ = true;
   flush_memos();

@@ -6,7 +6,8 @@
 //
 // The trees a render replaced or unmounted are dead (no id, slot or scope
 // points into them) but are freed only by queued work after the render, so
-// that freeing them costs the batch's delivery nothing.
+// that freeing them costs the batch's delivery nothing; at the latest by the
+// next render, where no loop turns between two.
 
 #include <cstdint>
 #include <functional>
