@@ -47,6 +47,18 @@ def test_click_runs_a_native_handler_and_the_render_reaches_the_page(launch):
     run.wait_text("counter", "Clicked 3")
 
 
+def test_a_batch_too_large_for_a_header_reaches_the_page(launch):
+    run = launch(FIXTURE)
+    run.wait_text("counter", "Clicked 0")
+    run.session.find_element(By.ID, "big-batch").click()
+    wait_for(
+        lambda: run.script("return document.getElementById('big-text')?.textContent.length;") == 900000,
+        what="the large batch applied",
+    )
+    run.session.find_element(By.ID, "counter").click()
+    run.wait_text("counter", "Clicked 1")
+
+
 def test_a_native_prevent_default_cancels_the_link(launch):
     run = launch(FIXTURE)
     run.wait_text("counter", "Clicked 0")

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -116,6 +118,82 @@ TEST(Component, ABurstOfChangesBetweenTwoRendersIsOneRender) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"render a"}));
   EXPECT_EQ(dom.batches_applied(), batches + 1);
   EXPECT_EQ(dom.text(*dom.find_by_id("a-value")), "3");
+}
+
+// A tree that a render replaced or unmounted is freed by queued work after
+// the render (after the batch has gone), not inside it. Each render's
+// listener holds a token, so a live token is a tree not yet freed.
+std::vector<std::weak_ptr<int>> g_tokens;
+Signal<int> g_leaf_count;
+Signal<bool> g_leaf_shown;
+
+std::size_t live_tokens() {
+  std::size_t live = 0;
+  for (const auto& t : g_tokens) live += t.expired() ? 0 : 1;
+  return live;
+}
+
+Element TokenLeaf() {
+  auto count = use_signal(0);
+  g_leaf_count = count;
+  use_drop([] { g_log.push_back("drop leaf"); });
+  auto token = std::make_shared<int>(0);
+  g_tokens.push_back(token);
+  return button({on_click([token] {})}, std::to_string(count.read()));
+}
+
+Element TokenHolder() {
+  auto shown = use_signal(true);
+  g_leaf_shown = shown;
+  auto token = std::make_shared<int>(0);
+  g_tokens.push_back(token);
+  return div({on_click([token] {})}, shown.read() ? component(TokenLeaf) : text("gone"));
+}
+
+TEST(Component, ReplacedAndUnmountedTreesAreFreedAfterTheRender) {
+  g_tokens.clear();
+  g_log.clear();
+  {
+    VirtualDom dom(TokenHolder);
+    MutationWriter out;
+    dom.rebuild(out);
+    testing::run_until_idle();
+    ASSERT_EQ(g_tokens.size(), 2u);  // the holder's, the leaf's
+
+    g_leaf_count.set(1);
+    dom.render(out);
+    ASSERT_EQ(g_tokens.size(), 3u);
+    EXPECT_EQ(live_tokens(), 3u) << "the leaf's last tree waits for the queued work";
+    testing::run_until_idle();
+    EXPECT_TRUE(g_tokens[1].expired());
+    EXPECT_EQ(live_tokens(), 2u);
+
+    // Unmounted: its drop callback runs in the render as ever, and its last
+    // tree waits like any other.
+    g_leaf_shown.set(false);
+    dom.render(out);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"drop leaf"}));
+    EXPECT_FALSE(g_tokens[2].expired());
+    testing::run_until_idle();
+    EXPECT_EQ(live_tokens(), 1u);  // the holder's current render
+    EXPECT_FALSE(g_tokens.back().expired());
+
+    // Where the loop does not turn between two renders, the second frees
+    // what the first left.
+    const std::size_t holder_last = g_tokens.size() - 1;
+    g_leaf_shown.set(true);
+    dom.render(out);
+    EXPECT_FALSE(g_tokens[holder_last].expired());
+    g_leaf_count.set(3);
+    dom.render(out);
+    EXPECT_TRUE(g_tokens[holder_last].expired());
+
+    // The leaf's last tree still waits when the whole tree goes: it goes too.
+    EXPECT_FALSE(g_tokens[g_tokens.size() - 2].expired());
+    out.finish();
+  }
+  EXPECT_EQ(live_tokens(), 0u);
+  testing::run_until_idle();  // the sweep it had queued is gone with it
 }
 
 }  // namespace

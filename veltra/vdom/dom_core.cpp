@@ -49,6 +49,7 @@ DomCore::~DomCore() {
 
 void DomCore::rebuild(MutationWriter& out) {
   assert_main_thread("VirtualDom::rebuild");
+  graveyard_.clear();  // the loop did not turn since the last render
   out_ = &out;
   rendering_ = true;
   if (built_) {
@@ -66,6 +67,7 @@ void DomCore::rebuild(MutationWriter& out) {
   rendering_ = false;
   out_ = nullptr;
   if (!reactions_.empty()) schedule_reactions();
+  schedule_sweep();
   work_signalled_ = false;
   if (has_work()) signal_work();
 }
@@ -76,6 +78,7 @@ void DomCore::render(MutationWriter& out) {
     rebuild(out);
     return;
   }
+  graveyard_.clear();  // the loop did not turn since the last render
   out_ = &out;
   rendering_ = true;
   flush_memos();
@@ -100,6 +103,7 @@ void DomCore::render(MutationWriter& out) {
   rendering_ = false;
   out_ = nullptr;
   if (!reactions_.empty()) schedule_reactions();
+  schedule_sweep();
   work_signalled_ = false;
   if (has_work()) signal_work();
 }
@@ -162,6 +166,19 @@ void DomCore::schedule_reactions() {
   });
 }
 
+void DomCore::schedule_sweep() {
+  if (graveyard_.empty() || sweep_scheduled_) return;
+  sweep_scheduled_ = true;
+  // Queued after the effects, and like them held while the engine reads the
+  // answer that carries the batch.
+  internal_tasks_.spawn([this]() -> Task<void> {
+    sweep_scheduled_ = false;
+    std::vector<std::unique_ptr<VNode>> dead = std::exchange(graveyard_, {});
+    dead.clear();
+    co_return;
+  });
+}
+
 void DomCore::run_reactions() {
   // Effects see the page as the render left it: while a render is due, they
   // wait for it (render() schedules them again). So once one has dirtied a
@@ -209,11 +226,14 @@ void DomCore::render_scope(Scope& scope) {
   ++rerenders_;
   auto next = std::make_unique<VNode>(scope.run());
   diff(*scope.root, *next, scope.parent_element, &scope);
-  scope.root = std::move(next);
+  graveyard_.push_back(std::exchange(scope.root, std::move(next)));
 }
 
 void DomCore::drop_scope(Scope& scope) {
-  if (scope.root) unmount(*scope.root);
+  if (scope.root) {
+    unmount(*scope.root);
+    graveyard_.push_back(std::move(scope.root));
+  }
   scope.unmount();
   scopes_.erase(&scope);
 }

@@ -3,6 +3,11 @@
 // the tree of its last render), the element ids, the dirty scopes and the
 // queues of stale memos and due reactions. Diffing lives in diff.cpp, event
 // dispatch in dispatch.cpp.
+//
+// The trees a render replaced or unmounted are dead (no id, slot or scope
+// points into them) but are freed only by queued work after the render, so
+// that freeing them costs the batch's delivery nothing; at the latest by the
+// next render, where no loop turns between two.
 
 #include <cstdint>
 #include <functional>
@@ -87,6 +92,7 @@ class DomCore {
   void flush_memos();
   void schedule_reactions();
   void run_reactions();
+  void schedule_sweep();  // frees the graveyard as queued work
   void signal_work();
 
   MutationWriter* out_ = nullptr;
@@ -105,6 +111,8 @@ class DomCore {
   bool work_signalled_ = false;
   bool reactions_scheduled_ = false;
   std::uint64_t rerenders_ = 0;
+  std::vector<std::unique_ptr<VNode>> graveyard_;  // dead trees, not yet freed
+  bool sweep_scheduled_ = false;
   TaskScope internal_tasks_;  // last: its tasks go first
 };
 

@@ -10,7 +10,8 @@
 //
 // Renders happen only inside rebuild/render: state changes between two
 // renders are merged into one. Effects run after the render, on the next turn
-// of the main loop (so after the host has sent the batch). Main thread only.
+// of the main loop (so after the host has sent the batch), and the trees the
+// render replaced or unmounted are freed after them. Main thread only.
 
 #include <cstdint>
 #include <functional>
