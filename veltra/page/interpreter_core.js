@@ -138,6 +138,10 @@ class VeltraInterpreter {
     this.nodes = []; // element id -> live node; the mount element is 0
     this.strings = []; // string index k is at strings[k - 1]
     this.templates = []; // template k is at templates[k - 1]
+    // id -> its decimal text, made once: given the same string again, the
+    // engine skips making the attribute value's atom, where a new string per
+    // listening element cost a tenth of applying new rows.
+    this.idTexts = [];
     this.pendingMounted = [];
     this.handler = (event) => this.handleEvent(event);
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
@@ -439,7 +443,7 @@ class VeltraInterpreter {
     for (const { at, events } of template.listening) {
       const el = made[at];
       const id = ids[at];
-      el.setAttribute("data-veltra-id", String(id));
+      el.setAttribute("data-veltra-id", this.idText(id));
       for (let e = 0; e < events.length; e += 2) this.addEvent(el, id, events[e], events[e + 1]);
     }
   }
@@ -447,8 +451,14 @@ class VeltraInterpreter {
   // What NewEventListener does: the element names its id, and a "mounted"
   // listener waits for the batch's end.
   addListener(el, id, name, stop) {
-    el.setAttribute("data-veltra-id", String(id));
+    el.setAttribute("data-veltra-id", this.idText(id));
     this.addEvent(el, id, name, stop);
+  }
+
+  idText(id) {
+    let text = this.idTexts[id];
+    if (text === undefined) text = this.idTexts[id] = String(id);
+    return text;
   }
 
   // The listener itself, on an element that already names its id.
