@@ -321,7 +321,20 @@ class VeltraInterpreter {
           if (ids.length !== template.count) {
             r.fail(`template ${k} has ${template.count} nodes, not ${ids.length} ids`);
           }
-          this.cloneTemplate(r, template, ids);
+          this.cloneTemplate(r, template, ids, 0);
+          break;
+        }
+        case 0x16: { // CloneTemplateRun: the ids first, first + 1, ...
+          const k = r.uint();
+          if (k === 0 || k > this.templates.length) {
+            r.fail(`template ${k} not in the table of ${this.templates.length}`);
+          }
+          const template = this.templates[k - 1];
+          const first = r.id();
+          if (first + template.count - 1 > 0xffffffff) {
+            r.fail(`ids ${first} to ${first + template.count - 1} out of range`);
+          }
+          this.cloneTemplate(r, template, null, first);
           break;
         }
         default:
@@ -418,17 +431,18 @@ class VeltraInterpreter {
     return out;
   }
 
-  // One deep clone, ids given in preorder, then the listeners as the plain
-  // operations would set them, each element's id attribute once.
-  cloneTemplate(r, template, ids) {
+  // One deep clone, ids given in preorder (`ids`, or the run from `first`
+  // when it is null), then the listeners as the plain operations would set
+  // them, each element's id attribute once.
+  cloneTemplate(r, template, ids, first) {
     const root = template.root.cloneNode(true);
     const markup = template.markup;
-    const made = new Array(ids.length);
+    const made = new Array(template.count);
     let node = root;
     let i = 0;
     for (;;) {
       const at = i++;
-      const id = ids[at];
+      const id = ids === null ? first + at : ids[at];
       this.claim(r, id);
       this.adopt(id, node);
       made[at] = node;
@@ -442,7 +456,7 @@ class VeltraInterpreter {
     }
     for (const { at, events } of template.listening) {
       const el = made[at];
-      const id = ids[at];
+      const id = ids === null ? first + at : ids[at];
       el.setAttribute("data-veltra-id", this.idText(id));
       for (let e = 0; e < events.length; e += 2) this.addEvent(el, id, events[e], events[e + 1]);
     }
