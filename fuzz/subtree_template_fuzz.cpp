@@ -1,13 +1,15 @@
 // New subtrees drawn from the bytes, written once with templates and once
 // plainly, batch by batch: both trees must come out the same (markup,
 // listeners with their stop flags, "mounted" order, live ids). Shapes come
-// from small alphabets so that they repeat and templates are cloned.
+// from small alphabets so that they repeat and templates are cloned; a
+// subtree's ids come in preorder (a clone's run) or reversed (its list).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "veltra/dom/dom_node.h"
@@ -132,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       Subtree s;
       node(in, s, next_id, 0, 0);
+      if (in.next(2) == 1) {
+        for (std::size_t a = 0, b = s.nodes.size() - 1; a < b; ++a, --b)
+          std::swap(s.nodes[a].id, s.nodes[b].id);
+      }
       templated.create_subtree(s);
       plain.create_subtree(s);
       const ElementId root = s.nodes[0].id;

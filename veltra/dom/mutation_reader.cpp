@@ -35,6 +35,7 @@ const char* op_name(std::uint8_t op) {
       "SetSharedAttribute",
       "DefineTemplate",
       "CloneTemplate",
+      "CloneTemplateRun",
   };
   return op < std::size(kNames) ? kNames[op] : "unknown";
 }
@@ -113,7 +114,9 @@ class Decoder {
       case MutationOp::DefineTemplate:
         return define_template();
       case MutationOp::CloneTemplate:
-        return clone_template();
+        return clone_template(false);
+      case MutationOp::CloneTemplateRun:
+        return clone_template(true);
       case MutationOp::End:
         break;
     }
@@ -232,15 +235,27 @@ class Decoder {
     return true;
   }
 
-  bool clone_template() {
+  // `run`: the ids are one run from the first, one per node of the shape.
+  bool clone_template(bool run) {
     std::uint64_t k = 0;
     if (!read_uint(k)) return false;
     if (k == 0 || k > templates_.size()) {
       return fail(MutationErrorKind::BadTemplate,
                   fmt::format("template {} not in the table of {}", k, templates_.size()));
     }
-    if (!read_ids()) return false;
     const Subtree& shape = templates_[k - 1].shape;
+    if (run) {
+      ElementId first = 0;
+      if (!read_id(first)) return false;
+      const std::uint64_t last = std::uint64_t{first} + shape.nodes.size() - 1;
+      if (last > std::numeric_limits<ElementId>::max()) {
+        return fail(MutationErrorKind::IdOutOfRange, fmt::format("ids {} to {} out of range", first, last));
+      }
+      ids_.clear();
+      for (std::size_t j = 0; j < shape.nodes.size(); ++j) ids_.push_back(static_cast<ElementId>(first + j));
+    } else if (!read_ids()) {
+      return false;
+    }
     if (ids_.size() != shape.nodes.size()) {
       return fail(MutationErrorKind::BadTemplate,
                   fmt::format("template {} has {} nodes, not {} ids", k, shape.nodes.size(), ids_.size()));

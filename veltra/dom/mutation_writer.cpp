@@ -386,10 +386,20 @@ void MutationWriter::define_template(const Subtree& s, std::uint32_t at, std::ui
 }
 
 void MutationWriter::clone_template(const Template& t, const Subtree& s, std::uint32_t at) {
-  op(MutationOp::CloneTemplate);
-  uint(t.index);
-  uint(t.nodes.size());
-  for (std::size_t j = 0; j < t.nodes.size(); ++j) uint(s.nodes[at + j].id);
+  const std::size_t count = t.nodes.size();
+  const ElementId first = s.nodes[at].id;
+  bool run = true;
+  for (std::size_t j = 1; j < count && run; ++j) run = s.nodes[at + j].id == first + j;
+  if (run) {
+    op(MutationOp::CloneTemplateRun);
+    uint(t.index);
+    uint(first);
+  } else {
+    op(MutationOp::CloneTemplate);
+    uint(t.index);
+    uint(count);
+    for (std::size_t j = 0; j < count; ++j) uint(s.nodes[at + j].id);
+  }
   for (std::size_t j = 0; j < t.nodes.size(); ++j) {
     const TemplateNode& tn = t.nodes[j];
     const SubtreeNode& n = s.nodes[at + j];

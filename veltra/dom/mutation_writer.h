@@ -45,6 +45,10 @@
 //  14  DefineTemplate     template:uint count:uint shape*count
 //                                                       (the next template index: 1, 2, 3, ...)
 //  15  CloneTemplate      template:uint nodes:ids      (the template's nodes in preorder)
+//  16  CloneTemplateRun   template:uint first:uint     (CloneTemplate with the ids first,
+//                                                        first + 1, ... in preorder: freed ids
+//                                                        come back in the order a new subtree
+//                                                        of the same shape takes them)
 //
 // Templates. A subtree whose shape comes again (list rows) is described once
 // by DefineTemplate and then created by CloneTemplate, followed by SetText and
@@ -112,6 +116,7 @@ enum class MutationOp : std::uint8_t {
   SetSharedAttribute = 0x13,
   DefineTemplate = 0x14,
   CloneTemplate = 0x15,
+  CloneTemplateRun = 0x16,
 };
 
 // A subtree in preorder: how the creation path hands a new subtree to the

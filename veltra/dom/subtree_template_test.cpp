@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "veltra/dom/dom_node.h"
@@ -76,11 +77,17 @@ void describe(const Sketch& sketch, Subtree& out, ElementId& next_id, std::uint3
   out.nodes[at].end = static_cast<std::uint32_t>(out.nodes.size());
 }
 
-// Writes each sketch as a new subtree appended to the mount element.
-void write_rows(MutationWriter& w, const std::vector<Sketch>& rows, ElementId& next_id) {
+// Writes each sketch as a new subtree appended to the mount element; its ids
+// in preorder, or `scattered` (reversed).
+void write_rows(MutationWriter& w, const std::vector<Sketch>& rows, ElementId& next_id,
+                bool scattered = false) {
   for (const Sketch& row : rows) {
     Subtree s;
     describe(row, s, next_id, 0);
+    if (scattered) {
+      for (std::size_t i = 0, j = s.nodes.size() - 1; i < j; ++i, --j)
+        std::swap(s.nodes[i].id, s.nodes[j].id);
+    }
     w.create_subtree(s);
     const ElementId root = s.nodes[0].id;
     w.append_children(0, std::span<const ElementId>(&root, 1));
@@ -104,13 +111,13 @@ struct Result {
   Bytes bytes;
 };
 
-Result apply(bool templates, const std::vector<std::vector<Sketch>>& batches) {
+Result apply(bool templates, const std::vector<std::vector<Sketch>>& batches, bool scattered = false) {
   MutationWriter w(templates);
   DomTree tree;
   ElementId next_id = 1;
   Result r;
   for (const auto& batch : batches) {
-    write_rows(w, batch, next_id);
+    write_rows(w, batch, next_id, scattered);
     Bytes bytes = w.finish();
     auto applied = tree.apply(bytes);
     EXPECT_TRUE(applied.has_value()) << applied.error().message;
@@ -151,6 +158,18 @@ TEST(SubtreeTemplates, ClonesBuildWhatThePlainOperationsBuild) {
   expect_same_tree(cloned, plain);
   EXPECT_LT(cloned.bytes.size(), plain.bytes.size());
   EXPECT_NE(plain.html.find("label 9"), std::string::npos);
+}
+
+TEST(SubtreeTemplates, AClonesIdsTravelAsARunOnlyWhenTheyAreOne) {
+  const std::vector<std::vector<Sketch>> batches = {{row("1"), row("2"), row("3"), row("4", "row", true)}};
+  const Result in_order = apply(true, batches);
+  const Result scattered = apply(true, batches, true);
+  expect_same_tree(in_order, apply(false, batches));
+  expect_same_tree(scattered, apply(false, batches, true));
+  EXPECT_NE(in_order.html, scattered.html);
+  // Rows 2 and 3 are clones of seven nodes (row 4 stops its click: another
+  // shape): a first id each, where a count and seven ids went.
+  EXPECT_EQ(in_order.bytes.size() + 2 * 7, scattered.bytes.size());
 }
 
 // A list row whose icon is markup: the template carries it, and the nodes

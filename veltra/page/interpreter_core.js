@@ -138,6 +138,10 @@ class VeltraInterpreter {
     this.nodes = []; // element id -> live node; the mount element is 0
     this.strings = []; // string index k is at strings[k - 1]
     this.templates = []; // template k is at templates[k - 1]
+    // id -> its decimal text, made once: given the same string again, the
+    // engine skips making the attribute value's atom, where a new string per
+    // listening element cost a tenth of applying new rows.
+    this.idTexts = [];
     this.pendingMounted = [];
     this.handler = (event) => this.handleEvent(event);
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
@@ -317,7 +321,20 @@ class VeltraInterpreter {
           if (ids.length !== template.count) {
             r.fail(`template ${k} has ${template.count} nodes, not ${ids.length} ids`);
           }
-          this.cloneTemplate(r, template, ids);
+          this.cloneTemplate(r, template, ids, 0);
+          break;
+        }
+        case 0x16: { // CloneTemplateRun: the ids first, first + 1, ...
+          const k = r.uint();
+          if (k === 0 || k > this.templates.length) {
+            r.fail(`template ${k} not in the table of ${this.templates.length}`);
+          }
+          const template = this.templates[k - 1];
+          const first = r.id();
+          if (first + template.count - 1 > 0xffffffff) {
+            r.fail(`ids ${first} to ${first + template.count - 1} out of range`);
+          }
+          this.cloneTemplate(r, template, null, first);
           break;
         }
         default:
@@ -414,17 +431,18 @@ class VeltraInterpreter {
     return out;
   }
 
-  // One deep clone, ids given in preorder, then the listeners as the plain
-  // operations would set them, each element's id attribute once.
-  cloneTemplate(r, template, ids) {
+  // One deep clone, ids given in preorder (`ids`, or the run from `first`
+  // when it is null), then the listeners as the plain operations would set
+  // them, each element's id attribute once.
+  cloneTemplate(r, template, ids, first) {
     const root = template.root.cloneNode(true);
     const markup = template.markup;
-    const made = new Array(ids.length);
+    const made = new Array(template.count);
     let node = root;
     let i = 0;
     for (;;) {
       const at = i++;
-      const id = ids[at];
+      const id = ids === null ? first + at : ids[at];
       this.claim(r, id);
       this.adopt(id, node);
       made[at] = node;
@@ -438,8 +456,8 @@ class VeltraInterpreter {
     }
     for (const { at, events } of template.listening) {
       const el = made[at];
-      const id = ids[at];
-      el.setAttribute("data-veltra-id", String(id));
+      const id = ids === null ? first + at : ids[at];
+      el.setAttribute("data-veltra-id", this.idText(id));
       for (let e = 0; e < events.length; e += 2) this.addEvent(el, id, events[e], events[e + 1]);
     }
   }
@@ -447,8 +465,14 @@ class VeltraInterpreter {
   // What NewEventListener does: the element names its id, and a "mounted"
   // listener waits for the batch's end.
   addListener(el, id, name, stop) {
-    el.setAttribute("data-veltra-id", String(id));
+    el.setAttribute("data-veltra-id", this.idText(id));
     this.addEvent(el, id, name, stop);
+  }
+
+  idText(id) {
+    let text = this.idTexts[id];
+    if (text === undefined) text = this.idTexts[id] = String(id);
+    return text;
   }
 
   // The listener itself, on an element that already names its id.

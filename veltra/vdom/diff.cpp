@@ -517,6 +517,8 @@ void DomCore::remove(VNode& n) {
   unmount(n);
 }
 
+// Ids are freed last node first: the free list hands them out again in
+// preorder, so a new subtree of the same shape gets one run of ids.
 void DomCore::unmount(VNode& n) {
   switch (n.kind) {
     case NodeKind::Placeholder:
@@ -525,12 +527,12 @@ void DomCore::unmount(VNode& n) {
       return;
     case NodeKind::Element:
       if (!has_inner_html(n)) {
-        for (VNode& c : n.children) unmount(c);
+        for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) unmount(*c);
       }
       free_id(n.id);
       return;
     case NodeKind::Fragment:
-      for (VNode& c : n.children) unmount(c);
+      for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) unmount(*c);
       return;
     case NodeKind::Component:
       if (Scope* scope = std::exchange(n.component->scope, nullptr)) drop_scope(*scope);

@@ -314,5 +314,26 @@ TEST(Diff, RowsClonedFromATemplateKeepTheirOwnIdsTextsAndHandlers) {
   EXPECT_EQ(dom.html(), expected + "</ul>");
 }
 
+TEST(Diff, RowsMadeAfterAClearTakeTheFreedIdsAsOneRunEach) {
+  TestDom dom(ClonedRows);
+  g_clone_rows.set({1, 2, 3, 4});
+  dom.settle();
+  const ElementId highest = *dom.find_by_attribute("data-row", "4") + 1;  // its "pick" text
+  g_clone_rows.set({});
+  dom.settle();
+  g_clone_rows.set({11, 12, 13, 14});
+  dom.settle();
+  for (int r : {11, 12, 13, 14}) {
+    const std::string n = std::to_string(r);
+    const ElementId row = *dom.find_by_key(n);
+    // li, span, its text, button, its text: in preorder, one id after another.
+    EXPECT_EQ(*dom.find_by_attribute("data-row", n), row + 3) << n;
+    EXPECT_LE(row + 4, highest) << n;
+  }
+  g_clicked_row = 0;
+  dom.click(*dom.find_by_attribute("data-row", "13"));
+  EXPECT_EQ(g_clicked_row, 13);
+}
+
 }  // namespace
 }  // namespace veltra

@@ -36,7 +36,7 @@ VNode placeholder() { return VNode(); }
 
 }  // namespace
 
-void Attrs::add(Attr a, std::size_t count) {
+void Attrs::add(Attr&& a, std::size_t count) {
   switch (a.what_) {
     case Attr::What::Attribute:
       if (attrs_.capacity() == 0) attrs_.reserve(count);
@@ -91,10 +91,9 @@ void add_child(std::vector<VNode>& out, const Element& child) { out.push_back(El
 void add_child(std::vector<VNode>& out, std::string_view text) { add_child(out, std::string(text)); }
 
 void add_child(std::vector<VNode>& out, std::string&& text) {
-  VNode n;
+  VNode& n = out.emplace_back();
   n.kind = NodeKind::Text;
   n.text = std::move(text);
-  out.push_back(std::move(n));
 }
 
 void add_child(std::vector<VNode>& out, std::vector<Element>&& list, bool only_child) {

@@ -86,7 +86,7 @@ class Attrs {
   template <typename... A>
   requires(sizeof...(A) > 0 && (std::same_as<std::remove_cvref_t<A>, Attr> && ...))
       Attrs(A&&... a) {  // NOLINT(google-explicit-constructor)
-    (add(Attr(std::forward<A>(a)), sizeof...(A)), ...);
+    (take(std::forward<A>(a), sizeof...(A)), ...);
   }
 
   // Moves the list into an element node.
@@ -100,9 +100,18 @@ class Attrs {
   }
 
  private:
+  // A temporary is taken apart where it stands; a named one is copied first.
+  template <typename A>
+  void take(A&& a, std::size_t count) {
+    if constexpr (std::is_lvalue_reference_v<A>) {
+      add(Attr(a), count);
+    } else {
+      add(std::move(a), count);
+    }
+  }
   // `count`: the list's length, so the first attribute reserves room for all
   // (an element with only listeners allocates no attribute list).
-  void add(Attr a, std::size_t count);
+  void add(Attr&& a, std::size_t count);
 
   std::vector<detail::Attribute> attrs_;
   std::vector<detail::Listener> listeners_;
@@ -138,7 +147,7 @@ void add_any_child(std::vector<veltra::detail::VNode>& out, C&& c, bool only_chi
     add_child(out, std::forward<C>(c));
   } else if constexpr (std::convertible_to<C, std::string_view> && !std::same_as<D, Element>) {
     add_child(out, std::string_view(c));
-  } else if constexpr (std::same_as<D, std::optional<Element>>) {
+  } else if constexpr (std::same_as<D, std::optional<Element>> || std::same_as<D, Element>) {
     add_child(out, std::forward<C>(c));
   } else {
     add_child(out, Element(std::forward<C>(c)));
@@ -147,14 +156,17 @@ void add_any_child(std::vector<veltra::detail::VNode>& out, C&& c, bool only_chi
 
 template <typename... C>
 Element build(std::string_view tag, std::string_view ns, Attrs attrs, C&&... children) {
-  veltra::detail::VNode n;
+  // Built where it is returned: a node is large, and every move of one is
+  // a copy of its members and a destructor of what is left.
+  Element e;
+  veltra::detail::VNode& n = veltra::detail::ElementAccess::node(e);
   n.kind = veltra::detail::NodeKind::Element;
   n.tag = tag;
   n.ns = ns;
   std::move(attrs).into(n);
   n.children.reserve(sizeof...(C));
   (add_any_child(n.children, std::forward<C>(children), sizeof...(C) == 1), ...);
-  return veltra::detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 template <typename D, typename F>

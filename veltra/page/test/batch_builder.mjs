@@ -85,6 +85,7 @@ export class BatchBuilder {
     return this;
   }
   cloneTemplate(index, list) { return this.op(0x15).uint(index).ids(list); }
+  cloneTemplateRun(index, first) { return this.op(0x16).uint(index).uint(first); }
 
   // The batch so far, closed with End; the string table carries on.
   finish() {

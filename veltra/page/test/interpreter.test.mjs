@@ -134,7 +134,7 @@ describe("applying batches", () => {
       ["empty", [], /without End/],
       ["no End", [0x04, 1], /without End/],
       ["bytes after End", [0x04, 1, 0x00, 0x00], /1 byte\(s\) after End at byte 2/],
-      ["unknown opcode", [0x04, 1, 0x16, 0x00], /unknown opcode 0x16 at byte 2/],
+      ["unknown opcode", [0x04, 1, 0x17, 0x00], /unknown opcode 0x17 at byte 2/],
       ["template out of order", [0x14, 2, 1, 3, 0x00], /template index 2 where 1 is next/],
       ["template of no nodes", [0x14, 1, 0, 0x00], /template of no nodes/],
       ["template of two roots", [0x14, 1, 2, 3, 3, 0x00], /template node 1 lies outside its tree/],
@@ -149,6 +149,13 @@ describe("applying batches", () => {
       ["template of more nodes than bytes", [0x14, 1, 9, 3, 0x00], /template of 9 nodes exceeds the batch/],
       ["clone of an unknown template", [0x15, 1, 1, 5, 0x00], /template 1 not in the table of 0/],
       ["clone with an id too many", [0x14, 1, 1, 3, 0x15, 1, 2, 5, 6, 0x00], /template 1 has 1 nodes, not 2 ids/],
+      ["clone run of an unknown template", [0x16, 1, 5, 0x00], /template 1 not in the table of 0/],
+      [
+        "clone run beyond 32 bits",
+        [0x14, 1, 2, 0, 0, 1, 0x61, 0, 0, 1, 0, 3, 0x16, 1, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00],
+        /ids 4294967295 to 4294967296 out of range/,
+      ],
+      ["clone run without its first id", [0x14, 1, 1, 3, 0x16, 1], /truncated operand/],
       ["truncated varint", [0x04, 0x80], /truncated operand/],
       ["varint cut after two bytes", [0x04, 0x81, 0x80], /truncated operand/],
       ["huge string", [0x03, 1, 0xff, 0xff, 0xff, 0xff, 0x0f, 0x00], /string of \d+ bytes exceeds the batch/],
@@ -254,6 +261,43 @@ describe("templates", () => {
     interpreter.run_from_bytes(b.finish());
     assert.deepEqual(liveIds(interpreter), [0, 1, 10, 11, 12, 13, 20, 21, 22, 23]);
     assert.notEqual(interpreter.nodes[12].parentNode, interpreter.nodes[22].parentNode);
+  });
+});
+
+describe("template runs", () => {
+  // <p click><b>x</b><!----></p>
+  const shape = [
+    { tag: "p", children: 2, listeners: [["click", false], ["mounted", false]] },
+    { tag: "b", children: 1 },
+    { text: "x" },
+    { placeholder: true },
+  ];
+
+  test("a run of ids clones as the same ids listed", () => {
+    const built = [];
+    for (const run of [false, true]) {
+      const { interpreter, root, records } = startPage();
+      const b = new BatchBuilder();
+      b.defineTemplate(1, shape);
+      if (run) b.cloneTemplateRun(1, 200).cloneTemplateRun(1, 5);
+      else b.cloneTemplate(1, [200, 201, 202, 203]).cloneTemplate(1, [5, 6, 7, 8]);
+      b.setText(7, "y").appendChildren(0, [200, 5]);
+      interpreter.run_from_bytes(b.finish());
+      built.push([root.innerHTML, liveIds(interpreter), records.map((r) => [r.name, r.element])]);
+    }
+    assert.deepEqual(built[1], built[0]);
+    assert.equal(
+      built[1][0],
+      '<p data-veltra-id="200"><b>x</b><!----></p><p data-veltra-id="5"><b>y</b><!----></p>',
+    );
+  });
+
+  test("a run over a live id is refused", () => {
+    const { interpreter } = startPage();
+    const b = new BatchBuilder();
+    b.createText(3, "live").appendChildren(0, [3]);
+    b.defineTemplate(1, shape).cloneTemplateRun(1, 1);
+    assert.throws(() => interpreter.run_from_bytes(b.finish()), /element id 3 is in use/);
   });
 });
 
