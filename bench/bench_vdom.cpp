@@ -23,6 +23,7 @@
 #include "bench/support/keyed_rows.h"
 #include "bench/support/ratio_reporter.h"
 #include "veltra/dom/mutation_writer.h"
+#include "veltra/executor.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -151,6 +152,9 @@ void run_on(Harness& h, benchmark::State& state, const Operation& op) {
     state.PauseTiming();
     std::vector<Row> before = make_rows(op.rows_before);
     h.show(before);
+    // The loop's turn after a render, where the trees it replaced are freed
+    // (in the host, after the batch has gone): neither side pays for freeing.
+    veltra::detail::run_queued_work();
     std::vector<Row> after = op.apply(before);
     state.ResumeTiming();
     BENCH_TOGGLE_COUNTING();
