@@ -253,7 +253,9 @@ class VeltraInterpreter {
           const el = this.element(r, r.id());
           const html = r.str();
           for (let c = el.firstChild; c; c = c.nextSibling) this.free(c);
-          el.innerHTML = html;
+          // An emptied list needs no parser.
+          if (html === "") el.textContent = "";
+          else el.innerHTML = html;
           break;
         }
         case 0x0c: { // AppendChildren

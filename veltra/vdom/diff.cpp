@@ -331,6 +331,10 @@ void DomCore::diff_children(std::vector<VNode>& old, std::vector<VNode>& next, E
     return;
   }
   if (next.empty()) {
+    if (whole_list) {
+      clear_children(old, parent);
+      return;
+    }
     for (VNode& c : old) remove(c);
     return;
   }
@@ -392,12 +396,23 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   // is gone, or repeats an earlier old key, is removed.
   std::vector<std::size_t> old_of(next_end - start, kNone);
   std::vector<bool> keep(old_end - start, false);
+  std::size_t kept = 0;
   for (std::size_t i = start; i < old_end; ++i) {
     const std::size_t j = next_index.find(old[i].key);
     if (j != kNone && old_of[j - start] == kNone) {
       old_of[j - start] = i;
       keep[i - start] = true;
+      ++kept;
     }
+  }
+  if (kept == 0 && whole_list && start == 0 && old_end == old.size()) {
+    // Every child is new: the element is emptied first, so the new children
+    // are added to an empty list and take the old ones' ids.
+    clear_children(old, parent);
+    std::vector<ElementId> ids;
+    for (VNode& c : next) create(c, parent, owner, ids);
+    out_->append_children(parent, ids);
+    return;
   }
   for (std::size_t j = start; j < next_end; ++j) {
     if (old_of[j - start] != kNone) diff(old[old_of[j - start]], next[j], parent, owner);
@@ -503,6 +518,13 @@ void DomCore::replace(VNode& old, VNode& next, ElementId parent, Scope* owner) {
   out_->replace_with(old_roots.front(), created);
   for (std::size_t i = 1; i < old_roots.size(); ++i) out_->remove(old_roots[i]);
   unmount(old);
+}
+
+// One emptying of the element instead of a removal per child: the page drops
+// the whole list at once, as it does for a list cleared by hand.
+void DomCore::clear_children(std::vector<VNode>& old, ElementId parent) {
+  out_->set_inner_html(parent, "");
+  for (VNode& c : old) unmount(c);
 }
 
 void DomCore::remove(VNode& n) {

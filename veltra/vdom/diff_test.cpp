@@ -315,24 +315,66 @@ TEST(Diff, RowsClonedFromATemplateKeepTheirOwnIdsTextsAndHandlers) {
 }
 
 TEST(Diff, RowsMadeAfterAClearTakeTheFreedIdsAsOneRunEach) {
-  TestDom dom(ClonedRows);
-  g_clone_rows.set({1, 2, 3, 4});
-  dom.settle();
-  const ElementId highest = *dom.find_by_attribute("data-row", "4") + 1;  // its "pick" text
-  g_clone_rows.set({});
-  dom.settle();
-  g_clone_rows.set({11, 12, 13, 14});
-  dom.settle();
-  for (int r : {11, 12, 13, 14}) {
-    const std::string n = std::to_string(r);
-    const ElementId row = *dom.find_by_key(n);
-    // li, span, its text, button, its text: in preorder, one id after another.
-    EXPECT_EQ(*dom.find_by_attribute("data-row", n), row + 3) << n;
-    EXPECT_LE(row + 4, highest) << n;
+  for (bool at_once : {false, true}) {
+    TestDom dom(ClonedRows);
+    g_clone_rows.set({1, 2, 3, 4});
+    dom.settle();
+    const ElementId highest = *dom.find_by_attribute("data-row", "4") + 1;  // its "pick" text
+    if (!at_once) {
+      g_clone_rows.set({});
+      dom.settle();
+    }
+    g_clone_rows.set({11, 12, 13, 14});
+    dom.settle();
+    const char* how = at_once ? "replaced at once" : "cleared first";
+    for (int r : {11, 12, 13, 14}) {
+      const std::string n = std::to_string(r);
+      const ElementId row = *dom.find_by_key(n);
+      // li, span, its text, button, its text: in preorder, one id after another.
+      EXPECT_EQ(*dom.find_by_attribute("data-row", n), row + 3) << how << ", " << n;
+      EXPECT_LE(row + 4, highest) << how << ", " << n;
+    }
+    g_clicked_row = 0;
+    dom.click(*dom.find_by_attribute("data-row", "13"));
+    EXPECT_EQ(g_clicked_row, 13) << how;
   }
-  g_clicked_row = 0;
-  dom.click(*dom.find_by_attribute("data-row", "13"));
-  EXPECT_EQ(g_clicked_row, 13);
+}
+
+// A list that is its element's whole child list and keeps none of its
+// children is emptied by one operation, not a removal per child.
+TEST(KeyedDiff, AWholeListWithNoSurvivorIsEmptiedAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<int> before, after;
+    bool in_fragment;
+    std::size_t emptied, removed;
+  };
+  const Case cases[] = {
+      {"cleared", {1, 2, 3}, {}, false, 1, 0},
+      {"every key new", {1, 2, 3}, {4, 5, 6, 7}, false, 1, 0},
+      {"one key kept", {1, 2, 3}, {3, 4, 5}, false, 0, 2},
+      {"first key kept", {1, 2, 3}, {1, 4}, false, 0, 2},
+      {"cleared among siblings", {1, 2, 3}, {}, true, 0, 2},  // the first gives way to a placeholder
+      {"every key new among siblings", {1, 2, 3}, {4, 5}, true, 0, 3},
+  };
+  for (const Case& c : cases) {
+    g_rows_in_fragment = c.in_fragment;
+    TestDom dom(KeyedList);
+    g_rows.set(c.before);
+    dom.settle();
+    const std::size_t live = dom.tree().live_node_count();
+    g_rows.set(c.after);
+    dom.settle();
+    EXPECT_EQ(dom.html(), expected_html(c.after, c.in_fragment)) << c.name;
+    EXPECT_EQ(dom.last_batch_count(MutationOp::SetInnerHtml), c.emptied) << c.name;
+    EXPECT_EQ(dom.last_batch_count(MutationOp::Remove), c.removed) << c.name;
+    // The emptied rows' ids are free: the same number of rows again needs none more.
+    g_rows.set(c.before);
+    dom.settle();
+    EXPECT_EQ(dom.tree().live_node_count(), live) << c.name;
+    EXPECT_EQ(dom.html(), expected_html(c.before, c.in_fragment)) << c.name;
+  }
+  g_rows_in_fragment = false;
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ describe("applying batches", () => {
     interpreter.run_from_bytes(b.finish());
     assert.equal(root.innerHTML, "<ul><i>x</i><b></b></ul>");
     assert.deepEqual(liveIds(interpreter), [0, 1, 10]);
+
+    // Emptied by an empty text, as a cleared list is; its ids can be taken again.
+    b.setInnerHtml(1, "").createElement(10, "a").appendChildren(1, [10]);
+    interpreter.run_from_bytes(b.finish());
+    assert.equal(root.innerHTML, "<ul><a></a></ul>");
+    assert.deepEqual(liveIds(interpreter), [0, 1, 10]);
   });
 
   test("ASCII and other strings side by side, and single nodes moved onto their own place", () => {
