@@ -407,11 +407,12 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   }
   if (kept == 0 && whole_list && start == 0 && old_end == old.size()) {
     // Every child is new: the element is emptied first, so the new children
-    // are added to an empty list and take the old ones' ids.
-    clear_children(old, parent);
+    // are added to an empty list.
+    out_->set_inner_html(parent, "");
     std::vector<ElementId> ids;
     for (VNode& c : next) create(c, parent, owner, ids);
     out_->append_children(parent, ids);
+    for (VNode& c : old) unmount(c);
     return;
   }
   for (std::size_t j = start; j < next_end; ++j) {

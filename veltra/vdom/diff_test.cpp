@@ -314,7 +314,7 @@ TEST(Diff, RowsClonedFromATemplateKeepTheirOwnIdsTextsAndHandlers) {
   EXPECT_EQ(dom.html(), expected + "</ul>");
 }
 
-TEST(Diff, RowsMadeAfterAClearTakeTheFreedIdsAsOneRunEach) {
+TEST(Diff, NewRowsTakeTheirIdsAsOneRunEach) {
   for (bool at_once : {false, true}) {
     TestDom dom(ClonedRows);
     g_clone_rows.set({1, 2, 3, 4});
@@ -332,7 +332,8 @@ TEST(Diff, RowsMadeAfterAClearTakeTheFreedIdsAsOneRunEach) {
       const ElementId row = *dom.find_by_key(n);
       // li, span, its text, button, its text: in preorder, one id after another.
       EXPECT_EQ(*dom.find_by_attribute("data-row", n), row + 3) << how << ", " << n;
-      EXPECT_LE(row + 4, highest) << how << ", " << n;
+      // Replaced at once, the old rows' ids are freed after the new rows are made.
+      if (!at_once) EXPECT_LE(row + 4, highest) << how << ", " << n;
     }
     g_clicked_row = 0;
     dom.click(*dom.find_by_attribute("data-row", "13"));
