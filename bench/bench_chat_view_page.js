@@ -5,9 +5,11 @@
 //            the same 5,000 records, formats the times it shows and builds
 //            the DOM the host built (copied once, as a tree of tags,
 //            attributes and texts, and rebuilt with createElement);
-//   inbound: a click on #inbound hands the realtime channel one message,
-//            until its text is in the DOM; the plain side appends the same
-//            message row to its copy of the list;
+//   inbound: one message arrives as a realtime frame does (the page sends
+//            a text on a running script's channel: `benchArrive()`), until
+//            its text is in the DOM; the plain side appends the same message
+//            row to its copy of the list. The same message handed over by a
+//            click on #inbound is measured beside it;
 //   key:     one input event in the composer holding 3,996+ characters,
 //            until the counter shows the new count.
 // The clocks stop when the DOM has changed, before the engine lays it out;
@@ -77,13 +79,14 @@
   }
 
   let inbound = 0;
-  async function hostInbound() {
+  async function hostInbound(byClick) {
     await H.settle();
     H.stages.request = 0;
     H.stages.apply = 0;
     const text = `inbound ping ${++inbound}`;
     const start = performance.now();
-    document.getElementById("inbound").click();
+    if (byClick) document.getElementById("inbound").click();
+    else window.benchArrive();
     await H.until(shows(text));
     return { total: performance.now() - start, request: H.stages.request, apply: H.stages.apply, text };
   }
@@ -150,10 +153,11 @@
         open.js.push(j);
       }
     }
-    const got = { host: [], js: [], request: [], apply: [] };
+    const got = { host: [], js: [], request: [], apply: [], click: [], click_request: [] };
     let row = null;
     for (let s = 0; s < INBOUND_SAMPLES + WARMUP; s++) {
-      const h = await hostInbound();
+      const c = await hostInbound(true);
+      const h = await hostInbound(false);
       if (row === null) {
         const found = rowOf(h.text);
         row = { tree: snapshot(found.row), path: found.path, text: h.text };
@@ -163,6 +167,8 @@
         got.host.push(h.total);
         got.request.push(h.request);
         got.apply.push(h.apply);
+        got.click.push(c.total);
+        got.click_request.push(c.request);
         got.js.push(j);
       }
     }
