@@ -141,7 +141,7 @@ Scope& DomCore::created_scope(VNode& n, Scope* owner, ElementId parent) {
   Scope* scope = n.component->scope;
   if (!reemit_ || !scope) {
     scope = &mount_scope(*n.component, owner, parent);
-    scope->root = std::make_unique<VNode>(scope->run());
+    scope->run(scope->root);
   }
   return *scope;
 }
@@ -165,7 +165,7 @@ void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<Eleme
       return;
     case NodeKind::Component: {
       Scope& scope = created_scope(n, owner, parent);
-      create(*scope.root, parent, &scope, roots);
+      create(scope.root, parent, &scope, roots);
       return;
     }
   }
@@ -206,7 +206,7 @@ void DomCore::collect(VNode& n, ElementId parent, std::uint32_t parent_index, Sc
       return;
     case NodeKind::Component: {
       Scope& scope = created_scope(n, owner, parent);
-      collect(*scope.root, parent, parent_index, &scope);
+      collect(scope.root, parent, parent_index, &scope);
       return;
     }
     case NodeKind::Placeholder:
@@ -551,7 +551,7 @@ void DomCore::roots_of(const VNode& n, std::vector<ElementId>& out) const {
       for (const VNode& c : n.children) roots_of(c, out);
       return;
     case NodeKind::Component:
-      roots_of(*n.component->scope->root, out);
+      roots_of(n.component->scope->root, out);
       return;
   }
 }
@@ -561,7 +561,7 @@ ElementId DomCore::first_root(const VNode& n) const {
     case NodeKind::Fragment:
       return first_root(n.children.front());
     case NodeKind::Component:
-      return first_root(*n.component->scope->root);
+      return first_root(n.component->scope->root);
     default:
       return n.id;
   }
@@ -572,7 +572,7 @@ ElementId DomCore::last_root(const VNode& n) const {
     case NodeKind::Fragment:
       return last_root(n.children.back());
     case NodeKind::Component:
-      return last_root(*n.component->scope->root);
+      return last_root(n.component->scope->root);
     default:
       return n.id;
   }

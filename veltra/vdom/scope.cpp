@@ -40,8 +40,7 @@ Scope::~Scope() {
 
 void Scope::on_dependency_changed() { dom.mark_dirty(*this); }
 
-VNode Scope::run() {
-  VNode out;
+void Scope::run(VNode& out) {
   // Outermost, so the writes held during the body are applied after the
   // body's other guards are gone.
   DeferWrites defer;
@@ -52,7 +51,6 @@ VNode Scope::run() {
   Tracking tracking(this);
   TaskScope::Enter enter(*tasks);
   ops->render(fn, props, out);
-  return out;
 }
 
 void Scope::unmount() {
@@ -63,6 +61,28 @@ void Scope::unmount() {
   }
   while (!hooks.empty()) hooks.pop_back();  // latest first
   contexts.clear();
+}
+
+LiveScopes::~LiveScopes() {
+  while (head_) destroy(*head_);
+}
+
+Scope& LiveScopes::add(std::unique_ptr<Scope> scope) {
+  Scope* s = scope.release();
+  s->next_live = head_;
+  if (head_) head_->prev_live = s;
+  head_ = s;
+  return *s;
+}
+
+void LiveScopes::destroy(Scope& scope) {
+  if (scope.prev_live) {
+    scope.prev_live->next_live = scope.next_live;
+  } else {
+    head_ = scope.next_live;
+  }
+  if (scope.next_live) scope.next_live->prev_live = scope.prev_live;
+  delete &scope;
 }
 
 Scope* current_scope() { return g_current_scope; }

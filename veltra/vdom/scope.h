@@ -37,9 +37,10 @@ class Scope final : public Observer {
 
   void on_dependency_changed() override;
 
-  // Runs the component body with this scope current: hooks, tracking, its
-  // task scope, and writes held until the body returns.
-  VNode run();
+  // Runs the component body with this scope current (hooks, tracking, its
+  // task scope, and writes held until the body returns) and puts what it
+  // returned in `out`.
+  void run(VNode& out);
 
   DomCore& dom;
   Scope* const parent;
@@ -53,12 +54,34 @@ class Scope final : public Observer {
   std::size_t hook_cursor = 0;
   std::shared_ptr<TaskScope> tasks = std::make_shared<TaskScope>();
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> contexts;
-  std::unique_ptr<VNode> root;  // the last render, mounted
+  // The last render, mounted; an empty placeholder until the first. Held in
+  // place, so the top node's slot points here.
+  VNode root;
   bool dirty = false;
+  // The mounted scopes' list, which owns them (DomCore's LiveScopes).
+  Scope* prev_live = nullptr;
+  Scope* next_live = nullptr;
 
   // Runs use_drop callbacks, cancels the tasks and destroys the hooks, in
   // that order; the scope is dead afterwards.
   void unmount();
+};
+
+// Owns the mounted scopes as an intrusive list: mounting and dropping one
+// costs no allocation or lookup beside the scope's own.
+class LiveScopes {
+ public:
+  LiveScopes() = default;
+  ~LiveScopes();
+  LiveScopes(const LiveScopes&) = delete;
+  LiveScopes& operator=(const LiveScopes&) = delete;
+
+  Scope& add(std::unique_ptr<Scope> scope);
+  // Unlinks and destroys `scope`.
+  void destroy(Scope& scope);
+
+ private:
+  Scope* head_ = nullptr;
 };
 
 // The scope whose body is running, or nullptr.
