@@ -308,16 +308,19 @@ void DomCore::diff_component(VNode& old, VNode& next, ElementId parent, Scope* o
     replace(old, next, parent, owner);
     return;
   }
-  Scope& scope = *std::exchange(oc.scope, nullptr);
-  nc.scope = &scope;
+  Scope& scope = *oc.scope;
   // Old first: equal props hand the kept props the newest callbacks.
   const bool same_props = scope.ops->equal(scope.props, nc.props);
-  if (!same_props) {
-    if (scope.props) scope.ops->destroy(scope.props);
-    scope.props = std::exchange(nc.props, nullptr);
-  } else if (!scope.dirty) {
-    return;
+  if (same_props) {
+    // The kept props go on in the new tree; the equal new ones die with the
+    // old tree.
+    std::swap(old.component, next.component);
+  } else {
+    scope.props = nc.props;
   }
+  old.component->scope = nullptr;
+  next.component->scope = &scope;
+  if (same_props && !scope.dirty) return;
   render_scope(scope);
 }
 

@@ -217,8 +217,7 @@ void DomCore::run_reactions() {
 }
 
 Scope& DomCore::mount_scope(ComponentData& c, Scope* parent, ElementId parent_element) {
-  void* props = std::exchange(c.props, nullptr);
-  Scope& scope = scopes_.add(std::make_unique<Scope>(*this, parent, c, props, parent_element));
+  Scope& scope = scopes_.add(std::make_unique<Scope>(*this, parent, c, parent_element));
   c.scope = &scope;
   return scope;
 }

@@ -17,7 +17,7 @@ VNode::VNode(const VNode& o)
       attrs(o.attrs),
       listeners(o.listeners),
       children(o.children),
-      component(o.component ? std::make_unique<ComponentData>(*o.component) : nullptr) {}
+      component(o.component ? o.component->ops->copy(*o.component) : nullptr) {}
 
 VNode& VNode::operator=(const VNode& o) {
   if (this != &o) *this = VNode(o);
@@ -73,8 +73,7 @@ void render_plain(void (*fn)(), const void*, VNode& out) {
 const PropsOps kNoProps{
     &render_plain,
     [](const void*, const void*) { return true; },
-    [](const void*) -> void* { return nullptr; },
-    [](void*) {},
+    [](const ComponentData& c) { return new ComponentData(c.fn, c.ops); },
 };
 }  // namespace
 
@@ -99,9 +98,7 @@ Element fragment(std::vector<Element> children) {
 Element component(Element (*fn)()) {
   detail::VNode n;
   n.kind = detail::NodeKind::Component;
-  n.component = std::make_unique<detail::ComponentData>();
-  n.component->fn = reinterpret_cast<void (*)()>(fn);
-  n.component->ops = &detail::kNoProps;
+  n.component = std::make_unique<detail::ComponentData>(reinterpret_cast<void (*)()>(fn), &detail::kNoProps);
   return detail::ElementAccess::wrap(std::move(n));
 }
 

@@ -24,18 +24,17 @@ class CurrentScope {
 };
 }  // namespace
 
-Scope::Scope(DomCore& d, Scope* p, const ComponentData& component, void* owned_props, ElementId parent_el)
+Scope::Scope(DomCore& d, Scope* p, const ComponentData& component, ElementId parent_el)
     : dom(d),
       parent(p),
       height(p ? p->height + 1 : 0),
       fn(component.fn),
       ops(component.ops),
-      props(owned_props),
+      props(component.props),
       parent_element(parent_el) {}
 
 Scope::~Scope() {
   if (!hooks.empty() || tasks) unmount();
-  if (props) ops->destroy(props);
 }
 
 void Scope::on_dependency_changed() { dom.mark_dirty(*this); }

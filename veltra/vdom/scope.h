@@ -1,7 +1,8 @@
 #pragma once
-// Internal: one mounted component instance. It owns its props, its hooks (and
-// through them its signals, memos and effects), its tasks, the contexts it
-// provides and the tree its last render produced.
+// Internal: one mounted component instance. It owns its hooks (and through
+// them its signals, memos and effects), its tasks, the contexts it provides
+// and the tree its last render produced; its props stay in the component
+// node that holds it.
 
 #include <cstdint>
 #include <memory>
@@ -32,7 +33,7 @@ struct HookValue final : HookSlot {
 
 class Scope final : public Observer {
  public:
-  Scope(DomCore& dom, Scope* parent, const ComponentData& component, void* props, ElementId parent_element);
+  Scope(DomCore& dom, Scope* parent, const ComponentData& component, ElementId parent_element);
   ~Scope() override;
 
   void on_dependency_changed() override;
@@ -47,7 +48,7 @@ class Scope final : public Observer {
   const std::uint32_t height;
   void (*const fn)();
   const PropsOps* const ops;
-  void* props;  // owned
+  void* props;  // in the data of the node that holds this scope
   const ElementId parent_element;
 
   std::vector<std::unique_ptr<HookSlot>> hooks;
