@@ -80,26 +80,29 @@ const PropsOps kNoProps{
 }  // namespace detail
 
 Element text(std::string content) {
-  detail::VNode n;
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Text;
   n.text = std::move(content);
-  return detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 Element fragment(std::vector<Element> children) {
   if (children.empty()) return Element();
-  detail::VNode n;
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Fragment;
   n.children.reserve(children.size());
   for (Element& c : children) n.children.push_back(std::move(detail::ElementAccess::node(c)));
-  return detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 Element component(Element (*fn)()) {
-  detail::VNode n;
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Component;
   n.component = std::make_unique<detail::ComponentData>(reinterpret_cast<void (*)()>(fn), &detail::kNoProps);
-  return detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 Element component(Element (*fn)(), Key key) {

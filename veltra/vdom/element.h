@@ -181,11 +181,6 @@ namespace detail {
 struct ElementAccess {
   static VNode& node(Element& e) { return e.node_; }
   static const VNode& node(const Element& e) { return e.node_; }
-  static Element wrap(VNode n) {
-    Element e;
-    e.node_ = std::move(n);
-    return e;
-  }
 };
 }  // namespace detail
 
@@ -200,11 +195,13 @@ Element fragment(std::vector<Element> children);
 // A child component.
 template <typename P>
 Element component(Element (*fn)(const P&), std::type_identity_t<P> props) {
-  detail::VNode n;
+  // Built in place: a node is large, and this runs once per row of a list.
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Component;
   n.component = std::make_unique<detail::ComponentWith<P>>(reinterpret_cast<void (*)()>(fn),
                                                            detail::props_ops<P>(), std::move(props));
-  return detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 template <typename P>
