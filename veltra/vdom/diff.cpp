@@ -509,8 +509,12 @@ void DomCore::replace(VNode& old, VNode& next, ElementId parent, Scope* owner) {
 }
 
 void DomCore::remove(VNode& n) {
-  if (n.kind != NodeKind::Fragment && n.kind != NodeKind::Component) {
-    out_->remove(n.id);  // one root: no list to gather (a list row is usually an element)
+  const VNode* top = &n;
+  while (top->kind == NodeKind::Component) top = &top->component->scope->root;
+  if (top->kind != NodeKind::Fragment) {
+    // One root: no list to gather (a list row is usually an element, or a
+    // component that renders one).
+    out_->remove(top->id);
     unmount(n);
     return;
   }
