@@ -22,7 +22,7 @@ void MemoBase::on_dependency_changed() {
 }
 
 Reaction::Reaction(DomCore& dom, Scope& scope)
-    : dom_(dom), tasks_(scope.tasks), order_(g_next_reaction_order++) {}
+    : dom_(dom), tasks_(scope.task_scope()), order_(g_next_reaction_order++) {}
 
 void Reaction::on_dependency_changed() { dom_.queue_reaction(*this); }
 

@@ -34,7 +34,12 @@ Scope::Scope(DomCore& d, Scope* p, const ComponentData& component, ElementId par
       parent_element(parent_el) {}
 
 Scope::~Scope() {
-  if (!hooks.empty() || tasks) unmount();
+  if (mounted) unmount();
+}
+
+const std::shared_ptr<TaskScope>& Scope::task_scope() {
+  if (!tasks && mounted) tasks = std::make_shared<TaskScope>();
+  return tasks;
 }
 
 void Scope::on_dependency_changed() { dom.mark_dirty(*this); }
@@ -48,12 +53,13 @@ void Scope::run(VNode& out) {
   hook_cursor = 0;
   CurrentScope current(this);
   Tracking tracking(this);
-  TaskScope::Enter enter(*tasks);
+  TaskScope::EnterLazy enter(tasks);
   ops->render(fn, props, out);
 }
 
 void Scope::unmount() {
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)->on_unmount();
+  mounted = false;
   if (tasks) {
     tasks->cancel_all();
     tasks.reset();
@@ -93,7 +99,8 @@ Scope& scope_for_hook(const char* hook) {
 }
 
 std::weak_ptr<TaskScope> current_task_owner() {
-  return g_current_scope ? std::weak_ptr<TaskScope>(g_current_scope->tasks) : std::weak_ptr<TaskScope>();
+  return g_current_scope ? std::weak_ptr<TaskScope>(g_current_scope->task_scope())
+                         : std::weak_ptr<TaskScope>();
 }
 
 }  // namespace veltra::detail

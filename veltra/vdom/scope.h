@@ -53,7 +53,10 @@ class Scope final : public Observer {
 
   std::vector<std::unique_ptr<HookSlot>> hooks;
   std::size_t hook_cursor = 0;
-  std::shared_ptr<TaskScope> tasks = std::make_shared<TaskScope>();
+  // Made on first use (task_scope(), or a spawn while the body or a handler
+  // runs): most components never spawn.
+  std::shared_ptr<TaskScope> tasks;
+  bool mounted = true;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> contexts;
   // The last render, mounted; an empty placeholder until the first. Held in
   // place, so the top node's slot points here.
@@ -62,6 +65,9 @@ class Scope final : public Observer {
   // The mounted scopes' list, which owns them (DomCore's LiveScopes).
   Scope* prev_live = nullptr;
   Scope* next_live = nullptr;
+
+  // The task scope, made if there is none yet; nullptr once unmounted.
+  const std::shared_ptr<TaskScope>& task_scope();
 
   // Runs use_drop callbacks, cancels the tasks and destroys the hooks, in
   // that order; the scope is dead afterwards.
