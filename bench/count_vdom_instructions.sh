@@ -28,7 +28,10 @@ for op in "create 1,000 rows" "replace all 1,000 rows" "update every 10th row" "
     counted=$(count "$side/$op")
     label=$op
     [ "$side" = components ] && label="as components: $op"
+    # Clearing builds nothing to compare with: its count stands alone.
     awk -v op="$label" -v v="$counted" -v b="$build" -v n="$iterations" \
-      'BEGIN { printf "  %-42s %9.2f M vs %9.2f M instructions  ratio %5.2f\n", op, v / n / 1e6, b / n / 1e6, v / b }'
+      'BEGIN { printf "  %-42s %9.2f M vs %9.2f M instructions", op, v / n / 1e6, b / n / 1e6
+               if (b / n >= 1e5) printf "  ratio %5.2f", v / b
+               printf "\n" }'
   done
 done
