@@ -47,6 +47,9 @@ std::vector<std::function<void()>> g_posts;  // guarded by g_post_mutex
 std::deque<std::weak_ptr<detail::Resumption>> g_ready;
 thread_local detail::RootTask* t_current_root = nullptr;
 TaskScope* g_current_scope = nullptr;
+// Entered lazily: where current() makes the scope when g_current_scope is
+// still empty.
+std::shared_ptr<TaskScope>* g_current_slot = nullptr;
 TaskId g_next_task_id = 1;
 std::size_t g_live_tasks = 0;
 
@@ -276,10 +279,32 @@ void TaskScope::cancel_all() {
   while (!tasks_.empty()) cancel(tasks_.begin()->first);
 }
 
-TaskScope* TaskScope::current() { return g_current_scope; }
+TaskScope* TaskScope::current() {
+  if (!g_current_scope && g_current_slot) {
+    if (!*g_current_slot) *g_current_slot = std::make_shared<TaskScope>();
+    g_current_scope = g_current_slot->get();
+  }
+  return g_current_scope;
+}
 
-TaskScope::Enter::Enter(TaskScope& s) : prev_(g_current_scope) { g_current_scope = &s; }
-TaskScope::Enter::~Enter() { g_current_scope = prev_; }
+TaskScope::Enter::Enter(TaskScope& s) : prev_(g_current_scope), prev_slot_(g_current_slot) {
+  g_current_scope = &s;
+  g_current_slot = nullptr;
+}
+TaskScope::Enter::~Enter() {
+  g_current_scope = prev_;
+  g_current_slot = prev_slot_;
+}
+
+TaskScope::EnterLazy::EnterLazy(std::shared_ptr<TaskScope>& slot)
+    : prev_(g_current_scope), prev_slot_(g_current_slot) {
+  g_current_scope = slot.get();
+  g_current_slot = &slot;
+}
+TaskScope::EnterLazy::~EnterLazy() {
+  g_current_scope = prev_;
+  g_current_slot = prev_slot_;
+}
 
 TaskId spawn(Task<void> task) {
   TaskScope* scope = TaskScope::current();

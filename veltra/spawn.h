@@ -14,6 +14,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -66,6 +67,21 @@ class TaskScope {
 
    private:
     TaskScope* prev_;
+    std::shared_ptr<TaskScope>* prev_slot_;
+  };
+  // Enters the scope that `slot` holds, made there by the first current()
+  // call that needs it: code that spawns nothing (most component bodies)
+  // makes no scope. `slot` must outlive the guard.
+  class EnterLazy {
+   public:
+    explicit EnterLazy(std::shared_ptr<TaskScope>& slot);
+    ~EnterLazy();
+    EnterLazy(const EnterLazy&) = delete;
+    EnterLazy& operator=(const EnterLazy&) = delete;
+
+   private:
+    TaskScope* prev_;
+    std::shared_ptr<TaskScope>* prev_slot_;
   };
 
  private:

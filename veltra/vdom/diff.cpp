@@ -141,7 +141,7 @@ Scope& DomCore::created_scope(VNode& n, Scope* owner, ElementId parent) {
   Scope* scope = n.component->scope;
   if (!reemit_ || !scope) {
     scope = &mount_scope(*n.component, owner, parent);
-    scope->root = std::make_unique<VNode>(scope->run());
+    scope->run(scope->root);
   }
   return *scope;
 }
@@ -165,7 +165,7 @@ void DomCore::create(VNode& n, ElementId parent, Scope* owner, std::vector<Eleme
       return;
     case NodeKind::Component: {
       Scope& scope = created_scope(n, owner, parent);
-      create(*scope.root, parent, &scope, roots);
+      create(scope.root, parent, &scope, roots);
       return;
     }
   }
@@ -206,7 +206,7 @@ void DomCore::collect(VNode& n, ElementId parent, std::uint32_t parent_index, Sc
       return;
     case NodeKind::Component: {
       Scope& scope = created_scope(n, owner, parent);
-      collect(*scope.root, parent, parent_index, &scope);
+      collect(scope.root, parent, parent_index, &scope);
       return;
     }
     case NodeKind::Placeholder:
@@ -308,16 +308,19 @@ void DomCore::diff_component(VNode& old, VNode& next, ElementId parent, Scope* o
     replace(old, next, parent, owner);
     return;
   }
-  Scope& scope = *std::exchange(oc.scope, nullptr);
-  nc.scope = &scope;
+  Scope& scope = *oc.scope;
   // Old first: equal props hand the kept props the newest callbacks.
   const bool same_props = scope.ops->equal(scope.props, nc.props);
-  if (!same_props) {
-    if (scope.props) scope.ops->destroy(scope.props);
-    scope.props = std::exchange(nc.props, nullptr);
-  } else if (!scope.dirty) {
-    return;
+  if (same_props) {
+    // The kept props go on in the new tree; the equal new ones die with the
+    // old tree.
+    std::swap(old.component, next.component);
+  } else {
+    scope.props = nc.props;
   }
+  old.component->scope = nullptr;
+  next.component->scope = &scope;
+  if (same_props && !scope.dirty) return;
   render_scope(scope);
 }
 
@@ -529,8 +532,12 @@ void DomCore::clear_children(std::vector<VNode>& old, ElementId parent) {
 }
 
 void DomCore::remove(VNode& n) {
-  if (n.kind != NodeKind::Fragment && n.kind != NodeKind::Component) {
-    out_->remove(n.id);  // one root: no list to gather (a list row is usually an element)
+  const VNode* top = &n;
+  while (top->kind == NodeKind::Component) top = &top->component->scope->root;
+  if (top->kind != NodeKind::Fragment) {
+    // One root: no list to gather (a list row is usually an element, or a
+    // component that renders one).
+    out_->remove(top->id);
     unmount(n);
     return;
   }
@@ -574,7 +581,7 @@ void DomCore::roots_of(const VNode& n, std::vector<ElementId>& out) const {
       for (const VNode& c : n.children) roots_of(c, out);
       return;
     case NodeKind::Component:
-      roots_of(*n.component->scope->root, out);
+      roots_of(n.component->scope->root, out);
       return;
   }
 }
@@ -584,7 +591,7 @@ ElementId DomCore::first_root(const VNode& n) const {
     case NodeKind::Fragment:
       return first_root(n.children.front());
     case NodeKind::Component:
-      return first_root(*n.component->scope->root);
+      return first_root(n.component->scope->root);
     default:
       return n.id;
   }
@@ -595,7 +602,7 @@ ElementId DomCore::last_root(const VNode& n) const {
     case NodeKind::Fragment:
       return last_root(n.children.back());
     case NodeKind::Component:
-      return last_root(*n.component->scope->root);
+      return last_root(n.component->scope->root);
     default:
       return n.id;
   }

@@ -1,8 +1,10 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,92 @@ TEST(KeyedDiff, LongReordersAndRepeatedKeysMatchAFreshRender) {
           ASSERT_EQ(&dom.node(*dom.find_by_key(std::to_string(r))), before[r]) << c.name << ", row " << r;
         }
       }
+    }
+  }
+}
+
+// The same edits with each row a component, of each shape a row takes: an
+// element, a fragment of two, a component that renders another. A row's
+// version is in its props, so a changed one renders again and an equal one
+// is kept; the click on its first element reaches the handler of its last
+// render.
+struct VersionedRow {
+  int id = 0;
+  int version = 0;
+  bool operator==(const VersionedRow&) const = default;
+};
+std::vector<std::string> g_clicked;
+
+Element row_item(const VersionedRow& r) {
+  const std::string label = fmt::format("{}.{}", r.id, r.version);
+  return li({attr("data-row", r.id), on_click([label] { g_clicked.push_back(label); })}, label);
+}
+Element ElementRow(const VersionedRow& r) { return row_item(r); }
+Element FragmentRow(const VersionedRow& r) { return fragment({row_item(r), li({}, "more")}); }
+Element NestedRow(const VersionedRow& r) { return component(ElementRow, r); }
+
+Signal<std::vector<VersionedRow>> g_component_rows;
+Element (*g_row_component)(const VersionedRow&) = ElementRow;
+
+Element ComponentList() {
+  auto rows = use_signal(std::vector<VersionedRow>{});
+  g_component_rows = rows;
+  std::vector<Element> items;
+  for (const VersionedRow& r : rows.read()) items.push_back(component(g_row_component, r, r.id));
+  return ul({id("list")}, items);
+}
+
+TEST(KeyedDiff, RowsAsComponentsOfEachShapeFollowRandomEdits) {
+  struct Shape {
+    const char* name;
+    Element (*row)(const VersionedRow&);
+    const char* after_row;  // what the row renders after its own item
+  };
+  const Shape shapes[] = {
+      {"element", ElementRow, ""}, {"fragment", FragmentRow, "<li>more</li>"}, {"nested", NestedRow, ""}};
+  for (const Shape& shape : shapes) {
+    g_row_component = shape.row;
+    std::mt19937 rng(5);
+    TestDom dom(ComponentList);
+    std::vector<VersionedRow> rows;
+    int next_key = 0;
+    for (int round = 0; round < 200; ++round) {
+      std::map<int, const DomNode*> before;
+      for (const VersionedRow& r : rows) before[r.id] = &dom.node(*dom.find_by_key(std::to_string(r.id)));
+      std::vector<VersionedRow> next;
+      for (VersionedRow r : rows) {
+        if (rng() % 5 == 0) continue;
+        if (rng() % 4 == 0) ++r.version;
+        next.push_back(r);
+      }
+      if (rng() % 3 == 0) std::shuffle(next.begin(), next.end(), rng);
+      for (int n = rng() % 4; n > 0; --n) {
+        next.insert(next.begin() + static_cast<long>(rng() % (next.size() + 1)), VersionedRow{next_key++, 0});
+      }
+      if (rng() % 10 == 0) next.clear();
+      rows = next;
+      g_component_rows.set(rows);
+      dom.settle();
+
+      std::string expected = "<ul id=\"list\">";
+      for (const VersionedRow& r : rows) {
+        expected += fmt::format("<li data-row=\"{0}\">{0}.{1}</li>{2}", r.id, r.version, shape.after_row);
+      }
+      // The ids the page gives elements with listeners differ between runs.
+      const std::string html = std::regex_replace(dom.html(), std::regex(" data-veltra-id=\"[0-9]+\""), "");
+      ASSERT_EQ(html, expected + "</ul>") << shape.name << ", round " << round;
+      for (const VersionedRow& r : rows) {
+        if (before.count(r.id)) {
+          ASSERT_EQ(&dom.node(*dom.find_by_key(std::to_string(r.id))), before[r.id])
+              << shape.name << ", row " << r.id;
+        }
+      }
+      if (rows.empty()) continue;
+      const VersionedRow& clicked = rows[rng() % rows.size()];
+      g_clicked.clear();
+      dom.click(*dom.find_by_key(std::to_string(clicked.id)));
+      ASSERT_EQ(g_clicked, std::vector<std::string>{fmt::format("{}.{}", clicked.id, clicked.version)})
+          << shape.name << ", round " << round;
     }
   }
 }

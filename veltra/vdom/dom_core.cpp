@@ -22,7 +22,7 @@ void MemoBase::on_dependency_changed() {
 }
 
 Reaction::Reaction(DomCore& dom, Scope& scope)
-    : dom_(dom), tasks_(scope.tasks), order_(g_next_reaction_order++) {}
+    : dom_(dom), tasks_(scope.task_scope()), order_(g_next_reaction_order++) {}
 
 void Reaction::on_dependency_changed() { dom_.queue_reaction(*this); }
 
@@ -115,7 +115,7 @@ std::optional<ElementId> DomCore::find_key(std::string_view key) const {
     stack.pop_back();
     if (n->has_key && n->key == key) return first_root(*n);
     if (n->kind == NodeKind::Component) {
-      if (n->component->scope && n->component->scope->root) stack.push_back(n->component->scope->root.get());
+      if (n->component->scope) stack.push_back(&n->component->scope->root);
     } else {
       for (auto it = n->children.rbegin(); it != n->children.rend(); ++it) stack.push_back(&*it);
     }
@@ -173,8 +173,11 @@ void DomCore::schedule_sweep() {
   // answer that carries the batch.
   internal_tasks_.spawn([this]() -> Task<void> {
     sweep_scheduled_ = false;
-    std::vector<std::unique_ptr<VNode>> dead = std::exchange(graveyard_, {});
+    std::vector<VNode> dead;
+    dead.swap(graveyard_);
     dead.clear();
+    // The next render reuses the room.
+    if (graveyard_.empty()) graveyard_.swap(dead);
     co_return;
   });
 }
@@ -214,28 +217,34 @@ void DomCore::run_reactions() {
 }
 
 Scope& DomCore::mount_scope(ComponentData& c, Scope* parent, ElementId parent_element) {
-  void* props = std::exchange(c.props, nullptr);
-  auto owned = std::make_unique<Scope>(*this, parent, c, props, parent_element);
-  Scope& scope = *owned;
-  scopes_.emplace(&scope, std::move(owned));
+  Scope& scope = scopes_.add(std::make_unique<Scope>(*this, parent, c, parent_element));
   c.scope = &scope;
   return scope;
 }
 
 void DomCore::render_scope(Scope& scope) {
   ++rerenders_;
-  auto next = std::make_unique<VNode>(scope.run());
-  diff(*scope.root, *next, scope.parent_element, &scope);
-  graveyard_.push_back(std::exchange(scope.root, std::move(next)));
+  VNode next;
+  scope.run(next);
+  diff(scope.root, next, scope.parent_element, &scope);
+  graveyard_.push_back(std::move(scope.root));
+  scope.root = std::move(next);
+  point_slot_at_root(scope);
+}
+
+void DomCore::point_slot_at_root(Scope& scope) {
+  // Only the top node moved: the nodes below it live in its children's
+  // buffers, and a component node's data on the heap.
+  VNode& root = scope.root;
+  if (root.kind != NodeKind::Fragment && root.kind != NodeKind::Component && root.id != 0)
+    nodes_[root.id].node = &root;
 }
 
 void DomCore::drop_scope(Scope& scope) {
-  if (scope.root) {
-    unmount(*scope.root);
-    graveyard_.push_back(std::move(scope.root));
-  }
+  unmount(scope.root);
+  graveyard_.push_back(std::move(scope.root));
   scope.unmount();
-  scopes_.erase(&scope);
+  scopes_.destroy(scope);
 }
 
 ElementId DomCore::alloc_id(VNode& n, ElementId parent, Scope* owner) {

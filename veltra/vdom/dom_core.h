@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "veltra/dom/mutation_writer.h"
@@ -88,6 +87,8 @@ class DomCore {
   // dom_core.cpp
   Scope& mount_scope(ComponentData& c, Scope* parent, ElementId parent_element);
   void render_scope(Scope& scope);
+  // After the scope's root moved into place: its top node's slot follows.
+  void point_slot_at_root(Scope& scope);
   void drop_scope(Scope& scope);
   ElementId alloc_id(VNode& n, ElementId parent, Scope* owner);
   void free_id(ElementId id);
@@ -105,7 +106,7 @@ class DomCore {
   std::vector<NodeSlot> nodes_;
   std::vector<ElementId> free_ids_;
   Subtree subtree_;  // create_element's description of a new subtree, reused
-  std::unordered_map<Scope*, std::unique_ptr<Scope>> scopes_;
+  LiveScopes scopes_;
   std::vector<SlotRef> dirty_;
   std::vector<SlotRef> stale_memos_;
   std::vector<SlotRef> reactions_;
@@ -113,7 +114,7 @@ class DomCore {
   bool work_signalled_ = false;
   bool reactions_scheduled_ = false;
   std::uint64_t rerenders_ = 0;
-  std::vector<std::unique_ptr<VNode>> graveyard_;  // dead trees, not yet freed
+  std::vector<VNode> graveyard_;  // dead trees, not yet freed
   bool sweep_scheduled_ = false;
   TaskScope internal_tasks_;  // last: its tasks go first
 };

@@ -17,7 +17,7 @@ VNode::VNode(const VNode& o)
       attrs(o.attrs),
       listeners(o.listeners),
       children(o.children),
-      component(o.component ? std::make_unique<ComponentData>(*o.component) : nullptr) {}
+      component(o.component ? o.component->ops->copy(*o.component) : nullptr) {}
 
 VNode& VNode::operator=(const VNode& o) {
   if (this != &o) *this = VNode(o);
@@ -73,36 +73,36 @@ void render_plain(void (*fn)(), const void*, VNode& out) {
 const PropsOps kNoProps{
     &render_plain,
     [](const void*, const void*) { return true; },
-    [](const void*) -> void* { return nullptr; },
-    [](void*) {},
+    [](const ComponentData& c) { return new ComponentData(c.fn, c.ops); },
 };
 }  // namespace
 
 }  // namespace detail
 
 Element text(std::string content) {
-  detail::VNode n;
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Text;
   n.text = std::move(content);
-  return detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 Element fragment(std::vector<Element> children) {
   if (children.empty()) return Element();
-  detail::VNode n;
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Fragment;
   n.children.reserve(children.size());
   for (Element& c : children) n.children.push_back(std::move(detail::ElementAccess::node(c)));
-  return detail::ElementAccess::wrap(std::move(n));
+  return e;
 }
 
 Element component(Element (*fn)()) {
-  detail::VNode n;
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Component;
-  n.component = std::make_unique<detail::ComponentData>();
-  n.component->fn = reinterpret_cast<void (*)()>(fn);
-  n.component->ops = &detail::kNoProps;
-  return detail::ElementAccess::wrap(std::move(n));
+  n.component = std::make_unique<detail::ComponentData>(reinterpret_cast<void (*)()>(fn), &detail::kNoProps);
+  return e;
 }
 
 Element component(Element (*fn)(), Key key) {

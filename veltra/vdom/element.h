@@ -72,28 +72,38 @@ struct Listener {
 };
 
 struct VNode;
+struct ComponentData;
 
 // How the runtime handles one props type without knowing it.
 struct PropsOps {
   void (*render)(void (*fn)(), const void* props, VNode& out);
   bool (*equal)(const void* old_props, const void* new_props);
-  void* (*clone)(const void* props);
-  void (*destroy)(void* props);
+  // An unmounted copy of `c`, its props copied.
+  ComponentData* (*copy)(const ComponentData& c);
 };
 
+// A component node's data. Its props live in the same allocation
+// (ComponentWith<P>); the scope mounted from it reads them there, and the
+// node that holds the scope holds them.
 struct ComponentData {
   void (*fn)() = nullptr;  // identity of the component
   const PropsOps* ops = nullptr;
-  void* props = nullptr;   // owned
+  void* props = nullptr;   // in this allocation; nullptr: none
   Scope* scope = nullptr;  // set while mounted
 
   ComponentData() = default;
-  ComponentData(const ComponentData& o)
-      : fn(o.fn), ops(o.ops), props(o.props ? o.ops->clone(o.props) : nullptr) {}
+  ComponentData(void (*f)(), const PropsOps* o) : fn(f), ops(o) {}
+  ComponentData(const ComponentData&) = delete;
   ComponentData& operator=(const ComponentData&) = delete;
-  ~ComponentData() {
-    if (props) ops->destroy(props);
+  virtual ~ComponentData() = default;
+};
+
+template <typename P>
+struct ComponentWith final : ComponentData {
+  ComponentWith(void (*f)(), const PropsOps* o, P p) : ComponentData(f, o), value(std::move(p)) {
+    props = &value;
   }
+  P value;
 };
 
 enum class NodeKind : std::uint8_t { Placeholder, Text, Element, Fragment, Component };
@@ -136,8 +146,9 @@ const PropsOps* props_ops() {
   static const PropsOps ops{
       &render_props<P>,
       [](const void* a, const void* b) { return *static_cast<const P*>(a) == *static_cast<const P*>(b); },
-      [](const void* p) -> void* { return new P(*static_cast<const P*>(p)); },
-      [](void* p) { delete static_cast<P*>(p); },
+      [](const ComponentData& c) -> ComponentData* {
+        return new ComponentWith<P>(c.fn, c.ops, *static_cast<const P*>(c.props));
+      },
   };
   return &ops;
 }
@@ -170,11 +181,6 @@ namespace detail {
 struct ElementAccess {
   static VNode& node(Element& e) { return e.node_; }
   static const VNode& node(const Element& e) { return e.node_; }
-  static Element wrap(VNode n) {
-    Element e;
-    e.node_ = std::move(n);
-    return e;
-  }
 };
 }  // namespace detail
 
@@ -189,13 +195,13 @@ Element fragment(std::vector<Element> children);
 // A child component.
 template <typename P>
 Element component(Element (*fn)(const P&), std::type_identity_t<P> props) {
-  detail::VNode n;
+  // Built in place: a node is large, and this runs once per row of a list.
+  Element e;
+  detail::VNode& n = detail::ElementAccess::node(e);
   n.kind = detail::NodeKind::Component;
-  n.component = std::make_unique<detail::ComponentData>();
-  n.component->fn = reinterpret_cast<void (*)()>(fn);
-  n.component->ops = detail::props_ops<P>();
-  n.component->props = new P(std::move(props));
-  return detail::ElementAccess::wrap(std::move(n));
+  n.component = std::make_unique<detail::ComponentWith<P>>(reinterpret_cast<void (*)()>(fn),
+                                                           detail::props_ops<P>(), std::move(props));
+  return e;
 }
 
 template <typename P>

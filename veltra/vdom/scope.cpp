@@ -24,24 +24,27 @@ class CurrentScope {
 };
 }  // namespace
 
-Scope::Scope(DomCore& d, Scope* p, const ComponentData& component, void* owned_props, ElementId parent_el)
+Scope::Scope(DomCore& d, Scope* p, const ComponentData& component, ElementId parent_el)
     : dom(d),
       parent(p),
       height(p ? p->height + 1 : 0),
       fn(component.fn),
       ops(component.ops),
-      props(owned_props),
+      props(component.props),
       parent_element(parent_el) {}
 
 Scope::~Scope() {
-  if (!hooks.empty() || tasks) unmount();
-  if (props) ops->destroy(props);
+  if (mounted) unmount();
+}
+
+const std::shared_ptr<TaskScope>& Scope::task_scope() {
+  if (!tasks && mounted) tasks = std::make_shared<TaskScope>();
+  return tasks;
 }
 
 void Scope::on_dependency_changed() { dom.mark_dirty(*this); }
 
-VNode Scope::run() {
-  VNode out;
+void Scope::run(VNode& out) {
   // Outermost, so the writes held during the body are applied after the
   // body's other guards are gone.
   DeferWrites defer;
@@ -50,19 +53,41 @@ VNode Scope::run() {
   hook_cursor = 0;
   CurrentScope current(this);
   Tracking tracking(this);
-  TaskScope::Enter enter(*tasks);
+  TaskScope::EnterLazy enter(tasks);
   ops->render(fn, props, out);
-  return out;
 }
 
 void Scope::unmount() {
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)->on_unmount();
+  mounted = false;
   if (tasks) {
     tasks->cancel_all();
     tasks.reset();
   }
   while (!hooks.empty()) hooks.pop_back();  // latest first
   contexts.clear();
+}
+
+LiveScopes::~LiveScopes() {
+  while (head_) destroy(*head_);
+}
+
+Scope& LiveScopes::add(std::unique_ptr<Scope> scope) {
+  Scope* s = scope.release();
+  s->next_live = head_;
+  if (head_) head_->prev_live = s;
+  head_ = s;
+  return *s;
+}
+
+void LiveScopes::destroy(Scope& scope) {
+  if (scope.prev_live) {
+    scope.prev_live->next_live = scope.next_live;
+  } else {
+    head_ = scope.next_live;
+  }
+  if (scope.next_live) scope.next_live->prev_live = scope.prev_live;
+  delete &scope;
 }
 
 Scope* current_scope() { return g_current_scope; }
@@ -74,7 +99,8 @@ Scope& scope_for_hook(const char* hook) {
 }
 
 std::weak_ptr<TaskScope> current_task_owner() {
-  return g_current_scope ? std::weak_ptr<TaskScope>(g_current_scope->tasks) : std::weak_ptr<TaskScope>();
+  return g_current_scope ? std::weak_ptr<TaskScope>(g_current_scope->task_scope())
+                         : std::weak_ptr<TaskScope>();
 }
 
 }  // namespace veltra::detail

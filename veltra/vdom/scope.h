@@ -1,7 +1,8 @@
 #pragma once
-// Internal: one mounted component instance. It owns its props, its hooks (and
-// through them its signals, memos and effects), its tasks, the contexts it
-// provides and the tree its last render produced.
+// Internal: one mounted component instance. It owns its hooks (and through
+// them its signals, memos and effects), its tasks, the contexts it provides
+// and the tree its last render produced; its props stay in the component
+// node that holds it.
 
 #include <cstdint>
 #include <memory>
@@ -32,33 +33,62 @@ struct HookValue final : HookSlot {
 
 class Scope final : public Observer {
  public:
-  Scope(DomCore& dom, Scope* parent, const ComponentData& component, void* props, ElementId parent_element);
+  Scope(DomCore& dom, Scope* parent, const ComponentData& component, ElementId parent_element);
   ~Scope() override;
 
   void on_dependency_changed() override;
 
-  // Runs the component body with this scope current: hooks, tracking, its
-  // task scope, and writes held until the body returns.
-  VNode run();
+  // Runs the component body with this scope current (hooks, tracking, its
+  // task scope, and writes held until the body returns) and puts what it
+  // returned in `out`.
+  void run(VNode& out);
 
   DomCore& dom;
   Scope* const parent;
   const std::uint32_t height;
   void (*const fn)();
   const PropsOps* const ops;
-  void* props;  // owned
+  void* props;  // in the data of the node that holds this scope
   const ElementId parent_element;
 
   std::vector<std::unique_ptr<HookSlot>> hooks;
   std::size_t hook_cursor = 0;
-  std::shared_ptr<TaskScope> tasks = std::make_shared<TaskScope>();
+  // Made on first use (task_scope(), or a spawn while the body or a handler
+  // runs): most components never spawn.
+  std::shared_ptr<TaskScope> tasks;
+  bool mounted = true;
   std::vector<std::pair<std::type_index, std::shared_ptr<void>>> contexts;
-  std::unique_ptr<VNode> root;  // the last render, mounted
+  // The last render, mounted; an empty placeholder until the first. Held in
+  // place, so the top node's slot points here.
+  VNode root;
   bool dirty = false;
+  // The mounted scopes' list, which owns them (DomCore's LiveScopes).
+  Scope* prev_live = nullptr;
+  Scope* next_live = nullptr;
+
+  // The task scope, made if there is none yet; nullptr once unmounted.
+  const std::shared_ptr<TaskScope>& task_scope();
 
   // Runs use_drop callbacks, cancels the tasks and destroys the hooks, in
   // that order; the scope is dead afterwards.
   void unmount();
+};
+
+// Owns the mounted scopes as an intrusive list: mounting and dropping one
+// costs no allocation or lookup beside the scope's own.
+class LiveScopes {
+ public:
+  LiveScopes() = default;
+  ~LiveScopes();
+  LiveScopes(const LiveScopes&) = delete;
+  LiveScopes& operator=(const LiveScopes&) = delete;
+
+  Scope& add(std::unique_ptr<Scope> scope);
+  // Unlinks and destroys `scope`.
+  void destroy(Scope& scope);
+
+ private:
+  Scope* head_ = nullptr;
 };
 
 // The scope whose body is running, or nullptr.
