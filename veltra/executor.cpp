@@ -291,17 +291,12 @@ TaskScope::Enter::Enter(TaskScope& s) : prev_(g_current_scope), prev_slot_(g_cur
   g_current_scope = &s;
   g_current_slot = nullptr;
 }
-TaskScope::Enter::~Enter() {
-  g_current_scope = prev_;
-  g_current_slot = prev_slot_;
-}
-
-TaskScope::EnterLazy::EnterLazy(std::shared_ptr<TaskScope>& slot)
+TaskScope::Enter::Enter(std::shared_ptr<TaskScope>& slot)
     : prev_(g_current_scope), prev_slot_(g_current_slot) {
   g_current_scope = slot.get();
   g_current_slot = &slot;
 }
-TaskScope::EnterLazy::~EnterLazy() {
+TaskScope::Enter::~Enter() {
   g_current_scope = prev_;
   g_current_slot = prev_slot_;
 }

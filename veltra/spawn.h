@@ -61,23 +61,13 @@ class TaskScope {
   class Enter {
    public:
     explicit Enter(TaskScope& s);
+    // Enters the scope that `slot` holds, made there by the first current()
+    // call that needs it: code that spawns nothing (most component bodies)
+    // makes no scope. `slot` must outlive the guard.
+    explicit Enter(std::shared_ptr<TaskScope>& slot);
     ~Enter();
     Enter(const Enter&) = delete;
     Enter& operator=(const Enter&) = delete;
-
-   private:
-    TaskScope* prev_;
-    std::shared_ptr<TaskScope>* prev_slot_;
-  };
-  // Enters the scope that `slot` holds, made there by the first current()
-  // call that needs it: code that spawns nothing (most component bodies)
-  // makes no scope. `slot` must outlive the guard.
-  class EnterLazy {
-   public:
-    explicit EnterLazy(std::shared_ptr<TaskScope>& slot);
-    ~EnterLazy();
-    EnterLazy(const EnterLazy&) = delete;
-    EnterLazy& operator=(const EnterLazy&) = delete;
 
    private:
     TaskScope* prev_;

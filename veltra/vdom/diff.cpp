@@ -328,9 +328,7 @@ void DomCore::diff_children(std::vector<VNode>& old, std::vector<VNode>& next, E
                             bool whole_list) {
   if (old.empty() && next.empty()) return;
   if (old.empty()) {
-    std::vector<ElementId> ids;
-    for (VNode& c : next) create(c, parent, owner, ids);
-    out_->append_children(parent, ids);
+    append_created(next, parent, owner);
     return;
   }
   if (next.empty()) {
@@ -412,9 +410,7 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
     // Every child is new: the element is emptied first, so the new children
     // are added to an empty list.
     out_->set_inner_html(parent, "");
-    std::vector<ElementId> ids;
-    for (VNode& c : next) create(c, parent, owner, ids);
-    out_->append_children(parent, ids);
+    append_created(next, parent, owner);
     for (VNode& c : old) unmount(c);
     return;
   }
@@ -522,6 +518,12 @@ void DomCore::replace(VNode& old, VNode& next, ElementId parent, Scope* owner) {
   out_->replace_with(old_roots.front(), created);
   for (std::size_t i = 1; i < old_roots.size(); ++i) out_->remove(old_roots[i]);
   unmount(old);
+}
+
+void DomCore::append_created(std::vector<VNode>& next, ElementId parent, Scope* owner) {
+  std::vector<ElementId> ids;
+  for (VNode& c : next) create(c, parent, owner, ids);
+  out_->append_children(parent, ids);
 }
 
 // One emptying of the element instead of a removal per child: the page drops

@@ -37,7 +37,7 @@ bool DomCore::handle_event(std::string_view name, ElementId element, bool bubble
           for (auto& [handler, owner] : handlers) {
             Tracking untracked(nullptr);
             if (owner && owner->mounted) {
-              TaskScope::EnterLazy enter(owner->tasks);
+              TaskScope::Enter enter(owner->tasks);
               handler->call(&event);
             } else {
               handler->call(&event);

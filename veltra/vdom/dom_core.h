@@ -73,6 +73,8 @@ class DomCore {
   void diff_attributes(const VNode& old, const VNode& next, ElementId id);
   void diff_listeners(const VNode& old, const VNode& next, ElementId id);
   void replace(VNode& old, VNode& next, ElementId parent, Scope* owner);
+  // Creates `next` and appends it to `parent`, whose child list it is whole.
+  void append_created(std::vector<VNode>& next, ElementId parent, Scope* owner);
   // Empties `parent`, whose whole child list `old` is, and unmounts `old`.
   void clear_children(std::vector<VNode>& old, ElementId parent);
   void remove(VNode& n);   // writes the removal of its DOM nodes, then unmounts

@@ -53,7 +53,7 @@ void Scope::run(VNode& out) {
   hook_cursor = 0;
   CurrentScope current(this);
   Tracking tracking(this);
-  TaskScope::EnterLazy enter(tasks);
+  TaskScope::Enter enter(tasks);
   ops->render(fn, props, out);
 }
 
