@@ -143,7 +143,13 @@ class VeltraInterpreter {
     // listening element cost a tenth of applying new rows.
     this.idTexts = [];
     this.pendingMounted = [];
-    this.handler = (event) => this.handleEvent(event);
+    // One capture listener per event name on the mount element stands for
+    // every element's listener of that name: registering a listener per
+    // element was a fifth of applying new rows. An element whose listener
+    // stops propagation also gets `stopper`, so the stop happens where it did.
+    this.delegated = new Set();
+    this.delegate = (event) => this.delegateEvent(event);
+    this.stopper = (event) => event.stopPropagation();
     // ignoreBOM keeps a leading U+FEFF: it is part of the text.
     this.decoder = new TextDecoder("utf-8", { fatal: true, ignoreBOM: true });
     // Maps every byte below 0x80 to the same character, and decodes any bytes.
@@ -569,20 +575,19 @@ class VeltraInterpreter {
     }
   }
 
-  // The stop-propagation flag of the listener `name` of `el`; undefined when
-  // the interpreter put none there.
-  static stopPropagationOf(el, name) {
-    const events = el?.[VELTRA_EVENTS];
-    return events === undefined ? undefined : events[name];
-  }
-
   listen(el, name, stopPropagation) {
     let events = el[VELTRA_EVENTS];
     if (events === undefined) el[VELTRA_EVENTS] = events = Object.create(null);
-    if (!(name in events)) {
-      el.addEventListener(name, this.handler);
+    const was = events[name];
+    if (was === undefined) {
+      if (!this.delegated.has(name)) {
+        this.delegated.add(name);
+        this.root.addEventListener(name, this.delegate, true);
+      }
       if (name === "resize" || name === "visible") this.observe(el, name, true);
     }
+    if (stopPropagation && was !== true) el.addEventListener(name, this.stopper);
+    else if (!stopPropagation && was === true) el.removeEventListener(name, this.stopper);
     events[name] = stopPropagation;
   }
 
@@ -590,8 +595,24 @@ class VeltraInterpreter {
     const events = el[VELTRA_EVENTS];
     if (events === undefined || !(name in events)) return;
     delete events[name];
-    el.removeEventListener(name, this.handler);
+    el.removeEventListener(name, this.stopper);
     this.observe(el, name, false);
+  }
+
+  // Seen on its way down: the event goes to the host when an element it
+  // reaches listens for it (the target alone, for an event that does not
+  // bubble), before any listener below the mount element runs, as the
+  // target's own listener did.
+  delegateEvent(event) {
+    const name = event.type;
+    for (let node = event.target; node; node = node.parentNode) {
+      const events = node[VELTRA_EVENTS];
+      if (events !== undefined && events[name] !== undefined) {
+        this.handleEvent(event);
+        return;
+      }
+      if (node === this.root || !event.bubbles) return;
+    }
   }
 
   forgetListeners(node) {

@@ -28,9 +28,6 @@ class DesktopInterpreter extends VeltraInterpreter {
     this.headless = headless;
     this.sendEvent = sendEvent;
     this.interceptLinks = false;
-    // Listeners sit on every element that has one, so a bubbling event meets
-    // several; the host gets it once and bubbles it through its own tree.
-    this.delivered = new WeakSet();
   }
 
   initialize(root) {
@@ -104,17 +101,9 @@ class DesktopInterpreter extends VeltraInterpreter {
     window.ipc.postMessage(JSON.stringify({ method, params }));
   }
 
+  // Once per DOM event that an element listens for; the host bubbles it
+  // through its own tree.
   handleEvent(event) {
-    const stopPropagation = VeltraInterpreter.stopPropagationOf(event.currentTarget, event.type);
-    if (stopPropagation === undefined) return;
-    if (!this.delivered.has(event)) {
-      this.delivered.add(event);
-      this.deliver(event);
-    }
-    if (stopPropagation) event.stopPropagation();
-  }
-
-  deliver(event) {
     const record = {
       name: event.type,
       data: serializeEvent(event),

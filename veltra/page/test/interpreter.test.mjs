@@ -262,10 +262,28 @@ describe("templates", () => {
     );
     assert.deepEqual(outside, [], "the clone keeps the stop flag");
 
+    // A clone's listeners change alone: the others keep theirs.
+    b.listen(11, "click", false).unlisten(21, "click").listen(21, "keydown", false);
+    interpreter.run_from_bytes(b.finish());
+    records.length = 0;
+    interpreter.nodes[12].parentNode.click();
+    interpreter.nodes[22].parentNode.click();
+    interpreter.nodes[22].parentNode.dispatchEvent(new win.KeyboardEvent("keydown", { bubbles: true }));
+    assert.deepEqual(
+      records.map((r) => [r.name, r.element]),
+      [["click", 11], ["keydown", 21]],
+    );
+    assert.deepEqual(outside, ["click", "click"], "11 no longer stops; 21 no longer listens");
+    b.cloneTemplate(1, [30, 31, 32, 33]).appendChildren(1, [30]);
+    interpreter.run_from_bytes(b.finish());
+    outside.length = 0;
+    interpreter.nodes[32].parentNode.click();
+    assert.deepEqual(outside, [], "a new clone has the template's listeners");
+
     // Removing a clone frees its ids; a later clone may reuse them.
     b.remove(10).cloneTemplate(1, [10, 11, 12, 13]).appendChildren(1, [10]);
     interpreter.run_from_bytes(b.finish());
-    assert.deepEqual(liveIds(interpreter), [0, 1, 10, 11, 12, 13, 20, 21, 22, 23]);
+    assert.deepEqual(liveIds(interpreter), [0, 1, 10, 11, 12, 13, 20, 21, 22, 23, 30, 31, 32, 33]);
     assert.notEqual(interpreter.nodes[12].parentNode, interpreter.nodes[22].parentNode);
   });
 });
@@ -367,6 +385,67 @@ describe("listeners", () => {
     }
     assert.deepEqual(p.outside, []);
     assert.match(errors[0], /event not delivered/);
+  });
+
+  test("an event that does not bubble counts only where it is aimed", () => {
+    const p = page();
+    p.b.listen(2, "focus", false);
+    p.interpreter.run_from_bytes(p.b.finish());
+    const fire = (id, bubbles) => p.interpreter.nodes[id].dispatchEvent(new p.win.Event("focus", { bubbles }));
+    fire(3, false); // inside the listening button: the button does not hear it
+    assert.deepEqual(p.records, []);
+    fire(2, false);
+    fire(3, true);
+    assert.deepEqual(
+      p.records.map((r) => [r.name, r.element]),
+      [["focus", 2], ["focus", 2]],
+    );
+  });
+
+  test("the host has the event before listeners below the mount element; the stop holds where declared", () => {
+    const seen = [];
+    const p = page(() => {
+      seen.push("host");
+      return { preventDefault: true };
+    });
+    // A page listener on the target itself and one between the two listening elements.
+    p.interpreter.nodes[3].addEventListener("click", (e) => seen.push(`target ${e.defaultPrevented}`));
+    p.interpreter.nodes[2].addEventListener("click", () => seen.push("button"));
+    p.interpreter.nodes[3].click();
+    assert.deepEqual(seen, ["host", "target true", "button"]);
+    assert.deepEqual(p.outside, [], "element 1 still stops it");
+
+    // Stop turned off and on again: one stop, no duplicate.
+    p.b.listen(1, "click", false).listen(1, "click", true).listen(2, "click", true);
+    p.interpreter.run_from_bytes(p.b.finish());
+    seen.length = 0;
+    p.interpreter.nodes[3].click();
+    assert.deepEqual(seen, ["host", "target true", "button"]);
+    assert.deepEqual(p.outside, []);
+    assert.equal(p.records.length, 2, "one record per event");
+  });
+
+  test("listening elements register nothing of their own", () => {
+    const p = startPage();
+    const added = [];
+    const original = p.win.EventTarget.prototype.addEventListener;
+    p.win.EventTarget.prototype.addEventListener = function (name, fn, options) {
+      added.push([this === p.root ? "root" : this.tagName, name]);
+      return original.call(this, name, fn, options);
+    };
+    const b = new BatchBuilder();
+    for (let id = 1; id <= 50; id++) b.createElement(id, "a").listen(id, "click").listen(id, "keydown");
+    b.appendChildren(0, Array.from({ length: 50 }, (_, i) => i + 1));
+    p.interpreter.run_from_bytes(b.finish());
+    assert.deepEqual(added, [
+      ["root", "click"],
+      ["root", "keydown"],
+    ]);
+    p.interpreter.nodes[37].click();
+    assert.deepEqual(
+      p.records.map((r) => r.element),
+      [37],
+    );
   });
 
   test("removed listeners and removed elements report nothing", () => {
