@@ -599,10 +599,9 @@ class VeltraInterpreter {
     this.observe(el, name, false);
   }
 
-  // Seen on its way down: the event goes to the host when an element it
-  // reaches listens for it (the target alone, for an event that does not
-  // bubble), before any listener below the mount element runs, as the
-  // target's own listener did.
+  // Seen on its way down: the event goes to the host when an element on its
+  // way back up listens for it (the target alone, for an event that does not
+  // bubble), before any listener below the mount element runs.
   delegateEvent(event) {
     const name = event.type;
     for (let node = event.target; node; node = node.parentNode) {
