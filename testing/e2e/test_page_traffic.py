@@ -100,3 +100,14 @@ def test_an_elements_rectangle_and_scroll_position_read_back_as_set(launch):
     run.session.find_element(By.ID, "focus-typing").click()
     wait_for(lambda: run.script("return document.activeElement.id;") == "typing", what="the input to take focus")
     run.screenshot("page-probes")
+
+
+def test_events_that_do_not_bubble_reach_the_handler_of_their_target_only(launch):
+    run = started(launch)
+    run.wait_text("non-bubbling-seen", "scrolls none blurs 0")
+    # The input inside the listening element loses focus: its blur is not the element's.
+    run.script("const i = document.getElementById('inside-blur-probe'); i.focus(); i.blur();")
+    run.script("document.getElementById('scroll-probe').scrollTop = 100;")
+    run.wait_text("non-bubbling-seen", "scrolls some blurs 0")
+    run.script("const p = document.getElementById('blur-probe'); p.focus(); p.blur();")
+    run.wait_text("non-bubbling-seen", "scrolls some blurs 1")
