@@ -76,9 +76,17 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     assert abs(scroll["bottom"] - placed["top"]) <= 1, (scroll, placed)
 
     # Scrolling moves the messages and nothing else.
+    # The chat opened on the clicked line and scrolls to it smoothly: a scroll
+    # made before that rests would be undone by it.
+    top = "return document.getElementById('chat-messages-scroll').scrollTop;"
+    seen = []
+    wait_for(
+        lambda: seen.append(run.script(top)) or (len(seen) >= 3 and seen[-1] > 0 and len(set(seen[-3:])) == 1),
+        what="the scroll to the opened message to rest",
+    )
     before = geometry(run, bar)
     run.script("document.getElementById('chat-messages-scroll').scrollTop = 0;")
-    wait_for(lambda: run.script("return document.getElementById('chat-messages-scroll').scrollTop;") == 0)
+    wait_for(lambda: run.script(top) == 0, what="the message area at its top")
     assert geometry(run, bar) == before
     run.script("const s = document.getElementById('chat-messages-scroll'); s.scrollTop = s.scrollHeight;")
     run.screenshot("chat-view-blocked-by-me")
