@@ -94,7 +94,7 @@ class KeyPositions {
   // Records the child at `at` under its key; false when the key is already
   // there.
   bool add(std::size_t at) {
-    const std::string_view key = nodes_[at].key;
+    const std::string_view key = nodes_[at].key();
     const std::uint32_t h = hash(key);
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
@@ -102,7 +102,7 @@ class KeyPositions {
         s = {h, static_cast<std::uint32_t>(at)};
         return true;
       }
-      if (s.hash == h && nodes_[s.at].key == key) return false;
+      if (s.hash == h && nodes_[s.at].key() == key) return false;
     }
   }
 
@@ -112,7 +112,7 @@ class KeyPositions {
     for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.at == kEmpty) return kNone;
-      if (s.hash == h && nodes_[s.at].key == key) return s.at;
+      if (s.hash == h && nodes_[s.at].key() == key) return s.at;
     }
   }
 
@@ -249,7 +249,7 @@ void DomCore::collect(VNode& n, ElementId parent, std::uint32_t parent_index, Sc
 }
 
 void DomCore::diff(VNode& old, VNode& next, ElementId parent, Scope* owner) {
-  if (old.kind != next.kind || old.has_key != next.has_key || (old.has_key && old.key != next.key)) {
+  if (old.kind != next.kind || old.has_key != next.has_key || (old.has_key && old.key() != next.key())) {
     replace(old, next, parent, owner);
     return;
   }
@@ -369,13 +369,13 @@ void DomCore::diff_range(std::vector<VNode>& old, std::size_t old_begin, std::si
 void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, ElementId parent, Scope* owner,
                          bool whole_list) {
   std::size_t start = 0;
-  while (start < old.size() && start < next.size() && old[start].key == next[start].key) {
+  while (start < old.size() && start < next.size() && old[start].key() == next[start].key()) {
     diff(old[start], next[start], parent, owner);
     ++start;
   }
   std::size_t old_end = old.size();
   std::size_t next_end = next.size();
-  while (old_end > start && next_end > start && old[old_end - 1].key == next[next_end - 1].key) {
+  while (old_end > start && next_end > start && old[old_end - 1].key() == next[next_end - 1].key()) {
     --old_end;
     --next_end;
     diff(old[old_end], next[next_end], parent, owner);
@@ -399,7 +399,7 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   std::vector<bool> keep(old_end - start, false);
   std::size_t kept = 0;
   for (std::size_t i = start; i < old_end; ++i) {
-    const std::size_t j = next_index.find(old[i].key);
+    const std::size_t j = next_index.find(old[i].key());
     if (j != kNone && old_of[j - start] == kNone) {
       old_of[j - start] = i;
       keep[i - start] = true;
@@ -434,7 +434,7 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   ElementId tail = 0;  // the old list's last node, for a fragment without an anchor
   if (!anchor && !whole_list) {
     const std::size_t last = old.size() - 1;
-    tail = keep[last - start] ? last_root(next[next_index.find(old[last].key)]) : last_root(old[last]);
+    tail = keep[last - start] ? last_root(next[next_index.find(old[last].key())]) : last_root(old[last]);
   }
   std::vector<ElementId> run;
   std::vector<ElementId> ids;

@@ -113,7 +113,7 @@ std::optional<ElementId> DomCore::find_key(std::string_view key) const {
   while (!stack.empty()) {
     const VNode* n = stack.back();
     stack.pop_back();
-    if (n->has_key && n->key == key) return first_root(*n);
+    if (n->has_key && n->key() == key) return first_root(*n);
     if (n->kind == NodeKind::Component) {
       if (n->component->scope) stack.push_back(&n->component->scope->root);
     } else {

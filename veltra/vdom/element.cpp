@@ -10,14 +10,13 @@ VNode::VNode(const VNode& o)
     : kind(o.kind),
       has_key(o.has_key),
       id(0),  // a copy is a new node, never the mounted one
+      text(o.text),
+      component(o.component ? o.component->ops->copy(*o.component) : nullptr),
       tag(o.tag),
       ns(o.ns),
-      text(o.text),
-      key(o.key),
       attrs(o.attrs),
       listeners(o.listeners),
-      children(o.children),
-      component(o.component ? o.component->ops->copy(*o.component) : nullptr) {}
+      children(o.children) {}
 
 VNode& VNode::operator=(const VNode& o) {
   if (this != &o) *this = VNode(o);
@@ -25,7 +24,7 @@ VNode& VNode::operator=(const VNode& o) {
 }
 
 bool same_tree(const VNode& a, const VNode& b) {
-  if (a.kind != b.kind || a.has_key != b.has_key || a.key != b.key) return false;
+  if (a.kind != b.kind || a.has_key != b.has_key || (a.has_key && a.key() != b.key())) return false;
   switch (a.kind) {
     case NodeKind::Placeholder:
       return true;
@@ -109,7 +108,7 @@ Element component(Element (*fn)(), Key key) {
   Element e = component(fn);
   auto& n = detail::ElementAccess::node(e);
   n.has_key = true;
-  n.key = std::move(key.value);
+  n.key() = std::move(key.value);
   return e;
 }
 

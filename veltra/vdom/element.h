@@ -111,14 +111,17 @@ enum class NodeKind : std::uint8_t { Placeholder, Text, Element, Fragment, Compo
 struct VNode {
   NodeKind kind = NodeKind::Placeholder;
   bool has_key = false;
-  ElementId id = 0;          // placeholder, text, element: set while mounted
+  ElementId id = 0;  // placeholder, text, element: set while mounted
+  // A text node's text, or a keyed node's key: a text node has no key. One
+  // field for both keeps the node small, and a list's render walks
+  // thousands of them: what a list of components reads of each (kind, key,
+  // component) comes first, in one cache line.
+  std::string text;
+  std::unique_ptr<ComponentData> component;
   std::string_view tag, ns;  // element (static or interned)
-  std::string text;          // text
-  std::string key;
   std::vector<Attribute> attrs;
   std::vector<Listener> listeners;
   std::vector<VNode> children;  // element, fragment (a fragment is never empty)
-  std::unique_ptr<ComponentData> component;
 
   VNode() = default;
   VNode(VNode&&) noexcept = default;
@@ -126,6 +129,10 @@ struct VNode {
   VNode(const VNode& o);
   VNode& operator=(const VNode& o);
   ~VNode() = default;
+
+  // The key, when has_key.
+  std::string& key() { return text; }
+  const std::string& key() const { return text; }
 };
 
 // Structural equality: same shape, texts, attributes, keys and equal child
@@ -209,7 +216,7 @@ Element component(Element (*fn)(const P&), std::type_identity_t<P> props, Key ke
   Element e = component(fn, std::move(props));
   auto& n = detail::ElementAccess::node(e);
   n.has_key = true;
-  n.key = std::move(key.value);
+  n.key() = std::move(key.value);
   return e;
 }
 

@@ -95,7 +95,7 @@ class Attrs {
     n.listeners = std::move(listeners_);
     if (has_key_) {
       n.has_key = true;
-      n.key = std::move(key_);
+      n.key() = std::move(key_);
     }
   }
 

@@ -50,6 +50,8 @@ class Scope final : public Observer {
   const PropsOps* const ops;
   void* props;  // in the data of the node that holds this scope
   const ElementId parent_element;
+  // Beside ops and props: a list's render reads the three for every row.
+  bool dirty = false;
 
   std::vector<std::unique_ptr<HookSlot>> hooks;
   std::size_t hook_cursor = 0;
@@ -61,7 +63,6 @@ class Scope final : public Observer {
   // The last render, mounted; an empty placeholder until the first. Held in
   // place, so the top node's slot points here.
   VNode root;
-  bool dirty = false;
   // The mounted scopes' list, which owns them (DomCore's LiveScopes).
   Scope* prev_live = nullptr;
   Scope* next_live = nullptr;
