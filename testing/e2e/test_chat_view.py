@@ -80,10 +80,12 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     # made before that rests would be undone by it.
     top = "return document.getElementById('chat-messages-scroll').scrollTop;"
     seen = []
-    wait_for(
-        lambda: seen.append(run.script(top)) or (len(seen) >= 3 and seen[-1] > 0 and len(set(seen[-3:])) == 1),
-        what="the scroll to the opened message to rest",
-    )
+
+    def resting():
+        seen.append(run.script(top))
+        return len(seen) >= 3 and seen[-1] > 0 and seen[-1] == seen[-2] == seen[-3]
+
+    wait_for(resting, what="the scroll to the opened message to rest")
     before = geometry(run, bar)
     run.script("document.getElementById('chat-messages-scroll').scrollTop = 0;")
     wait_for(lambda: run.script(top) == 0, what="the message area at its top")
