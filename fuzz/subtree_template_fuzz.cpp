@@ -71,7 +71,9 @@ void node(Bytes& in, Subtree& s, ElementId& next_id, std::uint32_t parent, int d
               {"value", kValues[in.next(4)], {}, veltra::SubtreeAttribute::Kind::Property});
           break;
         case 1:
-          s.attributes.push_back({"xlink:href", kValues[in.next(4)], veltra::kXLinkNamespace});
+          // Sometimes under a name that plain attributes of templates have.
+          s.attributes.push_back({in.next(2) == 0 ? "xlink:href" : kNames[in.next(4)], kValues[in.next(4)],
+                                  veltra::kXLinkNamespace});
           break;
         case 2:
           s.attributes.push_back({"", kHtml[in.next(3)], {}, veltra::SubtreeAttribute::Kind::InnerHtml});

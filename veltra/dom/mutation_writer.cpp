@@ -173,6 +173,10 @@ bool is_element(SubtreeNode::Kind k) {
 void MutationWriter::create_subtree(const Subtree& s) {
   if (s.nodes.empty()) return;
   const std::size_t count = s.nodes.size();
+  if (last_template_ != kNoTemplate && same_shape(templates_[last_template_], s, 0)) {
+    clone_template(templates_[last_template_], s, 0);
+    return;
+  }
   shape_hashes_.resize(count);
   // Children come after their parent: from the end, each node's hash covers
   // its whole subtree.
@@ -227,6 +231,7 @@ void MutationWriter::emit_subtree(const Subtree& s, std::uint32_t at) {
   if (auto it = template_by_shape_.find(hash); it != template_by_shape_.end()) {
     const Template& t = templates_[it->second];
     if (same_shape(t, s, at)) {
+      if (at == 0) last_template_ = it->second;
       clone_template(t, s, at);
       return;
     }
@@ -235,6 +240,7 @@ void MutationWriter::emit_subtree(const Subtree& s, std::uint32_t at) {
   }
   if (seen_shapes_.contains(hash) && templates_.size() < kMaxTemplates) {
     define_template(s, at, hash);
+    if (at == 0) last_template_ = templates_.size() - 1;
     clone_template(templates_.back(), s, at);
     return;
   }
@@ -314,7 +320,9 @@ bool MutationWriter::same_shape(const Template& t, const Subtree& s, std::uint32
     }
     for (std::uint32_t a = 0; a < tn.attributes.size(); ++a) {
       const SubtreeAttribute& attr = s.attributes[n.first_attribute + a];
-      if (attr.kind != SubtreeAttribute::Kind::Attribute || tn.attributes[a].first != attr.name) return false;
+      if (attr.kind != SubtreeAttribute::Kind::Attribute || !attr.ns.empty() ||
+          tn.attributes[a].first != attr.name)
+        return false;
     }
     if (tn.inner_html) {
       const SubtreeAttribute& last = s.attributes[n.first_attribute + n.attributes - 1];
@@ -431,6 +439,7 @@ void MutationWriter::reset() {
   shared_values_ = 0;
   seen_styles_.clear();
   templates_.clear();
+  last_template_ = kNoTemplate;
   template_by_shape_.clear();
   seen_shapes_.clear();
 }

@@ -293,6 +293,10 @@ class MutationWriter {
   std::vector<Template> templates_;
   std::unordered_map<std::uint64_t, std::size_t> template_by_shape_;  // shape hash -> templates_
   std::unordered_set<std::uint64_t> seen_shapes_;                     // shapes written plainly once
+  // The template the last subtree was cloned from: a list's rows share one,
+  // and checking it first skips hashing each row's shape.
+  static constexpr std::size_t kNoTemplate = static_cast<std::size_t>(-1);
+  std::size_t last_template_ = kNoTemplate;
   // Scratch of create_subtree: each node's shape hash, 0 where its subtree
   // cannot be a template.
   std::vector<std::uint64_t> shape_hashes_;

@@ -172,6 +172,43 @@ TEST(SubtreeTemplates, AClonesIdsTravelAsARunOnlyWhenTheyAreOne) {
   EXPECT_EQ(in_order.bytes.size() + 2 * 7, scattered.bytes.size());
 }
 
+// A row right after clones of the same shape is checked against their
+// template before anything else: one that differs only in an attribute's
+// namespace or kind must not be cloned from it.
+TEST(SubtreeTemplates, ARowLikeTheLastClonedOneIsClonedOnlyWhenItsShapeIsTheSame) {
+  const std::string xlink = "http://www.w3.org/1999/xlink";
+  for (const bool templates : {true, false}) {
+    MutationWriter w(templates);
+    DomTree tree;
+    ElementId next_id = 1;
+    write_rows(w, {row("1"), row("2"), row("3")}, next_id);
+    for (int variant = 0; variant < 3; ++variant) {
+      Subtree s;
+      describe(row(std::to_string(4 + variant)), s, next_id, 0);
+      if (variant == 0) s.attributes[1].ns = xlink;                               // the row's data-key
+      if (variant == 1) s.attributes[1].kind = SubtreeAttribute::Kind::Property;  // set as a property
+      w.create_subtree(s);
+      const ElementId root = s.nodes[0].id;
+      w.append_children(0, std::span<const ElementId>(&root, 1));
+    }
+    auto applied = tree.apply(w.finish());
+    ASSERT_TRUE(applied) << applied.error().message;
+    const auto rows = tree.find_all([](const DomNode& n) { return n.is_element() && n.tag() == "tr"; });
+    ASSERT_EQ(rows.size(), 6u);
+    const auto data_key = [](const DomNode& n) -> const DomAttribute* {
+      for (const DomAttribute& a : n.attributes())
+        if (a.local_name == "data-key") return &a;
+      return nullptr;
+    };
+    ASSERT_NE(data_key(*rows[3]), nullptr);
+    EXPECT_EQ(data_key(*rows[3])->ns, xlink) << "templates " << templates;
+    EXPECT_EQ(data_key(*rows[4]), nullptr) << "a property is no attribute";
+    ASSERT_NE(data_key(*rows[5]), nullptr);
+    EXPECT_EQ(data_key(*rows[5])->value, "6");
+    EXPECT_EQ(tree.find_by_text("label 6").size(), 1u);
+  }
+}
+
 // A list row whose icon is markup: the template carries it, and the nodes
 // after the icon still get their own ids.
 Sketch icon_row(const std::string& label, const std::string& icon, bool icon_first = false) {

@@ -137,7 +137,8 @@ struct VNode {
 
 // Structural equality: same shape, texts, attributes, keys and equal child
 // props. Listeners are equal only when they are the very same handler, so an
-// element holding a fresh closure never counts as unchanged.
+// element holding a fresh closure never counts as unchanged (a closure without
+// state is one handler wherever it is made: html::detail::handler).
 bool same_tree(const VNode& a, const VNode& b);
 
 // A stable view of `name` (names that are not literals are kept once).

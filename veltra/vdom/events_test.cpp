@@ -99,6 +99,37 @@ TEST(Dispatch, AcceptsBothDoubleClickNamesAndGivesAuxclickPointerData) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"double", "double", "aux pen"}));
 }
 
+// Rows whose handlers hold no state share one handler per closure type; a
+// handler that captures is its own.
+Element TaggedRow(int n, int* counter) {
+  return li({id("row-" + std::to_string(n))},
+            a({id("plain-" + std::to_string(n)), on_click([] { g_log.push_back("stateless"); })}, "x"),
+            a({id("count-" + std::to_string(n)), on_click([counter, n] { *counter += n; })}, "y"));
+}
+
+int g_row_count = 0;
+
+Element TaggedRows() { return ul({}, TaggedRow(1, &g_row_count), TaggedRow(2, &g_row_count)); }
+
+TEST(Dispatch, HandlersWithoutStateAreSharedAndStillRunPerElement) {
+  const auto plain_only = [](int n) { return a({on_click([] {})}, std::to_string(n)); };
+  EXPECT_EQ(plain_only(1), plain_only(1)) << "built twice with one stateless handler: equal";
+  EXPECT_NE(plain_only(1), plain_only(2));
+  int counter = 0;
+  EXPECT_NE(TaggedRow(1, &counter), TaggedRow(1, &counter))
+      << "a capturing closure is a fresh handler each time";
+
+  g_row_count = 0;
+  TestDom dom(TaggedRows);
+  g_log.clear();
+  dom.fire(*dom.find_by_id("plain-1"), "click", MouseData{});
+  dom.fire(*dom.find_by_id("plain-2"), "click", MouseData{});
+  dom.fire(*dom.find_by_id("count-2"), "click", MouseData{});
+  dom.fire(*dom.find_by_id("count-1"), "click", MouseData{});
+  EXPECT_EQ(g_log, (std::vector<std::string>{"stateless", "stateless"}));
+  EXPECT_EQ(g_row_count, 3);
+}
+
 TEST(Dispatch, AnUnknownNameOrAnUnknownElementRunsNothing) {
   TestDom dom(Nested);
   g_log.clear();

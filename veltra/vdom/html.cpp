@@ -29,7 +29,7 @@ Attr make(std::string_view name, std::string_view ns, std::string value, AttrKin
     spdlog::warn("veltra: left out a `{}` attribute whose address has a refused scheme", name);
     return Attr::nothing();
   }
-  return Attr::attribute({name, ns, std::move(value), kind});
+  return Attr::attribute(name, ns, std::move(value), kind);
 }
 
 VNode placeholder() { return VNode(); }

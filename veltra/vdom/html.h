@@ -25,6 +25,7 @@
 // - svg(...) and the SVG tags create elements in the SVG namespace.
 
 #include <concepts>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,16 +55,12 @@ struct Value {
 class Attr {
  public:
   enum class What : std::uint8_t { Attribute, Listener, Key, Nothing };
-  static Attr attribute(detail::Attribute a) {
-    Attr out(What::Attribute);
-    out.attribute_ = std::move(a);
-    return out;
+  // Built in place: every element of every render makes its attributes.
+  static Attr attribute(std::string_view name, std::string_view ns, std::string&& value,
+                        detail::AttrKind kind) {
+    return Attr(name, ns, std::move(value), kind);
   }
-  static Attr listener(detail::Listener l) {
-    Attr out(What::Listener);
-    out.listener_ = std::move(l);
-    return out;
-  }
+  static Attr listener(detail::Listener&& l) { return Attr(std::move(l)); }
   static Attr key(std::string k) {
     Attr out(What::Key);
     out.attribute_.value = std::move(k);
@@ -74,6 +71,9 @@ class Attr {
  private:
   friend class Attrs;
   explicit Attr(What w) : what_(w) {}
+  Attr(std::string_view name, std::string_view ns, std::string&& value, detail::AttrKind kind)
+      : what_(What::Attribute), attribute_{name, ns, std::move(value), kind} {}
+  explicit Attr(detail::Listener&& l) : what_(What::Listener), listener_(std::move(l)) {}
   What what_;
   detail::Attribute attribute_;
   detail::Listener listener_;
@@ -155,7 +155,7 @@ void add_any_child(std::vector<veltra::detail::VNode>& out, C&& c, bool only_chi
 }
 
 template <typename... C>
-Element build(std::string_view tag, std::string_view ns, Attrs attrs, C&&... children) {
+Element build(std::string_view tag, std::string_view ns, Attrs&& attrs, C&&... children) {
   // Built where it is returned: a node is large, and every move of one is
   // a copy of its members and a destructor of what is left.
   Element e;
@@ -169,12 +169,24 @@ Element build(std::string_view tag, std::string_view ns, Attrs attrs, C&&... chi
   return e;
 }
 
+// A closure without state behaves the same wherever it was made: one
+// handler serves every listener of its type, and a list's rows allocate none.
+template <typename D, typename F>
+std::shared_ptr<veltra::detail::HandlerBase> handler(F fn) {
+  using H = veltra::detail::Handler<D, F>;
+  if constexpr (std::is_empty_v<F> && std::is_trivially_copyable_v<F>) {
+    static H shared{fn};
+    return std::shared_ptr<veltra::detail::HandlerBase>(std::shared_ptr<void>(), &shared);
+  } else {
+    return std::make_shared<H>(std::move(fn));
+  }
+}
+
 template <typename D, typename F>
 Attr listener(std::string_view name, EventKind kind, F fn, Propagation p) {
   static_assert(std::is_invocable_v<F&, Event<D>&> || std::is_invocable_v<F&>,
                 "the handler takes this event's data (or nothing)");
-  return Attr::listener(
-      {name, kind, p == Propagation::Stop, std::make_shared<veltra::detail::Handler<D, F>>(std::move(fn))});
+  return Attr::listener({name, kind, p == Propagation::Stop, handler<D>(std::move(fn))});
 }
 
 }  // namespace detail
