@@ -183,8 +183,9 @@ TEST(SubtreeTemplates, ARowLikeTheLastClonedOneIsClonedOnlyWhenItsShapeIsTheSame
     ElementId next_id = 1;
     write_rows(w, {row("1"), row("2"), row("3")}, next_id);
     for (int variant = 0; variant < 3; ++variant) {
+      const Sketch sketch = row(std::to_string(4 + variant));  // the subtree's views point into it
       Subtree s;
-      describe(row(std::to_string(4 + variant)), s, next_id, 0);
+      describe(sketch, s, next_id, 0);
       if (variant == 0) s.attributes[1].ns = xlink;                               // the row's data-key
       if (variant == 1) s.attributes[1].kind = SubtreeAttribute::Kind::Property;  // set as a property
       w.create_subtree(s);
