@@ -176,7 +176,6 @@ TEST(SubtreeTemplates, AClonesIdsTravelAsARunOnlyWhenTheyAreOne) {
 // template before anything else: one that differs only in an attribute's
 // namespace or kind must not be cloned from it.
 TEST(SubtreeTemplates, ARowLikeTheLastClonedOneIsClonedOnlyWhenItsShapeIsTheSame) {
-  const std::string xlink = "http://www.w3.org/1999/xlink";
   for (const bool templates : {true, false}) {
     MutationWriter w(templates);
     DomTree tree;
@@ -186,7 +185,7 @@ TEST(SubtreeTemplates, ARowLikeTheLastClonedOneIsClonedOnlyWhenItsShapeIsTheSame
       const Sketch sketch = row(std::to_string(4 + variant));  // the subtree's views point into it
       Subtree s;
       describe(sketch, s, next_id, 0);
-      if (variant == 0) s.attributes[1].ns = xlink;                               // the row's data-key
+      if (variant == 0) s.attributes[1].ns = kXLinkNamespace;                     // the row's data-key
       if (variant == 1) s.attributes[1].kind = SubtreeAttribute::Kind::Property;  // set as a property
       w.create_subtree(s);
       const ElementId root = s.nodes[0].id;
@@ -202,7 +201,7 @@ TEST(SubtreeTemplates, ARowLikeTheLastClonedOneIsClonedOnlyWhenItsShapeIsTheSame
       return nullptr;
     };
     ASSERT_NE(data_key(*rows[3]), nullptr);
-    EXPECT_EQ(data_key(*rows[3])->ns, xlink) << "templates " << templates;
+    EXPECT_EQ(data_key(*rows[3])->ns, kXLinkNamespace) << "templates " << templates;
     EXPECT_EQ(data_key(*rows[4]), nullptr) << "a property is no attribute";
     ASSERT_NE(data_key(*rows[5]), nullptr);
     EXPECT_EQ(data_key(*rows[5])->value, "6");
