@@ -75,6 +75,21 @@ class ListenerNames {
   std::size_t size_ = 0;
 };
 
+// Diffing a kept child component reads its data and its scope, made renders
+// ago and lying wherever they were allocated: along a long list each load
+// would stall in turn. The keyed diff asks for them a few children ahead
+// (kFetchAhead), the data first and its scope half way, so that the loads
+// overlap.
+constexpr std::size_t kFetchAhead = 8;
+
+void fetch_component(const VNode* n) {
+  if (n != nullptr && n->kind == NodeKind::Component) __builtin_prefetch(n->component.get());
+}
+
+void fetch_scope(const VNode* n) {
+  if (n != nullptr && n->kind == NodeKind::Component) __builtin_prefetch(n->component->scope);
+}
+
 bool all_keyed(const std::vector<VNode>& list) {
   return std::all_of(list.begin(), list.end(), [](const VNode& n) { return n.has_key; });
 }
@@ -368,8 +383,17 @@ void DomCore::diff_range(std::vector<VNode>& old, std::size_t old_begin, std::si
 
 void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, ElementId parent, Scope* owner,
                          bool whole_list) {
+  // The old child `ahead` places from `i`, or none.
+  const auto old_at = [&](std::size_t i, std::ptrdiff_t ahead) -> const VNode* {
+    const auto k = static_cast<std::ptrdiff_t>(i) + ahead;
+    return k >= 0 && k < static_cast<std::ptrdiff_t>(old.size()) ? &old[static_cast<std::size_t>(k)]
+                                                                 : nullptr;
+  };
+  constexpr auto kAhead = static_cast<std::ptrdiff_t>(kFetchAhead);
   std::size_t start = 0;
   while (start < old.size() && start < next.size() && old[start].key() == next[start].key()) {
+    fetch_component(old_at(start, kAhead));
+    fetch_scope(old_at(start, kAhead / 2));
     diff(old[start], next[start], parent, owner);
     ++start;
   }
@@ -378,6 +402,8 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
   while (old_end > start && next_end > start && old[old_end - 1].key() == next[next_end - 1].key()) {
     --old_end;
     --next_end;
+    fetch_component(old_at(old_end, -kAhead));
+    fetch_scope(old_at(old_end, -kAhead / 2));
     diff(old[old_end], next[next_end], parent, owner);
   }
   if (start == old_end || start == next_end) {
@@ -414,7 +440,12 @@ void DomCore::diff_keyed(std::vector<VNode>& old, std::vector<VNode>& next, Elem
     for (VNode& c : old) unmount(c);
     return;
   }
+  const auto matched = [&](std::size_t j) -> const VNode* {
+    return j < next_end && old_of[j - start] != kNone ? &old[old_of[j - start]] : nullptr;
+  };
   for (std::size_t j = start; j < next_end; ++j) {
+    fetch_component(matched(j + kFetchAhead));
+    fetch_scope(matched(j + kFetchAhead / 2));
     if (old_of[j - start] != kNone) diff(old[old_of[j - start]], next[j], parent, owner);
   }
 
