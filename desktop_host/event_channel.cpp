@@ -82,25 +82,35 @@ namespace {
 
 PageResponse answer_event(const PageRequest& request, EventSink* sink, const EventBindings& bindings,
                           AnsweredEdits* edits) {
-  auto header = request.header("veltra-data");
-  if (!header) {
+  // The record: Base64 in the header, or a large one as the body's JSON.
+  std::optional<std::string> decoded;
+  std::string_view json_text;
+  if (auto header = request.header("veltra-data")) {
+    if (!g_utf8_validate(header->data(), static_cast<gssize>(header->size()), nullptr)) {
+      host_log()->error("veltra-data header is not a valid (utf-8) string");
+      return answer(400, false);
+    }
+    decoded = decode_base64_strict(*header);
+    if (!decoded) {
+      host_log()->error("veltra-data header is not a base64 string");
+      return answer(400, false);
+    }
+    json_text = *decoded;
+  } else if (!request.body.empty()) {
+    if (!g_utf8_validate(request.body.data(), static_cast<gssize>(request.body.size()), nullptr)) {
+      host_log()->error("the event record's body is not valid utf-8");
+      return answer(400, false);
+    }
+    json_text = request.body;
+  } else {
     host_log()->error("veltra-data header not set");
-    return answer(400, false);
-  }
-  if (!g_utf8_validate(header->data(), static_cast<gssize>(header->size()), nullptr)) {
-    host_log()->error("veltra-data header is not a valid (utf-8) string");
-    return answer(400, false);
-  }
-  auto json_text = decode_base64_strict(*header);
-  if (!json_text) {
-    host_log()->error("veltra-data header is not a base64 string");
     return answer(400, false);
   }
   if (sink == nullptr) {
     host_log()->error("a page event arrived before the window was ready");
     return answer(200, false);
   }
-  auto event = decode_dom_event(*json_text, bindings);
+  auto event = decode_dom_event(json_text, bindings);
   if (!event) {
     // The record may carry a whole form; the start says what failed.
     constexpr std::size_t kShown = 4096;

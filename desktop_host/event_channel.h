@@ -10,6 +10,8 @@
 //         {"preventDefault": bool, "batch_id": id, "edits": Base64 of the batch},
 //         where a batch of up to 1 MiB of Base64 leaves out "edits" and comes
 //         in the answer's header `veltra-edits` instead.
+// Request: the record's JSON as Base64 in the header `veltra-data`, or, for
+// a large record, as the body (the header then absent).
 // Request header `veltra-applied` (optional): the id of the last batch the
 // page applied. It releases that batch at once; its "edits_applied" message,
 // which may carry an error, follows on the IPC channel.

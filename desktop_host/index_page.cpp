@@ -25,6 +25,10 @@ namespace {
 
 constexpr std::string_view kBaseUri = "veltra://index.html/";
 
+// The largest event record (UTF-8 bytes) sent as Base64 in a header: its
+// Base64 stays under the step near 3 kB where a header grows costly.
+constexpr std::size_t kEventRecordHeaderLimit = 2048;
+
 void insert_before_first(std::string& page, std::string_view marker, std::string_view text) {
   auto at = page.find(marker);
   if (at != std::string::npos) page.insert(at, text);
@@ -65,21 +69,23 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       "// Each DOM event is a synchronous request: the page waits while the\n"
       "// host runs the handlers, then learns whether to cancel the default.\n"
       "// The answer may carry the batch of what the handlers changed; it is\n"
-      "// applied before the event goes on.\n"
+      "// applied before the event goes on. A record beyond {header_limit} bytes (a long\n"
+      "// text typed or pasted) goes as the body's JSON: the engine carries a\n"
+      "// request header of over about 3 kB at several times a body's cost.\n"
       "function veltraSendEvent(record) {{\n"
       "  const utf8 = new TextEncoder().encode(JSON.stringify(record));\n"
-      "  let binary = \"\";\n"
-      "  for (let i = 0; i < utf8.length; i += 0x8000) {{\n"
-      "    binary += String.fromCharCode.apply(null, utf8.subarray(i, i + 0x8000));\n"
-      "  }}\n"
       "  const request = new XMLHttpRequest();\n"
       "  request.open(\"POST\", {base} + \"/__events\", false);\n"
       "  request.setRequestHeader(\"Content-Type\", \"application/json\");\n"
-      "  request.setRequestHeader(\"veltra-data\", btoa(binary));\n"
       "  request.setRequestHeader(\"veltra-token\", window.ipc.token);\n"
       "  if (veltraAppliedBatch !== null) request.setRequestHeader(\"veltra-applied\", "
       "String(veltraAppliedBatch));\n"
-      "  request.send();\n"
+      "  if (utf8.length <= {header_limit}) {{\n"
+      "    request.setRequestHeader(\"veltra-data\", btoa(String.fromCharCode.apply(null, utf8)));\n"
+      "    request.send();\n"
+      "  }} else {{\n"
+      "    request.send(utf8);\n"
+      "  }}\n"
       "  const answer = JSON.parse(request.responseText);\n"
       "  if (typeof answer.batch_id === \"number\") {{\n"
       "    veltraApplyBatch(answer.edits ?? request.getResponseHeader(\"veltra-edits\") ?? \"\", "
@@ -106,7 +112,7 @@ std::string module_loader_text(const PageScripts& scripts, const IndexPageParams
       fmt::arg("core", scripts.interpreter_core), fmt::arg("bindings", scripts.native_bindings),
       fmt::arg("base", models::script_string(kBaseUri)), fmt::arg("headless", headless),
       fmt::arg("mount", models::script_string(params.mount_element_id)),
-      fmt::arg("eval", scripts.eval_channel));
+      fmt::arg("eval", scripts.eval_channel), fmt::arg("header_limit", kEventRecordHeaderLimit));
 }
 
 std::string build_index_page(const PageScripts& scripts, const IndexPageParams& params) {

@@ -95,6 +95,18 @@ class PageProtocolTest : public ::testing::Test {
     return get(uri, {{"Veltra-Data", base64(json)}});
   }
 
+  // An event whose record the page sent as the body.
+  PageResponse event_in_body(const std::string& body,
+                             std::vector<std::pair<std::string, std::string>> headers = {}) {
+    headers.emplace_back("Veltra-Token", kToken);
+    std::optional<PageResponse> out;
+    handle_page_request(protocol_,
+                        PageRequest{"veltra://index.html/__events", "POST", std::move(headers), body},
+                        [&](PageResponse r) { out = std::move(r); });
+    EXPECT_TRUE(out);
+    return out.value_or(PageResponse{});
+  }
+
   fs::path root_, resources_;
   RecordingSink sink_;
   NativeDragState drag_;
@@ -248,6 +260,32 @@ TEST_F(PageProtocolTest, EventChannelAnswersWhetherToPreventTheDefault) {
   const std::string mounted = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
   EXPECT_EQ(event(mounted).status, 200);
   EXPECT_EQ(std::get<veltra::MountedData>(sink_.events.back().payload).element->id(), 3u);
+}
+
+TEST_F(PageProtocolTest, ALargeRecordInTheBodyIsDispatchedAsOneInTheHeader) {
+  veltra::testing::LogCapture log(host_log());
+  const std::string text = std::string(3000, 'a') + "\xC3\xA9\xF0\x9F\x98\x80";
+  const std::string input = R"({"name":"input","element":4,"bubbles":true,"data":{"value":")" + text +
+                            R"(","values":[],"valid":true}})";
+  sink_.prevent = true;
+  PageResponse r = event_in_body(input);
+  EXPECT_EQ(r.body, R"({"preventDefault":true})");
+  EXPECT_TRUE(r.page_waits);
+  ASSERT_EQ(sink_.events.size(), 1u);
+  EXPECT_EQ(sink_.events[0].element, 4u);
+  EXPECT_EQ(std::get<veltra::FormData>(sink_.events[0].payload).value, text);
+
+  // The header, where the page sent one, is the record.
+  const std::string click = R"({"name":"mounted","element":3,"bubbles":false,"data":null})";
+  event_in_body("not json", {{"veltra-data", base64(click)}});
+  ASSERT_EQ(sink_.events.size(), 2u);
+  EXPECT_EQ(sink_.events[1].name, "mounted");
+
+  // A body that is not UTF-8 or not a record runs no handler.
+  EXPECT_EQ(event_in_body("{\"name\":\"\xff\"}").body, R"({"preventDefault":false})");
+  EXPECT_TRUE(log.contains("the event record's body is not valid utf-8"));
+  EXPECT_EQ(event_in_body("not json").body, R"({"preventDefault":false})");
+  EXPECT_EQ(sink_.events.size(), 2u);
 }
 
 TEST_F(PageProtocolTest, EventAnswersCarryTheBatchTheHandlersCaused) {

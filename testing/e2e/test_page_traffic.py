@@ -44,6 +44,22 @@ def test_typed_text_reaches_the_input_handler_and_a_prevented_key_stays_out(laun
     assert ["x", True] in keys and ["o", False] in keys
 
 
+def test_a_long_text_reaches_the_input_handler_whole(launch):
+    # Past 2 kB the record leaves the header for the request's body.
+    run = started(launch)
+    cases = ["short é", "é😀" * 700 + "end", "x" * 200000]
+    for text in cases:
+        run.script(
+            "const t = document.getElementById('typing');"
+            "t.value = arguments[0];"
+            "t.dispatchEvent(new InputEvent('input', { bubbles: true }));",
+            text,
+        )
+        run.wait_text("typed", "Typed: " + text)
+    run.session.find_element(By.ID, "counter").click()
+    run.wait_text("counter", "Clicked 1")
+
+
 def test_a_script_started_from_cpp_trades_values_with_the_page_both_ways(launch):
     run = started(launch)
     run.session.find_element(By.ID, "exchange").click()
