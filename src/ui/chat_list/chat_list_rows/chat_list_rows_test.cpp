@@ -32,6 +32,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
+#include "veltra/testing/virtual_clock.h"
 
 namespace tavik::chat_list {
 namespace {
@@ -77,6 +78,10 @@ class ChatListRows : public ::testing::Test {
     for (auto& c : channels) list.add_entries()->set_channel_uuid(c);
     GROUP_CHANNELS_CACHE.set(cache);
   }
+
+  // The clock stands still from the real instant the test starts: the
+  // expectations and the rows read it at different moments.
+  veltra::testing::VirtualClock clock_{models::now_unix_ms()};
 };
 
 TEST_F(ChatListRows, GroupPreviewsComeFromThePreviewStateThenVisibleChannelsThenTheBio) {
