@@ -82,12 +82,16 @@ class PageProtocolTest : public ::testing::Test {
   }
 
   PageResponse foreign_get(const std::string& uri, std::vector<std::pair<std::string, std::string>> headers) {
+    return send(PageRequest{uri, "GET", std::move(headers), ""});
+  }
+
+  PageResponse send(const PageRequest& request) {
     std::optional<PageResponse> out;
-    handle_page_request(protocol_, PageRequest{uri, "GET", std::move(headers), ""}, [&](PageResponse r) {
+    handle_page_request(protocol_, request, [&](PageResponse r) {
       EXPECT_FALSE(out) << "answered twice";
       out = std::move(r);
     });
-    EXPECT_TRUE(out) << "not answered: " << uri;
+    EXPECT_TRUE(out) << "not answered: " << request.uri;
     return out.value_or(PageResponse{});
   }
 
@@ -99,12 +103,7 @@ class PageProtocolTest : public ::testing::Test {
   PageResponse event_in_body(const std::string& body,
                              std::vector<std::pair<std::string, std::string>> headers = {}) {
     headers.emplace_back("Veltra-Token", kToken);
-    std::optional<PageResponse> out;
-    handle_page_request(protocol_,
-                        PageRequest{"veltra://index.html/__events", "POST", std::move(headers), body},
-                        [&](PageResponse r) { out = std::move(r); });
-    EXPECT_TRUE(out);
-    return out.value_or(PageResponse{});
+    return send(PageRequest{"veltra://index.html/__events", "POST", std::move(headers), body});
   }
 
   fs::path root_, resources_;
