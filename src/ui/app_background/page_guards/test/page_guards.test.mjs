@@ -59,6 +59,16 @@ function countListeners(target) {
 
 const settle = () => new Promise((resolve) => setTimeout(resolve, 20));
 
+// Waits for fake-indexeddb's work, which takes real time: on a loaded machine
+// far more than any fixed pause.
+async function until(done, limitMs = 10_000) {
+  const start = Date.now();
+  while (!done()) {
+    if (Date.now() - start > limitMs) return;
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+}
+
 describe("image guard", () => {
   const guarded = async (body) => {
     const page = startPage(body);
@@ -226,7 +236,7 @@ describe("image guard", () => {
     assert.deepEqual(page.pending(), [400]);
     page.advance(400);
     assert.equal(img.src, "https://media.test/e.jpg?_r=1");
-    await settle();
+    await until(() => page.sent.length >= 2);
     assert.equal(JSON.parse(page.sent[0]).kind, "blob");
     assert.deepEqual(page.sent.slice(1), ["evict:https://media.test/e.jpg"]);
     const keys = await new Promise((resolve) => {
@@ -242,7 +252,7 @@ describe("image guard", () => {
   test("without the cache database the eviction is still sent and the database is not created", async () => {
     const page = await guarded(`<img src="blob:https://app.test/9" data-app-orig="https://media.test/f.jpg">`);
     page.fail();
-    await settle();
+    await until(() => page.sent.length >= 2);
     assert.deepEqual(page.sent.slice(1), ["evict:https://media.test/f.jpg"]);
     // The cache's owner still gets its upgrade when it first opens it.
     const upgraded = await new Promise((resolve) => {
