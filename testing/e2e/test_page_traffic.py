@@ -60,6 +60,24 @@ def test_a_long_text_reaches_the_input_handler_whole(launch):
     run.wait_text("counter", "Clicked 1")
 
 
+def test_a_batch_applied_inside_another_leaves_the_outer_ones_bytes_alone(launch):
+    # The page decodes batches into one kept array; a batch applied while
+    # another is being read must not decode into it.
+    run = started(launch)
+    run.script(
+        "const interpreter = window.interpreter;"
+        "const apply = interpreter.run_from_bytes.bind(interpreter);"
+        "let nested = false;"
+        "interpreter.run_from_bytes = function (bytes) {"
+        "  if (!nested) { nested = true; window.applyNativeEdits('AA==', 4294967296); }"
+        "  return apply(bytes);"
+        "};"
+    )
+    run.session.find_element(By.ID, "counter").click()
+    run.wait_text("counter", "Clicked 1")
+    assert "failed in the page" not in run.log_text()
+
+
 def test_a_script_started_from_cpp_trades_values_with_the_page_both_ways(launch):
     run = started(launch)
     run.session.find_element(By.ID, "exchange").click()
