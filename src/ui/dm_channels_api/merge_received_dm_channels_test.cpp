@@ -99,12 +99,18 @@ TEST_F(MergeReceivedDmChannels, NewChannelsAreAddedUnderTheirLabelAndStartTheirF
       summary(room(6), peer(6), "", ""),                   // no label: titled by its id
       summary("channel-uuid-1", peer(5), "", "Group DM"),  // not a DM id: no resolution
   };
-  const std::int64_t at = now();
+  const std::int64_t before = now();
   merge_received_dm_channels(summaries);
+  const std::int64_t after = now();
+  // The merge reads the wall clock once; a slow run may cross a second.
+  std::vector<ReceivedDmRecord> got = RECEIVED_DM_CHANNELS.peek();
+  ASSERT_FALSE(got.empty());
+  const std::int64_t at = got[0].first_seen_ts();
+  EXPECT_TRUE(at >= before && at <= after) << at << " outside " << before << ".." << after;
   const std::vector<ReceivedDmRecord> expected{
       added(summaries[0], "@nine", "@nine", at), added(summaries[1], "Eight", "Eight", at),
       added(summaries[2], room(6), "", at), added(summaries[3], "Group DM", "Group DM", at)};
-  EXPECT_EQ(RECEIVED_DM_CHANNELS.peek(), expected);
+  EXPECT_EQ(got, expected);
   EXPECT_EQ(app_client_store::get_value<inbound_dm_records::ReceivedDmChannelsList>(kReceivedDmChannelsKey)
                 ->entries_size(),
             4);
