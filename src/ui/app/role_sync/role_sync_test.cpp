@@ -175,9 +175,12 @@ TEST_F(RoleSync, TwoLaunchesRunSideBySide) {
   EXPECT_TRUE(
       veltra::testing::run_until([&] { return !stand_in().get_state("roles/g-two").contains("second"); },
                                  std::chrono::milliseconds(2000)));
-  EXPECT_EQ(attempts("/v1/groups/g-two/roles/first"), 1u);
+  // The first request can reach the stand-in after the second's answer is
+  // back: the two connections open side by side.
+  ASSERT_TRUE(wait_for_attempts("/v1/groups/g-two/roles/first", 1));
   EXPECT_TRUE(stand_in().get_state("roles/g-two").contains("first")) << "its answer is a scripted one";
   ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() == base; }));
+  EXPECT_EQ(attempts("/v1/groups/g-two/roles/first"), 1u) << "the slow answer is not retried";
   EXPECT_FALSE(ROLE_SYNC_FAILURE.peek());
 }
 
