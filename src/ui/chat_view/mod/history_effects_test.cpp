@@ -108,6 +108,10 @@ TEST_F(HistoryEffects, HomeAndAnUnresolvedDmAskForNoPage) {
     quiet();
     EXPECT_TRUE(wire::subscribed_channel_ids().empty()) << "home subscribes to nothing";
     TestDom peer(ChatView, props(kPeerChat));
+    // Once the view's own loads are in, no page asked means something; and
+    // none of them reaches the next test's stand-in after the view is gone.
+    wait_for([] { return !stand_in().requests("chat_api", "/v1/dm/resolve").empty(); });
+    wait_for([] { return !stand_in().requests("chat_api", "/v1/me/reactions").empty(); });
     quiet();
   }
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
