@@ -95,33 +95,55 @@ config::ServiceHosts StandIn::service_hosts() const {
   return {chat_api_, accounts_, media_, ca_file_, std::nullopt};
 }
 
-nlohmann::json StandIn::control(std::string_view method, std::string_view path,
-                                const nlohmann::json* body) const {
+namespace {
+
+// One blocking request to the stand-in; the status is 0 when none came back.
+CURLcode perform(const std::string& url, std::string_view method, const std::string* payload,
+                 const std::string* ca_file, std::string& answer, long& status) {
   CURL* easy = curl_easy_init();
   if (!easy) veltra::fatal("stand-in: curl_easy_init");
-  const std::string url = control_ + std::string(path);
   const std::string method_text(method);
-  const std::string payload = body ? body->dump() : "";
-  std::string answer;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method_text.c_str());
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, 10'000L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  if (body) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, payload.c_str());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload.size()));
+  if (ca_file) curl_easy_setopt(easy, CURLOPT_CAINFO, ca_file->c_str());
+  if (payload) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, payload->c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload->size()));
   }
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
   const CURLcode code = curl_easy_perform(easy);
-  long status = 0;
+  status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(easy);
+  return code;
+}
+
+}  // namespace
+
+nlohmann::json StandIn::control(std::string_view method, std::string_view path,
+                                const nlohmann::json* body) const {
+  const std::string payload = body ? body->dump() : "";
+  std::string answer;
+  long status = 0;
+  const CURLcode code =
+      perform(control_ + std::string(path), method, body ? &payload : nullptr, nullptr, answer, status);
   if (code != CURLE_OK || status != 200) {
     veltra::fatal(
         fmt::format("stand-in control {} {}: {} {}", method, path, static_cast<long>(code), answer));
   }
   return nlohmann::json::parse(answer);
+}
+
+void StandIn::settle(const std::string& host) const {
+  std::string answer;
+  long status = 0;
+  const CURLcode code =
+      perform("https://" + host + "/stand-in/settle", "GET", nullptr, &ca_file_, answer, status);
+  if (code != CURLE_OK)
+    veltra::fatal(fmt::format("stand-in: {} did not answer: {}", host, static_cast<long>(code)));
 }
 
 nlohmann::json StandIn::requests(std::string_view service, std::string_view path) const {
@@ -146,6 +168,11 @@ void StandIn::add_fault(const nlohmann::json& fault) const { control("POST", "/f
 
 void StandIn::reset() const {
   control("DELETE", "/faults", nullptr);
+  // A request the last test's client sent and then dropped can still wait
+  // unread in a service's queue, to be recorded into this test. One round
+  // trip through each service's own listener first takes in what came
+  // before it.
+  for (const std::string* host : {&chat_api_, &accounts_, &media_}) settle(*host);
   control("DELETE", "/requests", nullptr);
 }
 

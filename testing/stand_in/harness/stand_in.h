@@ -51,6 +51,8 @@ class StandIn {
 
  private:
   nlohmann::json control(std::string_view method, std::string_view path, const nlohmann::json* body) const;
+  // A request to one service that returns once the service has answered it.
+  void settle(const std::string& host) const;
 
   pid_t pid_ = -1;
   std::string chat_api_;
