@@ -97,9 +97,16 @@ config::ServiceHosts StandIn::service_hosts() const {
 
 namespace {
 
-// One blocking request to the stand-in; the status is 0 when none came back.
-CURLcode perform(const std::string& url, std::string_view method, const std::string* payload,
-                 const std::string* ca_file, std::string& answer, long& status) {
+struct Reply {
+  CURLcode code = CURLE_OK;
+  long status = 0;  // 0 when no answer came back
+  std::string body;
+};
+
+// One blocking request to the stand-in.
+Reply perform(const std::string& url, std::string_view method, const std::string* payload,
+              const std::string* ca_file) {
+  Reply reply;
   CURL* easy = curl_easy_init();
   if (!easy) veltra::fatal("stand-in: curl_easy_init");
   const std::string method_text(method);
@@ -113,12 +120,11 @@ CURLcode perform(const std::string& url, std::string_view method, const std::str
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(payload->size()));
   }
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
-  const CURLcode code = curl_easy_perform(easy);
-  status = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &reply.body);
+  reply.code = curl_easy_perform(easy);
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
   curl_easy_cleanup(easy);
-  return code;
+  return reply;
 }
 
 }  // namespace
@@ -126,24 +132,18 @@ CURLcode perform(const std::string& url, std::string_view method, const std::str
 nlohmann::json StandIn::control(std::string_view method, std::string_view path,
                                 const nlohmann::json* body) const {
   const std::string payload = body ? body->dump() : "";
-  std::string answer;
-  long status = 0;
-  const CURLcode code =
-      perform(control_ + std::string(path), method, body ? &payload : nullptr, nullptr, answer, status);
-  if (code != CURLE_OK || status != 200) {
-    veltra::fatal(
-        fmt::format("stand-in control {} {}: {} {}", method, path, static_cast<long>(code), answer));
+  const Reply reply = perform(control_ + std::string(path), method, body ? &payload : nullptr, nullptr);
+  if (reply.code != CURLE_OK || reply.status != 200) {
+    veltra::fatal(fmt::format("stand-in control {} {}: {} {}", method, path, static_cast<long>(reply.code),
+                              reply.body));
   }
-  return nlohmann::json::parse(answer);
+  return nlohmann::json::parse(reply.body);
 }
 
 void StandIn::settle(const std::string& host) const {
-  std::string answer;
-  long status = 0;
-  const CURLcode code =
-      perform("https://" + host + "/stand-in/settle", "GET", nullptr, &ca_file_, answer, status);
-  if (code != CURLE_OK)
-    veltra::fatal(fmt::format("stand-in: {} did not answer: {}", host, static_cast<long>(code)));
+  const Reply reply = perform("https://" + host + "/stand-in/settle", "GET", nullptr, &ca_file_);
+  if (reply.code != CURLE_OK)
+    veltra::fatal(fmt::format("stand-in: {} did not answer: {}", host, static_cast<long>(reply.code)));
 }
 
 nlohmann::json StandIn::requests(std::string_view service, std::string_view path) const {
