@@ -9,6 +9,7 @@
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
 #include "desktop_host/paint_mode.h"
+#include "desktop_host/program_image.h"
 #include "desktop_host/single_instance.h"
 #include "desktop_host/test_certificate.h"
 #include "desktop_host/vdom_root.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv) {
   // display or without.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
   if (!has_display) veltra::fatal("cannot open the display");
+  // After GTK's start, whose own mappings would wait for it.
+  begin_mapping_program_image();
   veltra::log::install_logging();
   // The store is read while the web view starts.
   begin_reading_store();
