@@ -129,6 +129,9 @@ class Started:
         return None if ns is None else (ns - self.start_ns) / 1e6
 
     def stop(self):
+        # The engine's own processes outlive the window's by a moment; the
+        # next start must not share the machine with their ending.
+        helpers = descendants(self.process.pid)
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             try:
@@ -136,8 +139,47 @@ class Started:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        wait_until_gone(helpers, timeout=10.0)
         self.reader.close()
         self.log.close()
+
+
+def descendants(pid: int) -> list:
+    """The processes below `pid`, as (pid, start time) pairs."""
+    found, todo = [], [pid]
+    while todo:
+        parent = todo.pop()
+        for task in Path(f"/proc/{parent}/task").glob("*"):
+            try:
+                children = (task / "children").read_text().split()
+            except OSError:
+                continue
+            for child in map(int, children):
+                if (started := start_time(child)) is not None:
+                    found.append((child, started))
+                    todo.append(child)
+    return found
+
+
+def start_time(pid: int):
+    """The start time of `pid` (clock ticks since boot), or None once it has ended."""
+    try:
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return None if fields[0] in ("Z", "X") else int(fields[19])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def wait_until_gone(processes: list, timeout: float):
+    deadline = time.monotonic() + timeout
+    # A pid counts as gone when it no longer exists or names another process.
+    while any(start_time(pid) == started for pid, started in processes):
+        if time.monotonic() > deadline:
+            for pid, started in processes:
+                if start_time(pid) == started:
+                    os.kill(pid, signal.SIGKILL)
+            return
+        time.sleep(0.01)
 
 
 def thread_switches(pid: int) -> dict:
