@@ -14,19 +14,22 @@ namespace {
 
 std::atomic<std::size_t> g_in_flight{0};
 
+// Workers start as jobs need them, up to the limit: a thread's start costs
+// its stack's first pages, and the program's start needs only one.
 class Pool {
  public:
-  Pool() {
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
-    for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { run(); });
-  }
+  Pool() : limit_(std::clamp(std::thread::hardware_concurrency(), 2u, 8u)) {}
 
   void submit(std::function<void()> job) {
+    bool start_worker = false;
     {
       std::lock_guard lock(mutex_);
       jobs_.push_back(std::move(job));
+      // Each idle worker takes one queued job; more jobs than that need a new worker.
+      start_worker = jobs_.size() > idle_ && workers_.size() < limit_;
+      if (start_worker) workers_.emplace_back([this] { run(); });
     }
-    cv_.notify_one();
+    if (!start_worker) cv_.notify_one();
   }
 
  private:
@@ -35,7 +38,9 @@ class Pool {
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
+        ++idle_;
         cv_.wait(lock, [this] { return !jobs_.empty(); });
+        --idle_;
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
@@ -43,10 +48,12 @@ class Pool {
     }
   }
 
+  const std::size_t limit_;
   std::mutex mutex_;
   std::condition_variable cv_;
-  std::deque<std::function<void()>> jobs_;
-  std::vector<std::thread> workers_;
+  std::deque<std::function<void()>> jobs_;  // guarded by mutex_
+  std::size_t idle_ = 0;                    // workers waiting for a job; guarded by mutex_
+  std::vector<std::thread> workers_;        // guarded by mutex_
 };
 
 Pool& pool() {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -217,6 +221,41 @@ TEST(Blocking, DestroyedTaskDropsTheResult) {
   release = true;
   run_until_idle();
   EXPECT_FALSE(resumed);
+}
+
+// The pool starts workers as jobs need them: a job that waits for another
+// one to start only finishes if a second worker starts while it is busy.
+TEST(Blocking, JobsThatWaitForEachOtherRunSideBySide) {
+  std::mutex mutex;
+  std::condition_variable arrived_cv;
+  int arrived = 0;
+  std::atomic<int> met{0};
+  auto meet = [&] {
+    std::unique_lock lock(mutex);
+    ++arrived;
+    arrived_cv.notify_all();
+    if (arrived_cv.wait_for(lock, std::chrono::seconds(10), [&] { return arrived == 2; })) ++met;
+  };
+  run_on_pool(meet);
+  run_on_pool(meet);
+  testing::run_until([&] { return testing::blocking_jobs_in_flight() == 0; });
+  EXPECT_EQ(met.load(), 2);
+}
+
+// Each round finds the started workers waiting: a new job must wake one.
+TEST(Blocking, EveryJobOfBurstsFromSeveralThreadsRuns) {
+  std::atomic<int> ran{0};
+  for (int round = 1; round <= 10; ++round) {
+    std::vector<std::thread> submitters;
+    for (int t = 0; t < 4; ++t) {
+      submitters.emplace_back([&] {
+        for (int i = 0; i < 25; ++i) run_on_pool([&] { ++ran; });
+      });
+    }
+    for (auto& submitter : submitters) submitter.join();
+    ASSERT_TRUE(testing::run_until([&] { return testing::blocking_jobs_in_flight() == 0; }));
+    ASSERT_EQ(ran.load(), round * 100);
+  }
 }
 
 TEST(PostToMain, RunsFromOtherThreadsInOrderOnTheMainThread) {

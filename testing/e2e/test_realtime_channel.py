@@ -95,8 +95,12 @@ def test_drops_reconnect_within_the_back_off_and_renew_subscriptions(launch, sta
 
     control(stand_in, "DELETE", "/realtime")
     control(stand_in, "POST", "/realtime/drop", {})
-    session = wait_open_session(stand_in, 2, "a reconnect after the drop")
-    assert session["subscriptions"] == ["e2e-group"], "the earlier session's subscription is asked again"
+    wait_open_session(stand_in, 2, "a reconnect after the drop")
+    # The renewed subscription is a frame of its own after the batch.
+    session = wait_for(
+        lambda: (last := realtime(stand_in)["sessions"][-1])["subscriptions"] == ["e2e-group"] and last,
+        what="the earlier session's subscription asked again",
+    )
     arms = [f.get("arm") for f in session["frames"] if f.get("arm") != "user_state_changed"]
     assert arms == ["subscribe_batch", "subscribe"]
     state = realtime(stand_in)
