@@ -6,7 +6,8 @@ first screen, on both sides detected alike by the startup_probe GTK module
 (two animation frames after the first screen's element exists). The program
 and the bare window alternate in one run, cold (a fresh HOME and XDG folders,
 so the web engine's caches are empty, and a fresh client store) and warm (the
-folders of the side's previous start).
+folders of the side's previous start). The report gives the medians, their
+ratio and the median of each round's own ratio.
 
 Idle wake-ups: after the first paint and a settling time, how often the
 threads of each side's own process gave up the processor voluntarily (the
@@ -366,10 +367,16 @@ def main():
             samples, marks = measure_startup(sides, probe, args.runs, work)
             print()
             for side in sides[:-1]:
-                print(f"{'':6} {side.name:>10} {'bare':>10} {'ratio':>7}   (medians of {args.runs})")
+                print(
+                    f"{'':6} {side.name:>10} {'bare':>10} {'ratio':>7} {'per round':>10}   (medians of {args.runs})"
+                )
                 for mode in ("cold", "warm"):
-                    p, b = median(samples[(side.name, mode)]), median(samples[("bare", mode)])
-                    print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f}")
+                    ours, floor = samples[(side.name, mode)], samples[("bare", mode)]
+                    p, b = median(ours), median(floor)
+                    # Between rounds the machine moves every start by tens of
+                    # milliseconds; a round's two starts share its state.
+                    per_round = median([o / f for o, f in zip(ours, floor)])
+                    print(f"{mode:6} {p:8.0f} ms {b:7.0f} ms {p / b:7.3f} {per_round:10.3f}")
                 print()
             print("where the time went (medians, ms from the spawn):")
             shown = MARKS[:2] + OPTIONAL_MARKS[:2] + MARKS[2:3] + OPTIONAL_MARKS[2:] + MARKS[3:]
