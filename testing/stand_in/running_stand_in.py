@@ -15,12 +15,15 @@ HERE = Path(__file__).resolve().parent
 
 class RunningStandInTest(unittest.IsolatedAsyncioTestCase):
     """Starts stand_in.py for the class (it ends with this process too) and
-    opens `self.session` for each test; `self.ready` is its ready line."""
+    opens `self.session` for each test; `self.ready` is its ready line.
+    A class names the stand-in's further arguments in `stand_in_args`."""
+
+    stand_in_args = ()
 
     @classmethod
     def setUpClass(cls):
         cls.process = subprocess.Popen(
-            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid())],
+            ["/usr/bin/python3", str(HERE / "stand_in.py"), "--exit-with-pid", str(os.getpid()), *cls.stand_in_args],
             stdout=subprocess.PIPE,
             text=True,
         )

@@ -1,7 +1,8 @@
 """Signing in on the stand-in: the e-mail link's start and poll with the
 hold, the resolve hook and drop-N; the browser start page's redirect for
 each callback kind, in the query or the fragment, with the state echoed
-or not; the token exchange; and the ban check for seeded addresses."""
+or not; the token exchange; the ban check for seeded addresses; and the
+mailbox a local run plays."""
 
 import asyncio
 import base64
@@ -14,11 +15,14 @@ from pathlib import Path
 
 
 from running_stand_in import RunningStandInTest
+from tavik_stand_in.sign_in import MAILBOX_DELAY_S
 
 RETURN_TO = "chat.tavik.desktop://auth/callback"
 
 
-class SignInTest(RunningStandInTest):
+class SignInClient(RunningStandInTest):
+    """The requests of a sign-in; no tests of its own."""
+
     async def asyncSetUp(self):
         await super().asyncSetUp()
         await self.control("/state/sign-in", {})
@@ -43,6 +47,18 @@ class SignInTest(RunningStandInTest):
         async with self.session.get(self.accounts("/auth/poll"), params={"attempt_id": attempt, "wait": "1"}) as answer:
             return answer.status, (await answer.json() if answer.status == 200 else None)
 
+    async def provider_start(self, provider="google", state="s1"):
+        query = urllib.parse.urlencode({"return_to": RETURN_TO, "client_app": "chat", "state": state})
+        async with self.session.get(self.accounts(f"/auth/{provider}/start?{query}"), allow_redirects=False) as answer:
+            self.assertEqual(answer.status, 302)
+            location = answer.headers["Location"]
+        self.assertTrue(location.startswith(RETURN_TO), location)
+        parts = urllib.parse.urlsplit(location)
+        return dict(urllib.parse.parse_qsl(parts.query)), dict(urllib.parse.parse_qsl(parts.fragment))
+
+
+
+class SignInTest(SignInClient):
     async def test_a_link_attempt_waits_and_resolves_to_any_status(self):
         status, started = await self.start()
         self.assertEqual(status, 200)
@@ -87,15 +103,6 @@ class SignInTest(RunningStandInTest):
         self.assertEqual((await self.poll(started["attempt_id"]))[0], 503)
         self.assertEqual((await self.poll(started["attempt_id"]))[0], 503)
         self.assertEqual(await self.poll(started["attempt_id"]), (200, {"status": "pending"}))
-
-    async def provider_start(self, provider="google", state="s1"):
-        query = urllib.parse.urlencode({"return_to": RETURN_TO, "client_app": "chat", "state": state})
-        async with self.session.get(self.accounts(f"/auth/{provider}/start?{query}"), allow_redirects=False) as answer:
-            self.assertEqual(answer.status, 302)
-            location = answer.headers["Location"]
-        self.assertTrue(location.startswith(RETURN_TO), location)
-        parts = urllib.parse.urlsplit(location)
-        return dict(urllib.parse.parse_qsl(parts.query)), dict(urllib.parse.parse_qsl(parts.fragment))
 
     async def test_the_browser_start_redirects_with_each_callback_kind(self):
         query, fragment = await self.provider_start()
@@ -195,6 +202,47 @@ class SignInTest(RunningStandInTest):
         self.assertEqual(await verify("000000"), (False, False, 1))
         self.assertEqual(await verify("000000"), (False, True, 0))
         self.assertEqual(await verify("123456"), (False, True, 0), "locked out")
+
+
+class LocalRunSignInTest(SignInClient):
+    """As ./scripts/run starts it, the stand-in opens each mailed link itself."""
+
+    stand_in_args = ("--local-run",)
+
+    async def poll_until_settled(self, attempt):
+        began = time.monotonic()
+        while True:
+            _, answer = await self.poll(attempt)
+            if answer["status"] != "pending" or time.monotonic() - began > MAILBOX_DELAY_S + 5:
+                return answer, time.monotonic() - began
+            await asyncio.sleep(0.1)
+
+    async def test_any_address_lands_the_seeded_account_a_moment_after_the_start(self):
+        _, started = await self.start("anyone@example.invalid")
+        self.assertEqual(await self.poll(started["attempt_id"]), (200, {"status": "pending"}), "the code shows first")
+        answer, waited = await self.poll_until_settled(started["attempt_id"])
+        self.assertEqual(answer["status"], "session")
+        self.assertGreaterEqual(waited, MAILBOX_DELAY_S - 0.5)
+        session = answer["session"]
+        self.assertEqual((session["tavikaccountid"], session["email"]), ("tavikaccountid1", "anyone@example.invalid"))
+        # The landed account is the seeded one: its own record answers.
+        async with self.session.get(f"https://{self.ready['chat_api']}/v1/me",
+                                    headers={"Authorization": "Bearer " + session["access_token"]}) as me:
+            self.assertEqual(me.status, 200)
+
+    async def test_an_attempt_settled_first_keeps_its_answer(self):
+        _, started = await self.start()
+        await self.control(f"/state/sign-in/attempts/{started['attempt_id']}", {"status": "expired"})
+        await asyncio.sleep(MAILBOX_DELAY_S + 0.3)
+        self.assertEqual(await self.poll(started["attempt_id"]), (200, {"status": "expired"}))
+
+    async def test_the_browser_start_lands_the_seeded_account_unless_told_otherwise(self):
+        for knobs, account in (({}, "tavikaccountid1"), ({"oauth": {"tavikaccountid": "acc-other"}}, "acc-other")):
+            await self.control("/state/sign-in", knobs)
+            query, _ = await self.provider_start()
+            async with self.session.post(self.accounts("/auth/session"), json={
+                    "access_token": query["access_token"], "refresh_token": query["refresh_token"]}) as answer:
+                self.assertEqual((await answer.json())["session"]["tavikaccountid"], account)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,12 @@ program at it (or, with --print-config-path, only that file's path). State
 is kept in memory; the work folder is removed on exit.
 
 Stops on SIGTERM or SIGINT, and with --exit-with-pid when that process ends.
+
+With --local-run (what ./scripts/run starts) it also plays the user: the
+account LOCAL_RUN_ACCOUNT is seeded with something to show, and every
+e-mail sign-in lands it a few seconds after it starts, as if the user had
+opened the mailed link; a line on standard error says so. Tests start it
+without the flag and settle sign-ins through the control API.
 """
 
 import argparse
@@ -32,7 +38,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
 from tavik_stand_in.chat_api import ChatApi  # noqa: E402
 from tavik_stand_in.collectibles import Collectibles  # noqa: E402
-from tavik_stand_in.demo_account import DemoAccount  # noqa: E402
+from tavik_stand_in.demo_account import DISPLAY_NAME, DemoAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
 from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
@@ -52,7 +58,7 @@ from tavik_stand_in.recorder import Recorder  # noqa: E402
 from tavik_stand_in.roles import Roles  # noqa: E402
 from tavik_stand_in.services import make_service_app  # noqa: E402
 from tavik_stand_in.sessions import Sessions  # noqa: E402
-from tavik_stand_in.sign_in import SignIn  # noqa: E402
+from tavik_stand_in.sign_in import MAILBOX_DELAY_S, SignIn  # noqa: E402
 from tavik_stand_in.signup import Signup  # noqa: E402
 from tavik_stand_in.stall import StallListener  # noqa: E402
 from tavik_stand_in.state import State  # noqa: E402
@@ -61,6 +67,8 @@ from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
 REPO = Path(__file__).resolve().parents[2]
 LOOPBACK = "127.0.0.1"
 PAGE_ORIGIN = "veltra://index.html"
+# The account a local run's sign-ins land.
+LOCAL_RUN_ACCOUNT = "tavikaccountid1"
 
 log = logging.getLogger("stand_in")
 
@@ -138,7 +146,10 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes)
-    for account in args.seed_account or []:
+    seeded = list(args.seed_account or [])
+    if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
+        seeded.append(LOCAL_RUN_ACCOUNT)
+    for account in seeded:
         demo_account.seed(account)
     le_login = LeLogin(records)
     friend_graph = FriendGraph(state)
@@ -147,7 +158,7 @@ async def serve(args, work: Path) -> None:
     notification_prefs = NotificationPrefs(records)
     roles = Roles()
     sessions = Sessions()
-    sign_in = SignIn(records, sessions)
+    sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
@@ -210,6 +221,9 @@ async def serve(args, work: Path) -> None:
     )
     print(str(config_file) if args.print_config_path else json.dumps(ready), flush=True)
     log.info("ready: %s", json.dumps(ready))
+    if args.local_run:
+        print(f'stand-in: "Send sign-in link" with any address signs in as {DISPLAY_NAME} ({LOCAL_RUN_ACCOUNT})'
+              f" {MAILBOX_DELAY_S:g} s later, as if the mailed link were opened", file=sys.stderr, flush=True)
 
     await stop.wait()
     stall_server.close()
@@ -233,6 +247,11 @@ def main() -> None:
         "--print-config-path", action="store_true", help="print only the configuration file's path"
     )
     parser.add_argument("--seed-account", action="append", help="account to seed with groups, chats and history (repeatable)")
+    parser.add_argument(
+        "--local-run",
+        action="store_true",
+        help=f"play the user's mailbox: seed {LOCAL_RUN_ACCOUNT} and land it on every sign-in (./scripts/run sets it)",
+    )
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(

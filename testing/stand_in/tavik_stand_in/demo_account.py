@@ -12,6 +12,7 @@ import time
 from aiohttp import web
 
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
+DISPLAY_NAME = "Avery Demo"
 MINUTE_MS = 60_000
 
 PEERS = [  # (account suffix, display name, user name, age of the last message in minutes)
@@ -46,7 +47,7 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> d
     now_ms = int(time.time() * 1000)
     accounts.accounts[account] = {
         "tavikaccountid": account,
-        "display_name": "Avery Demo",
+        "display_name": DISPLAY_NAME,
         "username": "avery",
         "phone": "+15550100",
     }

@@ -43,6 +43,13 @@ the PIN 123456789 (sessions for "tavikaccountid-<account>" with the e-mail
 with error "account_banned", the message and the appeal token), or answers
 a session without an e-mail.
 
+Played mailbox (stand_in.py --local-run, what ./scripts/run starts): every
+e-mail sign-in opens its own link MAILBOX_DELAY_S after /auth/start, as the
+user would from the mail, landing a session of `mailbox.account` unless the
+control API settled the attempt first; the browser start page lands that
+account too unless oauth "tavikaccountid" names another. Tests start the
+stand-in without it and settle every attempt themselves.
+
 The login PIN: PUT /state/login-pins/{account} {"pin": "123456"} makes the
 account need it; every session issued here for it carries pin_required, and
 /v1/ocd/login-pin/verify (the bearer's account) answers ok, or the tries left
@@ -63,6 +70,8 @@ from .chat_api import bearer_account, json_object, json_object_or_none, protobuf
 REVIEWER_PIN = "123456789"
 REVIEWER_ACCOUNTS = ("test1", "test2", "test3")
 LOGIN_PIN_TRIES = 3
+# Long enough to read the code screen before the played mailbox opens the link.
+MAILBOX_DELAY_S = 3.0
 
 
 def hash_pin(pin: str) -> str:
@@ -77,7 +86,7 @@ def b64url(value) -> str:
 
 
 class SignIn:
-    def __init__(self, records, sessions):
+    def __init__(self, records, sessions, mailbox_account=None):
         self.records = records
         self.sessions = sessions
         self.attempts = {}  # attempt id -> dict
@@ -89,6 +98,8 @@ class SignIn:
         self.review_knobs = {}
         self.login_pins = {}  # account id -> PIN hash
         self.pin_failures = {}  # account id -> wrong tries in a row
+        # The account the played mailbox lands; None: nobody opens the links.
+        self.mailbox_account = mailbox_account
 
     def account_routes(self) -> list:
         return [
@@ -134,7 +145,25 @@ class SignIn:
         self.attempts[attempt] = {"attempt_id": attempt, "email": email, "pin": pin, "status": "pending",
                                   "answer": None, "return_to": body.get("return_to")}
         self.changed[attempt] = asyncio.Event()
+        if self.mailbox_account:
+            asyncio.get_running_loop().call_later(MAILBOX_DELAY_S, self.open_mailed_link, attempt)
         return web.json_response({"attempt_id": attempt, "pin": pin})
+
+    def open_mailed_link(self, attempt_id: str) -> None:
+        attempt = self.attempts[attempt_id]
+        if attempt["answer"] is None:
+            self.settle(attempt, {"status": "session", "tavikaccountid": self.mailbox_account})
+
+    def settle(self, attempt: dict, body: dict) -> None:
+        if body["status"] == "session":
+            account = body.get("tavikaccountid") or "tavikaccountid1"
+            answer = {"status": "session",
+                      "session": self.session_for(account, body.get("pin_required", False), attempt["email"])}
+        else:
+            answer = dict(body)
+        attempt["status"] = body["status"]
+        attempt["answer"] = answer
+        self.changed[attempt["attempt_id"]].set()
 
     async def poll(self, request):
         if self.knobs.get("drop", 0) > 0:
@@ -164,15 +193,7 @@ class SignIn:
         body = await request.json()
         if not isinstance(body, dict) or not isinstance(body.get("status"), str):
             raise web.HTTPBadRequest(text="a status is required")
-        if body["status"] == "session":
-            account = body.get("tavikaccountid") or "tavikaccountid1"
-            answer = {"status": "session",
-                      "session": self.session_for(account, body.get("pin_required", False), attempt["email"])}
-        else:
-            answer = dict(body)
-        attempt["status"] = body["status"]
-        attempt["answer"] = answer
-        self.changed[attempt["attempt_id"]].set()
+        self.settle(attempt, body)
         return web.json_response({})
 
     async def provider_start(self, request):
@@ -184,7 +205,7 @@ class SignIn:
         if oauth.get("wrong_state"):
             state = "not-" + state
         kind = oauth.get("kind", "tokens")
-        account = oauth.get("tavikaccountid", "tavikaccountid-oauth")
+        account = oauth.get("tavikaccountid", self.mailbox_account or "tavikaccountid-oauth")
         params = {}
         if kind == "tokens":
             session = self.session_for(account)
