@@ -97,6 +97,9 @@ const std::string_view kLoginScreenStyleSheet = R"css(
 .login-screen #login-pin-sign-out:hover { text-decoration: underline; }
 )css";
 
+// The page's font stack names Debian's colour emoji font after the generic
+// family: ahead of it, that font would also draw the digits wherever Helvetica
+// and Arial are missing.
 const std::string_view kPaletteStyleSheet = R"css(
 :root {
   --tc-bg-primary: #000000; --tc-bg-secondary: #000000; --tc-bg-chat: #000000; --tc-header-bg: #000000;
@@ -105,7 +108,7 @@ const std::string_view kPaletteStyleSheet = R"css(
   --tc-separator: rgba(255, 255, 255, 0.12); --tc-accent: #DBDEE1; --tc-accent-strong: #FFFFFF;
   --tc-accent-fill-hover: #1A1A1A; --tc-tab-pill: rgba(255, 255, 255, 0.06);
 }
-html, body { margin: 0; padding: 0; background: var(--tc-bg-secondary); font-family: -apple-system, BlinkMacSystemFont, "Segoe UI", Roboto, Helvetica, Arial, "Apple Color Emoji", "Segoe UI Emoji", sans-serif; }
+html, body { margin: 0; padding: 0; background: var(--tc-bg-secondary); font-family: -apple-system, BlinkMacSystemFont, "Segoe UI", Roboto, Helvetica, Arial, "Apple Color Emoji", "Segoe UI Emoji", sans-serif, "Noto Color Emoji"; }
 )css";
 
 }  // namespace tavik::app
