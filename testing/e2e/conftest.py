@@ -285,12 +285,15 @@ def home(tmp_path):
 
 
 class StandIn:
-    """The local stand-in service (testing/stand_in/stand_in.py) for one test."""
+    """The local stand-in service (testing/stand_in/stand_in.py) for one test,
+    started with `args` (none: the tests' own service, every sign-in settled
+    through the control API); its standard error goes to `stderr`."""
 
-    def __init__(self):
+    def __init__(self, *args, stderr=None):
         self.process = subprocess.Popen(
-            ["/usr/bin/python3", str(Path(__file__).resolve().parents[1] / "stand_in" / "stand_in.py")],
+            ["/usr/bin/python3", str(Path(__file__).resolve().parents[1] / "stand_in" / "stand_in.py"), *args],
             stdout=subprocess.PIPE,
+            stderr=stderr,
             text=True,
         )
         self.info = json.loads(self.process.stdout.readline())
