@@ -45,7 +45,7 @@ a session without an e-mail.
 
 Played mailbox (stand_in.py --local-run, what ./scripts/run starts): every
 e-mail sign-in opens its own link MAILBOX_DELAY_S after /auth/start, as the
-user would from the mail, landing a session of `mailbox.account` unless the
+user would from the mail, landing a session of `mailbox_account` unless the
 control API settled the attempt first; the browser start page lands that
 account too unless oauth "tavikaccountid" names another. Tests start the
 stand-in without it and settle every attempt themselves.
