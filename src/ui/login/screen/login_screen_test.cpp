@@ -1,4 +1,4 @@
-#include "src/ui/login/login_screen.h"
+#include "src/ui/login/screen/login_screen.h"
 
 #include <gtest/gtest.h>
 
