@@ -52,8 +52,6 @@ std::string initial_status() {
   return status;
 }
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 veltra::Element shield_icon() {
   return svg({attr("width", "18"), attr("height", "18"), view_box("0 0 24 24"), fill("none"),
               stroke("currentColor"), stroke_width("1.8"), stroke_linecap("round"), stroke_linejoin("round")},
@@ -160,7 +158,7 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
   };
   auto send_link = [agreed, busy, email, email_field, error, status, sent_at_ms, start_flow] {
     if (!agreed.peek() || busy.peek()) return;
-    const std::string address = trimmed(email.peek());
+    const std::string address = models::trimmed(email.peek());
     if (address.empty() || address.find('@') == std::string::npos) {
       error.set("Please enter a valid email");
       return;
@@ -175,7 +173,7 @@ veltra::Element LoginScreen(const LoginScreenProps& props) {
   };
   auto resend = [email, error, status, sent_at_ms, clock_ms, start_flow] {
     if (link_remaining_secs(sent_at_ms.peek(), clock_ms.peek()) >= 1) return;
-    const std::string address = trimmed(email.peek());
+    const std::string address = models::trimmed(email.peek());
     if (address.empty()) return;
     sent_at_ms.set(veltra::wall_clock_unix_ms());
     clock_ms.set(sent_at_ms.peek());
