@@ -14,6 +14,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -57,10 +58,8 @@ constexpr const char* kEditOff =
     "var(--tc-text-secondary); background: transparent;";
 constexpr const char* kList = "flex: 1; overflow-y: auto; padding: 4px 0 72px;";
 constexpr const char* kTabBar = "position: absolute; left: 0; right: 0; bottom: 0; z-index: 700;";
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.5); z-index: 2147483647; isolation: isolate; "
-    "padding: "
-    "20px; display: flex; align-items: center; justify-content: center;";
+constexpr components::OverlayLook kBackdrop{
+    .z_index = 2147483647, .backdrop = "rgba(0,0,0,0.5)", .padding = "20px", .extra = " isolation: isolate;"};
 constexpr const char* kCard =
     "border-radius: 14px; max-width: 360px; width: 100%; padding: 20px; border: 0.5px solid "
     "var(--tc-separator); "
@@ -119,20 +118,18 @@ Element delete_dialog(const char* dialog_id, const std::string& title, const std
                       std::function<void()> confirm) {
   using namespace veltra::html;
   const bool enabled = confirms_delete(text.read());
-  return div(
-      {id(dialog_id), style(kBackdrop), on_click([close] { close(); })},
-      div({style(kCard), on_click([] {}, veltra::html::Propagation::Stop)}, div({style(kDialogTitle)}, title),
-          div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
-          input({class_("delete-confirm-field"), style(kDialogField),
-                 placeholder("Type confirm to enable delete"), value(text.read()),
-                 on_input([text](veltra::FormData& e) { text.set(e.value); })}),
-          div({style(kDialogButtons)},
-              button({class_("delete-cancel"), style(kCancel), on_click([close] { close(); })}, "Cancel"),
-              button({class_("delete-confirm"), style(enabled ? kDeleteOn : kDeleteOff), disabled(!enabled),
-                      on_click([confirm, enabled] {
-                        if (enabled) confirm();
-                      })},
-                     "Delete"))));
+  return components::overlay(
+      {.name = dialog_id, .look = kBackdrop, .on_close = close, .card_style = kCard, .backdrop_id = dialog_id},
+      {div({style(kDialogTitle)}, title), div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
+       input({class_("delete-confirm-field"), style(kDialogField), placeholder("Type confirm to enable delete"),
+              value(text.read()), on_input([text](veltra::FormData& e) { text.set(e.value); })}),
+       div({style(kDialogButtons)},
+           button({class_("delete-cancel"), style(kCancel), on_click([close] { close(); })}, "Cancel"),
+           button({class_("delete-confirm"), style(enabled ? kDeleteOn : kDeleteOff), disabled(!enabled),
+                   on_click([confirm, enabled] {
+                     if (enabled) confirm();
+                   })},
+                  "Delete"))});
 }
 
 }  // namespace

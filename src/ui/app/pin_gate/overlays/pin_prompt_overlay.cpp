@@ -5,6 +5,7 @@
 
 #include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
 #include "src/ui/app/pin_gate/overlays/pin_pad.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -49,18 +50,15 @@ veltra::Element OcdPinPromptOverlay() {
     error.set(std::nullopt);
   };
 
-  return div(
-      {id("ocd-pin-prompt"),
-       style(
-           fmt::format("position: fixed; inset: 0; background: rgba(0,0,0,0.55); z-index: {}; display: flex; "
-                       "align-items: center; justify-content: center; padding: 16px;",
-                       kPinPromptZ)),
-       on_click(cancel)},
-      div({id("ocd-pin-prompt-card"),
-           style("background: var(--tc-bg-primary); border-radius: 16px; padding: 20px; width: 100%; "
-                 "max-width: "
-                 "320px; box-shadow: 0 10px 32px rgba(0,0,0,0.5); color: var(--tc-text-primary);"),
-           on_click([] {}, Propagation::Stop)},
+  return components::overlay(
+      {.name = "ocd-pin-prompt",
+       .look = {.z_index = kPinPromptZ, .backdrop = "rgba(0,0,0,0.55)", .padding = "16px"},
+       .on_close = cancel,
+       .card_style = "background: var(--tc-bg-primary); border-radius: 16px; padding: 20px; width: 100%; "
+                     "max-width: 320px; box-shadow: 0 10px 32px rgba(0,0,0,0.5); color: var(--tc-text-primary);",
+       .backdrop_id = "ocd-pin-prompt",
+       .card_id = "ocd-pin-prompt-card"},
+      {
           div({style("font-size: 16px; font-weight: 700; margin-bottom: 6px;")}, request->title),
           div({style("font-size: 13px; color: var(--tc-text-secondary);")},
               "Enter your 6-digit OCD PIN to confirm."),
@@ -86,7 +84,7 @@ veltra::Element OcdPinPromptOverlay() {
                        "flex: 1; padding: 10px; border-radius: 10px; background: #FF3B30; border: 1px solid "
                        "#FF3B30; color: white; font-weight: 700; cursor: pointer;"),
                    on_click(confirm)},
-                  request->confirm_label))));
+                  request->confirm_label))});
 }
 
 }  // namespace tavik::pin_gate
