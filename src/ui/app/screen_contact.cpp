@@ -7,6 +7,7 @@
 #include "config/app_config.h"
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/screen_parts.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::app {
@@ -23,10 +24,6 @@ constexpr const char* kUnavailableHeader =
 constexpr const char* kRoundBack =
     "width: 36px; height: 36px; border-radius: 50%; background: rgba(0,0,0,0.35); display: flex; "
     "align-items: center; justify-content: center; cursor: pointer; flex-shrink: 0;";
-constexpr const char* kWhiteChevron =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" "
-    "stroke-width=\"2\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"15 18 9 12 15 6\"/></svg>";
 constexpr const char* kUnavailableTitle = "font-size: 16px; font-weight: 700; color: var(--tc-text-primary);";
 constexpr const char* kUnavailableBody =
     "flex: 1; display: flex; flex-direction: column; align-items: center; justify-content: center; padding: "
@@ -51,7 +48,7 @@ Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> 
   return div({id("screen-contact-unavailable"), style(kUnavailable)},
              div({style(kUnavailableHeader)},
                  div({id("contact-unavailable-back"), style(kRoundBack), on_click([on_back] { on_back(); }),
-                      dangerous_inner_html(kWhiteChevron)}),
+                      dangerous_inner_html(components::icon(components::Icon::BackChevron, {.size = 20, .stroke = "#FFFFFF"}))}),
                  div({style(kUnavailableTitle)}, "Contact unavailable")),
              div({style(kUnavailableBody)}, div({dangerous_inner_html(kQuestionIcon)}),
                  div({style(kUnavailableHeading)}, "Can\u2019t open this contact"),
