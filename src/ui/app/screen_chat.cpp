@@ -21,9 +21,9 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
   veltra::Signal<AppScreen> screen = c.screen;
   if (chat_open::is_self_account(s.chat_id)) {
     // A chat with oneself never stays open; the write waits for the render to end.
-    const AppScreen back_to = home(s.return_tab <= static_cast<std::uint8_t>(HomeTab::Settings)
-                                       ? static_cast<HomeTab>(s.return_tab)
-                                       : HomeTab::Chats);
+    const AppScreen back_to =
+        home(s.return_tab <= static_cast<std::uint8_t>(HomeTab::Settings) ? static_cast<HomeTab>(s.return_tab)
+                                                                          : HomeTab::Chats);
     veltra::spawn([screen, back_to]() -> veltra::Task<void> {
       screen.set(back_to);
       co_return;
@@ -42,12 +42,9 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
   props.callbacks.on_open_contact = [h](std::string account) {
     h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
   };
-  props.callbacks.on_open_chat = [h](std::string chat_id) {
-    h.open_chat_from_view(std::move(chat_id));
-  };
+  props.callbacks.on_open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
   const bool system_view = s.chat_id == "self" && ui_flags::SELF_NOTES_SYSTEM_VIEW.read();
-  if (system_view)
-    props.preloaded_messages = chat_view::ChatMessageList{home_feed::self_notes_system_view()};
+  if (system_view) props.preloaded_messages = chat_view::ChatMessageList{home_feed::self_notes_system_view()};
   return chat_screen(std::move(props), system_view);
 }
 

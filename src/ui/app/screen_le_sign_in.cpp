@@ -8,8 +8,8 @@ using veltra::Element;
 
 Element render_screen(const screens::LeSignIn&, const ScreenContext& c) {
   const ShellHandlers& h = c.handlers;
-  return stand_in("screen-le-sign-in", "Law Enforcement sign in", [h] { h.le_sign_in_back(); }, true,
-                  {}, {}, {action("le_signed_in", [h] { h.le_signed_in(); })});
+  return stand_in("screen-le-sign-in", "Law Enforcement sign in", [h] { h.le_sign_in_back(); }, true, {}, {},
+                  {action("le_signed_in", [h] { h.le_signed_in(); })});
 }
 
 }  // namespace tavik::app

@@ -55,7 +55,8 @@ veltra::Element AppTopBar(const AppTopBarProps& p) {
     right = icon_button(p.right_icon, p.on_right_icon);
   }
   return div({style(has_text ? kRowWithText : kRow)},
-             div({style(kLeftCell)}, p.show_back ? icon_button(icon(Icon::BackChevron), p.on_back) : veltra::empty()),
+             div({style(kLeftCell)},
+                 p.show_back ? icon_button(icon(Icon::BackChevron), p.on_back) : veltra::empty()),
              div({class_("tc-nowrap-ellipsis"), style(kTitle)}, p.title), div({style(kRightCell)}, right));
 }
 

@@ -13,7 +13,8 @@ std::string_view shape(Icon which) {
     case Icon::Close:
       return "<path d=\"M18 6L6 18M6 6l12 12\"/>";
     case Icon::Padlock:
-      return "<rect x=\"5\" y=\"11\" width=\"14\" height=\"10\" rx=\"2\"/><path d=\"M8 11V7a4 4 0 0 1 8 0v4\"/>";
+      return "<rect x=\"5\" y=\"11\" width=\"14\" height=\"10\" rx=\"2\"/><path d=\"M8 11V7a4 4 0 0 1 8 "
+             "0v4\"/>";
   }
   return "";
 }

@@ -21,12 +21,12 @@ veltra::Element overlay(OverlayProps props, std::vector<veltra::Element> content
   const auto id_of = [](std::string_view value) {
     return value.empty() ? Attr::nothing() : id(std::string(value));
   };
-  return div({id_of(props.backdrop_id), attr("data-modal", props.name), style(overlay_backdrop_style(props.look)),
-              on_click([on_close = std::move(props.on_close)] {
+  return div({id_of(props.backdrop_id), attr("data-modal", props.name),
+              style(overlay_backdrop_style(props.look)), on_click([on_close = std::move(props.on_close)] {
                 if (on_close) on_close();
               })},
-             div({id_of(props.card_id), attr("data-modal-card", props.name), style(std::move(props.card_style)),
-                  stop_propagation_handler()},
+             div({id_of(props.card_id), attr("data-modal-card", props.name),
+                  style(std::move(props.card_style)), stop_propagation_handler()},
                  std::move(content)));
 }
 

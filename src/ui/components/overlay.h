@@ -22,8 +22,8 @@ namespace tavik::components {
 
 struct OverlayLook {
   std::int64_t z_index = 0;
-  std::string_view backdrop;  // CSS background, e.g. "rgba(0,0,0,0.55)"
-  std::string_view padding;   // CSS padding around the card, e.g. "24px"
+  std::string_view backdrop;                // CSS background, e.g. "rgba(0,0,0,0.55)"
+  std::string_view padding;                 // CSS padding around the card, e.g. "24px"
   std::string_view align_items = "center";  // "flex-end" for a sheet at the bottom
   std::string_view extra;                   // further declarations, e.g. " isolation: isolate;"
 };

@@ -32,7 +32,10 @@ veltra::Element Dialog() {
 veltra::Element Blocking() {
   using namespace veltra::html;
   return overlay({.name = "blocking",
-                  .look = {.z_index = 500, .backdrop = "rgba(0,0,0,0.45)", .padding = "0", .align_items = "flex-end",
+                  .look = {.z_index = 500,
+                           .backdrop = "rgba(0,0,0,0.45)",
+                           .padding = "0",
+                           .align_items = "flex-end",
                            .extra = " isolation: isolate;"},
                   .card_style = "width: 100%;",
                   .card_id = "blocking-card"},

@@ -11,7 +11,8 @@ namespace tavik::boot_modals {
 
 namespace {
 
-constexpr components::OverlayLook kDarkNotice{.z_index = kNoticeZ, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
+constexpr components::OverlayLook kDarkNotice{
+    .z_index = kNoticeZ, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
 
 }  // namespace
 

@@ -59,7 +59,6 @@ constexpr std::string_view kEmailText =
     "you) \u2014 exactly like phone-number discovery.\n\n"
     "Leave this OFF if you don't want strangers reaching you by email.";
 
-
 // The e-mail switch lives in three places, changed together: the signal
 // (which stores it), the user-state push and the server's own switch.
 void change_email_findability(bool on) {
@@ -145,7 +144,8 @@ veltra::Element reachability_pills(const HomeSettingsState& state) {
                span({style("white-space: nowrap;")}, std::string(path.label)),
                path.kind == ReachKind::LockedOn
                    ? span({class_("home-dm-lock"), style("display: inline-flex; width: 12px; height: 12px;"),
-                           dangerous_inner_html(components::icon(components::Icon::Padlock, {.size = 12, .stroke_width = "2.5"}))})
+                           dangerous_inner_html(components::icon(components::Icon::Padlock,
+                                                                 {.size = 12, .stroke_width = "2.5"}))})
                    : veltra::empty()));
   }
   return div({style("display: inline-flex; flex-wrap: nowrap; gap: 0; border-radius: 8px; overflow: hidden; "

@@ -9,7 +9,8 @@ namespace tavik::home_settings {
 
 namespace {
 
-constexpr components::OverlayLook kOverlay{.z_index = 9999, .backdrop = "rgba(0, 0, 0, 0.55)", .padding = "20px"};
+constexpr components::OverlayLook kOverlay{
+    .z_index = 9999, .backdrop = "rgba(0, 0, 0, 0.55)", .padding = "20px"};
 constexpr std::string_view kCard =
     "width: 100%; box-sizing: border-box; padding: 18px; border-radius: 14px; "
     "border: 0.5px solid var(--tc-separator); background: var(--tc-bg-secondary); "

@@ -187,21 +187,19 @@ veltra::Element lootbox_dialog(veltra::Signal<std::uint32_t> count_signal, const
       start_opening(count_signal, amount, state.slots);
     };
   };
-  return components::overlay(
-      {.name = "lootbox-dialog",
-       .look = kBackdrop,
-       .on_close = [open = state.dialog_open] { open.set(false); },
-       .card_style = std::string(kSheet),
-       .backdrop_id = "lootbox-dialog"},
-      {
-          div({style(kSummary)}, "How many brainrot lootboxes would you like to open?"),
-          div({style(kLine)}, have),
-          button({id("lootbox-open-all"), style(std::string(kButton) + able(count > 0)), disabled(count == 0),
-                  on_click(open_with(LootboxOpenAmount::All))},
-                 fmt::format("Open All ({})", count)),
-          button({id("lootbox-open-max"), style(std::string(kButton) + able(count > 0)), disabled(count == 0),
-                  on_click(open_with(LootboxOpenAmount::UpToNine))},
-                 fmt::format("Open {} (max)", std::min<std::uint32_t>(count, 9)))});
+  return components::overlay({.name = "lootbox-dialog",
+                              .look = kBackdrop,
+                              .on_close = [open = state.dialog_open] { open.set(false); },
+                              .card_style = std::string(kSheet),
+                              .backdrop_id = "lootbox-dialog"},
+                             {div({style(kSummary)}, "How many brainrot lootboxes would you like to open?"),
+                              div({style(kLine)}, have),
+                              button({id("lootbox-open-all"), style(std::string(kButton) + able(count > 0)),
+                                      disabled(count == 0), on_click(open_with(LootboxOpenAmount::All))},
+                                     fmt::format("Open All ({})", count)),
+                              button({id("lootbox-open-max"), style(std::string(kButton) + able(count > 0)),
+                                      disabled(count == 0), on_click(open_with(LootboxOpenAmount::UpToNine))},
+                                     fmt::format("Open {} (max)", std::min<std::uint32_t>(count, 9)))});
 }
 
 veltra::Element card_tile(const brainrot_catalog::BrainrotCatalogEntry& card, std::uint32_t normal) {

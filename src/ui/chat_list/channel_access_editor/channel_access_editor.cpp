@@ -30,7 +30,8 @@ veltra::Element ChannelAccessEditor(const ChannelAccessEditorProps& props) {
        .card_style = kCard,
        .backdrop_id = "channel-access-editor"},
       {div({style(kTitle)}, "# " + props.channel_name),
-       div({style(kButtons)}, button({class_("channel-access-close"), style(kClose), on_click(close)}, "Close"))});
+       div({style(kButtons)},
+           button({class_("channel-access-close"), style(kClose), on_click(close)}, "Close"))});
 }
 
 }  // namespace tavik::chat_list

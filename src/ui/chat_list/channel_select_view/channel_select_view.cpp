@@ -119,10 +119,16 @@ Element delete_dialog(const char* dialog_id, const std::string& title, const std
   using namespace veltra::html;
   const bool enabled = confirms_delete(text.read());
   return components::overlay(
-      {.name = dialog_id, .look = kBackdrop, .on_close = close, .card_style = kCard, .backdrop_id = dialog_id},
-      {div({style(kDialogTitle)}, title), div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
-       input({class_("delete-confirm-field"), style(kDialogField), placeholder("Type confirm to enable delete"),
-              value(text.read()), on_input([text](veltra::FormData& e) { text.set(e.value); })}),
+      {.name = dialog_id,
+       .look = kBackdrop,
+       .on_close = close,
+       .card_style = kCard,
+       .backdrop_id = dialog_id},
+      {div({style(kDialogTitle)}, title),
+       div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
+       input({class_("delete-confirm-field"), style(kDialogField),
+              placeholder("Type confirm to enable delete"), value(text.read()),
+              on_input([text](veltra::FormData& e) { text.set(e.value); })}),
        div({style(kDialogButtons)},
            button({class_("delete-cancel"), style(kCancel), on_click([close] { close(); })}, "Cancel"),
            button({class_("delete-confirm"), style(enabled ? kDeleteOn : kDeleteOff), disabled(!enabled),

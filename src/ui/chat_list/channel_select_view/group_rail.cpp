@@ -35,7 +35,8 @@ constexpr const char* kTileOther =
 constexpr const char* kBar =
     "position: absolute; left: -7px; top: 5px; width: 4px; height: 32px; border-radius: 0 4px 4px 0; "
     "background: var(--tc-text-primary);";
-constexpr components::OverlayLook kMenuBackdrop{.z_index = 999, .backdrop = "rgba(0,0,0,0.4)", .padding = "0"};
+constexpr components::OverlayLook kMenuBackdrop{
+    .z_index = 999, .backdrop = "rgba(0,0,0,0.4)", .padding = "0"};
 constexpr const char* kMenuCard =
     "width: 280px; border-radius: 14px; background: var(--tc-bg-primary); padding: 12px 0; color: "
     "var(--tc-text-primary);";
@@ -145,7 +146,11 @@ Element rail_menu(const ViewState& state, const std::string& /*current_group*/) 
     state.rail_menu.set(std::nullopt);
   };
   return components::overlay(
-      {.name = "rail-menu", .look = kMenuBackdrop, .on_close = close, .card_style = kMenuCard, .backdrop_id = "rail-menu"},
+      {.name = "rail-menu",
+       .look = kMenuBackdrop,
+       .on_close = close,
+       .card_style = kMenuCard,
+       .backdrop_id = "rail-menu"},
       {div({style(kMenuTitle)}, name),
        div({class_("rail-move-up"), style(kMenuRow), on_click([move] { move(-1); })}, "Move Up"),
        div({class_("rail-move-down"), style(kMenuRow), on_click([move] { move(+1); })}, "Move Down"),

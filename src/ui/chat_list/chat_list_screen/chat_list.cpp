@@ -49,7 +49,6 @@ namespace {
 using veltra::Element;
 using veltra::Signal;
 
-
 constexpr const char* kScreen =
     "display: flex; flex-direction: column; flex: 1; min-height: 0; position: relative;";
 constexpr const char* kScroll = "flex: 1; overflow-y: auto; padding-bottom: 76px;";

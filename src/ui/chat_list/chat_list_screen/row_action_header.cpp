@@ -126,7 +126,9 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
                                   }));
   return div({id("row-action-header"), style(kHeader)},
              div({id("row-action-close"), style(kLeft), on_click(close)},
-                 span({style(kClose), dangerous_inner_html(components::icon(components::Icon::Close, {.size = 20, .stroke_width = "2.5", .round = false}))}),
+                 span({style(kClose),
+                       dangerous_inner_html(components::icon(
+                           components::Icon::Close, {.size = 20, .stroke_width = "2.5", .round = false}))}),
                  span({class_("tc-nowrap-ellipsis"), style(kTitle)}, entry.title)),
              div({style(kGroup)}, std::move(buttons)));
 }

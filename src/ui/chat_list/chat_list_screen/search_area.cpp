@@ -140,7 +140,9 @@ Element search_area(const SearchState& s) {
           ? span({id("search-icon"), style("width: 16px; height: 16px; display: flex; cursor: default;"),
                   dangerous_inner_html(kSearchIcon)})
           : span({id("search-clear"), style("width: 16px; height: 16px; display: flex; cursor: pointer;"),
-                  dangerous_inner_html(components::icon(components::Icon::Close, {.size = 16, .round = false})), on_click([g = s.global] {
+                  dangerous_inner_html(
+                      components::icon(components::Icon::Close, {.size = 16, .round = false})),
+                  on_click([g = s.global] {
                     if (g.text.peek().empty()) return;
                     reset_global_search(g);
                     g.text.set("");

@@ -10,10 +10,7 @@
 
 namespace tavik::chat_row {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void row_tap(const RowGestures& g, const std::string& chat_id, const std::string& name, bool is_group,
              const veltra::Callback<std::string, std::string>& on_open_group,

@@ -17,7 +17,6 @@ namespace tavik::chat_view {
 
 namespace {
 
-
 constexpr const char* kPictureTap =
     "cursor: pointer; flex-shrink: 0; display: inline-flex; align-items: center; justify-content: center; "
     "width: 44px; height: 44px; margin: -5px;";

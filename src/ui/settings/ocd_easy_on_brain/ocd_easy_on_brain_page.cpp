@@ -110,9 +110,7 @@ Element reset_link_or_box(const OcdPageState& s) {
           button({id("ocd-reset-send"), type("button"), disabled(!active), style(send_style),
                   on_click([s] { send_reset_link(s); })},
                  sending ? "Sending\u2026" : (matches ? "Send reset link" : "Enter your email to send")),
-          button({type("button"), style(kRowButton),
-                  on_click([s] { cancel_reset_box(s); })},
-                 "Cancel")));
+          button({type("button"), style(kRowButton), on_click([s] { cancel_reset_box(s); })}, "Cancel")));
 }
 
 Element current_pin_card(const OcdPageState& s) {
@@ -140,9 +138,7 @@ Element new_pin_card(const OcdPageState& s, bool pin_set) {
       pin_field(s.confirm_pin, "Confirm PIN", on_confirm, [s] { s.confirm_field_active.set(true); }),
       veltra::component(pin_gate::PinPad, {.entry = on_confirm ? s.confirm_pin : s.new_pin}), error_line(s),
       div({style("display: flex; gap: 8px; margin-top: 12px;")},
-          button({type("button"), style(kRowButton),
-                  on_click([s] { cancel_new_pin(s); })},
-                 "Cancel"),
+          button({type("button"), style(kRowButton), on_click([s] { cancel_new_pin(s); })}, "Cancel"),
           button({id("ocd-pin-save"), type("button"),
                   style("flex: 1; padding: 10px; border-radius: 10px; border: none; background: "
                         "var(--tc-accent-fill); color: white; font-weight: 700; cursor: pointer;"),

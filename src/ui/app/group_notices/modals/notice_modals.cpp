@@ -58,7 +58,8 @@ veltra::Element RoleSyncFailureModal() {
        .on_close = [] { dismiss_role_sync_failure(); },
        .card_style = std::string(kRoleCard)},
       {h3({style(kRoleHeading)}, "Role change not saved"), p({style(kRoleMessage)}, *message),
-       div({style(kRoleButtons)}, button({style(kRoleOk), on_click([] { dismiss_role_sync_failure(); })}, "OK"))});
+       div({style(kRoleButtons)},
+           button({style(kRoleOk), on_click([] { dismiss_role_sync_failure(); })}, "OK"))});
 }
 
 veltra::Element ChannelCreationNoticeModal() {
@@ -71,7 +72,8 @@ veltra::Element ChannelCreationNoticeModal() {
        .on_close = [] { dismiss_channel_creation_notice(); },
        .card_style = std::string(kChannelCard)},
       {div({style(kChannelTitle)}, notice->title), div({style(kChannelBody)}, notice->body),
-       button({style(kChannelButton), on_click([] { CHANNEL_CREATION_NOTICE.set(std::nullopt); })}, "Got it")});
+       button({style(kChannelButton), on_click([] { CHANNEL_CREATION_NOTICE.set(std::nullopt); })},
+              "Got it")});
 }
 
 }  // namespace tavik::group_notices
