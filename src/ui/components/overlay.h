@@ -22,22 +22,22 @@ namespace tavik::components {
 
 struct OverlayLook {
   std::int64_t z_index = 0;
-  std::string_view backdrop;                // CSS background, e.g. "rgba(0,0,0,0.55)"
-  std::string_view padding;                 // CSS padding around the card, e.g. "24px"
+  std::string_view backdrop = {};           // CSS background, e.g. "rgba(0,0,0,0.55)"
+  std::string_view padding = {};            // CSS padding around the card, e.g. "24px"
   std::string_view align_items = "center";  // "flex-end" for a sheet at the bottom
-  std::string_view extra;                   // further declarations, e.g. " isolation: isolate;"
+  std::string_view extra = {};              // further declarations, e.g. " isolation: isolate;"
 };
 
 struct OverlayProps {
-  std::string_view name;  // data-modal and data-modal-card
-  OverlayLook look;
+  std::string_view name = {};  // data-modal and data-modal-card
+  OverlayLook look = {};
   // Runs on a click of the backdrop (not of the card). Empty: the backdrop
   // only blocks the click.
-  std::function<void()> on_close;
-  std::string card_style;
+  std::function<void()> on_close = {};
+  std::string card_style = {};
   // Element ids where a dialog has always had them.
-  std::string_view backdrop_id;
-  std::string_view card_id;
+  std::string_view backdrop_id = {};
+  std::string_view card_id = {};
 };
 
 // The backdrop's style for `look` (centred flex, fixed over the window).
