@@ -7,6 +7,7 @@
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/chat_list/channel_access_editor/channel_access_editor.h"
+#include "src/ui/chat_list/channel_access_editor/channel_dialog_look.h"
 #include "src/ui/chat_list/channel_select_view/channel_actions.h"
 #include "src/ui/chat_list/channel_select_view/channel_section.h"
 #include "src/ui/chat_list/channel_select_view/group_rail.h"
@@ -58,13 +59,6 @@ constexpr const char* kEditOff =
     "var(--tc-text-secondary); background: transparent;";
 constexpr const char* kList = "flex: 1; overflow-y: auto; padding: 4px 0 72px;";
 constexpr const char* kTabBar = "position: absolute; left: 0; right: 0; bottom: 0; z-index: 700;";
-constexpr components::OverlayLook kBackdrop{
-    .z_index = 2147483647, .backdrop = "rgba(0,0,0,0.5)", .padding = "20px", .extra = " isolation: isolate;"};
-constexpr const char* kCard =
-    "border-radius: 14px; max-width: 360px; width: 100%; padding: 20px; border: 0.5px solid "
-    "var(--tc-separator); "
-    "background: var(--tc-bg-primary);";
-constexpr const char* kDialogTitle = "font-size: 17px; font-weight: 700; margin-bottom: 8px;";
 constexpr const char* kDialogText = "font-size: 14px; color: var(--tc-text-secondary); line-height: 1.5;";
 constexpr const char* kDialogField =
     "width: 100%; box-sizing: border-box; margin: 12px 0; height: 36px; border-radius: 8px; border: none; "
@@ -120,11 +114,11 @@ Element delete_dialog(const char* dialog_id, const std::string& title, const std
   const bool enabled = confirms_delete(text.read());
   return components::overlay(
       {.name = dialog_id,
-       .look = kBackdrop,
+       .look = chat_list::kChannelDialogBackdrop,
        .on_close = close,
-       .card_style = kCard,
+       .card_style = std::string(chat_list::kChannelDialogCard),
        .backdrop_id = dialog_id},
-      {div({style(kDialogTitle)}, title),
+      {div({style(chat_list::kChannelDialogTitle)}, title),
        div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
        input({class_("delete-confirm-field"), style(kDialogField),
               placeholder("Type confirm to enable delete"), value(text.read()),
