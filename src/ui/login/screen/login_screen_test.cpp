@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/login/screen/testing/login_screen_pages.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::login {
@@ -266,6 +270,59 @@ TEST_F(LoginScreenTest, TheSignOutLinkResetsTheForm) {
   EXPECT_FALSE(has("login-status"));
   EXPECT_FALSE(has("login-error"));
   EXPECT_EQ(signed_in_, 0);
+}
+
+// The screen's pages in each state, as the screen rendered them before its
+// parts were split into state, handlers and render parts: the split keeps
+// every text, id and style. TAVIK_WRITE_LOGIN_PAGES=<file> writes the header
+// of pages anew (only ever from a screen known to be right).
+TEST_F(LoginScreenTest, EveryStateRendersThePageItAlwaysRendered) {
+  std::map<std::string, std::string> pages;
+  mount();
+  pages["first"] = dom_->html();
+  tick();
+  pages["agreed"] = dom_->html();
+  dom_->click(*dom_->find_by_attribute("data-reviewer", "test2"));
+  dom_->input(el("login-reviewer-pin"), "1234");
+  click("login-reviewer-submit");
+  pages["reviewer"] = dom_->html();
+  click("login-reviewer-cancel");
+  click("login-privacy");
+  pages["legal"] = dom_->html();
+  click("login-legal-back");
+  type_email("a@b.test");
+  click("login-send");
+  pages["sending"] = dom_->html();
+  wait_for([&] { return script_ran("startUrl"); });
+  answer_script("startUrl", {{"ok", true}, {"message", "Sign-in link sent."}, {"magic_pin", "123456"}});
+  pages["code"] = dom_->html();
+  click("login-change-email");
+  mount(/*le_mode=*/true);
+  pages["le"] = dom_->html();
+
+  sign_in(kToken);
+  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
+  session.set_pin_required(true);
+  app_client_store::set_value(session);
+  mount();
+  pages["pin"] = dom_->html();
+
+  if (const char* path = std::getenv("TAVIK_WRITE_LOGIN_PAGES")) {
+    std::ofstream out(path);
+    out << "#pragma once\n// The sign-in screen's pages in each state (login_screen_test.cpp writes "
+           "them).\n\n"
+        << "#include <map>\n#include <string>\n\nnamespace tavik::login::testing {\n\n"
+        << "inline const std::map<std::string, std::string> kLoginScreenPages = {\n";
+    for (const auto& [state, html] : pages)
+      out << "    {\"" << state << "\", R\"page(" << html << ")page\"},\n";
+    out << "};\n\n}  // namespace tavik::login::testing\n";
+    return;
+  }
+  ASSERT_EQ(pages.size(), testing::kLoginScreenPages.size());
+  for (const auto& [state, html] : pages) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(html, testing::kLoginScreenPages.at(state));
+  }
 }
 
 }  // namespace
