@@ -18,6 +18,7 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/login/screen/login_screen_look.h"
 #include "src/ui/login/screen/testing/login_screen_pages.h"
 #include "veltra/testing/test_dom.h"
 
