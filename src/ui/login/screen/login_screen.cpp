@@ -67,33 +67,35 @@ Element reviewer_dialog(const LoginScreenState& s) {
   const bool busy = s.reviewer_busy.read();
   const bool agreed = s.agreed.read();
   auto close = [s] { close_reviewer(s); };
-  return div(
-      {id("login-reviewer-dialog"), style(kReviewerBackdrop), on_click(close)},
-      div({style(kReviewerCard),
-           on_click([](veltra::MouseEvent& e) { e.stop_propagation(); }, Propagation::Stop)},
-          h2({}, "App reviewer access"),
-          p({}, "Sign in as " + *account + "@" + config::app_config().login.reviewer_mail_domain +
-                    " using the 9-digit reviewer PIN."),
-          div({style(kReviewerNotice)},
-              "This is a developer test account reserved for App Store and "
-              "Google Play reviewers. By proceeding "
-              "you confirm that you are an authorised reviewer and that you "
-              "will not use this account or its "
-              "data for any purpose other than review of this submission."),
-          input({id("login-reviewer-pin"), type("text"), inputmode("numeric"), attr("pattern", "[0-9]*"),
-                 maxlength("9"), autofocus(true), placeholder("9-digit PIN"), style(kReviewerPin),
-                 value(s.reviewer_pin.read()), disabled(busy),
-                 on_input([s](veltra::FormData& e) { type_reviewer_pin(s, e.value); })}),
-          s.reviewer_error.read()
-              ? div({id("login-reviewer-error"), style(kReviewerError)}, *s.reviewer_error.read())
-              : veltra::empty(),
-          div({style(kReviewerButtons)},
-              button({id("login-reviewer-cancel"), disabled(busy), on_click(close)}, "Cancel"),
-              button({id("login-reviewer-submit"), class_("btn-primary"), disabled(busy || !agreed),
-                      on_click([s, account = *account] { submit_reviewer(s, account); })},
-                     div({}, busy ? "Signing in\u2026" : "Sign in"),
-                     !agreed && !busy ? div({style(kReviewerHint)}, "Please tick \u201cI agree\u201d first.")
-                                      : veltra::empty()))));
+  return components::overlay(
+      {.name = "login-reviewer",
+       .look = kReviewerBackdrop,
+       .on_close = close,
+       .card_style = std::string(kReviewerCard),
+       .backdrop_id = "login-reviewer-dialog"},
+      {h2({}, "App reviewer access"),
+       p({}, "Sign in as " + *account + "@" + config::app_config().login.reviewer_mail_domain +
+                 " using the 9-digit reviewer PIN."),
+       div({style(kReviewerNotice)},
+           "This is a developer test account reserved for App Store and "
+           "Google Play reviewers. By proceeding "
+           "you confirm that you are an authorised reviewer and that you "
+           "will not use this account or its "
+           "data for any purpose other than review of this submission."),
+       input({id("login-reviewer-pin"), type("text"), inputmode("numeric"), attr("pattern", "[0-9]*"),
+              maxlength("9"), autofocus(true), placeholder("9-digit PIN"), style(kReviewerPin),
+              value(s.reviewer_pin.read()), disabled(busy),
+              on_input([s](veltra::FormData& e) { type_reviewer_pin(s, e.value); })}),
+       s.reviewer_error.read()
+           ? div({id("login-reviewer-error"), style(kReviewerError)}, *s.reviewer_error.read())
+           : veltra::empty(),
+       div({style(kReviewerButtons)},
+           button({id("login-reviewer-cancel"), disabled(busy), on_click(close)}, "Cancel"),
+           button({id("login-reviewer-submit"), class_("btn-primary"), disabled(busy || !agreed),
+                   on_click([s, account = *account] { submit_reviewer(s, account); })},
+                  div({}, busy ? "Signing in\u2026" : "Sign in"),
+                  !agreed && !busy ? div({style(kReviewerHint)}, "Please tick \u201cI agree\u201d first.")
+                                   : veltra::empty()))});
 }
 
 Element legal_viewer(const LoginScreenState& s) {

@@ -4,15 +4,16 @@
 
 #include <string_view>
 
+#include "src/ui/components/overlay.h"
+
 namespace tavik::login {
 
 // The root in the Law Enforcement sign-in, which draws its own background.
 inline constexpr std::string_view kLeRoot = "background: transparent;";
 
-inline constexpr std::string_view kReviewerBackdrop =
-    "position: fixed; inset: 0; z-index: 9000; background: rgba(0,0,0,0.65); "
-    "padding: 24px; display: flex; "
-    "align-items: center; justify-content: center;";
+// The reviewer dialog's backdrop, above the sign-in form.
+inline constexpr components::OverlayLook kReviewerBackdrop{
+    .z_index = 9000, .backdrop = "rgba(0,0,0,0.65)", .padding = "24px"};
 inline constexpr std::string_view kReviewerCard =
     "max-width: 360px; width: 100%; background: #1f1f23; color: #fff; "
     "border-radius: 14px; padding: 24px; "
