@@ -101,6 +101,14 @@ class LoginScreenTest : public api::StandInTest {
   bool is_disabled(std::string_view id) const { return dom_->attribute(el(id), "disabled").has_value(); }
   std::string text(std::string_view id) const { return dom_->text(el(id)); }
   void click(std::string_view id) { dom_->click(el(id)); }
+  // A landed session whose account asks for its login PIN, then the screen.
+  void mount_signed_in_needing_pin() {
+    sign_in(kToken);
+    models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
+    session.set_pin_required(true);
+    app_client_store::set_value(session);
+    mount();
+  }
   void tick() { dom_->fire(el("login-agree"), "change", veltra::FormData{.value = "true", .values = {}}); }
   void type_email(std::string text) { dom_->input(el("login-email"), std::move(text)); }
 
@@ -240,11 +248,7 @@ TEST_F(LoginScreenTest, TheSixthDigitStartsOneCheckAndTheRightPinHandsOver) {
   // The check's answer waits, so the field is read before the overlay closes.
   stand_in().add_fault(
       {{"path", "/v1/ocd/login-pin/verify"}, {"action", "delay"}, {"delay_ms", 1500}, {"count", 1}});
-  sign_in(kToken);
-  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
-  session.set_pin_required(true);
-  app_client_store::set_value(session);
-  mount();
+  mount_signed_in_needing_pin();
   ASSERT_TRUE(has("login-pin-overlay"));
   EXPECT_EQ(signed_in_, 0);
   for (const char* key : {"1", "2", "3", "4", "5", "6", "7"})
@@ -258,11 +262,7 @@ TEST_F(LoginScreenTest, TheSixthDigitStartsOneCheckAndTheRightPinHandsOver) {
 }
 
 TEST_F(LoginScreenTest, TheSignOutLinkResetsTheForm) {
-  sign_in(kToken);
-  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
-  session.set_pin_required(true);
-  app_client_store::set_value(session);
-  mount();
+  mount_signed_in_needing_pin();
   ASSERT_TRUE(has("login-pin-overlay"));
   click("login-pin-sign-out");
   EXPECT_FALSE(has("login-pin-overlay"));
@@ -301,11 +301,7 @@ TEST_F(LoginScreenTest, EveryStateRendersThePageItAlwaysRendered) {
   mount(/*le_mode=*/true);
   pages["le"] = dom_->html();
 
-  sign_in(kToken);
-  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
-  session.set_pin_required(true);
-  app_client_store::set_value(session);
-  mount();
+  mount_signed_in_needing_pin();
   pages["pin"] = dom_->html();
 
   if (const char* path = std::getenv("TAVIK_WRITE_LOGIN_PAGES")) {
