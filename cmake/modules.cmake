@@ -19,19 +19,22 @@ include(${CMAKE_CURRENT_LIST_DIR}/pch.cmake)
 # TEST_DEPS to the module's own layer or below and to test support libraries.
 # tavik_check_layers() checks both once every module is declared.
 #   0 runtime                       4 feature state and sync
-#   1 codec, store, config,         5 shell and screens
-#     sign-in bridge, records       6 desktop host
-#   2 records and session state
+#   1 codec, store, config,         5 screens and components
+#     sign-in bridge, records       6 shell and wiring root
+#   2 records and session state     7 desktop host
 #   3 service API
+# The comment block above the declaration says what the module holds; its
+# first sentence is the module's line in docs/modules.md.
 function(tavik_module)
   cmake_parse_arguments(M "" "NAME;DIR;LAYER" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
   if(NOT M_DIR)
     set(M_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  if(NOT DEFINED M_LAYER OR NOT M_LAYER MATCHES "^[0-6]$")
-    message(FATAL_ERROR "module ${M_NAME}: LAYER must be one of 0 to 6, got \"${M_LAYER}\"")
+  if(NOT DEFINED M_LAYER OR NOT M_LAYER MATCHES "^[0-7]$")
+    message(FATAL_ERROR "module ${M_NAME}: LAYER must be one of 0 to 7, got \"${M_LAYER}\"")
   endif()
   tavik_declare_layer(${M_NAME} ${M_LAYER} ${M_DIR} "${M_DEPS}" "${M_TEST_DEPS}")
+  tavik_read_purpose(${M_NAME} ${CMAKE_CURRENT_LIST_FILE})
   file(GLOB all_sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   set(lib_sources ${M_EXTRA_SOURCES})
   set(test_sources)
@@ -134,6 +137,79 @@ function(tavik_declare_layer name layer dir deps test_deps)
   set_property(GLOBAL PROPERTY TAVIK_DIR_${name} ${dir})
   set_property(GLOBAL PROPERTY TAVIK_DEPS_${name} "${deps}")
   set_property(GLOBAL PROPERTY TAVIK_TEST_DEPS_${name} "${test_deps}")
+endfunction()
+
+# The first sentence of the comment block that stands last before the
+# module's declaration in `list_file`, kept for docs/modules.md.
+function(tavik_read_purpose name list_file)
+  # One list entry per line; a semicolon in a comment must not split it.
+  file(READ ${list_file} content)
+  string(REPLACE ";" "<semicolon>" content "${content}")
+  string(REPLACE "\n" ";" lines "${content}")
+  set(block)
+  set(last)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*#[ \t]?(.*)$")
+      string(APPEND block " ${CMAKE_MATCH_1}")
+    else()
+      if(block)
+        set(last "${block}")
+        set(block)
+      endif()
+      if(line MATCHES "tavik_module\\(NAME[ \t]+${name}([ \t]|$)")
+        break()
+      endif()
+    endif()
+  endforeach()
+  string(STRIP "${last}" last)
+  string(FIND "${last}" ". " stop)
+  if(stop GREATER_EQUAL 0)
+    math(EXPR stop "${stop} + 1")
+    string(SUBSTRING "${last}" 0 ${stop} last)
+  endif()
+  string(REPLACE "<semicolon>" ";" last "${last}")
+  set_property(GLOBAL PROPERTY TAVIK_PURPOSE_${name} "${last}")
+endfunction()
+
+# docs/modules.md: every module with its layer, folder and purpose, so a
+# folder's modules can be told apart (state, sync, screen) at a glance.
+# Written only when it changes.
+function(tavik_write_module_doc path)
+  get_property(modules GLOBAL PROPERTY TAVIK_MODULES)
+  set(names "0: runtime" "1: codecs, store, configuration, sign-in bridge, generated records"
+            "2: records and session state" "3: service API" "4: feature state and sync"
+            "5: screens and components" "6: shell and wiring root" "7: desktop host")
+  set(text "# Modules\n\nWritten by configuring (`tavik_write_module_doc` in `cmake/modules.cmake`) from each module's\n")
+  string(APPEND text "declaration; do not edit by hand. Layers are explained in [architecture.md](architecture.md).\n\n")
+  foreach(entry IN LISTS names)
+    string(APPEND text "- layer ${entry}\n")
+  endforeach()
+  string(APPEND text "\n| module | layer | folder | what it holds |\n|---|---|---|---|\n")
+  set(keys)
+  foreach(name IN LISTS modules)
+    get_property(dir GLOBAL PROPERTY TAVIK_DIR_${name})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+    list(APPEND keys "${folder}/ ${name}")
+  endforeach()
+  list(SORT keys)
+  foreach(key IN LISTS keys)
+    string(REGEX REPLACE "^(.*) ([^ ]+)$" "\\1" folder "${key}")
+    string(REGEX REPLACE "^(.*) ([^ ]+)$" "\\2" name "${key}")
+    get_property(layer GLOBAL PROPERTY TAVIK_LAYER_${name})
+    get_property(purpose GLOBAL PROPERTY TAVIK_PURPOSE_${name})
+    if(name MATCHES "_records$" AND NOT purpose)
+      set(purpose "Generated protocol records.")
+    endif()
+    string(REPLACE "|" "\\|" purpose "${purpose}")
+    string(APPEND text "| `${name}` | ${layer} | `${folder}` | ${purpose} |\n")
+  endforeach()
+  set(old "")
+  if(EXISTS ${path})
+    file(READ ${path} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${path} "${text}")
+  endif()
 endfunction()
 
 # Where the allowed exceptions are listed ("from -> to: reason" per line).

@@ -17,6 +17,7 @@ store_records\t1\tlib/store/proto
 api\t3\tlib/api
 account\t3\tlib/api/account
 feature\t4\tlib/feature
+screen\t5\tlib/feature/screen
 """
 
 
@@ -45,6 +46,9 @@ class CheckIncludes(unittest.TestCase):
             # The longest folder owns the file: account's header is layer 3, not the feature's.
             ("lib/api/account/me.h", '#pragma once\n  #  include "lib/feature/sync.h"\n',
              'lib/api/account/me.h:2: account (layer 3) includes "lib/feature/sync.h" of feature (layer 4)'),
+            # State never reaches a screen, even one in its own folder.
+            ("lib/feature/callback.cpp", '#include "lib/feature/screen/sign_in.h"\n',
+             'lib/feature/callback.cpp:1: feature (layer 4) includes "lib/feature/screen/sign_in.h" of screen (layer 5)'),
             # A test file is held to its module's layer too.
             ("rt/task_test.cpp", '#include "lib/store/proto/rec.pb.h"\n',
              'rt/task_test.cpp:1: runtime (layer 0) includes "lib/store/proto/rec.pb.h" of store_records (layer 1)'),

@@ -7,9 +7,10 @@ set(cases
   "good|OK|\"low -> high\" is no upward dependency any more"
   "excepted|OK|"
   "upward|FAIL|store \\(layer 2\\) depends on api \\(layer 3\\), a higher layer"
+  "state_on_screen|FAIL|session_state \\(layer 4\\) depends on sign_in_screen \\(layer 5\\), a higher layer"
   "test_upward|FAIL|the tests of store \\(layer 2\\) depend on api \\(layer 3\\), a higher layer"
   "cycle|FAIL|module dependency cycle: store \\(layer 2\\) -> cache \\(layer 2\\) -> records \\(layer 2\\) -> store \\(layer 2\\)"
-  "no_layer|FAIL|module store: LAYER must be one of 0 to 6"
+  "no_layer|FAIL|module store: LAYER must be one of 0 to 7"
   "not_a_module|FAIL|store \\(layer 2\\) depends on loose, which is not a module")
 
 set(failures)

@@ -59,4 +59,6 @@ bool contains_white_space(std::string_view text) {
   return false;
 }
 
+std::string trimmed(std::string_view text) { return std::string(trim_white_space(text)); }
+
 }  // namespace tavik::models

@@ -7,7 +7,7 @@
 #include "src/ui/app/boot_modals/report_result_modal.h"
 #include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
 #include "src/ui/app/boot_modals/upload_limit_modal.h"
-#include "src/ui/app/group_notices/notice_modals.h"
+#include "src/ui/app/group_notices/modals/notice_modals.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
 #include "src/ui/call_overlay/call_overlay.h"

@@ -10,7 +10,7 @@
 
 #include "client_store/store_map.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/login/login_screen.h"
+#include "src/ui/login/screen/login_screen.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::app {

@@ -1,5 +1,6 @@
 #include "src/ui/components/app_top_bar.h"
 
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::components {
@@ -34,10 +35,6 @@ constexpr const char* kRightText =
     "font-size: 13px; color: var(--tc-accent); font-weight: 800; cursor: pointer; padding: 8px 0; "
     "white-space: "
     "nowrap; -webkit-tap-highlight-color: transparent;";
-constexpr const char* kBackChevron =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\" "
-    "stroke-linejoin=\"round\"><polyline points=\"15 18 9 12 15 6\"/></svg>";
 
 veltra::Element icon_button(std::string icon, veltra::Callback<> on_click) {
   using namespace veltra::html;
@@ -58,7 +55,8 @@ veltra::Element AppTopBar(const AppTopBarProps& p) {
     right = icon_button(p.right_icon, p.on_right_icon);
   }
   return div({style(has_text ? kRowWithText : kRow)},
-             div({style(kLeftCell)}, p.show_back ? icon_button(kBackChevron, p.on_back) : veltra::empty()),
+             div({style(kLeftCell)},
+                 p.show_back ? icon_button(icon(Icon::BackChevron), p.on_back) : veltra::empty()),
              div({class_("tc-nowrap-ellipsis"), style(kTitle)}, p.title), div({style(kRightCell)}, right));
 }
 

@@ -24,12 +24,10 @@ namespace {
 
 constexpr std::string_view kAuthStatusKey = "app_auth_status";
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 void show_refusal(const SignInLanding& landing) {
-  const std::string error = trimmed(landing.auth_error);
+  const std::string error = models::trimmed(landing.auth_error);
   if (error.empty()) return;
-  const std::string detail = trimmed(landing.auth_error_detail);
+  const std::string detail = models::trimmed(landing.auth_error_detail);
   if (error == "account_banned") {
     local_store::put_string_value(kAuthStatusKey, "");
     ui_flags::raise_banned_account_notice(detail.empty() ? default_ban_message() : detail, std::nullopt);
@@ -42,7 +40,7 @@ void show_refusal(const SignInLanding& landing) {
 
 void land(SignInLanding& landing) {
   if (landing.kind.empty()) return;
-  const std::string state = trimmed(landing.state);
+  const std::string state = models::trimmed(landing.state);
   const std::string expected = take_oauth_client_state();
   if (expected.empty() || state.empty() || expected != state) {
     local_store::put_string_value(kAuthStatusKey, kNotStartedHere);
@@ -54,7 +52,7 @@ void land(SignInLanding& landing) {
     store_pending_signup(landing.pending_token, landing.email, "");
     accounts_api::dispatch_auth_updated();
   } else if (landing.kind == "session") {
-    if (!landing.session || trimmed(landing.session->access_token()).empty()) return;
+    if (!landing.session || models::trimmed(landing.session->access_token()).empty()) return;
     app_client_store::remove_value("app_pending_signup");
     session::clear_login_pin_passed();
     session::store_session(*landing.session, kSignedInStatus);
@@ -66,7 +64,7 @@ void land(SignInLanding& landing) {
 
 void decide_sign_in_next_step(const LandingSignals& s, const std::function<void()>& on_signed_in) {
   const auto session = identity::load_account_session();
-  const bool has_session = session && !trimmed(session->access_token()).empty();
+  const bool has_session = session && !models::trimmed(session->access_token()).empty();
   const bool has_pending = !has_session && load_pending_signup().has_value();
   if (!has_session && !has_pending) return;
   if (s.handed_off.peek() || s.pin_prompt.peek()) return;

@@ -87,18 +87,16 @@ std::size_t char_count(std::string_view text) {
   return count;
 }
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 // The name the field starts with: the sign-up's hint, else the account
 // record's, else (signed in) the stored local fields'.
 std::string initial_display_name() {
   std::string name;
-  if (auto pending = login::load_pending_signup()) name = trimmed(pending->display_name_hint());
+  if (auto pending = login::load_pending_signup()) name = models::trimmed(pending->display_name_hint());
   if (name.empty()) {
-    if (auto me = local_store::load_cached_me()) name = trimmed(me->display_name());
+    if (auto me = local_store::load_cached_me()) name = models::trimmed(me->display_name());
   }
   if (name.empty() && identity::load_account_session()) {
-    if (auto fields = profile::load_profile_fields()) name = trimmed(fields->display_name());
+    if (auto fields = profile::load_profile_fields()) name = models::trimmed(fields->display_name());
   }
   return first_chars(name, kNameMaxChars);
 }
@@ -159,7 +157,7 @@ veltra::Element OnboardingScreen(const OnboardingScreenProps& props) {
   auto on_continue = [can_continue, token, name_text, phone_digits, country_row, country_picked, error,
                       creating, on_done = props.on_done] {
     if (!can_continue) return;
-    const std::string chosen = trimmed(name_text.peek());
+    const std::string chosen = models::trimmed(name_text.peek());
     if (char_count(chosen) < kNameMinChars) {
       error.set("Display name must be at least 5 characters.");
       return;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/local_store/bool_values.h"
@@ -25,10 +26,7 @@ std::function<void()>& user_state_push() {
 }
 
 void toggle(const app_client_store::StoredSignal<bool>& signal) {
-  if (le_mode::is_le_mode_active()) {
-    toast::show_toast("You can't do this in law enforcement mode");
-    return;
-  }
+  if (toast::refuse_in_le_mode()) return;
   signal.set(!signal.peek());
 }
 

@@ -4,27 +4,19 @@
 
 #include <utility>
 
-#include "src/ui/components/stop_propagation.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {
 
 namespace {
 
-using namespace veltra::html;
-
-veltra::Element backdrop(std::string_view name, std::string_view background, std::string_view padding,
-                         std::int64_t z_index, std::function<void()> on_close, veltra::Element card) {
-  const std::string look = fmt::format(
-      "position: fixed; inset: 0; display: flex; align-items: center; justify-content: center; "
-      "background: {}; padding: {}; z-index: {}; box-sizing: border-box;",
-      background, padding, z_index);
-  return div(
-      {attr("data-modal", name), style(look), on_click([on_close = std::move(on_close)] { on_close(); })},
-      std::move(card));
-}
+constexpr components::OverlayLook kDarkNotice{
+    .z_index = kNoticeZ, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
 
 }  // namespace
+
+using namespace veltra::html;
 
 veltra::Element dark_modal(std::string_view name, std::function<void()> on_close,
                            std::string_view card_padding, bool column, std::vector<veltra::Element> content) {
@@ -33,9 +25,9 @@ veltra::Element dark_modal(std::string_view name, std::function<void()> on_close
       "border-radius: 12px; padding: {}; box-shadow: 0 8px 28px rgba(0,0,0,0.45); box-sizing: border-box;",
       card_padding);
   if (column) look += " display: flex; flex-direction: column; gap: 14px; text-align: center;";
-  return backdrop(name, "rgba(0,0,0,0.55)", "24px", kNoticeZ, std::move(on_close),
-                  div({attr("data-modal-card", name), style(look), components::stop_propagation_handler()},
-                      std::move(content)));
+  return components::overlay(
+      {.name = name, .look = kDarkNotice, .on_close = std::move(on_close), .card_style = std::move(look)},
+      std::move(content));
 }
 
 veltra::Element sheet_modal(std::string_view name, std::int64_t z_index, std::function<void()> on_close,
@@ -45,9 +37,11 @@ veltra::Element sheet_modal(std::string_view name, std::int64_t z_index, std::fu
       "var(--tc-separator); "
       "border-radius: 14px; max-width: 360px; width: 100%; padding: 18px; box-sizing: border-box; "
       "box-shadow: 0 8px 28px rgba(0,0,0,0.45);";
-  return backdrop(name, "rgba(0,0,0,0.45)", "20px", z_index, std::move(on_close),
-                  div({attr("data-modal-card", name), style(kSheet), components::stop_propagation_handler()},
-                      std::move(content)));
+  return components::overlay({.name = name,
+                              .look = {.z_index = z_index, .backdrop = "rgba(0,0,0,0.45)", .padding = "20px"},
+                              .on_close = std::move(on_close),
+                              .card_style = std::string(kSheet)},
+                             std::move(content));
 }
 
 veltra::Element sheet_title(std::string text) {

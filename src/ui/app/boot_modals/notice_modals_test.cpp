@@ -6,12 +6,14 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
+#include "src/ui/app/boot_modals/modal_frame.h"
 #include "src/ui/app/boot_modals/notice_account_id.h"
 #include "src/ui/app/boot_modals/testing/notice_modals_root.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/moderation_until/testing/scoped_time_zone.h"
 #include "src/ui/local_store/me_cache.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {
 namespace {
@@ -44,6 +46,44 @@ class NoticeModals : public ::testing::Test {
 
 ui_flags::ModerationRecord ban(AppealStatus appeal = AppealStatus::not_appealed()) {
   return {std::nullopt, appeal, true, true};
+}
+
+// Both frames on the shared overlay: the backdrop and the card keep the
+// styles the notices have always had, declaration for declaration.
+veltra::Element DarkFrame() {
+  return dark_modal("sample", [] {}, "20px 22px", true, {veltra::html::p({}, "Body")});
+}
+veltra::Element SheetFrame() {
+  return sheet_modal("sample", kTopNoticeZ, [] {}, {veltra::html::p({}, "Body")});
+}
+
+TEST_F(NoticeModals, TheFramesKeepTheirBackdropAndCardStyles) {
+  struct Case {
+    veltra::Element (*root)();
+    std::string backdrop, card;
+  };
+  const Case cases[] = {
+      {DarkFrame,
+       "position: fixed; inset: 0; display: flex; align-items: center; justify-content: center; background: "
+       "rgba(0,0,0,0.55); padding: 24px; z-index: 2147483646; box-sizing: border-box;",
+       "background: var(--tc-bg-primary); color: var(--tc-text-primary); max-width: 360px; width: 100%; "
+       "border-radius: 12px; padding: 20px 22px; box-shadow: 0 8px 28px rgba(0,0,0,0.45); box-sizing: "
+       "border-box; "
+       "display: flex; flex-direction: column; gap: 14px; text-align: center;"},
+      {SheetFrame,
+       "position: fixed; inset: 0; display: flex; align-items: center; justify-content: center; background: "
+       "rgba(0,0,0,0.45); padding: 20px; z-index: 2147483647; box-sizing: border-box;",
+       "background: var(--tc-bg-primary); color: var(--tc-text-primary); border: 1px solid "
+       "var(--tc-separator); "
+       "border-radius: 14px; max-width: 360px; width: 100%; padding: 18px; box-sizing: border-box; "
+       "box-shadow: 0 "
+       "8px 28px rgba(0,0,0,0.45);"},
+  };
+  for (const Case& c : cases) {
+    TestDom dom(c.root);
+    EXPECT_EQ(dom.attribute(*dom.find_by_attribute("data-modal", "sample"), "style"), c.backdrop);
+    EXPECT_EQ(dom.attribute(*dom.find_by_attribute("data-modal-card", "sample"), "style"), c.card);
+  }
 }
 
 TEST_F(NoticeModals, NothingShowsWithoutANotice) {

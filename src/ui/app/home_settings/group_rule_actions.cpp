@@ -5,16 +5,14 @@
 
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 
 namespace tavik::home_settings {
 
 void toggle_group_rule(const HomeSettingsState& state, veltra::Signal<HomeGroupRulesMap> rules,
                        const std::string& group_key, std::size_t index, bool on) {
-  if (le_mode::is_le_mode_active()) {
-    toast::show_toast("You can't do this in law enforcement mode");
-    return;
-  }
+  if (toast::refuse_in_le_mode()) return;
   if (index == 0) {
     if (on) {
       change_group_rule(rules, group_key, 0, false);

@@ -2,16 +2,10 @@
 
 #include <string>
 
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::home_settings {
-
-namespace {
-constexpr std::string_view kLockIcon =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><rect x=\"5\" y=\"11\" "
-    "width=\"14\" height=\"10\" rx=\"2\"/><path d=\"M8 11V7a4 4 0 0 1 8 0v4\"/></svg>";
-}  // namespace
 
 veltra::Element private_field_row(std::string_view icon_svg, std::string_view label, std::string_view note) {
   using namespace veltra::html;
@@ -29,7 +23,7 @@ veltra::Element private_field_row(std::string_view icon_svg, std::string_view la
                std::string(note))),
       span({style("display: inline-flex; width: 14px; height: 14px; flex-shrink: 0; "
                   "color: var(--tc-text-secondary);"),
-            dangerous_inner_html(std::string(kLockIcon))}));
+            dangerous_inner_html(components::icon(components::Icon::Padlock, {.size = 14}))}));
 }
 
 }  // namespace tavik::home_settings

@@ -7,6 +7,7 @@
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/nearby_visibility/nearby_visibility.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
+#include "src/ui/components/icons.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
@@ -57,11 +58,6 @@ constexpr std::string_view kEmailText =
     "as phone: if someone finds you by email, your email is shown to them in that 1-on-1 (and theirs to "
     "you) \u2014 exactly like phone-number discovery.\n\n"
     "Leave this OFF if you don't want strangers reaching you by email.";
-
-constexpr std::string_view kLockIcon =
-    "<svg width=\"12\" height=\"12\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><rect x=\"5\" y=\"11\" "
-    "width=\"14\" height=\"10\" rx=\"2\"/><path d=\"M8 11V7a4 4 0 0 1 8 0v4\"/></svg>";
 
 // The e-mail switch lives in three places, changed together: the signal
 // (which stores it), the user-state push and the server's own switch.
@@ -148,7 +144,8 @@ veltra::Element reachability_pills(const HomeSettingsState& state) {
                span({style("white-space: nowrap;")}, std::string(path.label)),
                path.kind == ReachKind::LockedOn
                    ? span({class_("home-dm-lock"), style("display: inline-flex; width: 12px; height: 12px;"),
-                           dangerous_inner_html(std::string(kLockIcon))})
+                           dangerous_inner_html(components::icon(components::Icon::Padlock,
+                                                                 {.size = 12, .stroke_width = "2.5"}))})
                    : veltra::empty()));
   }
   return div({style("display: inline-flex; flex-wrap: nowrap; gap: 0; border-radius: 8px; overflow: hidden; "

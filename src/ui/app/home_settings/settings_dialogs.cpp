@@ -2,16 +2,15 @@
 
 #include <utility>
 
-#include "src/ui/components/stop_propagation.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::home_settings {
 
 namespace {
 
-constexpr std::string_view kOverlay =
-    "position: fixed; inset: 0; background: rgba(0, 0, 0, 0.55); display: flex; align-items: center; "
-    "justify-content: center; padding: 20px; z-index: 9999;";
+constexpr components::OverlayLook kOverlay{
+    .z_index = 9999, .backdrop = "rgba(0, 0, 0, 0.55)", .padding = "20px"};
 constexpr std::string_view kCard =
     "width: 100%; box-sizing: border-box; padding: 18px; border-radius: 14px; "
     "border: 0.5px solid var(--tc-separator); background: var(--tc-bg-secondary); "
@@ -28,10 +27,13 @@ std::string css(std::string_view a, std::string_view b) { return std::string(a).
 
 veltra::Element overlay(std::string_view card_width, std::function<void()> close,
                         veltra::Element card_content) {
-  using namespace veltra::html;
-  return div(
-      {style(kOverlay), on_click([close = std::move(close)] { close(); })},
-      div({style(css(kCard, card_width)), components::stop_propagation_handler()}, std::move(card_content)));
+  std::vector<veltra::Element> content;
+  content.push_back(std::move(card_content));
+  return components::overlay({.name = "home-settings-dialog",
+                              .look = kOverlay,
+                              .on_close = std::move(close),
+                              .card_style = css(kCard, card_width)},
+                             std::move(content));
 }
 
 }  // namespace

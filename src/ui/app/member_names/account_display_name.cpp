@@ -7,14 +7,8 @@
 
 namespace tavik::member_names {
 
-namespace {
-
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
-}  // namespace
-
 std::string profile_label_for(std::string_view key) {
-  const std::string id = trimmed(key);
+  const std::string id = models::trimmed(key);
   if (id.empty()) return {};
   if (auto profile = api::cached_profile_lookup(id)) {
     if (!models::trim_white_space(profile->username()).empty()) return profile->username();
@@ -23,7 +17,7 @@ std::string profile_label_for(std::string_view key) {
 }
 
 std::string account_display_name(std::string_view account_id) {
-  const std::string id = trimmed(account_id);
+  const std::string id = models::trimmed(account_id);
   if (id.empty()) return std::string(account_id);
   const auto& friends = contacts::FRIEND_DISPLAY_NAMES.peek();
   if (auto it = friends.find(id); it != friends.end() && !models::trim_white_space(it->second).empty()) {
@@ -31,8 +25,8 @@ std::string account_display_name(std::string_view account_id) {
   }
   if (!api::parse_account_id(id)) return profile_label_for(id);
   if (auto profile = api::cached_profile(id)) {
-    std::string name = trimmed(profile->username());
-    if (name.empty()) name = trimmed(profile->display_name());
+    std::string name = models::trimmed(profile->username());
+    if (name.empty()) name = models::trimmed(profile->display_name());
     if (!name.empty()) return name;
   }
   api::request_profile_by_id(id);

@@ -10,8 +10,6 @@ namespace tavik::member_names {
 
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 // The first member row of the account in the group; null when none.
 const group_members::GroupMember* member_row(std::string_view group_id, std::string_view account_id) {
   const auto& members = group_members::GROUP_MEMBERS.read();
@@ -31,13 +29,13 @@ std::optional<std::string> member_nickname_in_group(std::string_view group_id, s
   if (group.empty() || id.empty()) return std::nullopt;
   const group_members::GroupMember* row = member_row(group, id);
   if (!row) return std::nullopt;
-  std::string nickname = trimmed(row->nickname);
+  std::string nickname = models::trimmed(row->nickname);
   if (nickname.empty()) return std::nullopt;
   return nickname;
 }
 
 ChatName member_display_name(std::string_view account_id) {
-  const std::string id = trimmed(account_id);
+  const std::string id = models::trimmed(account_id);
   if (id.empty()) return {std::string(account_id), {}};
   std::string name = account_display_name(id);
   const std::string_view bare = models::trim_white_space(name);
@@ -47,7 +45,7 @@ ChatName member_display_name(std::string_view account_id) {
     api::request_profile_by_id(id);
     return {std::move(name), {}};
   }
-  return {std::move(name), trimmed(profile->username())};
+  return {std::move(name), models::trimmed(profile->username())};
 }
 
 std::string member_label(std::string_view account_id) {
@@ -61,8 +59,8 @@ ChatName display_name_in_chat(std::string_view group_id, std::string_view accoun
   if (id.empty()) return {};
   if (const std::string_view group = models::trim_white_space(group_id); !group.empty()) {
     if (const group_members::GroupMember* row = member_row(group, id)) {
-      std::string name = member_nickname_in_group(group, id).value_or(trimmed(row->display_name));
-      if (!name.empty()) return {std::move(name), trimmed(row->username)};
+      std::string name = member_nickname_in_group(group, id).value_or(models::trimmed(row->display_name));
+      if (!name.empty()) return {std::move(name), models::trimmed(row->username)};
     }
   }
   ChatName fallback = member_display_name(id);

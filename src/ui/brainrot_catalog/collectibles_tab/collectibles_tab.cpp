@@ -16,7 +16,7 @@
 #include "src/ui/brainrot_catalog/card_fields.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/components/app_top_bar.h"
-#include "src/ui/components/stop_propagation.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -73,9 +73,8 @@ constexpr std::string_view kPager = "display: flex; align-items: center; justify
 constexpr std::string_view kPagerButton =
     "padding: 4px 10px; border-radius: 6px; border: none; background: var(--tc-bg-secondary); "
     "color: var(--tc-text-primary); ";
-constexpr std::string_view kBackdrop =
-    "position: fixed; inset: 0; z-index: 500; background: rgba(0,0,0,0.45); display: flex; align-items: "
-    "flex-end;";
+constexpr components::OverlayLook kBackdrop{
+    .z_index = 500, .backdrop = "rgba(0,0,0,0.45)", .padding = "0", .align_items = "flex-end"};
 constexpr std::string_view kSheet =
     "width: 100%; z-index: 501; background: var(--tc-bg-primary); border-radius: 16px 16px 0 0; padding: "
     "20px; "
@@ -188,17 +187,19 @@ veltra::Element lootbox_dialog(veltra::Signal<std::uint32_t> count_signal, const
       start_opening(count_signal, amount, state.slots);
     };
   };
-  return div(
-      {id("lootbox-dialog"), style(kBackdrop), on_click([open = state.dialog_open] { open.set(false); })},
-      div({style(kSheet), components::stop_propagation_handler()},
-          div({style(kSummary)}, "How many brainrot lootboxes would you like to open?"),
-          div({style(kLine)}, have),
-          button({id("lootbox-open-all"), style(std::string(kButton) + able(count > 0)), disabled(count == 0),
-                  on_click(open_with(LootboxOpenAmount::All))},
-                 fmt::format("Open All ({})", count)),
-          button({id("lootbox-open-max"), style(std::string(kButton) + able(count > 0)), disabled(count == 0),
-                  on_click(open_with(LootboxOpenAmount::UpToNine))},
-                 fmt::format("Open {} (max)", std::min<std::uint32_t>(count, 9)))));
+  return components::overlay({.name = "lootbox-dialog",
+                              .look = kBackdrop,
+                              .on_close = [open = state.dialog_open] { open.set(false); },
+                              .card_style = std::string(kSheet),
+                              .backdrop_id = "lootbox-dialog"},
+                             {div({style(kSummary)}, "How many brainrot lootboxes would you like to open?"),
+                              div({style(kLine)}, have),
+                              button({id("lootbox-open-all"), style(std::string(kButton) + able(count > 0)),
+                                      disabled(count == 0), on_click(open_with(LootboxOpenAmount::All))},
+                                     fmt::format("Open All ({})", count)),
+                              button({id("lootbox-open-max"), style(std::string(kButton) + able(count > 0)),
+                                      disabled(count == 0), on_click(open_with(LootboxOpenAmount::UpToNine))},
+                                     fmt::format("Open {} (max)", std::min<std::uint32_t>(count, 9)))});
 }
 
 veltra::Element card_tile(const brainrot_catalog::BrainrotCatalogEntry& card, std::uint32_t normal) {

@@ -7,6 +7,7 @@
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/chat_list/channel_access_editor/channel_access_editor.h"
+#include "src/ui/chat_list/channel_access_editor/channel_dialog_look.h"
 #include "src/ui/chat_list/channel_select_view/channel_actions.h"
 #include "src/ui/chat_list/channel_select_view/channel_section.h"
 #include "src/ui/chat_list/channel_select_view/group_rail.h"
@@ -14,6 +15,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -57,15 +59,6 @@ constexpr const char* kEditOff =
     "var(--tc-text-secondary); background: transparent;";
 constexpr const char* kList = "flex: 1; overflow-y: auto; padding: 4px 0 72px;";
 constexpr const char* kTabBar = "position: absolute; left: 0; right: 0; bottom: 0; z-index: 700;";
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.5); z-index: 2147483647; isolation: isolate; "
-    "padding: "
-    "20px; display: flex; align-items: center; justify-content: center;";
-constexpr const char* kCard =
-    "border-radius: 14px; max-width: 360px; width: 100%; padding: 20px; border: 0.5px solid "
-    "var(--tc-separator); "
-    "background: var(--tc-bg-primary);";
-constexpr const char* kDialogTitle = "font-size: 17px; font-weight: 700; margin-bottom: 8px;";
 constexpr const char* kDialogText = "font-size: 14px; color: var(--tc-text-secondary); line-height: 1.5;";
 constexpr const char* kDialogField =
     "width: 100%; box-sizing: border-box; margin: 12px 0; height: 36px; border-radius: 8px; border: none; "
@@ -119,20 +112,24 @@ Element delete_dialog(const char* dialog_id, const std::string& title, const std
                       std::function<void()> confirm) {
   using namespace veltra::html;
   const bool enabled = confirms_delete(text.read());
-  return div(
-      {id(dialog_id), style(kBackdrop), on_click([close] { close(); })},
-      div({style(kCard), on_click([] {}, veltra::html::Propagation::Stop)}, div({style(kDialogTitle)}, title),
-          div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
-          input({class_("delete-confirm-field"), style(kDialogField),
-                 placeholder("Type confirm to enable delete"), value(text.read()),
-                 on_input([text](veltra::FormData& e) { text.set(e.value); })}),
-          div({style(kDialogButtons)},
-              button({class_("delete-cancel"), style(kCancel), on_click([close] { close(); })}, "Cancel"),
-              button({class_("delete-confirm"), style(enabled ? kDeleteOn : kDeleteOff), disabled(!enabled),
-                      on_click([confirm, enabled] {
-                        if (enabled) confirm();
-                      })},
-                     "Delete"))));
+  return components::overlay(
+      {.name = dialog_id,
+       .look = chat_list::kChannelDialogBackdrop,
+       .on_close = close,
+       .card_style = std::string(chat_list::kChannelDialogCard),
+       .backdrop_id = dialog_id},
+      {div({style(chat_list::kChannelDialogTitle)}, title),
+       div({style(kDialogText)}, lead, b({}, "confirm"), " below to proceed."),
+       input({class_("delete-confirm-field"), style(kDialogField),
+              placeholder("Type confirm to enable delete"), value(text.read()),
+              on_input([text](veltra::FormData& e) { text.set(e.value); })}),
+       div({style(kDialogButtons)},
+           button({class_("delete-cancel"), style(kCancel), on_click([close] { close(); })}, "Cancel"),
+           button({class_("delete-confirm"), style(enabled ? kDeleteOn : kDeleteOff), disabled(!enabled),
+                   on_click([confirm, enabled] {
+                     if (enabled) confirm();
+                   })},
+                  "Delete"))});
 }
 
 }  // namespace

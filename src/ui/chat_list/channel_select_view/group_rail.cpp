@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "src/ui/components/overlay.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/html.h"
 
@@ -34,10 +35,8 @@ constexpr const char* kTileOther =
 constexpr const char* kBar =
     "position: absolute; left: -7px; top: 5px; width: 4px; height: 32px; border-radius: 0 4px 4px 0; "
     "background: var(--tc-text-primary);";
-constexpr const char* kMenuBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.4); z-index: 999; display: flex; align-items: "
-    "center; "
-    "justify-content: center;";
+constexpr components::OverlayLook kMenuBackdrop{
+    .z_index = 999, .backdrop = "rgba(0,0,0,0.4)", .padding = "0"};
 constexpr const char* kMenuCard =
     "width: 280px; border-radius: 14px; background: var(--tc-bg-primary); padding: 12px 0; color: "
     "var(--tc-text-primary);";
@@ -146,13 +145,16 @@ Element rail_menu(const ViewState& state, const std::string& /*current_group*/) 
     move_rail_group(state.rail_rows, group, delta);
     state.rail_menu.set(std::nullopt);
   };
-  return div(
-      {id("rail-menu"), style(kMenuBackdrop), on_click(close)},
-      div({style(kMenuCard), on_click([] {}, veltra::html::Propagation::Stop)},
-          div({style(kMenuTitle)}, name),
-          div({class_("rail-move-up"), style(kMenuRow), on_click([move] { move(-1); })}, "Move Up"),
-          div({class_("rail-move-down"), style(kMenuRow), on_click([move] { move(+1); })}, "Move Down"),
-          div({style(kMenuRowOff)}, "Block DM from Group (coming soon)")));
+  return components::overlay(
+      {.name = "rail-menu",
+       .look = kMenuBackdrop,
+       .on_close = close,
+       .card_style = kMenuCard,
+       .backdrop_id = "rail-menu"},
+      {div({style(kMenuTitle)}, name),
+       div({class_("rail-move-up"), style(kMenuRow), on_click([move] { move(-1); })}, "Move Up"),
+       div({class_("rail-move-down"), style(kMenuRow), on_click([move] { move(+1); })}, "Move Down"),
+       div({style(kMenuRowOff)}, "Block DM from Group (coming soon)")});
 }
 
 }  // namespace tavik::channel_select_view

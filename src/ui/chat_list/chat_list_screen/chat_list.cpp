@@ -12,6 +12,7 @@
 #include "src/ui/app/le_inspect_data/inspected_chats.h"
 #include "src/ui/app/le_inspect_data/inspected_saved.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/body_markers/preview.h"
@@ -47,8 +48,6 @@ namespace {
 
 using veltra::Element;
 using veltra::Signal;
-
-constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
 
 constexpr const char* kScreen =
     "display: flex; flex-direction: column; flex: 1; min-height: 0; position: relative;";
@@ -178,10 +177,7 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
   if (!s.view_menu_open.read()) return veltra::empty();
   auto refuse_in_le = [](auto then) {
     return [then] {
-      if (le_mode::is_le_mode_active()) {
-        toast::show_toast(kLeRefusal);
-        return;
-      }
+      if (toast::refuse_in_le_mode()) return;
       then();
     };
   };

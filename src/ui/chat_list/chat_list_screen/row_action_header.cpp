@@ -4,6 +4,7 @@
 
 #include "src/ui/chat_list/chat_list_screen/row_actions.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/html.h"
 
@@ -28,9 +29,6 @@ constexpr const char* kButton =
 constexpr const char* kIcon = "width: 15px; height: 15px; display: flex;";
 constexpr const char* kLabel = "font-size: 13px; font-weight: 600; white-space: nowrap;";
 
-constexpr const char* kCloseIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2.5\"><path d=\"M18 6L6 18M6 6l12 12\"/></svg>";
 constexpr const char* kUpIcon =
     "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
     "stroke-width=\"2.5\"><path d=\"M6 15l6-6 6 6\"/></svg>";
@@ -128,7 +126,9 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
                                   }));
   return div({id("row-action-header"), style(kHeader)},
              div({id("row-action-close"), style(kLeft), on_click(close)},
-                 span({style(kClose), dangerous_inner_html(kCloseIcon)}),
+                 span({style(kClose),
+                       dangerous_inner_html(components::icon(
+                           components::Icon::Close, {.size = 20, .stroke_width = "2.5", .round = false}))}),
                  span({class_("tc-nowrap-ellipsis"), style(kTitle)}, entry.title)),
              div({style(kGroup)}, std::move(buttons)));
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {
@@ -48,9 +49,6 @@ constexpr const char* kTabs =
 constexpr const char* kSearchIcon =
     "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999\" stroke-width=\"2\">"
     "<circle cx=\"11\" cy=\"11\" r=\"7\"/><path d=\"M20 20l-4-4\"/></svg>";
-constexpr const char* kClearIcon =
-    "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M18 6L6 18M6 6l12 12\"/></svg>";
 constexpr const char* kFilterIcon =
     "<svg width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
     "stroke-width=\"2\"><path d=\"M3 5h18l-7 8v6l-4 2v-8z\"/></svg>";
@@ -142,7 +140,9 @@ Element search_area(const SearchState& s) {
           ? span({id("search-icon"), style("width: 16px; height: 16px; display: flex; cursor: default;"),
                   dangerous_inner_html(kSearchIcon)})
           : span({id("search-clear"), style("width: 16px; height: 16px; display: flex; cursor: pointer;"),
-                  dangerous_inner_html(kClearIcon), on_click([g = s.global] {
+                  dangerous_inner_html(
+                      components::icon(components::Icon::Close, {.size = 16, .round = false})),
+                  on_click([g = s.global] {
                     if (g.text.peek().empty()) return;
                     reset_global_search(g);
                     g.text.set("");

@@ -3,17 +3,14 @@
 #include <cmath>
 
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 
 namespace tavik::chat_row {
 
-namespace {
-
-constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
-
-}  // namespace
+namespace {}  // namespace
 
 void row_tap(const RowGestures& g, const std::string& chat_id, const std::string& name, bool is_group,
              const veltra::Callback<std::string, std::string>& on_open_group,
@@ -32,7 +29,7 @@ void row_tap(const RowGestures& g, const std::string& chat_id, const std::string
 
 void row_pointer_down(const RowGestures& g, const std::string& chat_id, double client_y) {
   if (le_mode::is_le_inspecting()) {
-    toast::show_toast(kLeRefusal);
+    toast::show_toast(toast::kLeModeRefusal);
     return;
   }
   const std::uint64_t press = g.press_number.peek() + 1;
@@ -59,7 +56,7 @@ void row_pointer_move(const RowGestures& g, double client_y) {
 
 void row_context_menu(const RowGestures& g, const std::string& chat_id) {
   if (le_mode::is_le_inspecting()) {
-    toast::show_toast(kLeRefusal);
+    toast::show_toast(toast::kLeModeRefusal);
     return;
   }
   g.pressing.set(false);

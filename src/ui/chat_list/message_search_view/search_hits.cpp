@@ -67,12 +67,10 @@ Element hit_row(std::string row_key, components::AvatarProps avatar, std::string
                  div({style(kPreview)}, std::move(preview))));
 }
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 }  // namespace
 
 std::string hit_author_label(const api::GlobalMessageSearchHit& hit) {
-  if (std::string name = trimmed(hit.author_display_name); !name.empty()) return name;
+  if (std::string name = models::trimmed(hit.author_display_name); !name.empty()) return name;
   std::string_view user = models::trim_white_space(hit.author_username);
   if (!user.empty()) {
     while (!user.empty() && user.front() == '@') user.remove_prefix(1);
@@ -83,7 +81,7 @@ std::string hit_author_label(const api::GlobalMessageSearchHit& hit) {
 
 std::string hit_title_line(const api::GlobalMessageSearchHit& hit) {
   const std::string channel = channel_display_name(hit.channel_name);
-  const std::string group = trimmed(hit.group_name);
+  const std::string group = models::trimmed(hit.group_name);
   if (group.empty()) return channel;
   if (channel.empty()) return group;
   return group + "  #" + channel;
@@ -91,7 +89,7 @@ std::string hit_title_line(const api::GlobalMessageSearchHit& hit) {
 
 std::string hit_preview(const api::GlobalMessageSearchHit& hit) {
   if (!models::trim_white_space(hit.body).empty()) return body_markers::chat_preview_text(hit.body);
-  return trimmed(hit.kind);
+  return models::trimmed(hit.kind);
 }
 
 std::string hit_time(const api::GlobalMessageSearchHit& hit) {
@@ -103,7 +101,7 @@ SearchHitTarget hit_target(const api::GlobalMessageSearchHit& hit) {
   t.title = models::trim_white_space(hit.channel_name).empty() ? hit.group_name
                                                                : channel_display_name(hit.channel_name);
   if (hit.group_id && !models::trim_white_space(*hit.group_id).empty()) {
-    t.group = std::pair{trimmed(*hit.group_id), hit.group_name};
+    t.group = std::pair{models::trimmed(*hit.group_id), hit.group_name};
   }
   return t;
 }

@@ -15,14 +15,12 @@ constexpr std::size_t kMaxHints = 4096;
 veltra::GlobalState<std::map<std::string, RecordedDmHint, std::less<>>> DM_PEER_HINTS;
 std::map<std::string, RecordedDmHint, std::less<>>& hints() { return *DM_PEER_HINTS; }
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 }  // namespace
 
 void remember_dm_peer_hint(std::string_view chat_id, std::string_view method, std::string_view second,
                            std::string_view third) {
-  RecordedDmHint hint{trimmed(method), trimmed(second), trimmed(third)};
-  const std::string chat = trimmed(chat_id);
+  RecordedDmHint hint{models::trimmed(method), models::trimmed(second), models::trimmed(third)};
+  const std::string chat = models::trimmed(chat_id);
   if (chat.empty() || (hint.method.empty() && hint.second.empty() && hint.third.empty())) return;
   hints().insert_or_assign(chat, std::move(hint));
   while (hints().size() > kMaxHints) hints().erase(hints().begin());

@@ -68,30 +68,28 @@ std::optional<std::string> provisional_id_for(std::string_view own, std::string_
   return fmt::format("{}{}-{}", chat_local::kPeerDmChatIdPrefix, std::min(own, peer), std::max(own, peer));
 }
 
-std::string trimmed(const std::string& text) { return std::string(models::trim_white_space(text)); }
-
 ResolveDmRequest request_body(const DmPeerHint& hint) {
   ResolveDmRequest body;
   if (hint.peer_account_id && !models::trim_white_space(*hint.peer_account_id).empty()) {
     body.set_peer_account_id(*hint.peer_account_id);
   }
-  body.set_method_text(trimmed(hint.method_text));
-  body.set_second_hint_text(trimmed(hint.second_hint_text));
-  body.set_third_hint_text(trimmed(hint.third_hint_text));
+  body.set_method_text(models::trimmed(hint.method_text));
+  body.set_second_hint_text(models::trimmed(hint.second_hint_text));
+  body.set_third_hint_text(models::trimmed(hint.third_hint_text));
   return body;
 }
 
 DmGenesisRecord genesis_of(const ResolveDmResponse& answer, const std::string& method, std::string_view own) {
   DmGenesisRecord record;
   record.set_method(method);
-  const std::string initiator = trimmed(answer.initiator_tavikaccountid());
+  const std::string initiator = models::trimmed(answer.initiator_tavikaccountid());
   record.set_i_initiated(!initiator.empty() && initiator == own);
-  record.set_peer_phone(trimmed(answer.peer_phone()));
-  record.set_peer_country(trimmed(answer.peer_country()));
-  record.set_peer_username(trimmed(answer.peer_username()));
-  record.set_peer_display(trimmed(answer.peer_display_name()));
-  record.set_peer_avatar_url(trimmed(answer.peer_avatar_url()));
-  record.set_peer_email(trimmed(answer.peer_email()));
+  record.set_peer_phone(models::trimmed(answer.peer_phone()));
+  record.set_peer_country(models::trimmed(answer.peer_country()));
+  record.set_peer_username(models::trimmed(answer.peer_username()));
+  record.set_peer_display(models::trimmed(answer.peer_display_name()));
+  record.set_peer_avatar_url(models::trimmed(answer.peer_avatar_url()));
+  record.set_peer_email(models::trimmed(answer.peer_email()));
   return record;
 }
 
@@ -133,7 +131,7 @@ veltra::Task<std::expected<std::string, ResolveDmError>> post_resolve(const DmPe
     co_return fail(provisional, ResolveDmError::of(Kind::BadResponse));
   }
 
-  std::string method = trimmed(answer.discovery_method());
+  std::string method = models::trimmed(answer.discovery_method());
   if (method.empty()) method = hint.method_text;
   put_dm_genesis(room, genesis_of(answer, method, own));
   const std::string handle = hint.peer_handle.value_or(std::string());

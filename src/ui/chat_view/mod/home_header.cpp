@@ -7,6 +7,7 @@
 
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
@@ -15,8 +16,6 @@
 namespace tavik::chat_view {
 
 namespace {
-
-constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
 
 constexpr const char* kPictureTap =
     "cursor: pointer; flex-shrink: 0; display: inline-flex; align-items: center; justify-content: center; "
@@ -93,10 +92,7 @@ veltra::Element home_header_row(const ChatViewProps& p) {
   using namespace veltra::html;
   const bool switchable = !le_mode::is_le_mode_active() && app_switches::OCD_OUTGOING_TAB.read();
   auto on_gear = [open_settings = p.callbacks.on_open_home_settings] {
-    if (le_mode::is_le_mode_active()) {
-      toast::show_toast(kLeRefusal);
-      return;
-    }
+    if (toast::refuse_in_le_mode()) return;
     if (open_settings) {
       open_settings();
     } else {

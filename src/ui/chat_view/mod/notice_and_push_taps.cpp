@@ -1,6 +1,7 @@
 #include "src/ui/chat_view/mod/notice_and_push_taps.h"
 
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
@@ -9,10 +10,7 @@
 namespace tavik::chat_view {
 
 void toggle_push_permission() {
-  if (le_mode::is_le_mode_active()) {
-    toast::show_toast("You can't do this in law enforcement mode");
-    return;
-  }
+  if (toast::refuse_in_le_mode()) return;
   ui_flags::set_push_enabled(!ui_flags::PUSH_ENABLED.peek());
 }
 

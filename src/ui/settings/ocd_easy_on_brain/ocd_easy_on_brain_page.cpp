@@ -27,6 +27,11 @@ constexpr std::string_view kWideButton =
     "width: 100%; margin-top: 10px; padding: 10px; border-radius: 10px; border: 1px solid "
     "var(--tc-separator); "
     "background: var(--tc-bg-secondary); color: var(--tc-text-primary); cursor: pointer;";
+// The same button sharing a row with another: it grows instead of taking the
+// full width, and the row carries the top margin.
+constexpr std::string_view kRowButton =
+    "flex: 1; padding: 10px; border-radius: 10px; border: 1px solid var(--tc-separator); "
+    "background: var(--tc-bg-secondary); color: var(--tc-text-primary); cursor: pointer;";
 
 std::string field_style(bool active) {
   return std::string(
@@ -105,9 +110,7 @@ Element reset_link_or_box(const OcdPageState& s) {
           button({id("ocd-reset-send"), type("button"), disabled(!active), style(send_style),
                   on_click([s] { send_reset_link(s); })},
                  sending ? "Sending\u2026" : (matches ? "Send reset link" : "Enter your email to send")),
-          button({type("button"), style("flex: 1; " + std::string(kWideButton.substr(18))),
-                  on_click([s] { cancel_reset_box(s); })},
-                 "Cancel")));
+          button({type("button"), style(kRowButton), on_click([s] { cancel_reset_box(s); })}, "Cancel")));
 }
 
 Element current_pin_card(const OcdPageState& s) {
@@ -135,9 +138,7 @@ Element new_pin_card(const OcdPageState& s, bool pin_set) {
       pin_field(s.confirm_pin, "Confirm PIN", on_confirm, [s] { s.confirm_field_active.set(true); }),
       veltra::component(pin_gate::PinPad, {.entry = on_confirm ? s.confirm_pin : s.new_pin}), error_line(s),
       div({style("display: flex; gap: 8px; margin-top: 12px;")},
-          button({type("button"), style("flex: 1; " + std::string(kWideButton.substr(18))),
-                  on_click([s] { cancel_new_pin(s); })},
-                 "Cancel"),
+          button({type("button"), style(kRowButton), on_click([s] { cancel_new_pin(s); })}, "Cancel"),
           button({id("ocd-pin-save"), type("button"),
                   style("flex: 1; padding: 10px; border-radius: 10px; border: none; background: "
                         "var(--tc-accent-fill); color: white; font-weight: 700; cursor: pointer;"),

@@ -20,6 +20,7 @@ namespace tavik::ocd_easy_on_brain {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using veltra::ElementId;
 using veltra::testing::TestDom;
 
@@ -177,6 +178,26 @@ TEST_F(OcdPage, AWrongCurrentPinEmptiesTheFieldAndARightOneOpensTheNewPinStep) {
   type(dom, "123456");
   EXPECT_TRUE(dom.find_by_text("Set your new PIN"));
   EXPECT_FALSE(dom.find_by_id("ocd-pin-error"));
+}
+
+// A Cancel beside another button grows in its row; its style holds only whole
+// declarations (no property cut in half).
+TEST_F(OcdPage, RowCancelButtonsCarryWholeDeclarations) {
+  set_pin("123456");
+  TestDom dom(Host);
+  dom.click(by_text(dom, "Change"));
+  dom.click(by_text(dom, "Forgot PIN? Reset by email"));
+  const auto reset_cancel = by_text(dom, "Cancel");
+  EXPECT_EQ(dom.style(reset_cancel, "flex"), "1");
+  EXPECT_EQ(dom.style(reset_cancel, "padding"), "10px");
+  EXPECT_THAT(dom.attribute(reset_cancel, "style").value_or(""), Not(HasSubstr("n-top")));
+  dom.click(reset_cancel);
+  type(dom, "123456");
+  ASSERT_TRUE(dom.find_by_text("Set your new PIN"));
+  const auto new_pin_cancel = by_text(dom, "Cancel");
+  EXPECT_EQ(dom.attribute(new_pin_cancel, "style"),
+            "flex: 1; padding: 10px; border-radius: 10px; border: 1px solid var(--tc-separator); "
+            "background: var(--tc-bg-secondary); color: var(--tc-text-primary); cursor: pointer;");
 }
 
 TEST_F(OcdPage, TheLoginPinFollowsSavesAndToggles) {

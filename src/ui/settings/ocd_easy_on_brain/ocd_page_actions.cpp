@@ -8,6 +8,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
@@ -18,12 +19,6 @@
 namespace tavik::ocd_easy_on_brain {
 
 namespace {
-
-bool refused_in_le_mode() {
-  if (!le_mode::is_le_mode_active()) return false;
-  toast::show_toast(kLeRefusal);
-  return true;
-}
 
 std::string normalised(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\n\r\f\v");
@@ -69,7 +64,7 @@ void cancel_current_pin(const OcdPageState& s) {
 }
 
 void save_pin(const OcdPageState& s) {
-  if (refused_in_le_mode()) return;
+  if (toast::refuse_in_le_mode()) return;
   const std::string pin = s.new_pin.peek();
   if (pin.size() != 6) {
     s.pin_error.set("PIN must be exactly 6 digits.");
@@ -106,7 +101,7 @@ void cancel_reset_box(const OcdPageState& s) {
 }
 
 void send_reset_link(const OcdPageState& s) {
-  if (refused_in_le_mode()) return;
+  if (toast::refuse_in_le_mode()) return;
   if (!emails_match(s.reset_email.peek(), identity::session_email()) || s.reset_sending.peek() ||
       s.reset_cooldown_secs.peek() > 0) {
     return;
@@ -138,7 +133,7 @@ void send_reset_link(const OcdPageState& s) {
 }
 
 void toggle_gate(std::string_view action) {
-  if (refused_in_le_mode()) return;
+  if (toast::refuse_in_le_mode()) return;
   const auto* gate = pin_gate::OCD_GATE_SIGNALS.by_key(action);
   if (gate == nullptr || !pin_gate::OCD_PIN_HASH.peek()) return;
   const bool on = !gate->peek();

@@ -12,8 +12,6 @@
 
 namespace tavik::ocd_easy_on_brain {
 
-inline constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
-
 // "Set" / "Change": opens the PIN card empty.
 void open_pin_dialog(const OcdPageState& s);
 void cancel_new_pin(const OcdPageState& s);

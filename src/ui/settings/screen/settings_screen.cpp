@@ -2,9 +2,9 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "src/ui/settings/ocd_easy_on_brain/ocd_easy_on_brain_page.h"
-#include "src/ui/settings/ocd_easy_on_brain/ocd_page_state.h"
+#include "src/ui/settings/screen/settings_pages.h"
 #include "src/ui/settings/settings_page.h"
 #include "veltra/vdom/html.h"
 
@@ -25,11 +25,9 @@ constexpr std::string_view kRow =
 
 veltra::Element SettingsScreen(const SettingsScreenProps& props) {
   using namespace veltra::html;
-  const auto ocd_state = ocd_easy_on_brain::use_ocd_page_state();
-  ocd_easy_on_brain::use_ocd_page_effects(ocd_state);
-  const std::string ocd_title(ocd_easy_on_brain::kOcdPageTitle);
+  const SettingsPageStates states = use_settings_page_states();
 
-  if (SETTINGS_PAGE.read() == ocd_title) {
+  if (const SettingsPageEntry* page = find_settings_page(SETTINGS_PAGE.read())) {
     return div({id("screen-contacts"), style(kScreen)},
                div({style("display: flex; align-items: center; gap: 8px; margin-bottom: 12px;")},
                    button({id("settings-back"), type("button"), attr("aria-label", "Back"),
@@ -37,14 +35,16 @@ veltra::Element SettingsScreen(const SettingsScreenProps& props) {
                                  "cursor: pointer;"),
                            on_click([] { SETTINGS_PAGE.set({}); })},
                           "\u2039"),
-                   div({style("font-size: 18px; font-weight: 700;")}, ocd_title)),
-               ocd_easy_on_brain::ocd_easy_on_brain_page(ocd_state));
+                   div({style("font-size: 18px; font-weight: 700;")}, std::string(page->title))),
+               page->render(states));
   }
 
   std::vector<veltra::Element> rows;
-  rows.push_back(button({id("settings-entry-ocd-easy-on-brain"), type("button"), style(kRow),
-                         on_click([ocd_title] { SETTINGS_PAGE.set(ocd_title); })},
-                        ocd_title));
+  for (const SettingsPageEntry& page : settings_pages()) {
+    rows.push_back(button({id(std::string(page.entry_id)), type("button"), style(kRow),
+                           on_click([title = std::string(page.title)] { SETTINGS_PAGE.set(title); })},
+                          std::string(page.title)));
+  }
   for (const SettingsControl& control : props.controls) {
     rows.push_back(
         button({id(control.id), type("button"), style(kRow), on_click([run = control.run] { run(); })},

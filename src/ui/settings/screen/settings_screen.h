@@ -1,7 +1,7 @@
 #pragma once
-// The Settings tab: the list of settings pages ("OCD Easy on Brain" so far)
-// and, on the page SETTINGS_PAGE names, that page under a header with a back
-// control. The screen owns the pages' state, so it lasts while the tab shows.
+// The Settings tab: the list of settings pages (the table in
+// settings_pages.h) and, on the page SETTINGS_PAGE names, that page under a
+// header with a back control. The screen owns the pages' state, so it lasts while the tab shows.
 // The shell's own controls for this tab (account, sign-out, imports, the
 // inspection search) are passed in and drawn as buttons with their ids.
 // Main thread only.

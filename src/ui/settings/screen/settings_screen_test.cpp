@@ -4,6 +4,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/settings/screen/settings_pages.h"
 #include "src/ui/settings/settings_page.h"
 #include "veltra/testing/test_dom.h"
 
@@ -49,6 +50,29 @@ TEST_F(SettingsScreenTest, TheEntryOpensThePageAndTheShellControlsStayReachable)
   dom.click(*dom.find_by_id("settings-back"));
   EXPECT_EQ(SETTINGS_PAGE.peek(), "");
   EXPECT_TRUE(dom.find_by_id("go-open-account"));
+}
+
+// Every page of the table has its row in the list, in order, and opens under
+// its own title; an unknown page name shows the list.
+TEST_F(SettingsScreenTest, EveryPageOfTheTableHasItsRowAndOpensUnderItsTitle) {
+  TestDom dom(Screen);
+  ASSERT_FALSE(settings_pages().empty());
+  for (const SettingsPageEntry& page : settings_pages()) {
+    SCOPED_TRACE(std::string(page.title));
+    const auto row = dom.find_by_id(page.entry_id);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(dom.text(*row), page.title);
+    dom.click(*row);
+    EXPECT_EQ(SETTINGS_PAGE.peek(), page.title);
+    EXPECT_FALSE(dom.find_by_id(page.entry_id));
+    EXPECT_TRUE(dom.find_by_id("settings-back"));
+    EXPECT_TRUE(dom.find_by_text(page.title));
+    dom.click(*dom.find_by_id("settings-back"));
+  }
+  EXPECT_EQ(find_settings_page(""), nullptr);
+  SETTINGS_PAGE.set(std::string(kBirthdaySettingsPage));
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_id(settings_pages().front().entry_id)) << "no page of that name yet: the list";
 }
 
 }  // namespace

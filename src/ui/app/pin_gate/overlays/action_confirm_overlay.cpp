@@ -5,6 +5,7 @@
 
 #include "src/ui/app/pin_gate/overlays/pin_gate_overlays.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::pin_gate {
@@ -43,27 +44,26 @@ veltra::Element ActionConfirmOverlay() {
                 style("display: block; width: 100%; height: 250px; border: 1px solid var(--tc-separator); "
                       "border-radius: 10px; background: var(--tc-bg-secondary); margin-bottom: 14px;")});
   }
-  return div(
-      {id("action-confirm"),
-       style(fmt::format("position: fixed; inset: 0; z-index: {}; display: flex; align-items: center; "
-                         "justify-content: center; padding: 20px; background: rgba(0,0,0,0.72);",
-                         kActionConfirmZ))},
-      div({style("width: min(100%, 420px); max-height: calc(100vh - 40px); overflow-y: auto; position: "
-                 "relative; "
-                 "border-radius: 14px; padding: 18px; background: var(--tc-bg-primary); border: 1px solid "
-                 "var(--tc-separator); color: var(--tc-text-primary);")},
-          button(
-              {type("button"), attr("aria-label", "Close"),
+  // The choice is made by a button: a click beside the card changes nothing.
+  return components::overlay(
+      {.name = "action-confirm",
+       .look = {.z_index = kActionConfirmZ, .backdrop = "rgba(0,0,0,0.72)", .padding = "20px"},
+       .card_style =
+           "width: min(100%, 420px); max-height: calc(100vh - 40px); overflow-y: auto; position: "
+           "relative; border-radius: 14px; padding: 18px; background: var(--tc-bg-primary); border: "
+           "1px solid var(--tc-separator); color: var(--tc-text-primary);",
+       .backdrop_id = "action-confirm"},
+      {button({type("button"), attr("aria-label", "Close"),
                style("position: absolute; top: 12px; right: 12px; width: 32px; height: 32px; border-radius: "
                      "50%; border: none; background: var(--tc-bg-secondary); color: var(--tc-text-primary); "
                      "cursor: pointer;"),
                on_click([] { PENDING_ACTION_CONFIRM.set(std::nullopt); })},
               "\u00D7"),
-          h2({style("margin: 0; padding-right: 38px; font-size: 18px;")}, request->title),
-          p({style("margin: 10px 0 14px; font-size: 14px; line-height: 1.45;")}, request->message),
-          std::move(preview),
-          div({style("display: grid; grid-template-columns: repeat(2, minmax(0, 1fr)); gap: 8px;")},
-              std::move(options))));
+       h2({style("margin: 0; padding-right: 38px; font-size: 18px;")}, request->title),
+       p({style("margin: 10px 0 14px; font-size: 14px; line-height: 1.45;")}, request->message),
+       std::move(preview),
+       div({style("display: grid; grid-template-columns: repeat(2, minmax(0, 1fr)); gap: 8px;")},
+           std::move(options))});
 }
 
 }  // namespace tavik::pin_gate

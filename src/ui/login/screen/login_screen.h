@@ -11,6 +11,10 @@
 // opens the PIN overlay; it hands over again whenever a flow started here
 // lands (the session epoch moves). Flows it started run to their own end
 // when the screen goes; its ticker and PIN check end with it.
+//
+// Its parts: the state (login_screen_state.h), the handlers of its controls
+// (login_screen_actions.h), what it derives (login_screen_look.h) and its
+// styles (login_screen_styles.h).
 
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
@@ -26,12 +30,5 @@ struct LoginScreenProps {
 };
 
 veltra::Element LoginScreen(const LoginScreenProps& props);
-
-// "Resend in MM:SS" for the seconds left, or "Resend link" at 0.
-std::string resend_label(std::int64_t remaining_secs);
-
-// Seconds left of a link requested at `sent_at_ms` (five minutes in all),
-// by the screen's clock; 0 when none was sent.
-std::int64_t link_remaining_secs(std::int64_t sent_at_ms, std::int64_t clock_ms);
 
 }  // namespace tavik::login

@@ -1,4 +1,4 @@
-#include "src/ui/app/home_feed/home_feed_view.h"
+#include "src/ui/app/home_feed/view/home_feed_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_notices/notice_modals.h"
+#include "src/ui/app/group_notices/modals/notice_modals.h"
 
 #include <optional>
 #include <string>
@@ -6,16 +6,15 @@
 
 #include "src/ui/app/group_notices/channel_creation_notice.h"
 #include "src/ui/app/group_notices/role_sync_failure.h"
-#include "src/ui/components/stop_propagation.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::group_notices {
 
 namespace {
 
-constexpr std::string_view kRoleBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
-    "justify-content: center; z-index: 2147483646; padding: 24px;";
+constexpr components::OverlayLook kRoleBackdrop{
+    .z_index = 2147483646, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
 constexpr std::string_view kRoleCard =
     "background: var(--tc-bg-primary); max-width: 360px; width: 100%; border-radius: 12px; padding: 20px "
     "22px; "
@@ -30,9 +29,8 @@ constexpr std::string_view kRoleOk =
     "none; "
     "border-radius: 8px; padding: 8px 18px; font-size: 13px; font-weight: 600; cursor: pointer;";
 
-constexpr std::string_view kChannelBackdrop =
-    "position: fixed; inset: 0; z-index: 2147483646; background: rgba(0,0,0,0.45); display: flex; "
-    "align-items: center; justify-content: center; padding: 20px;";
+constexpr components::OverlayLook kChannelBackdrop{
+    .z_index = 2147483646, .backdrop = "rgba(0,0,0,0.45)", .padding = "20px"};
 constexpr std::string_view kChannelCard =
     "background: var(--tc-bg-primary); color: var(--tc-text-primary); border: 0.5px solid "
     "var(--tc-separator); "
@@ -54,22 +52,28 @@ veltra::Element RoleSyncFailureModal() {
   const std::optional<std::string>& message = ROLE_SYNC_FAILURE.read();
   if (!message) return veltra::empty();
   using namespace veltra::html;
-  return div({style(kRoleBackdrop), on_click([] { dismiss_role_sync_failure(); })},
-             div({style(kRoleCard), components::stop_propagation_handler()},
-                 h3({style(kRoleHeading)}, "Role change not saved"), p({style(kRoleMessage)}, *message),
-                 div({style(kRoleButtons)},
-                     button({style(kRoleOk), on_click([] { dismiss_role_sync_failure(); })}, "OK"))));
+  return components::overlay(
+      {.name = "role-sync-failure",
+       .look = kRoleBackdrop,
+       .on_close = [] { dismiss_role_sync_failure(); },
+       .card_style = std::string(kRoleCard)},
+      {h3({style(kRoleHeading)}, "Role change not saved"), p({style(kRoleMessage)}, *message),
+       div({style(kRoleButtons)},
+           button({style(kRoleOk), on_click([] { dismiss_role_sync_failure(); })}, "OK"))});
 }
 
 veltra::Element ChannelCreationNoticeModal() {
   const std::optional<ChannelCreationNotice>& notice = CHANNEL_CREATION_NOTICE.read();
   if (!notice) return veltra::empty();
   using namespace veltra::html;
-  return div({style(kChannelBackdrop), on_click([] { dismiss_channel_creation_notice(); })},
-             div({style(kChannelCard), components::stop_propagation_handler()},
-                 div({style(kChannelTitle)}, notice->title), div({style(kChannelBody)}, notice->body),
-                 button({style(kChannelButton), on_click([] { CHANNEL_CREATION_NOTICE.set(std::nullopt); })},
-                        "Got it")));
+  return components::overlay(
+      {.name = "channel-creation-notice",
+       .look = kChannelBackdrop,
+       .on_close = [] { dismiss_channel_creation_notice(); },
+       .card_style = std::string(kChannelCard)},
+      {div({style(kChannelTitle)}, notice->title), div({style(kChannelBody)}, notice->body),
+       button({style(kChannelButton), on_click([] { CHANNEL_CREATION_NOTICE.set(std::nullopt); })},
+              "Got it")});
 }
 
 }  // namespace tavik::group_notices

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_notices/notice_modals.h"
+#include "src/ui/app/group_notices/modals/notice_modals.h"
 
 #include <gtest/gtest.h>
 

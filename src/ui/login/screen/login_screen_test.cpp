@@ -1,7 +1,10 @@
-#include "src/ui/login/login_screen.h"
+#include "src/ui/login/screen/login_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -15,6 +18,8 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/string_values.h"
+#include "src/ui/login/screen/login_screen_look.h"
+#include "src/ui/login/screen/testing/login_screen_pages.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::login {
@@ -96,6 +101,14 @@ class LoginScreenTest : public api::StandInTest {
   bool is_disabled(std::string_view id) const { return dom_->attribute(el(id), "disabled").has_value(); }
   std::string text(std::string_view id) const { return dom_->text(el(id)); }
   void click(std::string_view id) { dom_->click(el(id)); }
+  // A landed session whose account asks for its login PIN, then the screen.
+  void mount_signed_in_needing_pin() {
+    sign_in(kToken);
+    models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
+    session.set_pin_required(true);
+    app_client_store::set_value(session);
+    mount();
+  }
   void tick() { dom_->fire(el("login-agree"), "change", veltra::FormData{.value = "true", .values = {}}); }
   void type_email(std::string text) { dom_->input(el("login-email"), std::move(text)); }
 
@@ -235,11 +248,7 @@ TEST_F(LoginScreenTest, TheSixthDigitStartsOneCheckAndTheRightPinHandsOver) {
   // The check's answer waits, so the field is read before the overlay closes.
   stand_in().add_fault(
       {{"path", "/v1/ocd/login-pin/verify"}, {"action", "delay"}, {"delay_ms", 1500}, {"count", 1}});
-  sign_in(kToken);
-  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
-  session.set_pin_required(true);
-  app_client_store::set_value(session);
-  mount();
+  mount_signed_in_needing_pin();
   ASSERT_TRUE(has("login-pin-overlay"));
   EXPECT_EQ(signed_in_, 0);
   for (const char* key : {"1", "2", "3", "4", "5", "6", "7"})
@@ -253,11 +262,7 @@ TEST_F(LoginScreenTest, TheSixthDigitStartsOneCheckAndTheRightPinHandsOver) {
 }
 
 TEST_F(LoginScreenTest, TheSignOutLinkResetsTheForm) {
-  sign_in(kToken);
-  models::AccountSession session = *app_client_store::get_value<models::AccountSession>();
-  session.set_pin_required(true);
-  app_client_store::set_value(session);
-  mount();
+  mount_signed_in_needing_pin();
   ASSERT_TRUE(has("login-pin-overlay"));
   click("login-pin-sign-out");
   EXPECT_FALSE(has("login-pin-overlay"));
@@ -266,6 +271,55 @@ TEST_F(LoginScreenTest, TheSignOutLinkResetsTheForm) {
   EXPECT_FALSE(has("login-status"));
   EXPECT_FALSE(has("login-error"));
   EXPECT_EQ(signed_in_, 0);
+}
+
+// The screen's pages in each state, as the screen rendered them before its
+// parts were split into state, handlers and render parts: the split keeps
+// every text, id and style. TAVIK_WRITE_LOGIN_PAGES=<file> writes the header
+// of pages anew (only ever from a screen known to be right).
+TEST_F(LoginScreenTest, EveryStateRendersThePageItAlwaysRendered) {
+  std::map<std::string, std::string> pages;
+  mount();
+  pages["first"] = dom_->html();
+  tick();
+  pages["agreed"] = dom_->html();
+  dom_->click(*dom_->find_by_attribute("data-reviewer", "test2"));
+  dom_->input(el("login-reviewer-pin"), "1234");
+  click("login-reviewer-submit");
+  pages["reviewer"] = dom_->html();
+  click("login-reviewer-cancel");
+  click("login-privacy");
+  pages["legal"] = dom_->html();
+  click("login-legal-back");
+  type_email("a@b.test");
+  click("login-send");
+  pages["sending"] = dom_->html();
+  wait_for([&] { return script_ran("startUrl"); });
+  answer_script("startUrl", {{"ok", true}, {"message", "Sign-in link sent."}, {"magic_pin", "123456"}});
+  pages["code"] = dom_->html();
+  click("login-change-email");
+  mount(/*le_mode=*/true);
+  pages["le"] = dom_->html();
+
+  mount_signed_in_needing_pin();
+  pages["pin"] = dom_->html();
+
+  if (const char* path = std::getenv("TAVIK_WRITE_LOGIN_PAGES")) {
+    std::ofstream out(path);
+    out << "#pragma once\n// The sign-in screen's pages in each state (login_screen_test.cpp writes "
+           "them).\n\n"
+        << "#include <map>\n#include <string>\n\nnamespace tavik::login::testing {\n\n"
+        << "inline const std::map<std::string, std::string> kLoginScreenPages = {\n";
+    for (const auto& [state, html] : pages)
+      out << "    {\"" << state << "\", R\"page(" << html << ")page\"},\n";
+    out << "};\n\n}  // namespace tavik::login::testing\n";
+    return;
+  }
+  ASSERT_EQ(pages.size(), testing::kLoginScreenPages.size());
+  for (const auto& [state, html] : pages) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(html, testing::kLoginScreenPages.at(state));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "src/ui/app/render_screen.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "config/app_config.h"
+#include "src/ui/app/contact_route.h"
+#include "src/ui/app/screen_parts.h"
+#include "src/ui/components/icons.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::app {
+
+using veltra::Element;
+
+namespace {
+
+constexpr const char* kUnavailable =
+    "display: flex; flex-direction: column; height: 100vh; background: var(--tc-bg-secondary);";
+constexpr const char* kUnavailableHeader =
+    "display: flex; align-items: center; gap: 10px; padding: 14px 16px; border-bottom: 0.5px solid "
+    "var(--tc-separator);";
+constexpr const char* kRoundBack =
+    "width: 36px; height: 36px; border-radius: 50%; background: rgba(0,0,0,0.35); display: flex; "
+    "align-items: center; justify-content: center; cursor: pointer; flex-shrink: 0;";
+constexpr const char* kUnavailableTitle = "font-size: 16px; font-weight: 700; color: var(--tc-text-primary);";
+constexpr const char* kUnavailableBody =
+    "flex: 1; display: flex; flex-direction: column; align-items: center; justify-content: center; padding: "
+    "32px 24px; text-align: center; gap: 14px;";
+constexpr const char* kQuestionIcon =
+    "<svg width=\"56\" height=\"56\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
+    "r=\"10\"/><path d=\"M9.09 9a3 3 0 0 1 5.83 1c0 2-3 3-3 3\"/><line x1=\"12\" y1=\"17\" x2=\"12.01\" "
+    "y2=\"17\"/></svg>";
+constexpr const char* kUnavailableHeading =
+    "font-size: 18px; font-weight: 800; color: var(--tc-text-primary);";
+constexpr const char* kUnavailableLine = "font-size: 14px; color: var(--tc-text-secondary);";
+
+Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> on_back) {
+  using namespace veltra::html;
+  const std::string line =
+      "We couldn\u2019t trace how you got to " + contact.display_name +
+      "\u2019s contact card. Tavik only opens a contact card when the route is one of "
+      "these five: Nearby, phone number, username, a group message in your Home tab, or a "
+      "direct URL (" +
+      config::app_config().web_front.host + "/u/\u2026).";
+  return div({id("screen-contact-unavailable"), style(kUnavailable)},
+             div({style(kUnavailableHeader)},
+                 div({id("contact-unavailable-back"), style(kRoundBack), on_click([on_back] { on_back(); }),
+                      dangerous_inner_html(components::icon(components::Icon::BackChevron,
+                                                            {.size = 20, .stroke = "#FFFFFF"}))}),
+                 div({style(kUnavailableTitle)}, "Contact unavailable")),
+             div({style(kUnavailableBody)}, div({dangerous_inner_html(kQuestionIcon)}),
+                 div({style(kUnavailableHeading)}, "Can\u2019t open this contact"),
+                 div({style(kUnavailableLine)}, line)));
+}
+
+Element contact_screen(const screens::Contact& contact, const ShellHandlers& h) {
+  const AppScreen back_to = contact.return_screen ? *contact.return_screen : home(HomeTab::Home);
+  veltra::Callback<> on_back = [h, back_to] { h.refresh_to(back_to); };
+  auto route = contact_route(contact);
+  if (!route) return contact_unavailable(contact, std::move(on_back));
+  std::vector<StandInAction> actions;
+  actions.push_back(action("open_chat_from_shell_action",
+                           [h, account = contact.account_id] { h.open_chat_from_shell_action(account); }));
+  actions.push_back(action("refresh_current_screen", [h] { h.refresh_current_screen(); }));
+  return stand_in("screen-contact-card", contact.display_name, std::move(on_back), true,
+                  contact_route_phrase(route->route).value_or(""), {}, std::move(actions));
+}
+
+}  // namespace
+
+Element render_screen(const screens::Contact& s, const ScreenContext& c) {
+  const ShellHandlers& h = c.handlers;
+  return contact_screen(s, h);
+}
+
+}  // namespace tavik::app

@@ -1,0 +1,45 @@
+#include "src/ui/app/render_screen.h"
+
+#include <string>
+#include <utility>
+
+#include "src/ui/app/screen_parts.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/groups_api/group_display.h"
+
+namespace tavik::app {
+
+using veltra::Element;
+
+namespace {
+
+// A group channel is titled by its cached name, else by its id.
+std::string channel_title(const std::string& group_id, const std::string& channel_id) {
+  const auto& groups = chat_list::GROUP_CHANNELS_CACHE.read().entries();
+  if (auto it = groups.find(group_id); it != groups.end()) {
+    for (const auto& record : it->second.entries()) {
+      if (record.channel_uuid() == channel_id && !record.name().empty()) return record.name();
+    }
+  }
+  return channel_id;
+}
+
+}  // namespace
+
+Element render_screen(const screens::GroupChat& s, const ScreenContext& c) {
+  const ShellHandlers& h = c.handlers;
+  chat_view::ChatViewProps props;
+  props.chat_id = s.channel_id;
+  props.title = channel_title(s.group_id, s.channel_id);
+  props.group_id = s.group_id;
+  props.group_name = groups_api::lookup_group_display(s.group_id).name;
+  props.is_group = true;
+  props.callbacks.on_back = [h, s] { h.group_chat_back(s); };
+  props.callbacks.on_open_contact = [h](std::string account) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+  };
+  return chat_screen(std::move(props));
+}
+
+}  // namespace tavik::app

@@ -1,0 +1,121 @@
+#include "src/ui/app/render_screen.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src/ui/app/home_feed/view/home_feed_view.h"
+#include "src/ui/app/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/app/home_settings/home_settings_view.h"
+#include "src/ui/app/screen_parts.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
+#include "src/ui/chat_list/chat_list_screen/chat_list.h"
+#include "src/ui/components/tab_bar.h"
+#include "src/ui/settings/screen/settings_screen.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::app {
+
+using veltra::Element;
+
+namespace {
+
+constexpr const char* kHomeFrame = "height: 100%; min-height: 0; display: flex; flex-direction: column;";
+constexpr const char* kHomeContent =
+    "flex: 1; overflow: hidden; min-height: 0; display: flex; flex-direction: column;";
+
+Element home_feed(const ShellHandlers& h) {
+  home_feed::HomeFeedProps props;
+  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry) {
+    if (entry.is_group) {
+      h.open_group_from_chats(entry.id, entry.title);
+    } else {
+      h.open_chat_by_id_from_home(entry.id, entry.title);
+    }
+  };
+  props.open_home_settings = [h] { h.open_home_settings(); };
+  props.open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
+  props.open_contact = [h](std::string account) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+  };
+  return veltra::component(home_feed::HomeFeed, std::move(props));
+}
+
+Element chat_list_screen(const ShellHandlers& h) {
+  chat_list::ChatListProps props;
+  props.open_direct_chat = [h](std::string chat_id, std::string title) {
+    h.open_chat_from_chats(std::move(chat_id), std::move(title));
+  };
+  props.open_chat = [h](std::string chat_id, std::string title) {
+    h.open_group_from_chats(std::move(chat_id), std::move(title));
+  };
+  props.navigate = [h](std::string name, std::string second, bool, std::uint64_t account) {
+    ContactTarget target;
+    target.account_id = account > 0 ? "tavikaccountid" + std::to_string(account) : std::string();
+    target.display_name = std::move(name);
+    if (!second.empty()) target.text_a = std::move(second);
+    h.open_contact_from_chats(target);
+  };
+  props.open_message = [h](const chat_list::OpenMessageRequest& request) {
+    h.open_channel_chat(request.chat_id, request.label, request.group);
+  };
+  props.back = [h] { h.go_home(); };
+  props.open_whatsapp_archive = [h] { h.open_archives(0); };
+  props.open_telegram_archive = [h] { h.open_archives(1); };
+  props.open_wechat_archive = [h] { h.open_archives(2); };
+  return veltra::component(chat_list::ChatList, std::move(props));
+}
+
+// The Settings tab, with the shell's controls for it as buttons.
+Element settings_screen(std::vector<StandInAction> actions) {
+  settings::SettingsScreenProps props;
+  for (StandInAction& a : actions)
+    props.controls.push_back({std::move(a.id), std::move(a.label), std::move(a.run)});
+  return veltra::component(settings::SettingsScreen, std::move(props));
+}
+
+// The home screen of a tab (Notifications shows Home's).
+Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_state) {
+  std::vector<StandInAction> actions;
+  switch (tab) {
+    case HomeTab::Chats:
+      return chat_list_screen(h);
+    case HomeTab::Brainrots:
+      return veltra::component(collectibles::CollectiblesTab,
+                               {.lootbox_count = home_state.lootbox_count, .go_home = [h] { h.go_home(); }});
+    case HomeTab::Settings:
+      archive_actions(actions, "import_archive", [h](ArchiveSourceByte source) { h.import_archive(source); });
+      actions.push_back(action("open_account", [h] { h.open_account(); }));
+      actions.push_back(action("sign_out_to_login", [h] { h.sign_out_to_login(); }));
+      actions.push_back(action("open_le_search", [h] { h.open_le_search(); }));
+      return settings_screen(std::move(actions));
+    case HomeTab::Home:
+    case HomeTab::Notifications:
+      break;
+  }
+  if (ui_flags::HOME_SETTINGS_OPEN.read()) {
+    return home_settings::home_settings_view(
+        {.state = home_state.settings, .home_group_rules = home_settings::HOME_GROUP_RULES.signal()});
+  }
+  return home_feed(h);
+}
+
+Element home_frame(HomeTab tab, const ShellHandlers& h, const HomeState& home_state) {
+  using namespace veltra::html;
+  const HomeTab active = tab == HomeTab::Notifications ? HomeTab::Home : tab;
+  return div({style(kHomeFrame)}, div({style(kHomeContent)}, home_screen(tab, h, home_state)),
+             veltra::component(components::TabBar, {.active = active, .on_select = [h](HomeTab next) {
+                                                      h.select_home_tab(next);
+                                                    }}));
+}
+
+}  // namespace
+
+Element render_screen(const screens::Home& s, const ScreenContext& c) {
+  const ShellHandlers& h = c.handlers;
+  const HomeState& home_state = c.home_state;
+  return home_frame(s.tab, h, home_state);
+}
+
+}  // namespace tavik::app

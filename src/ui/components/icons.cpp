@@ -1,0 +1,36 @@
+#include "src/ui/components/icons.h"
+
+#include <fmt/format.h>
+
+namespace tavik::components {
+
+namespace {
+
+std::string_view shape(Icon which) {
+  switch (which) {
+    case Icon::BackChevron:
+      return "<polyline points=\"15 18 9 12 15 6\"/>";
+    case Icon::Close:
+      return "<path d=\"M18 6L6 18M6 6l12 12\"/>";
+    case Icon::Padlock:
+      return "<rect x=\"5\" y=\"11\" width=\"14\" height=\"10\" rx=\"2\"/><path d=\"M8 11V7a4 4 0 0 1 8 "
+             "0v4\"/>";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string icon(Icon which, const IconLook& look) {
+  std::string out = "<svg";
+  if (look.size > 0) out += fmt::format(" width=\"{0}\" height=\"{0}\"", look.size);
+  out += fmt::format(" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"{}\" stroke-width=\"{}\"", look.stroke,
+                     look.stroke_width);
+  if (look.round) out += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+  out += ">";
+  out += shape(which);
+  out += "</svg>";
+  return out;
+}
+
+}  // namespace tavik::components
