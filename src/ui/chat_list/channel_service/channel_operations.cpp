@@ -11,6 +11,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_writes.h"
 #include "src/ui/groups_api/group_channels.h"
+#include "veltra/hook_registry.h"
 
 namespace tavik::channel_service {
 
@@ -39,6 +40,8 @@ std::optional<std::string> id_by_name(const google::protobuf::RepeatedPtrField<w
 }  // namespace
 
 void install_channel_service_hooks(ChannelServiceHooks installed) { hooks() = std::move(installed); }
+
+VELTRA_REGISTER_HOOKS(ChannelServiceHooks, &hooks(), push_group_config);
 
 veltra::Task<void> delete_channel_task(DeleteRequest request) {
   const groups_api::ChannelDeleteOutcome outcome =
