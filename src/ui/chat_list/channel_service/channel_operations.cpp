@@ -101,15 +101,7 @@ veltra::Task<RenameOutcome> rename_channel(std::string group_id, std::string old
   if (!id) co_return RenameOutcome::NotFound;
   auto renamed = co_await groups_api::rename_group_channel(*id, std::move(new_name));
   if (!renamed) co_return RenameOutcome::Failed;
-  chat_list::GROUP_CHANNELS_CACHE.with_mut([&](chat_list::GroupChannelsCacheMap& cache) {
-    auto* entries = (*cache.mutable_entries())[group_id].mutable_entries();
-    auto same = std::ranges::find(*entries, renamed->channel_uuid(), &wire::ChannelRecord::channel_uuid);
-    if (same != entries->end()) {
-      *same = *renamed;
-    } else {
-      *entries->Add() = *renamed;
-    }
-  });
+  chat_list::put_cached_channel(group_id, *renamed);
   co_return RenameOutcome::Renamed;
 }
 
