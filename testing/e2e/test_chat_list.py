@@ -117,7 +117,8 @@ def message_frame(chat_id, author, body, n):
                         "authorId": author, "authorSlug": "blake", "body": body}}
 
 
-def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, stand_in):
+def started_with_realtime(launch, home, stand_in):
+    """The seeded account in the fixture program, its realtime channel opened."""
     made = seeded(stand_in, home)
     run = launch(FIXTURE, "--app", env=stand_in.env)
     run.wait_text("store-ready", "ready")
@@ -125,6 +126,11 @@ def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, 
     # yet: the probe opens the channel as a first sender would.
     run.session.find_element("id", "open-realtime").click()
     run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
+    return made, run
+
+
+def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, stand_in):
+    made, run = started_with_realtime(launch, home, stand_in)
     oldest = made["dms"][0]
     open_chats(run, made)
     wait_for(lambda: [i for i in row_ids(run) if i.startswith("app-dm:")] == [d["chat_id"] for d in reversed(made["dms"])],
@@ -157,11 +163,7 @@ def preview_of(run, chat_id):
 
 
 def test_a_group_message_lifts_its_row_with_the_text_and_the_unread_mark(launch, home, stand_in):
-    made = seeded(stand_in, home)
-    run = launch(FIXTURE, "--app", env=stand_in.env)
-    run.wait_text("store-ready", "ready")
-    run.session.find_element("id", "open-realtime").click()
-    run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
+    made, run = started_with_realtime(launch, home, stand_in)
     open_chats(run, made)
     # The garden's channel list, opened once, keeps its channels on this device.
     run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()

@@ -62,6 +62,22 @@ bool same_entry(const GroupPreviewStateEntry& a, const GroupPreviewStateEntry& b
 
 bool has_message(const GroupPreviewStateEntry& entry) { return entry.last_message_id() > 0; }
 
+// The previewed message into the event; false (the event unchanged) when its
+// channel is blank or its revision, id or time is below 1.
+bool take_message(PreviewEvent& event, const std::string& channel_id, std::int64_t channel_revision,
+                  std::int64_t message_id, const std::string& author_id, const std::string& body,
+                  std::int64_t ts_ms) {
+  if (blank(channel_id) || channel_revision < 1 || message_id < 1 || ts_ms < 1) return false;
+  event.channel_id = channel_id;
+  event.channel_revision = channel_revision;
+  event.message_id = message_id;
+  event.author_id = author_id;
+  event.body = body;
+  event.ts_ms = ts_ms;
+  event.has_message = true;
+  return true;
+}
+
 }  // namespace
 
 std::optional<PreviewEvent> preview_event_from_change(const wire::GroupChannelPreviewChanged& change) {
@@ -75,14 +91,9 @@ std::optional<PreviewEvent> preview_event_from_change(const wire::GroupChannelPr
     event.sync_required = true;
     return event;
   }
-  if (blank(change.channel_id()) || change.channel_revision() < 1 || change.message_id() < 1 ||
-      change.ts() < 1)
+  if (!take_message(event, change.channel_id(), change.channel_revision(), change.message_id(),
+                    change.author_id(), change.body(), change.ts()))
     return std::nullopt;
-  event.message_id = change.message_id();
-  event.author_id = change.author_id();
-  event.body = change.body();
-  event.ts_ms = change.ts();
-  event.has_message = true;
   return event;
 }
 
@@ -97,16 +108,9 @@ std::optional<PreviewEvent> preview_event_from_snapshot(const wire::GroupPreview
     return event;
   }
   if (snapshot.empty()) return event;
-  if (blank(snapshot.channel_id()) || snapshot.channel_revision() < 1 || snapshot.message_id() < 1 ||
-      snapshot.ts() < 1)
+  if (!take_message(event, snapshot.channel_id(), snapshot.channel_revision(), snapshot.message_id(),
+                    snapshot.author_id(), snapshot.body(), snapshot.ts()))
     return std::nullopt;
-  event.channel_id = snapshot.channel_id();
-  event.channel_revision = snapshot.channel_revision();
-  event.message_id = snapshot.message_id();
-  event.author_id = snapshot.author_id();
-  event.body = snapshot.body();
-  event.ts_ms = snapshot.ts();
-  event.has_message = true;
   return event;
 }
 
