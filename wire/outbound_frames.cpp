@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "veltra/hook_registry.h"
 #include "veltra/logging.h"
 
 namespace tavik::wire {
@@ -69,6 +70,9 @@ void install_realtime_channel_hooks(RealtimeChannelHooks hooks) {
   std::lock_guard lock(o.mutex);
   o.hooks = std::move(hooks);
 }
+
+// Read on the main thread, which is the only one that installs them.
+VELTRA_REGISTER_HOOKS(RealtimeChannelHooks, &outbound().hooks, open, close, wake_flusher);
 
 std::vector<std::string> take_outbound_frames() {
   Outbound& o = outbound();

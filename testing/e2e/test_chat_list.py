@@ -117,7 +117,8 @@ def message_frame(chat_id, author, body, n):
                         "authorId": author, "authorSlug": "blake", "body": body}}
 
 
-def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, stand_in):
+def started_with_realtime(launch, home, stand_in):
+    """The seeded account in the fixture program, its realtime channel opened."""
     made = seeded(stand_in, home)
     run = launch(FIXTURE, "--app", env=stand_in.env)
     run.wait_text("store-ready", "ready")
@@ -125,6 +126,11 @@ def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, 
     # yet: the probe opens the channel as a first sender would.
     run.session.find_element("id", "open-realtime").click()
     run.script("document.getElementById('open-realtime').parentElement.parentElement.style.display = 'none';")
+    return made, run
+
+
+def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, stand_in):
+    made, run = started_with_realtime(launch, home, stand_in)
     oldest = made["dms"][0]
     open_chats(run, made)
     wait_for(lambda: [i for i in row_ids(run) if i.startswith("app-dm:")] == [d["chat_id"] for d in reversed(made["dms"])],
@@ -147,4 +153,48 @@ def test_direct_messages_lift_an_older_chat_with_its_unread_count(launch, home, 
     control(stand_in, "POST", "/realtime/send", {"frames": [
         message_frame(oldest["chat_id"], oldest["peer"], "Hello?", 3)]})
     wait_for(lambda: rows(run)[1]["badge"] == "3", what="three unread")
+    assert run.close() == 0
+
+
+def preview_of(run, chat_id):
+    return run.script(
+        "const r = document.querySelector(\".chat-row[data-chat-id='\" + arguments[0] + \"']\");"
+        " return r ? r.querySelector('.chat-row-preview').textContent : null;", chat_id)
+
+
+def test_a_group_message_lifts_its_row_with_the_text_and_the_unread_mark(launch, home, stand_in):
+    made, run = started_with_realtime(launch, home, stand_in)
+    open_chats(run, made)
+    # The garden's channel list, opened once, keeps its channels on this device.
+    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
+    wait_screen(run, "screen-channel-select")
+    wait_for(lambda: run.script("return document.querySelectorAll('#screen-channel-select .channel-row').length;") >= 4,
+             timeout=30, what="the garden's channels")
+    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
+    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: "grp-garden" in row_ids(run), timeout=20, what="the garden's row")
+    assert row_ids(run).index("grp-garden") > 1, row_ids(run)
+    assert "accent" not in rows(run)[row_ids(run).index("grp-garden")]["time_colour"]
+    wait_for(lambda: any(s["open"] for s in control(stand_in, "GET", "/realtime")["sessions"]), timeout=20,
+             what="a realtime session")
+
+    general = next(c["channel_uuid"] for c in control(stand_in, "GET", "/state/groups/grp-garden/channels")["channels"]
+                   if c["name"] == "general")
+    ms = int(time.time() * 1000)
+    message_id = ((ms - SNOWFLAKE_EPOCH_MS) << 22) | 1
+    body = "Who brought the tomato seedlings?"
+    # What the service sends a member: the message on its channel, and the group's new preview.
+    control(stand_in, "POST", "/realtime/send", {"frames": [
+        {"message": {"channelId": general, "messageId": str(message_id), "authorId": "tavikaccountid9001",
+                     "authorSlug": "blake", "body": body}},
+        {"groupChannelPreviewChanged": {"groupId": "grp-garden", "authorizationEpoch": "1", "channelId": general,
+                                        "channelRevision": "1", "messageId": str(message_id),
+                                        "authorId": "tavikaccountid9001", "body": body, "msgKind": "text",
+                                        "ts": str(ms)}},
+    ]})
+    wait_for(lambda: row_ids(run)[1] == "grp-garden", timeout=20, what="the garden's row at the top")
+    assert row_ids(run)[0] == "self", "pinned notes stay first"
+    wait_for(lambda: body in (preview_of(run, "grp-garden") or ""), what="the message as the row's preview")
+    wait_for(lambda: "accent" in rows(run)[1]["time_colour"], what="the row marked unread")
+    run.screenshot("chat-list-group-message-lifted")
     assert run.close() == 0

@@ -94,7 +94,8 @@ Element shell(const std::function<AppScreen()>& start) {
   });
   veltra::use_effect([] { page_scripts::install_keyboard_inset_js(); });
   auto screen = veltra::use_signal([&start] { return start(); });
-  auto lootbox_count = veltra::use_signal([] { return lootbox::initial_lootbox_count(); });
+  // The global count: sign-out and the user-state pull reach what the tab shows.
+  const auto lootbox_count = lootbox::LOOTBOX_COUNT.signal();
   auto utc_day_start = veltra::use_signal([] { return background_loops::current_utc_day_start(); });
   const HomeState home_state{.settings = home_settings::use_home_settings_state(),
                              .lootbox_count = lootbox_count};

@@ -20,6 +20,7 @@
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/profile/own_profile.h"
+#include "veltra/hook_registry.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
@@ -97,6 +98,9 @@ veltra::Task<void> open_dm_of_account(veltra::Signal<AppScreen> screen, std::str
 }  // namespace
 
 const ShellHandlerHooks& shell_handler_hooks() { return installed_hooks(); }
+
+VELTRA_REGISTER_HOOKS(ShellHandlerHooks, &installed_hooks(), refresh_collectibles, spawn_session_bootstrap,
+                      reopenable_chat_list_entry);
 
 void install_shell_handler_hooks(ShellHandlerHooks hooks) {
   veltra::assert_main_thread("install_shell_handler_hooks");

@@ -15,6 +15,8 @@
 #include "src/ui/app/dm_inbound/accept_inbound_dm.h"
 #include "src/ui/app/dm_inbound/dm_inbound_services.h"
 #include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
+#include "src/ui/app/economy/economy_fetches.h"
+#include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/home_feed/home_feed_hooks.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/home_settings/group_rules/home_feed_filter.h"
@@ -35,6 +37,7 @@
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/call_runtime/realtime_channel.h"
+#include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/chat_local/chat_local_flush.h"
@@ -75,8 +78,6 @@ constexpr std::array kMissing{
     MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
                     "group creations are not kept for a later retry; the sync pass ends with the group list",
                     "s9"},
-    MissingProvider{"ShellHandlerHooks::refresh_collectibles",
-                    "the card inventory and wallet requests are not built; sign-in refreshes nothing", "s8"},
 };
 
 void install_send_path() {
@@ -187,6 +188,7 @@ home_feed::KeptEntries kept_home_feed_entries(const std::vector<chat_list::ChatL
 
 void install_shell_handlers() {
   ShellHandlerHooks hooks;
+  hooks.refresh_collectibles = economy::refresh_collectibles;
   hooks.spawn_session_bootstrap = [] { veltra::spawn_detached(session_tasks::session_task()); };
   // A group's entry reopens on its channel list.
   hooks.reopenable_chat_list_entry =
@@ -204,6 +206,13 @@ void install_shell_handlers() {
   session_tasks::install_session_sync_hooks(std::move(session_sync));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);
   home_feed::install_home_feed_hooks({.kept_entries = kept_home_feed_entries});
+}
+
+void install_channel_service() {
+  // The archive-only delete pushes the group's configuration with the channel archived.
+  channel_service::install_channel_service_hooks({.push_group_config = [](const std::string& group_id) {
+    group_config_sync::push_group_config(group_id);
+  }});
 }
 
 void install_realtime_channel() {
@@ -247,6 +256,7 @@ void wire_application(const WiringEdges& edges) {
   install_channel_visibility();
   install_le_mode();
   install_shell_handlers();
+  install_channel_service();
   install_realtime_channel();
   api::set_send_recovery_hook(me_sync::fetch_me_recovery_hook);
   start_loops();

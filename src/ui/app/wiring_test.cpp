@@ -9,19 +9,27 @@
 #include <vector>
 
 #include "client_store/store_map.h"
+#include "src/models/base64.h"
+#include "src/models/clock.h"
+#include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/chat_open.h"
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/dm_inbound/dm_inbound_services.h"
+#include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/session/sign_out.h"
+#include "src/ui/app/session/store_session.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
+#include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/testing/account_test_support.h"
@@ -40,9 +48,11 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
+#include "veltra/hook_registry.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/outbound_frames.h"
+#include "wire/proto/user_state.pb.h"
 
 namespace tavik::app {
 namespace {
@@ -261,71 +271,143 @@ TEST_F(WiredAppTest, ACaughtUpDirectMessageReachesTheReceivedRecords) {
   EXPECT_EQ(known, (std::vector<std::pair<std::string, std::int64_t>>{{kRoom, 41}, {kRoom, 41}}));
 }
 
-// Every member of the wired structs is installed unless the table of missing
-// providers names it; partial entries are installed.
-TEST_F(WiredAppTest, EveryServiceIsInstalledButTheListedMissingOnes) {
-  const auto& send = api::send_path_services();
-  const auto& friendship = api::friendship_services();
-  const auto& catch_up = history_sync::catch_up_services();
-  const auto& inbound = dm_inbound::dm_inbound_services();
-  const auto& visibility = api::channel_visibility_services();
-  const auto& shell = shell_handler_hooks();
-  const auto& session_sync = session_tasks::session_sync_hooks();
-  ASSERT_NE(api::outbox_media_backend(), nullptr);
-  const auto& media = *api::outbox_media_backend();
-  const std::map<std::string, bool> installed{
-      {"SendPathServices::is_resolvable_provisional_dm_id", bool(send.is_resolvable_provisional_dm_id)},
-      {"SendPathServices::resolve_dm_channel", bool(send.resolve_dm_channel)},
-      {"SendPathServices::show_toast", bool(send.show_toast)},
-      {"SendPathServices::forget_dm_genesis", bool(send.forget_dm_genesis)},
-      {"SendPathServices::self_note_text_for", bool(send.self_note_text_for)},
-      {"SendPathServices::update_self_note_text", bool(send.update_self_note_text)},
-      {"SendPathServices::set_self_note_server_id", bool(send.set_self_note_server_id)},
-      {"SendPathServices::queue_refresh_tick", bool(send.queue_refresh_tick)},
-      {"SendPathServices::dm_audit_facts", bool(send.dm_audit_facts)},
-      {"SendPathServices::note_group_locked", bool(send.note_group_locked)},
-      {"SendPathServices::apply_photo", bool(send.apply_photo)},
-      {"OutboxMediaBackend::read_staged", bool(media.read_staged)},
-      {"OutboxMediaBackend::delete_outbox_media", bool(media.delete_outbox_media)},
-      {"OutboxMediaBackend::delete_attach_raw", bool(media.delete_attach_raw)},
-      {"OutboxMediaBackend::store_resume_token", bool(media.store_resume_token)},
-      {"OutboxMediaBackend::upload", bool(media.upload)},
-      {"FriendshipServices::profile_label_for", bool(friendship.profile_label_for)},
-      {"FriendshipServices::account_display_name", bool(friendship.account_display_name)},
-      {"FriendshipServices::cached_avatar_url", bool(friendship.cached_avatar_url)},
-      {"FriendshipServices::remove_pending_friend_request", bool(friendship.remove_pending_friend_request)},
-      {"FriendshipServices::mark_friend_deleted", bool(friendship.mark_friend_deleted)},
-      {"FriendshipServices::show_desktop_notification", bool(friendship.show_desktop_notification)},
-      {"FriendshipServices::schedule_user_state_push", bool(friendship.schedule_user_state_push)},
-      {"FriendshipServices::start_user_state_sync", bool(friendship.start_user_state_sync)},
-      {"CatchUpServices::sync_self_notes", bool(catch_up.sync_self_notes)},
-      {"CatchUpServices::flush_deferred_user_state_push", bool(catch_up.flush_deferred_user_state_push)},
-      {"CatchUpServices::known_dm_activity", bool(catch_up.known_dm_activity)},
-      {"CatchUpServices::account_display_name", bool(catch_up.account_display_name)},
-      {"CatchUpServices::deliver_inbound_dm", bool(catch_up.deliver_inbound_dm)},
-      {"CatchUpServices::queue_refresh_tick", bool(catch_up.queue_refresh_tick)},
-      {"DmInboundServices::is_self_account", bool(inbound.is_self_account)},
-      {"DmInboundServices::lookup_dm_peer_account_number", bool(inbound.lookup_dm_peer_account_number)},
-      {"ChannelVisibilityServices::split_channel_chat_id", bool(visibility.split_channel_chat_id)},
-      {"ChannelVisibilityServices::can_view_channel", bool(visibility.can_view_channel)},
-      {"RealtimeChannelHooks::close", bool(wire::installed_realtime_channel_hooks().close)},
-      {"SessionSyncHooks::sync_self_notes", bool(session_sync.sync_self_notes)},
-      {"SessionSyncHooks::spawn_pending_group_creates", bool(session_sync.spawn_pending_group_creates)},
-      {"ShellHandlerHooks::refresh_collectibles", bool(shell.refresh_collectibles)},
-      {"ShellHandlerHooks::spawn_session_bootstrap", bool(shell.spawn_session_bootstrap)},
-      {"ShellHandlerHooks::reopenable_chat_list_entry", bool(shell.reopenable_chat_list_entry)},
+// Every hook member registered beside its install function is filled in the
+// wired application, unless the table of missing providers names it with its
+// reason; a partial entry is filled. A hook struct added without a provider
+// fails here until the table names it.
+TEST_F(WiredAppTest, EveryRegisteredHookIsInstalledOrNamedMissingWithItsReason) {
+  const std::vector<veltra::HookMemberState> members = veltra::registered_hook_members();
+  std::map<std::string, const MissingProvider*> missing;
+  for (const MissingProvider& entry : missing_providers()) missing[std::string(entry.service)] = &entry;
+
+  std::set<std::string> registered;
+  for (const veltra::HookMemberState& member : members) {
+    registered.insert(member.name);
+    auto named = missing.find(member.name);
+    if (named == missing.end()) {
+      EXPECT_TRUE(member.filled)
+          << member.name
+          << " is empty in the wired application and missing_providers() does not name "
+             "it: install its provider in wiring.cpp, or name it there with its reason";
+    } else if (named->second->partial) {
+      EXPECT_TRUE(member.filled) << member.name << " is named partial but nothing fills it";
+    } else {
+      EXPECT_FALSE(member.filled) << member.name << " is installed now: drop it from missing_providers()";
+    }
+  }
+  for (const auto& [name, entry] : missing) {
+    EXPECT_TRUE(registered.contains(name)) << "missing_providers() names an unregistered member: " << name;
+    EXPECT_FALSE(entry->reason.empty()) << name;
+    EXPECT_FALSE(entry->built_by.empty()) << name;
+  }
+  // The structs the root fills are all registered (a registration dropped
+  // from one would pass above).
+  for (const char* known :
+       {"SendPathServices::show_toast", "OutboxMediaBackend::upload", "FriendshipServices::profile_label_for",
+        "CatchUpServices::sync_self_notes", "DmInboundServices::is_self_account",
+        "ChannelVisibilityServices::can_view_channel", "SessionSyncHooks::sync_self_notes",
+        "ShellHandlerHooks::refresh_collectibles", "RealtimeChannelHooks::close",
+        "UserStateRecordHooks::apply_snapshot", "HomeFeedHooks::kept_entries",
+        "LeModeHooks::start_inspection_load", "ChannelServiceHooks::push_group_config", "send_recovery_hook",
+        "channel_profile_user_state_push", "app_switches_user_state_push"}) {
+    EXPECT_TRUE(registered.contains(known)) << known;
+  }
+}
+
+// A channel the service keeps as archive-only: deleting it archives it, and
+// the group's configuration goes back with it.
+TEST_F(WiredAppTest, AnArchiveOnlyDeletePushesTheGroupsConfiguration) {
+  constexpr const char* kGroup = "grp-old";
+  constexpr const char* kChannel = "00000003-0000-4000-8000-000000000001";
+  stand_in().put_state(
+      std::string("groups/") + kGroup + "/channels",
+      {{"channels", {{{"channel_uuid", kChannel}, {"name", "old"}, {"archive_only", true}}}}});
+  stand_in().put_state(std::string("groups/") + kGroup + "/config", {{"body_base64", "CgA="}});
+  const std::string config_path = std::string("/v1/groups/") + kGroup + "/config";
+  auto config_requests = [&](std::string_view method) {
+    std::size_t n = 0;
+    for (const auto& r : recorded(config_path)) n += r["method"] == method;
+    return n;
+  };
+  group_config_sync::ensure_group_config_loaded(kGroup);
+  ASSERT_TRUE(veltra::testing::run_until([&] { return config_requests("GET") == 1; }));
+  veltra::testing::run_until_idle();
+
+  run(channel_service::delete_channel_task({.group_id = kGroup,
+                                            .channel_id = kChannel,
+                                            .channel_uuid = kChannel,
+                                            .name = "old",
+                                            .category = "Channels"}));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return config_requests("PUT") == 1; }));
+}
+
+// Account A's lootboxes stay A's: after A signs out and B signs in, the tab
+// shows B's boxes, and the next hour's credit counts from B's.
+// App started for an account with a finished profile, beside a second one.
+class WiredTwoAccountsTest : public WiredAppTest {
+ protected:
+  void before_start() override {
+    // Finished profiles: nothing sends either account to onboarding.
+    for (const char* n : {"5", "7"}) {
+      stand_in().put_state(std::string("me/tavikaccountid") + n, {{"username", std::string("user") + n},
+                                                                  {"display_name", std::string("User ") + n},
+                                                                  {"phone", std::string("+1555000000") + n},
+                                                                  {"timezone_set_at", 1}});
+    }
+  }
+};
+
+TEST_F(WiredTwoAccountsTest, TheLootboxCountFollowsTheSignedInAccount) {
+  constexpr const char* kFiveToken = "h.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNSJ9.s";
+  const std::int64_t hour = lootbox::current_utc_hour();
+  stand_in().put_state("lootboxes/tavikaccountid7", {{"boxes", 7}, {"last_credit_hour", hour}});
+  stand_in().put_state("lootboxes/tavikaccountid5", {{"boxes", 2}, {"last_credit_hour", hour}});
+  // The login screen's signed-in callback, on a screen of its own.
+  veltra::detail::OwnedCell<AppScreen> login{AppScreen{screens::SignIn{}}};
+  const ShellHandlers handlers(veltra::Signal<AppScreen>(login.ref()));
+  auto shown = [this] {
+    dom_->settle();
+    const auto credit = dom_->find_by_id("lootbox-credit");
+    return credit ? dom_->text(*credit) : std::string("no tab");
   };
 
-  std::map<std::string, bool> expected;
-  for (const auto& [name, _] : installed) expected[name] = true;
-  for (const MissingProvider& missing : missing_providers()) {
-    const std::string name(missing.service);
-    EXPECT_FALSE(missing.reason.empty()) << name;
-    EXPECT_FALSE(missing.built_by.empty()) << name;
-    ASSERT_TRUE(installed.contains(name)) << "the table names an unknown member: " << name;
-    expected[name] = missing.partial;
+  handlers.signed_in();
+  std::optional<veltra::ElementId> tab;  // the tab bar's entry
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom_->settle();
+    tab = dom_->find_by_text("Brainrots");
+    return tab.has_value();
+  }));
+  dom_->click(*tab);
+  ASSERT_TRUE(veltra::testing::run_until([&] { return shown().starts_with("7 left"); })) << shown();
+
+  session::sign_out();
+  EXPECT_TRUE(shown().starts_with("0 left")) << shown();
+  models::AccountSession five;  // as the sign-in flow stores it
+  five.set_tavikaccountid("tavikaccountid5");
+  five.set_access_token(kFiveToken);
+  five.set_expires_at(models::now_unix_ms() / 1000 + 3600);
+  session::store_session(five, "Signed in.");
+  handlers.signed_in();
+  ASSERT_TRUE(veltra::testing::run_until([&] { return shown().starts_with("2 left"); })) << shown();
+  ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
+
+  // The next full hour credits one more box, and the push carries it.
+  dom_->advance((hour + 1) * 3'600'000 - models::now_unix_ms() + 1'000);
+  ASSERT_TRUE(veltra::testing::run_until([&] { return shown().starts_with("3 left"); })) << shown();
+  auto pushed_count = [] {
+    const nlohmann::json stored = stand_in().get_state("user-state/tavikaccountid5");
+    if (!stored.at("body_base64").is_string()) return -1;
+    wire::UserStateSnapshot snapshot;
+    const auto bytes = models::decode_base64_standard(stored.at("body_base64").get<std::string>());
+    if (!bytes || !snapshot.ParseFromString(*bytes)) return -1;
+    return static_cast<int>(snapshot.lootbox_count());
+  };
+  for (int round = 0; round < 5 && pushed_count() != 3; ++round) {
+    dom_->advance(user_state_sync::kUserStatePushDelayMs);
+    veltra::testing::run_until([&] { return pushed_count() == 3; }, std::chrono::seconds(2));
   }
-  EXPECT_EQ(installed, expected);
+  EXPECT_EQ(pushed_count(), 3);
 }
 
 // A direct message to a new contact, as the wired program sends it.

@@ -27,17 +27,20 @@
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/calls/call_chats.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
+#include "src/ui/chat_messages_api/recent_messages/channel_recent_messages.h"
 #include "src/ui/chat_messages_api/send_result.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/group_previews/group_preview_state.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
@@ -777,6 +780,180 @@ TEST_F(Dispatch, AKickUnsubscribesTheGroup) {
   const auto decoded = wire::decode_wire_frame(std::string_view(frames[0]).substr(4));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->unsubscribe_groups().group_ids(0), "grp-1");
+}
+
+// --- group previews ---
+
+class GroupPreviews : public Dispatch {
+ protected:
+  void SetUp() override {
+    Dispatch::SetUp();
+    wire::UserGroupRecord group;
+    group.set_id("grp-1");
+    group.set_name("Cats");
+    group.set_created_at(1'700'000'000);
+    groups_api::USER_GROUPS.set({group});
+    wire::ChannelRecord channel;
+    channel.set_channel_uuid(kChannel);
+    channel.set_name("general");
+    chat_list::put_cached_channel("grp-1", channel);
+  }
+
+  static void changed(std::int64_t epoch, std::int64_t channel_revision, std::int64_t id, std::string body,
+                      std::string author = kPeer, bool tombstone = false) {
+    wire::WireFrame frame;
+    auto* p = frame.mutable_group_channel_preview_changed();
+    p->set_group_id("grp-1");
+    p->set_authorization_epoch(epoch);
+    p->set_channel_id(kChannel);
+    p->set_channel_revision(channel_revision);
+    p->set_message_id(id);
+    p->set_author_id(std::move(author));
+    p->set_body(std::move(body));
+    p->set_ts(id == 0 ? 0 : clock_ms(id));
+    p->set_tombstone(tombstone);
+    send(frame);
+  }
+  // The time a test message id stands for: its id seconds after the clock's start.
+  static std::int64_t clock_ms(std::int64_t id) { return 1'767'225'600'000 + id * 1000; }
+
+  static group_previews::GroupPreviewStateEntry stored_entry() {
+    const auto stored = app_client_store::get_value<group_previews::GroupPreviewStateMap>(
+        group_previews::kGroupPreviewStateKey);
+    if (!stored || !stored->entries().contains("grp-1")) return {};
+    return stored->entries().at("grp-1");
+  }
+  static chat_list::ChatListEntry group_row() {
+    for (auto& row : chat_list::build_chat_list_rows())
+      if (row.id == "grp-1") return row;
+    return {};
+  }
+  // The groups of the SubscribeGroups frames sent since the last call, and
+  // whether each asked for a sync.
+  static std::vector<std::pair<std::string, bool>> subscribed() {
+    std::vector<std::pair<std::string, bool>> groups;
+    for (const auto& bytes : wire::take_outbound_frames()) {
+      const auto frame = wire::decode_wire_frame(std::string_view(bytes).substr(4));
+      if (!frame || !frame->has_subscribe_groups()) continue;
+      for (const auto& g : frame->subscribe_groups().group_ids())
+        groups.emplace_back(g, frame->subscribe_groups().request_sync());
+    }
+    return groups;
+  }
+
+  static constexpr const char* kChannel = "0000000a-0000-4000-8000-000000000001";
+};
+
+TEST_F(GroupPreviews, ALiveChannelPreviewLeadsTheGroupsRowWithAnUnreadBadge) {
+  changed(1, 1, 5, "meow");
+  const auto entry = stored_entry();
+  EXPECT_EQ(entry.last_body(), "meow");
+  EXPECT_EQ(entry.last_sender_id(), kPeer);
+  EXPECT_EQ(entry.last_ts_ms(), clock_ms(5));
+  EXPECT_FALSE(entry.sync_required());
+  const auto row = group_row();
+  EXPECT_NE(row.preview.find("meow"), std::string::npos) << row.preview;
+  EXPECT_EQ(row.last_activity, clock_ms(5) / 1000);
+  EXPECT_EQ(row.unread, 1u) << "a channel never opened, with a received message";
+
+  // The next message replaces it; an older one at the same revision does not.
+  changed(1, 2, 7, "purr");
+  changed(1, 3, 6, "hiss");
+  EXPECT_EQ(stored_entry().last_body(), "purr");
+  EXPECT_EQ(api::CHANNEL_RECENT_MESSAGES.peek().at(kChannel).size(), 3u);
+  EXPECT_TRUE(subscribed().empty());
+
+  // The user's own message from another device leads the row but is not a received one.
+  changed(1, 4, 8, "mine", kMe);
+  EXPECT_EQ(stored_entry().last_body(), "mine");
+  EXPECT_EQ(api::CHANNEL_RECENT_MESSAGES.peek().at(kChannel).size(), 3u);
+}
+
+TEST_F(GroupPreviews, AStalePreviewOrATombstoneAsksForASync) {
+  const struct {
+    const char* what;
+    std::int64_t epoch;
+    std::int64_t channel_revision;
+    bool tombstone;
+  } cases[] = {
+      {"an older epoch", 2, 9, false},
+      {"an older channel revision", 3, 4, false},
+      {"a tombstone", 3, 6, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    group_previews::GROUP_PREVIEW_STATE.set({});
+    changed(3, 5, 5, "meow");
+    (void)subscribed();
+    changed(c.epoch, c.channel_revision, c.tombstone ? 0 : 6, "late", kPeer, c.tombstone);
+    const auto entry = stored_entry();
+    EXPECT_TRUE(entry.sync_required());
+    EXPECT_EQ(entry.revision(), 3);
+    EXPECT_TRUE(entry.last_body().empty()) << "the row scans its channels until the sync";
+    EXPECT_EQ(subscribed(), (std::vector<std::pair<std::string, bool>>{{"grp-1", true}}));
+    // A snapshot answers the sync.
+    wire::WireFrame sync;
+    auto* snapshot = sync.mutable_group_preview_snapshot_sync()->add_snapshots();
+    snapshot->set_group_id("grp-1");
+    snapshot->set_authorization_epoch(3);
+    snapshot->set_channel_id(kChannel);
+    snapshot->set_channel_revision(7);
+    snapshot->set_message_id(9);
+    snapshot->set_author_id(kPeer);
+    snapshot->set_body("fresh");
+    snapshot->set_ts(clock_ms(9));
+    send(sync);
+    EXPECT_EQ(stored_entry().last_body(), "fresh");
+    EXPECT_FALSE(stored_entry().sync_required());
+    EXPECT_TRUE(subscribed().empty());
+  }
+}
+
+TEST_F(GroupPreviews, SnapshotsOfReadyAndAnAuthorizationChange) {
+  wire::WireFrame ready;
+  auto add = [&](const char* group, std::int64_t epoch, bool empty, bool pending) {
+    auto* s = ready.mutable_ready()->add_group_preview_snapshots();
+    s->set_group_id(group);
+    s->set_authorization_epoch(epoch);
+    s->set_empty(empty);
+    s->set_authorization_pending(pending);
+    if (!empty) {
+      s->set_channel_id(kChannel);
+      s->set_channel_revision(1);
+      s->set_message_id(4);
+      s->set_author_id(kPeer);
+      s->set_body("from ready");
+      s->set_ts(clock_ms(4));
+    }
+  };
+  add("grp-1", 2, false, false);
+  add("grp-empty", 1, true, false);
+  add("grp-pending", 1, true, true);
+  add("grp-refused", 1, false, true);  // pending, not empty: dropped
+  add("  ", 1, false, false);          // blank group: dropped
+  add("grp-negative", -1, false, false);
+  send(ready);
+  const auto stored = app_client_store::get_value<group_previews::GroupPreviewStateMap>(
+      group_previews::kGroupPreviewStateKey);
+  ASSERT_TRUE(stored);
+  std::vector<std::string> groups;
+  for (const auto& [id, entry] : stored->entries()) groups.push_back(id);
+  std::ranges::sort(groups);
+  EXPECT_EQ(groups, (std::vector<std::string>{"grp-1", "grp-empty", "grp-pending"}));
+  EXPECT_EQ(stored->entries().at("grp-1").last_body(), "from ready");
+  EXPECT_TRUE(stored->entries().at("grp-pending").sync_required());
+  EXPECT_FALSE(stored->entries().at("grp-empty").sync_required());
+
+  wire::WireFrame raised;
+  raised.mutable_group_preview_authorization_changed()->set_group_id("grp-1");
+  raised.mutable_group_preview_authorization_changed()->set_authorization_epoch(5);
+  send(raised);
+  EXPECT_EQ(stored_entry().revision(), 5);
+  EXPECT_TRUE(stored_entry().sync_required());
+  EXPECT_TRUE(stored_entry().last_body().empty());
+  const auto subscriptions = subscribed();
+  EXPECT_NE(std::ranges::find(subscriptions, std::pair<std::string, bool>{"grp-1", true}),
+            subscriptions.end());
 }
 
 // --- Ready ---

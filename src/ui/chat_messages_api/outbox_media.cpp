@@ -1,6 +1,7 @@
 #include "src/ui/chat_messages_api/outbox_media.h"
 
 #include <utility>
+#include "veltra/hook_registry.h"
 
 namespace tavik::api {
 
@@ -12,6 +13,9 @@ std::optional<OutboxMediaBackend>& backend_slot() {
 }  // namespace
 
 void install_outbox_media_backend(OutboxMediaBackend backend) { backend_slot() = std::move(backend); }
+
+VELTRA_REGISTER_HOOKS(OutboxMediaBackend, outbox_media_backend(), read_staged, delete_outbox_media,
+                      delete_attach_raw, store_resume_token, upload);
 
 const OutboxMediaBackend* outbox_media_backend() {
   const auto& slot = backend_slot();

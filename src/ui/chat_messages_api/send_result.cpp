@@ -1,6 +1,7 @@
 #include "src/ui/chat_messages_api/send_result.h"
 
 #include <utility>
+#include "veltra/hook_registry.h"
 
 namespace tavik::api {
 
@@ -27,6 +28,8 @@ HttpOutcome observe_send_result(HttpOutcome outcome) {
 }
 
 void set_send_recovery_hook(std::function<void()> hook) { recovery_hook() = std::move(hook); }
+
+VELTRA_REGISTER_HOOK(send_recovery_hook, recovery_hook());
 
 void on_connection_restored() {
   if (recovery_hook()) recovery_hook()();

@@ -7,6 +7,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "veltra/hook_registry.h"
 
 namespace tavik::groups_api {
 
@@ -51,5 +52,7 @@ bool write_channel_profile(std::string_view group_id, const std::optional<std::s
 void install_channel_profile_push(std::function<void()> schedule_user_state_push) {
   user_state_push() = std::move(schedule_user_state_push);
 }
+
+VELTRA_REGISTER_HOOK(channel_profile_user_state_push, user_state_push());
 
 }  // namespace tavik::groups_api

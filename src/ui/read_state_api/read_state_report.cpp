@@ -14,6 +14,7 @@
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "src/ui/read_state_api/proto/read_state_records.pb.h"
+#include "veltra/hook_registry.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
 
@@ -98,6 +99,9 @@ void install_channel_visibility_services(ChannelVisibilityServices services) {
 }
 
 const ChannelVisibilityServices& channel_visibility_services() { return visibility_services(); }
+
+VELTRA_REGISTER_HOOKS(ChannelVisibilityServices, &visibility_services(), split_channel_chat_id,
+                      can_view_channel);
 
 veltra::Task<void> report_read_state(std::string group_id, std::string chat_id, std::int64_t message_id) {
   if (message_id < 1) co_return;

@@ -8,6 +8,7 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/local_store/bool_values.h"
+#include "veltra/hook_registry.h"
 #include "veltra/spawn.h"
 
 namespace tavik::app_switches {
@@ -63,6 +64,8 @@ veltra::Task<void> push_allow_username_search(bool value) {
 void install_user_state_push(std::function<void()> schedule_user_state_push) {
   user_state_push() = std::move(schedule_user_state_push);
 }
+
+VELTRA_REGISTER_HOOK(app_switches_user_state_push, user_state_push());
 
 void schedule_user_state_push() {
   if (user_state_push()) user_state_push()();

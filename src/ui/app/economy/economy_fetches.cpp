@@ -2,6 +2,8 @@
 
 #include "src/ui/app/economy/card_holdings.h"
 #include "src/ui/app/economy/proto/wallet.pb.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -19,6 +21,12 @@ veltra::Task<void> fetch_brainrot_inventory() {
   if (!answer) co_return;
   BRAINROT_OWNERSHIP.set(CardHoldings(answer->counts().begin(), answer->counts().end()));
   BRAINROT_GOLDEN.set(CardHoldings(answer->golden_counts().begin(), answer->golden_counts().end()));
+}
+
+veltra::Task<void> refresh_collectibles() {
+  co_await fetch_brainrot_inventory();
+  co_await fetch_wallet_balance();
+  co_await lootbox::lootbox_balance_task(lootbox::LOOTBOX_COUNT.signal());
 }
 
 }  // namespace tavik::economy

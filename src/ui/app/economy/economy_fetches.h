@@ -1,6 +1,6 @@
 #pragma once
-// The two economy refreshes of a signed-in window: the wallet balance and
-// the card holdings. Failures (no session, a refusal, an unreadable answer)
+// The economy refreshes of a signed-in window: the wallet balance, the card
+// holdings and, with them, the lootbox balance. Failures (no session, a refusal, an unreadable answer)
 // change nothing and are not reported. Main thread only.
 
 #include <cstdint>
@@ -18,5 +18,9 @@ veltra::Task<void> fetch_wallet_balance();
 
 // GET /v1/brainrots/inventory; replaces and stores both holdings maps whole.
 veltra::Task<void> fetch_brainrot_inventory();
+
+// After a sign-in or onboarding: the card inventory, the wallet, then the
+// lootbox balance into LOOTBOX_COUNT and the last credited hour.
+veltra::Task<void> refresh_collectibles();
 
 }  // namespace tavik::economy

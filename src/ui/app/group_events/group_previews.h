@@ -3,10 +3,12 @@
 // changed, a batch of preview snapshots, a group's new authorization epoch,
 // and the snapshots and groups of a reconnect. Main thread only.
 //
-// The preview entry points only record that the news came: the preview state
-// itself belongs to the group state, which is not built yet, so nothing is
-// stored and no group is subscribed from here. The Ready frame's group list
-// is merged into the stored groups as the server's group list is.
+// Previews merge into GROUP_PREVIEW_STATE (group_preview_merge.h), which is
+// stored once per frame when it changed, and their messages join the
+// channels' CHANNEL_RECENT_MESSAGES rows; the chat list's group rows follow
+// both. A group whose preview is out of date is subscribed again with a sync
+// request. The Ready frame's group list is merged into the stored groups as
+// the server's group list is.
 
 #include <google/protobuf/repeated_ptr_field.h>
 
@@ -21,7 +23,9 @@ void apply_group_channel_preview_changed(const wire::GroupChannelPreviewChanged&
 void merge_group_preview_snapshots(
     const google::protobuf::RepeatedPtrField<wire::GroupPreviewSnapshot>& snapshots);
 
-// Called only with a non-blank group id and an epoch of at least 1.
+// Called only with a non-blank group id and an epoch of at least 1: the
+// group's preview becomes a sync-required one at that epoch (stored when that
+// changed it).
 void raise_group_authorization_epoch(const std::string& group_id, std::int64_t epoch);
 
 // The Ready frame's list of the user's groups, through

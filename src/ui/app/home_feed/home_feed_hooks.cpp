@@ -1,6 +1,7 @@
 #include "src/ui/app/home_feed/home_feed_hooks.h"
 
 #include <utility>
+#include "veltra/hook_registry.h"
 
 namespace tavik::home_feed {
 
@@ -13,6 +14,8 @@ HomeFeedHooks& installed() {
 }  // namespace
 
 void install_home_feed_hooks(HomeFeedHooks hooks) { installed() = std::move(hooks); }
+
+VELTRA_REGISTER_HOOKS(HomeFeedHooks, &installed(), kept_entries);
 
 KeptEntries home_feed_kept_entries(const std::vector<chat_list::ChatListEntry>& entries) {
   if (const auto& kept = installed().kept_entries) return kept(entries);

@@ -5,6 +5,7 @@
 #include "src/ui/app_background/le_boot_tasks/le_persistence.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/store_keys.h"
+#include "veltra/hook_registry.h"
 #include "veltra/spawn.h"
 
 namespace tavik::le_mode {
@@ -41,6 +42,8 @@ LeModeHooks& hooks() {
 }  // namespace
 
 void install_le_mode_hooks(LeModeHooks installed) { hooks() = std::move(installed); }
+
+VELTRA_REGISTER_HOOKS(LeModeHooks, &hooks(), start_inspection_load);
 
 void enter_le_inspection(const LeInspectionState& target) {
   // Clearing first also makes every load still running for the previous

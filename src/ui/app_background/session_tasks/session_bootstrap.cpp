@@ -18,6 +18,7 @@
 #include "src/ui/groups_api/my_groups.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
+#include "veltra/hook_registry.h"
 
 namespace tavik::session_tasks {
 
@@ -52,6 +53,8 @@ veltra::Task<void> offer_own_phone_and_username() {
 void install_session_sync_hooks(SessionSyncHooks installed) { hooks() = std::move(installed); }
 
 const SessionSyncHooks& session_sync_hooks() { return hooks(); }
+
+VELTRA_REGISTER_HOOKS(SessionSyncHooks, &hooks(), sync_self_notes, spawn_pending_group_creates);
 
 veltra::Task<void> session_task() {
   co_await ensure_fresh_session_async();

@@ -1,9 +1,10 @@
 #pragma once
-// The local lootbox pair: how many boxes wait unopened and the last UTC hour
-// (Unix seconds / 3600) that credited one. The count itself is a signal the
-// shell creates from initial_lootbox_count() and hands to whoever changes it;
-// the hour is LOOTBOX_LAST_UTC_HOUR. Both are stored as I64Value and travel
-// with the per-user state push. Main thread only.
+// The local lootbox pair: how many boxes wait unopened (LOOTBOX_COUNT) and
+// the last UTC hour (Unix seconds / 3600) that credited one
+// (LOOTBOX_LAST_UTC_HOUR). Both are global signals read from the store, so
+// sign-out brings them back to what the wiped store holds; both are stored
+// as I64Value and travel with the per-user state push. The shell hands
+// LOOTBOX_COUNT's handle to the tab and the background host. Main thread only.
 
 #include <cstdint>
 #include <string_view>
@@ -22,6 +23,8 @@ inline veltra::GlobalSignal<std::int64_t> LOOTBOX_LAST_UTC_HOUR{load_lootbox_las
 
 // The stored count when it is a value 0..4,294,967,295, else 0.
 std::uint32_t initial_lootbox_count();
+
+inline veltra::GlobalSignal<std::uint32_t> LOOTBOX_COUNT{initial_lootbox_count};
 
 // Stores the count, then the hour, then asks for a user-state push. The
 // signals are the caller's to set.

@@ -169,6 +169,32 @@ TEST_F(ChannelSelect, DeletingTheCategoryLeavesTheLobbyAlone) {
   EXPECT_FALSE(chat_list::load_added_channels("grp-garden").contains("Welcome Lobby"));
 }
 
+TEST_F(ChannelSelect, AChannelAddedInEditModeStaysAfterDone) {
+  group_members::record_group_owner_id("grp-garden", kOwn);
+  auto dom = mount("grp-garden");
+  ASSERT_TRUE(settle_until(*dom, [&] { return rows(*dom).size() == 4; }));
+  auto toggle = [&] { dom->click(*dom->find_by_attribute("class", "channel-edit-switch")); };
+  toggle();
+  dom->click(*dom->find_by_attribute("class", "channel-add"));
+  ASSERT_TRUE(settle_until(*dom, [&] {
+    for (const auto& r : stand_in().requests("chat_api"))
+      if (r["method"] == "POST" && r["path"] == "/v1/groups/grp-garden/channels") return true;
+    return false;
+  }));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(300));
+  dom->settle();
+  ASSERT_EQ(rows(*dom).back(), "new channel");
+
+  toggle();  // Done: the layout follows the cached channels again
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(300));
+  dom->settle();
+  EXPECT_EQ(rows(*dom),
+            (std::vector<std::string>{"welcome-lobby", "general", "seed-swap", "random", "new channel"}));
+  EXPECT_EQ(ChannelLayout(chat_list::load_added_channels("grp-garden")).at("Channels").back(), "new channel");
+  const auto& cached = chat_list::GROUP_CHANNELS_CACHE.peek().entries().at("grp-garden").entries();
+  EXPECT_EQ(cached.rbegin()->name(), "new channel") << "kept for the next start";
+}
+
 TEST_F(ChannelSelect, TheRailFollowsTheGroupsAndItsMenuMovesThem) {
   auto row = [](const char* id, const char* name) {
     wire::UserGroupRecord r;

@@ -7,6 +7,7 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_writes.h"
 #include "veltra/time.h"
 
@@ -21,7 +22,11 @@ veltra::Task<void> create_group_channel(std::string group_id, std::string catego
   if (group_id.empty() || name.empty() || chat_list::is_welcome_lobby_slug(name)) co_return;
   for (std::size_t attempt = 0;; ++attempt) {
     auto created = co_await groups_api::create_channel_request(group_id, category, name);
-    if (created) co_return;
+    if (created) {
+      // The list shows it from the cache once the view's edit mode ends.
+      chat_list::put_cached_channel(group_id, *created);
+      co_return;
+    }
     if (attempt == std::size(kCreateRetryDelaysMs)) break;
     co_await veltra::sleep(kCreateRetryDelaysMs[attempt]);
   }

@@ -11,6 +11,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_writes.h"
 #include "src/ui/groups_api/group_channels.h"
+#include "veltra/hook_registry.h"
 
 namespace tavik::channel_service {
 
@@ -39,6 +40,8 @@ std::optional<std::string> id_by_name(const google::protobuf::RepeatedPtrField<w
 }  // namespace
 
 void install_channel_service_hooks(ChannelServiceHooks installed) { hooks() = std::move(installed); }
+
+VELTRA_REGISTER_HOOKS(ChannelServiceHooks, &hooks(), push_group_config);
 
 veltra::Task<void> delete_channel_task(DeleteRequest request) {
   const groups_api::ChannelDeleteOutcome outcome =
@@ -98,15 +101,7 @@ veltra::Task<RenameOutcome> rename_channel(std::string group_id, std::string old
   if (!id) co_return RenameOutcome::NotFound;
   auto renamed = co_await groups_api::rename_group_channel(*id, std::move(new_name));
   if (!renamed) co_return RenameOutcome::Failed;
-  chat_list::GROUP_CHANNELS_CACHE.with_mut([&](chat_list::GroupChannelsCacheMap& cache) {
-    auto* entries = (*cache.mutable_entries())[group_id].mutable_entries();
-    auto same = std::ranges::find(*entries, renamed->channel_uuid(), &wire::ChannelRecord::channel_uuid);
-    if (same != entries->end()) {
-      *same = *renamed;
-    } else {
-      *entries->Add() = *renamed;
-    }
-  });
+  chat_list::put_cached_channel(group_id, *renamed);
   co_return RenameOutcome::Renamed;
 }
 

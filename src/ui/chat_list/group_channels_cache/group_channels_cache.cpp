@@ -1,5 +1,8 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 
+#include <algorithm>
+#include <string>
+
 #include "client_store/typed_access.h"
 
 namespace tavik::chat_list {
@@ -11,6 +14,18 @@ GroupChannelsCacheMap load_group_channels_cache() {
 
 void store_group_channels_cache(const GroupChannelsCacheMap& cache) {
   app_client_store::set_value(kGroupChannelsCacheKey, cache);
+}
+
+void put_cached_channel(std::string_view group_id, const wire::ChannelRecord& record) {
+  GROUP_CHANNELS_CACHE.with_mut([&](GroupChannelsCacheMap& cache) {
+    auto* entries = (*cache.mutable_entries())[std::string(group_id)].mutable_entries();
+    auto same = std::ranges::find(*entries, record.channel_uuid(), &wire::ChannelRecord::channel_uuid);
+    if (same != entries->end()) {
+      *same = record;
+    } else {
+      *entries->Add() = record;
+    }
+  });
 }
 
 }  // namespace tavik::chat_list

@@ -20,4 +20,8 @@ void store_group_channels_cache(const GroupChannelsCacheMap& cache);
 inline app_client_store::StoredSignal<GroupChannelsCacheMap> GROUP_CHANNELS_CACHE{load_group_channels_cache,
                                                                                   store_group_channels_cache};
 
+// Puts one record into the group's cached list (created when missing): it
+// replaces the record of the same channel_uuid, else it is appended. Stored.
+void put_cached_channel(std::string_view group_id, const wire::ChannelRecord& record);
+
 }  // namespace tavik::chat_list

@@ -1,6 +1,7 @@
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 
 #include <utility>
+#include "veltra/hook_registry.h"
 
 namespace tavik::api {
 
@@ -16,6 +17,10 @@ FriendshipServices& slot() {
 void install_friendship_services(FriendshipServices services) { slot() = std::move(services); }
 
 const FriendshipServices& friendship_services() { return slot(); }
+
+VELTRA_REGISTER_HOOKS(FriendshipServices, &slot(), profile_label_for, account_display_name, cached_avatar_url,
+                      remove_pending_friend_request, mark_friend_deleted, show_desktop_notification,
+                      schedule_user_state_push, start_user_state_sync);
 
 namespace testing {
 void reset_friendship_services() { slot() = FriendshipServices{}; }

@@ -16,6 +16,7 @@
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
+#include "veltra/hook_registry.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
 
@@ -110,6 +111,9 @@ veltra::Task<void> catch_up_chat(std::string chat_id, std::int64_t known, std::s
 void set_catch_up_services(CatchUpServices services) { installed_services() = std::move(services); }
 
 const CatchUpServices& catch_up_services() { return installed_services(); }
+
+VELTRA_REGISTER_HOOKS(CatchUpServices, &installed_services(), sync_self_notes, flush_deferred_user_state_push,
+                      known_dm_activity, account_display_name, deliver_inbound_dm, queue_refresh_tick);
 
 veltra::Task<void> catch_up_recent_chats() {
   auto& state = bookkeeping();

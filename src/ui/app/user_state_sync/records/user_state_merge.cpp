@@ -222,6 +222,7 @@ void apply_lootboxes(const wire::UserStateSnapshot& snapshot) {
   if (!merged.write) return;
   // Asks for a push too, which stays owed until the pull is applied.
   lootbox::store_lootbox_state(merged.count, merged.hour);
+  lootbox::LOOTBOX_COUNT.set(merged.count);
   lootbox::LOOTBOX_LAST_UTC_HOUR.set(merged.hour);
 }
 

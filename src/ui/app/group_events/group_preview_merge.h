@@ -1,0 +1,69 @@
+#pragma once
+// The group previews' state changes: a preview from the realtime channel
+// merged into GROUP_PREVIEW_STATE, a group's revision raised, and the recent
+// rows a preview adds to CHANNEL_RECENT_MESSAGES. The entries keep the
+// stored layout of group_preview_state.proto: the group's revision, the
+// sync flag, the per-channel revisions and the last message (no channel id).
+// Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "src/ui/group_previews/proto/group_preview_state.pb.h"
+#include "wire/proto/group_frames.pb.h"
+
+namespace tavik::group_events {
+
+// One preview as the frames carry it, under the group's revision (the
+// frames' authorization epoch).
+struct PreviewEvent {
+  std::string group_id;
+  std::int64_t revision = 0;
+  std::string channel_id;
+  std::int64_t channel_revision = 0;
+  // The previewed message; none for a channel without one.
+  std::int64_t message_id = 0;
+  std::string author_id;
+  std::string body;
+  std::int64_t ts_ms = 0;
+  bool has_message = false;
+  // The preview is out of date (its message went, or access is pending).
+  bool sync_required = false;
+};
+
+// A GroupChannelPreviewChanged frame; none for a blank group or a negative
+// epoch. A tombstone (its message gone) asks for a sync.
+std::optional<PreviewEvent> preview_event_from_change(const wire::GroupChannelPreviewChanged& change);
+
+// A snapshot of a GroupPreviewSnapshotSync or Ready frame; none for a blank
+// group, a negative epoch, a pending one that is not empty, or a message
+// whose channel, revision, id or time is missing.
+std::optional<PreviewEvent> preview_event_from_snapshot(const wire::GroupPreviewSnapshot& snapshot);
+
+struct PreviewMerge {
+  bool changed = false;
+  bool sync_needed = false;
+};
+
+// Merges one preview into `state`. A stored revision above the event's, or
+// a stored revision of its channel above the event's channel revision: only
+// the group's revision is raised, and a sync is needed unless `force`.
+// Otherwise the event's entry (with the stored channel revisions) replaces
+// the stored one; at the same revision a message older than the stored one
+// (by time, then id) keeps the stored message.
+PreviewMerge merge_group_preview(group_previews::GroupPreviewStateMap& state, const PreviewEvent& event,
+                                 bool force);
+
+// The group's entry becomes a sync-required one without a message, at the
+// larger of its stored revision and `revision`, keeping its channel
+// revisions. True when that changed the entry.
+bool raise_group_revision(group_previews::GroupPreviewStateMap& state, const std::string& group_id,
+                          std::int64_t revision);
+
+// A received message row of the event's channel in CHANNEL_RECENT_MESSAGES,
+// once per message; nothing for an event without a message or one the
+// signed-in account wrote.
+void note_recent_message(const PreviewEvent& event);
+
+}  // namespace tavik::group_events
