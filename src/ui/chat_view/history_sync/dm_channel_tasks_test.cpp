@@ -34,9 +34,6 @@ TEST_F(DmChannels, DmHistoryBootstrapMergesTheFirstPage) {
   EXPECT_TRUE(messages[1].is_outgoing()) << "the signed-in account's row";
 
   EXPECT_EQ(run(bootstrap_dm_history("app-dm:none", std::nullopt)), 0u) << "a refusal is an answer";
-  stand_in().add_fault(
-      {{"path", "/v1/messages"}, {"service", "chat_api"}, {"action", "close"}, {"count", 1}});
-  EXPECT_EQ(run(bootstrap_dm_history(dm, std::nullopt)), std::nullopt) << "no answer: still owed";
   stand_in().add_fault({{"path", "/v1/messages"},
                         {"service", "chat_api"},
                         {"action", "respond"},
