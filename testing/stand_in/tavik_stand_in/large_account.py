@@ -12,19 +12,14 @@ import time
 
 from aiohttp import web
 
-from .demo_account import MINUTE_MS, dm_chat_id, rfc3339, snowflake
+from .demo_account import MINUTE_MS, dm_chat_id, rfc3339, seed_own_record, snowflake
 
 DEFAULT_SPACING_MS = 57_000
 
 
 def seed_large_account(account, chats, messages, spacing_ms, dm_channels, history, accounts) -> dict:
     now_ms = int(time.time() * 1000)
-    accounts.accounts[account] = {
-        "tavikaccountid": account,
-        "display_name": "Avery Large",
-        "username": "avery",
-        "phone": "+15550100",
-    }
+    seed_own_record(accounts, account, "Avery Large")
     per_chat, extra = divmod(messages, chats) if chats else (0, 0)
     summaries, made = [], []
     for i in range(chats):
