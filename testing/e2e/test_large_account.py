@@ -19,6 +19,8 @@ ROUNDS = 20
 # loads only a few of them; the bootstrap runs at full speed at the end.
 PAGE_DELAY_MS = 200
 PAGES_SEEN_BEFORE_CLOSING = 8
+# The rounds that also open the chat list (the others close from Home).
+LIST_ROUNDS = {1, 2, 10, ROUNDS}
 MESSAGES_PREFIX = "app.chat.messages."
 
 
@@ -73,10 +75,11 @@ def test_closing_during_a_large_first_sign_in_and_rows_by_message_time(launch, h
         run = launch(PROGRAM, env=stand_in.env)
         if round_number == 1:
             sign_in_by_mail(run, stand_in)
-        open_chat_list(run)
-        # The rows stand in the order of their chats' last messages, loaded or not.
-        wait_for(lambda: [r[0] for r in rows(run)] == expected_order[:100], timeout=30,
-                 what=f"round {round_number}: the rows by their last messages")
+        if round_number in LIST_ROUNDS:
+            open_chat_list(run)
+            # The rows stand in the order of their chats' last messages, loaded or not.
+            wait_for(lambda: [r[0] for r in rows(run)] == expected_order[:100], timeout=30,
+                     what=f"round {round_number}: the rows by their last messages")
         wait_for(lambda: len(page_requests(stand_in)) >= PAGES_SEEN_BEFORE_CLOSING, timeout=30,
                  what=f"round {round_number}: first pages on their way")
         closing = time.monotonic()
