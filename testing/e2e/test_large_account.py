@@ -18,7 +18,8 @@ ROUNDS = 20
 # Pages answer slowly while the window is closed mid-way, so that each round
 # loads only a few of them; the bootstrap runs at full speed at the end.
 PAGE_DELAY_MS = 200
-PAGES_SEEN_BEFORE_CLOSING = 8
+# Twice the requests in flight: the first ones were answered and stored.
+PAGES_SEEN_BEFORE_CLOSING = 16
 # The rounds that also open the chat list (the others close from Home).
 LIST_ROUNDS = {1, 2, 10, ROUNDS}
 MESSAGES_PREFIX = "app.chat.messages."
@@ -92,6 +93,7 @@ def test_closing_during_a_large_first_sign_in_and_rows_by_message_time(launch, h
         assert stored_before <= stored, f"round {round_number}: a stored chat was lost"
         assert len(stored) < CHATS, f"round {round_number}: the bootstrap ended before the window closed"
         stored_before = stored
+    assert stored_before, "no first page was stored before a close"
     rounds_took = time.monotonic() - started
     print(f"{ROUNDS} rounds: {rounds_took:.1f} s, {len(stored_before)} of {CHATS} chats loaded; "
           f"closing took {min(closing_took):.2f} to {max(closing_took):.2f} s")
