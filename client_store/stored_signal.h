@@ -50,6 +50,11 @@ class StoredSignal {
     fn(value);
     set(std::move(value));
   }
+  // Tells the readers to read again; the value and the key stay as they
+  // are. For state kept beside the value that its readers also show.
+  void notify() const {
+    signal_.change([](T&) { return true; });
+  }
   // Changes the value in place through fn(T&), which returns whether it
   // changed anything; only then is the key written (or, with a key given,
   // marked to be written) and are subscribers told. Nothing is copied or

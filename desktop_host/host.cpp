@@ -14,6 +14,7 @@
 #include "oauth_bridge/desktop_oauth_bridge.h"
 #include "veltra/main_thread.h"
 #include "veltra/notifier.h"
+#include "veltra/spawn.h"
 #include "veltra/url_opener.h"
 
 namespace tavik::desktop_host {
@@ -97,8 +98,13 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
     if (it == instances_.end()) return;
     std::unique_ptr<HostInstance> instance = std::move(it->second);
     instances_.erase(it);
+    const bool last = quit_when_no_window_ && instances_.empty();
+    // The program ends with its last window: what is still running ends
+    // first, so that no HTTP completion or timer resumes a task against the
+    // window's tree and services as they go.
+    if (last) veltra::end_all_tasks();
     instance.reset();  // closes the window and its web view
-    if (quit_when_no_window_ && instances_.empty()) exit(0);
+    if (last) exit(0);
   }
 
  private:
@@ -136,7 +142,12 @@ int run_host(RootFactory make_root, Config config) {
   auto app = std::make_shared<HostApp>(config);
   // The loop's first turn builds the window, as the loop's start event does.
   veltra::post_to_main([&] { app->start(config, make_root); });
-  return app->run();
+  const int code = app->run();
+  // What is still running (HTTP exchanges in flight, detached tasks) ends
+  // here, while the windows' services and the store are still there: none
+  // of it resumes after what it would touch is gone.
+  veltra::end_all_tasks();
+  return code;
 }
 
 }  // namespace tavik::desktop_host

@@ -15,8 +15,9 @@ using RootFactory = std::function<std::unique_ptr<WindowRoot>()>;
 
 // Builds the window hidden, shows it once the page has reported "initialize"
 // and received its first batch, and runs the loop until the last window is
-// gone. Returns the loop's exit code (0 when the window was closed). Main
-// thread only; gtk_init must have run.
+// gone, then ends every task still alive (veltra::end_all_tasks). Returns
+// the loop's exit code (0 when the window was closed). Main thread only;
+// gtk_init must have run.
 int run_host(RootFactory make_root, Config config);
 
 }  // namespace tavik::desktop_host

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,8 +43,17 @@ namespace {
 
 std::atomic<std::thread::id> g_main_thread_id{};
 std::atomic<bool> g_posted{false};
-std::mutex g_post_mutex;
-std::vector<std::function<void()>> g_posts;  // guarded by g_post_mutex
+
+// Work posted from any thread. Never destroyed: the HTTP client's and the
+// pool's threads may still post while the process ends.
+struct Posts {
+  std::mutex mutex;
+  std::vector<std::function<void()>> queue;  // guarded by mutex
+};
+Posts& posts() {
+  static auto* p = new Posts;
+  return *p;
+}
 std::deque<std::weak_ptr<detail::Resumption>> g_ready;
 thread_local detail::RootTask* t_current_root = nullptr;
 TaskScope* g_current_scope = nullptr;
@@ -52,6 +62,8 @@ TaskScope* g_current_scope = nullptr;
 std::shared_ptr<TaskScope>* g_current_slot = nullptr;
 TaskId g_next_task_id = 1;
 std::size_t g_live_tasks = 0;
+// Every task started and not yet destroyed, scoped or detached.
+std::unordered_set<detail::RootTask*> g_roots;
 
 // The holds in effect, each with the monotonic time (us) its cap runs out.
 struct Hold {
@@ -95,6 +107,7 @@ GSourceFuncs g_source_funcs = {source_prepare, source_check, source_dispatch, nu
 
 void destroy_root(detail::RootTask* root) {
   if (root->scope) detail::ScopeAccess::forget(*root->scope, root->id);
+  g_roots.erase(root);
   root->frame.destroy();
   delete root;
   --g_live_tasks;
@@ -125,6 +138,7 @@ TaskId start_root(Task<void> task, TaskScope* scope) {
   handle.promise().root = root;
   root->start = std::make_shared<detail::Resumption>(detail::Resumption{handle, root, true});
   ++g_live_tasks;
+  g_roots.insert(root);
   if (scope) detail::ScopeAccess::adopt(*scope, root);
   Waker(root->start).wake();
   return root->id;
@@ -154,8 +168,9 @@ void init_main_thread() {
 
 void post_to_main(std::function<void()> fn) {
   {
-    std::lock_guard lock(g_post_mutex);
-    g_posts.push_back(std::move(fn));
+    Posts& p = posts();
+    std::lock_guard lock(p.mutex);
+    p.queue.push_back(std::move(fn));
   }
   g_posted.store(true, std::memory_order_release);
   g_main_context_wakeup(g_main_context_default());
@@ -219,12 +234,13 @@ bool queued_work_held() { return held_until(g_get_monotonic_time()) != 0; }
 namespace {
 void run_posts() {
   if (!g_posted.exchange(false, std::memory_order_acq_rel)) return;
-  std::vector<std::function<void()>> posts;
+  std::vector<std::function<void()>> taken;
   {
-    std::lock_guard lock(g_post_mutex);
-    posts.swap(g_posts);
+    Posts& p = posts();
+    std::lock_guard lock(p.mutex);
+    taken.swap(p.queue);
   }
-  for (auto& fn : posts) fn();
+  for (auto& fn : taken) fn();
 }
 }  // namespace
 
@@ -309,6 +325,22 @@ TaskId spawn(Task<void> task) {
 }
 
 void spawn_detached(Task<void> task) { start_root(std::move(task), nullptr); }
+
+void end_all_tasks() {
+  assert_main_thread("end_all_tasks");
+  // A frame's destructors may start tasks of their own: those end too.
+  for (;;) {
+    auto next = std::ranges::find_if(g_roots, [](const detail::RootTask* r) { return !r->running; });
+    if (next == g_roots.end()) break;
+    destroy_root(*next);
+  }
+  // Called from inside a task: that one ends as soon as it suspends.
+  for (detail::RootTask* running : g_roots) {
+    if (running->scope) detail::ScopeAccess::forget(*running->scope, running->id);
+    running->scope = nullptr;
+    running->cancel_requested = true;
+  }
+}
 
 std::size_t testing::live_task_count() { return g_live_tasks; }
 

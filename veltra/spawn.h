@@ -92,6 +92,14 @@ template <typename F>
 requires std::same_as<std::invoke_result_t<F&>, Task<void>>
 void spawn_detached(F&& fn) { spawn_detached(detail::own_closure(std::forward<F>(fn))); }
 
+// Destroys every task still alive, scoped or detached, as a cancel does:
+// what each awaits is abandoned (an HTTP exchange is cancelled, a blocking
+// job's result dropped) and none of them runs again. The host calls it once
+// its loop has ended, before the store's last flush and before anything the
+// tasks could touch is torn down. Main thread; called from inside a task,
+// that task ends as soon as it suspends.
+void end_all_tasks();
+
 namespace testing {
 // Number of spawned tasks (scoped or detached) not yet finished or destroyed.
 std::size_t live_task_count();

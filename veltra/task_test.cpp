@@ -117,6 +117,45 @@ TEST(Spawn, TaskCancellingItselfIsDestroyedWhenItSuspends) {
   EXPECT_EQ(testing::live_task_count(), 0u);
 }
 
+TEST(Spawn, EndAllTasksDestroysScopedAndDetachedOnesAndWhatTheirFramesStart) {
+  VirtualClock clock;
+  int frames_alive = 0;
+  bool resumed = false;
+  struct Alive {
+    int* count;
+    explicit Alive(int* c) : count(c) { ++*count; }
+    ~Alive() { --*count; }
+  };
+  // A frame whose destruction starts another task: that one ends as well.
+  struct SpawnsOnDestroy {
+    ~SpawnsOnDestroy() {
+      spawn_detached([]() -> Task<void> { co_await sleep(5); });
+    }
+  };
+  TaskScope scope;
+  scope.spawn([&]() -> Task<void> {
+    Alive alive(&frames_alive);
+    co_await sleep(100);
+    resumed = true;
+  });
+  spawn_detached([&]() -> Task<void> {
+    Alive alive(&frames_alive);
+    SpawnsOnDestroy spawns;
+    co_await sleep(100);
+    resumed = true;
+  });
+  clock.advance(10);
+  ASSERT_EQ(frames_alive, 2);
+
+  end_all_tasks();
+  EXPECT_EQ(frames_alive, 0);
+  EXPECT_EQ(scope.live_count(), 0u);
+  EXPECT_EQ(testing::live_task_count(), 0u);
+  EXPECT_EQ(clock.pending_timers(), 0u);
+  clock.advance(200);
+  EXPECT_FALSE(resumed);
+}
+
 TEST(Spawn, FreeSpawnUsesTheEnteredScope) {
   TaskScope scope;
   {

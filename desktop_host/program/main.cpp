@@ -14,6 +14,7 @@
 #include "desktop_host/test_certificate.h"
 #include "desktop_host/vdom_root.h"
 #include "src/ui/app/app.h"
+#include "src/ui/chat_messages_api/http_client.h"
 #include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
@@ -59,5 +60,9 @@ int main(int argc, char** argv) {
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
 
-  return run_host_with_store([] { return make_vdom_root(tavik::app::App); }, std::move(config));
+  const int code = run_host_with_store([] { return make_vdom_root(tavik::app::App); }, std::move(config));
+  // Before the exit handlers, OpenSSL's among them: the HTTP client's worker
+  // must not be inside a TLS exchange as they run.
+  tavik::api::stop_http_client();
+  return code;
 }

@@ -39,6 +39,7 @@ from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
 from tavik_stand_in.chat_api import ChatApi  # noqa: E402
 from tavik_stand_in.collectibles import Collectibles  # noqa: E402
 from tavik_stand_in.demo_account import DISPLAY_NAME, DemoAccount  # noqa: E402
+from tavik_stand_in.large_account import LargeAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
 from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
@@ -146,6 +147,7 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes)
+    large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
         seeded.append(LOCAL_RUN_ACCOUNT)
@@ -182,7 +184,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(history.control_routes() + read_state.control_routes())
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
     control_app.router.add_routes(dm_channels.control_routes() + le_login.control_routes())
-    control_app.router.add_routes(demo_account.control_routes())
+    control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
     control_app.router.add_routes(message_send.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())

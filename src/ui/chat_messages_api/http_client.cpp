@@ -403,8 +403,15 @@ HttpClient::HttpClient(HttpClientOptions options, std::unique_ptr<Worker> worker
 
 HttpClient::~HttpClient() = default;
 
+void HttpClient::stop() {
+  veltra::assert_main_thread("HttpClient::stop");
+  worker_.reset();
+}
+
 veltra::Task<HttpOutcome> HttpClient::send(HttpRequest request) {
   veltra::assert_main_thread("HttpClient::send");
+  if (!worker_)
+    co_return std::unexpected(TransportError{TransportError::Kind::Other, "the client has stopped"});
   auto exchange = std::make_shared<Exchange>();
   const Worker::Id id = worker_->submit(std::move(request), exchange);
   // Ends the exchange on the worker when this task stops waiting for it:
@@ -454,9 +461,21 @@ std::shared_ptr<HttpClient> build_http_client() {
   veltra::fatal("Client::new()");
 }
 
+namespace {
+HttpClient* g_shared_client = nullptr;  // main thread
+}  // namespace
+
 std::shared_ptr<HttpClient> http_client() {
-  static const std::shared_ptr<HttpClient> client = build_http_client();
+  static const std::shared_ptr<HttpClient> client = [] {
+    auto built = build_http_client();
+    g_shared_client = built.get();
+    return built;
+  }();
   return client;
+}
+
+void stop_http_client() {
+  if (g_shared_client != nullptr) g_shared_client->stop();
 }
 
 }  // namespace tavik::api

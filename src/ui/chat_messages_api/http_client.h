@@ -40,6 +40,10 @@ class HttpClient {
 
   veltra::Task<HttpOutcome> send(HttpRequest request);
 
+  // Abandons every exchange still on the worker and joins its thread; later
+  // sends fail at once. Main thread, with no send awaited any more.
+  void stop();
+
   const HttpClientOptions& options() const { return options_; }
 
   class Worker;
@@ -62,5 +66,11 @@ std::shared_ptr<HttpClient> build_http_client();
 
 // The shared client, built on the first call (once, whoever calls first).
 std::shared_ptr<HttpClient> http_client();
+
+// At the program's end, once its tasks have ended and before the process's
+// exit handlers run: stops the shared client if it was built. Its worker
+// must not be inside a TLS exchange when OpenSSL's own exit handler frees
+// the library's locks.
+void stop_http_client();
 
 }  // namespace tavik::api

@@ -11,8 +11,7 @@
 #include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
-#include "veltra/spawn.h"
+#include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 
 namespace tavik::dm_channels_api {
 
@@ -28,10 +27,6 @@ std::string label_of(const DmChannelSummary& summary) {
   const std::string_view name = models::trim_white_space(summary.peer_username);
   if (!name.empty()) return "@" + std::string(name);
   return std::string(models::trim_white_space(summary.peer_display_name));
-}
-
-veltra::Task<void> load_history(std::string chat_id, std::optional<std::string> own) {
-  co_await history_sync::bootstrap_dm_history(std::move(chat_id), std::move(own));
 }
 
 }  // namespace
@@ -96,16 +91,7 @@ void merge_received_dm_channels(std::vector<DmChannelSummary> summaries) {
 
   if (changed) RECEIVED_DM_CHANNELS.set(std::move(list));
 
-  for (DmFollowUp& follow_up : dm_follow_ups(added)) {
-    switch (follow_up.kind) {
-      case DmFollowUp::Kind::resolve_room:
-        veltra::spawn_detached(history_sync::resolve_dm_for_peer_task(std::move(follow_up.target)));
-        break;
-      case DmFollowUp::Kind::load_history:
-        veltra::spawn_detached(load_history(std::move(follow_up.target), own));
-        break;
-    }
-  }
+  queue_dm_follow_ups(dm_follow_ups(added), own);
 }
 
 }  // namespace tavik::dm_channels_api

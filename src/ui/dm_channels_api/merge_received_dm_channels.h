@@ -19,7 +19,8 @@ namespace tavik::dm_channels_api {
 // the summary's method, last message and id). When something changed the
 // list is stored and the signal set, otherwise neither. Then, without
 // waiting, the rooms of the added DM chats are resolved, and after them the
-// first history page of every added chat is loaded, in the order added.
+// first history page of every added chat is loaded, in the order added
+// (dm_follow_up_queue.h: a few at a time, the pages owed until answered).
 // Entries are never removed. An empty list does nothing.
 void merge_received_dm_channels(std::vector<DmChannelSummary> summaries);
 

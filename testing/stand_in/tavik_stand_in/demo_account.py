@@ -43,14 +43,19 @@ def dm_chat_id(a: str, b: str) -> str:
     return f"app-dm:{first}-{second}"
 
 
-def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> dict:
-    now_ms = int(time.time() * 1000)
+def seed_own_record(accounts, account: str, display_name: str) -> None:
+    """The signed-in account's /v1/me record, complete enough to skip onboarding."""
     accounts.accounts[account] = {
         "tavikaccountid": account,
-        "display_name": DISPLAY_NAME,
+        "display_name": display_name,
         "username": "avery",
         "phone": "+15550100",
     }
+
+
+def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> dict:
+    now_ms = int(time.time() * 1000)
+    seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
     for group_id, name, bio, days in GROUPS:
         created = rfc3339(now_ms - days * 86_400_000)

@@ -13,6 +13,7 @@
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/dm_channels_api/dm_channel_list.h"
+#include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/my_groups.h"
@@ -37,6 +38,8 @@ bool needs_onboarding(const api::MeResponse& me) { return blank(me.phone()) || b
 veltra::Task<void> merge_server_dm_channels() {
   auto summaries = co_await dm_channels_api::fetch_dm_channel_list();
   if (summaries) dm_channels_api::merge_received_dm_channels(std::move(*summaries));
+  // The first pages that an earlier run did not get to.
+  dm_channels_api::resume_owed_dm_history();
 }
 
 // What this device knows of the own profile that the service lacks.

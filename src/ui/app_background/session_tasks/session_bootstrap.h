@@ -26,7 +26,8 @@ const SessionSyncHooks& session_sync_hooks();
 //    raises ui_flags::ONBOARDING_REQUEST (never lowers it);
 // 3. the card inventory, then the wallet balance;
 // 4. the self-notes sync;
-// 5. GET /v1/me/dm-channels, merged into the received DM channels;
+// 5. GET /v1/me/dm-channels, merged into the received DM channels; then
+//    the first history pages still owed from an earlier run are queued;
 // 6. when the cached record has no phone but the own profile holds one,
 //    sends it; then the same for the username;
 // 7. fetch_my_groups, then the pending group creations.

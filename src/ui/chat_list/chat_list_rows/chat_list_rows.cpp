@@ -23,6 +23,7 @@
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_local/recency_index.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/recent_messages/channel_recent_messages.h"
@@ -63,6 +64,15 @@ std::int64_t last_opened_ms(std::string_view chat_id) {
 
 std::int64_t last_activity_of(std::string_view chat_id) {
   return chat_local::chat_last_activity_ms(chat_id).value_or(0);
+}
+
+// A direct chat whose messages are not stored yet: the time of the last
+// message the record names (the id is a snowflake), else when the record
+// last saw the chat. The record is made when the chat is first seen, which
+// for a whole account's chats at its first sign-in is the same moment.
+std::int64_t record_message_time(const inbound_dm_records::ReceivedDmRecord& record) {
+  if (record.last_msg_id() > 0) return chat_local::snowflake_unix_seconds(record.last_msg_id());
+  return record.last_seen_ts();
 }
 
 void set_time(ChatListEntry& entry, std::int64_t seconds) {
@@ -239,7 +249,7 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   ChatListEntry entry;
   entry.id = chat_id;
   const std::int64_t activity = last_activity_of(chat_id);
-  std::int64_t time = activity > 0 ? activity : record.last_seen_ts();
+  std::int64_t time = activity > 0 ? activity : record_message_time(record);
   if (newest_inbound) time = std::max(time, newest_inbound->received_ts());
 
   std::optional<std::string> inbound_line =

@@ -19,6 +19,7 @@
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
@@ -197,6 +198,33 @@ TEST_F(ChatListRows, DirectRowsComeFromReceivedRecordsLastFirst) {
   inbound_dm_records::INBOUND_DM_MESSAGES.set({inbound(later, "newer inbound\nsecond line", 8, now_s() - 9)});
   EXPECT_EQ(build_chat_list_rows()[1].preview, "newer inbound second line");
   EXPECT_EQ(build_chat_list_rows()[1].last_activity, now_s() - 9);
+}
+
+TEST_F(ChatListRows, ADirectRowWithoutStoredMessagesTakesItsLastMessagesTime) {
+  // Both records were made at one sign-in; the server named each one's last message.
+  const std::int64_t signed_in = now_s() - 5;
+  const std::int64_t hours_ago = now_s() - 3 * 3600;
+  const std::int64_t minutes_ago = now_s() - 4 * 60;
+  const auto snowflake = [](std::int64_t unix_seconds) {
+    return (unix_seconds * 1000 - chat_local::kSnowflakeEpochUnixMs) << 22;
+  };
+  auto older = received("app-dm:tavikaccountid1-tavikaccountid3", "old", "from hours ago", signed_in);
+  older.set_last_msg_id(snowflake(hours_ago));
+  auto newer = received("app-dm:tavikaccountid1-tavikaccountid4", "new", "from minutes ago", signed_in);
+  newer.set_last_msg_id(snowflake(minutes_ago));
+  auto unnamed = received("app-dm:tavikaccountid1-tavikaccountid5", "none", "no id", signed_in);
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({newer, older, unnamed});
+
+  auto rows = build_chat_list_rows();
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[1].last_activity, hours_ago);
+  EXPECT_EQ(rows[1].time_label, device_time::format_time_ago(hours_ago));
+  EXPECT_EQ(rows[2].last_activity, minutes_ago);
+  EXPECT_EQ(rows[0].last_activity, signed_in) << "no message named: when the record last saw the chat";
+
+  // Once the chat's messages are stored, their newest time holds.
+  chat_local::save_chat_messages_local(older.chat_id(), {msg("stored", hours_ago + 60)});
+  EXPECT_EQ(build_chat_list_rows()[1].last_activity, hours_ago + 60);
 }
 
 TEST_F(ChatListRows, UnreadCountsEachInboundMessageOnceSinceTheLastOpening) {

@@ -1,6 +1,7 @@
 #include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_local/merge_fetched_rows.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
@@ -15,8 +16,8 @@ veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_acco
   co_await api::resolve_dm_room_task(api::new_dm_peer_hint(std::move(peer_account_key)));
 }
 
-veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
-                                               std::optional<std::string> own_account_key) {
+veltra::Task<std::optional<std::size_t>> bootstrap_dm_history(std::string channel_id,
+                                                              std::optional<std::string> own_account_key) {
   auto log = veltra::log::logger("friends");
   auto page = co_await sync_chat_history(channel_id, 100, std::nullopt);
   if (!page) {
@@ -25,6 +26,14 @@ veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
         "error, or "
         "gateway error — see fetch_chat_history's own clog_warn for which)",
         channel_id);
+    // A refusal stands; an exchange that never completed, or a server that
+    // failed, leaves the page owed.
+    const api::ApiError& error = page.error().error;
+    using Kind = api::ApiError::Kind;
+    if (error.kind == Kind::Network || error.kind == Kind::SignedOut ||
+        (error.kind == Kind::Other && error.status >= 500)) {
+      co_return std::nullopt;
+    }
     co_return 0;
   }
   const std::optional<std::string> own = own_account_key ? own_account_key : identity::signed_in_account_id();
@@ -37,6 +46,9 @@ veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
     signal_queue::queue_refresh_tick();
     // The throttle may drop that bump; writing the list back always re-renders an open chat.
     chat_view::CHAT_MESSAGES.set(chat_view::CHAT_MESSAGES.peek());
+    // The chat list's rows read their times and previews from the stored
+    // messages, which no signal carries: they rebuild from these records.
+    inbound_dm_records::RECEIVED_DM_CHANNELS.notify();
   }
   co_return added;
 }

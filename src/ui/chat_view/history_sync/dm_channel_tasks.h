@@ -14,9 +14,12 @@ namespace tavik::history_sync {
 veltra::Task<void> resolve_dm_for_peer_task(std::optional<std::string> peer_account_key);
 
 // Fetches the newest 100 rows of the channel and merges them into its stored
-// list (own rows marked outgoing); new rows re-render the open chat. Returns
-// the number of new rows; 0 also when the fetch failed.
-veltra::Task<std::size_t> bootstrap_dm_history(std::string channel_id,
-                                               std::optional<std::string> own_account_key);
+// list (own rows marked outgoing); new rows re-render the open chat and the
+// readers of the received DM channels (the chat list's rows). Returns the
+// number of new rows, 0 also when the service refused the channel; none when
+// no page came for another reason (signed out, a transport failure, a 5xx),
+// so the page is still owed.
+veltra::Task<std::optional<std::size_t>> bootstrap_dm_history(std::string channel_id,
+                                                              std::optional<std::string> own_account_key);
 
 }  // namespace tavik::history_sync

@@ -33,7 +33,13 @@ TEST_F(DmChannels, DmHistoryBootstrapMergesTheFirstPage) {
   EXPECT_FALSE(messages[0].is_outgoing());
   EXPECT_TRUE(messages[1].is_outgoing()) << "the signed-in account's row";
 
-  EXPECT_EQ(run(bootstrap_dm_history("app-dm:none", std::nullopt)), 0u);
+  EXPECT_EQ(run(bootstrap_dm_history("app-dm:none", std::nullopt)), 0u) << "a refusal is an answer";
+  stand_in().add_fault({{"path", "/v1/messages"},
+                        {"service", "chat_api"},
+                        {"action", "respond"},
+                        {"status", 503},
+                        {"count", 1}});
+  EXPECT_EQ(run(bootstrap_dm_history(dm, std::nullopt)), std::nullopt) << "a failed server: still owed";
 }
 
 // Stands for the open chat view: renders whenever its message list is written.
