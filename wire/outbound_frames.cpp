@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "veltra/logging.h"
+#include "wire/channel_subscriptions.h"
 
 namespace tavik::wire {
 
@@ -55,6 +56,12 @@ void open_realtime_channel() {
 }
 
 void close_realtime_channel() {
+  {
+    Outbound& o = outbound();
+    std::lock_guard lock(o.mutex);
+    o.frames.clear();
+  }
+  detail::forget_all_channel_subscriptions();
   if (auto close = hook(&RealtimeChannelHooks::close)) close();
 }
 
