@@ -38,8 +38,8 @@ def test_an_abandoned_browser_sign_in_changes_nothing_after_an_email_sign_in(lau
 
     # The user walks away from the browser and signs in by e-mail instead.
     sign_in_by_mail(run, stand_in, agree=False)
-    signed_in = stored_session(home)
-    assert MAILED.encode() in signed_in
+    signed_in = wait_for(lambda: MAILED.encode() in stored_session(home) and stored_session(home),
+                         what="the session on disk")
 
     # Later the abandoned page completes, for another account, and its
     # callback is handed over to the running window.
