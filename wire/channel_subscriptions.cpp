@@ -25,6 +25,8 @@ void remember_channel_subscription(std::string_view channel_id) {
   if (channel_id.empty() || is_channel_subscribed(channel_id)) return;
   SUBSCRIBED_CHANNELS->emplace_back(channel_id);
 }
+
+void forget_all_channel_subscriptions() { SUBSCRIBED_CHANNELS->clear(); }
 }  // namespace detail
 
 }  // namespace tavik::wire

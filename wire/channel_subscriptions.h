@@ -24,6 +24,8 @@ void forget_channel_subscription(std::string_view channel_id);
 
 namespace detail {
 void remember_channel_subscription(std::string_view channel_id);
+// The channel's close (sign-out, ban) forgets every one.
+void forget_all_channel_subscriptions();
 }  // namespace detail
 
 }  // namespace tavik::wire

@@ -7,6 +7,7 @@
 
 #include "veltra/hook_registry.h"
 #include "veltra/logging.h"
+#include "wire/channel_subscriptions.h"
 
 namespace tavik::wire {
 
@@ -56,6 +57,12 @@ void open_realtime_channel() {
 }
 
 void close_realtime_channel() {
+  {
+    Outbound& o = outbound();
+    std::lock_guard lock(o.mutex);
+    o.frames.clear();
+  }
+  detail::forget_all_channel_subscriptions();
   if (auto close = hook(&RealtimeChannelHooks::close)) close();
 }
 

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "wire/channel_subscriptions.h"
+#include "wire/frame_senders.h"
 
 namespace tavik::wire {
 namespace {
@@ -29,6 +33,24 @@ TEST(OutboundFrames, ReturnedFramesGoBackInFrontAndTheCapDropsTheOldest) {
   ASSERT_EQ(kept.size(), kOutboundQueueCap);
   EXPECT_EQ(kept.front(), "b") << "the oldest returned frame is the one dropped";
   EXPECT_EQ(kept.back(), "new");
+}
+
+TEST(OutboundFrames, ClosingTheChannelDropsTheQueueAndTheSubscriptions) {
+  take_outbound_frames();
+  int closes = 0;
+  RealtimeChannelHooks hooks;
+  hooks.close = [&closes] { ++closes; };
+  install_realtime_channel_hooks(std::move(hooks));
+  send_wire_frame("typing of the leaving account");
+  send_subscribe_frame("dm-of-a");
+  ASSERT_TRUE(is_channel_subscribed("dm-of-a"));
+
+  close_realtime_channel();
+
+  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(take_outbound_frames().empty());
+  EXPECT_TRUE(subscribed_channel_ids().empty());
+  install_realtime_channel_hooks({});
 }
 
 }  // namespace

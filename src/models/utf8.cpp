@@ -75,4 +75,16 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
   return text.substr(0, bytes);
 }
 
+std::string shortened(std::string_view text, std::size_t max_chars) {
+  // Each character takes at least one byte: a text this short is whole.
+  if (text.size() <= max_chars) return std::string(text);
+  const std::string_view head = first_chars(text, max_chars);
+  if (head.size() == text.size()) return std::string(text);
+  std::string out;
+  out.reserve(head.size() + 3);
+  out.append(head);
+  out.append("…");
+  return out;
+}
+
 }  // namespace tavik::models

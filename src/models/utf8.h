@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavik::models {
@@ -29,5 +30,11 @@ std::size_t char_count(std::string_view text);
 
 // The first `count` characters of the text, counted as char_count counts.
 std::string_view first_chars(std::string_view text, std::size_t count);
+
+// A text of any size cut for a preview: the text itself when it holds at
+// most `max_chars` characters, else its first `max_chars` characters (so the
+// cut falls on a character boundary) followed by "…". Reads no further into
+// the text than the cut.
+std::string shortened(std::string_view text, std::size_t max_chars);
 
 }  // namespace tavik::models

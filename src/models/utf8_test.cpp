@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace tavik::models {
 namespace {
@@ -29,6 +30,17 @@ TEST(Utf8, CountsAndCutsScalarValues) {
   }
   EXPECT_EQ(first_chars("abc", 0), "");
   EXPECT_EQ(first_chars("abc", 10), "abc");
+}
+
+TEST(Utf8, ShortensOnACharacterBoundary) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"abc", "abc"},   {"abcd", "abc…"}, {"ééé", "ééé"},  // six bytes, three characters: whole
+      {"éééé", "ééé…"},                                    // never half a character
+      {"😀😀😀😀", "😀😀😀…"}, {"abÿÿ", "abÿ…"},                  // a stray byte counts as one
+  };
+  for (const auto& [text, cut] : cases) EXPECT_EQ(shortened(text, 3), cut) << text;
+  const std::string huge(4 * 1024 * 1024, 'x');
+  EXPECT_EQ(shortened(huge, 300), std::string(300, 'x') + "…");
 }
 
 }  // namespace

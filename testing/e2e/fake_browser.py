@@ -4,6 +4,10 @@ without following a redirect and starts the program with the Location, as a
 browser does with a link of the program's own scheme.
 
     fake_browser.py --ca <pem> --program <path> <url>
+    fake_browser.py --record <file> <url>
+
+With --record it only writes the URL to the file, as a browser whose user
+walks away from the page: the test hands over what it likes, later.
 """
 
 import argparse
@@ -13,10 +17,15 @@ import sys
 
 def main() -> int:
     parser = argparse.ArgumentParser()
-    parser.add_argument("--ca", required=True)
-    parser.add_argument("--program", required=True)
+    parser.add_argument("--ca")
+    parser.add_argument("--program")
+    parser.add_argument("--record")
     parser.add_argument("url")
     args = parser.parse_args()
+    if args.record:
+        with open(args.record, "a") as opened:
+            opened.write(args.url + "\n")
+        return 0
     location = subprocess.run(
         ["curl", "-s", "-o", "/dev/null", "-w", "%header{location}", "--cacert", args.ca, args.url],
         capture_output=True, text=True, timeout=30,

@@ -1,8 +1,8 @@
 """Signing in through the browser, on Linux and without one: the bridge's
 launcher fetches the stand-in's start page without following its redirect
 and opens the Location through the application, as the scheme handler
-would. The session lands once, and a callback for another device's start
-lands nothing."""
+would. The session lands once (a signed-in window takes no callback), and a
+callback for another device's start lands nothing."""
 
 import os
 import re
@@ -30,14 +30,15 @@ def test_a_browser_sign_in_lands_its_session_once(launch, stand_in):
     wait_for(lambda: read(run, "read-auth-status", "sign-in-status") == "Signed in.", what="the status line")
     run.screenshot("browser_sign_in_landed")
 
-    # The same callback again, as a second start hands it over: the state is
-    # consumed and the exchange spent, so nothing lands.
+    # The same callback again, as a second start hands it over: a signed-in
+    # window takes no callback, so nothing lands and nothing is exchanged.
     callback = re.search(r"fetching browser: \S+ -> (\S+)", run.log_text()).group(1)
     landed = read(run, "read-session", "session-read")
     assert subprocess.run([str(FIXTURE), callback], env=dict(os.environ), timeout=30).returncode == 0
-    wait_for(lambda: read(run, "read-auth-status", "sign-in-status") == "Could not finish sign in.",
-             what="the second callback refused")
+    wait_for(lambda: "refused a callback while signed in" in run.log_text(), what="the second callback refused")
     assert read(run, "read-session", "session-read") == landed
+    assert read(run, "read-auth-status", "sign-in-status") == "Signed in."
+    assert len([r for r in stand_in.requests("accounts", "/auth/session") if r["method"] == "POST"]) == 1
     assert run.close() == 0
 
 

@@ -51,10 +51,12 @@ def open_chats(run, made):
     return expected
 
 
-def sign_in_by_mail(run, stand_in):
-    """The e-mail link, resolved as a session of the account it lands by default."""
+def sign_in_by_mail(run, stand_in, agree=True):
+    """The e-mail link, resolved as a session of the account it lands by default
+    (agree=False: the terms were agreed to already)."""
     wait_screen(run, "screen-sign-in")
-    run.session.find_element("id", "login-agree").click()
+    if agree:
+        run.session.find_element("id", "login-agree").click()
     run.session.find_element("id", "login-email").send_keys("avery@tavik.test")
     run.session.find_element("id", "login-send").click()
     wait_for(lambda: run.has_element("login-code"), what="the code")

@@ -80,14 +80,16 @@ def test_the_login_pin_is_asked_until_it_passes_even_across_a_restart(launch, st
     assert third.close() == 0
 
 
-def register_fake_browser(home, stand_in):
-    """Makes fake_browser.py the default browser of the test's home."""
+def register_fake_browser(home, stand_in, options=None):
+    """Makes fake_browser.py the default browser of the test's home (by
+    default following the page into the program)."""
     here = Path(__file__).resolve().parent
+    options = options or f"--ca {stand_in.info['ca_file']} --program {PROGRAM}"
     applications = home / ".local" / "share" / "applications"
     applications.mkdir(parents=True, exist_ok=True)
     (applications / "fake-browser.desktop").write_text(
         "[Desktop Entry]\nType=Application\nName=Fake browser\n"
-        f"Exec=/usr/bin/python3 {here / 'fake_browser.py'} --ca {stand_in.info['ca_file']} --program {PROGRAM} %u\n"
+        f"Exec=/usr/bin/python3 {here / 'fake_browser.py'} {options} %u\n"
         "MimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n"
     )
     config = home / ".config"

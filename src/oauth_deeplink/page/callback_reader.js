@@ -84,7 +84,10 @@ try {
     if (!session || typeof session.access_token !== "string" || session.access_token === "") {
       send({ ok: false, message: COULD_NOT_FINISH, session: null, state });
     } else {
-      session.pin_required = readParam("pin_required") === "1";
+      // The service's session says whether the login PIN is required; the
+      // URL may add the requirement, never take it away.
+      const serviceRequires = session.pin_required !== undefined && session.pin_required !== null && session.pin_required !== false;
+      session.pin_required = serviceRequires || readParam("pin_required") === "1";
       send({ ok: true, message: "Signed in.", session, state });
     }
   }

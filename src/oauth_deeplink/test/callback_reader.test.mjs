@@ -92,6 +92,18 @@ describe("callback reader", () => {
     }
   });
 
+  test("the service's PIN flag holds whatever the URL says", async () => {
+    const needsPin = { access_token: "a3", refresh_token: "r3", pin_required: true };
+    for (const url of [
+      `${CALLBACK}#tavik_session=${packed(needsPin)}&state=s6`,
+      `${CALLBACK}#tavik_session=${packed(needsPin)}&pin_required=0&state=s6`,
+    ]) {
+      assert.equal((await read(url)).result.session.pin_required, true, url);
+    }
+    const exchanged = await read(`${CALLBACK}#access_token=a3&refresh_token=r3&state=s6`, answer(true, { session: needsPin }));
+    assert.equal(exchanged.result.session.pin_required, true);
+  });
+
   test("the two tokens are exchanged at the session URL", async () => {
     const landed = { access_token: "a2", refresh_token: "r2" };
     const { result, requests } = await read(

@@ -107,8 +107,15 @@ Element shell(const std::function<AppScreen()>& start) {
   roots.push_back(style_tag({}, std::string(kGlobalStyleSheet)));
   roots.push_back(style_tag({}, std::string(kLoginScreenStyleSheet)));
   roots.push_back(style_tag({dangerous_inner_html(std::string(kPaletteStyleSheet))}));
+  // While the login PIN is owed nothing past sign-in shows, whatever asked
+  // for it: the sign-in screen asks for the PIN first.
+  const AppScreen& asked = screen.read();
+  const bool held = session::read_login_pin_outstanding() &&
+                    !std::holds_alternative<screens::SignIn>(asked.kind) &&
+                    !std::holds_alternative<screens::LeSignIn>(asked.kind);
   roots.push_back(div({id("app-frame"), style(kAppFrame)}, div({style(kSafeAreaBar)}),
-                      screen_node(screen.read(), screen, home_state)));
+                      held ? screen_node(AppScreen{screens::SignIn{}}, screen, home_state)
+                           : screen_node(asked, screen, home_state)));
   append_overlay_layer(roots,
                        {.screen = screen, .lootbox_count = lootbox_count, .utc_day_start = utc_day_start});
   return veltra::fragment(std::move(roots));

@@ -11,6 +11,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_sync.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -304,7 +305,7 @@ void ShellHandlers::signed_in() const {
 }
 
 void ShellHandlers::resume_signed_in() const {
-  if (!identity::session_or_me_account_id()) return;
+  if (!identity::session_or_me_account_id() || session::login_pin_outstanding()) return;
   reset_active_chat_state();
   show(home(HomeTab::Settings));
 }
@@ -323,7 +324,9 @@ void ShellHandlers::le_signed_in() const {
 }
 
 void ShellHandlers::onboarding_done() const {
-  if (!identity::session_or_me_account_id()) {
+  // A session whose login PIN is still owed goes back to the sign-in
+  // screen, which asks for it.
+  if (!identity::session_or_me_account_id() || session::login_pin_outstanding()) {
     show(AppScreen{screens::SignIn{}});
     return;
   }

@@ -8,7 +8,6 @@
 #include "client_store/store_health.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
-#include "src/models/session_epoch.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/chat_open/self_account.h"
@@ -49,7 +48,6 @@
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
-#include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -230,9 +228,6 @@ void start_loops() {
     co_await app_client_store::wait_store_ready();
     // What opening the store found (damage, a read-only folder) is told once.
     if (auto notice = app_client_store::take_store_notice()) toast::show_toast(*notice);
-    // DM routes name a peer by its friend-graph handle: pull the graph once
-    // the session is readable.
-    co_await friend_state::force_friendship_state_rehydrate(models::peek_session_epoch());
   });
   // A reloaded page has lost the bridge's function: install it on the new page.
   veltra::spawn([]() -> veltra::Task<void> {

@@ -77,8 +77,15 @@ class WiredAppTest : public api::StandInTest {
         script.page_return({{"ok", true}, {"reason", "still_fresh"}});
       }
     };
-    for (const auto& script : dom_->document().scripts()) still_fresh(*script);
-    dom_->document().on_evaluate(still_fresh);
+    // The shell opens the realtime channel as it mounts: this page has none,
+    // so the channel's task ends and no reconnect waits past the test.
+    const auto no_channel = [still_fresh](veltra::testing::FakeScript& script) {
+      still_fresh(script);
+      if (script.source().starts_with("const twHost") && !script.channel().resolved())
+        script.page_send("wt-unsupported");
+    };
+    for (const auto& script : dom_->document().scripts()) no_channel(*script);
+    dom_->document().on_evaluate(no_channel);
     // The start-up pull of the friend graph is done with the stand-in
     // before a test scripts its faults.
     ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/friends").size() == 1; }));

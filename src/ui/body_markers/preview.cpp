@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/body_markers/call_wording.h"
 #include "src/ui/body_markers/file_markers.h"
@@ -113,9 +114,9 @@ std::string chat_preview_text(std::string_view body) {
     const FileAttachment& first = parts.attachments.front();
     std::string label = attachment_label(first.mime, first.name);
     if (!parts.text.empty()) label += fmt::format(" — {}", parts.text);
-    return label;
+    return models::shortened(label, kPreviewMaxChars);
   }
-  return std::string(stripped);
+  return models::shortened(stripped, kPreviewMaxChars);
 }
 
 std::string_view message_body_label_view(std::string_view body, std::optional<std::string_view> sender_label,
@@ -168,7 +169,7 @@ std::optional<std::string> message_preview_line(std::string_view body,
   }
   const std::string_view trimmed = trim_white_space(line);
   if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+  return models::shortened(trimmed, kPreviewMaxChars);
 }
 
 }  // namespace tavik::body_markers

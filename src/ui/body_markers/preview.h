@@ -2,15 +2,22 @@
 // One-line texts built from a message body, for the chat list, notifications
 // and system lines. Markers become short labels; other text stays as it is.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tavik::body_markers {
 
+// Previews and feed lines carry at most this many characters of a text
+// (models::shortened): one long message must not load every list that shows
+// it, nor the page.
+inline constexpr std::size_t kPreviewMaxChars = 300;
+
 // The chat-list preview of a body: media being sent, failed uploads, voice
 // notes and file attachments become labels ("📷 Photo", "⚠️ Upload failed",
-// ...); any other body gives its text without the forward line.
+// ...); any other body gives its text without the forward line. At most
+// kPreviewMaxChars characters and "…".
 std::string chat_preview_text(std::string_view body);
 
 // The label of a special message (a location, a call line, a gift notice, a
@@ -20,8 +27,9 @@ std::string chat_preview_text(std::string_view body);
 std::string message_body_label(std::string_view body, std::optional<std::string_view> sender_label);
 
 // One line for lists: the label of the body (markers named as the chat
-// list names them), line breaks as spaces, trimmed. None for a body that
-// trims to empty or is a "[chat-audit]" line.
+// list names them), line breaks as spaces, trimmed, at most kPreviewMaxChars
+// characters and "…". None for a body that trims to empty or is a
+// "[chat-audit]" line.
 std::optional<std::string> message_preview_line(std::string_view body,
                                                 std::optional<std::string_view> sender_label);
 

@@ -44,6 +44,9 @@ struct ChannelState {
   // latest, so a stale script's "closed" cannot close a newer session.
   std::uint64_t generation = 0;
   std::uint64_t opens = 0;
+  // Raised by every close (sign-out, ban): frames a flush took before it
+  // belong to the account that left and never go back into the queue.
+  std::uint64_t closes = 0;
   // The page has no WebSocket; a page does not gain one later.
   bool unsupported = false;
   std::function<double()> draw;
@@ -142,6 +145,7 @@ veltra::Task<void> flush_wire_queue() {
     co_return;
   }
   const std::uint64_t opens_before = s.opens;
+  const std::uint64_t closes_before = s.closes;
   auto result = co_await veltra::evaluate(flush_script(frames))->result();
   std::size_t written = 0;
   // The page's count, trusted only as far as it is a count of these frames.
@@ -150,7 +154,10 @@ veltra::Task<void> flush_wire_queue() {
         std::min<std::uint64_t>(static_cast<std::uint64_t>(result->get<std::int64_t>()), frames.size()));
   }
   const bool all_written = written == frames.size();
-  if (!all_written) {
+  if (!all_written && state().closes != closes_before) {
+    realtime_log()->info("wt: {} outbound frames of a closed session were not written — dropped",
+                         frames.size() - written);
+  } else if (!all_written) {
     realtime_log()->warn("wt: {} of {} outbound frames were not written — queued again",
                          frames.size() - written, frames.size());
     frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(written));
@@ -194,6 +201,7 @@ void open_realtime_channel() {
 
 void close_realtime_channel() {
   ChannelState& s = state();
+  ++s.closes;
   s.open = false;
   s.connecting = false;
   veltra::evaluate(close_script());

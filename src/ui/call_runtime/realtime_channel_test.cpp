@@ -9,6 +9,9 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/session/sign_out.h"
+#include "src/ui/app/session/store_session.h"
 #include "src/ui/call_runtime/hex_frames.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/call_runtime/reconnect_backoff.h"
@@ -372,6 +375,38 @@ TEST_F(RealtimeChannel, EarlierSessionsSubscriptionsFollowTheNewBatch) {
 
   app_client_store::testing::start_fresh_account();  // sign-out forgets them
   EXPECT_FALSE(wire::is_channel_subscribed("g1"));
+}
+
+TEST_F(RealtimeChannel, NoFrameOfTheAccountThatSignedOutLeavesUnderTheNextOnesToken) {
+  wire::send_typing_frame("a-chat", true);  // opens: connecting
+  wire::send_subscribe_frame("a-group");
+  ASSERT_TRUE(realtime_channel_connecting());
+
+  session::sign_out();
+  page_says("closed");
+  models::AccountSession b;
+  b.set_tavikaccountid("tavikaccountid9");
+  b.set_access_token("token-of-b");
+  session::store_session(b, "Signed in.");
+  clock.advance(1500);
+  ASSERT_EQ(connects().size(), 2u);
+  EXPECT_NE(connects().back()->source().find("token-of-b"), std::string::npos);
+  page_says("open");
+  EXPECT_EQ(last_flush(), (std::vector<std::string>{"batch:"}));
+}
+
+TEST_F(RealtimeChannel, FramesAFlushCouldNotWriteBeforeACloseAreNotQueuedAgain) {
+  open_and_report_open();
+  flushes.clear();
+  hold_flushes = true;
+  wire::send_wire_frame("of a");
+  veltra::testing::run_until_idle();
+  ASSERT_EQ(flushes.size(), 1u);
+  const auto flush = page.last();
+  wire::close_realtime_channel();
+  flush->page_return(0);  // the page's writer went with the session
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(wire::take_outbound_frames().empty());
 }
 
 TEST(SubscribeBatch, KeepsTheResolvedDmChatsInListOrder) {

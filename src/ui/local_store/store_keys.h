@@ -10,6 +10,8 @@ namespace tavik::local_store {
 
 inline constexpr std::string_view kAccountSessionKey = "tavikaccountid_session";
 inline constexpr std::string_view kSignedOutAtKey = "tavikaccountid_signed_out_at";
+// The one-time state of a browser sign-in in progress.
+inline constexpr std::string_view kOAuthClientStateKey = "app_oauth_client_state";
 inline constexpr std::string_view kGiftLoggedIdsKey = "app.chat.gift_logged_ids";
 inline constexpr std::string_view kArchivedChatsKey = "app.chat.archived";
 inline constexpr std::string_view kRecencyIndexKey = "app.chat.recency-index";

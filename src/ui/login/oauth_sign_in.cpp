@@ -11,8 +11,10 @@
 #include "client_store/store_map.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
 #include "src/models/ascii_case.h"
+#include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/fatal.h"
 #include "veltra/main_thread.h"
@@ -20,7 +22,7 @@
 namespace tavik::login {
 namespace {
 
-constexpr std::string_view kClientStateKey = "app_oauth_client_state";
+constexpr std::string_view kClientStateKey = local_store::kOAuthClientStateKey;
 constexpr std::string_view kAuthStatusKey = "app_auth_status";
 
 }  // namespace
@@ -46,10 +48,12 @@ std::string new_client_state() {
   return text;
 }
 
-std::string take_oauth_client_state() {
-  std::string state = local_store::get_string_value(kClientStateKey).value_or("");
+bool consume_oauth_client_state(std::string_view echoed) {
+  const std::string stored = local_store::get_string_value(kClientStateKey).value_or("");
+  const std::string_view expected = models::trim_white_space(stored);
+  if (expected.empty() || expected != models::trim_white_space(echoed)) return false;
   app_client_store::remove_value(kClientStateKey);
-  return state;
+  return true;
 }
 
 std::string start_oauth_sign_in(std::string_view provider) {

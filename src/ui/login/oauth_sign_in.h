@@ -22,8 +22,11 @@ std::string start_oauth_sign_in(std::string_view provider);
 // A random version-4 UUID, lower-case and hyphenated, from system entropy.
 std::string new_client_state();
 
-// The stored client state ("app_oauth_client_state"; empty when absent),
-// removed as it is read: the first reader of a callback consumes it.
-std::string take_oauth_client_state();
+// Whether `echoed` (trimmed) is the stored client state of the browser
+// sign-in in progress ("app_oauth_client_state"). The state is used up only
+// by the callback that matches it: a callback with another state, or none,
+// leaves a sign-in in progress as it was. A completed sign-in of any kind
+// removes it (store_session, store_pending_signup).
+bool consume_oauth_client_state(std::string_view echoed);
 
 }  // namespace tavik::login

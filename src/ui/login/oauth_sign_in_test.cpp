@@ -79,11 +79,15 @@ TEST(ClientState, IsAVersionFourUuidAndNeverRepeats) {
   }
 }
 
-TEST(ClientState, IsConsumedByItsFirstReader) {
+TEST(ClientState, IsUsedUpOnlyByTheCallbackThatMatchesIt) {
   app_client_store::testing::start_fresh_account();
+  EXPECT_FALSE(consume_oauth_client_state("")) << "no sign-in in progress";
   local_store::put_string_value("app_oauth_client_state", "s1");
-  EXPECT_EQ(take_oauth_client_state(), "s1");
-  EXPECT_EQ(take_oauth_client_state(), "");
+  EXPECT_FALSE(consume_oauth_client_state("s2"));
+  EXPECT_FALSE(consume_oauth_client_state(""));
+  EXPECT_EQ(local_store::get_string_value("app_oauth_client_state"), "s1") << "a wrong state spoils nothing";
+  EXPECT_TRUE(consume_oauth_client_state(" s1 "));
+  EXPECT_FALSE(consume_oauth_client_state("s1"));
 }
 
 }  // namespace

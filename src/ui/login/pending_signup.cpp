@@ -6,6 +6,7 @@
 #include "client_store/typed_access.h"
 #include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
+#include "src/ui/local_store/store_keys.h"
 
 namespace tavik::login {
 
@@ -22,6 +23,8 @@ void remove_pending_signup() { app_client_store::remove_value("app_pending_signu
 void store_pending_signup(std::string_view token, std::string_view email,
                           std::string_view display_name_hint) {
   app_client_store::remove_value("tavikaccountid_signed_out_at");
+  // A landed sign-up ends any browser sign-in still in progress.
+  app_client_store::remove_value(local_store::kOAuthClientStateKey);
   store::PendingSignupState state;
   state.set_token(std::string(token));
   state.set_email(std::string(email));

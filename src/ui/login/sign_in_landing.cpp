@@ -35,16 +35,17 @@ void show_refusal(const SignInLanding& landing) {
     // The bare error token is never shown here.
     local_store::put_string_value(kAuthStatusKey, detail);
   }
-  models::bump_session_epoch();
+  // A refusal changes no session: the epoch stays.
 }
 
 void land(SignInLanding& landing) {
   if (landing.kind.empty()) return;
-  const std::string state = models::trimmed(landing.state);
-  const std::string expected = take_oauth_client_state();
-  if (expected.empty() || state.empty() || expected != state) {
+  // A landing never replaces a live session (one whose login PIN is owed
+  // shows this screen too).
+  const auto live = identity::load_account_session();
+  if (live && !models::trimmed(live->access_token()).empty()) return;
+  if (!consume_oauth_client_state(landing.state)) {
     local_store::put_string_value(kAuthStatusKey, kNotStartedHere);
-    models::bump_session_epoch();
     return;
   }
   if (landing.kind == "pending") {

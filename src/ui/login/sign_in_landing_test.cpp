@@ -139,7 +139,7 @@ TEST_F(SignInLandingTest, RefusalNotices) {
     const auto epoch = models::peek_session_epoch();
     run(landing({{"auth_error", c.error}, {"auth_error_detail", c.detail}}));
     EXPECT_EQ(status(), c.status) << c.error << c.detail;
-    EXPECT_GT(models::peek_session_epoch(), epoch);
+    EXPECT_EQ(models::peek_session_epoch(), epoch) << "a refusal changes no session";
     if (c.banned) {
       ASSERT_TRUE(ui_flags::BANNED_ACCOUNT_NOTICE.peek());
       EXPECT_EQ(ui_flags::BANNED_ACCOUNT_NOTICE.peek()->message, *c.banned);

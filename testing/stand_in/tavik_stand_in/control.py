@@ -66,7 +66,8 @@ def make_control_app(recorder, faults, state, stall, records) -> web.Application
     async def get_state(request):
         return web.json_response(state.snapshot())
 
-    app = web.Application()
+    # Room for a test's largest frame: a message at the realtime cap, as JSON.
+    app = web.Application(client_max_size=16 * 1024 * 1024)
     app.router.add_routes(
         [
             web.get("/health", health),

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "src/models/utf8.h"
+#include "src/ui/body_markers/preview.h"
+
 namespace tavik::home_feed {
 
 chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
@@ -11,7 +14,8 @@ chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
   for (const FeedLine& line : lines) {
     wire::ChatMessage& m = items.emplace_back();
     m.set_id(line.id);
-    m.set_text(std::string(line.text));
+    // A line carries the start of a long message only (the chat shows it whole).
+    m.set_text(models::shortened(line.text, body_markers::kPreviewMaxChars));
     m.set_time(std::string(line.time));
     m.set_sent_at_ts(line.sent_at_ts);
     m.set_is_outgoing(line.is_outgoing);

@@ -19,4 +19,9 @@ bool login_pin_passed();
 // it yet. False while signed out.
 bool login_pin_outstanding();
 
+// The same, read by a render or an effect: it runs again when the answer may
+// have changed (a session stored or ended, the PIN passed or cleared).
+// While it is true nothing but the PIN check may use the session.
+bool read_login_pin_outstanding();
+
 }  // namespace tavik::session

@@ -45,6 +45,9 @@ void store_session(const models::AccountSession& session, std::string_view statu
   }
   if (!blank(account)) local_store::put_string_value(kLastAccountKey, account);
   app_client_store::remove_value(local_store::kSignedOutAtKey);
+  // A session in place ends any browser sign-in still in progress: its
+  // callback, arriving later, must not replace this one.
+  app_client_store::remove_value(local_store::kOAuthClientStateKey);
   app_client_store::set_value(session);
   local_store::put_string_value(kAuthStatusKey, status);
   models::bump_session_epoch();

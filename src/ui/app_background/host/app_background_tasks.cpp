@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client_store/store_ready.h"
 #include "src/models/session_epoch.h"
 #include "src/oauth_deeplink/callback_reader.h"
 #include "src/oauth_deeplink/deep_link.h"
@@ -11,6 +12,7 @@
 #include "src/ui/app/group_link_open/pending_group_link_slug.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/media_cache/media_cache_evict.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/tz_detect/country_detect.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app_background/background_loops/outbox_loops.h"
@@ -30,6 +32,7 @@
 #include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_photo_seed.h"
@@ -38,6 +41,7 @@
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::app_background {
 
@@ -57,27 +61,25 @@ void use_task(F start) {
 // An effect that reads no signal runs once per mount.
 void use_once(std::function<void()> fn) { veltra::use_effect(std::move(fn)); }
 
-}  // namespace
-
-veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
+// The work that uses the session: the loops, the sync pass, the screen gates
+// past sign-in and the realtime channel. Mounted while no login PIN is
+// outstanding, so a session whose PIN was not checked on this device is used
+// by nothing but the PIN check; it starts (again) once the PIN passes.
+veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   const auto screen = props.screen;
   const auto lootbox_count = props.lootbox_count;
-  const auto utc_day = props.utc_day_start;
   auto lobby_location_checked = veltra::use_signal(false);
-  auto pending_callback_url = veltra::use_signal(std::string());
-  auto pending_group_link = veltra::use_signal(std::string());
 
   // The hooks in the order the loops and gates depend on: tasks start in
   // this order, then the effects run in this order.
-  use_once([] {
-    auto channel = veltra::evaluate(page_guards::kImageGuardScript);
-    veltra::spawn(media_cache::media_cache_evict_task(std::move(channel)));
-  });
-  use_once([] { veltra::evaluate(page_guards::kDragScrollScript); });
-  veltra::use_effect([screen] { archive_import_gate(screen); });
-  veltra::use_effect([screen] { sign_in_request_gate(screen); });
   veltra::use_effect([screen] { onboarding_gate(screen); });
   veltra::use_effect([screen] { open_birthday_settings_effect(screen); });
+  // DM routes name a peer by its friend-graph handle: pull the graph once
+  // the session is readable.
+  use_task([]() -> veltra::Task<void> {
+    co_await app_client_store::wait_store_ready();
+    co_await friend_state::force_friendship_state_rehydrate(models::peek_session_epoch());
+  });
   use_task([] { return contact_sync::contacts_poll_task(); });
   use_task([] { return session_tasks::identity_resolve_task(); });
   // The pull re-runs when the flag changes and, while the state is not
@@ -101,8 +103,14 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
     models::session_epoch();
     if (identity::session_or_me_account_id()) ocd_easy_on_brain::send_owed_login_pin();
   });
+  // Live from the first second: the channel opens as soon as a session is in
+  // place (at start and after every sign-in), not at the first frame sent.
+  // Sign-out closes it.
+  veltra::use_effect([] {
+    models::session_epoch();
+    if (identity::session_or_me_account_id()) wire::open_realtime_channel();
+  });
   use_once([] {
-    cache_eviction::prune_client_caches();
     veltra::spawn(archive_cloud::archive_cloud_upload_task());
     veltra::spawn(tz_detect::detect_country_code());
   });
@@ -119,6 +127,28 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count, /*require_token=*/true); });
   use_task([lootbox_count] { return lootbox::lootbox_credit_task(lootbox_count); });
   use_task([lootbox_count] { return lootbox::lootbox_balance_task(lootbox_count); });
+  veltra::use_effect([screen] { spawn_group_link_join_task(screen); });
+  return veltra::empty();
+}
+
+}  // namespace
+
+veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
+  const auto screen = props.screen;
+  const auto utc_day = props.utc_day_start;
+  auto pending_callback_url = veltra::use_signal(std::string());
+  auto pending_group_link = veltra::use_signal(std::string());
+
+  // What needs no session: the page guards, the gates that lead to sign-in,
+  // the UTC day and the URLs the desktop hands over.
+  use_once([] {
+    auto channel = veltra::evaluate(page_guards::kImageGuardScript);
+    veltra::spawn(media_cache::media_cache_evict_task(std::move(channel)));
+  });
+  use_once([] { veltra::evaluate(page_guards::kDragScrollScript); });
+  veltra::use_effect([screen] { archive_import_gate(screen); });
+  veltra::use_effect([screen] { sign_in_request_gate(screen); });
+  use_once([] { cache_eviction::prune_client_caches(); });
   use_task([utc_day] { return background_loops::utc_midnight_task(utc_day); });
   oauth_deeplink::use_deep_link_handler(pending_callback_url, pending_group_link);
   use_task([pending_callback_url] {
@@ -133,8 +163,8 @@ veltra::Element AppBackgroundTasks(const AppBackgroundTasksProps& props) {
   });
   veltra::use_effect(
       [pending_group_link] { group_link_open::consume_pending_group_link(pending_group_link); });
-  veltra::use_effect([screen] { spawn_group_link_join_task(screen); });
-  return veltra::empty();
+  if (session::read_login_pin_outstanding()) return veltra::empty();
+  return veltra::component(SessionWork, props);
 }
 
 }  // namespace tavik::app_background

@@ -7,6 +7,11 @@
 // profiles, contacts, lootbox credit, the UTC day) and turns URLs that the
 // desktop hands over into sign-ins and joined group links.
 //
+// Everything that uses the session (the loops, the sync pass, the gates past
+// sign-in, the realtime channel, which it opens as soon as a session is in
+// place) runs only while no login PIN is outstanding: at a PIN prompt it is
+// stopped, and it starts again once the PIN passes.
+//
 // Its tasks start in its first render in a fixed order and are cancelled
 // when it unmounts, which also drops the URL handler; a callback URL or group
 // link not yet consumed is then lost (a normalised code stays stored).

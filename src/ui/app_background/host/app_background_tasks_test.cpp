@@ -5,15 +5,20 @@
 #include <optional>
 #include <string>
 
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
+#include "src/models/proto/account_session.pb.h"
 #include "src/models/session_epoch.h"
 #include "src/oauth_deeplink/opened_urls.h"
 #include "src/ui/app/group_link_open/pending_group_link_slug.h"
+#include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app_background/page_guards/page_guards.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
+#include "wire/outbound_frames.h"
 
 namespace tavik::app_background {
 namespace {
@@ -79,6 +84,8 @@ TEST_F(AppBackgroundTasksTest, ThePageGuardsAreInstalledOnceWhateverTheScreenDoe
 }
 
 TEST_F(AppBackgroundTasksTest, EachCallbackUrlStartsItsOwnFinishAndTheValueIsEmptied) {
+  // A signed-in window takes no callback; this one is signed out.
+  app_client_store::remove_value("tavikaccountid_session");
   open_urls({"chat.tavik.desktop://auth/callback?code=one"});
   open_urls({"chat.tavik.desktop://auth/callback?code=two"});
   EXPECT_EQ(scripts_with("code=one"), 1u);
@@ -130,6 +137,36 @@ TEST_F(AppBackgroundTasksTest, AnUnhydratedStateIsPulledAgainAtTheNextSessionCha
   dom_->settle();
   veltra::testing::run_until_idle();
   EXPECT_EQ(pulls(), 2u) << "a hydrated state is not pulled for a session change";
+}
+
+TEST_F(AppBackgroundTasksTest, AnOwedLoginPinHoldsEverySessionUseAndThePinStartsThem) {
+  unmount();
+  veltra::testing::run_until([] { return !user_state_sync::testing::user_state_pull_running(); });
+  app_client_store::testing::start_fresh_account();
+  sign_in(kToken);
+  auto session = app_client_store::get_value<models::AccountSession>();
+  session->set_pin_required(true);
+  app_client_store::set_value(*session);
+  stand_in().reset();
+  int opens = 0;
+  wire::RealtimeChannelHooks hooks;
+  hooks.open = [&opens] { ++opens; };
+  wire::install_realtime_channel_hooks(std::move(hooks));
+  dom_.emplace(Host);
+  dom_->advance(10'000);
+  EXPECT_EQ(stand_in().requests().size(), 0u) << stand_in().requests().dump();
+  EXPECT_EQ(opens, 0) << "no realtime channel either";
+  open_urls({"chat.tavik.desktop://auth/callback?code=one"});
+  EXPECT_EQ(scripts_with("code=one"), 0u) << "a callback never replaces the session";
+
+  session::mark_login_pin_passed();
+  dom_->settle();
+  // The user-state pull, for one.
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/me/state").empty(); }));
+  EXPECT_GE(opens, 1) << "live from the first second";
+  unmount();
+  wire::install_realtime_channel_hooks({});
 }
 
 }  // namespace

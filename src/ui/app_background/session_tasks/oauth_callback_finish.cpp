@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "src/models/session_epoch.h"
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/local_store/string_values.h"
@@ -23,13 +23,24 @@ constexpr std::string_view kAuthStatusKey = "app_auth_status";
 
 bool blank(std::string_view text) { return models::trim_white_space(text).empty(); }
 
+bool signed_in() {
+  const auto session = identity::load_account_session();
+  return session && !blank(session->access_token());
+}
+
 }  // namespace
 
 veltra::Task<void> finish_oauth_callback(std::string reader_script) {
   veltra::assert_main_thread("finish_oauth_callback");
+  auto log = veltra::log::logger("session");
+  if (signed_in()) {
+    // Nothing a callback carries is for a window that is signed in: its
+    // tokens are not even exchanged.
+    log->info("finish_oauth_callback: refused a callback while signed in");
+    co_return;
+  }
   std::shared_ptr<veltra::ScriptEvaluator> script = veltra::evaluate(reader_script);
   auto message = co_await script->recv();
-  auto log = veltra::log::logger("session");
   if (!message) {
     log->info("finish_oauth_callback: the callback script sent nothing ({})", message.error().message);
     co_return;
@@ -41,14 +52,18 @@ veltra::Task<void> finish_oauth_callback(std::string reader_script) {
     co_return;
   }
 
-  const std::string expected(models::trim_white_space(login::take_oauth_client_state()));
-  const bool verified = !expected.empty() && expected == models::trim_white_space(result->state);
   const bool pending = result->kind == "pending";
   const bool landing = pending || (result->ok && result->session);
-  if (landing && !verified) {
+  if (landing && signed_in()) {
+    // A callback never replaces a live session: its sign-in was started
+    // before this session landed (which voided it), or never here at all.
+    log->info("finish_oauth_callback: refused a callback while signed in");
+    co_return;
+  }
+  if (landing && !login::consume_oauth_client_state(result->state)) {
+    // Another state, or none: a sign-in in progress keeps its own.
     log->info("finish_oauth_callback: refused a landing whose state is not this device's");
     local_store::put_string_value(kAuthStatusKey, login::kNotStartedHere);
-    models::bump_session_epoch();
     accounts_api::dispatch_auth_updated();
     co_return;
   }
@@ -58,9 +73,12 @@ veltra::Task<void> finish_oauth_callback(std::string reader_script) {
   } else if (result->ok && result->session && !blank(result->session->access_token())) {
     session::clear_login_pin_passed();
     session::store_session(*result->session, login::kSignedInStatus);
-  } else if (!result->ok && !blank(result->message)) {
-    local_store::put_string_value(kAuthStatusKey, result->message);
-    models::bump_session_epoch();
+  } else if (!result->ok) {
+    // A refusal changes no session, so the epoch stays: work running for
+    // the session (a renewal) keeps its answer. It ends its own sign-in.
+    login::consume_oauth_client_state(result->state);
+    if (!blank(result->message) && !signed_in())
+      local_store::put_string_value(kAuthStatusKey, result->message);
   }
   accounts_api::dispatch_auth_updated();
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/session/store_session.h"
 #include "src/ui/local_store/string_values.h"
 #include "src/ui/login/pending_signup.h"
 #include "veltra/spawn.h"
@@ -59,6 +61,7 @@ TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
     std::string status;
     bool session_stored;
     bool pending_stored;
+    bool state_kept = false;
   } cases[] = {
       {"a packed or exchanged session",
        "s1",
@@ -88,7 +91,14 @@ TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
        "<none>",
        false,
        false},
-      {"a wrong state", "s1", {{"ok", true}, {"session", session}, {"state", "s2"}}, kNotHere, false, false},
+      // A callback with another state leaves the sign-in in progress alone.
+      {"a wrong state",
+       "s1",
+       {{"ok", true}, {"session", session}, {"state", "s2"}},
+       kNotHere,
+       false,
+       false,
+       true},
       {"no stored state",
        std::nullopt,
        {{"ok", true}, {"session", session}, {"state", "s1"}},
@@ -100,7 +110,8 @@ TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
        {{"ok", true}, {"kind", "pending"}, {"pending_token", "p"}, {"pending_email", "e"}},
        kNotHere,
        false,
-       false},
+       false,
+       true},
       // Refusals need no state.
       {"an error token", std::nullopt, {{"message", "not_on_allowlist"}}, "not_on_allowlist", false, false},
       {"the ban text",
@@ -132,7 +143,7 @@ TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
     EXPECT_EQ(stored.has_value(), c.session_stored) << c.what;
     if (stored) EXPECT_TRUE(stored->pin_required()) << c.what;
     EXPECT_EQ(login::load_pending_signup().has_value(), c.pending_stored) << c.what;
-    EXPECT_FALSE(local_store::get_string_value("app_oauth_client_state")) << c.what;
+    EXPECT_EQ(local_store::get_string_value("app_oauth_client_state").has_value(), c.state_kept) << c.what;
     // The reader, then "app-auth-updated".
     ASSERT_EQ(page_.scripts().size(), scripts + 2) << c.what;
     EXPECT_NE(page_.last()->source().find("app-auth-updated"), std::string::npos);
@@ -142,9 +153,39 @@ TEST_F(OAuthCallbackFinish, EachKindOfCallback) {
 TEST_F(OAuthCallbackFinish, ASecondCallbackFindsTheStateConsumed) {
   local_store::put_string_value("app_oauth_client_state", "s1");
   finish(answer({{"ok", true}, {"session", {{"access_token", "first"}}}, {"state", "s1"}}));
-  finish(answer({{"ok", true}, {"session", {{"access_token", "second"}}}, {"state", "s1"}}));
   EXPECT_EQ(identity::load_account_session()->access_token(), "first");
+  app_client_store::remove_value("tavikaccountid_session");  // signed out again, not by the wipe
+  finish(answer({{"ok", true}, {"session", {{"access_token", "second"}}}, {"state", "s1"}}));
+  EXPECT_FALSE(identity::load_account_session());
   EXPECT_EQ(status(), kNotHere);
+}
+
+TEST_F(OAuthCallbackFinish, NoCallbackReplacesOrDisturbsALiveSession) {
+  // An abandoned browser sign-in, then an e-mail sign-in as another account.
+  local_store::put_string_value("app_oauth_client_state", "abandoned");
+  models::AccountSession live;
+  live.set_tavikaccountid("tavikaccountidV");
+  live.set_access_token("tok-v");
+  live.set_refresh_token("ref-v");
+  session::store_session(live, "Signed in.");
+  EXPECT_FALSE(local_store::get_string_value("app_oauth_client_state")) << "the sign-in voids the browser's";
+  const auto epoch = models::peek_session_epoch();
+
+  local_store::put_string_value("app_oauth_client_state", "abandoned");  // as if still there
+  for (const Json& fields :
+       {Json{{"ok", true},
+             {"session", {{"tavikaccountid", "tavikaccountidW"}, {"access_token", "tok-w"}}},
+             {"state", "abandoned"}},
+        Json{{"message", "not_on_allowlist"}, {"state", "other"}}}) {
+    const auto scripts = page_.scripts().size();
+    scope_.spawn(finish_oauth_callback("reader(" + fields.dump() + ");"));
+    veltra::testing::run_until_idle();
+    EXPECT_EQ(page_.scripts().size(), scripts) << "not even read: its tokens stay unexchanged";
+  }
+  EXPECT_EQ(local_store::get_string_value("app_oauth_client_state"), "abandoned");
+  EXPECT_EQ(identity::load_account_session()->access_token(), "tok-v");
+  EXPECT_EQ(models::peek_session_epoch(), epoch) << "a refusal leaves work of the session alone";
+  EXPECT_EQ(status(), "Signed in.");
 }
 
 TEST_F(OAuthCallbackFinish, AnAnswerThatDoesNotDecodeChangesNothing) {

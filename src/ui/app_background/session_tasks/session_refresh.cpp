@@ -5,7 +5,6 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/account_session_json.h"
-#include "src/models/session_epoch.h"
 #include "src/ui/accounts_api/accounts_script.h"
 #include "src/ui/accounts_api/session_renewal.h"
 #include "src/ui/app/identity/identity.h"
@@ -48,7 +47,6 @@ veltra::Task<bool> renew_once() {
   if (identity::signed_out_stamp_set()) co_return false;
   auto stored = app_client_store::get_value<models::AccountSession>();
   if (!stored) co_return false;
-  const auto epoch = models::peek_session_epoch();
 
   auto session_json = models::encode_account_session_json(*stored);
   if (!session_json) co_return false;
@@ -63,8 +61,15 @@ veltra::Task<bool> renew_once() {
   const accounts_api::RenewalResult result = accounts_api::decode_renewal_result(*answer);
   if (!result.ok && result.refused_body) api::intercept_ban_body(*result.refused_body);
   if (result.merged) {
-    if (!models::is_session_epoch_current(epoch) || identity::signed_out_stamp_set()) {
-      // Signed out or switched while the request ran: storing would revive it.
+    // The service has spent the refresh token that was sent: its answer is
+    // kept whenever the stored session is still the one renewed, even if
+    // something unrelated moved the epoch meanwhile. Signed out or switched
+    // while the request ran: storing would revive it.
+    const auto now_stored = app_client_store::get_value<models::AccountSession>();
+    const bool same_session = now_stored && now_stored->refresh_token() == stored->refresh_token() &&
+                              now_stored->access_token() == stored->access_token() &&
+                              now_stored->tavikaccountid() == stored->tavikaccountid();
+    if (!same_session || identity::signed_out_stamp_set()) {
       log->info("session renewal: the session changed meanwhile; the renewed one is dropped");
       co_return false;
     }

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include <optional>
 
 #include "client_store/testing/fresh_account.h"
@@ -11,6 +14,7 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/session/sign_out.h"
+#include "src/ui/app/session/store_session.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/session_tasks/identity_resolve.h"
 #include "src/ui/chat_messages_api/response_gate.h"
@@ -162,6 +166,39 @@ TEST_F(SessionRenewal, ASignOutWhileTheScriptRunsWins) {
     EXPECT_TRUE(local_store::get_string_value("tavikaccountid_signed_out_at")) << ban << ": the stamp stays";
     EXPECT_FALSE(identity::load_account_session()) << ban;
     EXPECT_EQ(app_client_store::get_value<models::AccountSession>()->access_token(), "old") << ban;
+    app_client_store::testing::start_fresh_account();
+  }
+}
+
+// The service spends the refresh token it was sent: its answer is kept
+// whenever the stored session is still the one renewed.
+TEST_F(SessionRenewal, TheAnswerIsKeptUnlessTheStoredSessionChangedMeanwhile) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* access_after;
+  } cases[] = {
+      {"an epoch raised without a session change", [] { models::bump_session_epoch(); }, "a2"},
+      {"another account signed in",
+       [] {
+         models::AccountSession other;
+         other.set_tavikaccountid("tavikaccountid8");
+         other.set_access_token("other");
+         other.set_refresh_token("r-other");
+         session::store_session(other, "Signed in.");
+       },
+       "other"},
+  };
+  for (const Case& c : cases) {
+    store();
+    auto ok = start();
+    auto& script = *page_.last();
+    c.meanwhile();
+    script.page_return({{"ok", true}, {"reason", "refreshed"}, {"merged", merged("a2", 1767229999)}});
+    veltra::testing::run_until_idle();
+    EXPECT_EQ(app_client_store::get_value<models::AccountSession>()->access_token(), c.access_after)
+        << c.what;
+    EXPECT_EQ(*ok, std::string_view(c.access_after) == "a2") << c.what;
     app_client_store::testing::start_fresh_account();
   }
 }

@@ -9,6 +9,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/models/chat_ids.h"
+#include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/chat_open/self_account.h"
 #include "src/ui/app/device_time/time_texts.h"
@@ -263,8 +264,8 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   } else if (inbound_line) {
     entry.preview = std::move(*inbound_line);
   } else {
-    entry.preview =
-        body_markers::message_preview_line(record.last_body(), std::nullopt).value_or(record.last_body());
+    entry.preview = body_markers::message_preview_line(record.last_body(), std::nullopt)
+                        .value_or(models::shortened(record.last_body(), body_markers::kPreviewMaxChars));
   }
 
   entry.title = api::dm_peer_display_name(chat_id, record.title(), lists.of(chat_id));
