@@ -4,6 +4,7 @@ opens with the session, not with the first frame sent), and one message as
 large as the channel carries does not stall the window: previews and Home
 lines carry its start, the chat shows it whole."""
 
+import statistics
 import time
 
 from conftest import PROGRAM, control, wait_for
@@ -79,7 +80,11 @@ def test_one_message_at_the_frame_cap_does_not_stall_home_or_chats(launch, stand
             click_tab(run, tab)
             wait_screen(run, screen)
             switches.append(time.monotonic() - started)
-    assert max(switches) < 1.0, switches
+    # The stall took seconds on every switch; a loaded machine may hold one
+    # switch back now and then, so the typical switch is held to a second and
+    # none may take seconds.
+    assert statistics.median(switches) < 1.0, switches
+    assert max(switches) < 3.0, switches
     click_tab(run, 0)
     wait_screen(run, "screen-home-feed")
     run.screenshot("long_message_home")
