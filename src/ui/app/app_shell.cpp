@@ -139,6 +139,8 @@ ContactTarget contact_of(std::string account) {
 // The notes' System view is a view of its own: its list is the shell's.
 Element chat_screen(chat_view::ChatViewProps props, bool system_view = false) {
   std::string key = system_view ? props.chat_id + "#system" : props.chat_id;
+  // Opened on another message: a view of its own, whose target effects run.
+  if (props.focus_message_id) key += "@" + std::to_string(*props.focus_message_id);
   return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
 }
 
@@ -224,7 +226,10 @@ Element chat_list_screen(const ShellHandlers& h) {
     h.open_contact_from_chats(target);
   };
   props.open_message = [h](const chat_list::OpenMessageRequest& request) {
-    h.open_channel_chat(request.chat_id, request.label, request.group);
+    // A search hit or a saved message opens the chat at that message.
+    std::optional<std::uint64_t> focus;
+    if (request.message_id > 0) focus = static_cast<std::uint64_t>(request.message_id);
+    h.open_channel_chat(request.chat_id, request.label, request.group, focus);
   };
   props.back = [h] { h.go_home(); };
   props.open_whatsapp_archive = [h] { h.open_archives(0); };
@@ -321,6 +326,7 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
             return div({});
           }
           chat_view::ChatViewProps props;
+          props.focus_message_id = s.focus_message_id;
           props.chat_id = s.chat_id;
           props.title = s.title;
           if (s.group) {
