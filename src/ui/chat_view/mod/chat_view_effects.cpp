@@ -135,7 +135,10 @@ void mark_chat_opened(const std::string& chat_id, const std::optional<std::strin
 // follows a sign-out writes nothing into the next account's store.
 void use_close_mark(const ChatViewProps& p, const ChatViewState& s) {
   const auto& open_key = veltra::use_hook([] { return std::make_shared<std::optional<std::string>>(); });
-  veltra::use_effect([s, open_key] { *open_key = effect_chat(s.chat_key.read()); });
+  veltra::use_effect([s, open_key] {
+    detail::trace_effect("open key");
+    *open_key = effect_chat(s.chat_key.read());
+  });
   veltra::use_drop([open_key, chat_id = p.chat_id, account = identity::signed_in_account_id()] {
     if (identity::signed_in_account_id() != account) return;
     mark_chat_opened(chat_id, *open_key);
