@@ -12,6 +12,8 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/testing/stored_account.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/saved_messages.h"
+#include "src/ui/call_runtime/dispatch_wire_frame.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
@@ -28,7 +30,9 @@
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
+#include "wire/wire_frame_codec.h"
 
 namespace tavik::app {
 namespace {
@@ -190,6 +194,73 @@ TEST_F(AppShellTest, AChatWithOneselfShowsItsReturnTabAndOtherChatsOpen) {
   EXPECT_TRUE(dom_->find_by_id("chat-messages-scroll"));
   click_back("screen-chat");
   EXPECT_EQ(shown_screen_id(), "screen-contacts");
+}
+
+// A snowflake `seconds` after the ids' epoch (2024-01-01).
+std::int64_t snowflake(std::int64_t seconds) { return (seconds * 1000) << 22; }
+
+TEST_F(AppShellTest, ASavedMessageOpensItsChatAtThatMessage) {
+  store_session("tavikaccountid5");
+  const std::string dm = "app-dm:tavikaccountid5-tavikaccountid8";
+  std::vector<wire::ChatMessage> list;
+  for (int i = 1; i <= 300; ++i) {
+    wire::ChatMessage m;
+    m.set_id(static_cast<std::uint32_t>(i));
+    m.set_text("Message " + std::to_string(i));
+    m.set_sent_at_ts(1'704'067'200 + 40'000'000 + i);
+    m.set_server_message_id(snowflake(40'000'000 + i));
+    list.push_back(m);
+  }
+  chat_local::save_chat_messages_local(dm, list);
+  groups_api::SavedMessageSummary saved;
+  saved.channel_id = dm;
+  saved.body = "the fortieth";
+  saved.source_name = "Eight";
+  saved.message_id = snowflake(40'000'040);
+  user_content::SAVED_MESSAGES.set({saved});
+
+  mount_at(AppScreen{screens::Home{HomeTab::Chats}});
+  // The list's round menu button, then its Saved Messages entry.
+  const auto* bar = element_children(dom_->node(*dom_->find_by_id("chat-list-top-bar"))).at(0);
+  dom_->click(element_children(*element_children(*bar).at(2)).at(0)->id());
+  dom_->click(*dom_->find_by_id("chat-list-view-saved"));
+  dom_->click(*dom_->find_by_text("the fortieth"));
+
+  ASSERT_EQ(shown_screen_id(), "screen-chat");
+  const std::string target = std::to_string(saved.message_id);
+  EXPECT_TRUE(dom_->find_by_attribute("data-server-msg-id", target))
+      << "the window grew to the message, 260 rows back";
+  bool scrolled = false;
+  for (const auto& script : dom_->document().scripts())
+    scrolled = scrolled || script->source().find("const targetId = \"" + target + "\"") != std::string::npos;
+  EXPECT_TRUE(scrolled) << "the view scrolls to it and tints it";
+}
+
+TEST_F(AppShellTest, LiveMessagesReadInAnOpenChatLeaveNoBadgeAfterBack) {
+  store_session("tavikaccountid5");
+  store_me("tavikaccountid5", "me");
+  const std::string dm = "app-dm:tavikaccountid5-tavikaccountid8";
+  mount_at(chat(dm, static_cast<std::uint8_t>(HomeTab::Chats)));
+  ASSERT_EQ(shown_screen_id(), "screen-chat");
+  for (int i = 1; i <= 2; ++i) {
+    dom_->advance(5'000);
+    wire::WireFrame frame;
+    auto* m = frame.mutable_message();
+    m->set_channel_id(dm);
+    m->set_message_id(snowflake((veltra::wall_clock_unix_ms() - 1'704'067'200'000) / 1000) + i);
+    m->set_author_id("tavikaccountid8");
+    m->set_author_slug("eight");
+    m->set_body("live " + std::to_string(i));
+    call_runtime::dispatch_wire_frame(wire::encode_wire_frame(frame));
+    dom_->settle();
+  }
+  ASSERT_TRUE(dom_->find_by_text("live 2")) << "both shown in the open chat";
+  dom_->advance(5'000);
+  click_back("screen-chat");
+  ASSERT_EQ(shown_screen_id(), "screen-chat-list");
+  ASSERT_TRUE(dom_->find_by_text("live 2")) << "the chat's row";
+  EXPECT_FALSE(dom_->find_by_attribute("class", "chat-row-badge-layer"))
+      << "what the user read is not unread";
 }
 
 TEST_F(AppShellTest, AGroupChannelOpensTheChatViewKeyedByItsChannel) {

@@ -31,6 +31,7 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
     return div({});
   }
   chat_view::ChatViewProps props;
+  props.focus_message_id = s.focus_message_id;
   props.chat_id = s.chat_id;
   props.title = s.title;
   if (s.group) {

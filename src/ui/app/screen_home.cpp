@@ -58,7 +58,10 @@ Element chat_list_screen(const ShellHandlers& h) {
     h.open_contact_from_chats(target);
   };
   props.open_message = [h](const chat_list::OpenMessageRequest& request) {
-    h.open_channel_chat(request.chat_id, request.label, request.group);
+    // A search hit or a saved message opens the chat at that message.
+    std::optional<std::uint64_t> focus;
+    if (request.message_id > 0) focus = static_cast<std::uint64_t>(request.message_id);
+    h.open_channel_chat(request.chat_id, request.label, request.group, focus);
   };
   props.back = [h] { h.go_home(); };
   props.open_whatsapp_archive = [h] { h.open_archives(0); };

@@ -53,6 +53,8 @@ ContactTarget contact_of(std::string account) {
 
 Element chat_screen(chat_view::ChatViewProps props, bool system_view) {
   std::string key = system_view ? props.chat_id + "#system" : props.chat_id;
+  // Opened on another message: a view of its own, whose target effects run.
+  if (props.focus_message_id) key += "@" + std::to_string(*props.focus_message_id);
   return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
 }
 

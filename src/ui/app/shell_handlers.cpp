@@ -144,8 +144,10 @@ void ShellHandlers::open_group_channel(std::string group_id, std::string channel
 }
 
 void ShellHandlers::open_channel_chat(std::string chat_id, std::string title,
-                                      std::optional<std::pair<std::string, std::string>> group) const {
+                                      std::optional<std::pair<std::string, std::string>> group,
+                                      std::optional<std::uint64_t> focus_message_id) const {
   screens::Chat chat;
+  chat.focus_message_id = focus_message_id;
   chat.chat_id = std::move(chat_id);
   chat.title = std::move(title);
   chat.group = std::move(group);

@@ -67,8 +67,10 @@ class ShellHandlers {
   // The channel list.
   void channel_select_back(std::uint8_t return_tab) const;
   void open_group_channel(std::string group_id, std::string channel_id, bool flag) const;
+  // `focus_message_id`: the message the chat opens scrolled to.
   void open_channel_chat(std::string chat_id, std::string title,
-                         std::optional<std::pair<std::string, std::string>> group) const;
+                         std::optional<std::pair<std::string, std::string>> group,
+                         std::optional<std::uint64_t> focus_message_id = std::nullopt) const;
   void open_listed_chat_by_id(std::string chat_id, bool flag) const;
 
   // Chat views.

@@ -126,7 +126,7 @@ SendChatError forbidden_refusal(const std::string& channel_id, const std::string
             .value_or("This person has blocked you, you can't @ them. Please remove the tag and try again."));
   }
   if (contains_quoted(body_text, "lobby_age_unverified")) {
-    show_toast("Confirm you're 18+ in Settings → Birthday to use the Global Lobby.");
+    show_toast(kLobbyAgeUnverifiedText);
     ui_flags::LOBBY_AGE_UNVERIFIED.set(true);
     return SendChatError::of(Kind::LobbyAgeUnverified);
   }

@@ -3,7 +3,9 @@
 // text-carrying kinds is what the user sees.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tavik::api {
 
@@ -36,5 +38,19 @@ struct SendChatError {
 
   bool operator==(const SendChatError&) const = default;
 };
+
+inline constexpr std::string_view kLobbyAgeUnverifiedText =
+    "Confirm you're 18+ in Settings \u2192 Birthday to use the Global Lobby.";
+
+// Why the service refused the message for good, as the user reads it; none
+// when the send may still succeed (the outbox keeps it: no connection, a
+// lapsed session, a busy or failing server), when it did succeed
+// (an undecodable answer to an accepted send), for a duplicate of a send
+// on the wire, when the account changed, and for the refusals the chat view
+// answers by removing the message (Forbidden, MentionBlocked).
+std::optional<std::string> final_refusal_text(const SendChatError& error);
+
+// Whether send_chat_kind has already shown final_refusal_text as a toast.
+bool refusal_already_shown(const SendChatError& error);
 
 }  // namespace tavik::api

@@ -28,8 +28,9 @@ struct Home {
   bool operator==(const Home&) const = default;
 };
 struct Chat {
-  std::uint64_t word_a = 0;
-  std::uint64_t word_b = 0;
+  // A message to bring into view as the chat opens (a search hit, a saved
+  // message); none for an ordinary open.
+  std::optional<std::uint64_t> focus_message_id;
   std::string chat_id;
   std::string title;
   std::optional<std::pair<std::string, std::string>> group;  // group id first

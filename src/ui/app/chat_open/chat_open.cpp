@@ -25,7 +25,7 @@ veltra::GlobalState<bool> START_METHOD_FLAG;
 
 app::AppScreen chat_screen(std::string chat_id, std::string title, const ChatCarry& carry,
                            std::uint8_t return_tab) {
-  return app::AppScreen{app::screens::Chat{carry.word_a, carry.word_b, std::move(chat_id), std::move(title),
+  return app::AppScreen{app::screens::Chat{carry.focus_message_id, std::move(chat_id), std::move(title),
                                            carry.group, return_tab}};
 }
 

@@ -19,8 +19,7 @@ using ScreenSignal = veltra::Signal<app::AppScreen>;
 
 // What the caller's `Chat` screen carries that opening passes through.
 struct ChatCarry {
-  std::uint64_t word_a = 0;
-  std::uint64_t word_b = 0;
+  std::optional<std::uint64_t> focus_message_id;
   std::optional<std::pair<std::string, std::string>> group;  // group id first
 };
 

@@ -190,6 +190,8 @@ bool keeps_record(const wire::ChatMessage& message, std::size_t index,
     return true;
   if (!message.client_nonce().empty() && context.outbox_has && context.outbox_has(message.client_nonce()))
     return true;
+  // Refused: the server will never return it, and the user is to see it failed.
+  if (message.has_send_failure()) return true;
   return message.sent_at_ts() > context.now_secs - kUnsentGraceSecs;  // younger than the grace
 }
 

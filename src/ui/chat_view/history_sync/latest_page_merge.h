@@ -15,7 +15,8 @@
 
 namespace tavik::history_sync {
 
-// An unsent record younger than this stays although the server lacks it.
+// An unsent record younger than this stays although the server lacks it;
+// one the service refused (it carries its send failure) always stays.
 inline constexpr std::int64_t kUnsentGraceSecs = 60;
 // Clocks of this device and the server may differ this much.
 inline constexpr std::int64_t kClockSkewMs = 60'000;

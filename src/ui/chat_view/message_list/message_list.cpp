@@ -23,6 +23,8 @@ constexpr const char* kOutgoingRow =
     "align-self: flex-end; max-width: 80%; padding: 6px 10px; border-radius: 12px; background: "
     "var(--tc-accent-fill, #5865F2); color: #FFFFFF; font-size: 15px; line-height: 1.35; white-space: "
     "pre-wrap;";
+// A message the service refused is drawn faded: it was never sent.
+constexpr const char* kNotSent = " opacity: 0.55;";
 constexpr const char* kTime = "display: block; margin-top: 2px; font-size: 11px; color: #949BA4;";
 
 // What a row shows: a row is a component of its own, so a render of the list
@@ -33,6 +35,7 @@ struct MessageRowProps {
   std::string text;
   std::string time;
   bool outgoing = false;
+  bool send_failed = false;
   bool home_feed = false;
   // In the home feed, the chat a click opens; none: the row opens nothing.
   std::optional<std::string> opens_chat;
@@ -47,7 +50,8 @@ veltra::Element MessageRow(const MessageRowProps& r) {
               r.home_feed ? class_("home-feed-line") : Attr::nothing(),
               r.opens_chat ? on_click([open = r.on_open_source_chat, chat = *r.opens_chat] { open(chat); })
                            : Attr::nothing(),
-              style(r.outgoing ? kOutgoingRow : kIncomingRow)},
+              r.send_failed ? attr("data-send-failed", "1") : Attr::nothing(),
+              style(std::string(r.outgoing ? kOutgoingRow : kIncomingRow) + (r.send_failed ? kNotSent : ""))},
              span({}, r.text), span({style(kTime)}, r.time));
 }
 
@@ -58,6 +62,7 @@ veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
   r.text = m.text();
   r.time = m.time();
   r.outgoing = m.is_outgoing();
+  r.send_failed = m.has_send_failure();
   r.home_feed = p.is_home_feed;
   if (p.is_home_feed && !m.source_chat_id().empty()) {
     r.opens_chat = m.source_chat_id();

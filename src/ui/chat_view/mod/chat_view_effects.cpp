@@ -119,6 +119,32 @@ bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_vie
          saved->stamp == chat_local::pending_list_stamp(chat);
 }
 
+// The chat counts as read up to now: under the id it was opened with and,
+// where the view stores under another key (a provisional DM's room, the own
+// notes of "self"), under that key too.
+void mark_chat_opened(const std::string& chat_id, const std::optional<std::string>& store_key) {
+  store::I64Value now;
+  now.set_value(models::now_unix_ms());
+  app_client_store::set_value(local_store::last_opened_key(chat_id), now);
+  if (store_key && *store_key != chat_id)
+    app_client_store::set_value(local_store::last_opened_key(*store_key), now);
+}
+
+// What the user saw while the chat was open is read when it closes. The key
+// is kept aside: the view's own signals are gone by then. A close that
+// follows a sign-out writes nothing into the next account's store.
+void use_close_mark(const ChatViewProps& p, const ChatViewState& s) {
+  const auto& open_key = veltra::use_hook([] { return std::make_shared<std::optional<std::string>>(); });
+  veltra::use_effect([s, open_key] {
+    detail::trace_effect("open key");
+    *open_key = effect_chat(s.chat_key.read());
+  });
+  veltra::use_drop([open_key, chat_id = p.chat_id, account = identity::signed_in_account_id()] {
+    if (identity::signed_in_account_id() != account) return;
+    mark_chat_opened(chat_id, *open_key);
+  });
+}
+
 void use_open_group_mark(const std::string& group_id) {
   const std::string group(models::trim_white_space(group_id));
   veltra::use_effect([group] {
@@ -193,7 +219,7 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
 void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
                        const std::shared_ptr<std::optional<SavedList>>& saved,
                        const std::shared_ptr<MergedList>& merged) {
-  veltra::use_effect([s, saved, merged, group_id = p.group_id, is_group = p.is_group] {
+  veltra::use_effect([s, saved, merged, chat_id = p.chat_id, group_id = p.group_id, is_group = p.is_group] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
     const auto& live = call_runtime::LIVE_MESSAGES.read();
@@ -237,6 +263,8 @@ void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
     // The list spares its render the look for repeats.
     if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
     if (!out.changed) return;
+    // The user has the chat in front of them: what arrived is read.
+    mark_chat_opened(chat_id, chat);
     // The merge adds or settles only messages with the items' server ids.
     // When it gave every one of them a record, no other message holds one.
     std::vector<std::int64_t> server_ids;
@@ -319,6 +347,88 @@ void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
     veltra::spawn([peer = *peer, target = s.peer_display_name] {
       return history_sync::lookup_account_name_into(peer, target);
     });
+  });
+}
+
+// The page's watch on the list's top, while the view lives.
+struct ListTopWatch {
+  std::shared_ptr<veltra::ScriptEvaluator> script;
+  // The page waits for an answer to its "older".
+  bool asked = false;
+  // A request was taken; the answer goes once it has settled. The window
+  // and cursor when it was taken tell what it brought.
+  bool settling = false;
+  std::uint32_t window_then = 0;
+  std::uint64_t cursor_then = 0;
+
+  void answer(bool grown, bool more) {
+    asked = false;
+    settling = false;
+    if (script) (void)script->send(list_top_answer(grown, more));
+  }
+};
+
+// The reader reaching the list's top: messages the list holds but does not
+// render yet come first, then the older page from the server (once the
+// cursor is known). The page's watch keeps the reading position until it is
+// answered.
+void use_older_history(const ChatViewState& s) {
+  const auto& watch = veltra::use_hook([] { return std::make_shared<ListTopWatch>(); });
+  veltra::use_effect([s, watch] {
+    detail::trace_effect("list top watch");
+    watch->script = start_list_top_watch();
+    veltra::spawn([s, watch, script = watch->script]() -> veltra::Task<void> {
+      while (auto said = co_await script->recv()) {
+        if (*said != "older") continue;
+        watch->asked = true;
+        s.older_page_request.set(1);
+      }
+    });
+  });
+  veltra::use_drop([watch] {
+    if (watch->script) (void)watch->script->send(list_top_stop());
+  });
+  veltra::use_effect([s, watch] {
+    detail::trace_effect("older page");
+    const std::uint32_t requested = s.older_page_request.read();
+    const bool loading = s.loading_older.read();
+    const std::uint64_t cursor = s.history_cursor.read();
+    const std::string key = s.chat_key.read();
+    if (requested == 0 || loading) return;
+    const std::size_t held = s.messages.peek().items.size();
+    const std::uint32_t window = s.render_window.peek();
+    const auto chat = effect_chat(key);
+    const bool can_fetch = chat && key != "self" && cursor != 0 && cursor <= INT64_MAX;
+    if (held <= window && !can_fetch) {
+      // Nothing to show yet: the request waits for a cursor, the page does not.
+      if (watch->asked && !watch->settling) watch->answer(false, false);
+      return;
+    }
+    // Taken: the list's top asks again when it is reached again.
+    s.older_page_request.set(0);
+    watch->settling = true;
+    watch->window_then = window;
+    watch->cursor_then = cursor;
+    if (held > window) {
+      const auto more = static_cast<std::uint32_t>(std::min<std::size_t>(held - window, kOlderPageLimit));
+      s.render_window.set(window + more);
+      return;
+    }
+    s.loading_older.set(true);
+    veltra::spawn(
+        [s, chat = *chat, cursor] { return load_older_history(s, chat, static_cast<std::int64_t>(cursor)); });
+  });
+  // Answered once the taken request has settled and what it brought is
+  // rendered.
+  veltra::use_effect([s, watch] {
+    detail::trace_effect("list top answer");
+    const std::uint32_t requested = s.older_page_request.read();
+    const bool loading = s.loading_older.read();
+    const std::uint32_t window = s.render_window.read();
+    const std::uint64_t cursor = s.history_cursor.read();
+    if (!watch->settling || requested != 0 || loading) return;
+    const bool grown = window != watch->window_then;
+    watch->answer(grown, !grown && cursor != watch->cursor_then && cursor != 0);
   });
 }
 
@@ -507,22 +617,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     s.last_target_request.set(std::make_pair(*chat, id));
     veltra::spawn([s, chat = *chat, id] { return load_history_around(s, chat, id); });
   });
-  // An older page when the list's top asks for one and none is loading.
-  veltra::use_effect([s] {
-    detail::trace_effect("older page");
-    const std::uint32_t requested = s.older_page_request.read();
-    const bool loading = s.loading_older.read();
-    const std::uint64_t cursor = s.history_cursor.read();
-    const std::string key = s.chat_key.read();
-    if (requested == 0 || loading || cursor == 0 || cursor > INT64_MAX) return;
-    const auto chat = effect_chat(key);
-    if (!chat || key == "self") return;
-    // Taken: the list's top asks again when it is reached again.
-    s.older_page_request.set(0);
-    s.loading_older.set(true);
-    veltra::spawn(
-        [s, chat = *chat, cursor] { return load_older_history(s, chat, static_cast<std::int64_t>(cursor)); });
-  });
+  use_older_history(s);
 
   veltra::use_effect([s] {
     detail::trace_effect("subscription");
@@ -543,6 +638,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
       veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
   });
   use_inbound_merge(p, s, saved, merged);
+  use_close_mark(p, s);
   veltra::use_effect([s, merged] {
     detail::trace_effect("last seen");
     const std::string key = s.chat_key.read();

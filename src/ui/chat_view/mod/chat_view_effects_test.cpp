@@ -113,7 +113,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 26);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 29);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -133,11 +133,14 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "target scroll",
                                                 "first history page",
                                                 "target load",
+                                                "list top watch",
                                                 "older page",
+                                                "list top answer",
                                                 "subscription",
                                                 "pins",
                                                 "reactions load",
                                                 "inbound merge",
+                                                "open key",
                                                 "last seen",
                                                 "group record refresh"}));
   ran.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -232,6 +233,61 @@ TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
   wait_for([&] { return !s.loading_older.peek(); });
   quiet();
   EXPECT_EQ(history_queries(kDm).size(), 2u);
+}
+
+// The rows of the open chat's list in the page.
+std::size_t rendered_rows(const TestDom& dom) {
+  const auto list = dom.find_by_id("chat-messages-scroll");
+  if (!list) return 0;
+  const std::string html = dom.html(*list);
+  std::size_t n = 0;
+  for (auto at = html.find("data-msg-id="); at != std::string::npos; at = html.find("data-msg-id=", at + 1))
+    ++n;
+  return n;
+}
+
+TEST_F(HistoryEffects, TheListTopShowsHeldMessagesThenOlderPagesAndAnswersThePage) {
+  // 300 rows by the peer, a second apart, long ago.
+  const auto row_id = [](int i) { return (std::int64_t{86'400'000} * 400 + i * 1000) << 22; };
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 1; i <= 300; ++i)
+    rows.push_back({{"message_id", row_id(i)},
+                    {"author_id", "tavikaccountid1"},
+                    {"body", "Message " + std::to_string(i)}});
+  stand_in().put_state(std::string("history/") + kDm, {{"rows", rows}});
+  TestDom dom(ChatView, props(kDm));
+  wait_for([&] {
+    dom.settle();
+    return rendered_rows(dom) == 50 && dom.find_by_id("chat-scroll-top-sentinel");
+  });
+  std::shared_ptr<veltra::testing::FakeScript> watch;
+  for (const auto& script : dom.document().scripts()) {
+    if (script->source().find("__chatListTopWatch") != std::string::npos) watch = script;
+  }
+  ASSERT_TRUE(watch) << "the page watches the list's top";
+
+  // The first page holds 100: the next 50 are shown without asking.
+  watch->page_send("older");
+  wait_for([&] {
+    dom.settle();
+    return watch->received().size() == 1;
+  });
+  EXPECT_EQ(rendered_rows(dom), 100u);
+  EXPECT_EQ(watch->received()[0], (nlohmann::json{{"done", true}, {"grown", true}, {"more", false}}));
+  EXPECT_EQ(history_queries(kDm).size(), 1u);
+
+  // Then the older page before the oldest held one.
+  watch->page_send("older");
+  wait_for([&] {
+    dom.settle();
+    return watch->received().size() == 2;
+  });
+  ASSERT_EQ(history_queries(kDm).size(), 2u);
+  EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(row_id(201))), std::string::npos)
+      << history_queries(kDm)[1];
+  EXPECT_EQ(rendered_rows(dom), 150u);
+  EXPECT_TRUE(dom.find_by_text("Message 151"));
+  EXPECT_EQ(watch->received()[1], (nlohmann::json{{"done", true}, {"grown", true}, {"more", false}}));
 }
 
 TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {

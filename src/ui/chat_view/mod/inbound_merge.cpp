@@ -100,8 +100,9 @@ class ListIds {
   bool in_order_ = true;
 };
 
+// A message the service refused never comes back as an echo.
 bool unconfirmed_outgoing(const wire::ChatMessage& m) {
-  return m.is_outgoing() && !m.has_server_message_id();
+  return m.is_outgoing() && !m.has_server_message_id() && !m.has_send_failure();
 }
 
 wire::ChatMessage* find_echo_target(std::vector<wire::ChatMessage>& list, const wire::ChatMessage& item) {

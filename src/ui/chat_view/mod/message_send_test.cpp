@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "veltra/testing/run.h"
@@ -401,6 +403,57 @@ TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(state().composer_text.peek(), "");
   EXPECT_TRUE(state().mention_blocked.peek());
+}
+
+TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownOnce) {
+  stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  struct Case {
+    const char* what;
+    int status;
+    nlohmann::json body;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"muted", 403, {{"error", "member_muted"}, {"message", "Muted for an hour."}}, "Muted for an hour."},
+      {"archived", 403, {{"error", "channel_archived"}}, "This channel is read-only (archived)."},
+      {"too long (the send path shows it)", 400, {{"error", "body_too_long"}}, "Your message is too long."},
+      {"any other final status", 404, nlohmann::json::object(),
+       "The server refused this message (HTTP 404)."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/messages"},
+                          {"method", "POST"},
+                          {"status", c.status},
+                          {"body", c.body},
+                          {"count", 1}});
+    send_text(dom, c.what);
+    settle_sends(dom);
+    ASSERT_FALSE(shown().empty());
+    const wire::ChatMessage& m = shown().back();
+    EXPECT_EQ(m.text(), c.what);
+    EXPECT_FALSE(m.is_delivered()) << "not shown as sent";
+    EXPECT_FALSE(m.has_server_message_id());
+    EXPECT_EQ(m.send_failure(), c.reason);
+    EXPECT_FALSE(api::outbox_has(m.client_nonce())) << "nothing will resend it";
+    const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back().send_failure(), c.reason);
+    std::size_t shown_times = std::count(toasts_.begin(), toasts_.end(), c.reason);
+    for (const auto& script : dom.document().scripts())
+      shown_times += script->source().find(nlohmann::json(c.reason).dump()) != std::string::npos;
+    EXPECT_EQ(shown_times, 1u) << "the reason is toasted once";
+    EXPECT_TRUE(dom.find_by_attribute("data-send-failed", "1"));
+  }
+
+  // Minutes later the chat's newest page, complete and without them, keeps them.
+  dom.advance(5 * 60'000);
+  veltra::testing::run_task(load_chat_history_page(state(), kDm), std::chrono::seconds(20));
+  dom.settle();
+  EXPECT_EQ(shown().size(), std::size(cases));
 }
 
 TEST_F(MessageSendTest, AHangKeepsTheOptimisticRecord) {

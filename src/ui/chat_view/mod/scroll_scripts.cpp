@@ -9,7 +9,6 @@
 
 #include "client_store/store_map.h"
 #include "src/ui/app/home_scroll/home_scroll_return.h"
-#include "veltra/vdom/document.h"
 
 namespace tavik::chat_view {
 
@@ -17,6 +16,7 @@ extern const std::string_view kComposerAutosizeScript;
 extern const std::string_view kBottomPinScript;
 extern const std::string_view kHomeScrollRestoreScript;
 extern const std::string_view kScrollToTargetScript;
+extern const std::string_view kListTopWatchScript;
 
 void install_composer_autosize() { veltra::evaluate(kComposerAutosizeScript); }
 
@@ -29,6 +29,16 @@ void run_home_bottom_pin() {
 }
 
 void run_scroll_to_target(std::uint64_t target) { veltra::evaluate(scroll_to_target_script(target)); }
+
+std::shared_ptr<veltra::ScriptEvaluator> start_list_top_watch() {
+  return veltra::evaluate(kListTopWatchScript);
+}
+
+nlohmann::json list_top_answer(bool grown, bool more) {
+  return {{"done", true}, {"grown", grown}, {"more", more}};
+}
+
+nlohmann::json list_top_stop() { return {{"stop", true}}; }
 
 std::string home_scroll_restore_script(std::optional<double> saved_offset) {
   const nlohmann::json offset =

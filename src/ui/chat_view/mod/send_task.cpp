@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "src/ui/app/signal_queue/refresh_tick.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_message_merge.h"
@@ -85,6 +86,37 @@ void remove_refused(const SendTaskInput& in) {
   chat_local::save_chat_messages_local(in.chat_id, s.messages.peek().items);
 }
 
+// Refused for good: the message stays, marked as never delivered, with the
+// refusal's text, so the list keeps it and its row does not claim it sent.
+void mark_refused(const SendTaskInput& in, const std::string& reason) {
+  const auto fail = [&](wire::ChatMessage& m) {
+    m.set_is_delivered(false);
+    m.clear_server_message_id();
+    m.clear_delivered_at_ts();
+    m.set_send_failure(reason);
+  };
+  const ChatViewState& s = in.state;
+  if (!view_alive(s)) {
+    Messages list = stored_list(in.chat_id);
+    auto it = std::find_if(list.begin(), list.end(), [&](const wire::ChatMessage& m) {
+      return !m.has_server_message_id() && m.client_nonce() == in.nonce;
+    });
+    if (it == list.end()) return;
+    fail(*it);
+    chat_local::save_chat_messages_local(in.chat_id, std::move(list));
+    return;
+  }
+  bool found = false;
+  s.messages.with_mut([&](ChatMessageList& list) {
+    const auto it = std::find_if(list.items.begin(), list.items.end(),
+                                 [&](const wire::ChatMessage& m) { return is_own_record(m, in); });
+    if (it == list.items.end()) return;
+    found = true;
+    fail(list.items.mut()[static_cast<std::size_t>(it - list.items.begin())]);
+  });
+  if (found) chat_local::save_chat_messages_local(in.chat_id, s.messages.peek().items);
+}
+
 }  // namespace
 
 void rekey_open_chat(const ChatViewState& s, const std::string& old_id, const std::string& new_id) {
@@ -124,9 +156,12 @@ void settle_send(const SendTaskInput& in, const api::SendChatResult& result) {
       s.composer_has_text.set(true);
     }
     s.mention_blocked.set(error.text);
+  } else if (const auto reason = api::final_refusal_text(error)) {
+    mark_refused(in, *reason);
+    if (!api::refusal_already_shown(error)) toast::show_toast(*reason);
   }
-  // Every other outcome leaves the record as sent: the outbox resends what
-  // the network lost, and send_chat_kind has told the user of the rest.
+  // Every other outcome leaves the record as it is: the outbox resends what
+  // the network lost or the server could not take yet.
 }
 
 veltra::Task<void> send_task(SendTaskInput in) {

@@ -4,10 +4,12 @@
 // id and nonce together) and the list stored, under the room the service
 // filed a provisional direct message under, which the open chat moves to.
 // Refused as forbidden or as a blocked mention: the record goes (a blocked
-// mention puts the text back in the composer). Anything else leaves the
-// record as it is. The task runs detached and outlives the view: once the
-// view is gone it settles the chat's stored list instead and reads nothing
-// of the view. Main thread only.
+// mention puts the text back in the composer). Refused for good otherwise
+// (muted, archived, locked, too long, any other final status): the record
+// stays, not delivered, with the refusal's text, which is also toasted.
+// Anything else (the outbox resends it) leaves the record as it is. The task runs detached and outlives the
+// view: once the view is gone it settles the chat's stored list instead and reads nothing of the view. Main
+// thread only.
 
 #include <cstdint>
 #include <optional>

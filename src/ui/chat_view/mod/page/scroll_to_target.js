@@ -1,6 +1,8 @@
 // Brings one message into view and tints it. The native side puts
 // `const targetId = "<decimal id>";` before this text. The row may not be in
-// the page yet: it is looked for again every 50 ms, 20 times at most.
+// the page yet: it is looked for again every 50 ms, 20 times at most. Once
+// the smooth scroll has had a second to rest, the list counts as placed, so
+// that reaching its top asks for older messages (list_top_watch.js).
 requestAnimationFrame(function () {
   const selector = '[data-msg-id="' + targetId + '"], [data-server-msg-id="' + targetId + '"]';
   let tries = 0;
@@ -9,6 +11,10 @@ requestAnimationFrame(function () {
     if (el) {
       el.scrollIntoView({ behavior: "smooth", block: "center" });
       el.style.backgroundColor = "rgba(255, 176, 46, 0.30)";
+      setTimeout(function () {
+        const list = document.getElementById("chat-messages-scroll");
+        if (list) list.setAttribute("data-initial-scrolled", "1");
+      }, 1000);
       return;
     }
     if (tries++ < 20) setTimeout(tryScroll, 50);

@@ -135,13 +135,14 @@ describe("scroll to target", () => {
     row.setAttribute(attribute, "4294967297");
     page.list.appendChild(row);
     page.advance(2000);
-    return { scrolled, row };
+    return { scrolled, row, list: page.list };
   }
 
-  test("a row inserted at 600 ms is found and tinted", async () => {
-    const { scrolled, row } = await insertAfter(600);
+  test("a row inserted at 600 ms is found and tinted, and the list counts as placed", async () => {
+    const { scrolled, row, list } = await insertAfter(600);
     assert.deepEqual(scrolled, [{ id: "row", options: { behavior: "smooth", block: "center" } }]);
     assert.equal(row.style.backgroundColor, "rgba(255, 176, 46, 0.3)");
+    assert.equal(list.getAttribute("data-initial-scrolled"), "1");
   });
 
   test("the local id attribute is looked up too", async () => {
@@ -150,9 +151,10 @@ describe("scroll to target", () => {
   });
 
   test("a row inserted at 1,050 ms is not", async () => {
-    const { scrolled, row } = await insertAfter(1050);
+    const { scrolled, row, list } = await insertAfter(1050);
     assert.deepEqual(scrolled, []);
     assert.equal(row.style.backgroundColor, "");
+    assert.equal(list.getAttribute("data-initial-scrolled"), null);
   });
 
   test("nothing is looked up before the frame", async () => {

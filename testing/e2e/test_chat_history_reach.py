@@ -1,0 +1,149 @@
+"""Reaching a chat's older history in the real program. Scrolling a direct
+message to the top of its list shows the older messages above the ones read,
+first those the chat already holds and then the server's older pages, without
+moving what the reader sees; a message-search hit of an old message opens the
+chat scrolled to that message and tinted."""
+
+import time
+
+from conftest import PROGRAM, chat_message_value, direct_chat_seed, seed_store, wait_for
+from test_first_screens import click_tab, wait_screen
+
+OWN = "tavikaccountid5"
+PEER_NUMBER = 8
+PEER = f"tavikaccountid{PEER_NUMBER}"
+CHAT = f"app-dm:{OWN}-{PEER}"
+EPOCH_MS = 1_704_067_200_000
+COUNT = 300
+
+# The first row of the list: its server id, its top below the list's top and
+# how many rows there are. `scroll_top` first moves the list, in the same
+# script, so that the row is read before the scroll is reported.
+TOP_ROW = (
+    "const list = document.getElementById('chat-messages-scroll');"
+    "if (arguments[0] !== null) list.scrollTop = arguments[0];"
+    "const rows = list.querySelectorAll('[data-msg-id]');"
+    "if (!rows.length) return null;"
+    "const top = list.getBoundingClientRect().top;"
+    "return {id: rows[0].getAttribute('data-server-msg-id'), y: rows[0].getBoundingClientRect().top - top,"
+    " count: rows.length, scroll: list.scrollTop};"
+)
+ROW_Y = (
+    "const list = document.getElementById('chat-messages-scroll');"
+    "const row = list.querySelector(`[data-server-msg-id='${arguments[0]}']`);"
+    "return row ? row.getBoundingClientRect().top - list.getBoundingClientRect().top : null;"
+)
+
+
+def snowflake(unix_ms, low=0):
+    return ((unix_ms - EPOCH_MS) << 22) | low
+
+
+def leave_home(run):
+    """The Home feed first places its list (its scripts run two frames on), then the Chats tab."""
+    wait_screen(run, "screen-home-feed")
+    placed = "const l = document.getElementById('chat-messages-scroll');" \
+        "return !!l && l.getAttribute('data-initial-scrolled') === '1';"
+    wait_for(lambda: run.script(placed), timeout=15, what="the Home feed placed")
+    click_tab(run, 1)
+
+
+def open_chat_from_list(run):
+    leave_home(run)
+    wait_screen(run, "screen-chat-list")
+    row = f".chat-row[data-chat-id='{CHAT}']"
+    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
+    run.session.find_element("css selector", row).click()
+    wait_screen(run, "screen-chat")
+
+
+def resting(run, script, *args):
+    """Waits until `script` answers the same three times in a row, and returns that."""
+    seen = []
+
+    def still():
+        seen.append(run.script(script, *args))
+        return len(seen) >= 3 and seen[-1] == seen[-2] == seen[-3]
+
+    wait_for(still, timeout=10, what="the list to rest")
+    return seen[-1]
+
+
+def test_scrolling_to_the_top_brings_older_messages_without_a_jump(launch, home, stand_in):
+    now_ms = int(time.time() * 1000)
+    ids = [snowflake(now_ms - (COUNT - i) * 60_000, i) for i in range(1, COUNT + 1)]
+    stand_in.put_state(f"history/{CHAT}", {"rows": [
+        {"message_id": ids[i - 1], "author_id": PEER if i % 4 else OWN, "body": f"Older message {i}"}
+        for i in range(1, COUNT + 1)]})
+    # The device holds the newest hundred, as the server's first page has them.
+    held = [chat_message_value(i, f"Older message {i}", (now_ms - (COUNT - i) * 60_000) // 1000, i % 4 == 0,
+                               ids[i - 1]) for i in range(COUNT - 99, COUNT + 1)]
+    seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", held, now_ms // 1000))
+    run = launch(PROGRAM, env=stand_in.env)
+    open_chat_from_list(run)
+
+    list_ready = "const l = document.getElementById('chat-messages-scroll');" \
+        "return !!l && l.getAttribute('data-initial-scrolled') === '1' && l.querySelectorAll('[data-msg-id]').length;"
+    wait_for(lambda: run.script(list_ready) == 50, timeout=20, what="the newest fifty, pinned to the bottom")
+    assert run.script("return !!document.getElementById('chat-scroll-top-sentinel');")
+    assert f"Older message {COUNT}" in run.script("return document.getElementById('chat-messages-scroll').textContent;")
+
+    rounds = 0
+    while run.script("return !!document.getElementById('chat-scroll-top-sentinel');"):
+        rounds += 1
+        assert rounds <= 8, "the oldest message never came"
+        resting(run, TOP_ROW, None)
+        anchor = run.script(TOP_ROW, 0)
+        wait_for(lambda: run.script(TOP_ROW, None)["count"] > anchor["count"], timeout=20,
+                 what=f"older rows in round {rounds}")
+        placed = resting(run, ROW_Y, anchor["id"])
+        assert abs(placed - anchor["y"]) <= 2, (rounds, anchor, placed)
+        if rounds == 2:
+            run.screenshot("chat-history-older-rows")
+    # Fifty more each time: the held fifty, then the server's pages of fifty.
+    assert rounds == 5, rounds
+    shown = run.script(TOP_ROW, None)
+    assert shown["count"] == COUNT and shown["id"] == str(ids[0]), shown
+    assert "Older message 1" in run.script("return document.getElementById('chat-messages-scroll').textContent;")
+    pages = [r["query"] for r in stand_in.requests("chat_api", "/v1/messages") if "before=" in r.get("query", "")]
+    assert len(pages) >= 4 and all("limit=50" in q for q in pages), pages
+    run.screenshot("chat-history-oldest")
+    assert run.close() == 0
+
+
+def test_a_search_hit_opens_its_chat_scrolled_to_the_message(launch, home, stand_in):
+    now = int(time.time())
+    target = 40
+    messages = [
+        chat_message_value(i, "the lighthouse at dawn" if i == target else f"Message number {i}",
+                           now - 86_400 + i * 60, i % 3 == 0, snowflake((now - 86_400 + i * 60) * 1000, i))
+        for i in range(1, COUNT + 1)
+    ]
+    seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", messages, now))
+    run = launch(PROGRAM, env=stand_in.env)
+    leave_home(run)
+    wait_screen(run, "screen-chat-list")
+    run.session.find_element("id", "chat-list-search").send_keys("lighthouse")
+    hits = ".message-search-hit"
+    wait_for(lambda: len(run.session.find_elements("css selector", hits)) == 1, timeout=10, what="the one hit")
+    run.session.find_element("css selector", hits).click()
+    wait_screen(run, "screen-chat")
+
+    server_id = str(snowflake((now - 86_400 + target * 60) * 1000, target))
+    row = f"#chat-messages-scroll [data-server-msg-id='{server_id}']"
+    wait_for(lambda: run.session.find_elements("css selector", row), timeout=10, what="the message's row")
+    tint = "return document.querySelector(arguments[0]).style.backgroundColor;"
+    wait_for(lambda: run.script(tint, row) == "rgba(255, 176, 46, 0.3)", what="the tint")
+    in_view = (
+        "const list = document.getElementById('chat-messages-scroll').getBoundingClientRect();"
+        "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
+        "return r.top >= list.top && r.bottom <= list.bottom;"
+    )
+    resting(run, "return document.getElementById('chat-messages-scroll').scrollTop;")
+    assert run.script(in_view, row), "the message is in view"
+    # Once the scroll has rested the list counts as placed; the message stays in view.
+    placed = "return document.getElementById('chat-messages-scroll').getAttribute('data-initial-scrolled');"
+    wait_for(lambda: run.script(placed) == "1", what="the list placed")
+    assert run.script(in_view, row)
+    run.screenshot("chat-opened-at-search-hit")
+    assert run.close() == 0
