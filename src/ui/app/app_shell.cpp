@@ -32,11 +32,10 @@
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
-#include "src/ui/components/server_card/server_card_signal.h"
+#include "src/ui/components/server_card/server_card.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/groups_api/group_display.h"
-#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/login/login_screen.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/onboarding/onboarding_screen.h"
@@ -247,10 +246,7 @@ Element channel_select_screen(const screens::ChannelSelect& s, const ShellHandle
     h.open_group_channel(group_id, std::move(channel), flag);
   };
   props.on_header = [group_id = s.group_id, name = s.second] {
-    std::string photo;
-    const auto& photos = groups_api::GROUP_PHOTOS.peek();
-    if (auto it = photos.find(group_id); it != photos.end()) photo = it->second;
-    components::SERVER_CARD.set(components::ServerCardTarget{group_id, name, photo});
+    components::open_server_card(group_id, name);
   };
   props.tab = HomeTab::Chats;
   props.on_select_tab = [h](HomeTab tab) { h.select_home_tab(tab); };
