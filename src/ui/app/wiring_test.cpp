@@ -15,6 +15,7 @@
 #include "src/ui/app/dm_genesis/dm_start_methods.h"
 #include "src/ui/app/dm_inbound/dm_inbound_services.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
@@ -495,6 +496,60 @@ class WiredAppWithMediaBackendTest : public WiredAppTest {
 TEST_F(WiredAppWithMediaBackendTest, AGivenOutboxMediaBackendIsInstalled) {
   ASSERT_NE(api::outbox_media_backend(), nullptr);
   EXPECT_TRUE(api::outbox_media_backend()->read_staged);
+}
+
+}  // namespace
+}  // namespace tavik::app
+
+namespace tavik::app {
+namespace {
+
+bool is_renewal(const veltra::testing::FakeScript& script) {
+  return script.source().starts_with("const sessionText = ");
+}
+
+// The start-up pull of the user state is still on the wire when the
+// start-up renewal stores a renewed session.
+class WiredAppPullDuringRenewalTest : public WiredAppTest {
+ protected:
+  void before_start() override {
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/me/state"},
+                          {"method", "GET"},
+                          {"action", "delay"},
+                          {"delay_ms", 1'500},
+                          {"count", 1}});
+  }
+  void start_app() override {
+    WiredAppTest::start_app();
+    const auto renewed = [](veltra::testing::FakeScript& script) {
+      if (!is_renewal(script) || script.channel().resolved()) return;
+      script.page_return({{"ok", true},
+                          {"reason", "refreshed"},
+                          {"merged",
+                           {{"tavikaccountid", "tavikaccountid7"},
+                            {"email", "seven@b.test"},
+                            {"access_token", api::kOwnToken},
+                            {"refresh_token", "r2"},
+                            {"expires_at", 4'102'444'800},
+                            {"pin_required", false}}}});
+    };
+    for (const auto& script : dom_->document().scripts()) renewed(*script);
+    dom_->document().on_evaluate(renewed);
+  }
+};
+
+TEST_F(WiredAppPullDuringRenewalTest, APullARenewalMadeStaleIsAskedAgain) {
+  const auto pulls = [] {
+    std::size_t n = 0;
+    for (const auto& request : recorded("/v1/me/state")) n += request.at("method") == "GET" ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(identity::load_account_session()->refresh_token(), "r2") << "the session was renewed";
+  EXPECT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); },
+                                         std::chrono::seconds(10)))
+      << "the pull the renewal dropped is asked again";
+  EXPECT_EQ(pulls(), 2u);
 }
 
 }  // namespace
