@@ -63,9 +63,9 @@ class WiredAppTest : public api::StandInTest {
     realtime.open = [] {};
     wire::install_realtime_channel_hooks(std::move(realtime));
     // The page answers the start-up renewal check: the token is still fresh.
-    const auto still_fresh = [](veltra::testing::FakeScript& script) {
+    const auto still_fresh = [answer = renewal_answer()](veltra::testing::FakeScript& script) {
       if (script.source().starts_with("const sessionText = ") && !script.channel().resolved()) {
-        script.page_return({{"ok", true}, {"reason", "still_fresh"}});
+        script.page_return(answer);
       }
     };
     for (const auto& script : dom_->document().scripts()) still_fresh(*script);
@@ -86,6 +86,8 @@ class WiredAppTest : public api::StandInTest {
 
   // The stand-in state a test needs before App starts.
   virtual void before_start() {}
+  // What the page answers a renewal.
+  virtual nlohmann::json renewal_answer() const { return {{"ok", true}, {"reason", "still_fresh"}}; }
   virtual void start_app() { dom_.emplace(App); }
 
   // Ends the running App. fetch_me starts the user-state pull in the
@@ -504,10 +506,6 @@ TEST_F(WiredAppWithMediaBackendTest, AGivenOutboxMediaBackendIsInstalled) {
 namespace tavik::app {
 namespace {
 
-bool is_renewal(const veltra::testing::FakeScript& script) {
-  return script.source().starts_with("const sessionText = ");
-}
-
 // The start-up pull of the user state is still on the wire when the
 // start-up renewal stores a renewed session.
 class WiredAppPullDuringRenewalTest : public WiredAppTest {
@@ -520,22 +518,16 @@ class WiredAppPullDuringRenewalTest : public WiredAppTest {
                           {"delay_ms", 1'500},
                           {"count", 1}});
   }
-  void start_app() override {
-    WiredAppTest::start_app();
-    const auto renewed = [](veltra::testing::FakeScript& script) {
-      if (!is_renewal(script) || script.channel().resolved()) return;
-      script.page_return({{"ok", true},
-                          {"reason", "refreshed"},
-                          {"merged",
-                           {{"tavikaccountid", "tavikaccountid7"},
-                            {"email", "seven@b.test"},
-                            {"access_token", api::kOwnToken},
-                            {"refresh_token", "r2"},
-                            {"expires_at", 4'102'444'800},
-                            {"pin_required", false}}}});
-    };
-    for (const auto& script : dom_->document().scripts()) renewed(*script);
-    dom_->document().on_evaluate(renewed);
+  nlohmann::json renewal_answer() const override {
+    return {{"ok", true},
+            {"reason", "refreshed"},
+            {"merged",
+             {{"tavikaccountid", "tavikaccountid7"},
+              {"email", "seven@b.test"},
+              {"access_token", api::kOwnToken},
+              {"refresh_token", "r2"},
+              {"expires_at", 4'102'444'800},
+              {"pin_required", false}}}};
   }
 };
 
@@ -545,7 +537,9 @@ TEST_F(WiredAppPullDuringRenewalTest, APullARenewalMadeStaleIsAskedAgain) {
     for (const auto& request : recorded("/v1/me/state")) n += request.at("method") == "GET" ? 1 : 0;
     return n;
   };
-  ASSERT_EQ(identity::load_account_session()->refresh_token(), "r2") << "the session was renewed";
+  ASSERT_TRUE(veltra::testing::run_until(
+      [] { return identity::load_account_session()->refresh_token() == "r2"; }, std::chrono::seconds(10)))
+      << "the start-up renewal stores a renewed session";
   EXPECT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); },
                                          std::chrono::seconds(10)))
       << "the pull the renewal dropped is asked again";
