@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "veltra/main_thread.h"
+#include "veltra/spawn.h"
 
 namespace tavik::accounts_api {
 
@@ -10,6 +11,20 @@ veltra::Task<veltra::EvalResult<nlohmann::json>> run_accounts_script(std::string
   veltra::assert_main_thread("run_accounts_script");
   if (!veltra::DocumentInstallation::current()) co_return std::unexpected(veltra::EvalError{"no page"});
   std::shared_ptr<veltra::ScriptEvaluator> evaluator = veltra::evaluate(script);
+  co_return co_await evaluator->result();
+}
+
+veltra::Task<veltra::EvalResult<nlohmann::json>> run_accounts_script(std::string script,
+                                                                     veltra::Millis limit) {
+  veltra::assert_main_thread("run_accounts_script");
+  if (!veltra::DocumentInstallation::current()) co_return std::unexpected(veltra::EvalError{"no page"});
+  std::shared_ptr<veltra::ScriptEvaluator> evaluator = veltra::evaluate(script);
+  // Ends with this call: an answer in time cancels it.
+  veltra::TaskScope deadline;
+  deadline.spawn([evaluator, limit]() -> veltra::Task<void> {
+    co_await veltra::sleep(limit);
+    evaluator->channel().fail("timed out");
+  });
   co_return co_await evaluator->result();
 }
 

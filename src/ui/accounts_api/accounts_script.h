@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "veltra/task.h"
+#include "veltra/time.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::accounts_api {
@@ -17,6 +18,11 @@ namespace tavik::accounts_api {
 // Evaluates `script` in the page and awaits its returned value; an error
 // when the script throws, the page is gone or no document is installed.
 veltra::Task<veltra::EvalResult<nlohmann::json>> run_accounts_script(std::string script);
+
+// The same, failed with "timed out" when the page has not answered within
+// `limit`: a page that never answers does not hold its caller for ever.
+veltra::Task<veltra::EvalResult<nlohmann::json>> run_accounts_script(std::string script,
+                                                                     veltra::Millis limit);
 
 // Tells the page that the signed-in state changed: dispatches the window
 // event "app-auth-updated". Nothing is awaited and errors are ignored; no

@@ -14,7 +14,8 @@ std::optional<std::string> build_session_renewal_script(std::string_view session
   if (!session || !session_url) return std::nullopt;
   std::string script = "const sessionText = " + *session +
                        ";\nconst marginSecs = " + std::to_string(margin_secs) +
-                       ";\nconst sessionUrl = " + *session_url + ";\n";
+                       ";\nconst sessionUrl = " + *session_url +
+                       ";\nconst fetchLimitMs = " + std::to_string(kRenewalFetchLimit.count()) + ";\n";
   script += kSessionRenewalScript;
   return script;
 }

@@ -9,6 +9,7 @@
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/testing/stored_account.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -19,6 +20,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
@@ -417,6 +419,55 @@ TEST_F(AppShellTest, TheNotesSwitchShowsTheSystemViewAndBackTheNotes) {
   dom_->click(*dom_->find_by_id("self-pill-notes"));
   EXPECT_TRUE(dom_->find_by_text("buy milk"));
   EXPECT_FALSE(dom_->find_by_text("Welcome to Tavik"));
+}
+
+}  // namespace
+}  // namespace tavik::app
+
+namespace tavik::app {
+namespace {
+
+TEST_F(AppShellTest, AGroupRowsAvatarOpensTheGroupCardWithItsPicture) {
+  store_session("tavikaccountid1");
+  wire::UserGroupRecord group;
+  group.set_id("g1");
+  group.set_name("Walkers");
+  groups_api::USER_GROUPS.set({group});
+  groups_api::GROUP_PHOTOS.set({{"g1", "https://media.test/walkers.png"}});
+  mount_at(AppScreen{screens::Home{HomeTab::Chats}});
+  const auto row = dom_->find_by_attribute("data-chat-id", "g1");
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(dom_->find_by_text("Leave Server"));
+  // The row's bar holds the avatar first.
+  const auto* avatar = element_children(*element_children(dom_->node(*row)).at(0)).at(0);
+  ASSERT_EQ(avatar->attribute("class") ? *avatar->attribute("class") : "", "chat-row-avatar");
+  dom_->click(avatar->id());
+  EXPECT_EQ(components::SERVER_CARD.peek(),
+            (components::ServerCardTarget{"g1", "Walkers", "https://media.test/walkers.png"}));
+  EXPECT_TRUE(dom_->find_by_text("Leave Server")) << "the card shows";
+  EXPECT_EQ(shown_screen_id(), "screen-chat-list") << "the tap opens no chat";
+}
+
+TEST_F(AppShellTest, ADirectChatOpenedFromAnOwnMessageHitKeepsItsTitle) {
+  store_session("tavikaccountid1");
+  const std::string dm = "app-dm:tavikaccountid1-tavikaccountid2";
+  inbound_dm_records::ReceivedDmRecord record;
+  record.set_chat_id(dm);
+  record.set_title("Dee");
+  record.set_last_body("see you at noon");
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({record});
+  wire::ChatMessage said;
+  said.set_id(1);
+  said.set_text("see you at noon");
+  said.set_server_message_id(4'194'304'000);
+  said.set_sent_at_ts(1'767'225'600);
+  chat_local::save_chat_messages_local(dm, {said});
+  mount_at(AppScreen{screens::Home{HomeTab::Chats}});
+  dom_->input(*dom_->find_by_id("chat-list-search"), "noon");
+  ASSERT_TRUE(dom_->find_by_id("message-search-own"));
+  dom_->click(*dom_->find_by_text("see you at noon"));
+  EXPECT_EQ(shown_screen_id(), "screen-chat");
+  EXPECT_TRUE(dom_->find_by_text("Dee")) << "the chat is headed by its own title";
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 #include <utility>
 
 #include "src/ui/chat_list/channel_select_view/channel_select_view.h"
-#include "src/ui/components/server_card/server_card_signal.h"
-#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/components/server_card/server_card.h"
 
 namespace tavik::app {
 
@@ -27,10 +26,7 @@ Element channel_select_screen(const screens::ChannelSelect& s, const ShellHandle
     h.open_group_channel(group_id, std::move(channel), flag);
   };
   props.on_header = [group_id = s.group_id, name = s.second] {
-    std::string photo;
-    const auto& photos = groups_api::GROUP_PHOTOS.peek();
-    if (auto it = photos.find(group_id); it != photos.end()) photo = it->second;
-    components::SERVER_CARD.set(components::ServerCardTarget{group_id, name, photo});
+    components::open_server_card(group_id, name);
   };
   props.tab = HomeTab::Chats;
   props.on_select_tab = [h](HomeTab tab) { h.select_home_tab(tab); };

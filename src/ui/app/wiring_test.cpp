@@ -19,6 +19,7 @@
 #include "src/ui/app/dm_inbound/dm_inbound_services.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
@@ -72,9 +73,9 @@ class WiredAppTest : public api::StandInTest {
     realtime.open = [] {};
     wire::install_realtime_channel_hooks(std::move(realtime));
     // The page answers the start-up renewal check: the token is still fresh.
-    const auto still_fresh = [](veltra::testing::FakeScript& script) {
+    const auto still_fresh = [answer = renewal_answer()](veltra::testing::FakeScript& script) {
       if (script.source().starts_with("const sessionText = ") && !script.channel().resolved()) {
-        script.page_return({{"ok", true}, {"reason", "still_fresh"}});
+        script.page_return(answer);
       }
     };
     // The shell opens the realtime channel as it mounts: this page has none,
@@ -102,6 +103,8 @@ class WiredAppTest : public api::StandInTest {
 
   // The stand-in state a test needs before App starts.
   virtual void before_start() {}
+  // What the page answers a renewal.
+  virtual nlohmann::json renewal_answer() const { return {{"ok", true}, {"reason", "still_fresh"}}; }
   virtual void start_app() { dom_.emplace(App); }
 
   // Ends the running App. fetch_me starts the user-state pull in the
@@ -584,6 +587,52 @@ class WiredAppWithMediaBackendTest : public WiredAppTest {
 TEST_F(WiredAppWithMediaBackendTest, AGivenOutboxMediaBackendIsInstalled) {
   ASSERT_NE(api::outbox_media_backend(), nullptr);
   EXPECT_TRUE(api::outbox_media_backend()->read_staged);
+}
+
+}  // namespace
+}  // namespace tavik::app
+
+namespace tavik::app {
+namespace {
+
+// The start-up pull of the user state is still on the wire when the
+// start-up renewal stores a renewed session.
+class WiredAppPullDuringRenewalTest : public WiredAppTest {
+ protected:
+  void before_start() override {
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/me/state"},
+                          {"method", "GET"},
+                          {"action", "delay"},
+                          {"delay_ms", 1'500},
+                          {"count", 1}});
+  }
+  nlohmann::json renewal_answer() const override {
+    return {{"ok", true},
+            {"reason", "refreshed"},
+            {"merged",
+             {{"tavikaccountid", "tavikaccountid7"},
+              {"email", "seven@b.test"},
+              {"access_token", api::kOwnToken},
+              {"refresh_token", "r2"},
+              {"expires_at", 4'102'444'800},
+              {"pin_required", false}}}};
+  }
+};
+
+TEST_F(WiredAppPullDuringRenewalTest, APullARenewalMadeStaleIsAskedAgain) {
+  const auto pulls = [] {
+    std::size_t n = 0;
+    for (const auto& request : recorded("/v1/me/state")) n += request.at("method") == "GET" ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(veltra::testing::run_until(
+      [] { return identity::load_account_session()->refresh_token() == "r2"; }, std::chrono::seconds(10)))
+      << "the start-up renewal stores a renewed session";
+  EXPECT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); },
+                                         std::chrono::seconds(10)))
+      << "the pull the renewal dropped is asked again";
+  EXPECT_EQ(pulls(), 2u);
 }
 
 }  // namespace

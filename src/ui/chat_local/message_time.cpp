@@ -9,6 +9,7 @@
 #include "src/models/clock.h"
 #include "src/models/decimal.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/device_time/device_time.h"
 
 namespace tavik::chat_local {
 
@@ -67,6 +68,13 @@ i64 message_effective_time(const wire::ChatMessage& message) {
     }
   }
   return now;
+}
+
+std::string message_time_label(const wire::ChatMessage& message) {
+  if (message.sent_at_ts() > 0 && models::trim_white_space(message.time()) == "now") {
+    return device_time::format_local_time(message.sent_at_ts(), "%H:%M");
+  }
+  return message.time();
 }
 
 }  // namespace tavik::chat_local

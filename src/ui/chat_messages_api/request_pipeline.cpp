@@ -63,7 +63,7 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCa
 veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
                                                                    ObserveSend observe) {
   if (token.empty()) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
-  if (!is_service_url(call.url) || !is_plain_request_target(call.url)) {
+  if (!is_service_url(call.url)) {
     api_log()->warn(
         "refused before sending: a {} to a URL off the service hosts or with a dot segment or raw special "
         "character",

@@ -2,6 +2,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
+#include "src/ui/chat_messages_api/uri_encoding.h"
 
 namespace tavik::api {
 
@@ -30,13 +31,24 @@ std::string accounts_url(std::string_view path) {
 
 std::string media_base_url() { return base_url(service_hosts().media); }
 
-bool is_service_url(std::string_view url) {
+std::optional<ServiceUrl> parse_service_url(std::string_view url) {
+  if (!is_plain_request_target(url)) return std::nullopt;
   const config::ServiceHosts& hosts = service_hosts();
   for (const std::string& host : {hosts.chat_api, hosts.accounts, hosts.media}) {
-    const std::string base = base_url(host);
-    if (url.size() > base.size() && url.starts_with(base) && url[base.size()] == '/') return true;
+    std::string origin = base_url(host);
+    if (origin.size() == kScheme.size() || !url.starts_with(origin)) continue;
+    const std::string_view rest = url.substr(origin.size());
+    if (!rest.empty() && rest.front() != '/' && rest.front() != '?') continue;  // another host or port
+    const std::size_t query = rest.find('?');
+    return ServiceUrl{std::move(origin), std::string(rest.substr(0, query)),
+                      query == std::string_view::npos ? std::string() : std::string(rest.substr(query))};
   }
-  return false;
+  return std::nullopt;
+}
+
+bool is_service_url(std::string_view url) {
+  const std::optional<ServiceUrl> parsed = parse_service_url(url);
+  return parsed && !parsed->path.empty();
 }
 
 }  // namespace tavik::api

@@ -1,9 +1,12 @@
 // Renews the access token at the accounts service when it expires within
 // `marginSecs` (or its expiry is unknown), and returns
 // {ok, reason, expires_at?, refused_body?, merged?}. The native side puts
-// `const sessionText = "..."; const marginSecs = 600; const sessionUrl = "...";`
-// before this text (the session as its JSON text, "" when there is none) and
-// decides what to store from the result.
+// `const sessionText = "..."; const marginSecs = 600; const sessionUrl = "...";
+// const fetchLimitMs = 30000;` before this text (the session as its JSON text,
+// "" when there is none) and decides what to store from the result. A request
+// that has not answered, body included, within fetchLimitMs is aborted.
+const abort = new AbortController();
+let timer = null;
 try {
   const session = sessionText ? JSON.parse(sessionText) : null;
   if (!session) return { ok: false, reason: "no_session" };
@@ -12,10 +15,12 @@ try {
   if (exp !== 0 && exp > now + marginSecs) return { ok: true, reason: "still_fresh", expires_at: exp };
   if (!session.refresh_token) return { ok: false, reason: "no_refresh_token" };
 
+  timer = setTimeout(() => abort.abort(), fetchLimitMs);
   const response = await fetch(sessionUrl, {
     method: "POST",
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({ refresh_token: session.refresh_token }),
+    signal: abort.signal,
   });
   if (!response.ok) {
     let refused = {};
@@ -47,4 +52,6 @@ try {
   return { ok: true, reason: "refreshed", merged };
 } catch (e) {
   return { ok: false, reason: (e && e.message) || "exception" };
+} finally {
+  if (timer !== null) clearTimeout(timer);
 }

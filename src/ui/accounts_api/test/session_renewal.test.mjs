@@ -12,7 +12,7 @@ const URL_ = "https://accounts.test/session";
 const NOW = 1767225600;
 const AsyncFunction = (async () => {}).constructor;
 
-async function renew(session, respond) {
+async function renew(session, respond, fetchLimitMs = 30000) {
   const requests = [];
   const fetch = async (url, init) => {
     requests.push({ url, init });
@@ -22,6 +22,7 @@ async function renew(session, respond) {
   const source =
     `const sessionText = ${JSON.stringify(session ? JSON.stringify(session) : "")};\n` +
     `const marginSecs = 600;\nconst sessionUrl = ${JSON.stringify(URL_)};\n` +
+    `const fetchLimitMs = ${fetchLimitMs};\n` +
     body;
   const run = new AsyncFunction("veltra", "fetch", "Date", source);
   const result = await run({}, fetch, DateStub);
@@ -117,5 +118,26 @@ describe("session renewal script", () => {
       throw {};
     });
     assert.deepEqual(bare.result, { ok: false, reason: "exception" });
+  });
+
+  test("a request that does not answer in time is aborted and reported", async () => {
+    const never = (url, init) =>
+      new Promise((_, reject) => {
+        init.signal.addEventListener("abort", () => reject(new Error("The operation was aborted.")));
+      });
+    const { result, requests } = await renew({ ...base, expires_at: 0 }, never, 20);
+    assert.equal(requests.length, 1);
+    assert.deepEqual(result, { ok: false, reason: "The operation was aborted." });
+    // A body that never ends is cut by the same limit.
+    const stalledBody = (url, init) => ({
+      ok: true,
+      status: 200,
+      json: () =>
+        new Promise((_, reject) => init.signal.addEventListener("abort", () => reject(new Error("aborted")))),
+    });
+    assert.deepEqual((await renew({ ...base, expires_at: 0 }, stalledBody, 20)).result, {
+      ok: false,
+      reason: "no_token_in_resp",
+    });
   });
 });

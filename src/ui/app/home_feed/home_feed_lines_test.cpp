@@ -188,6 +188,21 @@ TEST_F(HomeFeedLines, MarkerLabelsOfCachedMessagesAndRecordsKeepTheirTexts) {
   EXPECT_EQ(lines[lines.size() - 3], "Dee direct messaged you \u2014 🎤 Voice message");
 }
 
+TEST_F(HomeFeedLines, AReceivedPhotoOrVideoShowsAsItself) {
+  const std::string photo =
+      "[file:https://media.test/v1/media/blob/generations/ab/1|image/jpeg|IMG_1.jpg|2048]";
+  const std::string video =
+      "[file:https://media.test/v1/media/blob/generations/cd/2|video/mp4|clip.mp4|4096]";
+  const std::int64_t t = (now_s() - 600) * 1000;
+  add_group("g1", "Garden", {"ch1"});
+  save_chat("ch1", {in(1, video, now_s() - 50, kCy, 11)});
+  save_chat(kDeeChat, {in(1, photo, now_s() - 60, kDee, snowflake(t))});
+  inbound_dm_records::INBOUND_DM_MESSAGES.set({inbound(kDeeChat, video, snowflake(t + 1000))});
+  const auto lines = texts();
+  EXPECT_TRUE(has(lines, photo)) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), video), 2) << ::testing::PrintToString(lines);
+}
+
 TEST_F(HomeFeedLines, SelfNotesFollowTheSwitchAndTakeTheirPlaceInTime) {
   save_chat(kDeeChat, {in(1, "middle", now_s() - 50, kDee)});
   store::SelfNoteRecordsList notes;

@@ -70,7 +70,13 @@ veltra::Task<void> counted_pull(std::int64_t epoch) {
   // A reset during the request started a fresh count.
   PullState& state = *PULLS;
   state.running = std::max(0, state.running - 1);
-  if (!models::is_session_epoch_current(epoch)) co_return;
+  if (!models::is_session_epoch_current(epoch)) {
+    // A token renewal moves the epoch but keeps the account: the answer
+    // belongs to the old token, the pull is still owed. After a sign-out or
+    // a switch the next account pulls for itself.
+    if (same_account(account) && !USER_STATE_HYDRATED.peek() && state.running == 0) spawn_pull();
+    co_return;
+  }
   if (!pulled) {
     if (may_pass(pulled.error()) && !state.applied && state.retry == 0) {
       const std::int64_t delay = state.retry_delay_ms;

@@ -6,7 +6,8 @@
 //
 // A first pull that fails for a passing reason (the network, a server error,
 // an unreadable answer, an expired token) is tried again after 2 s, doubling
-// to 60 s, until one has been applied for the signed-in account. A re-pull (the server said
+// to 60 s, until one has been applied for the signed-in account. A pull whose
+// answer a token renewal made stale is asked again at once. A re-pull (the server said
 // the state changed, or the realtime channel came back) marks the state not
 // hydrated and arms an 8 s grace timer: when that pull fails, pushes are let
 // through again then, but only once a pull has been applied for the account.

@@ -53,7 +53,8 @@ veltra::Task<bool> renew_once() {
   auto script = accounts_api::build_session_renewal_script(*session_json, accounts_api::kRenewalMarginSecs,
                                                            api::accounts_url("/session"));
   if (!script) co_return false;
-  auto answer = co_await accounts_api::run_accounts_script(std::move(*script));
+  auto answer =
+      co_await accounts_api::run_accounts_script(std::move(*script), accounts_api::kRenewalScriptLimit);
   if (!answer) {
     log->info("session renewal: the page script failed ({})", answer.error().message);
     co_return false;

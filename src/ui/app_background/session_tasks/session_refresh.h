@@ -22,7 +22,8 @@ inline constexpr std::chrono::milliseconds kSessionHeartbeatPeriod = std::chrono
 // one read before the request and no sign-out stamp is set: a sign-out (or a
 // ban sign-out) meanwhile wins. A call made while a renewal runs sends
 // nothing and returns that renewal's outcome, so a rotating refresh token is
-// spent once.
+// spent once. A page that does not answer within kRenewalScriptLimit fails
+// the renewal, so the next call sends again.
 veltra::Task<bool> ensure_fresh_session_async();
 
 // Forever: sleeps kSessionHeartbeatPeriod, then awaits

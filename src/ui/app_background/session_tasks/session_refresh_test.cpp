@@ -12,6 +12,7 @@
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/models/session_epoch.h"
+#include "src/ui/accounts_api/session_renewal.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/session/store_session.h"
@@ -241,6 +242,24 @@ TEST_F(SessionRenewal, TheHeartbeatChecksEveryFiveMinutesStartingFiveMinutesAfte
   }
   clock_.advance(900'000);
   EXPECT_EQ(page_.scripts().size(), 2u) << "the heartbeat ends with its scope";
+}
+
+TEST_F(SessionRenewal, AHeartbeatRenewalThePageNeverAnswersEndsAndTheNextIsSent) {
+  store();
+  const std::int64_t period = std::chrono::milliseconds(kSessionHeartbeatPeriod).count();
+  const std::int64_t limit = std::chrono::milliseconds(accounts_api::kRenewalScriptLimit).count();
+  veltra::TaskScope scope;
+  scope.spawn(session_heartbeat_task());
+  veltra::testing::run_until_idle();
+  clock_.advance(period);
+  ASSERT_EQ(page_.scripts().size(), 1u);
+  clock_.advance(limit - 1);
+  EXPECT_FALSE(page_.last()->channel().resolved());
+  clock_.advance(1);
+  EXPECT_TRUE(page_.last()->channel().resolved()) << "the wait ends at the limit";
+  // The heartbeat sleeps again from there, and the slot is free.
+  clock_.advance(period);
+  EXPECT_EQ(page_.scripts().size(), 2u) << "the next renewal is sent";
 }
 
 TEST_F(SessionRenewal, TheIdentityRoundsEndAfterTwentyTwoQuietSeconds) {

@@ -35,6 +35,7 @@
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
+#include "src/ui/components/server_card/server_card.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/saved_messages.h"
 #include "src/ui/presence_api/presence.h"
@@ -372,6 +373,9 @@ Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow&
   props.on_open_group = p.open_chat;
   props.on_open_profile = [p](const chat_row::ProfileTarget& t) {
     p.navigate(t.name, t.second, t.online, t.account);
+  };
+  props.on_group_avatar = [](std::string chat_id, std::string name, std::string) {
+    components::open_server_card(std::move(chat_id), std::move(name));
   };
   props.gestures = s.gestures;
   if (!row.is_group) {

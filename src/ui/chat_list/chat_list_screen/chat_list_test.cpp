@@ -15,9 +15,12 @@
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/history_sync/latest_page_merge.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/presence_api/presence.h"
@@ -315,6 +318,56 @@ TEST_F(ChatListScreen, AJoinedContactOpensItsDirectChatOnceAndCanBeDismissed) {
   dom.click(*dom.find_by_attribute("class", "chat-list-joined-dismiss"));
   EXPECT_EQ(opened_.direct.size(), 1u) << "the \u00d7 only dismisses";
   EXPECT_EQ(contacts::CONTACT_JOINED.peek().entries_size(), 0);
+}
+
+// The reply filter over what the records hold: a reply merged from the
+// server's history quotes the message's text, one sent here "{author}: ...".
+TEST_F(ChatListScreen, TheReplyFilterFindsTheQuotedAuthor) {
+  direct_chats(3);  // peer2, peer3, peer4
+  // A question and its reply, as the history merge stores them.
+  const auto store_exchange = [](const std::string& chat, const char* asker, const char* answerer) {
+    wire::MessageRow question;
+    question.set_message_id(4'194'304'001);
+    question.set_author_id(asker);
+    question.set_body("who is in?");
+    wire::MessageRow answer;
+    answer.set_message_id(4'194'304'002);
+    answer.set_author_id(answerer);
+    answer.set_body("me");
+    answer.set_reply_to(question.message_id());
+    chat_local::save_chat_messages_local(
+        chat, history_sync::append_history_rows({}, {question, answer}, 1, "tavikaccountid1").messages);
+  };
+  // The user answers peer2; peer4 answers the user; in peer3's chat the user
+  // replied from this device.
+  store_exchange(dm(2), "tavikaccountid2", "tavikaccountid1");
+  store_exchange(dm(4), "tavikaccountid1", "tavikaccountid4");
+  wire::ChatMessage quoted;
+  quoted.set_id(1);
+  quoted.set_text("count me in");
+  quoted.set_is_outgoing(true);
+  quoted.set_reply_to("peer3: who is in?");
+  chat_local::save_chat_messages_local(dm(3), {quoted});
+  api::MeResp me;
+  me.set_tavikaccountid("tavikaccountid1");
+  me.set_display_name("Robin");
+  app_client_store::set_value(local_store::kMeCacheKey, me);
+
+  TestDom dom = mount();
+  dom.click(*dom.find_by_id("filter-button"));
+  dom.click(*dom.find_by_id("filter-item-3"));
+  const struct {
+    const char* name;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"@Peer2", {dm(2)}}, {"peer3", {dm(3)}}, {"robin", {dm(4)}}, {"peer", {dm(3), dm(2)}}, {"nobody", {}},
+  };
+  for (const auto& c : cases) {
+    dom.input(*dom.find_by_id("chat-list-search"), c.name);
+    std::vector<std::string> shown = shown_rows(dom);
+    std::erase(shown, "self");
+    EXPECT_EQ(shown, c.rows) << c.name;
+  }
 }
 
 TEST(ChatListPaging, TheLimitGrowsOncePerApproach) {

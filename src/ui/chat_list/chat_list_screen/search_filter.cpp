@@ -23,13 +23,16 @@ bool tag_passes(const ChatListEntry& e, std::string_view tag) {
   return std::ranges::find(e.tags, tag) != e.tags.end();
 }
 
-// The labels of the messages replied to, lower-cased; none without cached
-// messages.
+// The lower-cased labels of the messages that the chat's replies quote; none
+// without cached messages. A reply holds the message it quotes as text, not
+// as an id: one sent here "{author}: {preview}" (the author label the message
+// menu gave), one built from the server's history the quoted message's own
+// text, whose sender the chat's records name.
 std::optional<std::vector<std::string>> replied_labels(const ChatListEntry& e) {
   const std::vector<wire::ChatMessage>* messages = chat_local::cached_chat_messages_view(e.id);
   if (!messages) return std::nullopt;
   std::string own;  // read once, only when an outgoing message needs it
-  std::multimap<std::string, std::string> labels;
+  std::multimap<std::string_view, std::string> labels_by_text;
   for (const wire::ChatMessage& m : *messages) {
     std::string label;
     if (m.has_sender_name()) {
@@ -40,13 +43,18 @@ std::optional<std::vector<std::string>> replied_labels(const ChatListEntry& e) {
     } else if (!e.is_group) {
       label = e.title;
     }
-    labels.emplace(std::to_string(m.id()), fold_case(label));
+    labels_by_text.emplace(m.text(), fold_case(label));
   }
   std::vector<std::string> replied;
   for (const wire::ChatMessage& m : *messages) {
-    if (!m.has_reply_to()) continue;
-    const auto [from, to] = labels.equal_range(m.reply_to());
-    for (auto it = from; it != to; ++it) replied.push_back(it->second);
+    if (!m.has_reply_to() || m.reply_to().empty()) continue;
+    const auto [from, to] = labels_by_text.equal_range(m.reply_to());
+    if (from != to) {
+      for (auto it = from; it != to; ++it) replied.push_back(it->second);
+      continue;
+    }
+    const std::size_t colon = m.reply_to().find(": ");
+    if (colon != std::string::npos) replied.push_back(fold_case(m.reply_to().substr(0, colon)));
   }
   return replied;
 }

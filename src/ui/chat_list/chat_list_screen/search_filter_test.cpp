@@ -108,12 +108,13 @@ TEST_F(SearchFilter, ReplyFilterLabelsSendersAsTheChatKnowsThem) {
   me.set_tavikaccountid("tavikaccountid7");
   me.set_display_name("Me Myself");
   app_client_store::set_value(local_store::kMeCacheKey, me);
-  // A direct chat: an unnamed incoming message is the peer's.
-  chat_local::save_chat_messages_local("dm", {message(1, false), message(2, true, "1")});
+  // A reply holds the text it quotes. A direct chat: an unnamed incoming
+  // message is the peer's.
+  chat_local::save_chat_messages_local("dm", {message(1, false), message(2, true, "m1")});
   // A group: unnamed incoming messages carry no label; named ones theirs.
   chat_local::save_chat_messages_local(
-      "g", {message(1, false), message(2, false, "1"), message(3, true), message(4, false, "3"),
-            message(5, false, {}, "Zed"), message(6, true, "5")});
+      "g", {message(1, false), message(2, false, "m1"), message(3, true), message(4, false, "m3"),
+            message(5, false, {}, "Zed"), message(6, true, "m5")});
   const ChatListEntry dm = entry("dm", "Ann Lee");
   const ChatListEntry group = entry("g", "Garden", "", 0, true);
   const ChatListEntry none = entry("empty", "Ann");

@@ -113,9 +113,10 @@ Element OwnMessageSearchResults(const OwnMessageSearchResultsProps& p) {
   if (p.hits.empty()) parts.push_back(div({style(kStatus)}, "No messages found."));
   for (const OwnSearchHit& hit : p.hits) {
     std::string title = hit.group ? hit.chat_title + "  #" + hit.channel_name : hit.chat_title;
+    // A channel opens under its channel's name, any other chat under its own title.
     auto tap = [on_open = p.on_open, hit] {
       on_open({.chat_id = hit.chat_id,
-               .title = hit.channel_name,
+               .title = hit.group ? hit.channel_name : hit.chat_title,
                .group = hit.group,
                .message_id = hit.message_id});
     };

@@ -14,8 +14,9 @@ veltra::Task<std::expected<wire::ModerationLookupResponse, ApiError>> fetch_my_m
     std::string token) {
   auto report_url = co_await fetch_services_directory();
   if (!report_url) co_return std::unexpected(ApiError::of(ApiError::Kind::Network));
-  auto answer =
-      co_await send_with_bearer(get_call(moderation_base(*report_url) + "/my-state"), std::move(token));
+  const std::optional<std::string> base = moderation_base(*report_url);
+  if (!base) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
+  auto answer = co_await send_with_bearer(get_call(*base + "/my-state"), std::move(token));
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   auto body = accept_answer(std::move(*answer), Gate::Skip);
   if (!body) co_return std::unexpected(std::move(body.error()));

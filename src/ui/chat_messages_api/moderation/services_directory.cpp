@@ -10,7 +10,6 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_hosts.h"
 #include "src/ui/chat_messages_api/service_urls.h"
-#include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/logging.h"
 
@@ -28,13 +27,25 @@ std::optional<std::string> report_url_of(std::string_view text) {
   if (moderation == directory.end() || !moderation->is_object()) return std::nullopt;
   auto url = moderation->find("report_url");
   if (url == moderation->end() || !url->is_string()) return std::nullopt;
-  const std::string trimmed(models::trim_white_space(url->get_ref<const std::string&>()));
+  const std::string_view trimmed = models::trim_white_space(url->get_ref<const std::string&>());
   if (trimmed.empty()) return std::nullopt;
-  if (!is_service_url(trimmed) || !is_plain_request_target(trimmed)) {
+  std::optional<ServiceUrl> parsed = parse_service_url(trimmed);
+  if (!parsed) {
     directory_log()->warn("services directory: ignoring a report URL off the service hosts");
     return std::nullopt;
   }
-  return trimmed;
+  // "https://host" is the host's root: the pipeline sends only to a URL with a path.
+  if (parsed->path.empty()) parsed->path = "/";
+  return parsed->origin + parsed->path + parsed->query;
+}
+
+// The directory's report URL made into a moderation URL: its base + `suffix`.
+veltra::Task<std::expected<std::string, ApiError>> moderation_url(std::string_view suffix) {
+  auto report_url = co_await fetch_services_directory();
+  if (!report_url) co_return report_url;
+  std::optional<std::string> base = moderation_base(*report_url);
+  if (!base) co_return std::unexpected(ApiError::of(ApiError::Kind::MalformedResponse));
+  co_return *base + std::string(suffix);
 }
 
 }  // namespace
@@ -58,25 +69,23 @@ veltra::Task<std::expected<std::string, ApiError>> fetch_services_directory() {
   co_return std::move(*url);
 }
 
-std::string moderation_base(std::string_view report_url) {
-  constexpr std::string_view kReports = "/reports";
-  if (report_url.ends_with(kReports))
-    return std::string(report_url.substr(0, report_url.size() - kReports.size()));
-  const std::size_t slash = report_url.rfind('/');
-  if (slash == std::string_view::npos) return std::string(report_url);
-  return std::string(report_url.substr(0, slash));
+std::optional<std::string> moderation_base(std::string_view report_url) {
+  const std::optional<ServiceUrl> url = parse_service_url(report_url);
+  if (!url) return std::nullopt;
+  std::string_view path = url->path;
+  if (constexpr std::string_view kReports = "/reports"; path.ends_with(kReports)) {
+    path.remove_suffix(kReports.size());
+  } else {
+    const std::size_t slash = path.rfind('/');
+    path = path.substr(0, slash == std::string_view::npos ? 0 : slash);
+  }
+  return url->origin + std::string(path);
 }
 
 veltra::Task<std::expected<std::string, ApiError>> load_services_directory() {
-  auto report_url = co_await fetch_services_directory();
-  if (!report_url) co_return report_url;
-  co_return moderation_base(*report_url) + "/appeals";
+  return moderation_url("/appeals");
 }
 
-veltra::Task<std::expected<std::string, ApiError>> ticket_base_url() {
-  auto report_url = co_await fetch_services_directory();
-  if (!report_url) co_return report_url;
-  co_return moderation_base(*report_url) + "/tickets";
-}
+veltra::Task<std::expected<std::string, ApiError>> ticket_base_url() { return moderation_url("/tickets"); }
 
 }  // namespace tavik::api

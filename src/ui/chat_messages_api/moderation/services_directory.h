@@ -6,6 +6,7 @@
 // Main thread only.
 
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,14 +19,17 @@ namespace tavik::api {
 inline constexpr std::string_view kServicesDirectoryKey = "app_services_v1";
 
 // The report URL: the stored directory's, else the accounts service's
-// answer. Network in transport, the status's error outside 200 to 299 (no
-// response gate), MalformedResponse for a body that is not JSON, a missing
-// or blank "report_url", or one off the hosts.
+// answer ("https://host" taken as "https://host/"). Network in transport,
+// the status's error outside 200 to 299 (no response gate), MalformedResponse
+// for a body that is not JSON, a missing or blank "report_url", or one off
+// the hosts.
 veltra::Task<std::expected<std::string, ApiError>> fetch_services_directory();
 
-// The report URL without a trailing "/reports"; otherwise everything before
-// its last "/" (the whole URL when it has none).
-std::string moderation_base(std::string_view report_url);
+// The report URL's origin and path without a trailing "/reports", otherwise
+// without the path's last segment ("https://host" stays "https://host").
+// None for a URL that is not https on a service host with a plain target
+// (parse_service_url): the bearer and appeal tokens follow the base.
+std::optional<std::string> moderation_base(std::string_view report_url);
 
 // moderation_base + "/appeals".
 veltra::Task<std::expected<std::string, ApiError>> load_services_directory();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/moderation/reports.h"
@@ -21,17 +23,38 @@ json directory_naming(const std::string& report_url) {
   return {{"moderation", {{"report_url", report_url}}}};
 }
 
-TEST(ModerationBase, DropsReportsOrTheLastSegment) {
+TEST_F(ServicesDirectory, TheBaseKeepsTheHostAndDropsReportsOrTheLastSegment) {
+  const std::string origin = "https://" + stand_in().service_hosts().accounts;
+  const std::string host = stand_in().service_hosts().accounts;
   struct Case {
-    const char* report_url;
-    const char* base;
+    std::string report_url;
+    std::optional<std::string> base;
   } cases[] = {
-      {"https://mod.test/v1/reports", "https://mod.test/v1"},
-      {"https://mod.test/v1/report-queue", "https://mod.test/v1"},
-      {"https://mod.test/reports/", "https://mod.test/reports"},
-      {"no-slash-at-all", "no-slash-at-all"},
+      {origin + "/v1/reports", origin + "/v1"},
+      {origin + "/v1/report-queue", origin + "/v1"},
+      {origin + "/reports/", origin + "/reports"},
+      {origin + "/v1/reports?queue=2", origin + "/v1"},
+      {origin, origin},
+      {origin + "/", origin},
+      {origin + "?queue=2", origin},
+      {"no-slash-at-all", std::nullopt},
+      {"https://moderation.evil.test/v1/reports", std::nullopt},
+      {"http://" + host + "/v1/reports", std::nullopt},
+      {origin + ".evil.test/v1/reports", std::nullopt},
+      {origin + "@evil.test/v1/reports", std::nullopt},
+      {origin + "/v1/../reports", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(moderation_base(c.report_url), c.base) << c.report_url;
+}
+
+// A directory that names the moderation service by its host alone.
+TEST_F(ServicesDirectory, AReportUrlOfTheHostAloneKeepsTheHost) {
+  const std::string origin = "https://" + stand_in().service_hosts().accounts;
+  stand_in().add_fault(
+      {{"path", "/v1/services"}, {"service", "accounts"}, {"body", directory_naming(origin)}});
+  EXPECT_EQ(run(fetch_services_directory()), origin + "/");
+  EXPECT_EQ(run(load_services_directory()), origin + "/appeals");
+  EXPECT_EQ(run(ticket_base_url()), origin + "/tickets");
 }
 
 TEST_F(ServicesDirectory, ReadsTheAccountsServiceWithoutAuthorisation) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_local/message_time.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_list {
@@ -60,7 +61,7 @@ veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
   r.id = m.id();
   if (m.has_server_message_id()) r.server_id = m.server_message_id();
   r.text = m.text();
-  r.time = m.time();
+  r.time = chat_local::message_time_label(m);
   r.outgoing = m.is_outgoing();
   r.send_failed = m.has_send_failure();
   r.home_feed = p.is_home_feed;

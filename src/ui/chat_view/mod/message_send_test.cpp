@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -287,6 +288,32 @@ TEST_F(MessageSendTest, SuccessStampsTheServerIdAndStoresTheList) {
   ASSERT_EQ(stored->size(), 1u);
   EXPECT_EQ(stored->at(0).server_message_id(), shown()[0].server_message_id());
   EXPECT_EQ(stand_in().get_state("sent-messages").at("sends_by_nonce").at(shown()[0].client_nonce()), 1);
+}
+
+// A sent message's row shows its send time, as a row from the server's
+// history does, and still does when the chat is opened again after a start.
+TEST_F(MessageSendTest, AnOwnMessageShowsItsSendTimeAlsoWhenOpenedAgain) {
+  const auto row_time = [](TestDom& dom, std::uint32_t id) {
+    const auto row = dom.find_by_attribute("data-msg-id", std::to_string(id));
+    if (!row) return std::string("(no row)");
+    return dom.text(veltra::testing::element_children(dom.node(*row)).at(1)->id());
+  };
+  std::string clock;
+  std::uint32_t id = 0;
+  {
+    TestDom dom(testing::ChatViewProbe, props(kDm));
+    note_baseline();
+    send_text(dom, "hello there");
+    ASSERT_EQ(shown().size(), 1u);
+    id = shown()[0].id();
+    clock = device_time::format_local_time(shown()[0].sent_at_ts(), "%H:%M");
+    EXPECT_EQ(row_time(dom, id), clock) << "while the send runs";
+    settle_sends(dom);
+    EXPECT_EQ(row_time(dom, id), clock) << "once sent";
+  }
+  probed_state.reset();
+  TestDom again(testing::ChatViewProbe, props(kDm));
+  EXPECT_EQ(row_time(again, id), clock) << "from the stored list";
 }
 
 TEST_F(MessageSendTest, AProvisionalDirectMessageMovesToItsRoom) {

@@ -264,4 +264,11 @@ veltra::Element ServerCardOverlay() {
                            veltra::Key(target->group_id));
 }
 
+void open_server_card(std::string group_id, std::string name) {
+  std::string photo;
+  const auto& photos = groups_api::GROUP_PHOTOS.peek();
+  if (auto it = photos.find(group_id); it != photos.end()) photo = it->second;
+  SERVER_CARD.set(ServerCardTarget{std::move(group_id), std::move(name), std::move(photo)});
+}
+
 }  // namespace tavik::components

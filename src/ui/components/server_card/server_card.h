@@ -37,4 +37,8 @@ veltra::Element ServerCard(const ServerCardProps& props);
 
 veltra::Element ServerCardOverlay();
 
+// Opens the card of a group (a tap on its avatar or its header): its id, its
+// name and its stored picture, when GROUP_PHOTOS has one.
+void open_server_card(std::string group_id, std::string name);
+
 }  // namespace tavik::components
