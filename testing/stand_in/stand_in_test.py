@@ -126,6 +126,17 @@ class StandInTest(RunningStandInTest):
         async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x01", headers=headers) as answer:
             self.assertEqual(answer.status, 200, "a new seed ends the scripted failure")
 
+    async def test_an_accounts_own_notes_channel_answers_an_empty_page(self):
+        statuses = []
+        for token, channel in (("notes-owner", "app-dm:notes-owner-notes-owner"),
+                               ("someone-else", "app-dm:notes-owner-notes-owner"),
+                               ("notes-owner", "app-dm:nobody-nobody")):
+            url = self.api(f"/v1/messages?channel_id={channel}&limit=100")
+            async with self.session.get(url, headers={"Authorization": f"Bearer {token}"}) as answer:
+                statuses.append((answer.status, await answer.read()))
+        self.assertEqual(statuses, [(200, b""), (404, b'{"error": "channel_not_found"}'),
+                                    (404, b'{"error": "channel_not_found"}')])
+
     async def test_role_definitions_are_created_once_and_deleted_once(self):
         headers = {"Authorization": "Bearer role-owner"}
         body = {"name": "Mod / Ops", "color": "", "powers": [], "hoist": False, "position": 2}

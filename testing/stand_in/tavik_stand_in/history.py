@@ -91,7 +91,7 @@ class History:
         return row
 
     async def list_messages(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         query = request.query
         channel = query.get("channel_id", "")
         try:
@@ -100,11 +100,14 @@ class History:
             after = int(query["after"]) if "after" in query else None
         except ValueError:
             raise web.HTTPBadRequest(text="bad paging parameter")
-        if channel not in self.rows:
+        # Every account has its own notes channel from the start, as the
+        # service keeps it: an empty one answers an empty page.
+        own_notes = channel == f"app-dm:{account}-{account}"
+        if channel not in self.rows and not own_notes:
             raise web.HTTPNotFound(
                 text=json.dumps({"error": "channel_not_found"}), content_type="application/json"
             )
-        ids = sorted(self.rows[channel])
+        ids = sorted(self.rows.get(channel, {}))
         answer = self.records.chat_messages.ListMessagesResponse()
         if after is not None:
             # Gap fill: the oldest rows newer than `after`, oldest first.
