@@ -29,10 +29,12 @@ def has_tab_bar(run):
 
 
 def click_tab(run, index):
-    # Home, Chats, Brainrots, Settings.
-    run.session.find_element(
-        "css selector", f"#app-frame > div:nth-child(2) > div:nth-child(2) > div:nth-child({index + 1})"
-    ).click()
+    # Home, Chats, Brainrots, Settings. The bar shows once the store is read
+    # and the shell is mounted, which a just-started program may not have done.
+    tab = f"#app-frame > div:nth-child(2) > div:nth-child(2) > div:nth-child({index + 1})"
+    wait_for(lambda: run.script("return document.querySelector(arguments[0]) !== null;", tab),
+             timeout=15, what="the tab bar")
+    run.session.find_element("css selector", tab).click()
 
 
 def wait_screen(run, screen_id):
