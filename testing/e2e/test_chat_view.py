@@ -88,7 +88,16 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     wait_for(resting, what="the scroll to the opened message to rest")
     before = geometry(run, bar)
     run.script("document.getElementById('chat-messages-scroll').scrollTop = 0;")
-    wait_for(lambda: run.script(top) == 0, what="the message area at its top")
+    # At the top the held older rows come in above and the reader stays
+    # where they were: the area rests well above the opened message, not
+    # always at 0.
+    moved = []
+
+    def moved_up_and_resting():
+        moved.append(run.script(top))
+        return len(moved) >= 3 and moved[-1] == moved[-2] == moved[-3] and moved[-1] < seen[-1]
+
+    wait_for(moved_up_and_resting, what="the message area scrolled up and resting")
     assert geometry(run, bar) == before
     run.script("const s = document.getElementById('chat-messages-scroll'); s.scrollTop = s.scrollHeight;")
     run.screenshot("chat-view-blocked-by-me")
