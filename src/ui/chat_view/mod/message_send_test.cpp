@@ -458,8 +458,12 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
                           {"body", c.body},
                           {"count", 1}});
     send_text(dom, c.what);
+    // A copy held elsewhere shares the list's storage, so marking the row
+    // has to write into a fresh copy rather than the shared one.
+    const ChatMessageList held = state().messages.peek();
     settle_sends(dom);
     ASSERT_FALSE(shown().empty());
+    EXPECT_FALSE(held.items.back().has_send_failure()) << "the held copy is left as it was";
     const wire::ChatMessage& m = shown().back();
     EXPECT_EQ(m.text(), c.what);
     EXPECT_FALSE(m.is_delivered()) << "not shown as sent";

@@ -112,7 +112,10 @@ void mark_refused(const SendTaskInput& in, const std::string& reason) {
                                  [&](const wire::ChatMessage& m) { return is_own_record(m, in); });
     if (it == list.items.end()) return;
     found = true;
-    fail(list.items.mut()[static_cast<std::size_t>(it - list.items.begin())]);
+    // The index is taken before mut(): mut() may copy the shared storage,
+    // after which `it` no longer points into the list being changed.
+    const auto at = static_cast<std::size_t>(it - list.items.begin());
+    fail(list.items.mut()[at]);
   });
   if (found) chat_local::save_chat_messages_local(in.chat_id, s.messages.peek().items);
 }
