@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "src/models/json_count.h"
 #include "src/models/script_literal.h"
 #include "src/models/strict_json.h"
 #include "src/ui/media_upload/staging_db.h"
@@ -21,9 +22,6 @@ extern const std::string_view kOutboxMediaDbJs;
 namespace {
 
 auto media_log() { return veltra::log::logger("api"); }
-
-// Sizes beyond this are no byte count a file can have (2^53 - 1).
-constexpr std::uint64_t kMaxSize = (std::uint64_t{1} << 53) - 1;
 
 // Runs `call` after the prelude and the database's functions; the page's
 // answer, or why there is none.
@@ -111,10 +109,9 @@ std::expected<std::optional<StagedMedia>, std::string> decode_staged_media_answe
 
   const auto size = parsed->find("size");
   if (size == parsed->end()) return std::unexpected("size is missing");
-  const bool count = size->is_number_unsigned() ? size->get<std::uint64_t>() <= kMaxSize
-                                                : size->is_number_integer() && size->get<std::int64_t>() >= 0;
+  const auto count = models::json_exact_count(*size);
   if (!count) return std::unexpected("size is not a byte count");
-  media.size = size->get<std::int64_t>();
+  media.size = static_cast<std::int64_t>(*count);
 
   auto data_url = text_member(*parsed, "data_url");
   if (!data_url) return std::unexpected(data_url.error());
