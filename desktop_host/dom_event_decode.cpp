@@ -163,7 +163,10 @@ veltra::FormData form(const JsonFields& f, const FileGrants& grants) {
     const JsonFields entry(item);
     veltra::FormValue v;
     v.key = entry.text("key");
-    if (const json* text = entry.find("text")) {
+    const json* text = entry.find("text");
+    // The host's file panel answers a file entry with "text": null beside it.
+    if (text != nullptr && text->is_null()) text = nullptr;
+    if (text != nullptr) {
       v.text = read_string(*text);
     } else if (const json* file = entry.find("file")) {
       veltra::FileRecord record = file_record(*file);

@@ -242,7 +242,8 @@ TEST_F(DomEventDecodeTest, FormValuesAndTheFilesTheHostProduced) {
                                     {"valid", true},
                                     {"values",
                                      {{{"key", "caption"}, {"text", "hi"}},
-                                      {{"key", "photo"}, {"file", file}},
+                                      // as the host's file panel answers it
+                                      {{"key", "photo"}, {"text", nullptr}, {"file", file}},
                                       {{"key", "photo"}, {"file", invented}}}}});
   EXPECT_TRUE(form.valid);
   ASSERT_EQ(form.values.size(), 2u);
