@@ -3,6 +3,9 @@
 
 #include <gtk/gtk.h>
 
+#include <filesystem>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "desktop_host/file_dialog_request.h"
@@ -14,8 +17,10 @@ namespace tavik::desktop_host {
 // answers once the user has chosen: 200 with the request echoed as JSON, the
 // chosen files in place of the input's entries (none when cancelled). A
 // request that cannot be read, or files whose metadata cannot be read, are
-// answered with an error status, so the page never waits for ever.
-void run_file_dialog(GtkWindow* parent, const nlohmann::json& request, Responder respond);
+// answered with an error status, so the page never waits for ever. A test
+// answer file (open_panel.h) chooses in place of the user.
+void run_file_dialog(GtkWindow* parent, const nlohmann::json& request, Responder respond,
+                     const std::optional<std::filesystem::path>& test_answer = std::nullopt);
 
 // The answer to a request once the panel has given its paths.
 PageResponse file_dialog_response(FileDialogRequest request,

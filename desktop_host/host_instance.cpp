@@ -7,10 +7,12 @@
 
 #include "desktop_host/assets.h"
 #include "desktop_host/browser.h"
+#include "desktop_host/engine_file_chooser.h"
 #include "desktop_host/file_dialog.h"
 #include "desktop_host/host_log.h"
 #include "desktop_host/index_page.h"
 #include "desktop_host/native_drag_signals.h"
+#include "desktop_host/open_panel.h"
 #include "desktop_host/own_page_guard.h"
 #include "desktop_host/page_glue.h"
 #include "desktop_host/page_scripts.h"
@@ -65,6 +67,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
       schemes_(config.async_scheme_handlers),
       navigation_(config.navigation, config.other_scheme_hook, open_link_externally),
       automation_(config.automation),
+      test_chooser_(test_chooser_answer_file(config.automation)),
       ipc_token_(new_ipc_token()),
       visible_when_initialized_(config.window_settings.visible) {
   root_->set_wake([&owner, id] { owner.post_poll(id); });
@@ -93,7 +96,8 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
   gtk_window_set_resizable(GTK_WINDOW(window_), settings.resizable);
   build_web_view(config);
   protocol_.file_dialog = [this](nlohmann::json request, Responder respond) {
-    run_file_dialog(window_ != nullptr ? GTK_WINDOW(window_) : nullptr, request, std::move(respond));
+    run_file_dialog(window_ != nullptr ? GTK_WINDOW(window_) : nullptr, request, std::move(respond),
+                    test_chooser_);
   };
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
   gtk_widget_show(GTK_WIDGET(view_));
@@ -210,6 +214,7 @@ void HostInstance::build_web_view(const Config& config) {
       settings.get(), "is-controlled-by-automation", config.automation ? TRUE : FALSE, nullptr));
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
   watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
+  answer_engine_file_choosers(view_, test_chooser_);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
                      static_cast<HostInstance*>(data)->web_process_terminated();

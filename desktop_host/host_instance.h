@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,6 +89,8 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   std::vector<std::pair<std::string, SchemeHandler>> schemes_;
   NavigationFilter navigation_;
   const bool automation_;
+  // Under WebDriver: the file whose answer every file chooser takes (open_panel.h).
+  const std::optional<std::filesystem::path> test_chooser_;
   std::string ipc_token_;
   bool visible_when_initialized_;
   GtkWidget* window_ = nullptr;

@@ -42,7 +42,10 @@ class DesktopInterpreter extends VeltraInterpreter {
     win.addEventListener("drop", (event) => {
       if (veltraIs(event.target, "Element")) event.preventDefault();
     });
-    // A managed file input opens the host's native panel, never the engine's.
+    // A managed file input opens the host's native panel, never the engine's,
+    // unless it carries data-veltra-page-files: the page reads that input's
+    // files itself, so the engine's chooser fills it with the files proper
+    // (the host's panel gives paths only).
     win.addEventListener("click", (event) => this.openFileDialog(event));
   }
 
@@ -50,7 +53,7 @@ class DesktopInterpreter extends VeltraInterpreter {
     const input = event.target;
     if (!veltraIs(input, "HTMLInputElement") || input.getAttribute("type") !== "file") return;
     const element = veltraElementIdOf(input);
-    if (element === null) return;
+    if (element === null || input.hasAttribute("data-veltra-page-files")) return;
     event.preventDefault();
     const contents = veltraFormFields({ target: input, type: "change" });
     const request = {

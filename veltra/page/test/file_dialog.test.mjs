@@ -89,4 +89,13 @@ describe("file inputs", () => {
     assert.equal(click.defaultPrevented, false);
     assert.equal(page.fetches.length, 0);
   });
+
+  test("a managed input whose files the page reads itself keeps the engine's own chooser", async () => {
+    const page = pageWithFileInput({ attributes: "data-veltra-page-files", respond: () => ({ body: {} }) });
+    const click = new page.win.MouseEvent("click", { bubbles: true, cancelable: true });
+    page.input.dispatchEvent(click);
+    await settle();
+    assert.equal(click.defaultPrevented, false);
+    assert.equal(page.fetches.length, 0);
+  });
 });
