@@ -2,7 +2,10 @@
 // The web engine's own file chooser: a file input that a page script made
 // (outside the runtime's tree) gets its files, as the engine's file objects,
 // from the host's open panel over the window. The input then fires "change"
-// with the files, or "cancel" when the panel was closed.
+// with the files, or "cancel" when the panel was closed. (A view under
+// WebDriver never asks: the engine hands its chooser to the automation
+// session, which fills the input with the files WebDriver sends to it, or
+// closes the chooser at once.)
 
 #include <webkit2/webkit2.h>
 
