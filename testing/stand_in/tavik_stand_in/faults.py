@@ -1,6 +1,7 @@
 """Per-route fault scripts: a status and body, a delay, a hang or a closed
 connection in place of the route's own answer, or the route's own answer
-after a delay ("delay"), for a number of requests.
+after a delay ("delay"), or the route's own answer with its connection cut
+after `truncate_after` body bytes ("truncate"), for a number of requests.
 
 A script matches a service ("*" for any), a method ("*" for any) and a path
 (exact, or a prefix when it ends in "*"). Scripts are tried in the order they
@@ -15,7 +16,7 @@ from typing import Optional
 
 from aiohttp import web
 
-ACTIONS = ("respond", "hang", "close", "delay")
+ACTIONS = ("respond", "hang", "close", "delay", "truncate")
 
 
 @dataclass
@@ -31,6 +32,7 @@ class Fault:
     headers: dict = field(default_factory=dict)
     delay_ms: int = 0
     count: Optional[int] = None
+    truncate_after: int = 0
 
     def matches(self, service: str, method: str, path: str) -> bool:
         if self.service not in ("*", service) or self.method not in ("*", method):
@@ -49,6 +51,7 @@ class Fault:
             "status": self.status,
             "delay_ms": self.delay_ms,
             "count": self.count,
+            "truncate_after": self.truncate_after,
         }
 
 
@@ -77,8 +80,12 @@ def fault_from_json(fault_id: int, entry: dict) -> Fault:
     status = entry.get("status", 200)
     if not isinstance(status, int) or not 100 <= status <= 599:
         raise FaultError("\"status\" must be an HTTP status")
+    truncate_after = entry.get("truncate_after", 0)
+    if not isinstance(truncate_after, int) or truncate_after < 0:
+        raise FaultError("\"truncate_after\" must be a whole number of bytes")
     return Fault(
         id=fault_id,
+        truncate_after=truncate_after,
         path=entry["path"],
         service=entry.get("service", "*"),
         method=str(entry.get("method", "*")).upper(),
@@ -132,3 +139,28 @@ async def play(fault: Fault, request: web.Request) -> web.StreamResponse:
     if fault.content_type:
         response.content_type = fault.content_type
     return response
+
+
+async def cut_short(response: web.Response, request: web.Request, after: int) -> web.StreamResponse:
+    """Sends `response`'s status, headers and first `after` body bytes, then
+    drops the connection, as a network that fails mid-answer does."""
+    streamed = web.StreamResponse(status=response.status, headers=response.headers)
+    await streamed.prepare(request)
+    body = response.body if isinstance(response.body, (bytes, bytearray)) else b""
+    if after:
+        await streamed.write(bytes(body[:after]))
+    await drop_after_sending(request)
+    return streamed
+
+
+async def drop_after_sending(request: web.Request) -> None:
+    """Drops the connection once what was written has left: the client gets
+    every byte before it, then a connection that ends mid-answer."""
+    transport = request.transport
+    for _ in range(500):
+        if transport is None or transport.is_closing() or transport.get_write_buffer_size() == 0:
+            break
+        await asyncio.sleep(0.01)
+    await asyncio.sleep(0.05)
+    if transport is not None:
+        transport.abort()
