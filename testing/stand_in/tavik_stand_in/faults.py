@@ -10,7 +10,10 @@ were set; each match uses up one of its count (none: every request).
 
 import asyncio
 import base64
+import fcntl
 import itertools
+import struct
+import termios
 from dataclasses import dataclass, field
 from typing import Optional
 
@@ -153,14 +156,30 @@ async def cut_short(response: web.Response, request: web.Request, after: int) ->
     return streamed
 
 
+def _unacknowledged_bytes(transport) -> int:
+    """Bytes the kernel still holds for the peer (Linux SIOCOUTQ); 0 when unknown."""
+    sock = transport.get_extra_info("socket")
+    if sock is None:
+        return 0
+    try:
+        held = fcntl.ioctl(sock.fileno(), termios.TIOCOUTQ, struct.pack("i", 0))
+        return struct.unpack("i", held)[0]
+    except OSError:
+        return 0
+
+
 async def drop_after_sending(request: web.Request) -> None:
-    """Drops the connection once what was written has left: the client gets
-    every byte before it, then a connection that ends mid-answer."""
+    """Drops the connection once what was written has reached the client and
+    the client has had a moment to read it: the client gets every byte
+    before the cut, then a connection that ends mid-answer (a client that
+    fails a stream discards what it had not read yet)."""
     transport = request.transport
-    for _ in range(500):
-        if transport is None or transport.is_closing() or transport.get_write_buffer_size() == 0:
+    for _ in range(1000):
+        if transport is None or transport.is_closing():
+            return
+        if transport.get_write_buffer_size() == 0 and _unacknowledged_bytes(transport) == 0:
             break
         await asyncio.sleep(0.01)
-    await asyncio.sleep(0.05)
-    if transport is not None:
+    await asyncio.sleep(1.0)
+    if not transport.is_closing():
         transport.abort()

@@ -9,11 +9,17 @@
 // only the last two reach the engine's fetch. What arrived of a download
 // that was cut off, stalled (60 s without a chunk) or ended short is kept in
 // IndexedDB "app-partial-downloads" (store "parts", one row per URL, saved
-// every 4 MiB as bytes stream in) and continued by the next call with a
-// Range request; the answer's start offset must match, else the partial is
-// dropped. Partials older than seven days are removed by the first download
-// of each page load. A download announced or grown past 500,000,000 bytes
-// (the media service's own cap) gives null and keeps nothing.
+// every 4 MiB as bytes stream in, without holding up the reading) and
+// continued by the next call with a Range request; the answer's start offset
+// must match, else the partial is dropped. Partials older than seven days are
+// removed by the first download of each page load. A download announced or
+// grown past 500,000,000 bytes (the media service's own cap) gives null and
+// keeps nothing.
+//
+// Rows are {url, bytes (an ArrayBuffer), type, ts}: this engine cannot read
+// a Blob back from IndexedDB after a restart. storedRow(url, blob, ts) and
+// rowBlob(row) on the same object write and read that shape for other
+// scripts that keep files (the media cache).
 
 #include <string_view>
 

@@ -1,4 +1,5 @@
 // Copies one media file into the page's cache and answers its object URL.
+// Rows are {url, bytes, type, ts}, written by the downloader's storedRow.
 // Runs after the resumable downloader's prelude, inside a function whose
 // first statement defines `url` (the media URL); `veltra` is the channel.
 // Sends exactly once: the "blob:" URL of the local copy, or "" when there is
@@ -38,16 +39,19 @@ try {
   };
   db = await request(open);
   const now = Date.now();
+  const dl = window.__app_resumable_dl;
   const row = await inImgs(db, "readonly", (store) => store.get(url));
-  if (row && row.blob && now - row.ts < TTL_MS) {
-    await inImgs(db, "readwrite", (store) => store.put({ url, blob: row.blob, ts: now }));
-    answer(URL.createObjectURL(row.blob));
+  const copy = dl.rowBlob(row);
+  if (copy && now - row.ts < TTL_MS) {
+    await inImgs(db, "readwrite", (store) => store.put(Object.assign({}, row, { ts: now })));
+    answer(URL.createObjectURL(copy));
   } else {
-    const blob = await window.__app_resumable_dl.fetch(url, { cache: "reload" });
+    const blob = await dl.fetch(url, { cache: "reload" });
     if (!blob) {
       answer("");
     } else {
-      await inImgs(db, "readwrite", (store) => store.put({ url, blob, ts: now }));
+      const fresh = await dl.storedRow(url, blob, now);
+      await inImgs(db, "readwrite", (store) => store.put(fresh));
       answer(URL.createObjectURL(blob));
     }
   }

@@ -12,6 +12,7 @@ import {
   answer,
   bytesOf,
   fileBytes,
+  keptRow,
   prelude,
   startPage,
 } from "../../../resumable_download/prelude/test/download_page.mjs";
@@ -32,7 +33,8 @@ describe("media cache script", () => {
     assert.equal(page.requests.length, 1);
     assert.equal(page.requests[0].opts.cache, "reload");
     const row = (await page.cached()).get(URL_A);
-    assert.deepEqual(await bytesOf(row.blob), FILE);
+    assert.deepEqual(new Uint8Array(row.bytes), FILE);
+    assert.equal(row.type, "image/png");
     assert.equal(row.ts, page.now());
     assert.equal(page.objectUrls[0].type, "image/png");
 
@@ -49,14 +51,15 @@ describe("media cache script", () => {
       [31 * DAY_MS, true],
     ]) {
       const page = startPage();
-      await page.putCached([{ url: URL_A, blob: new Blob(["old"]), ts: page.now() - age }]);
+      await page.putCached([keptRow(URL_A, new TextEncoder().encode("old"), page.now() - age)]);
       page.answers.push(answer({ chunks: [FILE] }));
       await page.run(script(URL_A));
       assert.equal(page.sent.length, 1);
       assert.equal(page.requests.length, fetched ? 1 : 0, `${age / DAY_MS} days`);
       const row = (await page.cached()).get(URL_A);
       assert.equal(row.ts, page.now(), "used or stored now");
-      assert.deepEqual(await bytesOf(row.blob), fetched ? FILE : new TextEncoder().encode("old"));
+      assert.deepEqual(new Uint8Array(row.bytes), fetched ? FILE : new TextEncoder().encode("old"));
+      assert.deepEqual(await bytesOf(page.objectUrls[0]), fetched ? FILE : new TextEncoder().encode("old"));
     }
   });
 

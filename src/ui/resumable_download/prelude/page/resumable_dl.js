@@ -56,6 +56,15 @@ if (!window.__app_resumable_dl) {
         }
       });
 
+    // A row keeps its bytes as an ArrayBuffer with their type, never as a
+    // Blob: a Blob kept in this engine's IndexedDB cannot be read back once
+    // the program has restarted.
+    const storedRow = async (url, blob, ts) => ({ url, bytes: await blob.arrayBuffer(), type: blob.type || "", ts });
+    const rowBlob = (row) => {
+      if (!row || !row.bytes || typeof row.bytes.byteLength !== "number") return null;
+      return row.type ? new Blob([row.bytes], { type: row.type }) : new Blob([row.bytes]);
+    };
+
     const readRow = (db, url) =>
       inStore(db, "readonly", (store, out) => {
         const get = store.get(url);
@@ -105,8 +114,8 @@ if (!window.__app_resumable_dl) {
         } catch (_) {}
       };
 
-      const row = await readRow(db, url);
-      let partial = row && row.blob && row.blob.size > 0 ? row.blob : null;
+      const kept = rowBlob(await readRow(db, url));
+      let partial = kept && kept.size > 0 ? kept : null;
       const offset = partial ? partial.size : 0;
 
       let res = null;
@@ -159,8 +168,21 @@ if (!window.__app_resumable_dl) {
       let received = 0;
       let savedAt = 0;
       const parts = () => (base ? [base].concat(chunks) : chunks.slice());
-      const save = async () => {
-        if (baseSize + received > 0) await writeRow(db, { url, blob: new Blob(parts()), ts: Date.now() });
+      // Saves run one after another, behind the reading: a reader that waited
+      // for a save would leave chunks queued in the body stream, and a
+      // connection that fails meanwhile takes the queued chunks with it.
+      let saving = Promise.resolve();
+      const save = () => {
+        if (baseSize + received > 0) {
+          const sofar = new Blob(parts());
+          const ts = Date.now();
+          saving = saving.then(async () => writeRow(db, await storedRow(url, sofar, ts))).catch(() => {});
+        }
+        return saving;
+      };
+      const forget = async () => {
+        await saving;
+        await deleteRow(db, url);
       };
       const progress = () => {
         if (typeof opts.onProgress !== "function") return;
@@ -195,14 +217,14 @@ if (!window.__app_resumable_dl) {
             progress();
             if (received - savedAt >= PERSIST_EVERY_BYTES) {
               savedAt = received;
-              await save();
+              save();
             }
           }
         } catch (_) {
           clearInterval(watchdog);
           if (oversized()) {
             abort();
-            await deleteRow(db, url);
+            await forget();
             return null;
           }
           await save();
@@ -219,7 +241,7 @@ if (!window.__app_resumable_dl) {
         chunks.push(whole);
         received = whole.size;
         if (oversized()) {
-          await deleteRow(db, url);
+          await forget();
           return null;
         }
         progress();
@@ -231,7 +253,7 @@ if (!window.__app_resumable_dl) {
         await save();
         return null;
       }
-      await deleteRow(db, url);
+      await forget();
       return blob;
     };
 
@@ -254,6 +276,8 @@ if (!window.__app_resumable_dl) {
       }
     };
 
-    return { fetch: dlFetch };
+    // storedRow and rowBlob serve the scripts that keep whole files the
+    // same way (the media cache).
+    return { fetch: dlFetch, storedRow, rowBlob };
   })();
 }

@@ -27,6 +27,12 @@ export async function bytesOf(blob) {
   return new Uint8Array(await blob.arrayBuffer());
 }
 
+// A stored row as the downloader writes it: the bytes as an ArrayBuffer.
+export function keptRow(url, bytes, ts, type = "") {
+  const copy = Uint8Array.from(bytes);
+  return ts === undefined ? { url, bytes: copy.buffer, type } : { url, bytes: copy.buffer, type, ts };
+}
+
 // An answer the mocked fetch gives. `chunks` are sent in order; then the body
 // ends ("close"), fails as a cut connection does ("cut") or waits for ever
 // ("hang"). An abort of the request fails the body, as the engine's does.

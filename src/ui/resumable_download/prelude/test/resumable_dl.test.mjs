@@ -3,18 +3,18 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { DAY_MS, MiB, answer, bytesOf, fileBytes, startPage, until } from "./download_page.mjs";
+import { DAY_MS, MiB, answer, bytesOf, fileBytes, keptRow, startPage, until } from "./download_page.mjs";
 
 const URL_A = "https://media.test/v1/media/blob/generations/abc/1";
 const FILE = fileBytes(300);
 
 async function withPartial(page, bytes, ts = page.now()) {
-  await page.putPartials([{ url: URL_A, blob: new Blob([bytes]), ts }]);
+  await page.putPartials([keptRow(URL_A, bytes, ts)]);
 }
 
 async function partialBytes(page, url = URL_A) {
   const row = (await page.partials()).get(url);
-  return row ? bytesOf(row.blob) : null;
+  return row ? new Uint8Array(row.bytes) : null;
 }
 
 const rangeOf = (request) => request.opts.headers?.range;
@@ -152,7 +152,7 @@ describe("resumable download", () => {
     // The process may die now: what was saved must be resumable.
     await until(async () => (await page.partials()).has(URL_A));
     const row = (await page.partials()).get(URL_A);
-    assert.equal(row.blob.size, 4 * MiB);
+    assert.equal(row.bytes.byteLength, 4 * MiB);
     assert.equal(row.ts, page.now());
     page.advance(65_000);
     await until(async () => (await partialBytes(page))?.length === 5 * MiB);
@@ -162,9 +162,9 @@ describe("resumable download", () => {
     const page = startPage();
     const now = page.now();
     await page.putPartials([
-      { url: "https://media.test/old", blob: new Blob(["x"]), ts: now - 8 * DAY_MS },
-      { url: "https://media.test/fresh", blob: new Blob(["x"]), ts: now - 6 * DAY_MS },
-      { url: "https://media.test/timeless", blob: new Blob(["x"]) },
+      keptRow("https://media.test/old", [1], now - 8 * DAY_MS),
+      keptRow("https://media.test/fresh", [1], now - 6 * DAY_MS),
+      keptRow("https://media.test/timeless", [1]),
     ]);
     const dl = await page.install();
     page.answers.push(answer({ chunks: [FILE] }));
@@ -172,7 +172,7 @@ describe("resumable download", () => {
     assert.deepEqual([...(await page.partials()).keys()], ["https://media.test/fresh"]);
 
     // Once per page load: a later download leaves newer stale rows alone.
-    await page.putPartials([{ url: "https://media.test/old2", blob: new Blob(["x"]), ts: now - 9 * DAY_MS }]);
+    await page.putPartials([keptRow("https://media.test/old2", [1], now - 9 * DAY_MS)]);
     page.answers.push(answer({ chunks: [FILE] }));
     await dl.fetch(URL_A, {});
     assert.ok((await page.partials()).has("https://media.test/old2"));
@@ -182,7 +182,10 @@ describe("resumable download", () => {
     // Sizes only: the bytes of half a gigabyte are not needed to count them.
     class SizeBlob {
       constructor(parts = []) {
-        this.size = parts.reduce((n, p) => n + (p.size ?? p.length ?? 0), 0);
+        this.size = parts.reduce((n, p) => n + (p.size ?? p.length ?? p.byteLength ?? 0), 0);
+      }
+      async arrayBuffer() {
+        return new ArrayBuffer(0);
       }
     }
     const big = { length: 300_000_000 };
