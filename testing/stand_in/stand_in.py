@@ -49,6 +49,7 @@ from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
+from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
@@ -146,13 +147,12 @@ async def serve(args, work: Path) -> None:
     groups.other_channel_patch = chat_api.patch_channel
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
-    demo_account = DemoAccount(groups, dm_channels, history, account_routes)
+    media_blobs = MediaBlobs()
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
         seeded.append(LOCAL_RUN_ACCOUNT)
-    for account in seeded:
-        demo_account.seed(account)
     le_login = LeLogin(records)
     friend_graph = FriendGraph(state)
     message_send = MessageSend(records, history)
@@ -167,7 +167,7 @@ async def serve(args, work: Path) -> None:
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes(), recorder, faults, origins),
-        "media": make_service_app("media", [], recorder, faults, origins),
+        "media": make_service_app("media", media_blobs.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
     }
     runners, hosts = [], {}
@@ -178,6 +178,10 @@ async def serve(args, work: Path) -> None:
         await web.SockSite(runner, sock, ssl_context=tls, shutdown_timeout=0.2).start()
         runners.append(runner)
         hosts[name] = host_of(sock)
+    media_blobs.host = hosts["media"]
+    # The demo accounts' pictures are media files: seeded once the media host is known.
+    for account in seeded:
+        demo_account.seed(account)
 
     control_app = make_control_app(recorder, faults, state, stall, records)
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())
@@ -185,7 +189,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
     control_app.router.add_routes(dm_channels.control_routes() + le_login.control_routes())
     control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
-    control_app.router.add_routes(message_send.control_routes())
+    control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(notification_prefs.control_routes())

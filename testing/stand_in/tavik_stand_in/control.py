@@ -66,8 +66,9 @@ def make_control_app(recorder, faults, state, stall, records) -> web.Application
     async def get_state(request):
         return web.json_response(state.snapshot())
 
-    # Room for a test's largest frame: a message at the realtime cap, as JSON.
-    app = web.Application(client_max_size=16 * 1024 * 1024)
+    # Room for a test's largest upload: a realtime frame at its cap as JSON,
+    # or a seeded media file of some 20 MB.
+    app = web.Application(client_max_size=32 * 1024 * 1024)
     app.router.add_routes(
         [
             web.get("/health", health),

@@ -1,13 +1,16 @@
 """A signed-in account with something to show: two groups it owns (named
 channels, the "Agreed" role), three direct chats
 with history (the newest a few minutes old, the oldest two days old), its
-/v1/me record, its peers' records and one saved message. `scripts/run`
+/v1/me record, its peers' records with pictures (PNG files of the media
+service, `media_blobs.py`) and one saved message. `scripts/run`
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
 the DMs oldest first."""
 
+import struct
 import time
+import zlib
 
 from aiohttp import web
 
@@ -15,11 +18,12 @@ SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 DISPLAY_NAME = "Avery Demo"
 MINUTE_MS = 60_000
 
-PEERS = [  # (account suffix, display name, user name, age of the last message in minutes)
-    ("9001", "Blake Rivers", "blake", 2 * 24 * 60),
-    ("9002", "Casey Moor", "casey", 3 * 60),
-    ("9003", "Drew Lane", "drew", 12),
+PEERS = [  # (account suffix, display name, user name, age of the last message in minutes, picture colour)
+    ("9001", "Blake Rivers", "blake", 2 * 24 * 60, (0x3B, 0x82, 0xF6)),
+    ("9002", "Casey Moor", "casey", 3 * 60, (0xF5, 0x9E, 0x0B)),
+    ("9003", "Drew Lane", "drew", 12, (0x10, 0xB9, 0x81)),
 ]
+PICTURE_PX = 96
 GROUPS = [  # (id, name, bio, age in days)
     ("grp-garden", "Garden Club", "Seeds, soil and swaps.", 3),
     ("grp-runners", "Morning Runners", "", 1),
@@ -43,6 +47,26 @@ def dm_chat_id(a: str, b: str) -> str:
     return f"app-dm:{first}-{second}"
 
 
+def picture_png(colour, size: int = PICTURE_PX) -> bytes:
+    """A square PNG: a disc of `colour` on a lighter ring, so a picture that
+    shows is told apart from the app's own placeholders."""
+    r, g, b = colour
+    light = (min(255, r + 90), min(255, g + 90), min(255, b + 90))
+    centre, radius = (size - 1) / 2, size * 0.36
+    rows = bytearray()
+    for y in range(size):
+        rows.append(0)  # no filter
+        for x in range(size):
+            inside = (x - centre) ** 2 + (y - centre) ** 2 <= radius * radius
+            rows.extend(colour if inside else light)
+
+    def chunk(kind: bytes, data: bytes) -> bytes:
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows))) + chunk(b"IEND", b"")
+
+
 def seed_own_record(accounts, account: str, display_name: str) -> None:
     """The signed-in account's /v1/me record, complete enough to skip onboarding."""
     accounts.accounts[account] = {
@@ -53,7 +77,7 @@ def seed_own_record(accounts, account: str, display_name: str) -> None:
     }
 
 
-def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> dict:
+def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None) -> dict:
     now_ms = int(time.time() * 1000)
     seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
@@ -83,9 +107,11 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> d
     groups.memberships[account] = [g[0] for g in GROUPS]
 
     summaries = []
-    for suffix, name, username, minutes in PEERS:
+    for suffix, name, username, minutes, colour in PEERS:
         peer = f"tavikaccountid{suffix}"
-        accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
+        record = accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
+        if media is not None:
+            record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture_png(colour), "image/png")
         chat_id = dm_chat_id(account, peer)
         last_ms = now_ms - minutes * MINUTE_MS
         rows = [
@@ -122,8 +148,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts) -> d
 
 
 class DemoAccount:
-    def __init__(self, groups, dm_channels, history, accounts):
-        self.parts = (groups, dm_channels, history, accounts)
+    def __init__(self, groups, dm_channels, history, accounts, media=None):
+        self.parts = (groups, dm_channels, history, accounts, media)
 
     def seed(self, account: str) -> dict:
         return seed_demo_account(account, *self.parts)

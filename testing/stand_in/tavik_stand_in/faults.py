@@ -1,6 +1,7 @@
 """Per-route fault scripts: a status and body, a delay, a hang or a closed
 connection in place of the route's own answer, or the route's own answer
-after a delay ("delay"), for a number of requests.
+after a delay ("delay"), or the route's own answer with its connection cut
+after `truncate_after` body bytes ("truncate"), for a number of requests.
 
 A script matches a service ("*" for any), a method ("*" for any) and a path
 (exact, or a prefix when it ends in "*"). Scripts are tried in the order they
@@ -9,13 +10,16 @@ were set; each match uses up one of its count (none: every request).
 
 import asyncio
 import base64
+import fcntl
 import itertools
+import struct
+import termios
 from dataclasses import dataclass, field
 from typing import Optional
 
 from aiohttp import web
 
-ACTIONS = ("respond", "hang", "close", "delay")
+ACTIONS = ("respond", "hang", "close", "delay", "truncate")
 
 
 @dataclass
@@ -31,6 +35,7 @@ class Fault:
     headers: dict = field(default_factory=dict)
     delay_ms: int = 0
     count: Optional[int] = None
+    truncate_after: int = 0
 
     def matches(self, service: str, method: str, path: str) -> bool:
         if self.service not in ("*", service) or self.method not in ("*", method):
@@ -49,6 +54,7 @@ class Fault:
             "status": self.status,
             "delay_ms": self.delay_ms,
             "count": self.count,
+            "truncate_after": self.truncate_after,
         }
 
 
@@ -77,8 +83,12 @@ def fault_from_json(fault_id: int, entry: dict) -> Fault:
     status = entry.get("status", 200)
     if not isinstance(status, int) or not 100 <= status <= 599:
         raise FaultError("\"status\" must be an HTTP status")
+    truncate_after = entry.get("truncate_after", 0)
+    if not isinstance(truncate_after, int) or truncate_after < 0:
+        raise FaultError("\"truncate_after\" must be a whole number of bytes")
     return Fault(
         id=fault_id,
+        truncate_after=truncate_after,
         path=entry["path"],
         service=entry.get("service", "*"),
         method=str(entry.get("method", "*")).upper(),
@@ -132,3 +142,44 @@ async def play(fault: Fault, request: web.Request) -> web.StreamResponse:
     if fault.content_type:
         response.content_type = fault.content_type
     return response
+
+
+async def cut_short(response: web.Response, request: web.Request, after: int) -> web.StreamResponse:
+    """Sends `response`'s status, headers and first `after` body bytes, then
+    drops the connection, as a network that fails mid-answer does."""
+    streamed = web.StreamResponse(status=response.status, headers=response.headers)
+    await streamed.prepare(request)
+    body = response.body if isinstance(response.body, (bytes, bytearray)) else b""
+    if after:
+        await streamed.write(bytes(body[:after]))
+    await drop_after_sending(request)
+    return streamed
+
+
+def _unacknowledged_bytes(transport) -> int:
+    """Bytes the kernel still holds for the peer (Linux SIOCOUTQ); 0 when unknown."""
+    sock = transport.get_extra_info("socket")
+    if sock is None:
+        return 0
+    try:
+        held = fcntl.ioctl(sock.fileno(), termios.TIOCOUTQ, struct.pack("i", 0))
+        return struct.unpack("i", held)[0]
+    except OSError:
+        return 0
+
+
+async def drop_after_sending(request: web.Request) -> None:
+    """Drops the connection once what was written has reached the client and
+    the client has had a moment to read it: the client gets every byte
+    before the cut, then a connection that ends mid-answer (a client that
+    fails a stream discards what it had not read yet)."""
+    transport = request.transport
+    for _ in range(1000):
+        if transport is None or transport.is_closing():
+            return
+        if transport.get_write_buffer_size() == 0 and _unacknowledged_bytes(transport) == 0:
+            break
+        await asyncio.sleep(0.01)
+    await asyncio.sleep(1.0)
+    if not transport.is_closing():
+        transport.abort()

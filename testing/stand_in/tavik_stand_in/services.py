@@ -7,14 +7,16 @@ import json
 
 from aiohttp import web
 
-from .faults import play
+from .faults import cut_short, play
 
 ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS"
 ALLOWED_HEADERS = "authorization, content-type, range, x-app-device, x-app-platform"
+# What the page's resumable downloader reads of a cross-origin answer.
+EXPOSED_HEADERS = "content-range, content-length, content-type"
 
 
 def _cors_headers(origin: str) -> dict:
-    return {"Access-Control-Allow-Origin": origin, "Vary": "Origin"}
+    return {"Access-Control-Allow-Origin": origin, "Vary": "Origin", "Access-Control-Expose-Headers": EXPOSED_HEADERS}
 
 
 def make_service_app(name, routes, recorder, faults, page_origins) -> web.Application:
@@ -42,6 +44,12 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
             if fault is not None and fault.action == "delay":
                 await asyncio.sleep(fault.delay_ms / 1000)
                 response = await handler(request)
+            elif fault is not None and fault.action == "truncate":
+                # A streaming route cuts itself; any other answer is cut here.
+                request["truncate_after"] = fault.truncate_after
+                response = await handler(request)
+                if not response.prepared:
+                    return await cut_short(response, request, fault.truncate_after)
             elif fault is not None:
                 response = await play(fault, request)
             else:
@@ -52,7 +60,16 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
             response.headers.update(_cors_headers(origin))
         return response
 
+    async def cors_on_streamed(request, response):
+        # A route that streams prepares its answer itself, before the
+        # pipeline could add these.
+        origin = request.headers.get("Origin")
+        if origin is not None and origin in page_origins:
+            for key, value in _cors_headers(origin).items():
+                response.headers.setdefault(key, value)
+
     app = web.Application(middlewares=[pipeline])
+    app.on_response_prepare.append(cors_on_streamed)
     app.router.add_routes(routes)
     app.router.add_route("*", "/{tail:.*}", _not_found)
     return app

@@ -15,7 +15,7 @@ veltra::Task<void> media_cache_evict_task(std::shared_ptr<veltra::ScriptEvaluato
       const std::string& text = message->get_ref<const std::string&>();
       if (text.starts_with(kEvictPrefix)) {
         const std::string url = text.substr(kEvictPrefix.size());
-        MEDIA_CACHE.with_mut([&](MediaCacheMap& cache) { cache.erase(url); });
+        MEDIA_BLOB_URLS.with_mut([&](MediaBlobUrls& copies) { copies.erase(url); });
         note_media_cached(url);
         veltra::log::logger(kImageGuardLogTarget)->debug("evicted {}", url);
         continue;

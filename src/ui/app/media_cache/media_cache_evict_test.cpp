@@ -18,8 +18,8 @@ class MediaCacheEvict : public ::testing::Test {
  protected:
   void SetUp() override {
     veltra::reset_all_global_signals();
-    MEDIA_CACHE.set({{"https://m.example/a.png", "blob:veltra://index.html/1"},
-                     {"https://m.example/b.png", "blob:veltra://index.html/2"}});
+    MEDIA_BLOB_URLS.set({{"https://m.example/a.png", "blob:veltra://index.html/1"},
+                         {"https://m.example/b.png", "blob:veltra://index.html/2"}});
     scope_.spawn([this]() -> veltra::Task<void> {
       co_await media_cache_evict_task(guard_);
       ended_ = true;
@@ -41,20 +41,26 @@ class MediaCacheEvict : public ::testing::Test {
   veltra::TaskScope scope_;
 };
 
-TEST_F(MediaCacheEvict, AnEvictionDropsTheCopyAndTellsTheViews) {
+TEST_F(MediaCacheEvict, AnEvictionDropsTheCopyAndTellsItsViews) {
+  const std::uint32_t a = media_generation("https://m.example/a.png").peek();
+  const std::uint32_t b = media_generation("https://m.example/b.png").peek();
+  const std::uint32_t never = media_generation("https://m.example/never.png").peek();
   page_send("evict:https://m.example/a.png");
-  EXPECT_EQ(MEDIA_CACHE.peek(), (MediaCacheMap{{"https://m.example/b.png", "blob:veltra://index.html/2"}}));
-  EXPECT_EQ(MEDIA_CACHE_GENERATION.peek(), 1u);
+  EXPECT_EQ(MEDIA_BLOB_URLS.peek(),
+            (MediaBlobUrls{{"https://m.example/b.png", "blob:veltra://index.html/2"}}));
+  EXPECT_EQ(media_generation("https://m.example/a.png").peek(), a + 1);
+  EXPECT_EQ(media_generation("https://m.example/b.png").peek(), b) << "other URLs' views stay";
 
   // A URL the cache does not hold still makes its views look again.
   page_send("evict:https://m.example/never.png");
-  EXPECT_EQ(MEDIA_CACHE.peek().size(), 1u);
-  EXPECT_EQ(MEDIA_CACHE_GENERATION.peek(), 2u);
+  EXPECT_EQ(MEDIA_BLOB_URLS.peek().size(), 1u);
+  EXPECT_EQ(media_generation("https://m.example/never.png").peek(), never + 1);
   EXPECT_TRUE(log_.lines().empty());
   EXPECT_FALSE(ended_);
 }
 
 TEST_F(MediaCacheEvict, AnythingElseIsADiagnostic) {
+  const std::uint32_t b = media_generation("https://m.example/b.png").peek();
   page_send(R"({"src":"https://m.example/a.png","kind":"https","dataOrig":"","triesSoFar":"0"})");
   page_send("Evict:https://m.example/b.png");
   page_send(nlohmann::json{{"kind", "blob"}});
@@ -65,8 +71,8 @@ TEST_F(MediaCacheEvict, AnythingElseIsADiagnostic) {
           "error [diag-img-error] Evict:https://m.example/b.png",
           R"(error [diag-img-error] {"kind":"blob"})",
       }));
-  EXPECT_EQ(MEDIA_CACHE.peek().size(), 2u);
-  EXPECT_EQ(MEDIA_CACHE_GENERATION.peek(), 0u);
+  EXPECT_EQ(MEDIA_BLOB_URLS.peek().size(), 2u);
+  EXPECT_EQ(media_generation("https://m.example/b.png").peek(), b);
 }
 
 TEST_F(MediaCacheEvict, EndsQuietlyWhenTheChannelCloses) {

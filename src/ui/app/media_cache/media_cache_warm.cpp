@@ -3,7 +3,9 @@
 #include <map>
 #include <string>
 
+#include "src/ui/app/media_cache/cache_media_blob.h"
 #include "src/ui/app/media_cache/media_cache.h"
+#include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
 
@@ -20,12 +22,14 @@ struct WarmState {
 
 veltra::GlobalState<WarmState> MEDIA_LAST_ATTEMPT_MS;
 
+// Byte-wise prefix tests: these addresses are already the page's own.
+bool is_page_address(std::string_view url) { return url.starts_with("blob:") || url.starts_with("data:"); }
+
 }  // namespace
 
 void ensure_media_cached(std::string_view url) {
-  if (url.empty() || url.starts_with("blob:") || url.starts_with("data:")) return;
-  const MediaCacheMap& cache = MEDIA_CACHE.peek();
-  if (auto copy = cache.find(std::string(url)); copy != cache.end() && !copy->second.empty()) return;
+  if (url.empty() || is_page_address(url)) return;
+  if (held_media_copy(url)) return;
   WarmState& state = *MEDIA_LAST_ATTEMPT_MS;
   const std::int64_t now = veltra::monotonic_ms();
   auto last = state.last_attempt_ms.find(url);
@@ -35,6 +39,11 @@ void ensure_media_cached(std::string_view url) {
   else
     last->second = now;
   ++state.attempts;
+  // A caller outside any component (none today) gets a task of its own.
+  if (veltra::TaskScope::current())
+    veltra::spawn(cache_media_blob(std::string(url)));
+  else
+    veltra::spawn_detached(cache_media_blob(std::string(url)));
 }
 
 namespace testing {

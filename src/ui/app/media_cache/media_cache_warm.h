@@ -1,9 +1,8 @@
 #pragma once
 // Warming the media cache: the first view that shows a media URL asks for a
 // local copy, and the ask is recorded so that a URL is tried at most once a
-// minute however many views render it. Making the copy is the page's work
-// (the media subsystem's caching script, not here yet): for now an ask only
-// records its attempt. The attempt times start empty for every account.
+// minute however many views render it. The copy itself is made by the page
+// (cache_media_blob). The attempt times start empty for every account.
 // Main thread only.
 
 #include <cstddef>
@@ -16,11 +15,13 @@ namespace tavik::media_cache {
 inline constexpr std::int64_t kMediaRefetchCooldownMs = 60'000;
 
 // Starts caching `url` unless it is empty, a "blob:" or "data:" address (the
-// page holds those already), held in MEDIA_CACHE with a non-empty copy, or
-// last tried less than kMediaRefetchCooldownMs ago. The attempt time is
-// recorded before anything starts, so views asking in the same frame start
-// one attempt between them, and a failed attempt is retried only when a view
-// asks again after the cool-down. No result; nothing is reported.
+// page holds those already), held in MEDIA_BLOB_URLS with a non-empty copy,
+// or last tried less than kMediaRefetchCooldownMs ago. The attempt time is
+// recorded before the task is spawned, so views asking in the same frame
+// start one task between them, and a failed attempt is retried only when a
+// view asks again after the cool-down. The task (cache_media_blob) belongs
+// to the calling component's scope and stops if that component goes; its
+// attempt time stays. No result; nothing is reported.
 void ensure_media_cached(std::string_view url);
 
 namespace testing {

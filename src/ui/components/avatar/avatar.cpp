@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_cache_warm.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/components/avatar/avatar_icons.h"
 #include "src/ui/components/avatar/avatar_picture.h"
@@ -58,8 +57,7 @@ veltra::Element Avatar(const AvatarProps& p) {
 
   std::string shown;
   if (std::string address = chosen_address(p); !address.empty()) {
-    media_cache::ensure_media_cached(address);
-    shown = retry_picture_url(media_cache::cached_media_url(address), retries.read());
+    shown = retry_picture_url(media_cache::media_cached_src(address), retries.read());
     // The cached copy comes from the page: it is checked like any address.
     if (!veltra::is_allowed_url(shown)) shown.clear();
   }

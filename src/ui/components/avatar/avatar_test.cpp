@@ -142,7 +142,7 @@ TEST_F(AvatarTest, AShownPictureSitsOnTheDarkBoxAndIsWarmed) {
   EXPECT_EQ(media_cache::testing::media_cache_attempts(), 1u);
 
   // Once the page holds a copy, the copy is shown.
-  media_cache::MEDIA_CACHE.set({{"https://m.example/a.png", "blob:veltra://index.html/7"}});
+  media_cache::MEDIA_BLOB_URLS.set({{"https://m.example/a.png", "blob:veltra://index.html/7"}});
   media_cache::note_media_cached("https://m.example/a.png");
   dom.settle();
   EXPECT_EQ(picture(dom), some("blob:veltra://index.html/7"));

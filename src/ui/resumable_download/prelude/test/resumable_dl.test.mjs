@@ -1,0 +1,255 @@
+// The resumable downloader under Node: fake-indexeddb, a mocked fetch and
+// the page's timers played by the test.
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+
+import { DAY_MS, MiB, answer, bytesOf, fileBytes, keptRow, startPage, until } from "./download_page.mjs";
+
+const URL_A = "https://media.test/v1/media/blob/generations/abc/1";
+const FILE = fileBytes(300);
+
+async function withPartial(page, bytes, ts = page.now()) {
+  await page.putPartials([keptRow(URL_A, bytes, ts)]);
+}
+
+async function partialBytes(page, url = URL_A) {
+  const row = (await page.partials()).get(url);
+  return row ? new Uint8Array(row.bytes) : null;
+}
+
+const rangeOf = (request) => request.opts.headers?.range;
+
+describe("resumable download", () => {
+  test("a resume whose answer starts at the kept offset is appended", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    await withPartial(page, FILE.slice(0, 100));
+    page.answers.push(
+      answer({
+        status: 206,
+        headers: { "content-range": "bytes 100-299/300", "content-type": "image/png" },
+        chunks: [FILE.slice(100, 200), FILE.slice(200)],
+      })
+    );
+    const progress = [];
+    const blob = await dl.fetch(URL_A, { onProgress: (got, total) => progress.push([got, total]) });
+    assert.deepEqual(await bytesOf(blob), FILE);
+    assert.equal(blob.type, "image/png");
+    assert.equal(page.requests.length, 1);
+    assert.equal(rangeOf(page.requests[0]), "bytes=100-");
+    assert.deepEqual(progress, [
+      [200, 300],
+      [300, 300],
+    ]);
+    assert.equal(await partialBytes(page), null, "a finished download keeps no partial");
+  });
+
+  test("the answer to a resume decides what the kept bytes are worth", async () => {
+    const cases = [
+      {
+        what: "a 206 from byte 0 is the whole file",
+        answers: [answer({ status: 206, headers: { "content-range": "bytes 0-299/300" }, chunks: [FILE] })],
+        result: FILE,
+        requests: ["bytes=100-"],
+      },
+      {
+        what: "a 206 from elsewhere gives nothing and drops the partial",
+        answers: [answer({ status: 206, headers: { "content-range": "bytes 50-299/300" }, chunks: [FILE.slice(50)] })],
+        result: null,
+        requests: ["bytes=100-"],
+      },
+      {
+        what: "a 206 without a readable start gives nothing",
+        answers: [answer({ status: 206, headers: { "content-range": "bytes */300" }, chunks: [FILE.slice(100)] })],
+        result: null,
+        requests: ["bytes=100-"],
+      },
+      {
+        what: "a 416 restarts from byte 0 in the same call",
+        answers: [answer({ status: 416 }), answer({ headers: { "content-length": "300" }, chunks: [FILE] })],
+        result: FILE,
+        requests: ["bytes=100-", undefined],
+      },
+      {
+        what: "a server that ignores the range sends the whole file, never prepended",
+        answers: [answer({ headers: { "content-length": "300" }, chunks: [FILE] })],
+        result: FILE,
+        requests: ["bytes=100-"],
+      },
+      {
+        what: "a resume that fails to connect is sent again without the range",
+        answers: [new TypeError("Load failed"), answer({ chunks: [FILE] })],
+        result: FILE,
+        requests: ["bytes=100-", undefined],
+      },
+    ];
+    for (const c of cases) {
+      const page = startPage();
+      const dl = await page.install();
+      await withPartial(page, FILE.slice(0, 100));
+      page.answers.push(...c.answers);
+      const blob = await dl.fetch(URL_A, {});
+      if (c.result === null) assert.equal(blob, null, c.what);
+      else assert.deepEqual(await bytesOf(blob), c.result, c.what);
+      assert.deepEqual(page.requests.map(rangeOf), c.requests, c.what);
+      assert.equal(await partialBytes(page), null, c.what);
+      if (c.result === null) assert.ok(page.requests.at(-1).opts.signal.aborted, c.what + ": the request is aborted");
+    }
+  });
+
+  test("a short body keeps its bytes and the next call finishes the same file", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    page.answers.push(answer({ headers: { "content-length": "300" }, chunks: [FILE.slice(0, 120)] }));
+    assert.equal(await dl.fetch(URL_A, {}), null);
+    assert.deepEqual(await partialBytes(page), FILE.slice(0, 120));
+
+    page.answers.push(answer({ status: 206, headers: { "content-range": "bytes 120-299/300" }, chunks: [FILE.slice(120)] }));
+    const blob = await dl.fetch(URL_A, {});
+    assert.equal(rangeOf(page.requests[1]), "bytes=120-");
+    assert.deepEqual(await bytesOf(blob), FILE);
+    assert.equal(await partialBytes(page), null);
+  });
+
+  test("a cut connection keeps what came", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    page.answers.push(answer({ headers: { "content-length": "300" }, chunks: [FILE.slice(0, 90)], end: "cut" }));
+    assert.equal(await dl.fetch(URL_A, {}), null);
+    assert.deepEqual(await partialBytes(page), FILE.slice(0, 90));
+    assert.equal(page.pendingIntervals(), 0, "the watchdog stops");
+  });
+
+  test("a minute without a chunk aborts the download and keeps what came", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    page.answers.push(answer({ headers: { "content-length": "300" }, chunks: [FILE.slice(0, 50)], end: "hang" }));
+    let result;
+    let settled = false;
+    dl.fetch(URL_A, {}).then((r) => {
+      result = r;
+      settled = true;
+    });
+    await until(() => page.pendingIntervals() === 1);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    page.advance(60_000);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    assert.equal(settled, false, "60 s without a chunk is not yet a stall");
+    page.advance(5_000);
+    await until(() => settled);
+    assert.equal(result, null);
+    assert.ok(page.requests[0].opts.signal.aborted);
+    assert.deepEqual(await partialBytes(page), FILE.slice(0, 50));
+    assert.equal(page.pendingIntervals(), 0);
+  });
+
+  test("bytes are saved every 4 MiB while they stream in", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    const chunk = fileBytes(MiB);
+    page.answers.push(answer({ headers: { "content-length": String(10 * MiB) }, chunks: [chunk, chunk, chunk, chunk, chunk], end: "hang" }));
+    dl.fetch(URL_A, {});
+    // The process may die now: what was saved must be resumable.
+    await until(async () => (await page.partials()).has(URL_A));
+    const row = (await page.partials()).get(URL_A);
+    assert.equal(row.bytes.byteLength, 4 * MiB);
+    assert.equal(row.ts, page.now());
+    page.advance(65_000);
+    await until(async () => (await partialBytes(page))?.length === 5 * MiB);
+  });
+
+  test("partials older than seven days go with the first download of a page load", async () => {
+    const page = startPage();
+    const now = page.now();
+    await page.putPartials([
+      keptRow("https://media.test/old", [1], now - 8 * DAY_MS),
+      keptRow("https://media.test/fresh", [1], now - 6 * DAY_MS),
+      keptRow("https://media.test/timeless", [1]),
+    ]);
+    const dl = await page.install();
+    page.answers.push(answer({ chunks: [FILE] }));
+    await dl.fetch(URL_A, {});
+    assert.deepEqual([...(await page.partials()).keys()], ["https://media.test/fresh"]);
+
+    // Once per page load: a later download leaves newer stale rows alone.
+    await page.putPartials([keptRow("https://media.test/old2", [1], now - 9 * DAY_MS)]);
+    page.answers.push(answer({ chunks: [FILE] }));
+    await dl.fetch(URL_A, {});
+    assert.ok((await page.partials()).has("https://media.test/old2"));
+  });
+
+  test("an answer past the media service's cap gives nothing and keeps nothing", async () => {
+    // Sizes only: the bytes of half a gigabyte are not needed to count them.
+    class SizeBlob {
+      constructor(parts = []) {
+        this.size = parts.reduce((n, p) => n + (p.size ?? p.length ?? p.byteLength ?? 0), 0);
+      }
+      async arrayBuffer() {
+        return new ArrayBuffer(0);
+      }
+    }
+    const big = { length: 300_000_000 };
+    const cases = [
+      { what: "announced by content-length", answers: [answer({ headers: { "content-length": "500000001" }, chunks: [FILE] })] },
+      {
+        what: "announced by content-range",
+        partial: true,
+        answers: [answer({ status: 206, headers: { "content-range": "bytes 100-599999999/600000000" }, chunks: [FILE] })],
+      },
+      { what: "received without an announcement", answers: [answer({ chunks: [big, big], end: "hang" })] },
+    ];
+    for (const c of cases) {
+      const page = startPage();
+      const dl = await page.install({ Blob: SizeBlob });
+      if (c.partial) await withPartial(page, FILE.slice(0, 100));
+      page.answers.push(...c.answers);
+      assert.equal(await dl.fetch(URL_A, {}), null, c.what);
+      assert.equal((await page.partials()).size, 0, c.what);
+      assert.ok(page.requests[0].opts.signal.aborted, c.what);
+    }
+  });
+
+  test("only the engine's own options reach fetch, and nothing throws", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    page.answers.push(answer({ chunks: [FILE] }));
+    const blob = await dl.fetch(URL_A, {
+      cache: "reload",
+      credentials: "include",
+      mode: "no-cors",
+      method: "POST",
+      headers: { authorization: "x" },
+      onProgress: () => {
+        throw new Error("a caller's bug");
+      },
+    });
+    assert.deepEqual(await bytesOf(blob), FILE);
+    assert.deepEqual(Object.keys(page.requests[0].opts).sort(), ["cache", "credentials", "signal"]);
+
+    for (const [what, setUp] of [
+      ["no URL", () => {}],
+      ["a refused connection", () => page.answers.push(new TypeError("Load failed"))],
+      ["a 404", () => page.answers.push(answer({ status: 404, chunks: [FILE] }))],
+      ["a body that cannot be read", () => page.answers.push(answer({ chunks: [FILE.slice(0, 3)], end: "cut" }))],
+    ]) {
+      setUp();
+      const url = what === "no URL" ? "" : "https://media.test/" + what.replaceAll(" ", "-");
+      assert.equal(await dl.fetch(url, {}), null, what);
+    }
+  });
+
+  test("without IndexedDB the download still works, it only cannot resume", async () => {
+    const page = startPage();
+    const broken = {
+      open: () => {
+        throw new Error("SecurityError");
+      },
+    };
+    const dl = await page.install({ indexedDB: broken });
+    page.answers.push(answer({ headers: { "content-length": "300" }, chunks: [FILE.slice(0, 10)], end: "cut" }));
+    assert.equal(await dl.fetch(URL_A, {}), null);
+    page.answers.push(answer({ chunks: [FILE] }));
+    assert.deepEqual(await bytesOf(await dl.fetch(URL_A, {})), FILE);
+    assert.equal(rangeOf(page.requests[1]), undefined);
+  });
+});
