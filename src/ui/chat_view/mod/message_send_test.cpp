@@ -432,6 +432,34 @@ TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
   EXPECT_TRUE(state().mention_blocked.peek());
 }
 
+// A copy of the list held elsewhere (a render, a store write) shares its
+// storage: the refusal has to mark its own row in the view's fresh copy and
+// leave the held one as it was.
+TEST_F(MessageSendTest, ARefusalMarksItsOwnRowWhileAnotherCopySharesTheList) {
+  stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  wire::ChatMessage first = stored_message(1, "already here", 40);
+  wire::ChatMessage pending = stored_message(2, "on its way", 0);
+  pending.clear_server_message_id();
+  pending.set_client_nonce("nonce-2");
+  state().messages.set(ChatMessageList{Messages{first, pending}});
+  const ChatMessageList held = state().messages.peek();
+
+  SendTaskInput in;
+  in.nonce = "nonce-2";
+  in.chat_id = kDm;
+  in.local_id = 2;
+  in.state = state();
+  settle_send(in, std::unexpected(api::SendChatError::with_text(api::SendChatError::Kind::MemberMuted,
+                                                                "Muted for an hour.")));
+
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_FALSE(shown()[0].has_send_failure());
+  EXPECT_EQ(shown()[1].send_failure(), "Muted for an hour.");
+  EXPECT_FALSE(held.items[0].has_send_failure());
+  EXPECT_FALSE(held.items[1].has_send_failure()) << "the held copy is left as it was";
+}
+
 TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownOnce) {
   stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
   TestDom dom(testing::ChatViewProbe, props(kDm));
@@ -458,12 +486,8 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
                           {"body", c.body},
                           {"count", 1}});
     send_text(dom, c.what);
-    // A copy held elsewhere shares the list's storage, so marking the row
-    // has to write into a fresh copy rather than the shared one.
-    const ChatMessageList held = state().messages.peek();
     settle_sends(dom);
     ASSERT_FALSE(shown().empty());
-    EXPECT_FALSE(held.items.back().has_send_failure()) << "the held copy is left as it was";
     const wire::ChatMessage& m = shown().back();
     EXPECT_EQ(m.text(), c.what);
     EXPECT_FALSE(m.is_delivered()) << "not shown as sent";
