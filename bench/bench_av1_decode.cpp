@@ -3,9 +3,11 @@
 // and 1280×720, a scrolling texture with a moving square) are made here by
 // aomenc; the baseline is `dav1d --threads 1 --muxer null`, whose decode
 // alone is the floor: what the client adds over it is the conversion to
-// RGBA and the frames it keeps. Each side runs 5 times; medians are
-// compared as frames per second (target: ours ≥ 0.9 × dav1d). The
-// conversion is also timed alone, in megapixels per second.
+// RGBA and the frames it keeps. Each side runs 5 times; the medians are
+// compared as frames per second, ours against the rate dav1d reports itself
+// (target: ours ≥ 0.9 × dav1d; a miss is printed, not an error). dav1d's
+// wall-clock rate is printed beside it. The conversion is also timed alone,
+// in megapixels per second.
 //
 //   build/bench/bench_av1_decode [--frames N]
 //
@@ -183,8 +185,8 @@ int main(int argc, char** argv) {
   if (!::mkdtemp(pattern)) return 1;
   const fs::path scratch = pattern;
   bool all_met = true;
-  fmt::print("{:>10} {:>7} {:>12} {:>12} {:>12} {:>7} {:>14}\n", "size", "frames", "ours fps", "dav1d fps",
-             "dav1d own", "ratio", "convert MPix/s");
+  fmt::print("{:>10} {:>7} {:>12} {:>12} {:>12} {:>7} {:>14}\n", "size", "frames", "ours fps", "dav1d own",
+             "dav1d wall", "ratio", "convert MPix/s");
   for (Size size : {Size{430, 240}, Size{640, 360}, Size{1280, 720}}) {
     const fs::path y4m = scratch / "clip.y4m", ivf = scratch / "clip.ivf";
     write_y4m(y4m, size, frames);
@@ -199,18 +201,19 @@ int main(int argc, char** argv) {
     const Baseline baseline = time_dav1d(ivf, scratch);
     std::size_t decoded = 0;
     const double ours = time_ours(payloads, decoded);
-    if (baseline.seconds <= 0 || ours <= 0) return 1;
+    if (baseline.seconds <= 0 || baseline.own_fps <= 0 || ours <= 0) return 1;
     const double ours_fps = static_cast<double>(decoded) / ours;
     const double dav1d_fps = static_cast<double>(payloads.size()) / baseline.seconds;
-    const double ratio = ours_fps / dav1d_fps;
+    const double ratio = ours_fps / baseline.own_fps;
     all_met = all_met && ratio >= 0.9;
     fmt::print("{:>10} {:>7} {:>12.1f} {:>12.1f} {:>12.1f} {:>7.2f} {:>14.0f}\n",
-               fmt::format("{}x{}", size.width, size.height), decoded, ours_fps, dav1d_fps, baseline.own_fps,
+               fmt::format("{}x{}", size.width, size.height), decoded, ours_fps, baseline.own_fps, dav1d_fps,
                ratio, conversion_mpix(size, frames));
   }
   fmt::print(
-      "ours / dav1d (wall time of `dav1d --threads 1 --muxer null`, median of {}): target >= 0.90: {}\n",
-      kRuns, all_met ? "met" : "MISSED");
+      "ratio: ours / the fps dav1d reports itself (`dav1d --threads 1 --muxer null`, medians of {} runs;\n"
+      "its wall time also counts the process start): target >= 0.90: {}\n",
+      kRuns, all_met ? "met" : "missed");
   fs::remove_all(scratch);
   return 0;
 }

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 RgbaFrame filled(std::uint8_t value, std::uint32_t width, std::uint32_t height) {
-  return RgbaFrame{std::vector<std::uint8_t>(std::size_t{width} * height * 4, value), width, height};
+  return RgbaFrame{PixelBuffer::filled(std::size_t{width} * height * 4, value), width, height};
 }
 
 std::uint32_t word(const std::string& bytes, std::size_t at) {

@@ -2,14 +2,15 @@
 // One decoded picture as the page paints it.
 
 #include <cstdint>
-#include <vector>
+
+#include "src/media/pixel_buffer.h"
 
 namespace tavik::media {
 
 struct RgbaFrame {
   // width × height × 4 bytes: rows from the top, each pixel R, G, B, A, no
   // row padding (the layout of the page's ImageData).
-  std::vector<std::uint8_t> pixels;
+  PixelBuffer pixels;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
 };

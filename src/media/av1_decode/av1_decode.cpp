@@ -53,6 +53,7 @@ ChromaLayout layout_of(Dav1dPixelLayout layout) {
 }
 
 struct Collected {
+  PixelArena arena;
   std::vector<RgbaFrame> frames;
   std::uint64_t bytes = 0;
   std::uint64_t max_bytes = 0;
@@ -73,7 +74,7 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   if (out.bytes + frame_bytes > out.max_bytes) return std::unexpected("decoded clip too large");
   out.bytes += frame_bytes;
 
-  RgbaFrame frame{std::vector<std::uint8_t>(frame_bytes), width, height};
+  RgbaFrame frame{out.arena.allocate(frame_bytes), width, height};
   YuvPicture yuv;
   yuv.width = width;
   yuv.height = height;
@@ -84,8 +85,12 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   yuv.chroma_stride = picture.stride[1];
   const bool has_planes =
       yuv.planes[0] && (yuv.layout == ChromaLayout::I400 || (yuv.planes[1] && yuv.planes[2]));
-  // A picture with a plane missing stays all zero bytes.
-  if (has_planes) yuv_to_rgba(yuv, frame.pixels.data());
+  // A picture with a plane missing is all zero bytes.
+  if (has_planes) {
+    yuv_to_rgba(yuv, frame.pixels.data());
+  } else if (!frame.pixels.empty()) {
+    std::memset(frame.pixels.data(), 0, frame.pixels.size());
+  }
   out.frames.push_back(std::move(frame));
   return true;
 }

@@ -56,7 +56,7 @@ TEST(Av1Decode, FrameZeroMatchesTheReferenceDecoderThroughTheFormula) {
   const auto* y_plane = reinterpret_cast<const std::uint8_t*>(yuv.data());
   const std::uint8_t* u_plane = y_plane + kWidth * kHeight;
   const std::uint8_t* v_plane = u_plane + (kWidth / 2) * (kHeight / 2);
-  const std::vector<std::uint8_t>& got = frames->front().pixels;
+  const PixelBuffer& got = frames->front().pixels;
   for (int y = 0; y < kHeight; ++y) {
     for (int x = 0; x < kWidth; ++x) {
       const int c = 298 * y_plane[y * kWidth + x] - 4640;

@@ -13,7 +13,14 @@ namespace {
 template <typename Sample>
 void fill_row(const Sample* row, int shift, bool halve, std::uint8_t* out, std::size_t count) {
   if (halve) {
-    for (std::size_t x = 0; x < count; ++x) out[x] = static_cast<std::uint8_t>(row[x >> 1] >> shift);
+    // Written in pairs, so that the loop vectorises; an odd count ends on
+    // a column of its own.
+    for (std::size_t i = 0; i < count / 2; ++i) {
+      const auto sample = static_cast<std::uint8_t>(row[i] >> shift);
+      out[2 * i] = sample;
+      out[2 * i + 1] = sample;
+    }
+    if (count % 2 != 0) out[count - 1] = static_cast<std::uint8_t>(row[count / 2] >> shift);
   } else {
     for (std::size_t x = 0; x < count; ++x) out[x] = static_cast<std::uint8_t>(row[x] >> shift);
   }
@@ -60,8 +67,12 @@ void convert(const YuvPicture& p, std::uint8_t* out) {
 
 }  // namespace
 
-void convert_row(const std::uint8_t* __restrict y, const std::uint8_t* __restrict u,
-                 const std::uint8_t* __restrict v, std::uint8_t* __restrict out, std::size_t count) {
+// Built for AVX2 as well, picked at load time where the processor has it.
+__attribute__((target_clones("avx2", "default"))) void convert_row(const std::uint8_t* __restrict y,
+                                                                   const std::uint8_t* __restrict u,
+                                                                   const std::uint8_t* __restrict v,
+                                                                   std::uint8_t* __restrict out,
+                                                                   std::size_t count) {
   // Clamped with min and max rather than branches, so that the loop
   // vectorises.
   for (std::size_t x = 0; x < count; ++x) {
