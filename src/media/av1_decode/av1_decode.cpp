@@ -159,4 +159,8 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
   return std::move(out.frames);
 }
 
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip) {
+  return decode_av1_frames(clip.frames, {announced_rgba_bytes(clip)});
+}
+
 }  // namespace tavik::media

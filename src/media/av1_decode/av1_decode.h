@@ -44,4 +44,8 @@ std::uint64_t announced_rgba_bytes(const Tva1Clip& clip);
 std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
     std::span<const std::string_view> payloads, DecodeBudget budget = {});
 
+// The clip's frames, refused first when the container announces more RGBA
+// than the cap (what the player calls).
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip);
+
 }  // namespace tavik::media

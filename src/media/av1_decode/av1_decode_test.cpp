@@ -31,7 +31,7 @@ TEST(Av1Decode, EachFixtureYieldsAllItsFramesAtTheContainersSize) {
     const std::string bytes = fixture(c.file);
     auto clip = parse_tva1(bytes);
     ASSERT_TRUE(clip) << c.file;
-    auto frames = decode_av1_frames(clip->frames, {announced_rgba_bytes(*clip)});
+    auto frames = decode_clip_frames(*clip);
     ASSERT_TRUE(frames) << c.file << ": " << frames.error();
     ASSERT_EQ(frames->size(), c.frames) << c.file;
     for (const RgbaFrame& frame : *frames) {
@@ -127,6 +127,16 @@ TEST(Av1Decode, AClipPastTheRgbaCapIsRefused) {
   EXPECT_EQ(made.error(), "decoded clip too large");
   EXPECT_TRUE(decode_av1_frames(clip->frames, {frame_bytes * 10, frame_bytes * 10}));
   EXPECT_EQ(kMaxDecodedClipBytes, 2147483648u);
+
+  // A header of 300 frames at 1920 x 1080 announces 2.5 GB: refused before
+  // a single frame is decoded, whatever the payloads hold.
+  Tva1Clip announced_large = *clip;
+  announced_large.width = 1920;
+  announced_large.height = 1080;
+  announced_large.frames.resize(300, clip->frames[0]);
+  auto refused = decode_clip_frames(announced_large);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "decoded clip too large");
 }
 
 }  // namespace

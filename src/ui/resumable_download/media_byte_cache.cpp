@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -64,11 +66,12 @@ void sweep_cache_folder(const fs::path& folder) { sweep(folder, kCacheFreshSecon
 
 void sweep_partial_folder(const fs::path& folder) { sweep(folder, kPartialKeepSeconds, true); }
 
-std::optional<std::string> read_whole_file(const fs::path& path) {
+std::expected<std::string, std::string> read_whole_file(const fs::path& path) {
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return std::unexpected(std::strerror(errno != 0 ? errno : EIO));
   std::string bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return std::nullopt;
+  if (in.bad()) return std::unexpected(std::strerror(errno != 0 ? errno : EIO));
   return bytes;
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -48,7 +49,7 @@ std::optional<std::int64_t> age_seconds(
 void sweep_cache_folder(const std::filesystem::path& folder);
 void sweep_partial_folder(const std::filesystem::path& folder);
 
-// The whole file; none when it cannot be read.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path);
+// The whole file, or the system's text of why it cannot be read.
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path);
 
 }  // namespace tavik::resumable_download

@@ -210,23 +210,32 @@ class ProgressReporter {
 
 struct CacheLookup {
   std::optional<std::string> error;
-  std::optional<std::string> bytes;
+  std::optional<std::string> bytes;  // a fresh cache file's; a failed read falls through to the download
 };
 
-CacheLookup look_in_cache(const DownloadFolders& folders, const fs::path& cache_file) {
+// Creates the folder with its parents, readable by the user alone.
+std::error_code make_private_folder(const fs::path& folder) {
   std::error_code ec;
-  fs::create_directories(folders.cache, ec);
-  if (ec) return {fmt::format("media byte cache dir: {}", ec.message()), std::nullopt};
+  fs::create_directories(folder, ec);
+  if (ec) return ec;
+  fs::permissions(folder, fs::perms::owner_all, ec);
+  return {};  // narrowing is best effort
+}
+
+CacheLookup look_in_cache(const DownloadFolders& folders, const fs::path& cache_file) {
+  if (const std::error_code ec = make_private_folder(folders.cache))
+    return {fmt::format("media byte cache dir: {}", ec.message()), std::nullopt};
   sweep_cache_folder(folders.cache);
   const auto age = age_seconds(cache_file);
   if (!age || *age >= kCacheFreshSeconds) return {};
-  return {std::nullopt, read_whole_file(cache_file)};
+  auto bytes = read_whole_file(cache_file);
+  if (!bytes) return {};
+  return {std::nullopt, std::move(*bytes)};
 }
 
 std::optional<std::string> prepare_partial_folder(const DownloadFolders& folders) {
-  std::error_code ec;
-  fs::create_directories(folders.partial, ec);
-  if (ec) return fmt::format("partial dir: {}", ec.message());
+  if (const std::error_code ec = make_private_folder(folders.partial))
+    return fmt::format("partial dir: {}", ec.message());
   sweep_partial_folder(folders.partial);
   return std::nullopt;
 }
@@ -263,6 +272,9 @@ veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
 
   api::HttpClientOptions options;
   options.idle_timeout = kIdleTimeout;
+  // Declared after the entry, so destroyed before it: the client joins its
+  // worker, and no piece of this run reaches the partial file once another
+  // run may claim it.
   std::shared_ptr<api::HttpClient> client = api::HttpClient::create(std::move(options));
   if (!client) co_return std::unexpected("http client: the HTTP client could not be set up");
 
@@ -304,7 +316,7 @@ veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
     if (length < judgement.total)
       co_return std::unexpected(fmt::format("interrupted: short body {}<{}", length, judgement.total));
     auto bytes = co_await veltra::blocking([partial] { return read_whole_file(partial); });
-    if (!bytes) co_return std::unexpected(fmt::format("partial read: cannot read {}", partial.string()));
+    if (!bytes) co_return std::unexpected("partial read: " + bytes.error());
     delete_file(partial);
     co_return std::move(*bytes);
   }
@@ -314,8 +326,7 @@ veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
 veltra::Task<void> store_media_bytes(std::string url, std::string bytes, DownloadSettings settings) {
   co_await veltra::blocking(
       [folders = std::move(settings.folders), url = std::move(url), bytes = std::move(bytes)] {
-        std::error_code ignored;
-        fs::create_directories(folders.cache, ignored);
+        make_private_folder(folders.cache);
         const fs::path file = folders.cache_file(url);
         (void)media::write_file_atomically(file.parent_path(), file.filename().string(), bytes);
       });
