@@ -1,15 +1,6 @@
 #include "desktop_host/appmedia_scheme.h"
 
-#include <fcntl.h>
-#include <glib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <random>
-
-#include <fmt/core.h>
+#include "src/media/media_blob.h"
 
 namespace tavik::desktop_host {
 
@@ -17,36 +8,6 @@ namespace {
 
 // The origin of "veltra://index.html/", the page that fetches blobs.
 constexpr std::string_view kPageOrigin = "veltra://index.html";
-constexpr std::size_t kMaxNameLength = 64;
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
-
-std::string errno_text() { return std::strerror(errno); }
-
-// The folder itself must not be a link either: a link planted in its place
-// would send blobs elsewhere.
-Fd open_folder(const std::filesystem::path& folder) {
-  return Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-std::string temporary_name(std::string_view name) {
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  // Blob names are hexadecimal only, so this name is never served.
-  return fmt::format(".{}.{:016x}.tmp", name, random());
-}
 
 // The host and path of the URL: no scheme, query or fragment, no leading "/".
 std::string_view blob_path_of(std::string_view uri) {
@@ -62,10 +23,10 @@ PageResponse answer(const PageRequest& request, const std::filesystem::path& fol
   constexpr std::string_view kPrefix = "blob/";
   if (!path.starts_with(kPrefix)) return appmedia_response(400, "appmedia: bad request path");
   std::string_view name = path.substr(kPrefix.size());
-  if (!is_media_blob_name(name)) return appmedia_response(400, "appmedia: bad request path");
+  if (!media::is_media_blob_name(name)) return appmedia_response(400, "appmedia: bad request path");
 
   if (request.method == "GET") {
-    auto bytes = read_media_blob(folder, name);
+    auto bytes = media::read_media_blob(folder, name);
     if (!bytes) return appmedia_response(404, "appmedia: not found");
     return PageResponse{200, {{"Content-Type", "application/octet-stream"}}, std::move(*bytes)};
   }
@@ -73,7 +34,7 @@ PageResponse answer(const PageRequest& request, const std::filesystem::path& fol
     if (request.body.empty()) {
       return appmedia_response(501, "appmedia: PUT body unavailable on this platform/request");
     }
-    if (!write_media_blob(folder, name, request.body))
+    if (!media::write_media_blob(folder, name, request.body))
       return appmedia_response(500, "appmedia: write failed");
     return appmedia_response(200, "ok");
   }
@@ -81,83 +42,6 @@ PageResponse answer(const PageRequest& request, const std::filesystem::path& fol
 }
 
 }  // namespace
-
-std::filesystem::path app_media_bridge_dir() {
-  std::filesystem::path folder = std::filesystem::path(g_get_user_runtime_dir()) / "app_media_bridge";
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno == ENOENT) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder.parent_path(), ignored);
-    ::mkdir(folder.c_str(), 0700);
-  }
-  // A folder left by an older run with wider rights is narrowed.
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
-      (info.st_mode & 0777) != 0700) {
-    ::chmod(folder.c_str(), 0700);
-  }
-  return folder;
-}
-
-bool is_media_blob_name(std::string_view name) {
-  if (name.empty() || name.size() > kMaxNameLength) return false;
-  for (char c : name) {
-    if (!g_ascii_isxdigit(c)) return false;
-  }
-  return true;
-}
-
-std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder,
-                                                        std::string_view name) {
-  if (!is_media_blob_name(name)) return std::unexpected("not a blob name");
-  Fd dir = open_folder(folder);
-  if (!dir) return std::unexpected(errno_text());
-  const std::string file_name(name);
-  // Opening a FIFO or a device for reading can block the main thread for
-  // good: look at the type first, and open without blocking in case it was
-  // swapped in between.
-  struct stat info {};
-  if (::fstatat(dir.get(), file_name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-    return std::unexpected(errno_text());
-  if (!S_ISREG(info.st_mode)) return std::unexpected("not a plain file");
-  Fd file(::openat(dir.get(), file_name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!file) return std::unexpected(errno_text());
-  if (::fstat(file.get(), &info) != 0) return std::unexpected(errno_text());
-  if (!S_ISREG(info.st_mode)) return std::unexpected("not a plain file");
-  std::string bytes;
-  char chunk[64 * 1024];
-  for (;;) {
-    ssize_t n = ::read(file.get(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::unexpected(errno_text());
-    if (n == 0) break;
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
-  return bytes;
-}
-
-std::expected<void, std::string> write_media_blob(const std::filesystem::path& folder, std::string_view name,
-                                                  std::string_view bytes) {
-  if (!is_media_blob_name(name)) return std::unexpected("not a blob name");
-  Fd dir = open_folder(folder);
-  if (!dir) return std::unexpected(errno_text());
-  std::string temporary = temporary_name(name);
-  Fd file(::openat(dir.get(), temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!file) return std::unexpected(errno_text());
-  auto fail = [&](std::string why) -> std::expected<void, std::string> {
-    ::unlinkat(dir.get(), temporary.c_str(), 0);
-    return std::unexpected(std::move(why));
-  };
-  for (std::size_t done = 0; done < bytes.size();) {
-    ssize_t n = ::write(file.get(), bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno_text());
-    done += static_cast<std::size_t>(n);
-  }
-  // renameat replaces a link planted under the blob's name; it never follows it.
-  if (::renameat(dir.get(), temporary.c_str(), dir.get(), std::string(name).c_str()) != 0)
-    return fail(errno_text());
-  return {};
-}
 
 PageResponse appmedia_response(int status, std::string text) {
   return PageResponse::text(status, std::move(text));
@@ -172,7 +56,7 @@ PageResponse appmedia_handler(const PageRequest& request, const std::filesystem:
 
 SchemeHandler appmedia_scheme_handler() {
   return [](const PageRequest& request, Responder respond) {
-    respond(appmedia_handler(request, app_media_bridge_dir(), kPageOrigin));
+    respond(appmedia_handler(request, media::app_media_bridge_dir(), kPageOrigin));
   };
 }
 

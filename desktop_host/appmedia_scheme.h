@@ -2,10 +2,9 @@
 // The "appmedia" URL scheme: a file bridge between native code and the page.
 // Native code writes media blobs (decoded clips, cached media) into one
 // private folder and the page reads them as "appmedia://blob/<name>"; the
-// page may store a blob with PUT. A blob name is 1 to 64 hexadecimal digits,
-// so a name can never leave the folder.
+// page may store a blob with PUT. The folder, the name rule and the blob I/O
+// are media's (src/media/media_blob.h).
 
-#include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,22 +13,6 @@
 #include "desktop_host/page_request.h"
 
 namespace tavik::desktop_host {
-
-// The folder "app_media_bridge" in the user's runtime directory (private to
-// the user), created with mode 0700 when missing. A failure to create it is
-// ignored: reads then answer 404 and writes 500.
-std::filesystem::path app_media_bridge_dir();
-
-// 1 to 64 characters, each 0-9, a-f or A-F.
-bool is_media_blob_name(std::string_view name);
-
-// Whole-file blob I/O inside `folder`, never following a symbolic link. A
-// write goes to a temporary file that is then renamed over the blob, so a
-// reader sees the old bytes or the new ones, never a part.
-std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder,
-                                                        std::string_view name);
-std::expected<void, std::string> write_media_blob(const std::filesystem::path& folder, std::string_view name,
-                                                  std::string_view bytes);
 
 // A response with that status, the text as body and no headers.
 PageResponse appmedia_response(int status, std::string text);

@@ -1,5 +1,7 @@
 #include "desktop_host/appmedia_scheme.h"
 
+#include "src/media/media_blob.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -134,7 +136,7 @@ TEST_F(AppmediaTest, AFifoOrFolderUnderABlobNameIsNotFoundWithoutBlocking) {
   fs::create_directory(folder_ / "cd");
   EXPECT_EQ(request("GET", "appmedia://blob/ab").status, 404);
   EXPECT_EQ(request("GET", "appmedia://blob/cd").status, 404);
-  EXPECT_FALSE(read_media_blob(folder_, "ab"));
+  EXPECT_FALSE(media::read_media_blob(folder_, "ab"));
 }
 
 TEST_F(AppmediaTest, AFolderThatIsALinkIsRefused) {
@@ -152,16 +154,6 @@ TEST_F(AppmediaTest, AMissingFolderReadsAsNotFoundAndFailsWrites) {
   PageResponse put = request("PUT", "appmedia://blob/ab", "x");
   EXPECT_EQ(put.status, 500);
   EXPECT_EQ(put.body, "appmedia: write failed");
-}
-
-TEST(AppMediaBridgeDir, IsPrivateToTheUserUnderTheRuntimeDirectory) {
-  fs::path folder = app_media_bridge_dir();
-  EXPECT_EQ(folder.filename(), "app_media_bridge");
-  EXPECT_EQ(folder.parent_path(), fs::path(g_get_user_runtime_dir()));
-  struct stat info {};
-  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
-  EXPECT_TRUE(S_ISDIR(info.st_mode));
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cctype>
 #include <coroutine>
 #include <cstdint>
@@ -36,6 +37,11 @@ auto pool_log() { return veltra::log::logger(veltra::log::kHttpPoolTarget); }
 struct Exchange {
   std::optional<HttpOutcome> outcome;
   bool connected = false;
+  // Streamed exchanges: body bytes the sink has taken, counted on the
+  // worker; `progressed` marks a count the task has not seen yet.
+  std::atomic<std::uint64_t> received{0};
+  std::atomic<bool> progress_posted{false};
+  bool progressed = false;
   veltra::Waker waker;
 };
 
@@ -46,7 +52,7 @@ class ExchangeWait {
       : exchange_(exchange), delay_(delay_ms) {}
   ExchangeWait(ExchangeWait&&) = delete;
   ~ExchangeWait() { veltra::cancel_timer(timer_); }
-  bool await_ready() const noexcept { return exchange_.outcome.has_value(); }
+  bool await_ready() const noexcept { return exchange_.outcome.has_value() || exchange_.progressed; }
   void await_suspend(std::coroutine_handle<> h) {
     exchange_.waker = suspension_.arm(h);
     if (delay_) timer_ = veltra::start_timer(veltra::Millis(*delay_), exchange_.waker);
@@ -130,12 +136,12 @@ class HttpClient::Worker {
     curl_multi_cleanup(multi_);
   }
 
-  Id submit(HttpRequest request, std::shared_ptr<Exchange> exchange) {
+  Id submit(HttpRequest request, std::shared_ptr<Exchange> exchange, std::shared_ptr<BodySink> sink) {
     Id id;
     {
       std::lock_guard lock(mutex_);
       id = next_id_++;
-      added_.push_back(Added{id, std::move(request), std::move(exchange)});
+      added_.push_back(Added{id, std::move(request), std::move(exchange), std::move(sink)});
     }
     curl_multi_wakeup(multi_);
     return id;
@@ -154,6 +160,7 @@ class HttpClient::Worker {
     Id id;
     HttpRequest request;
     std::shared_ptr<Exchange> exchange;
+    std::shared_ptr<BodySink> sink;
   };
 
   struct Transfer {
@@ -166,6 +173,14 @@ class HttpClient::Worker {
     bool connected = false;
     long attempts = 0;
     bool body_too_large = false;
+    // Streamed: where the body goes, whether its head went out, why it
+    // refused, and the last time a byte arrived (for the idle time-out).
+    std::shared_ptr<BodySink> sink;
+    bool sink_began = false;
+    std::optional<std::string> sink_error;
+    curl_off_t last_received = 0;
+    std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
+    bool idle_timed_out = false;
     char error[CURL_ERROR_SIZE] = {};
   };
 
@@ -201,6 +216,7 @@ class HttpClient::Worker {
     transfer->worker = this;
     transfer->request = std::move(added.request);
     transfer->exchange = std::move(added.exchange);
+    transfer->sink = std::move(added.sink);
     CURL* easy = curl_easy_init();
     if (!easy) {
       deliver(transfer->exchange,
@@ -271,6 +287,56 @@ class HttpClient::Worker {
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Worker::on_connected);
     curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
+    if (options_.idle_timeout) {
+      curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Worker::on_transfer_info);
+      curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+      curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    }
+  }
+
+  // The idle time-out's backstop on the worker: curl calls this often while
+  // a transfer runs, received bytes or not.
+  static int on_transfer_info(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto& t = *static_cast<Transfer*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (received != t.last_received) {
+      t.last_received = received;
+      t.last_activity = now;
+      return 0;
+    }
+    if (now - t.last_activity > *t.worker->options_.idle_timeout) {
+      t.idle_timed_out = true;
+      return 1;  // curl stops with CURLE_ABORTED_BY_CALLBACK
+    }
+    return 0;
+  }
+
+  HttpResponse head_of(const Transfer& t) const {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    return HttpResponse{static_cast<std::uint16_t>(status), t.response.headers, {}};
+  }
+
+  // Gives the sink the head once; false when it refused.
+  bool begin_sink(Transfer& t) {
+    if (t.sink_began) return !t.sink_error;
+    t.sink_began = true;
+    t.sink_error = t.sink->begin(head_of(t));
+    return !t.sink_error;
+  }
+
+  static std::size_t on_streamed_body(Transfer& t, std::string_view piece) {
+    if (!t.worker->begin_sink(t)) return 0;
+    if ((t.sink_error = t.sink->write(piece))) return 0;  // curl stops with CURLE_WRITE_ERROR
+    t.exchange->received.fetch_add(piece.size());
+    if (!t.exchange->progress_posted.exchange(true)) {
+      veltra::post_to_main([exchange = t.exchange] {
+        exchange->progress_posted = false;
+        exchange->progressed = true;
+        exchange->waker.wake();
+      });
+    }
+    return piece.size();
   }
 
   static void append_header(Transfer& t, const std::string& name, const std::string& value) {
@@ -280,6 +346,7 @@ class HttpClient::Worker {
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    if (t.sink) return on_streamed_body(t, std::string_view(data, bytes));
     if (t.response.body.size() + bytes > t.worker->options_.max_body_bytes) {
       t.body_too_large = true;
       return 0;  // curl stops with CURLE_WRITE_ERROR
@@ -332,11 +399,17 @@ class HttpClient::Worker {
     handles_.erase(handle);
     curl_multi_remove_handle(multi_, easy);
 
+    if (code == CURLE_OK && t->sink && !begin_sink(*t)) code = CURLE_WRITE_ERROR;
     if (code == CURLE_OK) {
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       t->response.status = static_cast<std::uint16_t>(status);
       deliver(t->exchange, std::move(t->response));
+    } else if (t->sink_error) {
+      deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Other, *t->sink_error}));
+    } else if (t->idle_timed_out) {
+      deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Timeout,
+                                                          "no data within the idle time-out"}));
     } else if (t->body_too_large) {
       deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::BodyTooLarge,
                                                           "the answer is larger than the client accepts"}));
@@ -410,10 +483,21 @@ void HttpClient::stop() {
 
 veltra::Task<HttpOutcome> HttpClient::send(HttpRequest request) {
   veltra::assert_main_thread("HttpClient::send");
+  return exchange(std::move(request), nullptr, {});
+}
+
+veltra::Task<HttpOutcome> HttpClient::stream(HttpRequest request, std::shared_ptr<BodySink> sink,
+                                             std::function<void(std::uint64_t)> received) {
+  veltra::assert_main_thread("HttpClient::stream");
+  return exchange(std::move(request), std::move(sink), std::move(received));
+}
+
+veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_ptr<BodySink> sink,
+                                               std::function<void(std::uint64_t)> received) {
   if (!worker_)
     co_return std::unexpected(TransportError{TransportError::Kind::Other, "the client has stopped"});
   auto exchange = std::make_shared<Exchange>();
-  const Worker::Id id = worker_->submit(std::move(request), exchange);
+  const Worker::Id id = worker_->submit(std::move(request), exchange, std::move(sink));
   // Ends the exchange on the worker when this task stops waiting for it:
   // a time-out here, or the task destroyed.
   struct CancelUnlessDone {
@@ -426,15 +510,32 @@ veltra::Task<HttpOutcome> HttpClient::send(HttpRequest request) {
   } cancel_unless_done{*worker_, id, *exchange};
 
   const std::int64_t started = veltra::monotonic_ms();
+  std::int64_t last_activity = started;
   for (;;) {
-    if (exchange->outcome) co_return std::move(*exchange->outcome);
     const std::int64_t now = veltra::monotonic_ms();
+    // The last pieces' count before the outcome, so that the caller sees
+    // the whole body taken.
+    if (exchange->progressed) {
+      exchange->progressed = false;
+      last_activity = now;
+      if (received) received(exchange->received.load());
+    }
+    if (exchange->outcome) co_return std::move(*exchange->outcome);
     std::optional<std::int64_t> deadline;
+    auto sooner = [&](std::int64_t at) { deadline = deadline ? std::min(*deadline, at) : at; };
     if (options_.total_timeout) {
-      deadline = started + options_.total_timeout->count();
+      sooner(started + options_.total_timeout->count());
       if (now >= *deadline) {
         co_return std::unexpected(TransportError{TransportError::Kind::Timeout, "the exchange timed out"});
       }
+    }
+    if (options_.idle_timeout) {
+      const std::int64_t idle_deadline = last_activity + options_.idle_timeout->count();
+      if (now >= idle_deadline) {
+        co_return std::unexpected(
+            TransportError{TransportError::Kind::Timeout, "no data within the idle time-out"});
+      }
+      sooner(idle_deadline);
     }
     if (options_.connect_timeout && !exchange->connected) {
       const std::int64_t connect_deadline = started + options_.connect_timeout->count();
@@ -442,7 +543,7 @@ veltra::Task<HttpOutcome> HttpClient::send(HttpRequest request) {
         co_return std::unexpected(
             TransportError{TransportError::Kind::ConnectTimeout, "connecting timed out"});
       }
-      deadline = deadline ? std::min(*deadline, connect_deadline) : connect_deadline;
+      sooner(connect_deadline);
     }
     co_await ExchangeWait(*exchange, deadline ? std::optional(*deadline - now) : std::nullopt);
   }

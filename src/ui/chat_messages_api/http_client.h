@@ -5,13 +5,15 @@
 // connections, and the application's default headers and time-outs.
 //
 // Exchanges run on the client's worker thread; the awaiting task resumes on
-// the main thread. The time-outs run on the runtime's clock (a test's
-// virtual clock drives them), and curl enforces the same limits on the
-// worker as a backstop. Destroying the awaiting task cancels its exchange.
-// The client never retries.
+// the main thread. An exchange either reads the answer whole into memory
+// (send) or hands its body piece by piece to a sink on the worker (stream). The time-outs run on the
+// runtime's clock (a test's virtual clock drives them), and curl enforces the same limits on the worker as a
+// backstop. Destroying the awaiting task cancels its exchange. The client never retries.
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +28,23 @@ struct HttpClientOptions {
   // None: the library's own defaults (the plain fallback client).
   std::optional<std::chrono::milliseconds> connect_timeout;
   std::optional<std::chrono::milliseconds> total_timeout;
+  // The longest wait for the next piece of an answer (from the start until
+  // the first byte, then from each byte to the next); none: no limit.
+  std::optional<std::chrono::milliseconds> idle_timeout;
   // Answers are read whole into memory; a larger one fails the exchange.
   std::size_t max_body_bytes = 64u << 20;
+};
+
+// Receives the body of a streamed answer on the client's worker thread.
+class BodySink {
+ public:
+  virtual ~BodySink() = default;
+  // The final answer's status and headers (redirects are followed first),
+  // once, before its first piece and also when the body is empty. Text: stop
+  // the exchange with it.
+  virtual std::optional<std::string> begin(const HttpResponse& head) = 0;
+  // One piece of the body, in order. Text: stop the exchange with it.
+  virtual std::optional<std::string> write(std::string_view piece) = 0;
 };
 
 class HttpClient {
@@ -40,6 +57,15 @@ class HttpClient {
 
   veltra::Task<HttpOutcome> send(HttpRequest request);
 
+  // The same exchange with the body handed to `sink` as it arrives; the
+  // outcome's body stays empty, and the body-size cap does not apply (the
+  // sink sets its own). `received`, when set, runs on the main thread inside
+  // this task with the number of body bytes the sink has taken so far, after
+  // one or more pieces. A sink's refusal fails the exchange with its text
+  // (kind Other); a stall longer than the idle time-out fails it as Timeout.
+  veltra::Task<HttpOutcome> stream(HttpRequest request, std::shared_ptr<BodySink> sink,
+                                   std::function<void(std::uint64_t received)> received = {});
+
   // Abandons every exchange still on the worker and joins its thread; later
   // sends fail at once. Main thread, with no send awaited any more.
   void stop();
@@ -50,6 +76,8 @@ class HttpClient {
 
  private:
   HttpClient(HttpClientOptions options, std::unique_ptr<Worker> worker);
+  veltra::Task<HttpOutcome> exchange(HttpRequest request, std::shared_ptr<BodySink> sink,
+                                     std::function<void(std::uint64_t)> received);
 
   HttpClientOptions options_;
   std::unique_ptr<Worker> worker_;

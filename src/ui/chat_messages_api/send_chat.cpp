@@ -4,7 +4,6 @@
 
 #include <map>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <utility>
 
@@ -180,19 +179,6 @@ void send_chat_audit(const std::string& channel_id, const std::string& body) {
 }
 
 }  // namespace
-
-std::string new_client_nonce() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  constexpr std::string_view kDigits = "0123456789abcdef";
-  std::string nonce;
-  nonce.reserve(32);
-  for (int i = 0; i < 32; ++i) {
-    const auto index = std::min<std::size_t>(static_cast<std::size_t>(unit(engine) * 16.0), 15);
-    nonce.push_back(kDigits[index]);
-  }
-  return nonce;
-}
 
 std::vector<std::string> media_references(std::string_view body) {
   if (body.starts_with(kChatAuditMarker)) return {};

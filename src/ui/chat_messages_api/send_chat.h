@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/models/client_nonce.h"
 #include "src/ui/chat_messages_api/send_chat_error.h"
 #include "veltra/task.h"
 
@@ -33,8 +34,8 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
                                             std::optional<std::string> kind,
                                             std::optional<std::int64_t> reply_to, std::string nonce);
 
-// 32 lower-case hexadecimal digits.
-std::string new_client_nonce();
+// 32 lower-case hexadecimal digits (the models' nonce maker).
+using models::new_client_nonce;
 
 // The content hashes of the canonical media blob URLs that stand as words in
 // the body (or right after "[voice:"), distinct, in ascending order.

@@ -1,0 +1,166 @@
+#include "src/media/av1_decode/av1_decode.h"
+
+#include <dav1d/dav1d.h>
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "src/media/av1_decode/yuv_to_rgba.h"
+#include "veltra/logging.h"
+
+namespace tavik::media {
+
+namespace {
+
+constexpr int kTryAgain = DAV1D_ERR(EAGAIN);
+
+// Closes the decoder on every way out.
+struct DecoderCloser {
+  Dav1dContext* context = nullptr;
+  ~DecoderCloser() {
+    if (context) dav1d_close(&context);
+  }
+};
+
+struct PictureRelease {
+  Dav1dPicture* picture;
+  ~PictureRelease() { dav1d_picture_unref(picture); }
+};
+
+// dav1d's own messages go to our log instead of standard error.
+void log_dav1d_message(void*, const char* format, va_list arguments) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, arguments);
+  std::string_view line(text);
+  while (line.ends_with('\n')) line.remove_suffix(1);
+  veltra::log::logger("media")->debug("dav1d: {}", line);
+}
+
+ChromaLayout layout_of(Dav1dPixelLayout layout) {
+  switch (layout) {
+    case DAV1D_PIXEL_LAYOUT_I400:
+      return ChromaLayout::I400;
+    case DAV1D_PIXEL_LAYOUT_I422:
+      return ChromaLayout::I422;
+    case DAV1D_PIXEL_LAYOUT_I444:
+      return ChromaLayout::I444;
+    default:
+      return ChromaLayout::I420;
+  }
+}
+
+struct Collected {
+  PixelArena arena;
+  std::vector<RgbaFrame> frames;
+  std::uint64_t bytes = 0;
+  std::uint64_t max_bytes = 0;
+};
+
+// Takes one picture from the decoder when one is ready and appends it as
+// RGBA: true when it appended a frame, false when none was ready.
+std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Collected& out) {
+  Dav1dPicture picture{};
+  const int status = dav1d_get_picture(decoder, &picture);
+  if (status == kTryAgain) return false;
+  if (status != 0) return std::unexpected(fmt::format("dav1d_get_picture failed (code {})", status));
+  PictureRelease release{&picture};
+
+  const auto width = static_cast<std::uint32_t>(std::max(picture.p.w, 0));
+  const auto height = static_cast<std::uint32_t>(std::max(picture.p.h, 0));
+  const std::uint64_t frame_bytes = std::uint64_t{width} * height * 4;
+  if (out.bytes + frame_bytes > out.max_bytes) return std::unexpected("decoded clip too large");
+  out.bytes += frame_bytes;
+
+  RgbaFrame frame{out.arena.allocate(frame_bytes), width, height};
+  YuvPicture yuv;
+  yuv.width = width;
+  yuv.height = height;
+  yuv.bits = picture.p.bpc;
+  yuv.layout = layout_of(picture.p.layout);
+  for (int i = 0; i < 3; ++i) yuv.planes[i] = picture.data[i];
+  yuv.luma_stride = picture.stride[0];
+  yuv.chroma_stride = picture.stride[1];
+  const bool has_planes =
+      yuv.planes[0] && (yuv.layout == ChromaLayout::I400 || (yuv.planes[1] && yuv.planes[2]));
+  // A picture with a plane missing is all zero bytes.
+  if (has_planes) {
+    yuv_to_rgba(yuv, frame.pixels.data());
+  } else if (!frame.pixels.empty()) {
+    std::memset(frame.pixels.data(), 0, frame.pixels.size());
+  }
+  out.frames.push_back(std::move(frame));
+  return true;
+}
+
+std::expected<void, std::string> drain(Dav1dContext* decoder, Collected& out) {
+  for (;;) {
+    auto taken = take_decoded_picture(decoder, out);
+    if (!taken) return std::unexpected(std::move(taken.error()));
+    if (!*taken) return {};
+  }
+}
+
+std::expected<void, std::string> send_payload(Dav1dContext* decoder, std::string_view payload,
+                                              Collected& out) {
+  Dav1dData data{};
+  std::uint8_t* buffer = dav1d_data_create(&data, payload.size());
+  if (!buffer) return std::unexpected("dav1d_data_create returned null (out of memory?)");
+  if (!payload.empty()) std::memcpy(buffer, payload.data(), payload.size());
+  for (;;) {
+    const int status = dav1d_send_data(decoder, &data);
+    if (status == 0) break;
+    if (status != kTryAgain) {
+      dav1d_data_unref(&data);
+      return std::unexpected(fmt::format("dav1d_send_data failed (code {})", status));
+    }
+    // The decoder wants its output taken before it takes more input.
+    auto taken = take_decoded_picture(decoder, out);
+    if (!taken || !*taken) {
+      dav1d_data_unref(&data);
+      if (!taken) return std::unexpected(std::move(taken.error()));
+      return std::unexpected("dav1d_send_data stuck on EAGAIN with nothing to drain");
+    }
+  }
+  dav1d_data_unref(&data);
+  return drain(decoder, out);
+}
+
+}  // namespace
+
+std::uint64_t announced_rgba_bytes(const Tva1Clip& clip) {
+  return std::uint64_t{clip.width} * clip.height * 4 * clip.frames.size();
+}
+
+std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
+    std::span<const std::string_view> payloads, DecodeBudget budget) {
+  if (budget.announced_bytes > budget.max_bytes) return std::unexpected("decoded clip too large");
+  Dav1dSettings settings;
+  dav1d_default_settings(&settings);
+  settings.n_threads = 1;
+  settings.logger.callback = &log_dav1d_message;
+  DecoderCloser decoder;
+  const int opened = dav1d_open(&decoder.context, &settings);
+  if (opened != 0) return std::unexpected(fmt::format("dav1d_open failed (code {})", opened));
+  if (!decoder.context) return std::unexpected("dav1d_open reported success but returned no context");
+
+  Collected out;
+  out.max_bytes = budget.max_bytes;
+  for (std::string_view payload : payloads) {
+    if (auto sent = send_payload(decoder.context, payload, out); !sent) return std::unexpected(sent.error());
+  }
+  // Flushing throws buffered pictures away, so they are taken first; with
+  // one thread none should be left, but a stream may still hold one back.
+  if (auto drained = drain(decoder.context, out); !drained) return std::unexpected(drained.error());
+  dav1d_flush(decoder.context);
+  if (auto drained = drain(decoder.context, out); !drained) return std::unexpected(drained.error());
+  return std::move(out.frames);
+}
+
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip) {
+  return decode_av1_frames(clip.frames, {announced_rgba_bytes(clip)});
+}
+
+}  // namespace tavik::media

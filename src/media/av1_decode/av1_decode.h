@@ -1,0 +1,51 @@
+#pragma once
+// AV1 temporal units to RGBA frames through dav1d (its C interface): one
+// decoder per call, dav1d's default settings with one thread, so that it
+// decodes on the calling thread and hands each picture back as soon as it is
+// decoded. Runs on the calling task's thread; one clip at a time.
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/media/rgba_frame.h"
+#include "src/media/tva1_container.h"
+
+namespace tavik::media {
+
+// A clip whose RGBA would pass this many bytes is refused: a tiny stream can
+// announce thousands of large frames.
+inline constexpr std::uint64_t kMaxDecodedClipBytes = std::uint64_t{2} << 30;
+
+struct DecodeBudget {
+  // What the container announces (frame count × width × height × 4); above
+  // the cap the clip is refused before decoding.
+  std::uint64_t announced_bytes = 0;
+  std::uint64_t max_bytes = kMaxDecodedClipBytes;
+};
+
+// The container's announced RGBA size, for DecodeBudget.
+std::uint64_t announced_rgba_bytes(const Tva1Clip& clip);
+
+// The frames in output order, or one of these texts (the frames decoded so
+// far are dropped and the decoder is closed on every way out):
+//   "dav1d_open failed (code <n>)"
+//   "dav1d_open reported success but returned no context"
+//   "dav1d_data_create returned null (out of memory?)"
+//   "dav1d_send_data failed (code <n>)"
+//   "dav1d_send_data stuck on EAGAIN with nothing to drain"
+//   "dav1d_get_picture failed (code <n>)"
+//   "decoded clip too large" (the budget's announced bytes, or the frames
+//   made so far, pass its cap)
+// An empty list opens and closes the decoder and gives no frames.
+std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
+    std::span<const std::string_view> payloads, DecodeBudget budget = {});
+
+// The clip's frames, refused first when the container announces more RGBA
+// than the cap (what the player calls).
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip);
+
+}  // namespace tavik::media

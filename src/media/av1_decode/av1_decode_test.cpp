@@ -1,0 +1,143 @@
+#include "src/media/av1_decode/av1_decode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "src/media/tva1_container.h"
+
+namespace tavik::media {
+namespace {
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(TAVIK_AV1_FIXTURES) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::uint8_t clamp_channel(int sum) {
+  return static_cast<std::uint8_t>(std::min(std::max(sum, 0) >> 8, 255));
+}
+
+TEST(Av1Decode, EachFixtureYieldsAllItsFramesAtTheContainersSize) {
+  struct Case {
+    const char* file;
+    std::size_t frames;
+  } cases[] = {{"moving_64x48_420.tva1", 10}, {"flat_32x16_444.tva1", 3}, {"flat_32x16_420_10bit.tva1", 3}};
+  for (const Case& c : cases) {
+    const std::string bytes = fixture(c.file);
+    auto clip = parse_tva1(bytes);
+    ASSERT_TRUE(clip) << c.file;
+    auto frames = decode_clip_frames(*clip);
+    ASSERT_TRUE(frames) << c.file << ": " << frames.error();
+    ASSERT_EQ(frames->size(), c.frames) << c.file;
+    for (const RgbaFrame& frame : *frames) {
+      EXPECT_EQ(frame.width, clip->width);
+      EXPECT_EQ(frame.height, clip->height);
+      EXPECT_EQ(frame.pixels.size(), std::size_t{frame.width} * frame.height * 4);
+    }
+  }
+}
+
+// The reference frame is dav1d's own output (its command-line tool) of the
+// same stream, an I420 picture, passed through the formula here.
+TEST(Av1Decode, FrameZeroMatchesTheReferenceDecoderThroughTheFormula) {
+  const std::string bytes = fixture("moving_64x48_420.tva1");
+  const std::string yuv = fixture("moving_64x48_420_frame0.yuv");
+  constexpr int kWidth = 64, kHeight = 48;
+  ASSERT_EQ(yuv.size(), std::size_t{kWidth * kHeight * 3 / 2});
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  auto frames = decode_av1_frames(clip->frames);
+  ASSERT_TRUE(frames) << frames.error();
+  const auto* y_plane = reinterpret_cast<const std::uint8_t*>(yuv.data());
+  const std::uint8_t* u_plane = y_plane + kWidth * kHeight;
+  const std::uint8_t* v_plane = u_plane + (kWidth / 2) * (kHeight / 2);
+  const PixelBuffer& got = frames->front().pixels;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const int c = 298 * y_plane[y * kWidth + x] - 4640;
+      const int d = u_plane[(y / 2) * (kWidth / 2) + x / 2] - 128;
+      const int e = v_plane[(y / 2) * (kWidth / 2) + x / 2] - 128;
+      const std::size_t at = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+      ASSERT_EQ(got[at], clamp_channel(c + 409 * e)) << x << "," << y;
+      ASSERT_EQ(got[at + 1], clamp_channel(c - 208 * e - 100 * d)) << x << "," << y;
+      ASSERT_EQ(got[at + 2], clamp_channel(c + 516 * d)) << x << "," << y;
+      ASSERT_EQ(got[at + 3], 255);
+    }
+  }
+}
+
+// Y, U, V = 128, 100, 160 (10-bit: four times that) is R, G, B = 182, 115, 74.
+TEST(Av1Decode, FlatColourClipsIn444AndTenBitComeOutNearTheirColour) {
+  for (const char* file : {"flat_32x16_444.tva1", "flat_32x16_420_10bit.tva1"}) {
+    const std::string bytes = fixture(file);
+    auto clip = parse_tva1(bytes);
+    ASSERT_TRUE(clip);
+    auto frames = decode_av1_frames(clip->frames);
+    ASSERT_TRUE(frames) << frames.error();
+    for (const RgbaFrame& frame : *frames) {
+      for (std::size_t at = 0; at < frame.pixels.size(); at += 4) {
+        ASSERT_NEAR(frame.pixels[at], 182, 2) << file << " byte " << at;
+        ASSERT_NEAR(frame.pixels[at + 1], 115, 2) << file << " byte " << at;
+        ASSERT_NEAR(frame.pixels[at + 2], 74, 2) << file << " byte " << at;
+        ASSERT_EQ(frame.pixels[at + 3], 255);
+      }
+    }
+  }
+}
+
+TEST(Av1Decode, AnEmptyListGivesNoFrames) {
+  auto frames = decode_av1_frames({});
+  ASSERT_TRUE(frames) << frames.error();
+  EXPECT_TRUE(frames->empty());
+}
+
+// The decoder is closed on the way out; the sanitizer build reports a leak
+// otherwise.
+TEST(Av1Decode, ABrokenPayloadFailsWithTheDecodersCode) {
+  const std::string bytes = fixture("moving_64x48_420.tva1");
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  const std::string garbage(64, '\xff');
+  const std::string empty;
+  for (const std::string* broken : {&garbage, &empty}) {
+    std::vector<std::string_view> payloads = {clip->frames[0], *broken, clip->frames[1]};
+    auto frames = decode_av1_frames(payloads);
+    ASSERT_FALSE(frames);
+    EXPECT_TRUE(frames.error().starts_with("dav1d_send_data failed (code -")) << frames.error();
+  }
+}
+
+TEST(Av1Decode, AClipPastTheRgbaCapIsRefused) {
+  const std::string bytes = fixture("moving_64x48_420.tva1");
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  const std::uint64_t frame_bytes = 64 * 48 * 4;
+  auto announced = decode_av1_frames(clip->frames, {frame_bytes * 10 + 1, frame_bytes * 10});
+  ASSERT_FALSE(announced);
+  EXPECT_EQ(announced.error(), "decoded clip too large");
+  // A stream that makes more (or larger) frames than its header says is
+  // stopped once the frames made so far pass the cap.
+  auto made = decode_av1_frames(clip->frames, {0, frame_bytes * 3});
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error(), "decoded clip too large");
+  EXPECT_TRUE(decode_av1_frames(clip->frames, {frame_bytes * 10, frame_bytes * 10}));
+  EXPECT_EQ(kMaxDecodedClipBytes, 2147483648u);
+
+  // A header of 300 frames at 1920 x 1080 announces 2.5 GB: refused before
+  // a single frame is decoded, whatever the payloads hold.
+  Tva1Clip announced_large = *clip;
+  announced_large.width = 1920;
+  announced_large.height = 1080;
+  announced_large.frames.resize(300, clip->frames[0]);
+  auto refused = decode_clip_frames(announced_large);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "decoded clip too large");
+}
+
+}  // namespace
+}  // namespace tavik::media

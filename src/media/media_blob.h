@@ -1,0 +1,37 @@
+#pragma once
+// Media blobs: whole files that native code hands to the page through the
+// host's "appmedia" scheme ("appmedia://blob/<name>"). The folder, the name
+// rule and the file I/O live here so that the writers (the clip player) and
+// the host's scheme handler share them. A blob name is 1 to 64 hexadecimal
+// digits, so a name can never leave the folder.
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tavik::media {
+
+// The folder "app_media_bridge" in the user's runtime directory (private to
+// the user), created with mode 0700 when missing. A failure to create it is
+// ignored: reads then fail and so do writes.
+std::filesystem::path app_media_bridge_dir();
+
+// 1 to 64 characters, each 0-9, a-f or A-F.
+bool is_media_blob_name(std::string_view name);
+
+// Whole-file blob I/O inside `folder`, never following a symbolic link. A
+// write goes to a temporary file that is then renamed over the blob, so a
+// reader sees the old bytes or the new ones, never a part. Errors are the
+// system's texts.
+std::expected<std::string, std::string> read_media_blob(const std::filesystem::path& folder,
+                                                        std::string_view name);
+std::expected<void, std::string> write_media_blob(const std::filesystem::path& folder, std::string_view name,
+                                                  std::string_view bytes);
+
+// Writes `bytes` as `file_name` (a plain name, no folders) inside `folder`
+// the same way: a temporary file renamed over it, no link followed.
+std::expected<void, std::string> write_file_atomically(const std::filesystem::path& folder,
+                                                       std::string_view file_name, std::string_view bytes);
+
+}  // namespace tavik::media
