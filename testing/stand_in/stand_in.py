@@ -146,7 +146,8 @@ async def serve(args, work: Path) -> None:
     groups.other_channel_patch = chat_api.patch_channel
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
-    demo_account = DemoAccount(groups, dm_channels, history, account_routes)
+    friend_graph = FriendGraph(state)
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
@@ -154,7 +155,6 @@ async def serve(args, work: Path) -> None:
     for account in seeded:
         demo_account.seed(account)
     le_login = LeLogin(records)
-    friend_graph = FriendGraph(state)
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)
