@@ -63,10 +63,20 @@ std::uint64_t text_hash(std::string_view text) {
 std::vector<const wire::ChatMessage*> collapse_repeats(const std::vector<wire::ChatMessage>& messages) {
   std::vector<const wire::ChatMessage*> kept;
   kept.reserve(messages.size());
-  std::unordered_set<std::int64_t> seen;
-  seen.reserve(messages.size());
+  // Server ids mostly grow along a list: an id above every one before it is
+  // new without a lookup. The ids seen in rising order stay sorted; the
+  // others go to a set.
+  std::vector<std::int64_t> rising;
+  std::unordered_set<std::int64_t> others;
   for (const wire::ChatMessage& m : messages) {
-    if (m.has_server_message_id() && !seen.insert(m.server_message_id()).second) continue;
+    if (m.has_server_message_id()) {
+      const std::int64_t id = m.server_message_id();
+      if (rising.empty() || id > rising.back()) {
+        rising.push_back(id);
+      } else if (std::binary_search(rising.begin(), rising.end(), id) || !others.insert(id).second) {
+        continue;
+      }
+    }
     kept.push_back(&m);
   }
   return kept;

@@ -61,10 +61,14 @@ TEST(MessageListKeys, TheFirstRuleThatAppliesKeysTheRow) {
 }
 
 TEST(MessageListCollapse, RepeatedServerIdsKeepTheFirst) {
-  const std::vector<wire::ChatMessage> list = {msg(1, 7), msg(2), msg(3, 7), msg(4), msg(5, 8), msg(6, 8)};
+  // Repeats of a rising id, of one that came out of order, and of one seen
+  // before a larger one.
+  const std::vector<wire::ChatMessage> list = {msg(1, 7), msg(2),     msg(3, 7), msg(4),
+                                               msg(5, 8), msg(6, 8),  msg(7, 5), msg(8, 5),
+                                               msg(9, 7), msg(10, 9), msg(11, 5)};
   std::vector<std::uint32_t> ids;
   for (const auto* m : collapse_repeats(list)) ids.push_back(m->id());
-  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 4, 5}));
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 4, 5, 7, 10}));
 }
 
 struct HostProps {
