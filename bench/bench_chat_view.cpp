@@ -1,26 +1,25 @@
-// The open chat in the real web view, three cases, each started and timed
-// in the page (bench_chat_view_page.js) beside plain JavaScript building the
-// same DOM in the same web view:
-//   open:    a click mounts ChatView on a direct chat holding 5,000 stored
-//            messages, until its batch is applied;
-//   inbound: one message for the open chat arrives as a realtime frame
-//            does, a text the page sends on a running script's channel,
-//            until the message is in the DOM; the same handed over by a
-//            click is reported beside it;
-//   key:     one keystroke in a composer holding 3,996+ characters, so each
-//            key changes the counter, until the counter shows it.
-// The host's fixed cost per event is measured beside them, and for the
-// first two the native time from the handler to the main loop's next idle
-// (the view's effects, the merge, the store write).
+// The open chat's message list in the real web view, four cases, each
+// started and timed in the page (bench_chat_view_page.js) with the full
+// message rows, with the text-only rows the list had before them
+// (bench/support/text_only_rows.h) and as plain JavaScript building the full
+// rows' DOM in the same web view:
+//   open 50:    a click mounts the list over 1,000 stored messages of every
+//               row shape (censored, blocked, audit line, waiting, refused,
+//               read, plain), window 50, until its batch is applied;
+//   open 1,000: the same with the window at 1,000;
+//   inbound:    a click appends one message to the open list (window 50);
+//   older:      a click widens the window by 50: the next older page, 50
+//               rows prepended.
+// Beside them: the host's fixed cost per event, the DOM nodes of the full
+// and the text-only rows, and one keystroke in the chat view's composer
+// holding 3,996+ characters.
 //
 // Needs a display; how to run it headless is in bench/README.md.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
-#include <glib.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -32,17 +31,21 @@
 #include "bench/support/page_bench.h"
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/stored_chat.h"
+#include "bench/support/text_only_rows.h"
 #include "desktop_host/host.h"
 #include "desktop_host/vdom_root.h"
 #include "src/models/clock.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/testing/snowflake_at.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "veltra/fatal.h"
 #include "veltra/logging.h"
-#include "veltra/spawn.h"
-#include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -52,161 +55,200 @@ using namespace tavik;
 using namespace veltra::html;
 using veltra::Element;
 
-constexpr int kStoredMessages = 5'000;
+constexpr int kStoredMessages = 1'000;
 constexpr const char* kPeer = bench::kChatPeerId;
+constexpr const char* kBlocked = "tavikaccountid9";
 constexpr const char* kChat = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kScrollArea =
+    "flex: 1; min-height: 0; overflow-y: auto; padding: 8px 8px 4px 8px; display: flex; flex-direction: "
+    "column; "
+    "gap: 2px; position: relative; background: var(--tc-bg-primary); height: 600px;";
 
-// The stored chat; the page gets the same records.
+// The stored chat with every row shape, one in ten of each kind (waiting
+// ones one in fifty, as the outbox holds few); the peer has read up to
+// nine tenths of it.
+chat_local::SharedMessages g_stored;
+
 nlohmann::json seed() {
-  nlohmann::json page = nlohmann::json::array();
-  for (const wire::ChatMessage& m : bench::seed_stored_chat(kChat, kStoredMessages)) {
-    page.push_back({{"id", m.id()}, {"text", m.text()}, {"sent_at", m.sent_at_ts()}});
+  std::vector<wire::ChatMessage> list = std::move(bench::seed_stored_chat(kChat, kStoredMessages)).take();
+  friend_state::BLOCKED_USERS.set({kBlocked});
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    wire::ChatMessage& m = list[i];
+    switch (i % 10) {
+      case 0:
+        m.set_censored(true);
+        m.set_text("This message has violated policy and has been censored");
+        break;
+      case 1:
+        m.set_is_outgoing(false);
+        m.set_sender_id(kBlocked);
+        break;
+      case 2:
+        m.set_text("[chat-audit] Chat started by username");
+        break;
+      case 3:
+        if (i % 50 != 3) break;
+        m.set_is_outgoing(true);
+        m.clear_server_message_id();
+        m.set_client_nonce(fmt::format("{:032x}", i));
+        {
+          store::OutboxEntry entry;
+          entry.set_nonce(m.client_nonce());
+          entry.set_channel_id(kChat);
+          entry.set_body(m.text());
+          if (i % 100 == 3) entry.set_last_error("The service did not answer in time; trying again shortly");
+          api::outbox_add(std::move(entry));
+        }
+        break;
+      case 4:
+        if (i % 50 != 4) break;
+        m.set_is_outgoing(true);
+        m.clear_server_message_id();
+        m.set_send_failure("This message is longer than the chat allows for one message");
+        break;
+      default:
+        break;
+    }
   }
+  api::merge_peer_read_highwaters(kChat, list[list.size() * 9 / 10].server_message_id());
+  g_stored = chat_local::SharedMessages(list);
+  chat_local::save_chat_messages_local(kChat, g_stored);
+  nlohmann::json page = nlohmann::json::array();
+  for (const wire::ChatMessage& m : g_stored) page.push_back({{"id", m.id()}, {"text", m.text()}});
   return {{"messages", std::move(page)}, {"chat", kChat}};
-}
-
-// Native time from a click's handler to the main loop's next idle.
-std::vector<double> open_idle;
-std::vector<double> inbound_idle;
-std::vector<double> arrival_idle;
-
-void time_to_idle(std::vector<double>& into) {
-  struct Mark {
-    std::chrono::steady_clock::time_point start;
-    std::vector<double>* into;
-  };
-  auto* mark = new Mark{std::chrono::steady_clock::now(), &into};
-  g_idle_add_full(
-      G_PRIORITY_LOW,
-      [](gpointer data) -> gboolean {
-        auto* m = static_cast<Mark*>(data);
-        m->into->push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m->start).count());
-        delete m;
-        return G_SOURCE_REMOVE;
-      },
-      mark, nullptr);
 }
 
 int inbound_count = 0;
 
-void push_inbound() {
+wire::ChatMessage inbound_message() {
   const int n = ++inbound_count;
-  call_runtime::push_live_message(kChat, [n](wire::ChatMessage& m) {
-    m.set_server_message_id(chat_view::testing::snowflake_at(models::now_unix_ms()) + n);
-    m.set_sender_id(kPeer);
-    m.set_text(fmt::format("inbound ping {}", n));
-  });
+  wire::ChatMessage m;
+  m.set_id(static_cast<std::uint32_t>(kStoredMessages + n));
+  m.set_server_message_id(chat_view::testing::snowflake_at(models::now_unix_ms()) + n);
+  m.set_sender_id(kPeer);
+  m.set_sent_at_ts(models::now_unix_ms() / 1000);
+  m.set_is_delivered(true);
+  m.set_text(fmt::format("inbound ping {}", n));
+  return m;
 }
 
-// A realtime frame reaches the host as a text its connect script sends; this
-// script gives the page `benchArrive()`, which sends one the same way.
-veltra::Task<void> receive_arrivals() {
-  auto script = veltra::evaluate(
-      "window.benchArrive = () => veltra.send(\"in\");\n"
-      "await new Promise(() => {});");
-  while (auto message = co_await script->recv()) {
-    time_to_idle(arrival_idle);
-    push_inbound();
-  }
-}
+enum class Rows { None, Full, TextOnly };
 
 Element BenchRoot() {
-  auto open = veltra::use_signal(false);
+  auto chat_open = veltra::use_signal(false);
   auto ticks = veltra::use_signal(0);
-  veltra::use_effect([] {
-    static bool started = false;
-    if (!std::exchange(started, true)) veltra::spawn_detached(receive_arrivals());
-  });
+  auto rows = veltra::use_signal(Rows::None);
+  auto window = veltra::use_signal(std::uint32_t{50});
+  auto messages = veltra::use_signal([] { return chat_view::ChatMessageList{g_stored}; });
+  auto cursor = veltra::use_signal(std::uint64_t{0});
+  auto mark = veltra::use_signal(std::optional<std::uint32_t>());
+  const auto handles = chat_view::message_row::testing::use_test_row_handles("Dee");
   chat_view::ChatViewProps props;
   props.chat_id = kChat;
   props.title = "Dee";
+  const auto open_list = [=](Rows kind, std::uint32_t size) {
+    return [=] {
+      window.set(size);
+      rows.set(kind);
+    };
+  };
+  Element list = veltra::empty();
+  if (rows.read() == Rows::Full) {
+    chat_view::message_list::MessageListProps p;
+    p.chat_id = kChat;
+    p.chat_title = "Dee";
+    p.messages = messages;
+    p.visible_count = window;
+    p.older_cursor = cursor;
+    p.read_mark = mark;
+    p.handles = handles;
+    list = veltra::component(chat_view::message_list::MessageList, std::move(p));
+  } else if (rows.read() == Rows::TextOnly) {
+    list = veltra::component(bench::TextOnlyList, {.messages = messages, .visible_count = window});
+  }
   return div(
       {},
       button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.read())),
-      button({id("open"), on_click([open] {
-                time_to_idle(open_idle);
-                open.set(true);
+      button({id("open"), on_click([chat_open] { chat_open.set(true); })}, "open"),
+      button({id("close"), on_click([chat_open] { chat_open.set(false); })}, "close"),
+      button({id("full-50"), on_click(open_list(Rows::Full, 50))}, "full 50"),
+      button({id("full-1000"), on_click(open_list(Rows::Full, 1000))}, "full 1000"),
+      button({id("text-50"), on_click(open_list(Rows::TextOnly, 50))}, "text 50"),
+      button({id("text-1000"), on_click(open_list(Rows::TextOnly, 1000))}, "text 1000"),
+      button({id("list-close"), on_click([rows, messages] {
+                rows.set(Rows::None);
+                messages.set(chat_view::ChatMessageList{g_stored});
               })},
-             "open"),
-      button({id("close"), on_click([open] { open.set(false); })}, "close"),
-      button({id("inbound"), on_click([] {
-                time_to_idle(inbound_idle);
-                push_inbound();
+             "close list"),
+      button({id("inbound"), on_click([messages] {
+                messages.change([](chat_view::ChatMessageList& l) {
+                  l.items.mut().push_back(inbound_message());
+                  return true;
+                });
               })},
              "inbound"),
-      div({id("bench-view")}, open.read() ? veltra::component(chat_view::ChatView, props) : veltra::empty()));
+      button({id("older"), on_click([window] { window.set(window.peek() + 50); })}, "older"),
+      div({id("bench-list"), style(kScrollArea)}, std::move(list)),
+      div({id("bench-view")},
+          chat_open.read() ? veltra::component(chat_view::ChatView, props) : veltra::empty()));
 }
 
 std::vector<double> samples(const nlohmann::json& results, const char* key) {
   return results.at(key).get<std::vector<double>>();
 }
 
+constexpr const char* kCases[] = {"open50", "open1000", "inbound", "older"};
+constexpr const char* kCaseNames[] = {"open at window 50", "open at window 1,000", "one inbound message",
+                                      "the next older page (50 rows prepended)"};
+
 void report(const std::string& body, int argc, char** argv) {
   const nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
-  if (!results.is_object() || !results.contains("open"))
+  if (!results.is_object() || !results.contains("open50"))
     veltra::fatal("bench_chat_view: the page sent no results");
-  for (const char* side : {"host", "js"}) {
-    for (const char* kase : {"open", "inbound"}) {
-      bench::register_page_samples(fmt::format("{}/{}", side, kase), samples(results.at(kase), side));
+  std::vector<bench::RatioPair> pairs;
+  for (std::size_t c = 0; c < std::size(kCases); ++c) {
+    for (const char* side : {"full", "text", "js"}) {
+      bench::register_page_samples(fmt::format("{}/{}", side, kCases[c]),
+                                   samples(results.at(kCases[c]), side));
     }
+    pairs.push_back({kCaseNames[c], fmt::format("full/{}", kCases[c]), fmt::format("js/{}", kCases[c])});
   }
   benchmark::Initialize(&argc, argv);
   bench::RatioReporter reporter(
-      "click -> ChatView's batch applied, over plain JS building the same DOM in the same page:",
-      {{"open a chat of 5,000 stored messages", "host/open", "js/open"},
-       {"one inbound message appended", "host/inbound", "js/inbound"}});
+      "click -> the list's batch applied, full rows over plain JS building the same DOM:", pairs);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double round_trip = bench::median(samples(results, "round_trip"));
-  const double tick = bench::median(samples(results, "ticks"));
-  // The page's clock ticks in whole milliseconds: a median of such samples
-  // reads 1 or 2 for a click of 1.6 ms, while a case's time is a mean.
   const double round_trip_mean = bench::mean(samples(results, "round_trip"));
   const double tick_mean = bench::mean(samples(results, "ticks"));
-  // The keystroke's p99 is read against the same event's floor: a settled
-  // click that changes one text, whose own tail is the machine's.
+  const double tick = bench::median(samples(results, "ticks"));
   std::printf(
       "fixed cost per event: bare round trip %.2f ms (median %.2f), a click changing one text %.2f ms "
       "(median "
-      "%.2f, p99 %.2f ms, max %.2f ms)\n",
-      round_trip_mean, round_trip, tick_mean, tick, bench::percentile(samples(results, "ticks"), 0.99),
-      bench::percentile(samples(results, "ticks"), 1.0));
-  const auto line = [&](const char* kase, const char* label, const std::vector<double>& idle) {
-    const auto& r = results.at(kase);
-    const double host = bench::mean(samples(r, "host"));
+      "%.2f, p99 %.2f ms)\n",
+      round_trip_mean, bench::median(samples(results, "round_trip")), tick_mean, tick,
+      bench::percentile(samples(results, "ticks"), 0.99));
+  const double full_nodes = results.at("nodes").value("full", 0.0);
+  const double text_nodes = results.at("nodes").value("text", 0.0);
+  const double node_ratio = text_nodes > 0 ? full_nodes / text_nodes : 0.0;
+  std::printf("DOM nodes of 50 rows: full %.0f, text-only %.0f, ratio %.2f\n", full_nodes, text_nodes,
+              node_ratio);
+  for (std::size_t c = 0; c < std::size(kCases); ++c) {
+    const auto& r = results.at(kCases[c]);
+    const double full = bench::mean(samples(r, "full"));
+    const double text = bench::mean(samples(r, "text"));
     const double js = bench::mean(samples(r, "js"));
+    const auto verdict = [](bool met) { return met ? "met" : "NOT met"; };
     std::printf(
-        "%s: host %.2f ms (median %.2f), plain JS %.2f ms (median %.2f), ratio %.2f; host event request %.2f "
-        "ms, "
-        "apply %.2f ms (means)\n",
-        label, host, bench::median(samples(r, "host")), js, bench::median(samples(r, "js")),
-        js > 0 ? host / js : 0.0, bench::mean(samples(r, "request")), bench::mean(samples(r, "apply")));
-    // The allowance is the one-text click, by its mean as the case's time;
-    // by its median, and the mark of the host's fixed cost (2 x the bare
-    // round trip), beside it.
-    const auto verdict = [host](double target) { return host <= target ? "met" : "NOT met"; };
-    std::printf(
-        "  target host <= 1.5 x plain JS + the fixed cost: %.2f <= %.2f ms (one-text click, mean) %s; by the "
-        "click's median %.2f ms %s; with 2 x the bare round trip (mean) %.2f ms %s\n"
-        "  native handler -> idle p50 %.2f ms, max %.2f ms (%zu)\n",
-        host, 1.5 * js + tick_mean, verdict(1.5 * js + tick_mean), 1.5 * js + tick, verdict(1.5 * js + tick),
-        1.5 * js + 2 * round_trip_mean, verdict(1.5 * js + 2 * round_trip_mean), bench::median(idle),
-        idle.empty() ? 0.0 : bench::percentile(idle, 1.0), idle.size());
-  };
-  line("open", "open a chat of 5,000 stored messages", open_idle);
-  line("inbound", "one inbound message appended, arriving as a realtime frame does", arrival_idle);
-  {
-    // The same message handed over by a click: the click's synchronous round
-    // trip comes first, which no message from the realtime channel pays.
-    const auto& r = results.at("inbound");
-    const double click = bench::mean(samples(r, "click"));
-    std::printf(
-        "  the same handed over by a click: host %.2f ms (median %.2f), event request %.2f ms; native "
-        "handler -> idle p50 %.2f ms\n",
-        click, bench::median(samples(r, "click")), bench::mean(samples(r, "click_request")),
-        bench::median(inbound_idle));
+        "%s: full rows %.2f ms (median %.2f; request %.2f, apply %.2f), text-only rows %.2f ms (median "
+        "%.2f), "
+        "plain JS %.2f ms (median %.2f)\n"
+        "  target full <= 1.5 x plain JS + the one-text click (mean): %.2f <= %.2f ms %s\n"
+        "  target full / text-only <= the ratio of DOM nodes: %.2f <= %.2f %s\n",
+        kCaseNames[c], full, bench::median(samples(r, "full")), bench::mean(samples(r, "request")),
+        bench::mean(samples(r, "apply")), text, bench::median(samples(r, "text")), js,
+        bench::median(samples(r, "js")), full, 1.5 * js + tick_mean, verdict(full <= 1.5 * js + tick_mean),
+        text > 0 ? full / text : 0.0, node_ratio, verdict(text > 0 && full / text <= node_ratio));
   }
   const auto keys = samples(results.at("key"), "host");
   std::printf(

@@ -1,21 +1,22 @@
 // The page half of bench_chat_view (needs bench_page_harness.js before it).
-// Each case alternates a host sample with a plain JavaScript one:
-//   open:    a click on #open mounts ChatView over the 5,000 stored
-//            messages, until the newest is in the DOM; the plain side sorts
-//            the same 5,000 records, formats the times it shows and builds
-//            the DOM the host built (copied once, as a tree of tags,
-//            attributes and texts, and rebuilt with createElement);
-//   inbound: one message arrives as a realtime frame does (the page sends
-//            a text on a running script's channel: `benchArrive()`), until
-//            its text is in the DOM; the plain side appends the same message
-//            row to its copy of the list. The same message handed over by a
-//            click on #inbound is measured beside it;
-//   key:     one input event in the composer holding 3,996+ characters,
-//            until the counter shows the new count.
-// The clocks stop when the DOM has changed, before the engine lays it out;
-// each sample starts from a settled page.
+// Each case alternates three samples from a settled page: the list with the
+// full message rows, the list with the text-only rows, and plain JavaScript
+// building the full rows' DOM (copied once, as a tree of tags, attributes
+// and texts, and rebuilt with createElement):
+//   open50 / open1000: a click mounts the list over the 1,000 stored
+//            messages at that window, until the newest row is in the DOM;
+//   inbound: a click appends one message to the open list (window 50),
+//            until its text is in the DOM; the plain side appends the same
+//            row to its copy of the list;
+//   older:   a click widens the open list's window from 50 to 100, until
+//            the oldest of the 50 rows it prepends is in the DOM; the plain
+//            side prepends the same 50 rows to its copy.
+// Then one input event in the chat view's composer holding 3,996+
+// characters, until the counter shows the new count, and the host's fixed
+// cost per event. The clocks stop when the DOM has changed, before the
+// engine lays it out.
 (function () {
-  const OPEN_SAMPLES = 10;
+  const SAMPLES = 10;
   const INBOUND_SAMPLES = 30;
   const KEYS = 300;
   const WARMUP = 2;
@@ -45,83 +46,82 @@
     if (s.comment !== undefined) return s;
     return { ...s, kids: s.kids.map((k) => replaceText(k, from, to)) };
   }
-  const pad = (n) => String(n).padStart(2, "0");
-  function clock(seconds) {
-    const d = new Date(seconds * 1000);
-    return pad(d.getHours()) + ":" + pad(d.getMinutes());
+  function countNodes(node) {
+    let n = 1;
+    for (const kid of node.childNodes) n += countNodes(kid);
+    return n;
   }
 
-  const view = () => document.getElementById("bench-view");
+  const list = () => document.getElementById("bench-list");
   const messages = window.benchFixture.messages;
-  const newest = messages[messages.length - 1].text;
-  const shows = (text) => () => view().textContent.includes(text);
+  const rowOf = (id) => () => list().querySelector(`[data-msg-id="${id}"]`) !== null;
+  const newestId = messages[messages.length - 1].id;
+  // The oldest row the next older page brings: the 100th from the end.
+  const olderId = messages[messages.length - 100].id;
 
-  async function hostOpen() {
-    if (view().firstElementChild) await H.click("close");
+  async function closeList() {
+    if (list().firstElementChild) await H.click("list-close");
+    await H.settle();
+  }
+  async function timed(buttonId, done) {
     await H.settle();
     H.stages.request = 0;
     H.stages.apply = 0;
     const start = performance.now();
-    document.getElementById("open").click();
-    await H.until(shows(newest));
+    document.getElementById(buttonId).click();
+    await H.until(done);
     return { total: performance.now() - start, request: H.stages.request, apply: H.stages.apply };
   }
-  async function jsOpen(holder, tree) {
+  async function hostOpen(kind, size) {
+    await closeList();
+    return timed(`${kind}-${size}`, rowOf(newestId));
+  }
+  async function jsBuild(holder, trees) {
     holder.textContent = "";
     await H.settle();
     const start = performance.now();
-    const sorted = messages.slice().sort((a, b) => a.sent_at - b.sent_at || a.id - b.id);
-    const times = sorted.slice(-50).map((m) => clock(m.sent_at));
-    holder.appendChild(build(tree));
-    const elapsed = performance.now() - start;
-    if (times.length !== 50) throw new Error("times");
-    return elapsed;
+    const fragment = document.createDocumentFragment();
+    for (const t of trees) fragment.appendChild(build(t));
+    holder.appendChild(fragment);
+    return performance.now() - start;
   }
 
   let inbound = 0;
-  async function hostInbound(byClick) {
-    await H.settle();
-    H.stages.request = 0;
-    H.stages.apply = 0;
+  async function hostInbound() {
     const text = `inbound ping ${++inbound}`;
-    const start = performance.now();
-    if (byClick) document.getElementById("inbound").click();
-    else window.benchArrive();
-    await H.until(shows(text));
-    return { total: performance.now() - start, request: H.stages.request, apply: H.stages.apply, text };
+    const r = await timed("inbound", () => list().textContent.includes(text));
+    return { ...r, text };
   }
-  // The list's row that holds `text`, and the path of child indices from
-  // the view to the list.
-  function rowOf(text) {
-    const walker = document.createTreeWalker(view(), NodeFilter.SHOW_TEXT);
-    let node = walker.nextNode();
-    while (node && !node.data.includes(text)) node = walker.nextNode();
-    if (!node) throw new Error("no row shows " + text);
-    let row = node.parentElement;
-    while (row.parentElement.childElementCount < 20) row = row.parentElement;
-    const path = [];
-    for (let n = row.parentElement; n !== view(); n = n.parentNode) {
-      path.unshift(Array.prototype.indexOf.call(n.parentNode.childNodes, n));
-    }
-    return { row, path };
-  }
-  async function jsInbound(holder, rowTree, path, from, n) {
+  async function jsAppend(holder, tree, from, n) {
     await H.settle();
     const start = performance.now();
-    let list = holder;
-    for (const i of path) list = list.childNodes[i];
-    list.appendChild(build(replaceText(rowTree, from, `inbound ping js ${n}`)));
+    holder.appendChild(build(replaceText(tree, from, `inbound ping js ${n}`)));
+    return performance.now() - start;
+  }
+  async function hostOlder(kind) {
+    await closeList();
+    await H.click(`${kind}-50`);
+    return timed("older", rowOf(olderId));
+  }
+  async function jsPrepend(holder, trees) {
+    await H.settle();
+    const start = performance.now();
+    const fragment = document.createDocumentFragment();
+    for (const t of trees) fragment.appendChild(build(t));
+    holder.insertBefore(fragment, holder.firstChild);
     return performance.now() - start;
   }
 
   async function keystrokes() {
-    const input = document.getElementById("chat-composer-input");
+    await H.click("open");
+    const input = () => document.getElementById("chat-composer-input");
+    await H.until(() => input() !== null);
     const counter = () => document.querySelector('[data-app-test="composer-counter"]');
     const shown = (n) => () => counter() !== null && counter().textContent.startsWith(n + "/");
     const type = async (value) => {
       const start = performance.now();
-      input.value = value;
-      input.dispatchEvent(new Event("input", { bubbles: true }));
+      input().value = value;
+      input().dispatchEvent(new Event("input", { bubbles: true }));
       await H.until(shown(value.length));
       return performance.now() - start;
     };
@@ -133,48 +133,96 @@
       const t = await type(k % 2 === 0 ? base + "b" : base);
       if (k >= WARMUP) times.push(t);
     }
+    await H.click("close");
     return { host: times, chars: BASE_CHARS };
   }
+
+  const empty = () => ({ full: [], text: [], js: [], request: [], apply: [] });
+  const keep = (into, s, full, text, js) => {
+    if (s < WARMUP) return;
+    into.full.push(full.total);
+    into.request.push(full.request);
+    into.apply.push(full.apply);
+    into.text.push(text.total);
+    into.js.push(js);
+  };
 
   async function run() {
     const holder = document.createElement("div");
     holder.id = "plain-js-bench";
     document.body.appendChild(holder);
-    const open = { host: [], js: [], request: [], apply: [] };
-    let openTree = null;
-    for (let s = 0; s < OPEN_SAMPLES + WARMUP; s++) {
-      const h = await hostOpen();
-      if (openTree === null) openTree = snapshot(view().firstElementChild);
-      const j = await jsOpen(holder, openTree);
-      if (s >= WARMUP) {
-        open.host.push(h.total);
-        open.request.push(h.request);
-        open.apply.push(h.apply);
-        open.js.push(j);
+    const results = { nodes: {} };
+
+    for (const size of [50, 1000]) {
+      const got = empty();
+      let trees = null;
+      for (let s = 0; s < SAMPLES + WARMUP; s++) {
+        const full = await hostOpen("full", size);
+        if (trees === null) {
+          trees = Array.from(list().childNodes, snapshot);
+          if (size === 50) results.nodes.full = Array.from(list().childNodes, countNodes).reduce((a, b) => a + b, 0);
+        }
+        const text = await hostOpen("text", size);
+        if (size === 50 && results.nodes.text === undefined)
+          results.nodes.text = Array.from(list().childNodes, countNodes).reduce((a, b) => a + b, 0);
+        keep(got, s, full, text, await jsBuild(holder, trees));
       }
+      results[`open${size}`] = got;
     }
-    const got = { host: [], js: [], request: [], apply: [], click: [], click_request: [] };
-    let row = null;
-    for (let s = 0; s < INBOUND_SAMPLES + WARMUP; s++) {
-      const c = await hostInbound(true);
-      const h = await hostInbound(false);
-      if (row === null) {
-        const found = rowOf(h.text);
-        row = { tree: snapshot(found.row), path: found.path, text: h.text };
+
+    {
+      const got = empty();
+      await hostOpen("full", 50);
+      let row = null;
+      const textRuns = [];
+      for (let s = 0; s < INBOUND_SAMPLES + WARMUP; s++) {
+        const full = await hostInbound();
+        if (row === null) {
+          const last = list().lastChild;
+          row = { tree: snapshot(last), text: full.text };
+          holder.textContent = "";
+          for (const kid of list().childNodes) holder.appendChild(build(snapshot(kid)));
+        }
+        textRuns.push(full);
+        const js = await jsAppend(holder, row.tree, row.text, s);
+        keep(got, s, full, full, js);
       }
-      const j = await jsInbound(holder, row.tree, row.path, row.text, s);
-      if (s >= WARMUP) {
-        got.host.push(h.total);
-        got.request.push(h.request);
-        got.apply.push(h.apply);
-        got.click.push(c.total);
-        got.click_request.push(c.request);
-        got.js.push(j);
+      await hostOpen("text", 50);
+      got.text = [];
+      for (let s = 0; s < INBOUND_SAMPLES + WARMUP; s++) {
+        const text = await hostInbound();
+        if (s >= WARMUP) got.text.push(text.total);
       }
+      results.inbound = got;
     }
-    const key = await keystrokes();
-    const fixed = await H.fixedCost(FIXED_SAMPLES, WARMUP);
-    await H.report({ open, inbound: got, key, ...fixed });
+
+    {
+      const got = empty();
+      let trees = null;
+      for (let s = 0; s < SAMPLES + WARMUP; s++) {
+        const full = await hostOlder("full");
+        if (trees === null) {
+          // The 50 rows the page brought, above the 50 already shown (the
+          // top line stays first).
+          const kids = Array.from(list().childNodes);
+          const firstShown = kids.findIndex((k) => k.getAttribute && k.getAttribute("data-msg-id") === String(olderId));
+          trees = kids.slice(firstShown, firstShown + 50).map(snapshot);
+        }
+        const text = await hostOlder("text");
+        // The plain side's list holds the 50 newest rows before each sample.
+        await hostOpen("full", 50);
+        holder.textContent = "";
+        for (const kid of list().childNodes) holder.appendChild(build(snapshot(kid)));
+        keep(got, s, full, text, await jsPrepend(holder, trees));
+      }
+      results.older = got;
+    }
+    await closeList();
+    holder.textContent = "";
+
+    results.key = await keystrokes();
+    Object.assign(results, await H.fixedCost(FIXED_SAMPLES, WARMUP));
+    await H.report(results);
   }
 
   H.start("open", run);

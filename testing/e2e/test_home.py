@@ -44,7 +44,7 @@ def click(run, xpath):
 def feed_lines(run):
     return run.script(
         "return Array.from(document.querySelectorAll('#chat-messages-scroll .home-feed-line'))"
-        ".map(e => e.firstChild.textContent);"
+        ".map(e => e.querySelector('[data-body]').textContent);"
     )
 
 

@@ -148,13 +148,13 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
     media_blobs = MediaBlobs()
-    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs)
+    friend_graph = FriendGraph(state)
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
         seeded.append(LOCAL_RUN_ACCOUNT)
     le_login = LeLogin(records)
-    friend_graph = FriendGraph(state)
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
+#include "veltra/vdom/process_signal.h"
 
 namespace veltra {
 namespace {
@@ -289,6 +291,27 @@ TEST(GlobalSignals, AreCreatedOnFirstUseAndResetByRerunningTheirInitialisers) {
   EXPECT_EQ(g_theme_inits, 2);
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_id("theme")), "system");
+}
+
+// A process signal is a global signal the reset leaves alone.
+std::set<int> no_marks() { return {}; }
+ProcessSignal<std::set<int>> MARKS{no_marks};
+
+Element MarkCount() { return span({id("marks")}, std::to_string(MARKS.read().size())); }
+
+TEST(ProcessSignals, KeepTheirValueAcrossTheResetAndNotifyOnlyOnAChange) {
+  TestDom dom(MarkCount);
+  MARKS.change([](std::set<int>& marks) { return marks.insert(1).second; });
+  dom.settle();
+  EXPECT_EQ(dom.text(*dom.find_by_id("marks")), "1");
+  const std::uint64_t before = dom.vdom().rerenders();
+  MARKS.change([](std::set<int>& marks) { return marks.insert(1).second; });
+  dom.settle();
+  EXPECT_EQ(dom.vdom().rerenders(), before) << "inserting a mark already there tells nobody";
+  reset_all_global_signals();
+  dom.settle();
+  EXPECT_EQ(dom.text(*dom.find_by_id("marks")), "1");
+  EXPECT_EQ(MARKS.peek(), std::set<int>{1});
 }
 
 // Two instances of one component keep two states; a new key remounts.

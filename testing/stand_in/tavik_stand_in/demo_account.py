@@ -2,12 +2,16 @@
 channels, the "Agreed" role), three direct chats
 with history (the newest a few minutes old, the oldest two days old), its
 /v1/me record, its peers' records with pictures (PNG files of the media
-service, `media_blobs.py`) and one saved message. `scripts/run`
+service, `media_blobs.py`) and one saved message. The chat with
+Casey Moor also holds what a message row can be: an audit line, a censored
+message, one from an account the demo account blocked (Quinn Hale, in its
+friend graph) and a reply Casey has read. `scripts/run`
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
 the DMs oldest first."""
 
+import json
 import struct
 import time
 import zlib
@@ -24,6 +28,8 @@ PEERS = [  # (account suffix, display name, user name, age of the last message i
     ("9003", "Drew Lane", "drew", 12, (0x10, 0xB9, 0x81)),
 ]
 PICTURE_PX = 96
+BLOCKED = ("tavikaccountid9009", "Quinn Hale", "quinn")
+CENSORED_TEXT = "This message has violated policy and has been censored"
 GROUPS = [  # (id, name, bio, age in days)
     ("grp-garden", "Garden Club", "Seeds, soil and swaps.", 3),
     ("grp-runners", "Morning Runners", "", 1),
@@ -77,7 +83,24 @@ def seed_own_record(accounts, account: str, display_name: str) -> None:
     }
 
 
-def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None) -> dict:
+def casey_extras(account: str, peer: str, last_ms: int) -> list:
+    """Rows of every shape before Casey's last message: an audit line, a
+    blocked account's message, a censored message and a read reply (the
+    Home feed's first line of the day is the blocked one, which it shows,
+    so that line carries the day divider)."""
+    return [
+        {"message_id": snowflake(last_ms - 10 * MINUTE_MS, 5), "author_id": "",
+         "body": "[chat-audit] Chat started by username"},
+        {"message_id": snowflake(last_ms - 4 * MINUTE_MS, 6), "author_id": BLOCKED[0],
+         "body": "A word from Quinn"},
+        {"message_id": snowflake(last_ms - 3 * MINUTE_MS, 7), "author_id": peer, "body": CENSORED_TEXT,
+         "censored": True},
+        {"message_id": snowflake(last_ms - 2 * MINUTE_MS, 8), "author_id": account, "body": "See you soon"},
+    ]
+
+
+def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
+                      friend_graph=None) -> dict:
     now_ms = int(time.time() * 1000)
     seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
@@ -118,6 +141,11 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
             {"message_id": snowflake(last_ms - 5 * MINUTE_MS, 1), "author_id": account, "body": f"Hi {name.split()[0]}!"},
             {"message_id": snowflake(last_ms, 2), "author_id": peer, "body": f"Hello from {name.split()[0]}"},
         ]
+        if suffix == "9002":
+            extras = casey_extras(account, peer, last_ms)
+            rows = extras + rows
+            # Casey has read everything up to the reply.
+            history.peer_read[chat_id] = extras[-1]["message_id"]
         history.rows[chat_id] = {row["message_id"]: row for row in rows}
         summaries.append({
             "channel_id": chat_id,
@@ -131,6 +159,12 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         })
         made["dms"].append({"chat_id": chat_id, "peer": peer, "name": name, "last_ms": last_ms})
     dm_channels.lists[account] = summaries
+
+    accounts.accounts.setdefault(BLOCKED[0], {"tavikaccountid": BLOCKED[0], "display_name": BLOCKED[1],
+                                              "username": BLOCKED[2]})
+    if friend_graph is not None:
+        friend_graph.graph_text = json.dumps(
+            {"blocked_rich": [{"tavikaccountid": BLOCKED[0], "username": BLOCKED[2]}]})
 
     casey = made["dms"][1]
     groups.saved = [{
@@ -148,8 +182,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
 
 
 class DemoAccount:
-    def __init__(self, groups, dm_channels, history, accounts, media=None):
-        self.parts = (groups, dm_channels, history, accounts, media)
+    def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None):
+        self.parts = (groups, dm_channels, history, accounts, media, friend_graph)
 
     def seed(self, account: str) -> dict:
         return seed_demo_account(account, *self.parts)

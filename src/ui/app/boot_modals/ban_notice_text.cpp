@@ -13,7 +13,7 @@ std::string ban_notice_text(bool banned, std::optional<std::int64_t> expires_at_
                             std::string_view account_id) {
   const std::string head =
       account_id.empty() ? std::string("Your account") : fmt::format("Your account {}", account_id);
-  const std::string tail = moderation_until::moderation_until_text(expires_at_ms, permanent);
+  const std::string tail = moderation_until::ban_until_suffix(expires_at_ms, permanent);
   if (banned) return fmt::format("{} has been banned{}.", head, tail);
   return fmt::format(
       "{} has been restricted{}. You can’t send or receive messages or brainrots, react, call, or interact "

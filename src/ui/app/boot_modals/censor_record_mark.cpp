@@ -12,7 +12,7 @@ void mark_censor_record_appeal_pending(std::string_view chat_id, std::int64_t me
     auto [entry, created] =
         records.try_emplace(history_sync::MessageCensorKey{std::string(chat_id), message_id});
     if (created) entry->second.censored = true;
-    entry->second.second = "pending";
+    entry->second.status = "pending";
     entry->second.value.reset();
   });
 }

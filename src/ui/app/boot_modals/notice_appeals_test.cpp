@@ -110,7 +110,7 @@ TEST_F(NoticeAppeals, EachNoticeSendsItsRowAndAnAcceptedAppealShowsPending) {
          const auto& records = history_sync::MESSAGE_CENSOR_RECORDS.peek();
          auto it = records.find({"app-dm:tavikaccountid7-tavikaccountid9", 4242});
          return ui_flags::CENSOR_NOTICE.peek()->appeal == AppealStatus::pending() && it != records.end() &&
-                it->second.censored && it->second.second == "pending";
+                it->second.censored && it->second.status == "pending";
        }},
       {kGroupLock, std::string("Bearer ") + kToken, "group_lock", "", "group-5", 0,
        [] { return ui_flags::GROUP_LOCK_NOTICE.peek()->appeal == AppealStatus::pending(); }},

@@ -83,15 +83,17 @@ class CensorRecordMark : public ::testing::Test {
 };
 
 TEST_F(CensorRecordMark, MarksAnExistingRecordAndCreatesAMissingOneCensored) {
-  MESSAGE_CENSOR_RECORDS.set({{{"app-dm:a-b", 5}, MessageCensorRecord{true, "bad", "[censored]", 77}},
-                              {{"app-dm:a-b", 6}, MessageCensorRecord{false, "ok", "", std::nullopt}}});
+  MESSAGE_CENSOR_RECORDS.set(
+      {{{"app-dm:a-b", 5}, MessageCensorRecord{true, "bad", "[censored]", "rejected", 77}},
+       {{"app-dm:a-b", 6}, MessageCensorRecord{false, "ok", "", "", std::nullopt}}});
   mark_censor_record_appeal_pending("app-dm:a-b", 5);
   mark_censor_record_appeal_pending("app-dm:a-b", 9);
   const auto& records = MESSAGE_CENSOR_RECORDS.peek();
   ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records.at({"app-dm:a-b", 5}), (MessageCensorRecord{true, "bad", "pending", std::nullopt}));
-  EXPECT_EQ(records.at({"app-dm:a-b", 6}), (MessageCensorRecord{false, "ok", "", std::nullopt}));
-  EXPECT_EQ(records.at({"app-dm:a-b", 9}), (MessageCensorRecord{true, "", "pending", std::nullopt}));
+  EXPECT_EQ(records.at({"app-dm:a-b", 5}),
+            (MessageCensorRecord{true, "bad", "[censored]", "pending", std::nullopt}));
+  EXPECT_EQ(records.at({"app-dm:a-b", 6}), (MessageCensorRecord{false, "ok", "", "", std::nullopt}));
+  EXPECT_EQ(records.at({"app-dm:a-b", 9}), (MessageCensorRecord{true, "", "", "pending", std::nullopt}));
 }
 
 TEST_F(CensorRecordMark, AnIdBelowOneOrAnEmptyChatDoesNothing) {

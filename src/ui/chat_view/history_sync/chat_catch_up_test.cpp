@@ -217,7 +217,7 @@ TEST_F(CatchUp, ReconcileAppliesDeletionsEditsAndCensorship) {
 
   const auto& records = MESSAGE_CENSOR_RECORDS.peek();
   ASSERT_EQ(records.size(), 1u) << "only the newly censored row";
-  EXPECT_EQ(records.at({chat, 3}), (MessageCensorRecord{true, "m3 bad", "", std::nullopt}));
+  EXPECT_EQ(records.at({chat, 3}), (MessageCensorRecord{true, "m3 bad", "", "", std::nullopt}));
 
   message_censor("", 3, true, "x", "", std::nullopt);
   message_censor(chat, 0, true, "x", "", std::nullopt);

@@ -62,7 +62,7 @@ void message_censor(std::string_view chat_id, std::int64_t message_id, bool cens
     return;
   }
   MESSAGE_CENSOR_RECORDS.with_mut([&](auto& records) {
-    records[{std::string(chat_id), message_id}] = {censored, std::move(original), replacement, value};
+    records[{std::string(chat_id), message_id}] = {censored, std::move(original), replacement, {}, value};
   });
   auto messages = chat_local::load_cached_chat_messages(chat_id);
   if (!messages) return;

@@ -20,8 +20,9 @@ inline constexpr std::string_view kDeletedMessageText = "This message has been d
 struct MessageCensorRecord {
   bool censored = false;
   std::string original;
-  std::string second;  // the replacement text, or the appeal state ("pending")
-  std::optional<std::int64_t> value;
+  std::string replacement;            // shown in place of the text when not empty
+  std::string status;                 // the appeal: "pending", "rejected", or empty
+  std::optional<std::int64_t> value;  // with "rejected": when it was decided
   bool operator==(const MessageCensorRecord&) const = default;
 };
 

@@ -1,13 +1,16 @@
 #include "src/ui/chat_view/message_list/message_list.h"
 
 #include <algorithm>
-#include <limits>
-#include <unordered_map>
+#include <charconv>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_local/message_time.h"
+#include "src/models/ascii_case.h"
+#include "src/models/clock.h"
+#include "src/models/white_space.h"
+#include "src/ui/chat_view/message_row/message_row.h"
+#include "src/ui/chat_view/moderation_until/local_time.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_list {
@@ -15,114 +18,68 @@ namespace tavik::chat_view::message_list {
 namespace {
 
 constexpr const char* kSentinel = "height: 1px; width: 100%; flex-shrink: 0;";
-constexpr const char* kLoadingOlder =
-    "padding: 8px 14px; font-size: 12px; color: #949BA4; text-align: center;";
-constexpr const char* kIncomingRow =
-    "align-self: flex-start; max-width: 80%; padding: 6px 10px; border-radius: 12px; background: "
-    "var(--tc-bg-secondary); color: #DBDEE1; font-size: 15px; line-height: 1.35; white-space: pre-wrap;";
-constexpr const char* kOutgoingRow =
-    "align-self: flex-end; max-width: 80%; padding: 6px 10px; border-radius: 12px; background: "
-    "var(--tc-accent-fill, #5865F2); color: #FFFFFF; font-size: 15px; line-height: 1.35; white-space: "
-    "pre-wrap;";
-// A message the service refused is drawn faded: it was never sent.
-constexpr const char* kNotSent = " opacity: 0.55;";
-constexpr const char* kTime = "display: block; margin-top: 2px; font-size: 11px; color: #949BA4;";
+constexpr const char* kLoadingOlder = "padding: 8px 14px; font-size: 12px; color: {}; text-align: center;";
 
-// What a row shows: a row is a component of its own, so a render of the list
-// renders again only the rows whose message changed, not every shown one.
-struct MessageRowProps {
-  std::uint32_t id = 0;
-  std::optional<std::int64_t> server_id;
-  std::string text;
-  std::string time;
-  bool outgoing = false;
-  bool send_failed = false;
-  bool home_feed = false;
-  // In the home feed, the chat a click opens; none: the row opens nothing.
-  std::optional<std::string> opens_chat;
-  veltra::Callback<std::string> on_open_source_chat;
-  bool operator==(const MessageRowProps&) const = default;
-};
-
-veltra::Element MessageRow(const MessageRowProps& r) {
-  using namespace veltra::html;
-  return div({attr("data-msg-id", std::to_string(r.id)),
-              r.server_id ? attr("data-server-msg-id", std::to_string(*r.server_id)) : Attr::nothing(),
-              r.home_feed ? class_("home-feed-line") : Attr::nothing(),
-              r.opens_chat ? on_click([open = r.on_open_source_chat, chat = *r.opens_chat] { open(chat); })
-                           : Attr::nothing(),
-              r.send_failed ? attr("data-send-failed", "1") : Attr::nothing(),
-              style(std::string(r.outgoing ? kOutgoingRow : kIncomingRow) + (r.send_failed ? kNotSent : ""))},
-             span({}, r.text), span({style(kTime)}, r.time));
+// Days since 1970-01-01 of a proleptic Gregorian date, and back.
+std::int64_t days_from_civil(std::int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-veltra::Element row(const wire::ChatMessage& m, const MessageListProps& p) {
-  MessageRowProps r;
-  r.id = m.id();
-  if (m.has_server_message_id()) r.server_id = m.server_message_id();
-  r.text = m.text();
-  r.time = chat_local::message_time_label(m);
-  r.outgoing = m.is_outgoing();
-  r.send_failed = m.has_send_failure();
-  r.home_feed = p.is_home_feed;
-  if (p.is_home_feed && !m.source_chat_id().empty()) {
-    r.opens_chat = m.source_chat_id();
-    r.on_open_source_chat = p.on_open_source_chat;
+struct CivilDate {
+  std::int64_t year;
+  unsigned month;
+  unsigned day;
+};
+
+CivilDate civil_from_days(std::int64_t z) {
+  z += 719468;
+  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const unsigned doe = static_cast<unsigned>(z - era * 146097);
+  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const unsigned mp = (5 * doy + 2) / 153;
+  const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+  const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+  return {static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2), m, d};
+}
+
+// FNV-1a: a stable 64-bit digest of a row's text for its key.
+std::uint64_t text_hash(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
   }
-  return veltra::component(MessageRow, std::move(r), row_key(m));
+  return h;
 }
 
 }  // namespace
 
-NewestKept newest_kept(const std::vector<wire::ChatMessage>& messages, bool keep_all, std::size_t count) {
-  NewestKept out;
-  const std::size_t n = messages.size();
-  if (keep_all) {
-    const std::size_t start = n > count ? n - count : 0;
-    for (std::size_t i = start; i < n; ++i) out.messages.push_back(&messages[i]);
-    out.older_kept = start > 0;
-    return out;
-  }
-  // Only the newest messages are shown: look at the older ones for their
-  // server ids alone, and look further back only when repeats left too few.
-  std::size_t from = n > count ? n - count - 1 : 0;
-  for (;;) {
-    std::unordered_map<std::int64_t, std::size_t> first;  // server id -> first index from `from`
-    std::int64_t lo = std::numeric_limits<std::int64_t>::max();
-    std::int64_t hi = std::numeric_limits<std::int64_t>::min();
-    for (std::size_t i = from; i < n; ++i) {
-      if (!messages[i].has_server_message_id()) continue;
-      const std::int64_t id = messages[i].server_message_id();
-      first.try_emplace(id, i);
-      lo = std::min(lo, id);
-      hi = std::max(hi, id);
-    }
-    // Older messages mostly have smaller ids than every shown one: the range
-    // spares them the lookup.
-    std::unordered_set<std::int64_t> older;
-    for (std::size_t i = 0; i < from && older.size() < first.size(); ++i) {
-      const wire::ChatMessage& m = messages[i];
-      if (!m.has_server_message_id()) continue;
+std::vector<const wire::ChatMessage*> collapse_repeats(const std::vector<wire::ChatMessage>& messages) {
+  std::vector<const wire::ChatMessage*> kept;
+  kept.reserve(messages.size());
+  // Server ids mostly grow along a list: an id above every one before it is
+  // new without a lookup. The ids seen in rising order stay sorted; the
+  // others go to a set.
+  std::vector<std::int64_t> rising;
+  std::unordered_set<std::int64_t> others;
+  for (const wire::ChatMessage& m : messages) {
+    if (m.has_server_message_id()) {
       const std::int64_t id = m.server_message_id();
-      if (id >= lo && id <= hi && first.contains(id)) older.insert(id);
-    }
-    std::vector<const wire::ChatMessage*> kept;
-    for (std::size_t i = from; i < n; ++i) {
-      const wire::ChatMessage& m = messages[i];
-      if (m.has_server_message_id() &&
-          (older.contains(m.server_message_id()) || first.at(m.server_message_id()) != i))
+      if (rising.empty() || id > rising.back()) {
+        rising.push_back(id);
+      } else if (std::binary_search(rising.begin(), rising.end(), id) || !others.insert(id).second) {
         continue;
-      kept.push_back(&m);
+      }
     }
-    if (kept.size() > count || from == 0) {
-      const std::size_t start = kept.size() > count ? kept.size() - count : 0;
-      out.messages.assign(kept.begin() + static_cast<std::ptrdiff_t>(start), kept.end());
-      out.older_kept = start > 0;
-      return out;
-    }
-    const std::size_t looked = n - from;
-    from = from > looked ? from - looked : 0;
+    kept.push_back(&m);
   }
+  return kept;
 }
 
 std::string row_key(const wire::ChatMessage& m) {
@@ -132,24 +89,109 @@ std::string row_key(const wire::ChatMessage& m) {
   if (m.has_source_chat_id() && m.has_source_message_id())
     return fmt::format("src{}:{}", m.source_chat_id(), m.source_message_id());
   if (m.sent_at_ts() > 0 || !m.text().empty())
-    return fmt::format("c{}:{}:{}", m.source_chat_id(), m.sent_at_ts(), m.text());
+    return fmt::format("c{}:{}:{:016x}", m.source_chat_id(), m.sent_at_ts(), text_hash(m.text()));
   return fmt::format("id{}", m.id());
+}
+
+std::int64_t day_offset_of_label(std::string_view label) {
+  const std::string text = models::ascii_lower(models::trim_white_space(label));
+  if (text.empty() || text == "now" || text == "just now") return 0;
+  if (text.find("second") != std::string::npos || text.find("min") != std::string::npos ||
+      text.find("hour") != std::string::npos)
+    return 0;
+  if (text.starts_with("yesterday")) return 1;
+  const std::string_view view(text);
+  const std::size_t end = std::min(view.size(), view.find_first_of(" \t\n\r\f\v"));
+  const std::string_view first = view.substr(0, end);
+  std::int64_t n = 0;
+  const auto [at, error] = std::from_chars(first.data(), first.data() + first.size(), n);
+  if (first.empty() || error != std::errc() || at != first.data() + first.size()) return 100;
+  if (text.find("day") == std::string::npos) return 100;
+  return std::max<std::int64_t>(n, 1);
+}
+
+std::optional<std::int64_t> local_day_of(std::int64_t unix_seconds) {
+  const auto local = moderation_until::local_time_of(unix_seconds);
+  if (!local) return std::nullopt;
+  return days_from_civil(local->year, static_cast<unsigned>(local->month), static_cast<unsigned>(local->day));
+}
+
+std::int64_t message_day_offset(const wire::ChatMessage& m, std::int64_t today) {
+  std::int64_t offset = -1;
+  if (m.sent_at_ts() > 0) {
+    if (const auto day = local_day_of(m.sent_at_ts())) offset = std::max<std::int64_t>(today - *day, 0);
+  }
+  if (offset < 0) offset = day_offset_of_label(m.time());
+  return std::clamp<std::int64_t>(offset, 0, kMaxDayOffset);
+}
+
+std::string day_label(std::int64_t offset, std::int64_t today) {
+  if (offset == 0) return "Today";
+  if (offset == 1) return "Yesterday";
+  const CivilDate date = civil_from_days(today - std::clamp<std::int64_t>(offset, 0, kMaxDayOffset));
+  return fmt::format("{} {} {}", date.day, moderation_until::month_abbreviation(static_cast<int>(date.month)),
+                     date.year);
 }
 
 veltra::Element MessageList(const MessageListProps& p) {
   using namespace veltra::html;
-  const auto& items = p.messages.read().items;
-  // A list known to repeat no server id has nothing to collapse.
-  const NewestKept shown =
-      newest_kept(items, p.is_home_feed || p.chat_id == "self" || items.server_ids_known_unique(),
-                  p.visible_count.read());
-  std::vector<veltra::Element> nodes;
-  if (shown.older_kept || p.older_cursor.read() != 0) {
-    nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));
-    nodes.push_back(div({key("loading-older"), style(kLoadingOlder)}, "Loading older messages\u2026"));
+  const chat_local::SharedMessages& items = p.messages.read().items;
+  const std::vector<wire::ChatMessage>& all = items;
+  // The Home feed and "self" keep every message, and so does a list known to
+  // repeat no server id: the list is then its own collapse.
+  const bool keep_all = p.is_home_feed || p.chat_id == "self" || items.server_ids_known_unique();
+  std::vector<const wire::ChatMessage*> kept;
+  if (!keep_all) {
+    kept = collapse_repeats(all);
+    if (kept.size() == all.size()) items.note_server_ids_unique();
   }
-  (void)p.read_mark.read();
-  for (const wire::ChatMessage* m : shown.messages) nodes.push_back(row(*m, p));
+  const std::size_t n = keep_all ? all.size() : kept.size();
+  const auto at = [&](std::size_t j) -> const wire::ChatMessage& { return keep_all ? all[j] : *kept[j]; };
+  const std::size_t window = p.visible_count.read();
+  const std::size_t start = n > window ? n - window : 0;
+
+  std::optional<std::size_t> first_unread;
+  const std::optional<std::uint32_t> mark = p.read_mark.read();
+  if (!p.hide_unread_divider && mark) {
+    for (std::size_t j = 0; j < n; ++j) {
+      if (!at(j).is_outgoing() && at(j).id() > *mark) {
+        first_unread = j;
+        break;
+      }
+    }
+  }
+
+  std::vector<veltra::Element> nodes;
+  nodes.reserve(n - start + 2);
+  if (n > window || p.older_cursor.read() != 0) {
+    nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));
+    nodes.push_back(div({key("loading-older"), style(fmt::format(kLoadingOlder, "#949BA4"))},
+                        "Loading older messages\u2026"));
+  }
+  const std::int64_t today = local_day_of(models::now_unix_ms() / 1000).value_or(0);
+  std::int64_t previous = start > 0 ? message_day_offset(at(start - 1), today) : -1;
+  for (std::size_t j = start; j < n; ++j) {
+    const wire::ChatMessage& m = at(j);
+    const std::int64_t offset = message_day_offset(m, today);
+    message_row::MessageRowProps row;
+    row.message = m;
+    row.day_label = day_label(offset, today);
+    row.chat_id = p.chat_id;
+    row.chat_title = p.chat_title;
+    row.group_id = p.group_id;
+    row.messages = p.messages;
+    row.handles = p.handles;
+    row.index = j;
+    row.show_day_divider = p.is_home_feed && (j == 0 || offset != previous);
+    row.show_unread_divider = first_unread == j;
+    row.is_group = p.is_group;
+    row.can_post = p.can_post;
+    row.is_home_feed = p.is_home_feed;
+    row.is_self_chat = p.chat_id == "self";
+    row.on_open_source_chat = p.on_open_source_chat;
+    nodes.push_back(veltra::component(message_row::MessageRow, std::move(row), row_key(m)));
+    previous = offset;
+  }
   if (nodes.empty()) return veltra::empty();
   return veltra::fragment(std::move(nodes));
 }

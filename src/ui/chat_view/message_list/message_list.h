@@ -1,19 +1,22 @@
 #pragma once
-// MessageList: one row per shown message of the open chat, placed by its
-// parent inside #chat-messages-scroll. It keeps no state: every render
-// takes the newest `visible_count` messages of the list, with repeated server
-// ids collapsed (looking at the older messages only for the ids it shows),
-// and keys each row so the page keeps a row's DOM while
-// messages arrive above or below it. What stands here so far: each row shows
-// its text and time; the full row comes with the message rows.
+// MessageList: one MessageRow per shown message of the open chat, placed by
+// its parent inside #chat-messages-scroll. It keeps no state: every render
+// collapses repeated server ids (the first of each is kept; the Home feed and
+// "self" keep all), takes the newest `visible_count` of the result, marks the
+// first unread incoming message and each change of day, and keys each row so
+// the page keeps a row's DOM while messages arrive above or below it. Above
+// the rows, while older messages exist, sits the top line whose sentinel the
+// chat view watches to ask for older pages.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/message_row/row_handles.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
@@ -28,11 +31,13 @@ struct MessageListProps {
   veltra::Signal<ChatMessageList> messages;
   veltra::Signal<std::uint32_t> visible_count;
   veltra::Signal<std::uint64_t> older_cursor;  // 0: nothing older to fetch
+  // Incoming messages with a larger local id are unread.
   veltra::Signal<std::optional<std::uint32_t>> read_mark;
   bool hide_unread_divider = false;
   bool is_home_feed = false;
   bool is_group = false;
   bool can_post = false;
+  message_row::RowHandles handles;
   // In the home feed, a click on a line that names its chat (source_chat_id)
   // opens that chat.
   veltra::Callback<std::string> on_open_source_chat;
@@ -41,19 +46,32 @@ struct MessageListProps {
 
 veltra::Element MessageList(const MessageListProps& props);
 
-// The newest `count` messages of the list once every later message of an
-// already seen server id is dropped (all are kept for the home feed and
-// "self", and when `keep_all`: no server id repeats), oldest first, and
-// whether kept messages are left before them.
-struct NewestKept {
-  std::vector<const wire::ChatMessage*> messages;
-  bool older_kept = false;
-};
-NewestKept newest_kept(const std::vector<wire::ChatMessage>& messages, bool keep_all, std::size_t count);
+// The list as its rows count it where server ids may repeat: the first
+// message of each server id and every message without one, oldest first.
+std::vector<const wire::ChatMessage*> collapse_repeats(const std::vector<wire::ChatMessage>& messages);
 
 // "s" + server id, else "n" + nonce, else "src" + source chat + ":" + source
-// id, else "c" + source chat + ":" + sent_at_ts + ":" + text, else "id" +
-// local id.
+// id, else "c" + source chat + ":" + sent_at_ts + ":" + a 64-bit hash of the
+// text in hex, else "id" + local id.
 std::string row_key(const wire::ChatMessage& message);
+
+// How many days ago a time label lies: 0 for "", "now", "just now" and
+// anything naming seconds, minutes or hours; 1 for "yesterday…"; n (at
+// least 1) for "n … day…"; 100 for anything else (a clock time, a date).
+std::int64_t day_offset_of_label(std::string_view label);
+
+// The day offset of a message: the local calendar days between its send time
+// and `today` (a local day number, days_of) when it has one, else that of its
+// label. At most kMaxDayOffset.
+inline constexpr std::int64_t kMaxDayOffset = 1'000'000;
+std::int64_t message_day_offset(const wire::ChatMessage& message, std::int64_t today);
+
+// The local calendar day of an instant, as days since 1970-01-01; none when
+// the system cannot place it.
+std::optional<std::int64_t> local_day_of(std::int64_t unix_seconds);
+
+// "Today", "Yesterday", else the local date `offset` days before `today` as
+// "5 Mar 2025" (English month names whatever the locale).
+std::string day_label(std::int64_t offset, std::int64_t today);
 
 }  // namespace tavik::chat_view::message_list

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "client_store/testing/fresh_account.h"
+#include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -48,66 +50,25 @@ TEST(MessageListKeys, TheFirstRuleThatAppliesKeysTheRow) {
     std::string key;
   };
   const Case cases[] = {
-      {server_and_nonce, "s900"}, {nonce, "nabc"}, {source, "srcchat-x:42"},
-      {content, "c:0:hi"},        {bare, "id4"},   {zero_server, "id5"},
+      {server_and_nonce, "s900"},        {nonce, "nabc"}, {source, "srcchat-x:42"},
+      {content, "c:0:9bca6a00c674d728"}, {bare, "id4"},   {zero_server, "id5"},
   };
   for (const Case& c : cases) EXPECT_EQ(row_key(c.message), c.key);
+  // The text goes into the key as a digest: another text, another key.
+  wire::ChatMessage other = content;
+  other.set_text("hi!");
+  EXPECT_NE(row_key(other), row_key(content));
 }
 
-TEST(MessageListCollapse, RepeatedServerIdsKeepTheFirstExceptWhereAllAreKept) {
-  const std::vector<wire::ChatMessage> list = {msg(1, 7), msg(2), msg(3, 7), msg(4), msg(5, 8)};
-  auto ids = [](const NewestKept& kept) {
-    std::vector<std::uint32_t> out;
-    for (const auto* m : kept.messages) out.push_back(m->id());
-    return out;
-  };
-  EXPECT_EQ(ids(newest_kept(list, false, 10)), (std::vector<std::uint32_t>{1, 2, 4, 5}));
-  EXPECT_EQ(ids(newest_kept(list, true, 10)), (std::vector<std::uint32_t>{1, 2, 3, 4, 5}));
-  EXPECT_EQ(ids(newest_kept(list, false, 3)), (std::vector<std::uint32_t>{2, 4, 5}));
-  EXPECT_TRUE(newest_kept(list, false, 3).older_kept);
-  EXPECT_FALSE(newest_kept(list, false, 4).older_kept);
-}
-
-// The newest rows are found without collapsing the whole list: they are
-// those of collapsing it whole, for every window, wherever the repeats are
-// (first seen long before the window, inside it, or in runs that leave the
-// first look too few rows).
-TEST(MessageListCollapse, TheNewestKeptAreTheTailOfTheWholeCollapse) {
-  struct Case {
-    const char* name;
-    std::vector<std::optional<std::int64_t>> server_ids;
-  };
-  std::vector<std::optional<std::int64_t>> long_run;
-  for (int i = 0; i < 40; ++i) long_run.push_back(i < 10 ? std::optional<std::int64_t>(i) : 5);
-  long_run.push_back(std::nullopt);
-  long_run.push_back(99);
-  const Case cases[] = {
-      {"no repeats", {1, 2, 3, 4, 5, 6}},
-      {"repeat of a message far before", {1, 2, 3, 4, 5, 6, 7, 8, 1, 9}},
-      {"repeat inside the window", {1, 2, 3, 4, 9, 5, 9, 6}},
-      {"no server ids", {std::nullopt, std::nullopt, 3, std::nullopt}},
-      {"a long run of one id", long_run},
-  };
-  for (const Case& c : cases) {
-    std::vector<wire::ChatMessage> list;
-    for (std::size_t i = 0; i < c.server_ids.size(); ++i)
-      list.push_back(msg(static_cast<std::uint32_t>(i + 1), c.server_ids[i]));
-    std::vector<std::uint32_t> whole;
-    std::set<std::int64_t> seen;
-    for (const auto& m : list) {
-      if (!m.has_server_message_id() || seen.insert(m.server_message_id()).second) whole.push_back(m.id());
-    }
-    for (std::size_t count = 0; count <= list.size() + 1; ++count) {
-      SCOPED_TRACE(std::string(c.name) + ", window " + std::to_string(count));
-      const NewestKept kept = newest_kept(list, false, count);
-      const std::size_t start = whole.size() > count ? whole.size() - count : 0;
-      std::vector<std::uint32_t> got;
-      for (const auto* m : kept.messages) got.push_back(m->id());
-      EXPECT_EQ(got,
-                std::vector<std::uint32_t>(whole.begin() + static_cast<std::ptrdiff_t>(start), whole.end()));
-      EXPECT_EQ(kept.older_kept, start > 0);
-    }
-  }
+TEST(MessageListCollapse, RepeatedServerIdsKeepTheFirst) {
+  // Repeats of a rising id, of one that came out of order, and of one seen
+  // before a larger one.
+  const std::vector<wire::ChatMessage> list = {msg(1, 7), msg(2),     msg(3, 7), msg(4),
+                                               msg(5, 8), msg(6, 8),  msg(7, 5), msg(8, 5),
+                                               msg(9, 7), msg(10, 9), msg(11, 5)};
+  std::vector<std::uint32_t> ids;
+  for (const auto* m : collapse_repeats(list)) ids.push_back(m->id());
+  EXPECT_EQ(ids, (std::vector<std::uint32_t>{1, 2, 4, 5, 7, 10}));
 }
 
 struct HostProps {
@@ -125,19 +86,33 @@ veltra::Element Host(const HostProps& p) {
       list.items.mut().push_back(msg(id, id < 100 ? std::optional<std::int64_t>(id) : 7));
     return list;
   });
-  auto visible = veltra::use_signal(p.visible);
-  auto cursor = veltra::use_signal(p.cursor);
-  auto mark = veltra::use_signal(std::optional<std::uint32_t>());
   MessageListProps list;
   list.chat_id = p.chat_id;
   list.messages = messages;
-  list.visible_count = visible;
-  list.older_cursor = cursor;
-  list.read_mark = mark;
+  list.visible_count = veltra::use_signal(p.visible);
+  list.older_cursor = veltra::use_signal(p.cursor);
+  list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
+  list.is_home_feed = p.chat_id == "home";
+  list.handles = message_row::testing::use_test_row_handles();
   return veltra::html::div({veltra::html::id("list")}, veltra::component(MessageList, std::move(list)));
 }
 
-TEST(MessageListWindow, TheNewestRowsAndTheOlderLine) {
+// The data-msg-id of every row, in order.
+std::vector<std::string> row_ids(const TestDom& dom) {
+  std::vector<std::string> rows;
+  for (const auto* child : dom.node(*dom.find_by_id("list")).children()) {
+    if (auto id = dom.attribute(child->id(), "data-msg-id")) rows.push_back(*id);
+  }
+  return rows;
+}
+
+class MessageListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+};
+
+TEST_F(MessageListTest, TheNewestRowsAndTheOlderLine) {
   struct Case {
     const char* name;
     HostProps props;
@@ -151,18 +126,145 @@ TEST(MessageListWindow, TheNewestRowsAndTheOlderLine) {
       {"all fit", {"c", {1, 2, 3}, 3, 0}, {"1", "2", "3"}, false},
       {"a repeated server id collapses", {"c", {1, 101, 102}, 50, 0}, {"1", "101"}, false},
       {"self keeps both", {"self", {1, 101, 102}, 50, 0}, {"1", "101", "102"}, false},
+      {"the Home feed keeps both", {"home", {1, 101, 102}, 50, 0}, {"1", "101", "102"}, false},
+      {"a repeat before the window still counts", {"c", {101, 1, 102, 2}, 2, 0}, {"1", "2"}, true},
       {"a window of none", {"c", {1, 2}, 0, 0}, {}, true},
   };
   for (const Case& c : cases) {
     TestDom dom(Host, c.props);
-    std::vector<std::string> rows;
-    const auto& list = dom.node(*dom.find_by_id("list"));
-    for (const auto* child : list.children()) {
-      if (auto id = dom.attribute(child->id(), "data-msg-id")) rows.push_back(*id);
-    }
-    EXPECT_EQ(rows, c.rows) << c.name;
+    EXPECT_EQ(row_ids(dom), c.rows) << c.name;
     EXPECT_EQ(dom.find_by_id("chat-scroll-top-sentinel").has_value(), c.top_line) << c.name;
     EXPECT_EQ(dom.find_by_text("Loading older messages\u2026").has_value(), c.top_line) << c.name;
+  }
+}
+
+TEST(MessageListDays, DayOffsetOfLabels) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"3 days ago", 3},     {"1 day ago", 1}, {"0 days", 1},        {"-2 days", 1},
+      {"Yesterday at 9", 1}, {"5 min ago", 0}, {"2 weeks ago", 100}, {"Mar 3", 100},
+      {" NOW ", 0},          {"", 0},          {"09:41", 100},       {"99999999999999999999 days", 100},
+  };
+  for (const auto& [label, offset] : cases) EXPECT_EQ(day_offset_of_label(label), offset) << label;
+}
+
+TEST(MessageListDays, HistoryRowsCountLocalCalendarDaysAndHugeOffsetsAreClamped) {
+  const std::int64_t now = 1'765'000'000;  // a Unix second in December 2025
+  const std::int64_t today = *local_day_of(now);
+  wire::ChatMessage m;
+  m.set_time("09:41");  // a history row's clock label, which alone reads 100 days
+  m.set_sent_at_ts(now);
+  EXPECT_EQ(message_day_offset(m, today), 0);
+  m.set_sent_at_ts(now - 86'400);
+  EXPECT_EQ(message_day_offset(m, today), 1);
+  m.set_sent_at_ts(now - 40 * 86'400);
+  EXPECT_EQ(message_day_offset(m, today), 40);
+  m.set_sent_at_ts(0);
+  EXPECT_EQ(message_day_offset(m, today), 100);
+  m.set_time("9223372036854775807 days");
+  EXPECT_EQ(message_day_offset(m, today), kMaxDayOffset);
+  EXPECT_FALSE(day_label(kMaxDayOffset, today).empty());
+
+  EXPECT_EQ(day_label(0, today), "Today");
+  EXPECT_EQ(day_label(1, today), "Yesterday");
+  const std::int64_t march_5_2025 = 20'152;  // days since 1970-01-01
+  EXPECT_EQ(day_label(3, march_5_2025 + 3), "5 Mar 2025");
+}
+
+// A list of 30 messages: the older 20 a day apart from history, the rest
+// sent today. The list host reads the Home feed and a read mark.
+struct DayHostProps {
+  std::string chat_id = "home";
+  std::uint32_t visible = 20;
+  std::optional<std::uint32_t> mark;
+  std::vector<wire::ChatMessage> messages;
+  bool operator==(const DayHostProps&) const { return false; }
+};
+
+DayHostProps day_host(std::vector<wire::ChatMessage> messages, std::string chat_id = "home",
+                      std::optional<std::uint32_t> mark = std::nullopt, std::uint32_t visible = 20) {
+  DayHostProps p;
+  p.chat_id = std::move(chat_id);
+  p.visible = visible;
+  p.mark = mark;
+  p.messages = std::move(messages);
+  return p;
+}
+
+veltra::Element DayHost(const DayHostProps& p) {
+  MessageListProps list;
+  list.chat_id = p.chat_id;
+  list.messages = veltra::use_signal([&] { return ChatMessageList{p.messages}; });
+  list.visible_count = veltra::use_signal(p.visible);
+  list.older_cursor = veltra::use_signal(std::uint64_t{0});
+  list.read_mark = veltra::use_signal(p.mark);
+  list.is_home_feed = p.chat_id == "home";
+  list.hide_unread_divider = p.chat_id == "home" || p.chat_id == "self";
+  list.handles = message_row::testing::use_test_row_handles();
+  return veltra::html::div({veltra::html::id("list")}, veltra::component(MessageList, std::move(list)));
+}
+
+// Each divider as "label>row id" of the row below it.
+std::vector<std::string> dividers(const TestDom& dom) {
+  std::vector<std::string> out;
+  std::string pending;
+  for (const auto* child : dom.node(*dom.find_by_id("list")).children()) {
+    if (auto kind = dom.attribute(child->id(), "data-divider")) {
+      pending += (pending.empty() ? "" : "+") + dom.text(child->id());
+    } else if (auto id = dom.attribute(child->id(), "data-msg-id")) {
+      if (!pending.empty()) out.push_back(pending + ">" + *id);
+      pending.clear();
+    }
+  }
+  return out;
+}
+
+TEST_F(MessageListTest, ThirtyMessagesInAWindowOfTwenty) {
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t id = 1; id <= 30; ++id) {
+    wire::ChatMessage m = msg(id, id);
+    m.set_sent_at_ts(0);
+    m.set_time(id <= 10 ? "09:41" : id <= 20 ? "Yesterday" : "now");
+    list.push_back(m);
+  }
+  {
+    TestDom dom(DayHost, day_host(list));
+    const auto rows = row_ids(dom);
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_EQ(rows.front(), "11");
+    EXPECT_TRUE(dom.find_by_id("chat-scroll-top-sentinel"));
+    // The first shown row starts a day because the message before it (not
+    // shown) is of another day.
+    EXPECT_EQ(dividers(dom), (std::vector<std::string>{"Yesterday>11", "Today>21"}));
+  }
+  list[10].set_time("09:41");  // the first shown row now continues the day before it
+  TestDom dom(DayHost, day_host(list));
+  EXPECT_EQ(dividers(dom), (std::vector<std::string>{"Yesterday>12", "Today>21"}));
+  // Outside the Home feed no day divider shows.
+  TestDom chat(DayHost, day_host(list, "c"));
+  EXPECT_TRUE(dividers(chat).empty());
+}
+
+TEST_F(MessageListTest, TheUnreadDividerGoesAboveTheFirstIncomingPastTheMark) {
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t id : {125u, 118u, 121u, 122u}) {
+    wire::ChatMessage m = msg(id, id);
+    m.set_is_outgoing(id == 125);
+    list.push_back(m);
+  }
+  struct Case {
+    const char* name;
+    DayHostProps props;
+    std::vector<std::string> dividers;
+  };
+  const Case cases[] = {
+      {"mark 120", day_host(list, "c", 120), {"NEW MESSAGES>121"}},
+      {"no mark", day_host(list, "c"), {}},
+      {"the first unread before the window", day_host(list, "c", 120, 1), {}},
+      {"self", day_host(list, "self", 120), {}},
+  };
+  for (const Case& c : cases) {
+    TestDom dom(DayHost, c.props);
+    EXPECT_EQ(dividers(dom), c.dividers) << c.name;
   }
 }
 
@@ -182,16 +284,15 @@ veltra::Element RowsHost() {
   list.visible_count = veltra::use_signal(std::uint32_t{3});
   list.older_cursor = veltra::use_signal(std::uint64_t{0});
   list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
+  list.handles = message_row::testing::use_test_row_handles();
   return veltra::html::div({veltra::html::id("list")}, veltra::component(MessageList, std::move(list)));
 }
 
-TEST(MessageListRows, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
+TEST_F(MessageListTest, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
   TestDom dom(RowsHost);
   const auto shown = [&] {
     std::vector<std::string> rows;
-    for (const auto* child : dom.node(*dom.find_by_id("list")).children()) {
-      if (dom.attribute(child->id(), "data-msg-id")) rows.push_back(dom.text(child->id()));
-    }
+    for (auto id : dom.find_all_by_attribute("data-body", "1")) rows.push_back(dom.text(id));
     return rows;
   };
   ASSERT_EQ(shown(), (std::vector<std::string>{"m3", "m4", "m5"}));
@@ -210,18 +311,10 @@ TEST(MessageListRows, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
        [](auto& l) { l[5].set_text("edited"); },
        2,
        {"m4", "m5", "edited"}},
-      {"a shown message's time: the list and its row",
-       [](auto& l) { l[3].set_time("12:00"); },
-       2,
-       {"m412:00", "m5", "edited"}},
       {"a message before the window: the list alone",
        [](auto& l) { l[0].set_text("unseen"); },
        1,
-       {"m412:00", "m5", "edited"}},
-      {"a new server id: a row of its own",
-       [](auto& l) { l[4].set_server_message_id(50); },
-       1,
-       {"m412:00", "m5", "edited"}},
+       {"m4", "m5", "edited"}},
   };
   for (const Case& c : cases) {
     const std::uint64_t before = dom.vdom().rerenders();
@@ -233,6 +326,33 @@ TEST(MessageListRows, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
     EXPECT_EQ(dom.vdom().rerenders() - before, c.rerenders) << c.what;
     EXPECT_EQ(shown(), c.rows) << c.what;
   }
+  g_rows.reset();
+}
+
+// Appending a message changes the page only where its own row goes: the
+// rows already shown keep their nodes and their markup.
+TEST_F(MessageListTest, AppendingOneMessageTouchesOnlyItsOwnRow) {
+  TestDom dom(RowsHost);
+  const auto rows = [&] {
+    std::vector<std::pair<std::string, std::string>> out;  // (row id, its markup)
+    for (const auto* child : dom.node(*dom.find_by_id("list")).children()) {
+      if (auto id = dom.attribute(child->id(), "data-msg-id")) out.emplace_back(*id, dom.html(child->id()));
+    }
+    return out;
+  };
+  const auto before = rows();
+  ASSERT_EQ(before.size(), 3u);
+  g_rows->change([&](ChatMessageList& list) {
+    list.items.mut().push_back(msg(6, 6));
+    return true;
+  });
+  dom.settle();
+  const auto after = rows();
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(after[0], before[1]);
+  EXPECT_EQ(after[1], before[2]);
+  EXPECT_EQ(after[2].first, "6");
+  EXPECT_EQ(dom.last_batch_count(veltra::MutationOp::Remove), 1u) << "the oldest row leaves the window";
   g_rows.reset();
 }
 

@@ -42,7 +42,7 @@ std::vector<std::string> split_emoji_chars(std::string_view text) {
   return chars;
 }
 
-std::string chat_block_reason_text(std::uint8_t tag) {
+std::string composer_block_notice(std::uint8_t tag) {
   switch (tag) {
     case 2:
       return "The other party has blocked you.";

@@ -28,7 +28,7 @@ std::vector<std::string> split_emoji_chars(std::string_view text);
 // The sentence of a block notice tag: 2 and 3 the two block texts, 4 the
 // group lock, 0, 1 and 5 the account notice's sentence (reads the account's
 // moderation state).
-std::string chat_block_reason_text(std::uint8_t tag);
+std::string composer_block_notice(std::uint8_t tag);
 
 // Appends a local line (local id one above the largest stored, "now", own and
 // delivered, no server id or nonce) to the chat's stored list.

@@ -88,14 +88,14 @@ TEST_F(ChatViewHelpers, SplitEmojiCharsDropsTheVariationSelector) {
 }
 
 TEST_F(ChatViewHelpers, BlockReasonTexts) {
-  EXPECT_EQ(chat_block_reason_text(2), "The other party has blocked you.");
-  EXPECT_EQ(chat_block_reason_text(3), "You have blocked this user.");
-  EXPECT_EQ(chat_block_reason_text(4), "This group has been locked.");
+  EXPECT_EQ(composer_block_notice(2), "The other party has blocked you.");
+  EXPECT_EQ(composer_block_notice(3), "You have blocked this user.");
+  EXPECT_EQ(composer_block_notice(4), "This group has been locked.");
   ui_flags::MODERATION_STATE.set(ui_flags::ModerationRecord{
       .expires_at_ms = std::nullopt, .appeal = {}, .banned = true, .permanent = true});
   for (std::uint8_t tag : {0, 1, 5})
-    EXPECT_TRUE(chat_block_reason_text(tag).starts_with("Your account")) << +tag;
-  EXPECT_NE(chat_block_reason_text(0).find("banned"), std::string::npos);
+    EXPECT_TRUE(composer_block_notice(tag).starts_with("Your account")) << +tag;
+  EXPECT_NE(composer_block_notice(0).find("banned"), std::string::npos);
 }
 
 TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {

@@ -72,6 +72,7 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.is_home_feed = p.chat_id == "home";
   list.is_group = p.is_group;
   list.can_post = gate.post_kind == 0;
+  list.handles = row_handles(s);
   list.on_open_source_chat = p.callbacks.on_open_listed_chat;
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
              veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));

@@ -78,6 +78,22 @@ std::optional<std::uint32_t> read_last_seen_mark(std::string_view chat_key) {
   return static_cast<std::uint32_t>(stored->value());
 }
 
+message_row::RowHandles row_handles(const ChatViewState& s) {
+  return {.selected_message = s.selected_message,
+          .menu_target = s.menu_target,
+          .pending_press = s.pending_press,
+          .jump_target = s.jump_target,
+          .composer_text = s.composer_text,
+          .composer_focus = s.composer_focus,
+          .sender_card = s.sender_card,
+          .shown_card = s.shown_brainrot_card,
+          .attach_menu_open = s.attach_menu_open,
+          .brainrot_popup_open = s.brainrot_popup_open,
+          .open_chat = s.open_chat,
+          .peer_name = s.peer_display_name,
+          .clock_ms = s.clock_ms};
+}
+
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
   use_creation_effects(props);
 
@@ -145,6 +161,12 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.handover_notice = veltra::use_signal(std::optional<std::string>());
   s.dial_index = veltra::use_signal(std::uint32_t{0});
   s.dial_picked = veltra::use_signal(false);
+  s.selected_message = veltra::use_signal(message_row::kNoSelectedMessage);
+  s.pending_press = veltra::use_signal(std::optional<message_row::PendingPress>());
+  s.jump_target = veltra::use_signal(std::optional<message_row::JumpTarget>());
+  s.composer_focus = veltra::use_signal(false);
+  s.open_chat = veltra::use_signal(std::optional<std::string>());
+  s.sender_card = veltra::use_signal(message_row::SenderCard{});
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

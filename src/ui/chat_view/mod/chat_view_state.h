@@ -17,6 +17,7 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -101,9 +102,23 @@ struct ChatViewState {
   // The Add Friend dialog's dial-code row, and whether the user picked it.
   veltra::Signal<std::uint32_t> dial_index;
   veltra::Signal<bool> dial_picked;
+  // What the message rows write (their gestures and links): the selected
+  // message (message_row::kNoSelectedMessage: none), a press that may turn
+  // into a long press, the jump a row asks for, the composer's focus, a
+  // chat to open, and the sender card.
+  veltra::Signal<std::uint32_t> selected_message;
+  veltra::Signal<std::optional<message_row::PendingPress>> pending_press;
+  veltra::Signal<std::optional<message_row::JumpTarget>> jump_target;
+  veltra::Signal<bool> composer_focus;
+  veltra::Signal<std::optional<std::string>> open_chat;
+  veltra::Signal<message_row::SenderCard> sender_card;
 
   bool operator==(const ChatViewState&) const = default;
 };
+
+// The handles every message row gets: the menu is open while menu_target
+// holds a message (closing it leaves the selection as it is).
+message_row::RowHandles row_handles(const ChatViewState& state);
 
 // Creates the state in its fixed order (call at the top of the body).
 ChatViewState use_chat_view_state(const ChatViewProps& props);

@@ -59,9 +59,9 @@ std::string_view bottom_inset(bool embedded) {
 veltra::Element composer_slot(bool hide_composer, bool embedded, const PostingGate& gate) {
   switch (choose_composer_slot(hide_composer, gate)) {
     case ComposerSlot::BlockedByPeerBar:
-      return bar("chat-blocked-by-peer-bar", kBlockedByPeerIcon, chat_block_reason_text(2), embedded);
+      return bar("chat-blocked-by-peer-bar", kBlockedByPeerIcon, composer_block_notice(2), embedded);
     case ComposerSlot::BlockedByMeBar:
-      return bar("chat-blocked-by-me-bar", kBlockedByMeIcon, chat_block_reason_text(3), embedded);
+      return bar("chat-blocked-by-me-bar", kBlockedByMeIcon, composer_block_notice(3), embedded);
     case ComposerSlot::LockedChannelBar:
       return bar("chat-locked-channel-bar", kLockedChannelIcon, gate.post_notice, embedded);
     case ComposerSlot::Nothing:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "src/ui/app/device_time/device_time.h"
+#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -290,30 +291,33 @@ TEST_F(MessageSendTest, SuccessStampsTheServerIdAndStoresTheList) {
   EXPECT_EQ(stand_in().get_state("sent-messages").at("sends_by_nonce").at(shown()[0].client_nonce()), 1);
 }
 
-// A sent message's row shows its send time, as a row from the server's
-// history does, and still does when the chat is opened again after a start.
+// A sent message's row shows the age of its send time, as a row from the
+// server's history does, and still does when the chat is opened again after
+// a start.
 TEST_F(MessageSendTest, AnOwnMessageShowsItsSendTimeAlsoWhenOpenedAgain) {
-  const auto row_time = [](TestDom& dom, std::uint32_t id) {
-    const auto row = dom.find_by_attribute("data-msg-id", std::to_string(id));
-    if (!row) return std::string("(no row)");
-    return dom.text(veltra::testing::element_children(dom.node(*row)).at(1)->id());
+  // The chat holds this one message: its row's age is the only one.
+  const auto row_age = [](TestDom& dom, std::uint32_t id) {
+    if (!dom.find_by_attribute("data-msg-id", std::to_string(id))) return std::string("(no row)");
+    const auto age = dom.find_by_attribute("data-age", "1");
+    return age ? dom.text(*age) : std::string("(no age)");
   };
-  std::string clock;
   std::uint32_t id = 0;
+  std::int64_t sent_at = 0;
   {
     TestDom dom(testing::ChatViewProbe, props(kDm));
     note_baseline();
     send_text(dom, "hello there");
     ASSERT_EQ(shown().size(), 1u);
     id = shown()[0].id();
-    clock = device_time::format_local_time(shown()[0].sent_at_ts(), "%H:%M");
-    EXPECT_EQ(row_time(dom, id), clock) << "while the send runs";
+    sent_at = shown()[0].sent_at_ts();
+    ASSERT_GT(sent_at, 0);
+    EXPECT_EQ(row_age(dom, id), device_time::format_time_ago(sent_at)) << "while the send runs";
     settle_sends(dom);
-    EXPECT_EQ(row_time(dom, id), clock) << "once sent";
+    EXPECT_EQ(row_age(dom, id), device_time::format_time_ago(sent_at)) << "once sent";
   }
   probed_state.reset();
   TestDom again(testing::ChatViewProbe, props(kDm));
-  EXPECT_EQ(row_time(again, id), clock) << "from the stored list";
+  EXPECT_EQ(row_age(again, id), device_time::format_time_ago(sent_at)) << "from the stored list";
 }
 
 TEST_F(MessageSendTest, AProvisionalDirectMessageMovesToItsRoom) {

@@ -50,14 +50,14 @@ PostingGate derive_posting_gate(const PostingGateInputs& in) {
     g.notice_from_account_or_group = true;
   } else if (in.is_group) {
     if (in.group_lock_entry) {
-      g.block_notice = BlockNotice{BlockTag::GroupLocked, chat_block_reason_text(4)};
+      g.block_notice = BlockNotice{BlockTag::GroupLocked, composer_block_notice(4)};
       g.notice_from_account_or_group = true;
     }
   } else if (in.refused_by_peer) {
-    g.block_notice = BlockNotice{BlockTag::PeerBlockedMe, chat_block_reason_text(2)};
+    g.block_notice = BlockNotice{BlockTag::PeerBlockedMe, composer_block_notice(2)};
     g.peer_blocked_me = true;
   } else {
-    if (in.peer_blocked_by_me) g.block_notice = BlockNotice{BlockTag::BlockedByMe, chat_block_reason_text(3)};
+    if (in.peer_blocked_by_me) g.block_notice = BlockNotice{BlockTag::BlockedByMe, composer_block_notice(3)};
     g.peer_blocked_me = in.peer_blocks_me;
   }
 
@@ -78,7 +78,7 @@ PostingGateInputs read_posting_gate_inputs(std::string_view chat_id, std::string
   if (models::trim_white_space(group_id).empty()) in.group_of_chat = postability::group_of_channel(chat_id);
   if (const auto block = ui_flags::current_moderation_block()) {
     const bool banned = block->kind == ui_flags::ModerationBlock::Kind::AccountBanned;
-    in.account_notice = AccountNotice{banned, chat_block_reason_text(banned ? 0 : 1)};
+    in.account_notice = AccountNotice{banned, composer_block_notice(banned ? 0 : 1)};
   }
   if (is_group) {
     (void)dm_genesis::CHANNEL_LOCKS.read();

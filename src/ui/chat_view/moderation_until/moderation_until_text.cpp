@@ -7,7 +7,7 @@
 
 namespace tavik::moderation_until {
 
-std::string moderation_until_text(std::optional<std::int64_t> expires_at_ms, bool permanent) {
+std::string ban_until_suffix(std::optional<std::int64_t> expires_at_ms, bool permanent) {
   if (permanent) return " permanently";
   if (!expires_at_ms || *expires_at_ms <= models::now_unix_ms()) return "";
   // Floor division, so an instant before 1970 keeps its second.

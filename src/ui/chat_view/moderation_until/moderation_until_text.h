@@ -12,6 +12,6 @@ namespace tavik::moderation_until {
 // " permanently" when permanent; " until Mar 5, 2026 at 9:05 PM (your local
 // time)" when the expiry lies after now; empty text otherwise (no expiry, a
 // past one, or one the calendar cannot place).
-std::string moderation_until_text(std::optional<std::int64_t> expires_at_ms, bool permanent);
+std::string ban_until_suffix(std::optional<std::int64_t> expires_at_ms, bool permanent);
 
 }  // namespace tavik::moderation_until

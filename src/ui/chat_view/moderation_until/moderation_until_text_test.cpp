@@ -16,7 +16,7 @@ using testing::ScopedTimeZone;
 
 constexpr std::int64_t kNow = 1'767'225'600'000;  // 2026-01-01T00:00:00Z
 
-TEST(ModerationUntilText, TailsByExpiryAndZone) {
+TEST(BanUntilSuffix, TailsByExpiryAndZone) {
   veltra::testing::VirtualClock clock{kNow};
   struct Case {
     const char* zone;
@@ -34,17 +34,22 @@ TEST(ModerationUntilText, TailsByExpiryAndZone) {
       {"UTC0", 1'772'669'220'000 + 12 * 3'600'000, false, " until Mar 5, 2026 at 12:07 PM (your local time)"},
       {"UTC0", 1'772'669'220'000 + 13 * 3'600'000 + 999, false,
        " until Mar 5, 2026 at 1:07 PM (your local time)"},
+      // 00:05, 12:00 and 13:09 local: 12 AM, 12 PM, 1 PM.
+      {"UTC0", 1'772'669'100'000, false, " until Mar 5, 2026 at 12:05 AM (your local time)"},
+      {"UTC0", 1'772'712'000'000, false, " until Mar 5, 2026 at 12:00 PM (your local time)"},
+      {"UTC0", 1'772'716'140'000, false, " until Mar 5, 2026 at 1:09 PM (your local time)"},
+      {"EST5", 1'772'669'100'000 + 5 * 3'600'000, false, " until Mar 5, 2026 at 12:05 AM (your local time)"},
       // The same instant five hours west is the evening before.
       {"EST5", 1'772'669'220'000, false, " until Mar 4, 2026 at 7:07 PM (your local time)"},
       {"<+0530>-5:30", 1'772'669'220'000, false, " until Mar 5, 2026 at 5:37 AM (your local time)"},
   };
   for (const Case& c : cases) {
     ScopedTimeZone zone(c.zone);
-    EXPECT_EQ(moderation_until_text(c.expires_at_ms, c.permanent), c.text) << c.zone << " " << c.text;
+    EXPECT_EQ(ban_until_suffix(c.expires_at_ms, c.permanent), c.text) << c.zone << " " << c.text;
   }
 }
 
-TEST(ModerationUntilText, MonthNamesStayEnglishWhateverTheLocale) {
+TEST(BanUntilSuffix, MonthNamesStayEnglishWhateverTheLocale) {
   ScopedTimeZone zone("UTC0");
   std::setlocale(LC_TIME, "de_DE.UTF-8");  // where installed
   const auto local = local_time_of(1'772'669'220);

@@ -1,0 +1,392 @@
+#include "src/ui/chat_view/message_row/message_row.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/device_time/time_texts.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/member_names/account_display_name.h"
+#include "src/ui/app/member_names/display_name_in_chat.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/body_markers/audit_line.h"
+#include "src/ui/body_markers/forward_header.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/mod/globals/revealed_messages.h"
+#include "src/ui/components/avatar/avatar.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/profile/own_profile.h"
+#include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view::message_row {
+
+namespace {
+
+constexpr const char* kDividerRow = "display: flex; align-items: center; gap: 10px; padding: 14px 18px 6px;";
+constexpr const char* kDividerLine = "flex: 1; height: 1px; background: {};";
+constexpr const char* kUnreadLabel =
+    "font-size: 10.5px; font-weight: 700; color: {}; text-transform: uppercase; letter-spacing: 0.6px; "
+    "padding: 2px 8px; border-radius: 8px; background: {}; border: 0.5px solid {};";
+constexpr const char* kDayLabel =
+    "font-size: 11px; font-weight: 700; color: {}; text-transform: uppercase; letter-spacing: 0.5px;";
+
+constexpr const char* kCensoredRow =
+    "margin: 6px 16px 8px 4px; padding: 12px 14px; border-radius: 12px; background: {}; border: 1px dashed "
+    "{}; "
+    "cursor: pointer; user-select: none; -webkit-user-select: none; -webkit-touch-callout: none; display: "
+    "flex; "
+    "gap: 10px; align-items: flex-start;";
+constexpr const char* kCensoredIcon =
+    "flex-shrink: 0; width: 18px; height: 18px; display: inline-flex; margin-top: 1px; color: {};";
+constexpr const char* kCensoredColumn =
+    "flex: 1; min-width: 0; display: flex; flex-direction: column; gap: 6px;";
+constexpr const char* kCensoredText = "font-size: 13.5px; line-height: 1.45; color: {}; font-style: italic;";
+constexpr const char* kCensoredNumber = "font-size: 11px; letter-spacing: 0.2px; color: {}; opacity: 0.75;";
+constexpr const char* kBlockedRow =
+    "margin: 6px 16px 8px 4px; padding: 11px 14px; border-radius: 12px; background: {}; border: 1px dashed "
+    "{}; "
+    "cursor: pointer; display: flex; gap: 10px; align-items: center;";
+constexpr const char* kBlockedIcon =
+    "flex-shrink: 0; width: 18px; height: 18px; display: inline-flex; color: {};";
+constexpr const char* kBlockedText = "font-size: 13px; color: {}; line-height: 1.35; font-style: italic;";
+constexpr const char* kMuted = "#949BA4";
+
+constexpr const char* kFullRow =
+    "display: flex; gap: 12px; padding: 2px 16px 4px 4px; position: relative; cursor: {};";
+constexpr const char* kAvatarColumn = "flex-shrink: 0; cursor: pointer;";
+constexpr const char* kSystemAvatarColumn = "flex-shrink: 0;";
+constexpr const char* kContentColumn = "flex: 1; min-width: 0;";
+constexpr const char* kHeaderLine =
+    "display: flex; flex-wrap: wrap; align-items: baseline; gap: 8px; margin-bottom: 2px;";
+constexpr const char* kName = "font-size: 15px; font-weight: 600; color: {}; cursor: pointer;";
+constexpr const char* kSkeletonKeyframes =
+    "@keyframes app-skeleton-pulse { 0% { opacity: 0.35; } 50% { opacity: 0.75; } 100% { opacity: 0.35; } }";
+constexpr const char* kSkeleton =
+    "display: inline-block; width: {}px; height: {}px; border-radius: 6px; background: rgba(148, 155, 164, "
+    "0.35); "
+    "animation: app-skeleton-pulse 1.4s ease-in-out infinite; vertical-align: middle;";
+constexpr const char* kHandle = "font-size: 12px; font-weight: 500; color: {};";
+constexpr const char* kTime = "font-size: 11px; color: {};";
+constexpr const char* kStatus =
+    "font-size: 10px; font-weight: 600; text-transform: lowercase; letter-spacing: 0.3px; color: {}; "
+    "flex-shrink: 0;";
+constexpr const char* kBody =
+    "font-size: 15px; line-height: 1.375; color: var(--tc-text-primary); white-space: pre-wrap; "
+    "overflow-wrap: anywhere;";
+constexpr const char* kRefusedRed = "#ED4245";
+constexpr std::uint32_t kAvatarSize = 40;
+
+constexpr const char* kShieldSvg =
+    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 3l7 3v5c0 4.5-3 "
+    "8.3-7 10-4-1.7-7-5.5-7-10V6l7-3z\"/><path d=\"M9.5 12l1.8 1.8L15 10\"/></svg>";
+constexpr const char* kBlockedPersonSvg =
+    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"10\" cy=\"8\" "
+    "r=\"4\"/><path d=\"M3 20c0-3.5 3-6 7-6 1.4 0 2.7.3 3.8.9\"/><path d=\"M16 16l5 5M21 16l-5 5\"/></svg>";
+constexpr const char* kSystemSvg =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
+    "r=\"9\"/><path d=\"M12 8v5M12 16h.01\"/></svg>";
+
+constexpr std::string_view kDeletedText = "This message has been deleted";
+
+veltra::Element divider(std::string_view label, bool unread) {
+  using namespace veltra::html;
+  const char* colour = unread ? "var(--tc-accent)" : "var(--tc-separator)";
+  const std::string line = fmt::format(kDividerLine, colour);
+  const std::string label_style =
+      unread ? fmt::format(kUnreadLabel, "var(--tc-accent)", "var(--tc-bg-primary)", "var(--tc-accent)")
+             : fmt::format(kDayLabel, "var(--tc-text-secondary)");
+  return div({style(kDividerRow), attr("data-divider", unread ? "unread" : "day")}, div({style(line)}),
+             span({style(label_style)}, std::string(label)), div({style(line)}));
+}
+
+ui_flags::AppealStatus appeal_status_of(const history_sync::MessageCensorRecord* entry) {
+  if (entry && entry->status == "pending") return ui_flags::AppealStatus::pending();
+  if (entry && entry->status == "rejected") return ui_flags::AppealStatus::rejected(entry->value);
+  return ui_flags::AppealStatus::not_appealed();
+}
+
+veltra::Element censored_row(const wire::ChatMessage& m, std::string_view text,
+                             ui_flags::CensorNotice notice) {
+  using namespace veltra::html;
+  return div(
+      {attr("data-msg-id", std::to_string(m.id())), attr("data-censored", "1"),
+       style(fmt::format(kCensoredRow, "var(--tc-bg-secondary)", "var(--tc-separator)")),
+       on_click([notice = std::move(notice)] { ui_flags::CENSOR_NOTICE.set(notice); })},
+      span({style(fmt::format(kCensoredIcon, kMuted)), dangerous_inner_html(kShieldSvg)}),
+      div({style(kCensoredColumn)}, span({style(fmt::format(kCensoredText, kMuted))}, std::string(text)),
+          span({style(fmt::format(kCensoredNumber, kMuted))},
+               fmt::format("Message #{}", notice.message_id))));
+}
+
+veltra::Element blocked_row(const wire::ChatMessage& m, std::pair<std::string, std::int64_t> key) {
+  using namespace veltra::html;
+  return div({attr("data-msg-id", std::to_string(m.id())), attr("data-block-hidden", "1"),
+              style(fmt::format(kBlockedRow, "var(--tc-bg-secondary)", "var(--tc-separator)")),
+              on_click([key = std::move(key)] {
+                REVEALED_MESSAGES.change([&](RevealedMessages& set) { return set.insert(key).second; });
+              })},
+             span({style(fmt::format(kBlockedIcon, kMuted)), dangerous_inner_html(kBlockedPersonSvg)}),
+             span({style(fmt::format(kBlockedText, kMuted))}, "Blocked message \u2014 tap to reveal"));
+}
+
+// A Home line "Name: text" names its sender before the first ":".
+std::optional<std::pair<std::string, std::string>> home_split(const MessageRowProps& p,
+                                                              std::string_view text) {
+  if (p.chat_id != "home" || p.message.is_outgoing()) return std::nullopt;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  const std::string_view name = models::trim_white_space(text.substr(0, colon));
+  const std::string_view rest = models::trim_white_space(text.substr(colon + 1));
+  if (name.empty() || rest.empty()) return std::nullopt;
+  return std::pair{std::string(name), std::string(rest)};
+}
+
+std::string own_name(const MessageRowProps& p) {
+  if (p.is_group) {
+    if (auto own = identity::signed_in_account_id()) {
+      std::string name = member_names::display_name_or(p.group_id, *own);
+      if (!name.empty()) return name;
+    }
+  }
+  const profile::OwnProfile& own = profile::PROFILE_FIELDS.read();
+  return own.display_name ? *own.display_name : std::string("You");
+}
+
+std::string group_sender_name(const wire::ChatMessage& m, std::string_view group_id) {
+  const std::string_view sender = models::trim_white_space(m.sender_id());
+  if (!sender.empty()) {
+    const std::string name = member_names::display_name_or(group_id, sender);
+    if (!models::trim_white_space(name).empty()) return models::trimmed(name);
+  }
+  if (!models::trim_white_space(m.sender_name()).empty()) return m.sender_name();
+  if (m.has_sender_id() && !sender.empty()) {
+    const std::string name = member_names::account_display_name(sender);
+    if (!models::trim_white_space(name).empty() && !api::parse_account_id(models::trim_white_space(name)))
+      return name;
+  }
+  return "\u2014";
+}
+
+struct Header {
+  std::string name;
+  std::string handle;
+};
+
+Header header_of(const MessageRowProps& p, bool system,
+                 const std::optional<std::pair<std::string, std::string>>& split) {
+  const wire::ChatMessage& m = p.message;
+  if (system) return {"System message", {}};
+  if (split) return {split->first, {}};
+  if (m.is_outgoing()) return {own_name(p), {}};
+  if (!p.is_group) return {p.handles.peer_name.read(), chat_title_for(p.chat_id, p.chat_title)};
+  Header h{group_sender_name(m, p.group_id), {}};
+  const std::string_view sender = models::trim_white_space(m.sender_id());
+  if (!sender.empty()) {
+    const std::string_view handle =
+        models::trim_white_space(member_names::display_name_in_chat(p.group_id, sender).handle);
+    if (!handle.empty()) h.handle = fmt::format("@{}", handle);
+  }
+  return h;
+}
+
+Delivery delivery_of(const MessageRowProps& p) {
+  const wire::ChatMessage& m = p.message;
+  if (m.is_outgoing() && m.has_server_message_id() && m.server_message_id() >= 1 && !p.is_group &&
+      !p.is_home_feed && !p.is_self_chat && api::is_peer_dm_chat_id(p.chat_id)) {
+    const auto& marks = api::PEER_READ_HIGHWATERS.read();
+    const auto mark = marks.find(p.chat_id);
+    if (mark != marks.end() && mark->second >= m.server_message_id()) return Delivery::Read;
+  }
+  if (m.has_delivered_at_ts() || m.is_delivered()) return Delivery::Delivered;
+  return Delivery::Sent;
+}
+
+// The waiting, refused or delivery label of the header line; none when the
+// row shows no label.
+veltra::Element status_label(const MessageRowProps& p) {
+  using namespace veltra::html;
+  const wire::ChatMessage& m = p.message;
+  const std::string secondary = fmt::format(kStatus, "var(--tc-text-secondary)");
+  if (m.has_send_failure()) {
+    return span({class_("tc-nowrap-ellipsis"), attr("data-send-failed", "1"), title(m.send_failure()),
+                 style(fmt::format(kStatus, kRefusedRed))},
+                fmt::format("not sent \u2014 {}", cut_reason(m.send_failure())));
+  }
+  if (m.is_outgoing() && !m.has_server_message_id()) {
+    (void)api::OUTBOX.read();
+    const std::string& nonce = m.client_nonce();
+    if (api::outbox_has(nonce)) {
+      const std::optional<std::string> error = api::outbox_last_error(nonce);
+      if (error) {
+        return span(
+            {class_("tc-nowrap-ellipsis"), attr("data-pending", "1"), style(secondary),
+             title(fmt::format("{}. Saved on your device and will send automatically once this resolves.",
+                               *error))},
+            fmt::format("\U0001F550 waiting \u2014 {}", cut_reason(*error)));
+      }
+      return span(
+          {class_("tc-nowrap-ellipsis"), attr("data-pending", "1"), style(secondary),
+           title("Waiting for internet connection. This message is saved on your device and will send "
+                 "automatically once you're back online.")},
+          "\U0001F550 waiting for connection");
+    }
+  }
+  if ((m.is_outgoing() || p.is_self_chat) && !p.is_group && !p.is_home_feed) {
+    return span({class_("tc-nowrap-ellipsis"), attr("data-status", "1"), style(secondary)},
+                std::string(status_text(delivery_of(p), p.is_self_chat)));
+  }
+  return veltra::empty();
+}
+
+veltra::Element name_slot(const std::string& name) {
+  using namespace veltra::html;
+  if (models::trim_white_space(name).empty()) {
+    return veltra::fragment({element("style", {}, kSkeletonKeyframes),
+                             span({attr("data-name-skeleton", "1"), style(fmt::format(kSkeleton, 96, 15))})});
+  }
+  return span({attr("data-sender-name", "1"), style(fmt::format(kName, "var(--tc-text-primary)"))}, name);
+}
+
+veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool system) {
+  using namespace veltra::html;
+  const wire::ChatMessage& m = p.message;
+  const auto split = system ? std::nullopt : home_split(p, text);
+  const Header header = header_of(p, system, split);
+  (void)p.handles.clock_ms.read();
+  const std::string age =
+      m.sent_at_ts() > 0 ? device_time::format_time_ago(m.sent_at_ts()) : std::string(m.time());
+
+  components::AvatarProps avatar{.name = header.name, .size = kAvatarSize};
+  if (system) {
+    avatar = {.icon_svg = kSystemSvg, .background = "#4E5058", .icon_color = "#FFFFFF", .size = kAvatarSize};
+  } else if (m.is_outgoing()) {
+    avatar.account_id = identity::signed_in_account_id().value_or("");
+  } else {
+    avatar.account_id = std::string(models::trim_white_space(m.sender_id()));
+  }
+
+  const bool opens_chat = p.is_home_feed && m.has_source_chat_id() && !m.source_chat_id().empty();
+  return div(
+      {attr("data-msg-id", std::to_string(m.id())),
+       m.has_server_message_id() ? attr("data-server-msg-id", std::to_string(m.server_message_id()))
+                                 : Attr::nothing(),
+       p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
+       style(fmt::format(kFullRow, text == kDeletedText ? "default" : "pointer")),
+       opens_chat ? on_click([open = p.on_open_source_chat, chat = m.source_chat_id()] { open(chat); })
+                  : Attr::nothing()},
+      div({style(system ? kSystemAvatarColumn : kAvatarColumn)},
+          veltra::component(components::Avatar, avatar)),
+      div({style(kContentColumn)},
+          div({style(kHeaderLine)}, name_slot(header.name),
+              header.handle.empty()
+                  ? veltra::empty()
+                  : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
+                         header.handle),
+              span({attr("data-age", "1"), style(fmt::format(kTime, "var(--tc-text-secondary)"))}, age),
+              status_label(p)),
+          div({attr("data-body", "1"), style(kBody)}, split ? split->second : std::string(text))));
+}
+
+}  // namespace
+
+bool same_message(const wire::ChatMessage& a, const wire::ChatMessage& b) {
+  if (a.id() != b.id() || a.text() != b.text() || a.time() != b.time() ||
+      a.is_outgoing() != b.is_outgoing() || a.is_delivered() != b.is_delivered() ||
+      a.sent_at_ts() != b.sent_at_ts() || a.censored() != b.censored())
+    return false;
+  const auto same_opt = [](bool has_a, bool has_b, auto va, auto vb) {
+    return has_a == has_b && (!has_a || va == vb);
+  };
+  if (!same_opt(a.has_reply_to(), b.has_reply_to(), a.reply_to(), b.reply_to()) ||
+      !same_opt(a.has_source_chat_id(), b.has_source_chat_id(), a.source_chat_id(), b.source_chat_id()) ||
+      !same_opt(a.has_source_message_id(), b.has_source_message_id(), a.source_message_id(),
+                b.source_message_id()) ||
+      !same_opt(a.has_delivered_at_ts(), b.has_delivered_at_ts(), a.delivered_at_ts(), b.delivered_at_ts()) ||
+      !same_opt(a.has_sender_id(), b.has_sender_id(), a.sender_id(), b.sender_id()) ||
+      !same_opt(a.has_sender_name(), b.has_sender_name(), a.sender_name(), b.sender_name()) ||
+      !same_opt(a.has_server_message_id(), b.has_server_message_id(), a.server_message_id(),
+                b.server_message_id()) ||
+      !same_opt(a.has_client_nonce(), b.has_client_nonce(), a.client_nonce(), b.client_nonce()) ||
+      !same_opt(a.has_send_failure(), b.has_send_failure(), a.send_failure(), b.send_failure()))
+    return false;
+  if (a.reactions_size() != b.reactions_size()) return false;
+  for (int i = 0; i < a.reactions_size(); ++i) {
+    const auto& ra = a.reactions(i);
+    const auto& rb = b.reactions(i);
+    if (ra.emoji() != rb.emoji() || ra.tavikaccountid_size() != rb.tavikaccountid_size()) return false;
+    for (int j = 0; j < ra.tavikaccountid_size(); ++j) {
+      if (ra.tavikaccountid(j) != rb.tavikaccountid(j)) return false;
+    }
+  }
+  return true;
+}
+
+bool MessageRowProps::operator==(const MessageRowProps& o) const {
+  return index == o.index && show_day_divider == o.show_day_divider &&
+         show_unread_divider == o.show_unread_divider && is_group == o.is_group && can_post == o.can_post &&
+         is_home_feed == o.is_home_feed && is_self_chat == o.is_self_chat && day_label == o.day_label &&
+         chat_id == o.chat_id && chat_title == o.chat_title && group_id == o.group_id &&
+         messages == o.messages && handles == o.handles && on_open_source_chat == o.on_open_source_chat &&
+         same_message(message, o.message);
+}
+
+veltra::Element MessageRow(const MessageRowProps& p) {
+  using namespace veltra::html;
+  const wire::ChatMessage& m = p.message;
+  const std::string effective = effective_chat_id(m, p.chat_id, chat_local::self_notes_chat_id());
+
+  const history_sync::MessageCensorRecord* entry = nullptr;
+  if (const auto censor_id = censor_message_id(m)) {
+    const auto& records = history_sync::MESSAGE_CENSOR_RECORDS.read();
+    const auto found = records.find({effective, *censor_id});
+    if (found != records.end()) entry = &found->second;
+  }
+  const std::string_view text = entry && !entry->replacement.empty() ? std::string_view(entry->replacement)
+                                                                     : std::string_view(m.text());
+  ShapeInputs shape;
+  shape.censored = entry ? entry->censored : (m.censored() || is_censorship_sentence(m.text()));
+  const std::string_view sender = models::trim_white_space(m.sender_id());
+  shape.blocked_sender = !m.is_outgoing() && !sender.empty() &&
+                         (friend_state::is_blocked_user(sender) || friend_state::is_blocking_me(sender));
+  auto key = revealed_key(m, p.chat_id);
+  if (shape.blocked_sender) shape.revealed = REVEALED_MESSAGES.read().contains(key);
+  shape.system = body_markers::starts_with_chat_audit(body_markers::forward_stripped_text(text));
+
+  std::vector<veltra::Element> parts;
+  const RowShape kind = row_shape(shape);
+  const bool collapsed = kind == RowShape::Censored || kind == RowShape::Blocked;
+  if (!collapsed && p.show_unread_divider) parts.push_back(divider("NEW MESSAGES", true));
+  if (!collapsed && p.show_day_divider) parts.push_back(divider(p.day_label, false));
+  switch (kind) {
+    case RowShape::Censored:
+      parts.push_back(censored_row(m, text,
+                                   {.appeal = appeal_status_of(entry),
+                                    .chat_id = effective,
+                                    .message_id = static_cast<std::uint64_t>(message_number(m))}));
+      break;
+    case RowShape::Blocked:
+      parts.push_back(blocked_row(m, std::move(key)));
+      break;
+    case RowShape::SystemPill:
+    case RowShape::Full:
+      parts.push_back(full_row(p, text, shape.system));
+      break;
+  }
+  if (parts.size() == 1) return std::move(parts.front());
+  return veltra::fragment(std::move(parts));
+}
+
+}  // namespace tavik::chat_view::message_row

@@ -1,0 +1,400 @@
+#include "src/ui/chat_view/message_row/message_row.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/read_state_api/peer_read_highwaters.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view::message_row {
+namespace {
+
+using veltra::testing::TestDom;
+
+constexpr const char* kOwn = "tavikaccountid7";
+constexpr const char* kPeer = "tavikaccountid9";
+constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid9";
+constexpr const char* kSentence = "This message has violated policy and has been censored";
+
+struct HostProps {
+  wire::ChatMessage message;
+  std::string chat_id = kDm;
+  std::string chat_title = "Casey Moor";
+  std::string group_id;
+  std::string day_label;
+  bool show_day_divider = false;
+  bool show_unread_divider = false;
+  bool is_group = false;
+  bool is_home_feed = false;
+  bool operator==(const HostProps& o) const {
+    return same_message(message, o.message) && chat_id == o.chat_id;
+  }
+};
+
+HostProps in_chat(wire::ChatMessage m, std::string chat_id = kDm) {
+  HostProps h;
+  h.message = std::move(m);
+  h.chat_id = std::move(chat_id);
+  return h;
+}
+
+HostProps in_home(wire::ChatMessage m) {
+  HostProps h = in_chat(std::move(m), "home");
+  h.is_home_feed = true;
+  return h;
+}
+
+HostProps in_group(wire::ChatMessage m) {
+  HostProps h = in_chat(std::move(m), "g1");
+  h.group_id = "g1";
+  h.is_group = true;
+  return h;
+}
+
+veltra::Element Host(const HostProps& h) {
+  const RowHandles handles = testing::use_test_row_handles();
+  MessageRowProps p;
+  p.message = h.message;
+  p.day_label = h.day_label;
+  p.chat_id = h.chat_id;
+  p.chat_title = h.chat_title;
+  p.group_id = h.group_id;
+  p.messages = veltra::use_signal([] { return ChatMessageList{}; });
+  p.handles = handles;
+  p.show_day_divider = h.show_day_divider;
+  p.show_unread_divider = h.show_unread_divider;
+  p.is_group = h.is_group;
+  p.is_home_feed = h.is_home_feed;
+  p.is_self_chat = h.chat_id == "self";
+  return veltra::html::div({veltra::html::id("host")}, veltra::component(MessageRow, std::move(p)));
+}
+
+wire::ChatMessage incoming(std::uint32_t id, std::string text) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_time("09:41");
+  m.set_sender_id(kPeer);
+  return m;
+}
+
+wire::ChatMessage outgoing(std::uint32_t id, std::string text) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_time("09:41");
+  m.set_is_outgoing(true);
+  return m;
+}
+
+class MessageRowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    local_store::testing::sign_in_as(kOwn);
+  }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+
+  static std::string texts_of(TestDom& dom, std::string_view attribute) {
+    std::string out;
+    for (auto id : dom.find_all_by_attribute(attribute, "1")) out += (out.empty() ? "" : "|") + dom.text(id);
+    return out;
+  }
+};
+
+// What a censored or no longer censored message draws, with and without
+// the censorship map's entry and its replacement text.
+TEST_F(MessageRowTest, CensoredRowsFollowTheMapEntryElseTheFlagOrSentence) {
+  using history_sync::MessageCensorRecord;
+  struct Case {
+    const char* name;
+    wire::ChatMessage message;
+    std::optional<MessageCensorRecord> entry;  // under (kDm, 55)
+    bool censored_row;
+    std::string shown;  // the row's text
+  };
+  wire::ChatMessage sentence = incoming(3, std::string("  ") + kSentence + " \n");
+  wire::ChatMessage with_id = incoming(4, "rude words");
+  with_id.set_server_message_id(55);
+  wire::ChatMessage flagged = with_id;
+  flagged.set_censored(true);
+  const Case cases[] = {
+      {"the sentence with blanks, no ids", sentence, std::nullopt, true,
+       "  " + std::string(kSentence) + " \nMessage #3"},
+      {"still censored, with a replacement", with_id, MessageCensorRecord{true, "rude", "[removed]", "", {}},
+       true, "[removed]Message #55"},
+      {"still censored, no replacement", with_id, MessageCensorRecord{true, "rude", "", "", {}}, true,
+       "rude wordsMessage #55"},
+      {"no longer censored, with a replacement", flagged,
+       MessageCensorRecord{false, "", "kind words", "", {}}, false, "kind words"},
+      {"no longer censored, no replacement", flagged, MessageCensorRecord{false, "", "", "", {}}, false,
+       "rude words"},
+      {"flagged, no entry", flagged, std::nullopt, true, "rude wordsMessage #55"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<history_sync::MessageCensorKey, MessageCensorRecord> map;
+    if (c.entry) map[{kDm, 55}] = *c.entry;
+    history_sync::MESSAGE_CENSOR_RECORDS.set(map);
+    TestDom dom(Host, in_chat(c.message));
+    const auto censored = dom.find_by_attribute("data-censored", "1");
+    EXPECT_EQ(censored.has_value(), c.censored_row);
+    EXPECT_EQ(censored ? dom.text(*censored) : texts_of(dom, "data-body"), c.shown);
+  }
+}
+
+TEST_F(MessageRowTest, ACensoredRowTapRaisesTheNoticeWithTheEffectiveChatAndNumber) {
+  wire::ChatMessage m = incoming(4, "x");
+  m.set_server_message_id(55);
+  m.set_source_chat_id(" app-dm:tavikaccountid3-tavikaccountid9 ");
+  history_sync::MESSAGE_CENSOR_RECORDS.set(
+      {{{"app-dm:tavikaccountid3-tavikaccountid9", 55}, {true, "x", "", "rejected", 1234}}});
+  TestDom dom(Host, in_home(m));
+  dom.click(*dom.find_by_attribute("data-censored", "1"));
+  EXPECT_EQ(ui_flags::CENSOR_NOTICE.peek(),
+            (ui_flags::CensorNotice{ui_flags::AppealStatus::rejected(1234),
+                                    "app-dm:tavikaccountid3-tavikaccountid9", 55}));
+
+  // A Home line without a source chat belongs to the own notes.
+  wire::ChatMessage note = outgoing(8, kSentence);
+  TestDom notes(Host, in_chat(note, "self"));
+  notes.click(*notes.find_by_attribute("data-censored", "1"));
+  EXPECT_EQ(ui_flags::CENSOR_NOTICE.peek(),
+            (ui_flags::CensorNotice{ui_flags::AppealStatus::not_appealed(),
+                                    "app-dm:tavikaccountid7-tavikaccountid7", 8}));
+}
+
+TEST_F(MessageRowTest, BlockedIncomingRowsHideUntilRevealedPerChatIdAndStayRevealed) {
+  friend_state::BLOCKED_USERS.set({kPeer});
+  wire::ChatMessage in = incoming(5, "hello");
+  in.set_server_message_id(77);
+  wire::ChatMessage out = outgoing(6, "mine");
+  out.set_sender_id(kPeer);  // an outgoing row is never hidden, whoever it names
+  {
+    TestDom dom(Host, in_chat(out));
+    EXPECT_FALSE(dom.find_by_attribute("data-block-hidden", "1"));
+  }
+  {
+    TestDom home(Host, in_home(in));
+    const auto hidden = home.find_by_attribute("data-block-hidden", "1");
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(home.text(*hidden), "Blocked message \u2014 tap to reveal");
+    home.click(*hidden);
+    home.settle();
+    EXPECT_FALSE(home.find_by_attribute("data-block-hidden", "1"));
+    EXPECT_EQ(texts_of(home, "data-body"), "hello");
+  }
+  // Revealed in the Home feed is not revealed in the chat itself.
+  TestDom chat(Host, in_chat(in));
+  ASSERT_TRUE(chat.find_by_attribute("data-block-hidden", "1"));
+  chat.click(*chat.find_by_attribute("data-block-hidden", "1"));
+  chat.settle();
+  EXPECT_FALSE(chat.find_by_attribute("data-block-hidden", "1"));
+
+  // Sign-out resets every account's state but not what was revealed.
+  app_client_store::testing::start_fresh_account();
+  local_store::testing::sign_in_as(kOwn);
+  friend_state::BLOCKED_USERS.set({kPeer});
+  TestDom reopened(Host, in_chat(in));
+  EXPECT_FALSE(reopened.find_by_attribute("data-block-hidden", "1"));
+  // A peer who blocked the user is hidden too.
+  friend_state::INCOMING_BLOCKS.set({"tavikaccountid11"});
+  wire::ChatMessage other = incoming(12, "hi");
+  other.set_sender_id("tavikaccountid11");
+  TestDom blocking(Host, in_chat(other));
+  EXPECT_TRUE(blocking.find_by_attribute("data-block-hidden", "1"));
+}
+
+TEST_F(MessageRowTest, NameAndHandleByChatKind) {
+  store::CachedContact casey;
+  casey.set_tavikaccountid(kPeer);
+  casey.set_display_name("Casey Moor");
+  casey.set_username("casey");
+  api::store_cached_contact(casey);
+  wire::ChatMessage stranger = incoming(2, "hey");
+  stranger.set_sender_id("tavikaccountid77");
+  wire::ChatMessage named = stranger;
+  named.set_sender_name("Dana");
+  struct Case {
+    const char* name;
+    HostProps props;
+    std::string sender;
+    std::string handle;
+  };
+  const Case cases[] = {
+      {"incoming direct: the peer name and the chat's handle", in_chat(incoming(1, "hi")), "Casey Moor",
+       "@casey"},
+      {"outgoing direct: the own profile, no handle", in_chat(outgoing(1, "hi")), "You", ""},
+      {"a group member nobody names", in_group(stranger), "\u2014", ""},
+      {"a group member with a sender name", in_group(named), "Dana", ""},
+      {"a Home line names its sender before the colon", in_home(incoming(1, "Robin: see you")), "Robin", ""},
+      {"an audit line of a chat", in_chat(incoming(1, "[chat-audit] started by phone")), "System message",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDom dom(Host, c.props);
+    EXPECT_EQ(texts_of(dom, "data-sender-name"), c.sender);
+    EXPECT_EQ(texts_of(dom, "data-handle"), c.handle);
+  }
+  TestDom home(Host, in_home(incoming(1, "Robin: see you")));
+  EXPECT_EQ(texts_of(home, "data-body"), "see you");
+}
+
+TEST_F(MessageRowTest, StatusLabels) {
+  api::outbox_add([] {
+    store::OutboxEntry e;
+    e.set_nonce("n-plain");
+    e.set_channel_id(kDm);
+    return e;
+  }());
+  const std::string error60(60, 'e');
+  api::outbox_add([&] {
+    store::OutboxEntry e;
+    e.set_nonce("n-error");
+    e.set_channel_id(kDm);
+    e.set_last_error(error60);
+    return e;
+  }());
+  api::PEER_READ_HIGHWATERS.set({{kDm, 120}});
+
+  const auto with = [](wire::ChatMessage m, auto fn) {
+    fn(m);
+    return m;
+  };
+  const wire::ChatMessage pending = with(outgoing(1, "a"), [](auto& m) { m.set_client_nonce("n-plain"); });
+  const wire::ChatMessage failing = with(outgoing(1, "a"), [](auto& m) { m.set_client_nonce("n-error"); });
+  const wire::ChatMessage at120 = with(outgoing(1, "a"), [](auto& m) {
+    m.set_server_message_id(120);
+    m.set_is_delivered(true);
+  });
+  const wire::ChatMessage at121 = with(at120, [](auto& m) { m.set_server_message_id(121); });
+  const wire::ChatMessage undelivered = with(outgoing(1, "a"), [](auto& m) { m.set_server_message_id(130); });
+  const wire::ChatMessage refused = with(outgoing(1, "a"), [&](auto& m) { m.set_send_failure(error60); });
+  struct Case {
+    const char* name;
+    HostProps props;
+    std::string label;
+    std::string tooltip;
+  };
+  const Case cases[] = {
+      {"waiting", in_chat(pending), "\U0001F550 waiting for connection",
+       "Waiting for internet connection. This message is saved on your device and will send automatically "
+       "once "
+       "you're back online."},
+      {"waiting with a 60-character error", in_chat(failing),
+       "\U0001F550 waiting \u2014 " + std::string(47, 'e') + "\u2026",
+       error60 + ". Saved on your device and will send automatically once this resolves."},
+      {"refused", in_chat(refused), "not sent \u2014 " + std::string(47, 'e') + "\u2026", error60},
+      {"read at mark 120", in_chat(at120), "read", ""},
+      {"delivered above the mark", in_chat(at121), "delivered", ""},
+      {"sent", in_chat(undelivered), "sent", ""},
+      {"the own notes", in_chat(incoming(1, "note"), "self"), "self", ""},
+      {"the Home feed shows none", in_home(at120), "", ""},
+      {"a group shows none", in_group(at120), "", ""},
+      {"incoming direct shows none", in_chat(incoming(1, "hi")), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestDom dom(Host, c.props);
+    std::string label;
+    std::string tooltip;
+    for (const char* attribute : {"data-pending", "data-send-failed", "data-status"}) {
+      if (auto id = dom.find_by_attribute(attribute, "1")) {
+        label = dom.text(*id);
+        tooltip = dom.attribute(*id, "title").value_or("");
+      }
+    }
+    EXPECT_EQ(label, c.label);
+    EXPECT_EQ(tooltip, c.tooltip);
+  }
+}
+
+TEST_F(MessageRowTest, DividersGoUnreadFirstAndACollapsedRowDropsThem) {
+  HostProps both = in_chat(incoming(1, "hi"));
+  both.day_label = "Today";
+  both.show_day_divider = true;
+  both.show_unread_divider = true;
+  TestDom dom(Host, both);
+  std::vector<std::string> order;
+  for (const auto* child : dom.node(*dom.find_by_id("host")).children()) {
+    const auto divider = dom.attribute(child->id(), "data-divider");
+    order.push_back(divider ? *divider + ":" + dom.text(child->id()) : "row");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"unread:NEW MESSAGES", "day:Today", "row"}));
+
+  both.message.set_censored(true);
+  TestDom censored(Host, both);
+  EXPECT_EQ(censored.node(*censored.find_by_id("host")).children().size(), 1u);
+}
+
+// Every field of the record counts: a row whose message changed in any
+// field is drawn again.
+TEST(MessageRowEquality, EveryFieldOfTheMessageCounts) {
+  const auto* descriptor = wire::ChatMessage::descriptor();
+  const auto* reflection = wire::ChatMessage::GetReflection();
+  for (int i = 0; i < descriptor->field_count(); ++i) {
+    const auto* field = descriptor->field(i);
+    SCOPED_TRACE(field->name());
+    wire::ChatMessage a;
+    wire::ChatMessage b;
+    using T = google::protobuf::FieldDescriptor;
+    if (field->is_repeated()) {
+      auto* r = static_cast<wire::ChatMessageReaction*>(reflection->AddMessage(&b, field));
+      r->set_emoji("x");
+    } else if (field->cpp_type() == T::CPPTYPE_STRING) {
+      reflection->SetString(&b, field, "x");
+    } else if (field->cpp_type() == T::CPPTYPE_BOOL) {
+      reflection->SetBool(&b, field, true);
+    } else if (field->cpp_type() == T::CPPTYPE_INT64) {
+      reflection->SetInt64(&b, field, 1);
+    } else if (field->cpp_type() == T::CPPTYPE_UINT32) {
+      reflection->SetUInt32(&b, field, 1);
+    } else {
+      FAIL() << "a field type the row's comparison does not know";
+    }
+    EXPECT_FALSE(same_message(a, b));
+    EXPECT_TRUE(same_message(b, b));
+  }
+}
+
+TEST(MessageRowLook, EffectiveChatIds) {
+  const std::optional<std::string> notes = "app-dm:tavikaccountid7-tavikaccountid7";
+  struct Case {
+    std::optional<std::string> source;
+    std::string chat;
+    std::optional<std::string> own_notes;
+    std::string effective;
+  };
+  const Case cases[] = {
+      {" app-dm:a-b ", "home", notes, "app-dm:a-b"},
+      {"home", " app-dm:c-d ", notes, "app-dm:c-d"},
+      {"self", "self", notes, *notes},
+      {std::nullopt, "", notes, *notes},
+      {" x ", "home", std::nullopt, "x"},
+      {"home", "self", std::nullopt, "home"},
+      {std::nullopt, "self", std::nullopt, "self"},
+  };
+  for (const Case& c : cases) {
+    wire::ChatMessage m;
+    if (c.source) m.set_source_chat_id(*c.source);
+    EXPECT_EQ(effective_chat_id(m, c.chat, c.own_notes), c.effective) << c.chat;
+  }
+}
+
+}  // namespace
+}  // namespace tavik::chat_view::message_row
