@@ -145,6 +145,14 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.handover_notice = veltra::use_signal(std::optional<std::string>());
   s.dial_index = veltra::use_signal(std::uint32_t{0});
   s.dial_picked = veltra::use_signal(false);
+  s.picker_tab = veltra::use_signal(std::uint8_t{0});
+  s.emoji_category = veltra::use_signal(std::uint32_t{0});
+  s.emoji_query = veltra::use_signal(std::string());
+  s.gif_query = veltra::use_signal(std::string());
+  s.gifs = veltra::use_signal(std::vector<klipy::PickerGif>());
+  s.gifs_loaded = veltra::use_signal(false);
+  s.reaction_target = veltra::use_signal(std::optional<std::uint32_t>());
+  s.staged_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))
