@@ -14,7 +14,8 @@ answer to the page.
 Control: PUT /state/gifs with {"answer_text": a raw body every list request
 answers instead (for odd shapes: "{}", "{\"data\":{}}", nulls, 480.0),
 "delays": {query: ms} (the search for that exact query, "" for trending,
-answers that much later)}; {} puts the defaults back. GET /state/gifs/shares:
+answers that much later)}; {} puts the defaults back. Every seed forgets
+the shares. GET /state/gifs/shares:
 the shares, [account, id] in order."""
 
 import asyncio
@@ -77,6 +78,7 @@ class Gifs:
             return web.json_response({"error": "expected an object"}, status=400)
         self.answer_text = body.get("answer_text")
         self.delays = {str(k): int(v) for k, v in (body.get("delays") or {}).items()}
+        self.shares = []
         return web.json_response({"ok": True})
 
     async def read_shares(self, request):
