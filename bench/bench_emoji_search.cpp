@@ -110,6 +110,9 @@ void report(const std::string& body, int argc, char** argv) {
   std::printf("fixed cost per event (median): a click changing one text %.2f ms\n", tick);
   std::printf("target: host <= 1.5 x plain JS + the one-text click: %.2f ms <= %.2f ms (%s)\n", host,
               1.5 * js + tick, host <= 1.5 * js + tick ? "met" : "not met");
+  if (results.value("differ", 0) != 0)
+    std::printf("first cells:\n  host %s\n  js   %s\n", results.value("host_first", "").c_str(),
+                results.value("js_first", "").c_str());
   std::printf("cells shown: host %d, js %d; cells whose markup differs: %d\n", results.value("host_cells", 0),
               results.value("js_cells", 0), results.value("differ", -1));
 }

@@ -92,6 +92,8 @@
       request,
       apply,
       ...fixed,
+      host_first: hostRows[0] || "",
+      js_first: jsRows[0] || "",
       host_cells: hostRows.length,
       js_cells: jsRows.length,
       differ: hostRows.filter((h, i) => h !== jsRows[i]).length + Math.abs(hostRows.length - jsRows.length),
