@@ -48,35 +48,35 @@ nlohmann::json fixture() {
 }
 
 Element Sheet() {
-  gif_picker::GifPickerProps p{
-      .chat_id = "bench",
-      .messages = veltra::use_signal([] { return chat_view::ChatMessageList{}; }),
-      .composer_has_text = veltra::use_signal(false),
-      .emoji_category = veltra::use_signal(std::uint32_t{0}),
-      .emoji_query = veltra::use_signal(std::string()),
-      .gif_query = veltra::use_signal(std::string()),
-      .composer_text = veltra::use_signal(std::string()),
-      .gifs_loaded = veltra::use_signal(false),
-      .gifs = veltra::use_signal(std::vector<klipy::PickerGif>()),
-      .picker_tab = veltra::use_signal(std::uint8_t{0}),
-      .card_detail = veltra::use_signal(gif_picker::OptionalCard()),
-      .staged_card = veltra::use_signal(gif_picker::OptionalCard()),
-      .staged_media = veltra::use_signal(std::optional<chat_view::GifSelection>()),
-      .reaction_target = veltra::use_signal(std::optional<std::uint32_t>()),
-      .attach_menu_open = veltra::use_signal(false),
-      .cards_popup_open = veltra::use_signal(false),
-      .picker_open = veltra::use_signal(true),
-      .composer_cap = 4096,
-      .set_composer_text = {},
-      .toggle_reaction = {}};
+  gif_picker::GifPickerProps p{.chat_id = "bench",
+                               .messages = veltra::use_signal([] { return chat_view::ChatMessageList{}; }),
+                               .composer_has_text = veltra::use_signal(false),
+                               .emoji_category = veltra::use_signal(std::uint32_t{0}),
+                               .emoji_query = veltra::use_signal(std::string()),
+                               .gif_query = veltra::use_signal(std::string()),
+                               .composer_text = veltra::use_signal(std::string()),
+                               .gifs_loaded = veltra::use_signal(false),
+                               .gifs = veltra::use_signal(std::vector<klipy::PickerGif>()),
+                               .picker_tab = veltra::use_signal(std::uint8_t{0}),
+                               .card_detail = veltra::use_signal(gif_picker::OptionalCard()),
+                               .staged_card = veltra::use_signal(gif_picker::OptionalCard()),
+                               .staged_media = veltra::use_signal(std::optional<chat_view::GifSelection>()),
+                               .reaction_target = veltra::use_signal(std::optional<std::uint32_t>()),
+                               .attach_menu_open = veltra::use_signal(false),
+                               .cards_popup_open = veltra::use_signal(false),
+                               .picker_open = veltra::use_signal(true),
+                               .composer_cap = 4096,
+                               .set_composer_text = {},
+                               .toggle_reaction = {}};
   return veltra::component(gif_picker::GifPicker, std::move(p));
 }
 
 Element BenchRoot() {
   auto ticks = veltra::use_signal(0);
-  return div({style("position: relative; height: 900px;")},
-             button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.read())),
-             veltra::component(Sheet));
+  return div(
+      {style("position: relative; height: 900px;")},
+      button({id("tick"), on_click([ticks] { ticks.set(ticks.peek() + 1); })}, std::to_string(ticks.read())),
+      veltra::component(Sheet));
 }
 
 void register_native_benchmarks() {
@@ -87,7 +87,8 @@ void register_native_benchmarks() {
 
 void report(const std::string& body, int argc, char** argv) {
   nlohmann::json results = nlohmann::json::parse(body, nullptr, false);
-  if (!results.is_object() || !results.contains("host")) veltra::fatal("bench_emoji_search: the page sent no results");
+  if (!results.is_object() || !results.contains("host"))
+    veltra::fatal("bench_emoji_search: the page sent no results");
   for (const char* side : {"host", "js"})
     bench::register_page_samples(std::string(side) + "/emoji search keystroke",
                                  results.at(side).get<std::vector<double>>());
@@ -104,7 +105,8 @@ void report(const std::string& body, int argc, char** argv) {
   const double js = mean("js");
   const double tick = bench::median(results.at("ticks").get<std::vector<double>>());
   std::printf(
-      "host sample (means): event request %.2f ms (native handler, render, diff, encoding, transfer), apply %.2f "
+      "host sample (means): event request %.2f ms (native handler, render, diff, encoding, transfer), apply "
+      "%.2f "
       "ms\n",
       mean("request"), mean("apply"));
   std::printf("fixed cost per event (median): a click changing one text %.2f ms\n", tick);

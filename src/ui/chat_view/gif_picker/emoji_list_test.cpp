@@ -16,7 +16,8 @@ std::vector<std::string> codes(const EmojiList& list) {
 
 std::vector<std::string> first_smiley_codes() {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < kMostUsedCount; ++i) out.emplace_back(emoji_catalog::EMOJI_CATEGORIES[0].entries[i].code);
+  for (std::size_t i = 0; i < kMostUsedCount; ++i)
+    out.emplace_back(emoji_catalog::EMOJI_CATEGORIES[0].entries[i].code);
   return out;
 }
 
@@ -53,7 +54,8 @@ TEST(EmojiSearch, MatchesLowerCasedNamesOnly) {
   const EmojiList face = search_emoji(" Face ");
   EXPECT_GT(face.size(), 100u);
   EXPECT_EQ(search_emoji("skin tone").size(), kMaxSearchResults) << "capped";
-  for (const auto& e : face) EXPECT_NE(std::string(*emoji_catalog::emoji_name(e.code)).find("face"), std::string::npos);
+  for (const auto& e : face)
+    EXPECT_NE(std::string(*emoji_catalog::emoji_name(e.code)).find("face"), std::string::npos);
   EXPECT_EQ(codes(face), codes(search_emoji("FACE")));
   EXPECT_FALSE(search_emoji("PIÑATA").empty()) << "full Unicode lower-casing";
 }

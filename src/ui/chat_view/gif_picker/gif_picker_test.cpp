@@ -290,8 +290,9 @@ TEST_F(GifPickerTest, RequestsEncodeTheQueryAndCarryTheBearerOnlyWithASession) {
 }
 
 TEST_F(GifPickerTest, OddAnswerShapesGiveAnEmptyList) {
-  for (const char* text : {"{}", R"({"data":{}})", R"({"data":null})",
-                           R"({"data":{"data":[{"slug":"a","file":{"md":{"gif":{"url":"https://m/a","width":480.0}}}}]}})"}) {
+  for (const char* text :
+       {"{}", R"({"data":{}})", R"({"data":null})",
+        R"({"data":{"data":[{"slug":"a","file":{"md":{"gif":{"url":"https://m/a","width":480.0}}}}]}})"}) {
     stand_in().put_state("gifs", {{"answer_text", text}});
     EXPECT_TRUE(run(klipy::fetch_trending(1)).empty()) << text;
   }

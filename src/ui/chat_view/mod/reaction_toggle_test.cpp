@@ -77,7 +77,8 @@ TEST_F(ReactionToggle, LawEnforcementModeOnlyShowsTheRefusal) {
   dom.settle();
   EXPECT_EQ(chips(), (std::vector<std::string>{"👍:tavikaccountid7,"}));
   ASSERT_TRUE(dom.document().last());
-  EXPECT_NE(dom.document().last()->source().find("You can't do this in law enforcement mode"), std::string::npos);
+  EXPECT_NE(dom.document().last()->source().find("You can't do this in law enforcement mode"),
+            std::string::npos);
 }
 
 }  // namespace
