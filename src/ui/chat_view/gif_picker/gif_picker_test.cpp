@@ -178,6 +178,7 @@ TEST_F(GifPickerTest, SearchHidesTheStripAndBlankShowsTheNoMatchText) {
 }
 
 TEST_F(GifPickerTest, FirstVisitLoadsTrendingAndARevisitDoesNot) {
+  stand_in().put_state("gifs", {{"delays", {{"", 500}}}});  // the loading text stays up meanwhile
   dom();
   click("media-picker-tab-1");
   EXPECT_EQ(empty_text(), "Loading trending GIFs from KLIPY...");
