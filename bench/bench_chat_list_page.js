@@ -193,20 +193,9 @@
     const holder = document.createElement("div");
     holder.id = "plain-js-bench";
     document.body.appendChild(holder);
-    const host = [];
-    const js = [];
-    const request = [];
-    const apply = [];
-    for (let s = 0; s < SAMPLES + WARMUP; s++) {
-      const h = await hostSample();
-      const j = await jsSample(holder);
-      if (s >= WARMUP) {
-        host.push(h.total);
-        request.push(h.request);
-        apply.push(h.apply);
-        js.push(j);
-      }
-    }
+    const { host, js, request, apply } = await window.benchHarness.alternate(SAMPLES, WARMUP, hostSample, () =>
+      jsSample(holder),
+    );
     const fixed = await window.benchHarness.fixedCost(FIXED_SAMPLES, WARMUP);
     // Less the runtime's ids and empty placeholders, and the age texts (a
     // second may pass between the two sides' last samples).

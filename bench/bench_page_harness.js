@@ -106,6 +106,23 @@
     return { round_trip: roundTrip, ticks };
   }
 
+  // Alternates the two sides' samples, `warmup` rounds first and unkept:
+  // each host sample is {total, request, apply}, each js sample a time.
+  async function alternate(samples, warmup, hostSample, jsSample) {
+    const out = { host: [], js: [], request: [], apply: [] };
+    for (let s = 0; s < samples + warmup; s++) {
+      const h = await hostSample();
+      const j = await jsSample();
+      if (s >= warmup) {
+        out.host.push(h.total);
+        out.request.push(h.request);
+        out.apply.push(h.apply);
+        out.js.push(j);
+      }
+    }
+    return out;
+  }
+
   async function report(results) {
     await fetch("bench://report/", {
       method: "POST",
@@ -126,5 +143,7 @@
     });
   }
 
-  window.benchHarness = { nextBatch, stages, click, until, settle, fixedCost, settledRoundTrips, report, start };
+  window.benchHarness = {
+    nextBatch, stages, click, until, settle, fixedCost, settledRoundTrips, alternate, report, start,
+  };
 })();

@@ -26,9 +26,10 @@ std::string read_file(const char* path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// JSON as a script's literal: "</" would end the script element.
+// JSON as a script's literal: "</" would end the script element, and text
+// beyond ASCII is escaped, as the page may read the markup in another charset.
 std::string script_json(const nlohmann::json& value) {
-  std::string text = value.dump();
+  std::string text = value.dump(-1, ' ', true);
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -28,7 +28,9 @@ def rows_reading(run, text):
     )
 
 
-def test_a_typed_message_shows_at_once_and_reaches_the_service_once(launch, home, stand_in):
+def open_direct_chat(launch, home, stand_in):
+    """The program started on a stored direct chat with Eight, opened from
+    its line in the Home feed; answers the running program."""
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now))
@@ -39,6 +41,11 @@ def test_a_typed_message_shows_at_once_and_reaches_the_service_once(launch, home
     run.session.find_element("xpath", line).click()
     wait_screen(run, "screen-chat")
     run.wait_element("chat-composer-input")
+    return run
+
+
+def test_a_typed_message_shows_at_once_and_reaches_the_service_once(launch, home, stand_in):
+    run = open_direct_chat(launch, home, stand_in)
     assert run.script("return document.getElementById('chat-composer-input').placeholder;") == "Message #eight"
 
     button = "[data-app-test='composer-action-button']"

@@ -45,6 +45,7 @@ from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
 from tavik_stand_in.friendships import Friendships  # noqa: E402
 from tavik_stand_in.friend_graph import FriendGraph  # noqa: E402
+from tavik_stand_in.gifs import Gifs  # noqa: E402
 from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
@@ -162,12 +163,13 @@ async def serve(args, work: Path) -> None:
     sessions = Sessions()
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
+    gifs = Gifs()
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes(), recorder, faults, origins),
-        "media": make_service_app("media", media_blobs.routes(), recorder, faults, origins),
+        "media": make_service_app("media", media_blobs.routes() + gifs.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
     }
     runners, hosts = [], {}
@@ -198,6 +200,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(realtime.control_routes())
     control_app.router.add_routes(sign_in.control_routes())
     control_app.router.add_routes(signup.control_routes())
+    control_app.router.add_routes(gifs.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

@@ -11,6 +11,10 @@ struct GifSelection {
   std::string title;
   std::string url;                 // the media address
   std::vector<std::string> texts;  // the GIF's own texts (tags, captions)
+  // Where it came from: the provider's key of the GIF ("klipy-" + its id)
+  // and the provider's name ("KLIPY"); the message body does not carry them.
+  std::string key = {};
+  std::string provider = {};
   bool operator==(const GifSelection&) const = default;
 };
 

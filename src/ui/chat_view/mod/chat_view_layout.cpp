@@ -6,13 +6,18 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/composer.h"
+#include "src/ui/chat_view/mod/composer_look.h"
+#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/home_header.h"
+#include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -84,6 +89,34 @@ veltra::Element picker_slot(bool mounted, std::string_view test_id) {
   return mounted ? div({attr("data-app-test", test_id)}) : veltra::empty();
 }
 
+// The emoji and GIF sheet, over the whole view.
+veltra::Element gif_picker_sheet(const ChatViewProps& p, const ChatViewState& s) {
+  gif_picker::GifPickerProps props{
+      .chat_id = p.chat_id,
+      .messages = s.messages,
+      .composer_has_text = s.composer_has_text,
+      .emoji_category = s.emoji_category,
+      .emoji_query = s.emoji_query,
+      .gif_query = s.gif_query,
+      .composer_text = s.composer_text,
+      .gifs_loaded = s.gifs_loaded,
+      .gifs = s.gifs,
+      .picker_tab = s.picker_tab,
+      .card_detail = s.shown_brainrot_card,
+      .staged_card = s.staged_card,
+      .staged_media = s.pending_gif,
+      .reaction_target = s.reaction_target,
+      .attach_menu_open = s.attach_menu_open,
+      .cards_popup_open = s.brainrot_popup_open,
+      .picker_open = s.gif_picker_open,
+      .composer_cap = composer_max_chars(s.pending_gif.read().has_value()),
+      .set_composer_text = [](std::string text) { set_composer_text(text); },
+      .toggle_reaction = [messages = s.messages, key = s.chat_key](
+                             std::uint32_t id,
+                             std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); }};
+  return veltra::component(gif_picker::GifPicker, std::move(props));
+}
+
 }  // namespace
 
 MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags) {
@@ -101,7 +134,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(scroll_area(p, s, gate));
   column.push_back(veltra::empty());  // the long-press message menu
   column.push_back(veltra::empty());  // the reply preview bar
-  column.push_back(veltra::empty());  // the GIF preview bar
+  column.push_back(gif_bar(s));
   column.push_back(veltra::empty());  // the hidden file inputs
   const MountedPickers pickers =
       mounted_pickers(gate.post_kind, {.attach_menu = s.attach_menu_open.read(),
@@ -115,7 +148,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                               div({style(kAttachHolder)}, picker_slot(true, "attach-menu"))})
           : veltra::empty());
   column.push_back(picker_slot(pickers.contact_picker, "contact-picker"));
-  column.push_back(picker_slot(pickers.gif_picker, "gif-picker"));
+  column.push_back(pickers.gif_picker ? gif_picker_sheet(p, s) : veltra::empty());
   column.push_back(picker_slot(pickers.brainrot_popup, "brainrot-cards-popup"));
   column.push_back(veltra::empty());  // the brainrot card popup
   if (choose_composer_slot(p.hide_composer, gate) == ComposerSlot::Composer) {

@@ -167,6 +167,14 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.composer_focus = veltra::use_signal(false);
   s.open_chat = veltra::use_signal(std::optional<std::string>());
   s.sender_card = veltra::use_signal(message_row::SenderCard{});
+  s.picker_tab = veltra::use_signal(std::uint8_t{0});
+  s.emoji_category = veltra::use_signal(std::uint32_t{0});
+  s.emoji_query = veltra::use_signal(std::string());
+  s.gif_query = veltra::use_signal(std::string());
+  s.gifs = veltra::use_signal(std::vector<klipy::PickerGif>());
+  s.gifs_loaded = veltra::use_signal(false);
+  s.reaction_target = veltra::use_signal(std::optional<std::uint32_t>());
+  s.staged_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -19,6 +19,7 @@
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/klipy/klipy_records.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
@@ -112,6 +113,18 @@ struct ChatViewState {
   veltra::Signal<bool> composer_focus;
   veltra::Signal<std::optional<std::string>> open_chat;
   veltra::Signal<message_row::SenderCard> sender_card;
+  // The emoji and GIF sheet: its tab (0 emoji, 1 GIF), the emoji category
+  // (0 "Most used") and search, the GIF search as typed and its results
+  // (loaded: an answer was applied), and the message an emoji reacts to.
+  veltra::Signal<std::uint8_t> picker_tab;
+  veltra::Signal<std::uint32_t> emoji_category;
+  veltra::Signal<std::string> emoji_query;
+  veltra::Signal<std::string> gif_query;
+  veltra::Signal<std::vector<klipy::PickerGif>> gifs;
+  veltra::Signal<bool> gifs_loaded;
+  veltra::Signal<std::optional<std::uint32_t>> reaction_target;
+  // The collectible card staged to go with the composer text.
+  veltra::Signal<std::optional<brainrot_catalog::BrainrotCatalogEntry>> staged_card;
 
   bool operator==(const ChatViewState&) const = default;
 };
