@@ -248,7 +248,13 @@ def show_the_broken_avatar(launch, home, stand_in):
 
 
 def asked_for_the_photo(stand_in):
-    return [r["query"] for r in stand_in.requests("media", BROKEN_PHOTO)]
+    """The picture's loads by the img (its retries); the media cache's one
+    copying fetch ("cors" mode) is not one of them."""
+    return [
+        r["query"]
+        for r in stand_in.requests("media", BROKEN_PHOTO)
+        if dict(r.get("headers") or []).get("sec-fetch-mode") != "cors"
+    ]
 
 
 def test_an_avatar_whose_picture_fails_is_asked_three_times_then_falls_back(launch, home, stand_in):

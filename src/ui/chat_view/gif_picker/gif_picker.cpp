@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_cache_warm.h"
 #include "src/ui/app/user_content/emoji_usage.h"
 #include "src/ui/chat_view/gif_picker/emoji_list.h"
 #include "src/ui/chat_view/gif_picker/gif_picker_actions.h"
@@ -153,11 +152,6 @@ veltra::Element emoji_tab(const GifPickerProps& p) {
   return veltra::fragment(std::move(parts));
 }
 
-// The preview's address: the page's local copy once it has one.
-std::string gif_preview_src(const std::string& url) {
-  media_cache::ensure_media_cached(url);
-  return media_cache::cached_media_url(url);
-}
 
 veltra::Element gif_tab(const GifPickerProps& p) {
   const std::string& query = p.gif_query.read();
@@ -173,7 +167,7 @@ veltra::Element gif_tab(const GifPickerProps& p) {
           div({key("klipy-gif-" + gif.id), attr("data-app-test", "klipy-gif-" + gif.id),
                style(fmt::format(kGifCell, kSeparator, kRoundGrey)),
                on_click([p, gif] { confirm_send_gif(p, gif); })},
-              img({src(gif_preview_src(gif.url)), alt("GIF"), attr("loading", "lazy"), style(kGifPicture)})));
+              img({src(media_cache::media_cached_src(gif.url)), alt("GIF"), attr("loading", "lazy"), style(kGifPicture)})));
     }
     parts.push_back(div({attr("data-app-test", "gif-grid"), style(kGifGrid)}, std::move(cells)));
   } else if (!p.gifs_loaded.read()) {

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/app/media_cache/media_cache_warm.h"
 #include "src/ui/chat_view/mod/composer_handlers.h"
 #include "veltra/vdom/html.h"
 
@@ -43,10 +42,9 @@ veltra::Element gif_bar(const ChatViewState& s) {
   using namespace veltra::html;
   const std::optional<GifSelection>& gif = s.pending_gif.read();
   if (!gif) return veltra::empty();
-  media_cache::ensure_media_cached(gif->url);
   return div({attr("data-app-test", "gif-bar"),
               style(fmt::format(kRow, "var(--tc-input-bg)", "var(--tc-separator)"))},
-             img({src(media_cache::cached_media_url(gif->url)), alt(gif->title), attr("loading", "lazy"),
+             img({src(media_cache::media_cached_src(gif->url)), alt(gif->title), attr("loading", "lazy"),
                   style(kPreview)}),
              div({style("flex: 1; min-width: 0;")},
                  div({style(fmt::format(kTitle, "#DBDEE1"))}, "GIF attachment - " + tag_line(*gif)),

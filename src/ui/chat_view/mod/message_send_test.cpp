@@ -159,6 +159,7 @@ TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAs
   // A GIF never asks, whatever the switches.
   state().pending_gif.set(GifSelection{"cat", "https://m.example/c.gif", {}});
   dom.settle();
+  note_baseline();  // the staged GIF's picture asks the page for a local copy
   press_send(dom);
   EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek());
   EXPECT_EQ(shown().size(), 3u);
@@ -225,6 +226,8 @@ TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
   EXPECT_EQ(shown().back().text(), two_byte) << "4,096 characters of two bytes are kept whole";
 
   state().pending_gif.set(GifSelection{"t", "u", {}});
+  dom.settle();
+  note_baseline();  // the staged GIF's picture asks the page for a local copy
   send_raw(std::string(1500, 'c'));
   EXPECT_EQ(shown().back().text(), "[app-gif]\nt\nu\n\n" + std::string(1024, 'c'));
   settle_sends(dom);
@@ -387,6 +390,8 @@ TEST_F(MessageSendTest, AForbiddenSendIsRemovedAndAModerationNoticeShowsAgain) {
   state().reply_target.set("Eight: hi");
   state().reply_target_id.set(ReplyTargetId{std::uint64_t{77}});
   state().pending_gif.set(GifSelection{"t", "u", {}});
+  dom.settle();
+  note_baseline();  // the staged GIF's picture asks the page for a local copy
   answer_forbidden({{"error", "forbidden"}});
   send_text(dom, "refused");
   // Cleared at once, whatever the answer.
@@ -428,6 +433,7 @@ TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
   state().mention_blocked.set(std::nullopt);
   state().pending_gif.set(GifSelection{"t", "u", {}});
   dom.settle();
+  note_baseline();  // the staged GIF's picture asks the page for a local copy
   answer_forbidden({{"error", "mention_blocked"}});
   send_text(dom, "@ana look");
   settle_sends(dom);
