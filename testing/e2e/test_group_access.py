@@ -16,17 +16,19 @@ LOCKED_NOTICE = "This channel is locked. New messages can't be sent here."
 LOCKED_BAR = "[data-app-test='chat-locked-channel-bar']"
 
 
-def open_group(run, group):
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{group}']").click()
-    wait_screen(run, "screen-channel-select")
-
-
-def test_channels_follow_the_members_roles_and_the_groups_configuration(launch, stand_in):
+def open_group(launch, stand_in, group):
+    """The demo account signed in by e-mail, on the group's channel screen."""
     made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
     run = launch(PROGRAM, env=stand_in.env)
     sign_in_by_mail(run, stand_in)
     open_chats(run, made)
-    open_group(run, ORCHARD)
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{group}']").click()
+    wait_screen(run, "screen-channel-select")
+    return run
+
+
+def test_channels_follow_the_members_roles_and_the_groups_configuration(launch, stand_in):
+    run = open_group(launch, stand_in, ORCHARD)
 
     # "staff" views the staff channel alone; the archived one is never listed.
     wait_for(lambda: channel_rows(run) == ["welcome-lobby", "general", "announcements"], timeout=30,
@@ -42,11 +44,7 @@ def test_channels_follow_the_members_roles_and_the_groups_configuration(launch, 
 
 
 def test_a_member_without_roles_sees_only_the_welcome_lobby(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_chats(run, made)
-    open_group(run, QUIET)
+    run = open_group(launch, stand_in, QUIET)
     wait_for(lambda: channel_rows(run) == ["welcome-lobby"], timeout=30, what="the Welcome Lobby alone")
     run.screenshot("group-access-no-roles")
     assert run.close() == 0
