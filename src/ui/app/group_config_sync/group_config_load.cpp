@@ -50,7 +50,8 @@ void push_group_config(std::string_view group_id) {
     send(std::string(group_id));
     return;
   }
-  GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id));
+  // A push already waits for a read on its way: that read settles this one too.
+  if (!GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id)).second) return;
   ensure_group_config(group_id);
 }
 

@@ -17,8 +17,9 @@ void ensure_group_config(std::string_view group_id);
 
 // After a read in this run: sends the configuration built from local state
 // (PUT /v1/groups/{group}/config) in a background task, once, without
-// retry. Before: starts the read, and when it succeeds applies it with the
-// local edits on top (with_local_edits) and then sends.
+// retry. Before: starts the read (unless a push before already did), and
+// when it succeeds applies it with the local edits on top (with_local_edits)
+// and then sends.
 void push_group_config(std::string_view group_id);
 
 }  // namespace tavik::group_config_sync

@@ -117,6 +117,7 @@ TEST_F(GroupConfigLoad, ARenameBeforeAnyReadIsPushedAfterTheReadWithTheServicesO
   group_members::record_group_owner_id(kGroup, kSelf);  // the group record said so: "Manage channels"
   mark();
   save_group_profile(kGroup, "Lions", std::nullopt);
+  push_group_config(kGroup);  // a second edit before the read rides on the same read
   settle();
   EXPECT_EQ(config_calls(), (Calls{"GET", "PUT"}));
   const wire::GroupConfigSnapshot pushed = held();
