@@ -82,9 +82,11 @@ def test_the_notes_lead_then_chats_by_activity_and_a_tap_opens_them(launch, stan
     open_chats(run, made)
     dms = list(reversed(made["dms"]))  # newest first
     # The direct chats' histories give their times; groups sort by their creation.
-    # 12 minutes, 3 hours, a day, two days, three days; the groups arrive with
-    # the sync pass's group list, which may land after the direct chats.
-    expected = ["self", dms[0]["chat_id"], dms[1]["chat_id"], "grp-runners", dms[2]["chat_id"], "grp-garden"]
+    # 12 minutes, 3 hours, a day, two days, three days, then the peers' groups
+    # of five and six days; the groups arrive with the sync pass's group list,
+    # which may land after the direct chats.
+    expected = ["self", dms[0]["chat_id"], dms[1]["chat_id"], "grp-runners", dms[2]["chat_id"], "grp-garden",
+                "grp-orchard", "grp-quiet"]
     wait_for(lambda: row_ids(run) == expected, timeout=30, what="the notes, then chats by last activity")
     shown = rows(run)
     assert shown[0]["title"] == "Self (Only You)"

@@ -48,7 +48,7 @@ def test_row_actions_the_pin_limit_archiving_and_a_global_search(launch, stand_i
     control(stand_in, "PUT", "/state/groups/grp-books", {
         "group_id": "grp-books", "name": "Book Club", "bio": "One chapter a week", "searchable": False,
         "group_link_enabled": False, "created_at": "2026-01-01T00:00:00Z"})
-    control(stand_in, "PUT", f"/state/my-groups/{OWN}", {"groups": ["grp-garden", "grp-runners", "grp-books"]})
+    control(stand_in, "PUT", f"/state/my-groups/{OWN}", {"groups": [g["id"] for g in made["groups"]] + ["grp-books"]})
     dms = list(reversed(made["dms"]))
     stand_in.put_state("search", {"pages": {
         "": {"hits": [hit("ch-garden-1", 11, "<b>hello</b> there")], "next_cursor": CURSOR},

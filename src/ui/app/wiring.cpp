@@ -68,11 +68,6 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 constexpr std::array kMissing{
     MissingProvider{"OutboxMediaBackend::upload",
                     "the media upload is not built; pending media entries wait in the outbox", "s8"},
-    MissingProvider{"ChannelVisibilityServices::split_channel_chat_id",
-                    "a channel's chat id is the server's channel UUID, which names no group; a report "
-                    "without a group asks with none",
-                    "s9"},
-
     MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
                     "group creations are not kept for a later retry; the sync pass ends with the group list",
                     "s9"},
@@ -150,6 +145,12 @@ void install_dm_inbound() {
 void install_channel_visibility() {
   api::ChannelVisibilityServices services;
   services.can_view_channel = postability::can_view_channel;
+  services.split_channel_chat_id =
+      [](std::string_view chat_id) -> std::optional<std::pair<std::string, std::string>> {
+    auto group = postability::group_of_channel(chat_id);
+    if (!group) return std::nullopt;
+    return std::pair{std::move(*group), std::string(chat_id)};
+  };
   api::install_channel_visibility_services(std::move(services));
 }
 

@@ -339,7 +339,7 @@ TEST_F(WiredAppTest, AnArchiveOnlyDeletePushesTheGroupsConfiguration) {
     for (const auto& r : recorded(config_path)) n += r["method"] == method;
     return n;
   };
-  group_config_sync::ensure_group_config_loaded(kGroup);
+  group_config_sync::ensure_group_config(kGroup);
   ASSERT_TRUE(veltra::testing::run_until([&] { return config_requests("GET") == 1; }));
   veltra::testing::run_until_idle();
 

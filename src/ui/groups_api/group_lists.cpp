@@ -6,7 +6,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/groups_api/proto/user_groups.pb.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/text_maps.h"
 
 namespace tavik::wire {
 
@@ -18,21 +18,9 @@ bool operator==(const UserGroupRecord& a, const UserGroupRecord& b) {
 
 namespace tavik::groups_api {
 
-namespace {
+using local_store::load_text_map;
 
-GroupTextMap load_text_map(std::string_view key) {
-  auto stored = app_client_store::get_value<store::StringMapValue>(key);
-  if (!stored) return {};
-  return GroupTextMap(stored->entries().begin(), stored->entries().end());
-}
-
-void save_text_map(std::string_view key, const GroupTextMap& map) {
-  store::StringMapValue value;
-  value.mutable_entries()->insert(map.begin(), map.end());
-  app_client_store::set_value(key, value);
-}
-
-}  // namespace
+void save_text_map(std::string_view key, const GroupTextMap& map) { local_store::store_text_map(key, map); }
 
 std::vector<wire::UserGroupRecord> load_user_groups() {
   auto stored = app_client_store::get_value<UserGroupRecordsList>(kUserGroupsKey);
@@ -46,6 +34,8 @@ GroupTextMap load_group_photos() { return load_text_map(kGroupPhotosKey); }
 
 GroupTextMap load_group_landings() { return load_text_map(kGroupLandingsKey); }
 
+GroupTextMap load_group_terms() { return load_text_map(kGroupTermsKey); }
+
 void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
   UserGroupRecordsList list;
   list.mutable_entries()->Assign(rows.begin(), rows.end());
@@ -55,6 +45,8 @@ void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
 void save_group_photos() { save_text_map(kGroupPhotosKey, GROUP_PHOTOS.peek()); }
 
 void save_group_landings() { save_text_map(kGroupLandingsKey, GROUP_LANDINGS.peek()); }
+
+void save_group_terms() { save_text_map(kGroupTermsKey, GROUP_TERMS.peek()); }
 
 std::string group_landing_of(std::string_view group_id) {
   const auto& landings = GROUP_LANDINGS.peek();

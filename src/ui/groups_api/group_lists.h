@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/ui/groups_api/group_update.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/proto/user_state.pb.h"
 
@@ -25,6 +26,7 @@ inline constexpr std::string_view kUserGroupsKey = "app.chat.user_groups";
 inline constexpr std::string_view kServerGroupUrlSlugsKey = "app.chat.server_group_url_slugs";
 inline constexpr std::string_view kGroupPhotosKey = "app.chat.group_photos";
 inline constexpr std::string_view kGroupLandingsKey = "app.chat.group_landings";
+inline constexpr std::string_view kGroupTermsKey = "app.chat.group_terms";
 
 using GroupTextMap = std::map<std::string, std::string, std::less<>>;
 
@@ -32,6 +34,7 @@ std::vector<wire::UserGroupRecord> load_user_groups();
 GroupTextMap load_server_group_url_slugs();
 GroupTextMap load_group_photos();
 GroupTextMap load_group_landings();
+GroupTextMap load_group_terms();
 
 // The user's group rows in insertion order.
 inline veltra::GlobalSignal<std::vector<wire::UserGroupRecord>> USER_GROUPS{load_user_groups};
@@ -41,11 +44,21 @@ inline veltra::GlobalSignal<GroupTextMap> SERVER_GROUP_URL_SLUGS{load_server_gro
 inline veltra::GlobalSignal<GroupTextMap> GROUP_PHOTOS{load_group_photos};
 // Group id -> the group's landing, as its configuration last said.
 inline veltra::GlobalSignal<GroupTextMap> GROUP_LANDINGS{load_group_landings};
+// Group id -> the Welcome Lobby agreement text, as its configuration last said.
+inline veltra::GlobalSignal<GroupTextMap> GROUP_TERMS{load_group_terms};
+
+namespace detail {
+inline std::map<std::string, GroupRecord, std::less<>> no_group_records() { return {}; }
+}  // namespace detail
+// Group id -> the server's record of the group, as last fetched; in memory.
+inline veltra::GlobalSignal<std::map<std::string, GroupRecord, std::less<>>> GROUP_RECORD_CACHE{
+    detail::no_group_records};
 
 void save_user_groups(const std::vector<wire::UserGroupRecord>& rows);
 void save_group_photos();
 void save_server_group_url_slugs();
 void save_group_landings();
+void save_group_terms();
 
 // The group's landing; empty when none is known.
 std::string group_landing_of(std::string_view group_id);

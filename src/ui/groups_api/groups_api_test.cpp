@@ -11,9 +11,11 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_config.h"
-#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/proto/group_records.pb.h"
 #include "src/ui/groups_api/saved_messages.h"
+#include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/groups_api/server_group_ids.h"
 
 namespace tavik::groups_api {
 namespace {
@@ -178,21 +180,52 @@ TEST_F(Groups, SavedMessagesKeepTheOrderAndDropTheSender) {
   EXPECT_FALSE(run(fetch_saved_messages()));
 }
 
-TEST_F(Groups, KnownGroupsKeepTheNewestRevisionAndName) {
+TEST_F(Groups, SearchedCommunitiesKeepTheNewestRevisionAndName) {
   EXPECT_FALSE(is_valid_name_text(std::string(201, 'g')));
   EXPECT_TRUE(is_valid_name_text(" " + std::string(200, 'g') + " "));
   EXPECT_FALSE(is_valid_name_text("a\\b"));
   EXPECT_FALSE(is_valid_name_text("a\xc2\x85z"));  // U+0085
 
-  remember_searchable_group("g1", "One", 2);
-  remember_searchable_group("g2", "Two", 1);
-  remember_searchable_group("g1", "Old one", 1);  // lower revision: unchanged, newest
-  remember_searchable_group("g2", "", 5);         // empty name keeps the stored one
-  remember_searchable_group("g3", "Three", 0);
-  EXPECT_EQ(KNOWN_GROUPS.peek(), (std::vector<KnownGroup>{{"g1", "One", 2}, {"g2", "Two", 5}}));
-  for (int n = 0; n < 130; ++n) remember_searchable_group("x" + std::to_string(n), "X", 1);
-  EXPECT_EQ(KNOWN_GROUPS.peek().size(), kMaxKnownGroups);
-  EXPECT_EQ(KNOWN_GROUPS.peek().front().group_id, "x2");
+  remember_searched_community("g1", "One", 2);
+  remember_searched_community("g2", "Two", 1);
+  remember_searched_community("g1", "Old one", 1);  // lower revision: unchanged, newest
+  remember_searched_community("g2", "", 5);         // empty name keeps the stored one
+  remember_searched_community("g3", "Three", 0);
+  EXPECT_EQ(SEARCHED_COMMUNITIES.peek(),
+            (std::vector<SearchedCommunity>{{"g1", "One", 2}, {"g2", "Two", 5}}));
+  for (int n = 0; n < 130; ++n) remember_searched_community("x" + std::to_string(n), "X", 1);
+  EXPECT_EQ(SEARCHED_COMMUNITIES.peek().size(), kMaxSearchedCommunities);
+  EXPECT_EQ(SEARCHED_COMMUNITIES.peek().front().group_id, "x2");
+
+  remember_searched_community(" g9 ", "  " + std::string(199, 'n') + "\u00e9\u00e9 ", 1);
+  EXPECT_EQ(SEARCHED_COMMUNITIES.peek().back(),
+            (SearchedCommunity{"g9", std::string(199, 'n') + "\u00e9", 1}))
+      << "trimmed, then 200 characters";
+}
+
+TEST_F(Groups, TheNewestRevisionOfRowRecordAndSearchSaysWhetherAGroupIsOpen) {
+  EXPECT_FALSE(group_open_flag("g1")) << "nothing known";
+  EXPECT_FALSE(is_visited_community("g1"));
+  remember_searched_community("g1", "One", 3);
+  EXPECT_TRUE(group_open_flag("g1"));
+  EXPECT_TRUE(is_visited_community("g1"));
+  GroupRecord record;
+  record.group_id = "g1";
+  record.searchable = false;
+  record.searchability_revision = 3;
+  GROUP_RECORD_CACHE.set({{"g1", record}});
+  EXPECT_FALSE(group_open_flag("g1")) << "the record comes before the search entry on a tie";
+  wire::UserGroupRecord row;
+  row.set_id("g1");
+  row.set_searchable(true);
+  row.set_searchability_revision(3);
+  USER_GROUPS.set({row});
+  EXPECT_TRUE(group_open_flag("g1")) << "and the row before both";
+  record.searchability_revision = 4;
+  GROUP_RECORD_CACHE.set({{"g1", record}});
+  EXPECT_FALSE(group_open_flag("g1"));
+  note_server_group_ids({record});
+  EXPECT_FALSE(is_visited_community("g1")) << "one of the user's groups";
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(MyGroups, TheServerListDecidesWhichGroupsAreTheUsers) {
   EXPECT_EQ(group_kind_of("g1"), GroupKind::NotMember) << "the next list replaces the set";
   stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/groups"}, {"status", 500}, {"count", 1}});
   EXPECT_FALSE(run(fetch_my_groups()));
-  EXPECT_TRUE(*SERVER_GROUPS_LOADED) << "a failure keeps what the last list said";
+  EXPECT_TRUE(SERVER_GROUPS_LOADED.peek()) << "a failure keeps what the last list said";
 }
 
 TEST_F(MyGroups, AFailedOrMalformedListChangesNothing) {

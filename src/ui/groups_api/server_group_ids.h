@@ -11,19 +11,25 @@
 #include <vector>
 
 #include "src/ui/groups_api/group_update.h"
-#include "veltra/vdom/global_state.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::groups_api {
 
+namespace detail {
+inline std::set<std::string, std::less<>> no_server_group_ids() { return {}; }
+inline bool not_loaded() { return false; }
+}  // namespace detail
+
 // The groups of the last server list, plus those created or joined since.
-inline veltra::GlobalState<std::set<std::string, std::less<>>> SERVER_GROUP_IDS;
+// Signals, so that a render that asked group_kind_of follows the list.
+inline veltra::GlobalSignal<std::set<std::string, std::less<>>> SERVER_GROUP_IDS{detail::no_server_group_ids};
 // A server list has arrived since launch (or since sign-in).
-inline veltra::GlobalState<bool> SERVER_GROUPS_LOADED;
+inline veltra::GlobalSignal<bool> SERVER_GROUPS_LOADED{detail::not_loaded};
 
 enum class GroupKind : std::uint8_t { Unknown = 0, Member = 1, NotMember = 2 };
 
 // Member when the trimmed id is in the server's set; NotMember once a list
-// has arrived, or for a blank id; Unknown before.
+// has arrived, or for a blank id; Unknown before. Reads both signals.
 GroupKind group_kind_of(std::string_view group_id);
 
 // The server's list replaces the set and marks it loaded.

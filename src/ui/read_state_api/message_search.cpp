@@ -11,7 +11,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
-#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/searched_communities.h"
 
 namespace tavik::api {
 
@@ -127,8 +127,8 @@ veltra::Task<std::expected<GlobalMessageSearchPage, ApiError>> search_messages(
 
   std::erase_if(page->hits, [](const GlobalMessageSearchHit& hit) { return !is_acceptable(hit); });
   for (const auto& hit : page->hits) {
-    groups_api::remember_searchable_group(models::trim_white_space(*hit.group_id), hit.group_name,
-                                          hit.searchability_revision);
+    groups_api::remember_searched_community(models::trim_white_space(*hit.group_id), hit.group_name,
+                                            hit.searchability_revision);
   }
   if (page->next_cursor && !is_search_cursor(*page->next_cursor)) page->next_cursor.reset();
   co_return std::move(*page);

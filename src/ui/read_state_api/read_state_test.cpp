@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/read_state_api/chat_view_flags.h"
 #include "src/ui/read_state_api/message_search.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -209,8 +209,8 @@ TEST_F(ReadState, SearchKeepsCheckedHitsAndValidCursors) {
   EXPECT_EQ(first->hits[0].message_id, 11);
   EXPECT_EQ(first->hits[1].group_id, "g4");
   EXPECT_EQ(first->next_cursor, kCursor);
-  EXPECT_EQ(groups_api::KNOWN_GROUPS.peek(),
-            (std::vector<groups_api::KnownGroup>{{"g1", "Group", 3}, {"g4", "Group", 3}}));
+  EXPECT_EQ(groups_api::SEARCHED_COMMUNITIES.peek(),
+            (std::vector<groups_api::SearchedCommunity>{{"g1", "Group", 3}, {"g4", "Group", 3}}));
 
   auto last = run(search_messages("hello", kCursor));
   ASSERT_TRUE(last);

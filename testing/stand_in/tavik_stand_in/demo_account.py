@@ -1,5 +1,8 @@
 """A signed-in account with something to show: two groups it owns (named
-channels, the "Agreed" role), three direct chats
+channels, the "Agreed" role), two groups a peer owns (PEER_GROUPS: their
+configurations lock a channel and name the owners; in the first the account
+holds "Agreed" but not "staff", whom alone a "staff" channel shows to; in the
+second it holds no role), three direct chats
 with history (the newest a few minutes old, the oldest two days old), its
 /v1/me record, its peers' records with pictures (PNG files of the media
 service, `media_blobs.py`) and one saved message. The chat with
@@ -38,6 +41,16 @@ CHANNELS = {  # group id -> its channel names, in display order
     "grp-garden": ["general", "seed-swap", "random"],
     "grp-runners": ["general", "routes"],
 }
+
+PEER_OWNER = "tavikaccountid9001"
+# (id, name, age in days, the account's roles, its channels as (name, archived))
+PEER_GROUPS = [
+    ("grp-orchard", "Orchard Keepers", 5, ["Agreed"],
+     [("welcome-lobby", False), ("general", False), ("announcements", False), ("old-news", True), ("staff", False)]),
+    ("grp-quiet", "Quiet Readers", 6, [], [("welcome-lobby", False), ("general", False)]),
+]
+LOCKED_CHANNEL = "announcements"  # locked by the first peer group's configuration
+STAFF_CHANNEL = "staff"  # only the "staff" role views it
 
 
 def snowflake(unix_ms: int, low: int = 0) -> int:
@@ -117,7 +130,7 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         }
         groups.channel_lists[group_id] = {"channels": [
             {
-                "channel_uuid": f"{index + 1:08x}-0000-4000-8000-{sum(map(ord, group_id)):012x}",
+                "channel_uuid": channel_uuid(group_id, index),
                 "name": channel,
                 "category": "Channels",
                 "display_order": index,
@@ -127,7 +140,10 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         ]}
         groups.member_roles[(group_id, account)] = ["Agreed"]
         made["groups"].append({"id": group_id, "name": name})
-    groups.memberships[account] = [g[0] for g in GROUPS]
+    for group_id, name, days, roles, channels in PEER_GROUPS:
+        seed_peer_group(groups, account, group_id, name, rfc3339(now_ms - days * 86_400_000), roles, channels)
+        made["groups"].append({"id": group_id, "name": name})
+    groups.memberships[account] = [g[0] for g in GROUPS] + [g[0] for g in PEER_GROUPS]
 
     summaries = []
     for suffix, name, username, minutes, colour in PEERS:
@@ -179,6 +195,48 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         "created_at_ms": casey["last_ms"],
     }]
     return made
+
+
+def channel_uuid(group_id: str, index: int) -> str:
+    return f"{index + 1:08x}-0000-4000-8000-{sum(map(ord, group_id)):012x}"
+
+
+def seed_peer_group(groups, account, group_id, name, created, roles, channels) -> None:
+    """A group the peer owns: its channels, its configuration (the locked
+    channel, the owners) and the staff channel's access; the account holds
+    `roles` in it."""
+    groups.groups[group_id] = {
+        "group_id": group_id,
+        "name": name,
+        "bio": "",
+        "searchable": False,
+        "group_link_enabled": False,
+        "created_at": created,
+        "tavikaccountid": PEER_OWNER,
+    }
+    records = []
+    for index, (channel, archived) in enumerate(channels):
+        record = {
+            "channel_uuid": channel_uuid(group_id, index),
+            "name": channel,
+            "category": "Channels",
+            "display_order": index,
+            "created_at": created,
+        }
+        if archived:
+            record["archived_at"] = created
+        records.append(record)
+    groups.channel_lists[group_id] = {"channels": records}
+    answer = groups.records.group_records.FetchGroupConfigResponse()
+    answer.config.group_owners.append(PEER_OWNER)
+    if any(channel == LOCKED_CHANNEL for channel, _ in channels):
+        answer.config.locked_channels.append(f"{group_id}::{LOCKED_CHANNEL}")
+    groups.configs[group_id] = answer.SerializeToString()
+    staff = [record["channel_uuid"] for record in records if record["name"] == STAFF_CHANNEL]
+    groups.channel_access[group_id] = [
+        {"access": [{"channel_uuid": uuid, "view_roles": ["staff"], "send_roles": ["staff"]} for uuid in staff]}
+    ]
+    groups.member_roles[(group_id, account)] = list(roles)
 
 
 class DemoAccount:

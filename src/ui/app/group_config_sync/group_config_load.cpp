@@ -1,10 +1,9 @@
 #include "src/ui/app/group_config_sync/group_config_load.h"
 
-#include <map>
 #include <set>
 #include <string>
 
-#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/group_config_sync/group_config_snapshot.h"
 #include "src/ui/groups_api/group_config.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
@@ -13,42 +12,47 @@ namespace tavik::group_config_sync {
 
 namespace {
 
-veltra::GlobalState<std::set<std::string, std::less<>>> GROUP_CONFIG_FETCHED;
-// Groups whose fetch has not answered yet: a second ask waits for that one.
-veltra::GlobalState<std::set<std::string, std::less<>>> GROUP_CONFIG_IN_FLIGHT;
-// Group id -> its configuration as last read; a push sends it back so that
-// nothing the service keeps is erased.
-veltra::GlobalState<std::map<std::string, wire::GroupConfigSnapshot, std::less<>>> LAST_GROUP_CONFIG;
+using GroupIds = std::set<std::string, std::less<>>;
 
-void apply_owners(const std::string& group_id, const wire::GroupConfigSnapshot& config) {
-  if (config.group_owners().empty()) return;
-  std::vector<std::string> owners(config.group_owners().begin(), config.group_owners().end());
-  group_members::GROUP_OWNERS.with_mut([&](auto& all) { all[group_id] = std::move(owners); });
+// Groups whose configuration was read and applied in this run.
+veltra::GlobalState<GroupIds> GROUP_CONFIG_FETCHED;
+// Groups with a local edit to push once their first read is applied.
+veltra::GlobalState<GroupIds> GROUP_CONFIG_PUSH_OWED;
+
+void send(std::string group_id) {
+  veltra::spawn_detached([group = std::move(group_id)]() -> veltra::Task<void> {
+    (void)co_await groups_api::put_group_config(group, build_group_config_snapshot(group));
+  });
 }
 
 }  // namespace
 
-void ensure_group_config_loaded(std::string_view group_id) {
-  if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id) ||
-      GROUP_CONFIG_IN_FLIGHT->contains(group_id))
-    return;
-  GROUP_CONFIG_IN_FLIGHT->insert(std::string(group_id));
+void ensure_group_config(std::string_view group_id) {
+  if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id)) return;
   veltra::spawn_detached([group = std::string(group_id)]() -> veltra::Task<void> {
     auto config = co_await groups_api::fetch_group_config(group);
-    GROUP_CONFIG_IN_FLIGHT->erase(group);
+    const bool owed = GROUP_CONFIG_PUSH_OWED->erase(group) > 0;
     if (!config) co_return;
-    apply_owners(group, *config);
-    (*LAST_GROUP_CONFIG)[group] = *config;
+    if (owed) {
+      apply_group_config_snapshot(group,
+                                  with_local_edits(std::move(*config), build_group_config_snapshot(group)));
+    } else {
+      apply_group_config_snapshot(group, *config);
+    }
     GROUP_CONFIG_FETCHED->insert(group);
+    if (owed) send(group);
   });
 }
 
 void push_group_config(std::string_view group_id) {
-  auto last = LAST_GROUP_CONFIG->find(group_id);
-  if (last == LAST_GROUP_CONFIG->end()) return;  // never read: an empty push would erase it
-  veltra::spawn_detached([group = std::string(group_id), config = last->second]() -> veltra::Task<void> {
-    (void)co_await groups_api::put_group_config(group, config);
-  });
+  if (group_id.empty()) return;
+  if (GROUP_CONFIG_FETCHED->contains(group_id)) {
+    send(std::string(group_id));
+    return;
+  }
+  // A push already waits for a read on its way: that read settles this one too.
+  if (!GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id)).second) return;
+  ensure_group_config(group_id);
 }
 
 }  // namespace tavik::group_config_sync

@@ -1,20 +1,25 @@
 #pragma once
-// A group's configuration fetched once per run, and pushed back whole after a
-// local change. Main thread only.
+// A group's configuration read from the service once per run, and pushed
+// back whole after a local change. A push is built from local state, so it
+// waits for the group's first read of this run: sent before, it would
+// overwrite the service's roles, owners and renames with what little the
+// device holds. Main thread only.
 
 #include <string_view>
 
 namespace tavik::group_config_sync {
 
-// Nothing for a group whose configuration was fetched and applied in this
-// run or whose fetch is still in flight; otherwise a background fetch that
-// applies it (its owners) and marks the group. A failed fetch leaves the
-// group unmarked.
-void ensure_group_config_loaded(std::string_view group_id);
+// Nothing for a group whose configuration was read and applied in this run;
+// otherwise a background fetch that applies it and marks the group (a call
+// while a fetch runs starts another). A failed fetch leaves the group
+// unmarked and drops a push that waited for it; the local edit stays.
+void ensure_group_config(std::string_view group_id);
 
-// Sends the group's configuration as last read back to the service in a
-// background task (PUT /v1/groups/{group}/config); nothing for a group whose
-// configuration was not read in this run.
+// After a read in this run: sends the configuration built from local state
+// (PUT /v1/groups/{group}/config) in a background task, once, without
+// retry. Before: starts the read (unless a push before already did), and
+// when it succeeds applies it with the local edits on top (with_local_edits)
+// and then sends.
 void push_group_config(std::string_view group_id);
 
 }  // namespace tavik::group_config_sync

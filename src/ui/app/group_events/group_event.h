@@ -1,9 +1,10 @@
 #pragma once
 // One realtime group event, as the group state receives it. Main thread only.
 //
-// The entry point only records that the event came: applying it to the group
-// records, members, roles and channel access belongs to the group state,
-// which is not built yet.
+// A configuration change is applied to the group's configuration state; the
+// entry point only records that the other kinds came: applying them to the
+// group records, members, roles and channel access belongs to the group
+// state, which is not built yet.
 
 #include <string>
 #include <variant>

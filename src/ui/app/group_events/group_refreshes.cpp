@@ -1,5 +1,6 @@
 #include "src/ui/app/group_events/group_refreshes.h"
 
+#include "src/ui/app/group_config_sync/group_config_snapshot.h"
 #include "src/ui/app/group_events/group_events_log.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 
@@ -9,8 +10,8 @@ void refresh_member_roles(const std::string& group_id, bool force) {
   channel_service::refresh_member_roles(group_id, force);
 }
 
-void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot&) {
-  group_events_log()->debug("config snapshot of group {} not applied yet", group_id);
+void apply_group_config_snapshot(const std::string& group_id, const wire::GroupConfigSnapshot& snapshot) {
+  group_config_sync::apply_group_config_snapshot(group_id, snapshot);
 }
 
 void forget_group_locally(const std::string& group_id) {

@@ -3,8 +3,8 @@
 // the local forgetting of a group the user was removed from. Main thread
 // only.
 //
-// Not built yet (the group state's issues): refresh_member_roles,
-// apply_group_config_snapshot and forget_group_locally only log;
+// apply_group_config_snapshot is the group configuration's own apply.
+// Not built yet (the group state's issues): forget_group_locally only logs;
 // list_group_members asks nothing and reports success. The channel-access
 // refresh is group_config_sync's.
 

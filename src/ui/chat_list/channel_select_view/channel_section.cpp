@@ -192,7 +192,7 @@ Element channel_section(const SectionInput& in) {
             {class_("channel-access"), style(kControl),
              attr("title", in.open_group ? "Viewing is public; edit who can post" : "Who can view and post?"),
              on_click([state, group = in.group_id, n] {
-               const postability::ChannelRef ref = postability::channel_access_for(group, n);
+               const postability::ResolvedChannel ref = postability::resolve_group_channel(group, n);
                if (!postability::is_uuid_form(ref.channel_id)) return;
                state.access.set(AccessTarget{ref.channel_id, n});
              }),

@@ -13,13 +13,13 @@
 #include "src/ui/chat_list/channel_select_view/group_rail.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/chat_list/postability/postability.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/tab_bar.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
+#include "src/ui/groups_api/searched_communities.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -93,7 +93,7 @@ ViewState make_state() {
 // Opening a group: configuration and access, the channel list, the
 // member's roles. The realtime subscriptions follow the cache (below).
 void open_group(const std::string& group_id) {
-  group_config_sync::ensure_group_config_loaded(group_id);
+  group_config_sync::ensure_group_config(group_id);
   group_config_sync::refresh_channel_access(group_id);
   veltra::spawn_detached([group_id]() -> veltra::Task<void> {
     auto channels = co_await groups_api::list_all_group_channels_bounded(group_id);
@@ -179,7 +179,7 @@ Element ChannelSelectView(const ChannelSelectViewProps& props) {
 
   const bool may_manage = groups_api::self_is_group_owner(group_id) ||
                           groups_api::self_has_power(group_id, groups_api::kManageChannelsPower);
-  const bool open_flag = postability::group_open_flag(group_id);
+  const bool open_flag = groups_api::group_open_flag(group_id);
 
   std::string photo;
   {

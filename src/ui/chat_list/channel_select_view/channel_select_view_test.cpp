@@ -79,10 +79,18 @@ TEST_F(ChannelSelect, AGroupShowsTheLobbyAndTheServicesChannelsOnceItsRolesArriv
 }
 
 TEST_F(ChannelSelect, SearchKeepsMatchesByNameOrShownName) {
-  // The service never lists the lobby, so its local name stays.
-  chat_list::CHANNEL_RENAMES.set({{"grp-garden::Channels::added::welcome-lobby", "Announcements"}});
+  // The service never lists the lobby, so its name is a rename, kept in the
+  // group's configuration: FetchGroupConfigResponse {config {channel_renames
+  // {"grp-garden::Channels::added::welcome-lobby": "Announcements"}}}.
+  stand_in().put_state(
+      "groups/grp-garden/config",
+      {{"body_base64",
+        "Cj1SOwoqZ3JwLWdhcmRlbjo6Q2hhbm5lbHM6OmFkZGVkOjp3ZWxjb21lLWxvYmJ5Eg1Bbm5vdW5jZW1lbnRz"}});
   auto dom = mount("grp-garden");
-  ASSERT_TRUE(settle_until(*dom, [&] { return rows(*dom).size() == 4; }));
+  ASSERT_TRUE(settle_until(*dom, [&] {
+    return rows(*dom).size() == 4 &&
+           chat_list::CHANNEL_RENAMES.peek().contains("grp-garden::Channels::added::welcome-lobby");
+  }));
   dom->click(*dom->find_by_attribute("class", "channel-search-open"));
   const auto field = *dom->find_by_attribute("class", "channel-search-field");
   const struct {

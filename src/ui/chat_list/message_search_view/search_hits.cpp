@@ -6,7 +6,7 @@
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/searched_communities.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {
@@ -144,7 +144,7 @@ Element GlobalMessageSearchResults(const GlobalMessageSearchResultsProps& p) {
     const std::string author = hit_author_label(hit);
     auto tap = [on_open = p.on_open, target = hit_target(hit), revision = hit.searchability_revision] {
       if (target.group)
-        groups_api::remember_searchable_group(target.group->first, target.group->second, revision);
+        groups_api::remember_searched_community(target.group->first, target.group->second, revision);
       on_open(target);
     };
     parts.push_back(hit_row("global-search-" + hit.channel_id + "-" + std::to_string(hit.message_id),

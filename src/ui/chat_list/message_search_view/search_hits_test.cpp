@@ -4,7 +4,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/groups_api/known_groups.h"
+#include "src/ui/groups_api/searched_communities.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_list {
@@ -143,7 +143,8 @@ TEST_F(SearchHits, TheButtonAndATapOnAHit) {
   dom.click(*dom.find_by_text("<img src=x onerror=alert(1)>"));
   ASSERT_EQ(shown.opened.size(), 2u);
   EXPECT_EQ(shown.opened[1], (SearchHitTarget{"c2", "general", std::nullopt, 2}));
-  EXPECT_EQ(groups_api::KNOWN_GROUPS.peek(), (std::vector<groups_api::KnownGroup>{{"g1", "Team", 4}}))
+  EXPECT_EQ(groups_api::SEARCHED_COMMUNITIES.peek(),
+            (std::vector<groups_api::SearchedCommunity>{{"g1", "Team", 4}}))
       << "only a hit with a group is remembered";
 
   Shown loading;

@@ -1,55 +1,52 @@
 #include "src/ui/chat_list/postability/channel_post_restriction.h"
 
 #include <algorithm>
-#include <cctype>
+#include <string>
 
+#include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
-#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/chat_list/chat_list_stores/channel_stores.h"
+#include "src/ui/groups_api/group_config_sets.h"
+#include "src/ui/groups_api/searched_communities.h"
+#include "src/ui/groups_api/server_group_ids.h"
 
 namespace tavik::postability {
 
 namespace {
 
-bool is_users_group(std::string_view group_id) {
-  const auto& rows = groups_api::USER_GROUPS.read();
-  return std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return row.id() == group_id; });
+bool is_archived_by_name(const std::string& group, const std::string& name) {
+  if (name.empty()) return false;
+  const auto& archived = chat_list::ARCHIVED_CHANNELS.read();
+  auto it = archived.find(group);
+  return it != archived.end() && std::ranges::any_of(it->second, [&](const std::string& n) {
+           return models::ascii_equal_ignoring_case(n, name);
+         });
 }
 
-// 36 bytes, "-" at 8, 13, 18 and 23, hexadecimal digits elsewhere.
-bool is_uuid_shaped(std::string_view key) {
-  if (key.size() != 36) return false;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const char c = key[i];
-    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-bool is_cached_channel(std::string_view group_id, std::string_view channel_id) {
-  const auto& entries = chat_list::GROUP_CHANNELS_CACHE.read().entries();
-  auto it = entries.find(std::string(group_id));
-  if (it == entries.end()) return false;
-  const auto& records = it->second.entries();
-  return std::any_of(records.begin(), records.end(), [&](const auto& record) {
-    return models::trim_white_space(record.channel_uuid()) == channel_id;
+bool is_locked_by_config(const std::string& group, const ResolvedChannel& r) {
+  return std::ranges::any_of(groups_api::LOCKED_CHANNELS.read(), [&](const std::string& entry) {
+    return (!r.name.empty() && channel_key_matches(entry, group, r.name)) ||
+           (!r.channel_id.empty() && channel_key_matches(entry, group, r.channel_id));
   });
 }
 
-}  // namespace
-
-std::optional<std::string> group_of_channel(std::string_view channel_id) {
-  const std::string_view id = models::trim_white_space(channel_id);
-  if (id.empty()) return std::nullopt;
-  for (const auto& [group, channels] : chat_list::GROUP_CHANNELS_CACHE.read().entries()) {
-    for (const auto& record : channels.entries()) {
-      if (models::trim_white_space(record.channel_uuid()) == id) return group;
-    }
-  }
-  return std::nullopt;
+// Step 8: the member's agreement to the group's rules, once their roles are
+// known.
+std::optional<PostRestriction> agreement_restriction(const std::string& group) {
+  if (group_members::has_agreed_in_group(group)) return std::nullopt;
+  const auto account = identity::known_account_id();
+  if (!account) return PostRestriction{2, 2};
+  const bool roles_fetched =
+      channel_service::MEMBER_ROLES_STALE->contains(group) &&
+      group_members::MEMBER_ROLES.read().contains(group_members::member_scope_key(group, *account));
+  return roles_fetched ? PostRestriction{1, 5} : PostRestriction{2, 2};
 }
+
+}  // namespace
 
 PostRestriction channel_post_restriction(std::string_view group_id, std::string_view channel_key) {
   std::string group(models::trim_white_space(group_id));
@@ -58,12 +55,31 @@ PostRestriction channel_post_restriction(std::string_view group_id, std::string_
     if (!found) return {};
     group = std::move(*found);
   }
-  if (!is_users_group(group)) return {.kind = 2, .reason = 0};
-  const std::string_view key = models::trim_white_space(channel_key);
-  if (chat_list::is_welcome_lobby_slug(key)) return {.kind = 1, .reason = 4};
-  // A channel id the group's cached list does not hold yet.
-  if (is_uuid_shaped(key) && !is_cached_channel(group, key)) return {.kind = 2, .reason = 1};
-  return {};
+  switch (groups_api::group_kind_of(group)) {
+    case groups_api::GroupKind::Unknown:
+      return {2, 0};
+    case groups_api::GroupKind::NotMember:
+      return {1, 0};
+    case groups_api::GroupKind::Member:
+      break;
+  }
+  const ResolvedChannel r = resolve_group_channel(group, channel_key);
+  if (chat_list::is_welcome_lobby_slug(models::trim_white_space(channel_key)) ||
+      (!r.name.empty() && chat_list::is_welcome_lobby_slug(r.name))) {
+    return {1, 4};
+  }
+  if (r.archived || is_archived_by_name(group, r.name)) return {1, 1};
+  if (r.locked || is_locked_by_config(group, r)) return {1, 2};
+  if (!r.category.empty() && groups_api::LOCKED_CATEGORIES.read().contains(group + "::" + r.category))
+    return {1, 3};
+  if (auto refused = agreement_restriction(group)) return *refused;
+  const bool searchable = groups_api::group_open_flag(group);
+  if (!channel_access_check(searchable, channel_access_for(group.size(), r), member_effective_roles(group))
+           .can_send) {
+    return {1, 6};
+  }
+  if (r.found || r.channel_id.empty()) return {};
+  return {2, 1};
 }
 
 }  // namespace tavik::postability

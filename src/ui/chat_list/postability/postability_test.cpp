@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
-#include "client_store/typed_access.h"
-#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::postability {
 namespace {
 
 using local_store::testing::sign_in_as;
+
+constexpr const char* kGeneral = "aaaaaaaa-0000-4000-8000-000000000001";
+constexpr const char* kStaff = "aaaaaaaa-0000-4000-8000-000000000002";
 
 class Postability : public ::testing::Test {
  protected:
@@ -25,29 +28,44 @@ class Postability : public ::testing::Test {
   static void roles(std::vector<std::string> held) {
     group_members::MEMBER_ROLES.set({{"g1::tavikaccountid1", std::move(held)}});
   }
+  static wire::ChannelRecord channel(const std::string& id, const std::string& name) {
+    wire::ChannelRecord r;
+    r.set_channel_uuid(id);
+    r.set_name(name);
+    return r;
+  }
+  static void cache(const std::string& group, const std::vector<wire::ChannelRecord>& records) {
+    chat_list::GROUP_CHANNELS_CACHE.with_mut([&](chat_list::GroupChannelsCacheMap& all) {
+      auto& list = *(*all.mutable_entries())[group].mutable_entries();
+      list.Assign(records.begin(), records.end());
+    });
+  }
 };
 
-TEST_F(Postability, ViewingNeedsTheAgreedRoleThenTheChannelsAccess) {
+TEST_F(Postability, ViewingNeedsAgreementThenTheChannelsAccess) {
+  cache("g1", {channel(kGeneral, "general"), channel(kStaff, "staff")});
+  groups_api::ChannelAccess staff_only;
+  staff_only.view_roles = {"staff"};
   groups_api::ChannelAccess open;
   open.view_all = true;
-  groups_api::ChannelAccess mods;
-  mods.view_roles = {"mod"};
-  groups_api::CHANNEL_ACCESS.set({{"c-open", open}, {"c-mods", mods}, {"c-none", {}}});
+  groups_api::CHANNEL_ACCESS.set({{kStaff, staff_only}, {"bbbbbbbb-0000-4000-8000-000000000009", open}});
   const struct {
     const char* group;
     const char* channel;
     std::vector<std::string> held;
     bool visible;
   } cases[] = {
-      {"", "c-mods", {}, true},             // no group
-      {"g1", " welcome-lobby ", {}, true},  // the lobby
-      {"g1", "agree", {}, true},
-      {"g1", "c-free", {}, false},         // not agreed yet
-      {"g1", "c-free", {"Agreed"}, true},  // no entry: open to all
-      {"g1", "c-open", {"Agreed"}, true},
-      {"g1", "c-mods", {"Agreed"}, false},
-      {"g1", "c-mods", {"Agreed", "mod"}, true},
-      {"g1", "c-none", {"Agreed", "mod"}, false},
+      {"", "staff", {}, true},                       // no group
+      {"g1", "welcome-lobby", {}, true},             // the lobby, to everyone
+      {"g1", "agree", {}, true},                     //
+      {"g1", " welcome-lobby", {}, false},           // the lobby key is untrimmed here
+      {"g1", "general", {}, false},                  // not agreed yet
+      {"g1", "general", {"agreed"}, false},          // "Agreed" exactly
+      {"g1", "general", {"Agreed"}, true},           // no entry: open
+      {"g1", "staff", {"Agreed"}, false},            // by name, the entry is the channel id's
+      {"g1", kStaff, {"Agreed"}, false},             //
+      {"g1", "STAFF", {"Agreed", "Staff"}, true},    // roles and names fold ASCII case
+      {"g1", "staff", {"Agreed", "staff "}, false},  // but are not trimmed
   };
   for (const auto& c : cases) {
     roles(c.held);
@@ -55,64 +73,78 @@ TEST_F(Postability, ViewingNeedsTheAgreedRoleThenTheChannelsAccess) {
   }
 }
 
-TEST_F(Postability, AnOpenGroupShowsEveryChannelByItsNewestSource) {
-  EXPECT_FALSE(group_open_flag("g1"));
-  note_group_open_flag("g1", "list", {.revision = 3, .open = true});
-  note_group_open_flag("g1", "config", {.revision = 2, .open = false});
-  EXPECT_TRUE(can_view_channel("g1", "c-mods"));
-  note_group_open_flag("g1", "config", {.revision = 4, .open = false});
-  EXPECT_FALSE(group_open_flag("g1"));
+TEST_F(Postability, ASearchableCommunityShowsEveryChannelButPostingFollowsThePostSettings) {
+  cache("g1", {channel(kStaff, "staff")});
+  groups_api::ChannelAccess staff_only;
+  staff_only.view_roles = {"staff"};
+  staff_only.send_roles = {"staff"};
+  groups_api::CHANNEL_ACCESS.set({{kStaff, staff_only}});
+  groups_api::remember_searched_community("g1", "Gardens", 3);
+  EXPECT_TRUE(can_view_channel("g1", "staff")) << "without agreement or a role";
+  const auto access = channel_access_for(2, resolve_group_channel("g1", "staff"));
+  EXPECT_EQ(channel_access_check(true, access, member_effective_roles("g1")), (AccessCheck{true, false}));
+  EXPECT_EQ(channel_access_for(0, resolve_group_channel("g1", "staff")), std::nullopt) << "an empty group";
 }
 
-TEST_F(Postability, TheOwnRolesAreWrittenSortedOnceAndOnlyForAnAccountKey) {
-  group_members::set_member_roles_local("g1", "tavikaccountid1", {"Mod", "Agreed", "Mod"});
-  EXPECT_EQ(group_members::MEMBER_ROLES.peek().at("g1::tavikaccountid1"),
-            (std::vector<std::string>{"Agreed", "Mod"}));
-  EXPECT_TRUE(can_view_channel("g1", "general"));
-  group_members::set_member_roles_local("g1", "avery", {"Agreed"});
-  group_members::set_member_roles_local("", "tavikaccountid1", {"Agreed"});
-  EXPECT_EQ(group_members::MEMBER_ROLES.peek().size(), 1u) << "no orphan key";
+TEST_F(Postability, AccessChecksFollowTheEntry) {
+  groups_api::ChannelAccess send_all;
+  send_all.send_all = true;
+  groups_api::ChannelAccess by_role;
+  by_role.view_roles = {"MOD"};
+  by_role.send_roles = {"mod"};
+  const std::vector<std::string> mod{"Mod"};
+  const std::vector<std::string> none{"Member"};
+  EXPECT_EQ(channel_access_check(false, std::nullopt, {}), (AccessCheck{true, true}));
+  EXPECT_EQ(channel_access_check(false, send_all, none), (AccessCheck{false, false}))
+      << "posting needs viewing";
+  EXPECT_EQ(channel_access_check(false, by_role, mod), (AccessCheck{true, true}));
+  EXPECT_EQ(channel_access_check(false, by_role, none), (AccessCheck{false, false}));
 }
 
-TEST_F(Postability, TheStoredGroupRecordReportsTheOpenFlagAndANewerSourceWins) {
-  EXPECT_FALSE(group_open_flag("g1"));
-  wire::UserGroupRecord row;
-  row.set_id("g1");
-  row.set_searchable(true);
-  row.set_searchability_revision(4);
-  groups_api::USER_GROUPS.set({row});
-  EXPECT_TRUE(group_open_flag("g1"));
-  EXPECT_TRUE(can_view_channel("g1", "general")) << "an open group needs no role";
-  note_group_open_flag("g1", "config", {4, false});
-  EXPECT_TRUE(group_open_flag("g1")) << "the stored record wins a tie";
-  note_group_open_flag("g1", "config", {5, false});
-  EXPECT_FALSE(group_open_flag("g1"));
+TEST_F(Postability, MemberIsEveryonesRoleOnce) {
+  EXPECT_EQ(member_effective_roles("g1"), (std::vector<std::string>{"Member"}));
+  roles({"Agreed", "member"});
+  EXPECT_EQ(member_effective_roles("g1"), (std::vector<std::string>{"Agreed", "member"}));
+  roles({"Member "});
+  EXPECT_EQ(member_effective_roles("g1"), (std::vector<std::string>{"Member ", "Member"}));
 }
 
 TEST_F(Postability, AChannelResolvesByIdThenByNameThenByItsForm) {
-  chat_list::ChannelRecordsList list;
-  wire::ChannelRecord* general = list.add_entries();
-  general->set_channel_uuid("AAAAAAAA-0000-4000-8000-000000000001");
-  general->set_name("general");
-  general->set_archived_at("2026-01-01T00:00:00Z");
-  wire::ChannelRecord* blank = list.add_entries();
-  blank->set_channel_uuid("  ");
-  blank->set_name("blank");
-  chat_list::GROUP_CHANNELS_CACHE.with_mut(
-      [&](chat_list::GroupChannelsCacheMap& cache) { (*cache.mutable_entries())["g1"] = list; });
+  wire::ChannelRecord archived = channel(" AAAAAAAA-0000-4000-8000-000000000001 ", " General ");
+  archived.set_archived_at("2026-01-01T00:00:00Z");
+  archived.set_category(" Talk ");
+  wire::ChannelRecord twin = channel("00000000-0000-4000-8000-000000000009", "general");
+  twin.set_locked_at("2026-01-02T00:00:00Z");
+  cache("g1", {archived, twin, channel("  ", "blank")});
+  const ResolvedChannel smaller{"00000000-0000-4000-8000-000000000009", "general", "", true, false, true};
   const struct {
-    const char* reference;
-    ChannelRef expected;
+    const char* key;
+    ResolvedChannel expected;
   } cases[] = {
-      {"aaaaaaaa-0000-4000-8000-000000000001",
-       {"aaaaaaaa-0000-4000-8000-000000000001", "general", "", true, false, true}},
-      {" GENERAL ", {"aaaaaaaa-0000-4000-8000-000000000001", "general", "", true, false, true}},
+      {"AAAAAAAA-0000-4000-8000-000000000001", smaller},  // by id, then that name's smaller id
+      {" GENERAL ", smaller},
       {"blank", {"", "blank", "", false, false, false}},  // a blank id never matches by name
-      {"BBBBBBBB-0000-4000-8000-000000000002",
-       {"bbbbbbbb-0000-4000-8000-000000000002", "", "", false, false, false}},
+      {"bbbbbbbb-0000-4000-8000-00000000000B",
+       {"bbbbbbbb-0000-4000-8000-00000000000B", "", "", false, false, false}},
+      {"bbbbbbbb-0000-4000-8000-00000000000G",
+       {"", "bbbbbbbb-0000-4000-8000-00000000000G", "", false, false, false}},
       {"   ", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(channel_access_for("g1", c.reference), c.expected) << c.reference;
+  for (const auto& c : cases) EXPECT_EQ(resolve_group_channel("g1", c.key), c.expected) << c.key;
+  cache("g1", {archived});
+  EXPECT_EQ(resolve_group_channel("g1", "general"),
+            (ResolvedChannel{"AAAAAAAA-0000-4000-8000-000000000001", "General", "Talk", true, true, false}));
+  EXPECT_EQ(group_of_channel(" AAAAAAAA-0000-4000-8000-000000000001"), "g1");
+  EXPECT_EQ(group_of_channel(kStaff), std::nullopt);
+  EXPECT_EQ(group_of_channel("  "), std::nullopt);
+}
+
+TEST_F(Postability, ChannelKeysMatchTheGroupBeforeTheFirstSeparatorAndTheKeyAfterTheLast) {
+  EXPECT_TRUE(channel_key_matches("g1::general", "g1", "general"));
+  EXPECT_TRUE(channel_key_matches("g1::Talk::general", "g1", "general"));
+  EXPECT_FALSE(channel_key_matches("g1::General", "g1", "general"));
+  EXPECT_FALSE(channel_key_matches("g10::general", "g1", "general"));
+  EXPECT_FALSE(channel_key_matches("general", "general", "general"));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <string>
 
+#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
@@ -31,10 +33,13 @@ class ChannelRefresh : public api::StandInTest {
     return p;
   }
   static std::size_t channel_reads() { return stand_in().requests("chat_api", kChannelsPath).size(); }
+  // The group list names the group, and the signed-in member agreed to its
+  // rules: only the channel's place in the list is pending.
   static void join() {
-    wire::UserGroupRecord row;
-    row.set_id("grp-1");
-    groups_api::USER_GROUPS.set({row});
+    groups_api::GroupRecord group;
+    group.group_id = "grp-1";
+    groups_api::note_server_group_ids({group});
+    group_members::set_member_roles_local("grp-1", "tavikaccountid7", {"Agreed"});
   }
 };
 

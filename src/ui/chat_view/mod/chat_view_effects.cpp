@@ -33,8 +33,8 @@
 #include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_record_refresh.h"
-#include "src/ui/groups_api/known_groups.h"
 #include "src/ui/groups_api/my_groups.h"
+#include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
@@ -493,7 +493,7 @@ void use_creation_effects(const ChatViewProps& p) {
   veltra::use_effect([group = std::string(models::trim_white_space(p.group_id))] {
     detail::trace_effect("group state start");
     if (group.empty()) return;
-    group_config_sync::ensure_group_config_loaded(group);
+    group_config_sync::ensure_group_config(group);
     group_config_sync::refresh_channel_access(group);
   });
   use_open_group_mark(p.group_id);

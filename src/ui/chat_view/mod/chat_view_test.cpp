@@ -12,6 +12,7 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -22,6 +23,7 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
@@ -289,9 +291,12 @@ TEST_F(ChatViewTest, PickersUnmountWhilePostingIsNotAllowedAndReturnWithTheirFla
   EXPECT_NE(dom.text(*bar).find("Checking your group membership\u2026"), std::string::npos);
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "member-role-picker")) << "always mounted";
 
-  wire::UserGroupRecord row;
-  row.set_id("grp-1");
-  groups_api::USER_GROUPS.set({row});
+  // The group list names the group, and the member agreed to its rules.
+  sign_in_as(kOwn);
+  groups_api::GroupRecord group;
+  group.group_id = "grp-1";
+  groups_api::note_server_group_ids({group});
+  group_members::set_member_roles_local("grp-1", kOwn, {"Agreed"});
   chat_list::GroupChannelsCacheMap cache;
   (*cache.mutable_entries())["grp-1"].add_entries()->set_channel_uuid(channel.chat_id);
   chat_list::GROUP_CHANNELS_CACHE.set(cache);

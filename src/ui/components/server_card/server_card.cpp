@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/ui/app/group_config_sync/group_rename.h"
+#include "src/ui/app/group_config_sync/group_profile.h"
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/server_card/server_card_signal.h"
@@ -92,7 +92,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
   // Nothing waits on a commit. The field then shows the stored name, so a
   // refused, blank or trimmed name never looks saved as typed.
   auto commit_name = [group_id, opened_name, name_edit, editing] {
-    group_config_sync::rename_group_if_permitted(group_id, name_edit.peek(), std::nullopt);
+    group_config_sync::save_group_profile(group_id, name_edit.peek(), std::nullopt);
     auto row = stored_row(group_id);
     name_edit.set(row ? row->name() : opened_name);
     editing.set(false);

@@ -2,7 +2,7 @@
 // ServerCard: one group at a glance in a bottom sheet above a transparent
 // backdrop. A click on the backdrop calls on_close; a click inside the sheet
 // never reaches it. The name and description can be edited in place. A name
-// commit (Enter or blur) renames the group through rename_group_if_permitted,
+// commit (Enter or blur) renames the group through save_group_profile,
 // shows the stored name again and switches edit mode off; a description
 // commit (blur) hands the text to update_channel_profile. Nothing waits; a
 // commit that was not applied (the user lacks "Manage channels") leaves the

@@ -17,7 +17,7 @@ namespace tavik::group_config_sync {
 // scheduled and the configuration pushed; a changed name is also sent with
 // PATCH /v1/groups/{group} in a background task (its failure leaves the
 // local name).
-void rename_group_if_permitted(std::string_view group_id, std::optional<std::string> name,
-                               std::optional<std::string> bio);
+void save_group_profile(std::string_view group_id, std::optional<std::string> name,
+                        std::optional<std::string> bio);
 
 }  // namespace tavik::group_config_sync

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_config_sync/group_rename.h"
+#include "src/ui/app/group_config_sync/group_profile.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ wire::UserGroupRecord row(std::string name, std::string bio) {
   return r;
 }
 
-class GroupRename : public api::StandInTest {
+class GroupProfile : public api::StandInTest {
  protected:
   // Loads the group's configuration as the channel screen does, so the
   // owner is known and a push has something to send.
@@ -44,7 +44,7 @@ class GroupRename : public api::StandInTest {
     groups_api::save_user_groups({row("Cats", "Cat people")});
     groups_api::USER_GROUPS.set({row("Cats", "Cat people")});
     const std::size_t before = veltra::testing::live_task_count();
-    ensure_group_config_loaded(kGroup);
+    ensure_group_config(kGroup);
     settle(before);
   }
   static void settle(std::size_t tasks) {
@@ -58,7 +58,7 @@ class GroupRename : public api::StandInTest {
   }
 };
 
-TEST_F(GroupRename, OnlyARealChangeWithThePowerIsStoredPushedAndSent) {
+TEST_F(GroupProfile, OnlyARealChangeWithThePowerIsStoredPushedAndSent) {
   struct Case {
     const char* what;
     const char* config;
@@ -87,7 +87,7 @@ TEST_F(GroupRename, OnlyARealChangeWithThePowerIsStoredPushedAndSent) {
     const std::string config_path = std::string("/v1/groups/") + kGroup + "/config";
 
     const std::size_t before = veltra::testing::live_task_count();
-    rename_group_if_permitted(kGroup, c.name, c.bio);
+    save_group_profile(kGroup, c.name, c.bio);
     settle(before);
 
     ASSERT_EQ(groups_api::USER_GROUPS.peek().size(), 1u);
@@ -105,10 +105,10 @@ TEST_F(GroupRename, OnlyARealChangeWithThePowerIsStoredPushedAndSent) {
   }
 }
 
-TEST_F(GroupRename, AGroupWithoutAStoredRowIsLeftAlone) {
+TEST_F(GroupProfile, AGroupWithoutAStoredRowIsLeftAlone) {
   load_config(kOwnedConfig);
   groups_api::USER_GROUPS.set({});
-  rename_group_if_permitted(kGroup, "Lions", "Lion people");
+  save_group_profile(kGroup, "Lions", "Lion people");
   EXPECT_TRUE(groups_api::USER_GROUPS.peek().empty());
   EXPECT_FALSE(user_state_sync::testing::user_state_push_owed());
   EXPECT_TRUE(stand_in().requests("chat_api", std::string("/v1/groups/") + kGroup).empty());

@@ -1,4 +1,4 @@
-#include "src/ui/app/group_config_sync/group_rename.h"
+#include "src/ui/app/group_config_sync/group_profile.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,8 +14,8 @@
 
 namespace tavik::group_config_sync {
 
-void rename_group_if_permitted(std::string_view group_id, std::optional<std::string> name,
-                               std::optional<std::string> bio) {
+void save_group_profile(std::string_view group_id, std::optional<std::string> name,
+                        std::optional<std::string> bio) {
   if (!groups_api::self_has_power(group_id, groups_api::kManageChannelsPower)) return;
   std::vector<wire::UserGroupRecord> rows = groups_api::USER_GROUPS.peek();
   auto row = std::ranges::find(rows, group_id, &wire::UserGroupRecord::id);
