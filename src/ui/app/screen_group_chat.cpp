@@ -36,8 +36,8 @@ Element render_screen(const screens::GroupChat& s, const ScreenContext& c) {
   props.group_name = groups_api::lookup_group_display(s.group_id).name;
   props.is_group = true;
   props.callbacks.on_back = [h, s] { h.group_chat_back(s); };
-  props.callbacks.on_open_contact = [h](std::string account) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+  props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };
   return chat_screen(std::move(props));
 }

@@ -145,6 +145,9 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.handover_notice = veltra::use_signal(std::optional<std::string>());
   s.dial_index = veltra::use_signal(std::uint32_t{0});
   s.dial_picked = veltra::use_signal(false);
+  s.chat_options_open = veltra::use_signal(false);
+  s.new_chat_menu_open = veltra::use_signal(false);
+  s.privacy_sheet_open = veltra::use_signal(false);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -101,6 +101,11 @@ struct ChatViewState {
   // The Add Friend dialog's dial-code row, and whether the user picked it.
   veltra::Signal<std::uint32_t> dial_index;
   veltra::Signal<bool> dial_picked;
+  // The header: the gear's "Chat options" menu, the Home chat's "+" menu and
+  // the privacy sheet.
+  veltra::Signal<bool> chat_options_open;
+  veltra::Signal<bool> new_chat_menu_open;
+  veltra::Signal<bool> privacy_sheet_open;
 
   bool operator==(const ChatViewState&) const = default;
 };

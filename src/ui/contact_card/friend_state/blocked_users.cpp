@@ -1,6 +1,10 @@
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 
 #include "src/models/white_space.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/chat_messages_api/friendship/friendship_action.h"
+#include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "veltra/logging.h"
 
 namespace tavik::friend_state {
 
@@ -12,6 +16,10 @@ bool holds(const std::set<std::string>& ids, std::optional<std::string_view> acc
   return !id.empty() && ids.find(id) != ids.end();
 }
 
+void schedule_push() {
+  if (const auto& push = api::friendship_services().schedule_user_state_push) push();
+}
+
 }  // namespace
 
 bool is_blocked_user(std::optional<std::string_view> account_id) {
@@ -20,6 +28,28 @@ bool is_blocked_user(std::optional<std::string_view> account_id) {
 
 bool is_blocking_me(std::optional<std::string_view> account_id) {
   return holds(INCOMING_BLOCKS.read(), account_id);
+}
+
+void remove_blocked_user(std::string_view account_id) {
+  const std::string id(models::trim_white_space(account_id));
+  if (id.empty()) return;
+  BLOCKED_USERS.with_mut([&](std::set<std::string>& ids) { ids.erase(id); });
+  schedule_push();
+}
+
+veltra::Task<void> block_user_from_group(std::string chat_id, std::string peer) {
+  const std::string id(models::trim_white_space(peer));
+  if (id.empty()) co_return;
+  auto sent = co_await api::post_friendship_action(id, "block", std::nullopt, {});
+  if (!sent) {
+    veltra::log::logger("friends")->warn("#friendship/block POST failed for {} in {}: {}", id, chat_id,
+                                         api::friend_error_text(sent.error()));
+    toast::show_toast("Couldn't block user — try again");
+    co_return;
+  }
+  BLOCKED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
+  schedule_push();
+  toast::show_toast("User blocked");
 }
 
 }  // namespace tavik::friend_state
