@@ -6,11 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "src/models/utf8.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_export/export_progress.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_handlers.h"
 #include "src/ui/chat_view/mod/header_icons.h"
@@ -149,10 +151,18 @@ veltra::Element picture(const ChatViewProps& p, const ChatViewState& s, const He
   if (p.chat_id == "self") return span({dangerous_inner_html(kNotesPictureIcon)});
   components::AvatarProps avatar;
   avatar.name = p.is_group && !p.group_name.empty() ? p.group_name : p.title;
-  avatar.account_id = c.peer.value_or(std::string());
   avatar.is_group = p.is_group;
-  if (p.is_group) avatar.image_url = s.group_photo.read();
   avatar.size = 34;
+  if (p.is_group) {
+    avatar.image_url = s.group_photo.read();
+  } else {
+    // The cached picture or the initial: opening a chat asks for no profile.
+    if (c.peer) {
+      if (auto profile = api::cached_profile(*c.peer); profile && !profile->avatar_url().empty())
+        avatar.image_url = profile->avatar_url();
+    }
+    avatar.initials = std::string(models::first_chars(p.title, 1));
+  }
   return veltra::component(components::Avatar, std::move(avatar));
 }
 
