@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 
-#include "src/models/utf8.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/chat_export/chat_export.h"
@@ -43,6 +42,7 @@ constexpr const char* kPictureTap =
 constexpr const char* kTitleBlock =
     "display: flex; flex-direction: column; align-items: flex-start; justify-content: center; min-width: 0; "
     "cursor: {}; flex-shrink: 1; line-height: 1.1;";
+constexpr const char* kTitleArea = "display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0;";
 constexpr const char* kTitleRow =
     "display: flex; align-items: baseline; gap: 6px; min-width: 0; overflow-x: auto; overflow-y: hidden; "
     "white-space: nowrap !important; scrollbar-width: none; max-width: 100%;";
@@ -150,18 +150,15 @@ veltra::Element picture(const ChatViewProps& p, const ChatViewState& s, const He
   using namespace veltra::html;
   if (p.chat_id == "self") return span({dangerous_inner_html(kNotesPictureIcon)});
   components::AvatarProps avatar;
-  avatar.name = p.is_group && !p.group_name.empty() ? p.group_name : p.title;
   avatar.is_group = p.is_group;
   avatar.size = 34;
   if (p.is_group) {
+    avatar.name = p.group_name.empty() ? p.title : p.group_name;
     avatar.image_url = s.group_photo.read();
-  } else {
-    // The cached picture or the initial: opening a chat asks for no profile.
-    if (c.peer) {
-      if (auto profile = api::cached_profile(*c.peer); profile && !profile->avatar_url().empty())
-        avatar.image_url = profile->avatar_url();
-    }
-    avatar.initials = std::string(models::first_chars(p.title, 1));
+  } else if (c.peer) {
+    // The cached picture, else the silhouette: opening a chat asks for no profile.
+    if (auto profile = api::cached_profile(*c.peer); profile && !profile->avatar_url().empty())
+      avatar.image_url = profile->avatar_url();
   }
   return veltra::component(components::Avatar, std::move(avatar));
 }
@@ -271,10 +268,11 @@ veltra::Element chat_header_row(const ChatViewProps& p, const ChatViewState& s, 
       div({attr("data-app-test", "chat-header-avatar-tap"), style(fmt::format(kPictureTap, cursor)),
            on_click([c] { on_picture_tap(c); })},
           picture(p, s, c)),
-      // The notes' switch takes its own clicks.
-      div({id("chat-header-title-block"), style(fmt::format(kTitleBlock, cursor)),
-           p.chat_id == "self" ? Attr::nothing() : on_click([c] { on_title_tap(c); })},
-          title_block_content(p)),
+      div({style(kTitleArea)},
+          // The notes' switch takes its own clicks.
+          div({id("chat-header-title-block"), style(fmt::format(kTitleBlock, cursor)),
+               p.chat_id == "self" ? Attr::nothing() : on_click([c] { on_title_tap(c); })},
+              title_block_content(p))),
       div({style(kIconCluster)},
           c.in_lobby ? veltra::empty()
                      : div({id("chat-options-gear"), attr("title", "Chat options"), style(kOptionsGear),
