@@ -16,13 +16,8 @@ namespace {
 
 // A group channel is titled by its cached name, else by its id.
 std::string channel_title(const std::string& group_id, const std::string& channel_id) {
-  const auto& groups = chat_list::GROUP_CHANNELS_CACHE.read().entries();
-  if (auto it = groups.find(group_id); it != groups.end()) {
-    for (const auto& record : it->second.entries()) {
-      if (record.channel_uuid() == channel_id && !record.name().empty()) return record.name();
-    }
-  }
-  return channel_id;
+  auto name = chat_list::cached_channel_name(group_id, channel_id);
+  return name && !name->empty() ? std::move(*name) : channel_id;
 }
 
 }  // namespace

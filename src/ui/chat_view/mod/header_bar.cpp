@@ -116,24 +116,13 @@ constexpr PrivacyTexts kHomePrivacy{
     "encrypted \u2014 they are stored and readable on Tavik servers so moderators can act on scams and "
     "abuse."};
 
-// The cached name of the group's channel record for this chat, if any.
-std::optional<std::string> cached_channel_name(const std::string& group_id, const std::string& chat_id) {
-  const auto& groups = chat_list::GROUP_CHANNELS_CACHE.read().entries();
-  const auto it = groups.find(group_id);
-  if (it == groups.end()) return std::nullopt;
-  for (const auto& record : it->second.entries()) {
-    if (record.channel_uuid() == chat_id) return record.name();
-  }
-  return std::nullopt;
-}
-
 veltra::Element title_block_content(const ChatViewProps& p) {
   using namespace veltra::html;
   if (p.chat_id == "self") return notes_switch();
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
-  if (auto channel =
-          channel_line_name(p.is_group, p.group_name, p.title,
-                            p.is_group ? cached_channel_name(group_key, p.chat_id) : std::nullopt)) {
+  if (auto channel = channel_line_name(
+          p.is_group, p.group_name, p.title,
+          p.is_group ? chat_list::cached_channel_name(group_key, p.chat_id) : std::nullopt)) {
     return div({id("chat-header-channel-line"), style(kTitleRow)},
                span({style(fmt::format(kLineGroupName, "var(--tc-text-secondary)"))}, p.group_name),
                span({style(fmt::format(kLineChannelName, "var(--tc-text-secondary)"))}, "#" + *channel));

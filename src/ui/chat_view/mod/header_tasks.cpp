@@ -5,7 +5,6 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_messages_api/friendship/friendship_action.h"
 #include "src/ui/chat_view/mod/staged_uploads.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/groups_api/group_link_join.h"
@@ -43,10 +42,7 @@ std::string join_error_text(const groups_api::JoinGroupLinkError& error) {
 }  // namespace
 
 veltra::Task<void> unblock_peer(std::string chat_id, std::string peer) {
-  auto sent = co_await api::post_friendship_action(peer, "unblock", std::nullopt, {});
-  if (!sent) {
-    veltra::log::logger("friends")->warn("#friendship/unblock POST failed for {} in {}: {}", peer, chat_id,
-                                         api::friend_error_text(sent.error()));
+  if (!co_await friend_state::send_block_action(std::move(chat_id), peer, "unblock")) {
     toast::show_toast("Couldn't unblock user \u2014 try again");
     co_return;
   }

@@ -37,14 +37,19 @@ void remove_blocked_user(std::string_view account_id) {
   schedule_push();
 }
 
+veltra::Task<bool> send_block_action(std::string chat_id, std::string peer, std::string action) {
+  auto sent = co_await api::post_friendship_action(peer, action, std::nullopt, {});
+  if (sent) co_return true;
+  veltra::log::logger("friends")->warn("#friendship/{} POST failed for {} in {}: {}", action, peer, chat_id,
+                                       api::friend_error_text(sent.error()));
+  co_return false;
+}
+
 veltra::Task<void> block_user_from_group(std::string chat_id, std::string peer) {
-  const std::string id(models::trim_white_space(peer));
+  std::string id(models::trim_white_space(peer));
   if (id.empty()) co_return;
-  auto sent = co_await api::post_friendship_action(id, "block", std::nullopt, {});
-  if (!sent) {
-    veltra::log::logger("friends")->warn("#friendship/block POST failed for {} in {}: {}", id, chat_id,
-                                         api::friend_error_text(sent.error()));
-    toast::show_toast("Couldn't block user — try again");
+  if (!co_await send_block_action(std::move(chat_id), id, "block")) {
+    toast::show_toast("Couldn't block user \u2014 try again");
     co_return;
   }
   BLOCKED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });

@@ -37,6 +37,11 @@ bool is_blocking_me(std::optional<std::string_view> account_id);
 // and schedules the user-state push.
 void remove_blocked_user(std::string_view account_id);
 
+// Sends the friendship action "block" or "unblock" for `peer`, from the
+// chat `chat_id`: true once the service accepted it; a failure is logged
+// as "#friendship/<action> POST failed for " with the peer and the error.
+veltra::Task<bool> send_block_action(std::string chat_id, std::string peer, std::string action);
+
 // Blocks `peer` from the chat `chat_id`: the "block" friendship action; on
 // success the peer enters BLOCKED_USERS (stored, user-state push scheduled)
 // and the toast says "User blocked", else "Couldn't block user — try again".
