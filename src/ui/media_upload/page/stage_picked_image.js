@@ -29,7 +29,7 @@ if (files.length > 0) {
         mime: file.type || "application/octet-stream",
         file_name: file.name || "",
         byte_size: file.size,
-        preview_url: URL.createObjectURL(file),
+        preview_url: typeof URL.createObjectURL === "function" ? URL.createObjectURL(file) : null,
       });
     }
     answer = JSON.stringify(items);
