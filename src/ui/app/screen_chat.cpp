@@ -40,8 +40,8 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
   }
   props.is_group = s.group.has_value();
   props.callbacks.on_back = [h, s] { h.chat_back(s); };
-  props.callbacks.on_open_contact = [h](std::string account) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+  props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };
   props.callbacks.on_open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
   const bool system_view = s.chat_id == "self" && ui_flags::SELF_NOTES_SYSTEM_VIEW.read();

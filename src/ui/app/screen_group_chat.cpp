@@ -16,13 +16,8 @@ namespace {
 
 // A group channel is titled by its cached name, else by its id.
 std::string channel_title(const std::string& group_id, const std::string& channel_id) {
-  const auto& groups = chat_list::GROUP_CHANNELS_CACHE.read().entries();
-  if (auto it = groups.find(group_id); it != groups.end()) {
-    for (const auto& record : it->second.entries()) {
-      if (record.channel_uuid() == channel_id && !record.name().empty()) return record.name();
-    }
-  }
-  return channel_id;
+  auto name = chat_list::cached_channel_name(group_id, channel_id);
+  return name && !name->empty() ? std::move(*name) : channel_id;
 }
 
 }  // namespace
@@ -36,8 +31,8 @@ Element render_screen(const screens::GroupChat& s, const ScreenContext& c) {
   props.group_name = groups_api::lookup_group_display(s.group_id).name;
   props.is_group = true;
   props.callbacks.on_back = [h, s] { h.group_chat_back(s); };
-  props.callbacks.on_open_contact = [h](std::string account) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+  props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };
   return chat_screen(std::move(props));
 }

@@ -36,8 +36,8 @@ Element home_feed(const ShellHandlers& h) {
   };
   props.open_home_settings = [h] { h.open_home_settings(); };
   props.open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
-  props.open_contact = [h](std::string account) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account)));
+  props.open_contact = [h](std::string account, std::string name) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };
   return veltra::component(home_feed::HomeFeed, std::move(props));
 }

@@ -45,9 +45,10 @@ Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on
   return veltra::component(StandInScreen, std::move(props));
 }
 
-ContactTarget contact_of(std::string account) {
+ContactTarget contact_of(std::string account, std::string name) {
   ContactTarget target;
   target.account_id = std::move(account);
+  target.display_name = std::move(name);
   return target;
 }
 

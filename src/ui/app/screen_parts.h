@@ -31,8 +31,9 @@ veltra::Element stand_in(std::string screen_id, std::string title, veltra::Callb
                          bool show_back = true, std::string detail = {}, std::string root_class = {},
                          std::vector<StandInAction> actions = {});
 
-// An account a chat view names, as a contact card's target.
-ContactTarget contact_of(std::string account);
+// An account a chat view names, with its name where the view knows one, as
+// a contact card's target.
+ContactTarget contact_of(std::string account, std::string name = {});
 
 // Keyed by chat id, so the state that is made once per view follows the chat.
 // The notes' System view is a view of its own: its list is the shell's.

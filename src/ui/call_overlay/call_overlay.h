@@ -1,6 +1,7 @@
 #pragma once
-// CallOverlay: a ringing or running call above every screen. No call can
-// start yet, so it renders nothing.
+// CallOverlay: a ringing or running call above every screen, and the call
+// notice (CALL_NOTICE) in a modal with an OK button. No call can start yet,
+// so only the notice shows: a click on OK or on the backdrop clears it.
 
 #include "veltra/vdom/element.h"
 

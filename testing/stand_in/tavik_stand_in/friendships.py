@@ -1,12 +1,12 @@
-"""The friendship action of the chat API: withdrawing a sent friend request
-or removing a friend."""
+"""The friendship action of the chat API: withdrawing a sent friend request,
+removing a friend, and blocking or unblocking an account."""
 
 from aiohttp import web
 
 from .chat_api import bearer_account
 from .moderation import parse_record
 
-ACTIONS = ("cancel", "delete")
+ACTIONS = ("cancel", "delete", "block", "unblock")
 
 
 class Friendships:

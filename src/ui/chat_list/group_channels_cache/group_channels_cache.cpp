@@ -28,4 +28,14 @@ void put_cached_channel(std::string_view group_id, const wire::ChannelRecord& re
   });
 }
 
+std::optional<std::string> cached_channel_name(std::string_view group_id, std::string_view channel_id) {
+  const auto& groups = GROUP_CHANNELS_CACHE.read().entries();
+  const auto it = groups.find(std::string(group_id));
+  if (it == groups.end()) return std::nullopt;
+  for (const auto& record : it->second.entries()) {
+    if (record.channel_uuid() == channel_id) return record.name();
+  }
+  return std::nullopt;
+}
+
 }  // namespace tavik::chat_list

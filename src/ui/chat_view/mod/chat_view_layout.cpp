@@ -16,6 +16,7 @@
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "veltra/vdom/html.h"
@@ -31,37 +32,8 @@ constexpr const char* kRootColumn =
 constexpr const char* kScrollArea =
     "flex: 1; min-height: 0; overflow-y: auto; padding: 8px 8px 4px 8px; display: flex; flex-direction: "
     "column; gap: 2px; position: relative; {}";
-constexpr const char* kBackButton =
-    "width: 28px; height: 28px; display: flex; align-items: center; justify-content: center; cursor: "
-    "pointer; "
-    "flex-shrink: 0; color: #DBDEE1;";
-constexpr const char* kBackIcon =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"15 18 9 12 15 "
-    "6\"/></svg>";
-constexpr const char* kAvatarTap = "display: flex; align-items: center; flex-shrink: 0; cursor: pointer;";
-constexpr const char* kTitleArea = "display: flex; align-items: center; gap: 6px; flex: 1; min-width: 0;";
-constexpr const char* kTitleText =
-    "font-size: 16px; font-weight: 700; color: #DBDEE1; white-space: nowrap; overflow: hidden; "
-    "text-overflow: ellipsis;";
-constexpr const char* kIconGroup =
-    "display: flex; align-items: center; gap: 16px; flex-shrink: 0; position: relative;";
 constexpr const char* kAttachBackdrop = "position: fixed; inset: 0; background: transparent; z-index: 40;";
 constexpr const char* kAttachHolder = "position: relative; z-index: 41;";
-
-veltra::Element header_row(const ChatViewProps& p) {
-  using namespace veltra::html;
-  if (p.chat_id == "home") return home_header_row(p);
-  const std::string& shown = p.group_name.empty() ? p.title : p.group_name;
-  return div(
-      {style(top_bar_style("flex-start", 10))},
-      div({id("chat-back"), style(kBackButton), dangerous_inner_html(kBackIcon),
-           on_click([on_back = p.callbacks.on_back] { on_back(); })}),
-      div({attr("data-app-test", "chat-header-avatar-tap"), style(kAvatarTap),
-           p.chat_id == "self" ? dangerous_inner_html(kNotesPictureIcon) : Attr::nothing()}),
-      div({style(kTitleArea)}, p.chat_id == "self" ? notes_switch() : span({style(kTitleText)}, shown)),
-      div({style(kIconGroup)}));
-}
 
 veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
   using namespace veltra::html;
@@ -129,8 +101,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
   std::vector<veltra::Element> column;
   column.reserve(1 + kOverlaySlots + 10);
-  column.push_back(header_row(p));
-  for (int i = 0; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
+  column.push_back(chat_header_row(p, s, gate));
+  column.push_back(privacy_sheet(p, s));
+  for (int i = 1; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
   column.push_back(scroll_area(p, s, gate));
   column.push_back(veltra::empty());  // the long-press message menu
   column.push_back(veltra::empty());  // the reply preview bar

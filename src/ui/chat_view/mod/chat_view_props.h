@@ -13,13 +13,17 @@ namespace tavik::chat_view {
 
 // A handler that is not set does nothing.
 struct ChatViewCallbacks {
-  veltra::Callback<> on_back;                     // leave the chat screen
-  veltra::Callback<std::string> on_open_contact;  // an account id
-  veltra::Callback<std::string> on_open_chat;     // a chat id
+  veltra::Callback<> on_back;  // leave the chat screen
+  // A contact card: (account id, display name or "", opened from the chat's
+  // own controls).
+  veltra::Callback<std::string, std::string, bool> on_open_contact;
+  veltra::Callback<std::string> on_open_chat;  // a chat id
   // A Home line's chat (its chat-list entry id).
   veltra::Callback<std::string> on_open_listed_chat;
   // The Home gear; while unset it raises HOME_SETTINGS_OPEN itself.
   veltra::Callback<> on_open_home_settings;
+  // The header's title; while unset the title opens the info panel.
+  veltra::Callback<> on_title_tap;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
 

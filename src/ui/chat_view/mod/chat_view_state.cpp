@@ -175,6 +175,9 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.gifs_loaded = veltra::use_signal(false);
   s.reaction_target = veltra::use_signal(std::optional<std::uint32_t>());
   s.staged_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
+  s.chat_options_open = veltra::use_signal(false);
+  s.new_chat_menu_open = veltra::use_signal(false);
+  s.privacy_sheet_open = veltra::use_signal(false);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

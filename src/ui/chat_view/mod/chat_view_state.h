@@ -125,6 +125,11 @@ struct ChatViewState {
   veltra::Signal<std::optional<std::uint32_t>> reaction_target;
   // The collectible card staged to go with the composer text.
   veltra::Signal<std::optional<brainrot_catalog::BrainrotCatalogEntry>> staged_card;
+  // The header: the gear's "Chat options" menu, the Home chat's "+" menu and
+  // the privacy sheet.
+  veltra::Signal<bool> chat_options_open;
+  veltra::Signal<bool> new_chat_menu_open;
+  veltra::Signal<bool> privacy_sheet_open;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -11,6 +11,9 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/header_bar.h"
+#include "src/ui/chat_view/mod/header_icons.h"
+#include "src/ui/chat_view/mod/header_look.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -40,18 +43,8 @@ constexpr const char* kPill =
 constexpr const char* kIconCluster =
     "display: flex; align-items: center; gap: 16px; flex-shrink: 0; position: relative; margin-left: auto;";
 constexpr const char* kGear = "width: 24px; height: 24px; cursor: pointer; color: #999;";
-constexpr const char* kGearIcon =
-    "<svg width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
-    "r=\"3\"/><path d=\"M19.4 15a1.65 1.65 0 0 0 .33 1.82l.06.06a2 2 0 1 1-2.83 2.83l-.06-.06a1.65 1.65 0 0 "
-    "0-1.82-.33 1.65 1.65 0 0 0-1 1.51V21a2 2 0 1 1-4 0v-.09A1.65 1.65 0 0 0 9 19.4a1.65 1.65 0 0 0-1.82.33l-"
-    ".06.06a2 2 0 1 1-2.83-2.83l.06-.06A1.65 1.65 0 0 0 4.6 15a1.65 1.65 0 0 0-1.51-1H3a2 2 0 1 1 "
-    "0-4h.09A1.65 "
-    "1.65 0 0 0 4.6 9a1.65 1.65 0 0 0-.33-1.82l-.06-.06a2 2 0 1 1 2.83-2.83l.06.06A1.65 1.65 0 0 0 9 "
-    "4.6a1.65 "
-    "1.65 0 0 0 1-1.51V3a2 2 0 1 1 4 0v.09a1.65 1.65 0 0 0 1 1.51 1.65 1.65 0 0 0 1.82-.33l.06-.06a2 2 0 1 1 "
-    "2.83 2.83l-.06.06A1.65 1.65 0 0 0 19.4 9a1.65 1.65 0 0 0 1.51 1H21a2 2 0 1 1 0 4h-.09a1.65 1.65 0 0 "
-    "0-1.51 1z\"/></svg>";
+constexpr const char* kSearchIcon = "width: 24px; height: 24px; cursor: pointer;";
+constexpr const char* kNewChatCatcher = "position: fixed; inset: 0; z-index: 1199;";
 
 // One pill of a segment switch: `flag` is set to `second` by a click.
 veltra::Element pill(std::string_view key_prefix, std::string_view label, std::string_view id_text,
@@ -77,6 +70,22 @@ veltra::Element title(bool switchable) {
       pill("home-pill-", "Outgoing", "home-pill-outgoing", outgoing, ui_flags::HOME_OUTGOING_VIEW, true));
 }
 
+veltra::Element new_chat_menu(const ChatViewState& s) {
+  const veltra::GlobalSignal<bool>* dialogs[] = {
+      &ui_flags::ADD_FRIEND_DIALOG_OPEN, &ui_flags::NEW_GROUP_DIALOG_OPEN, &ui_flags::JOIN_GROUP_DIALOG_OPEN};
+  constexpr const char* kIds[] = {"new-chat-add-friend", "new-chat-new-group", "new-chat-join-group"};
+  constexpr const char* kIcons[] = {header_icons::kPersonPlus, header_icons::kTwoPersons,
+                                    header_icons::kDoorIn};
+  std::vector<HeaderMenuEntry> entries;
+  for (std::size_t i = 0; i < std::size(kNewChatLabels); ++i) {
+    entries.push_back({.id = kIds[i],
+                       .label = std::string(kNewChatLabels[i]),
+                       .icon = kIcons[i],
+                       .act = [s, dialog = dialogs[i]] { on_new_chat_entry(s, *dialog); }});
+  }
+  return header_menu(kNewChatCatcher, s.new_chat_menu_open, std::move(entries));
+}
+
 }  // namespace
 
 veltra::Element notes_switch() {
@@ -88,7 +97,7 @@ veltra::Element notes_switch() {
       pill("self-pill-", "System", "self-pill-system", system, ui_flags::SELF_NOTES_SYSTEM_VIEW, true));
 }
 
-veltra::Element home_header_row(const ChatViewProps& p) {
+veltra::Element home_header_row(const ChatViewProps& p, const HeaderContext& c) {
   using namespace veltra::html;
   const bool switchable = !le_mode::is_le_mode_active() && app_switches::OCD_OUTGOING_TAB.read();
   auto on_gear = [open_settings = p.callbacks.on_open_home_settings] {
@@ -99,13 +108,18 @@ veltra::Element home_header_row(const ChatViewProps& p) {
       ui_flags::HOME_SETTINGS_OPEN.set(true);
     }
   };
-  return div(
-      {style(top_bar_style("flex-start", 10))},
-      div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
-           dangerous_inner_html(kHouseIcon)}),
-      div({style(kTitleBlock)}, title(switchable)),
-      div({style(kIconCluster)}, div({id("home-settings-gear"), style(kGear), on_click(std::move(on_gear)),
-                                      dangerous_inner_html(kGearIcon)})));
+  return div({style(top_bar_style("flex-start", 10))},
+             div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
+                  dangerous_inner_html(kHouseIcon), on_click([c] { on_picture_tap(c); })}),
+             div({style(kTitleBlock)}, title(switchable)),
+             div({style(kIconCluster)},
+                 div({id("home-search"), style(kSearchIcon), dangerous_inner_html(header_icons::kMagnifier),
+                      on_click([c] { on_search_tap(c); })}),
+                 div({id("home-settings-gear"), style(kGear), on_click(std::move(on_gear)),
+                      dangerous_inner_html(header_icons::kGear)}),
+                 div({id("home-new-chat"), style(kGear), dangerous_inner_html(header_icons::kPlus),
+                      on_click([open = c.state.new_chat_menu_open] { open.set(!open.peek()); })}),
+                 c.state.new_chat_menu_open.read() ? new_chat_menu(c.state) : veltra::empty()));
 }
 
 }  // namespace tavik::chat_view

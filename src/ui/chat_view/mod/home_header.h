@@ -1,15 +1,17 @@
 #pragma once
 // The header pieces of the two pseudo chats. The Home chat ("home"): no back
-// button, a house icon, the title "Home" or, while the Outgoing tab is on,
-// the Home/Outgoing switch, and the settings gear. The own notes ("self"):
+// button, a house icon that opens the privacy sheet, the title "Home" or,
+// while the Outgoing tab is on, the Home/Outgoing switch, then the search
+// icon, the settings gear and the "+" new-chat menu. The own notes ("self"):
 // the Notes/System switch in place of the title.
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/header_handlers.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
 
-veltra::Element home_header_row(const ChatViewProps& props);
+veltra::Element home_header_row(const ChatViewProps& props, const HeaderContext& context);
 
 // The own notes' picture: a bookmark, fixed markup.
 inline constexpr const char* kNotesPictureIcon =

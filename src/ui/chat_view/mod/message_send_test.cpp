@@ -489,11 +489,13 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The refusal comes late enough that the copy below is taken before it.
     stand_in().add_fault({{"service", "chat_api"},
                           {"path", "/v1/messages"},
                           {"method", "POST"},
                           {"status", c.status},
                           {"body", c.body},
+                          {"delay_ms", 300},
                           {"count", 1}});
     send_text(dom, c.what);
     settle_sends(dom);

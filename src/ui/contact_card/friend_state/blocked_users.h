@@ -2,7 +2,8 @@
 // The accounts the user blocked, and the accounts that blocked the user:
 // friend-state sets of account ids under "app.contacts.blocked_users.by_tavikaccountid" and
 // "app.contacts.incoming_blocks.by_tavikaccountid", kept by the friend-graph
-// sync. Here they are only read. Main thread only.
+// sync, and the user's own block and unblock of one account. Main thread
+// only.
 
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "client_store/stored_signal.h"
 #include "src/ui/contact_card/friend_state/id_sets.h"
+#include "veltra/task.h"
 
 namespace tavik::friend_state {
 
@@ -30,5 +32,20 @@ bool is_blocked_user(std::optional<std::string_view> account_id);
 // True when the trimmed id is in INCOMING_BLOCKS (that account blocked the
 // user); none or a blank id is not. Reads INCOMING_BLOCKS (subscribes).
 bool is_blocking_me(std::optional<std::string_view> account_id);
+
+// Leaves BLOCKED_USERS (trimmed; a blank id changes nothing), stores the set
+// and schedules the user-state push.
+void remove_blocked_user(std::string_view account_id);
+
+// Sends the friendship action "block" or "unblock" for `peer`, from the
+// chat `chat_id`: true once the service accepted it; a failure is logged
+// as "#friendship/<action> POST failed for " with the peer and the error.
+veltra::Task<bool> send_block_action(std::string chat_id, std::string peer, std::string action);
+
+// Blocks `peer` from the chat `chat_id`: the "block" friendship action; on
+// success the peer enters BLOCKED_USERS (stored, user-state push scheduled)
+// and the toast says "User blocked", else "Couldn't block user — try again".
+// A blank peer does nothing.
+veltra::Task<void> block_user_from_group(std::string chat_id, std::string peer);
 
 }  // namespace tavik::friend_state

@@ -58,7 +58,9 @@ Element HomeFeed(const HomeFeedProps& p) {
   };
   view.callbacks.on_open_home_settings = p.open_home_settings;
   view.callbacks.on_open_chat = p.open_chat;
-  view.callbacks.on_open_contact = p.open_contact;
+  view.callbacks.on_open_contact = [open = p.open_contact](std::string account, std::string name, bool) {
+    open(std::move(account), std::move(name));
+  };
   return veltra::component(chat_view::ChatView, std::move(view));
 }
 

@@ -24,7 +24,7 @@ struct HomeFeedProps {
   veltra::Callback<> open_home_settings;
   // A chat by its id, and an account's contact card, asked for by the view.
   veltra::Callback<std::string> open_chat;
-  veltra::Callback<std::string> open_contact;
+  veltra::Callback<std::string, std::string> open_contact;  // (account id, name or "")
   bool operator==(const HomeFeedProps&) const = default;
 };
 

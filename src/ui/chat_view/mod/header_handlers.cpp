@@ -1,0 +1,182 @@
+#include "src/ui/chat_view/mod/header_handlers.h"
+
+#include <set>
+#include <utility>
+
+#include "src/models/clock.h"
+#include "src/ui/app/app_switches/app_switches.h"
+#include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/toast/le_refusal.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/ui_flags/dm_resolve_texts.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/calls/call_notice.h"
+#include "src/ui/calls/start_call.h"
+#include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_export/export_progress.h"
+#include "src/ui/chat_list/chat_list_stores/archived_chats.h"
+#include "src/ui/chat_list/chat_list_stores/chat_view_followups.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/header_look.h"
+#include "src/ui/chat_view/mod/header_tasks.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
+#include "veltra/spawn.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kUnresolvedDmPrefix = "app-id-dm:";
+
+void close_options(const HeaderContext& c) { c.state.chat_options_open.set(false); }
+
+// The counterpart's card, for a peer that is an account id; else nothing.
+void open_peer_card(const HeaderContext& c) {
+  if (!c.peer || !api::parse_account_id(*c.peer)) return;
+  c.callbacks.on_open_contact(*c.peer, std::string(), true);
+}
+
+void start_call_tap(const HeaderContext& c, bool video) {
+  close_options(c);
+  if (c.calls_disabled) {
+    if (c.dm_unrouted) {
+      ui_flags::DM_RESOLVE_NOTICE.set(std::string(ui_flags::kDmResolveRetry));
+    } else {
+      calls::CALL_NOTICE.set(std::string(calls::kNoCallPermissionNotice));
+    }
+    return;
+  }
+  pin_gate::run_gated(
+      pin_gate::OCD_GATE_SIGNALS.start_call, video ? "Start video call?" : "Start voice call?", "Call",
+      [chat = c.state.chat_key.peek(), video, group = c.is_group] { calls::start_call(chat, video, group); });
+}
+
+}  // namespace
+
+HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std::uint8_t post_kind,
+                             bool in_lobby) {
+  HeaderContext c;
+  c.chat_id = p.chat_id;
+  c.title = p.title;
+  c.is_group = p.is_group;
+  c.is_home = p.chat_id == "home";
+  c.in_lobby = in_lobby;
+  if (!p.is_group && !c.is_home) {
+    if (auto number = chat_open::lookup_dm_peer_account_number(p.chat_id); number && *number > 0) {
+      c.peer = "tavikaccountid" + std::to_string(*number);
+    }
+  }
+  const bool has_origin_record = !p.is_group && !c.is_home && api::dm_genesis_for(p.chat_id).has_value();
+  c.calls_disabled = calls_disabled(p.is_group, has_origin_record, post_kind);
+  c.dm_unrouted = p.chat_id.starts_with(kUnresolvedDmPrefix) && s.chat_key.peek() == p.chat_id;
+  c.state = s;
+  c.callbacks = p.callbacks;
+  return c;
+}
+
+void on_picture_tap(const HeaderContext& c) {
+  if (c.in_lobby) return;
+  if (c.is_group) {
+    c.state.group_info_open.set(true);
+  } else if (c.is_home) {
+    c.state.privacy_sheet_open.set(true);
+  } else {
+    open_peer_card(c);
+  }
+}
+
+void on_title_tap(const HeaderContext& c) {
+  if (c.in_lobby) return;
+  if (c.callbacks.on_title_tap) {
+    c.callbacks.on_title_tap();
+    return;
+  }
+  c.state.group_info_open.set(true);
+}
+
+void on_call_tap(const HeaderContext& c) { start_call_tap(c, false); }
+void on_video_call_tap(const HeaderContext& c) { start_call_tap(c, true); }
+
+void on_search_tap(const HeaderContext& c) {
+  close_options(c);
+  c.state.group_info_open.set(true);
+}
+
+// The nickname dialog is not built yet: the entry only closes the menu.
+void on_change_name_tap(const HeaderContext& c) { close_options(c); }
+
+void on_view_contact_tap(const HeaderContext& c) {
+  close_options(c);
+  open_peer_card(c);
+}
+
+void on_block_toggle_tap(const HeaderContext& c) {
+  close_options(c);
+  if (!c.peer) return;
+  if (friend_state::is_blocked_user(*c.peer)) {
+    veltra::spawn_detached(unblock_peer(c.chat_id, *c.peer));
+    return;
+  }
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.block_user, "Block this user?", "Block",
+                      [chat = c.chat_id, peer = *c.peer] {
+                        veltra::spawn_detached(friend_state::block_user_from_group(chat, peer));
+                      });
+}
+
+void on_auto_archive_tap(const HeaderContext& c) {
+  close_options(c);
+  std::set<std::string> archived = chat_list::reload_archived_chats();
+  archived.insert(c.chat_id);
+  chat_list::save_archived_chats(archived);
+  app_switches::schedule_user_state_push();
+  chat_list::spawn_archive_followup(c.chat_id, true);
+  toast::show_toast("Moved to Auto Archive");
+}
+
+void on_export_chat_tap(const HeaderContext& c) {
+  close_options(c);
+  if (!chat_export::load_export_progress(c.chat_id)) {
+    chat_export::ExportProgress fresh;
+    fresh.set_peer_name(c.title);
+    fresh.set_snapshot_bound_ts(models::now_unix_ms() / 1000);
+    chat_export::save_export_progress(c.chat_id, fresh);
+  }
+  chat_export::PENDING_CHAT_EXPORT.set(
+      chat_export::ChatExportRequest{.chat_id = c.chat_id, .title = c.title});
+}
+
+// Reporting comes with the report flow: the entry only closes the menu.
+void on_report_tap(const HeaderContext& c) { close_options(c); }
+
+void on_critical_toggle_tap(const HeaderContext& c) {
+  close_options(c);
+  if (!c.peer || c.peer->empty()) return;
+  friend_state::CRITICAL_ALLOWED_PEERS.with_mut([&](std::set<std::string>& peers) {
+    if (!peers.erase(*c.peer)) peers.insert(*c.peer);
+  });
+  app_switches::schedule_user_state_push();
+}
+
+void on_push_mute_toggle_tap(const HeaderContext& c) {
+  close_options(c);
+  std::set<std::string> muted = load_muted_chats();
+  if (muted.erase(c.chat_id)) {
+    toast::show_toast("Push notifications on");
+  } else {
+    muted.insert(c.chat_id);
+    toast::show_toast("Push notifications muted");
+  }
+  save_muted_chats(muted);
+}
+
+void on_new_chat_entry(const ChatViewState& s, const veltra::GlobalSignal<bool>& dialog_open) {
+  s.new_chat_menu_open.set(false);
+  if (toast::refuse_in_le_mode()) return;
+  dialog_open.set(true);
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,58 @@
+#pragma once
+// The chat header's handlers: the picture and title taps, the entries of
+// the gear's "Chat options" menu and of the Home chat's "+" menu. Each entry
+// closes its menu first, then acts. Each captures the render's facts and
+// state; the server is reached only through the tasks they start. Main
+// thread only.
+
+#include <optional>
+#include <string>
+
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::chat_view {
+
+struct HeaderContext {
+  std::string chat_id;
+  std::string title;
+  bool is_group = false;
+  bool is_home = false;
+  bool in_lobby = false;
+  // The DM counterpart's account id; none for groups and unknown peers.
+  std::optional<std::string> peer;
+  bool calls_disabled = false;
+  bool dm_unrouted = false;  // an "app-id-dm:" chat whose room is not known yet
+  ChatViewState state;
+  ChatViewCallbacks callbacks;
+};
+
+// The facts of the open chat at this render.
+HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std::uint8_t post_kind,
+                             bool in_lobby);
+
+// The picture: nothing in a Welcome Lobby channel; a group opens its info
+// panel, the Home chat the privacy sheet, a DM its counterpart's card.
+void on_picture_tap(const HeaderContext& c);
+// The title: nothing in a Welcome Lobby channel; the shell's title callback
+// when set, else the info panel.
+void on_title_tap(const HeaderContext& c);
+
+void on_call_tap(const HeaderContext& c);
+void on_video_call_tap(const HeaderContext& c);
+void on_search_tap(const HeaderContext& c);
+void on_change_name_tap(const HeaderContext& c);
+void on_view_contact_tap(const HeaderContext& c);
+void on_block_toggle_tap(const HeaderContext& c);
+void on_auto_archive_tap(const HeaderContext& c);
+void on_export_chat_tap(const HeaderContext& c);
+void on_report_tap(const HeaderContext& c);
+void on_critical_toggle_tap(const HeaderContext& c);
+void on_push_mute_toggle_tap(const HeaderContext& c);
+
+// A "+" entry: closes the menu, then raises the dialog's flag, unless Law
+// Enforcement mode refuses with its toast.
+void on_new_chat_entry(const ChatViewState& s, const veltra::GlobalSignal<bool>& dialog_open);
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,83 @@
+#include "src/ui/chat_view/mod/header_tasks.h"
+
+#include <utility>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_view/mod/staged_uploads.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/groups_api/group_link_join.h"
+#include "veltra/logging.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+// Lowers the joining flag when the join ends, however it ends.
+struct JoiningDown {
+  veltra::Signal<bool> joining;
+  ~JoiningDown() { joining.set(false); }
+};
+
+std::string join_error_text(const groups_api::JoinGroupLinkError& error) {
+  using Kind = groups_api::JoinGroupLinkError::Kind;
+  const bool said = !models::trim_white_space(error.message).empty();
+  switch (error.kind) {
+    case Kind::Cooldown:
+      if (said) return error.message;
+      break;
+    case Kind::LinkDisabled:
+      return said ? error.message : "This group link is disabled \u2014 ask a member to invite you.";
+    case Kind::InvalidLink:
+      return said ? error.message : "Enter a valid group link or 10-character code.";
+    case Kind::NotFound:
+      return said ? error.message : "That group link was not found.";
+    case Kind::Failed:
+      break;
+  }
+  return "Couldn\u2019t join \u2014 check the link and try again.";
+}
+
+}  // namespace
+
+veltra::Task<void> unblock_peer(std::string chat_id, std::string peer) {
+  if (!co_await friend_state::send_block_action(std::move(chat_id), peer, "unblock")) {
+    toast::show_toast("Couldn't unblock user \u2014 try again");
+    co_return;
+  }
+  friend_state::remove_blocked_user(peer);
+  toast::show_toast("User unblocked");
+}
+
+veltra::Task<void> pick_new_group_photo(NewGroupPhoto photo) {
+  media_upload::StagedFiles staged =
+      co_await media_upload::stage_picked_image(std::string(kNewGroupPhotoInputId));
+  if (!staged) {
+    if (staged.error() == "cancelled") co_return;
+    veltra::log::logger("chat_view")->warn("group-photo queue failed (IDB unavailable): {}", staged.error());
+    toast::show_toast("Group photo failed \u2014 could not save the image on this device.");
+    co_return;
+  }
+  if (staged->empty()) co_return;
+  media_upload::PendingAttachment item = std::move(staged->front());
+  photo.preview.set(item.preview_url);
+  pending_avatar_marker(item.id, kNewGroupFormOwner);
+  photo.staged.set(std::move(item));
+}
+
+veltra::Task<void> join_by_link(JoinGroupForm form, std::string code) {
+  JoiningDown down{form.joining};
+  auto joined = co_await groups_api::join_group_link(std::move(code));
+  form.joining.set(false);
+  if (!joined) {
+    form.error.set(join_error_text(joined.error()));
+    co_return;
+  }
+  ui_flags::JOIN_GROUP_DIALOG_OPEN.set(false);
+  form.link.set(std::string());
+  form.error.set(std::string());
+  toast::show_toast("Joined \u2014 find it in your Chats.");
+}
+
+}  // namespace tavik::chat_view
