@@ -1,5 +1,6 @@
 """The composer's emoji and GIF sheet in the real program, in a direct
-message: the emoji button opens the sheet, an emoji lands in the composer;
+message: the emoji button opens the sheet with the emoji pictures the build
+drew (the cells and the category strip), an emoji lands in the composer;
 the GIF tab shows the stand-in's trending GIFs (real pictures), a search for
 "cat" narrows them, a tap stages the GIF in the bar above the composer, and
 sending delivers an "[app-gif]" body to the service."""
@@ -19,6 +20,13 @@ def loaded_pictures(run):
     )
 
 
+def picture_loaded(run, selector):
+    return run.script(
+        "const i = document.querySelector(arguments[0]); return !!i && i.complete && i.naturalWidth > 0;",
+        selector,
+    )
+
+
 def test_an_emoji_and_a_gif_from_the_sheet_reach_the_chat(launch, home, stand_in):
     run = open_direct_chat(launch, home, stand_in)
 
@@ -26,6 +34,9 @@ def test_an_emoji_and_a_gif_from_the_sheet_reach_the_chat(launch, home, stand_in
     by_test_id(run, "composer-emoji").click()
     wait_for(lambda: run.session.find_elements("css selector", "[data-app-test='emoji-picker-1F600']"),
              what="the emoji grid")
+    for selector in ("[data-app-test='emoji-picker-1F600'] img", "[data-app-test='emoji-cat-0'] img",
+                     "[data-app-test='emoji-cat-9'] img"):
+        wait_for(lambda: picture_loaded(run, selector), what=f"the picture of {selector}")
     run.screenshot("emoji-sheet-emoji-tab")
     by_test_id(run, "emoji-picker-1F600").click()
     wait_for(lambda: composer_value(run) == "😀", what="the emoji in the composer")
