@@ -152,7 +152,6 @@ veltra::Element emoji_tab(const GifPickerProps& p) {
   return veltra::fragment(std::move(parts));
 }
 
-
 veltra::Element gif_tab(const GifPickerProps& p) {
   const std::string& query = p.gif_query.read();
   const std::vector<klipy::PickerGif>& gifs = p.gifs.read();
@@ -163,11 +162,11 @@ veltra::Element gif_tab(const GifPickerProps& p) {
     std::vector<veltra::Element> cells;
     cells.reserve(gifs.size());
     for (const klipy::PickerGif& gif : gifs) {
-      cells.push_back(
-          div({key("klipy-gif-" + gif.id), attr("data-app-test", "klipy-gif-" + gif.id),
-               style(fmt::format(kGifCell, kSeparator, kRoundGrey)),
-               on_click([p, gif] { confirm_send_gif(p, gif); })},
-              img({src(media_cache::media_cached_src(gif.url)), alt("GIF"), attr("loading", "lazy"), style(kGifPicture)})));
+      cells.push_back(div({key("klipy-gif-" + gif.id), attr("data-app-test", "klipy-gif-" + gif.id),
+                           style(fmt::format(kGifCell, kSeparator, kRoundGrey)),
+                           on_click([p, gif] { confirm_send_gif(p, gif); })},
+                          img({src(media_cache::media_cached_src(gif.url)), alt("GIF"),
+                               attr("loading", "lazy"), style(kGifPicture)})));
     }
     parts.push_back(div({attr("data-app-test", "gif-grid"), style(kGifGrid)}, std::move(cells)));
   } else if (!p.gifs_loaded.read()) {
