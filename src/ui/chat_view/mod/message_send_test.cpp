@@ -157,6 +157,7 @@ TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAs
   EXPECT_EQ(shown().back().text(), "second draft");
 
   // A GIF never asks, whatever the switches.
+  settle_sends(dom);
   state().pending_gif.set(GifSelection{"cat", "https://m.example/c.gif", {}});
   dom.settle();
   note_baseline();  // the staged GIF's picture asks the page for a local copy
@@ -225,6 +226,7 @@ TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
   send_raw(two_byte);
   EXPECT_EQ(shown().back().text(), two_byte) << "4,096 characters of two bytes are kept whole";
 
+  settle_sends(dom);
   state().pending_gif.set(GifSelection{"t", "u", {}});
   dom.settle();
   note_baseline();  // the staged GIF's picture asks the page for a local copy
