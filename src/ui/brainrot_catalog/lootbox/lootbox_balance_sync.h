@@ -11,8 +11,9 @@ namespace tavik::lootbox {
 
 // One fetch of the service's pair. On an answer: the count (a negative one
 // as 0) goes into `lootbox_count`, the hour into LOOTBOX_LAST_UTC_HOUR, and
-// both are stored, without merging. Signed out, a failed request or an
-// undecodable answer changes nothing.
+// both are stored, without merging. Signed out, a session that changed
+// while the request ran, a failed request or an undecodable answer change
+// nothing.
 veltra::Task<void> lootbox_balance_task(veltra::Signal<std::uint32_t> lootbox_count);
 
 }  // namespace tavik::lootbox

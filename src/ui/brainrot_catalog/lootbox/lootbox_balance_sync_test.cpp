@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <nlohmann/json.hpp>
 
 #include "client_store/typed_access.h"
+#include "src/models/session_epoch.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/run.h"
+#include "wire/proto/lootbox_records.pb.h"
 
 namespace tavik::lootbox {
 namespace {
@@ -74,6 +80,35 @@ TEST_F(LootboxBalance, AFailureChangesNothing) {
   run(lootbox_balance_task(count()));
   EXPECT_EQ(count().peek(), 7u);
   EXPECT_TRUE(stand_in().requests().empty()) << "signed out: nothing sent";
+}
+
+// The account signs out (or another signs in) while the request runs: the
+// answer is the old account's pair and is dropped.
+TEST_F(LootboxBalance, AnAnswerForASessionThatEndedMeanwhileChangesNothing) {
+  wire::LootboxBalanceResponse answer;
+  answer.set_box_count(12);
+  answer.set_last_credit_hour(480'100);
+  const std::string bytes = answer.SerializeAsString();
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+  stand_in().add_fault({{"path", "/v1/brainrots/lootboxes"},
+                        {"status", 200},
+                        {"body_base64", std::string(encoded)},
+                        {"content_type", "application/x-protobuf"},
+                        {"delay_ms", 400},
+                        {"count", 1}});
+  g_free(encoded);
+  bool done = false;
+  veltra::spawn_detached([this, &done]() -> veltra::Task<void> {
+    co_await lootbox_balance_task(count());
+    done = true;
+  });
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return !stand_in().requests("chat_api", "/v1/brainrots/lootboxes").empty(); }));
+  models::bump_session_epoch();
+  ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  EXPECT_EQ(count().peek(), 7u);
+  EXPECT_EQ(LOOTBOX_LAST_UTC_HOUR.peek(), 0);
+  EXPECT_FALSE(app_client_store::get_value<store::I64Value>(kLootboxCountKey));
 }
 
 }  // namespace
