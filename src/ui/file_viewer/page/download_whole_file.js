@@ -1,0 +1,22 @@
+// DOWNLOAD_WHOLE_FILE_JS: saves a whole file (after the resumable
+// downloader, so a cut download continues on the next press). Input {url,
+// name}. Answers a status text for the native log.
+async function downloadWholeFile(input) {
+  try {
+    const blob = await window.__app_resumable_dl.fetch(input.url, {});
+    if (!blob) return "fetch_returned_null (network/CORS/credentials failure inside the resumable fetch)";
+    const href = URL.createObjectURL(blob);
+    const anchor = document.createElement("a");
+    anchor.href = href;
+    anchor.download = input.name || "file";
+    document.body.appendChild(anchor);
+    anchor.click();
+    anchor.remove();
+    setTimeout(() => URL.revokeObjectURL(href), 2000);
+    return "ok: fetched+clicked, blob_size=" + blob.size + " blob_type=" + blob.type;
+  } catch (error) {
+    return "threw: " + ((error && error.message) || String(error));
+  }
+}
+
+veltra.send(await downloadWholeFile(await veltra.recv()));
