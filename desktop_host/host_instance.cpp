@@ -7,6 +7,7 @@
 
 #include "desktop_host/assets.h"
 #include "desktop_host/browser.h"
+#include "desktop_host/downloads.h"
 #include "desktop_host/engine_file_chooser.h"
 #include "desktop_host/file_dialog.h"
 #include "desktop_host/host_log.h"
@@ -149,6 +150,7 @@ void HostInstance::build_web_view(const Config& config) {
       },
       this, nullptr);
   allow_test_certificate(context_.get(), config);
+  save_downloads_to_folder(context_.get());
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, "veltra");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "veltra");
@@ -251,6 +253,13 @@ bool HostInstance::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDec
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
           WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      // The page saves a file through an anchor on one of its object URLs:
+      // a download, never a page to show.
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+          is_page_download(uri != nullptr ? uri : "")) {
+        webkit_policy_decision_download(decision);
+        return TRUE;
+      }
       // Under WebDriver a reload stands in for the host's own reload after
       // the web process ended; a user's program never reloads its page.
       if (automation_ &&
