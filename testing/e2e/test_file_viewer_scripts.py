@@ -92,7 +92,10 @@ def test_archives_downloads_tables_and_conversion(launch, home, stand_in, tmp_pa
     gets = [r for r in stand_in.requests("media", DOWNLOAD_PATH + "report.bin") if r["method"] == "GET"]
     assert [dict(r["headers"]).get("range") for r in gets] == [None, "bytes=1200000-"]
 
-    # A .tar.gz through the archive library, its worker and WebAssembly module.
+    # A .tar.gz through the archive library, its worker (a module worker of
+    # the page's own origin) and WebAssembly module.
+    wasm_type = "return fetch('/libarchivejs/libarchive.wasm').then((r) => r.headers.get('content-type'));"
+    assert run.script(wasm_type) == "application/wasm"
     tar_url = seed_blob(stand_in, "logs.tar.gz", tar_gz_bytes({"logs/app.log": b"line\n" * 50, "notes.txt": b"hello"}))
     assert sorted(json.loads(run_script(run, "fv-archive-list", tar_url))) == ["logs/app.log", "notes.txt"]
     assert run_script(run, "fv-archive-entry", {"url": tar_url, "entry": "logs/app.log"}) == "sent"
