@@ -67,14 +67,15 @@ def test_archives_downloads_tables_and_conversion(launch, home, stand_in, tmp_pa
     downloads = tmp_path / "Downloads"
     run = start(launch, home, stand_in, downloads)
 
-    # A ZIP: the ZIP library comes in on first need, once.
-    zip_url = seed_blob(stand_in, "bundle.zip", zip_bytes({"docs/": b"", "docs/a/b.txt": b"bee " * 1000, "top.csv": b"1,2"}))
+    # A ZIP: the ZIP library comes in on first need, once; an entry this
+    # large is inflated in the library's own worker.
+    zip_url = seed_blob(stand_in, "bundle.zip", zip_bytes({"docs/": b"", "docs/a/b.txt": b"bee " * 200_000, "top.csv": b"1,2"}))
     assert run.script("return typeof window.fflate") == "undefined"
     assert json.loads(run_script(run, "fv-zip-list", zip_url)) == ["docs/a/b.txt", "top.csv"]
     assert run_script(run, "fv-zip-list", zip_url) == '["docs/a/b.txt","top.csv"]'
     assert run.script("return document.querySelectorAll('script[src=\"/fflate/fflate.js\"]').length") == 1
     assert run_script(run, "fv-zip-entry", {"url": zip_url, "entry": "docs/a/b.txt"}) == "sent"
-    assert saved(downloads, "b.txt") == b"bee " * 1000
+    assert saved(downloads, "b.txt") == b"bee " * 200_000
 
     # A whole file cut off mid-body continues on the retry; a taken name is kept.
     data = os.urandom(3_000_000)
