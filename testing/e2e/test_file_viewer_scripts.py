@@ -105,15 +105,17 @@ def test_archives_downloads_tables_and_conversion(launch, home, stand_in, tmp_pa
     # A workbook, inflated by the engine's DecompressionStream.
     workbook = zip_bytes(
         {
-            "xl/workbook.xml": '<workbook xmlns:r="r"><sheets><sheet name="Q&amp;A" r:id="rId1"/></sheets></workbook>',
-            "xl/_rels/workbook.xml.rels": '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>',
+            "xl/workbook.xml": '<workbook xmlns:r="r"><sheets><sheet name="Q&amp;A" r:id="rId1"/><sheet name="Two" r:id="rId2"/></sheets></workbook>',
+            "xl/_rels/workbook.xml.rels": '<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/>'
+            '<Relationship Id="rId2" Target="worksheets/sheet2.xml"/></Relationships>',
+            "xl/worksheets/sheet2.xml": '<worksheet><sheetData><row r="1"><c r="A1"><v>7</v></c></row></sheetData></worksheet>',
             "xl/worksheets/sheet1.xml": '<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>&lt;img onerror=x&gt;</t></is></c>'
             '<c r="B1"><v>42</v></c></row></sheetData></worksheet>',
         }
     )
     sheet_url = seed_blob(stand_in, "book.xlsx", workbook)
     grid = run_script(run, "fv-doc-text", {"url": sheet_url, "kind": "xlsx"})
-    assert ">1 sheet</div>" in grid and ">Q&amp;A</div>" in grid and "&lt;img onerror=x&gt;" in grid
+    assert ">2 sheets</div>" in grid and ">Q&amp;A</div>" in grid and "&lt;img onerror=x&gt;" in grid
     run.script(
         "const box = document.createElement('div'); box.id = 'fv-grid';"
         " box.style.cssText = 'position: fixed; left: 0; right: 0; bottom: 0; height: 300px; overflow: auto; padding: 12px 14px; background: #000; color: #DBDEE1;"
@@ -122,7 +124,12 @@ def test_archives_downloads_tables_and_conversion(launch, home, stand_in, tmp_pa
         grid,
     )
     assert run.script("return document.querySelectorAll('#fv-grid img, #fv-grid script').length") == 0
-    assert run.script("return [...document.querySelectorAll('#fv-grid td, #fv-grid th')].map(c => c.textContent)") == ["<img onerror=x>", "42"]
+    assert run.script("return [...document.querySelectorAll('#fv-grid td, #fv-grid th')].map(c => c.textContent)") == ["<img onerror=x>", "42", "7"]
+    # The tabs' inline handler runs from inserted HTML: the second tab shows its sheet.
+    shown = "return [...document.querySelectorAll('#fv-grid [data-app-sheet]')].map(s => s.style.display);"
+    assert run.script(shown) == ["", "none"]
+    run.script("document.querySelector('#fv-grid [data-app-tab=\"app-sheet-1\"]').click();")
+    assert run.script(shown) == ["none", ""]
 
     # A .docx converted twice: one POST, one PDF on the media service.
     docx = zip_bytes({"word/document.xml": "<w:document><w:body><w:p><w:r><w:t>Plan</w:t></w:r></w:p></w:body></w:document>"})
