@@ -25,9 +25,9 @@ namespace {
 
 using veltra::testing::TestDom;
 
-constexpr const char* kOwn = "tavikaccountid7";
-constexpr const char* kPeer = "tavikaccountid9";
-constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid9";
+using testing::kDm;
+using testing::kOwn;
+using testing::kPeer;
 constexpr const char* kGroupUuid = "0b7e2f4a-1c2d-4e5f-8a9b-0c1d2e3f4a5b";
 
 struct HostProps {
