@@ -65,8 +65,8 @@ constexpr const char* kScrollArea =
     "gap: 2px; position: relative; background: var(--tc-bg-primary); height: 600px;";
 
 // The stored chat with every row shape, one in ten of each kind (waiting
-// ones one in fifty, as the outbox holds few); the peer has read up to
-// nine tenths of it.
+// ones one in fifty, as the outbox holds few), and every body kind once in
+// every 50 rows; the peer has read up to nine tenths of it.
 chat_local::SharedMessages g_stored;
 
 nlohmann::json seed() {
@@ -105,6 +105,52 @@ nlohmann::json seed() {
         m.set_is_outgoing(true);
         m.clear_server_message_id();
         m.set_send_failure("This message is longer than the chat allows for one message");
+        break;
+      case 5:
+      case 6:
+      case 7:
+        // The body kinds, each once in every 50 rows; their media addresses
+        // refuse at once, so no sample waits on the network.
+        switch (i / 10 % 5 * 3 + (i % 10 - 5)) {
+          case 0:
+            m.set_reply_to("Casey: the earlier message");
+            break;
+          case 1:
+            m.set_text(m.text() + "\n[fwd:self|42]");
+            break;
+          case 2:
+            m.set_text("[voice:http://127.0.0.1:9/voice.m4a|UnVubmluZyBsYXRl]");
+            break;
+          case 3:
+            m.set_text("a picture [file:http://127.0.0.1:9/p.png|image/png|p.png|2 KB]");
+            break;
+          case 4:
+            m.set_text(fmt::format("[pending-media:{:032x}|image/png|beach.png|48 KB|]", i));
+            break;
+          case 5:
+            m.set_text(fmt::format("[failed-media:{:032x}|audio/mp4|voice.m4a|6 KB|]", i));
+            break;
+          case 6:
+            m.set_text("[app-call:c1:voice_1on1:ended:75] Call");
+            break;
+          case 7:
+            m.set_text("[app-call:g1:video_group] Group call");
+            break;
+          case 8:
+            m.set_text("[app-gif]\nDancing cat\nhttp://127.0.0.1:9/g.gif\ncat, dance\nFriday mood");
+            break;
+          case 9:
+            m.set_text("__APP_STICKER__|happy_cat|#F59E0B");
+            break;
+          case 10:
+            m.set_text("You gifted Casey Robot Pianist Brainrot");
+            break;
+          case 11:
+            m.set_text(fmt::format("[chat-audit] A message was restored [app-restored:{}:{}]", kChat, i + 1));
+            break;
+          default:
+            break;
+        }
         break;
       default:
         break;

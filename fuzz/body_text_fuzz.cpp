@@ -10,11 +10,14 @@
 
 #include "config/testing/fake_config.h"
 #include "src/ui/body_markers/call_wording.h"
+#include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/forward_header.h"
+#include "src/ui/body_markers/gif_record.h"
 #include "src/ui/body_markers/gift_notice.h"
 #include "src/ui/body_markers/location_marker.h"
 #include "src/ui/body_markers/preview.h"
+#include "src/ui/body_markers/sticker_record.h"
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/link_embeds/classify_message_link.h"
 #include "src/ui/link_embeds/link_text.h"
@@ -35,6 +38,38 @@ bool is_plain_url(std::string_view url) {
     }
   }
   return true;
+}
+
+bool is_slice_of(std::string_view piece, std::string_view whole) {
+  return piece.empty() || whole.find(piece) != std::string_view::npos;
+}
+
+// The display text a row derives: the restored marker's two sides are
+// slices of the body; every later piece (the Home sender, the text, the
+// GIF's and the sticker's fields) is a slice of the text the marker left.
+void check_display_text(std::string_view text) {
+  std::string joined(text);
+  if (const auto marker = body_markers::find_restored_marker(text)) {
+    check(is_slice_of(marker->before, text) && is_slice_of(marker->after, text) &&
+          is_slice_of(marker->inner, text));
+    joined = std::string(marker->before);
+    if (!marker->after.empty()) joined += ' ' + std::string(marker->after);
+  }
+  body_markers::restored_target_of(text);
+  for (const bool home : {false, true}) {
+    const body_markers::DisplayText d = body_markers::derive_display_text(text, home);
+    check(is_slice_of(d.split_text, joined) && is_slice_of(d.text, joined));
+    if (d.home_sender) check(home && is_slice_of(*d.home_sender, joined));
+    if (const auto gif = body_markers::parse_gif_record(d.split_text)) {
+      check(is_slice_of(gif->title, d.split_text) && is_slice_of(gif->address, d.split_text));
+      body_markers::tags_label(body_markers::gif_tags(gif->tags));
+    }
+    if (const auto sticker = body_markers::parse_sticker_record(d.split_text)) {
+      check(!sticker->name.empty() && !sticker->colour.empty());
+      check(!body_markers::sticker_initials(sticker->name).empty());
+      body_markers::is_plain_css_colour(sticker->colour);
+    }
+  }
 }
 
 void check_link(std::string_view text) {
@@ -83,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   body_markers::message_body_label(text, std::nullopt);
   body_markers::message_body_label(text, "Ann");
 
+  check_display_text(text);
   check_link(text);
   return 0;
 }

@@ -71,6 +71,8 @@ constexpr std::array kMissing{
     MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
                     "group creations are not kept for a later retry; the sync pass ends with the group list",
                     "s9"},
+    MissingProvider{"CallJoinHooks::spawn_join_call",
+                    "joining a group call is not built; a joinable call line's click does nothing", "s11"},
 };
 
 void install_send_path() {

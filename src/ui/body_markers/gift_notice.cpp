@@ -18,15 +18,34 @@ const std::vector<brainrot_catalog::BrainrotCatalogEntry>& catalogue_cards() {
   return cards;
 }
 
+// The longest catalogue name that occurs in the text followed by `suffix`;
+// of names of one length, the first in catalogue order.
+const brainrot_catalog::BrainrotCatalogEntry* longest_card_in(std::string_view text,
+                                                              std::string_view suffix) {
+  const brainrot_catalog::BrainrotCatalogEntry* kept = nullptr;
+  std::string needle;
+  for (const auto& card : catalogue_cards()) {
+    if (card.name.empty() || (kept && card.name.size() <= kept->name.size())) continue;
+    needle.assign(card.name);
+    needle += suffix;
+    if (text.find(needle) != std::string_view::npos) kept = &card;
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::optional<MentionTarget> resolve_mention_target(std::string_view text) {
-  std::optional<MentionTarget> kept;
-  for (const auto& card : catalogue_cards()) {
-    if (card.name.empty() || text.find(card.name) == std::string_view::npos) continue;
-    if (!kept || card.name.size() > kept->name.size()) kept = MentionTarget{card.name, card.gold_per_hour};
-  }
-  return kept;
+  const auto* card = longest_card_in(text, "");
+  if (!card) return std::nullopt;
+  return MentionTarget{card->name, card->gold_per_hour};
+}
+
+std::optional<std::string_view> gifted_card_name(std::string_view text) {
+  if (text.find("Brainrot") == std::string_view::npos) return std::nullopt;
+  const auto* card = longest_card_in(text, " Brainrot");
+  if (!card) return std::nullopt;
+  return card->name;
 }
 
 std::optional<std::string> extract_marker_field(std::string_view text, std::string_view card_name) {

@@ -18,6 +18,11 @@ struct MentionTarget {
 // catalogue order unless a later one has a longer name.
 std::optional<MentionTarget> resolve_mention_target(std::string_view text);
 
+// The catalogue card named in the text as name + " Brainrot": the longest
+// such name (so "Golden X Brainrot" is Golden X, not X); none when the text
+// has no "Brainrot". A view into the catalogue.
+std::optional<std::string_view> gifted_card_name(std::string_view text);
+
 // The recipient of a gift notice: the trimmed text between "You gifted " and
 // the next " " + card name + " Brainrot"; none when either is missing or the
 // recipient is blank.

@@ -8,18 +8,26 @@ with history (the newest a few minutes old, the oldest two days old), its
 service, `media_blobs.py`) and one saved message. The chat with
 Casey Moor also holds what a message row can be: an audit line, a censored
 message, one from an account the demo account blocked (Quinn Hale, in its
-friend graph) and a reply Casey has read. `scripts/run`
+friend graph), a reply Casey has read, and one message of every body kind
+(`casey_bodies`: a quoted reply, a forward, a voice note with its transcript,
+a picture, an upload waiting and one failed, a call, an open group call, a
+GIF, a sticker, a gifted card and a restored-message line), whose files the
+media service serves (`media_blobs.py`). `scripts/run`
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
 the DMs oldest first."""
 
+import base64
 import json
+import os
 import struct
 import time
 import zlib
 
 from aiohttp import web
+
+from .gifs import make_gif
 
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 DISPLAY_NAME = "Avery Demo"
@@ -27,7 +35,8 @@ MINUTE_MS = 60_000
 
 PEERS = [  # (account suffix, display name, user name, age of the last message in minutes, picture colour)
     ("9001", "Blake Rivers", "blake", 2 * 24 * 60, (0x3B, 0x82, 0xF6)),
-    ("9002", "Casey Moor", "casey", 3 * 60, (0xF5, 0x9E, 0x0B)),
+    # Casey's open group call line must be younger than the client's stale-call age (2 h 10 min).
+    ("9002", "Casey Moor", "casey", 100, (0xF5, 0x9E, 0x0B)),
     ("9003", "Drew Lane", "drew", 12, (0x10, 0xB9, 0x81)),
 ]
 PICTURE_PX = 96
@@ -112,6 +121,42 @@ def casey_extras(account: str, peer: str, last_ms: int) -> list:
     ]
 
 
+VOICE_NOTE = os.path.join(os.path.dirname(__file__), "fixtures", "voice_note.m4a")  # make_voice_note.sh
+VOICE_TRANSCRIPT = "Running a little late, see you at six"
+OPEN_GROUP_CALL = "g-demo-open"
+
+
+def casey_bodies(account: str, peer: str, last_ms: int, reply_id: int, media, forward_from: str) -> list:
+    """One message of every body kind, between Casey's read reply and Casey's
+    last message: the rows' times run from 100 s to 10 s before the last."""
+    voice_url = picture_url = gif_url = "https://media.invalid/none"
+    if media is not None:
+        with open(VOICE_NOTE, "rb") as f:
+            voice_url = media.seed("demo-voice-note.m4a", f.read(), "audio/mp4")
+        picture_url = media.seed("demo-sunset.png", picture_png((0xEA, 0x58, 0x0C), 160), "image/png")
+        gif_url = media.seed("demo-dancing-cat.gif", make_gif(3, (200, 112)), "image/gif")
+    transcript = base64.b64encode(VOICE_TRANSCRIPT.encode()).decode()
+    bodies = [
+        (peer, "Perfect, the usual table", {"reply_to": reply_id}),
+        (account, f"The route for Saturday\n[fwd:{forward_from}|4242]", {}),
+        (peer, f"[voice:{voice_url}|{transcript}]", {}),
+        (peer, f"Sunset from the pier [file:{picture_url}|image/png|sunset.png|2 KB]", {}),
+        (account, "[pending-media:0f1e2d3c4b5a69788796a5b4c3d2e1f0|image/png|beach.png|48 KB|]", {}),
+        (account, "[failed-media:1a2b3c4d5e6f708192a3b4c5d6e7f809|audio/mp4|voice.m4a|6 KB|]", {}),
+        (peer, "[app-call:c-demo-1:voice_1on1:ended:75] Call \u00b7 01:15", {}),
+        (peer, f"[app-call:{OPEN_GROUP_CALL}:video_group] Group call", {}),
+        (peer, f"[app-gif]\nDancing cat\n{gif_url}\ncat, dance!\nFriday mood", {}),
+        (peer, "__APP_STICKER__|happy_cat|#F59E0B", {}),
+        (account, "You gifted Casey Robot Pianist Brainrot", {}),
+        ("", f"[chat-audit] A deleted message was restored [app-restored:{dm_chat_id(account, peer)}:{reply_id}]", {}),
+    ]
+    rows = []
+    for index, (author, body, extra) in enumerate(bodies):
+        ms = last_ms - (100 - 7 * index) * 1000
+        rows.append({"message_id": snowflake(ms, 20 + index), "author_id": author, "body": body, **extra})
+    return rows
+
+
 def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
                       friend_graph=None) -> dict:
     now_ms = int(time.time() * 1000)
@@ -159,7 +204,10 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         ]
         if suffix == "9002":
             extras = casey_extras(account, peer, last_ms)
-            rows = extras + rows
+            bodies = casey_bodies(account, peer, last_ms, extras[-1]["message_id"], media,
+                                  dm_chat_id(account, "tavikaccountid9003"))
+            rows = extras + bodies + rows
+            rows.sort(key=lambda row: row["message_id"])
             # Casey has read everything up to the reply.
             history.peer_read[chat_id] = extras[-1]["message_id"]
         history.rows[chat_id] = {row["message_id"]: row for row in rows}

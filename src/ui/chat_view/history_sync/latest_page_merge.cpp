@@ -11,6 +11,7 @@
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_local/message_snowflake.h"
+#include "src/ui/chat_local/reply_texts.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 
@@ -18,7 +19,8 @@ namespace tavik::history_sync {
 
 namespace {
 
-using ReplyPairs = std::vector<std::pair<std::uint32_t, std::int64_t>>;  // local id, replied-to server id
+using chat_local::fill_reply_texts;
+using chat_local::ReplyPairs;
 
 // What the rows say about messages the list may already show.
 struct RowChanges {
@@ -90,25 +92,6 @@ void apply_row_changes(std::vector<wire::ChatMessage>& list, const RowChanges& c
       if (found == changes.edited.end() || found->second == message.text()) continue;
       message.set_text(found->second);
     }
-  }
-}
-
-// Each noted record gets the text of the message it replies to, when the
-// list holds that message.
-void fill_reply_texts(std::vector<wire::ChatMessage>& list, const ReplyPairs& pairs) {
-  if (pairs.empty()) return;
-  std::unordered_map<std::int64_t, const std::string*> texts;
-  for (const auto& message : list) {
-    if (message.has_server_message_id()) texts.emplace(message.server_message_id(), &message.text());
-  }
-  std::unordered_map<std::uint32_t, std::string> replies;
-  for (const auto& [local_id, reply_to] : pairs) {
-    auto found = texts.find(reply_to);
-    if (found != texts.end()) replies[local_id] = *found->second;
-  }
-  for (auto& message : list) {
-    auto found = replies.find(message.id());
-    if (found != replies.end()) message.set_reply_to(found->second);
   }
 }
 

@@ -14,13 +14,16 @@
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/body_markers/audit_line.h"
+#include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/message_row/body_blocks.h"
 #include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/message_row/system_pill.h"
 #include "src/ui/chat_view/mod/globals/revealed_messages.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -80,9 +83,10 @@ constexpr const char* kTime = "font-size: 11px; color: {};";
 constexpr const char* kStatus =
     "font-size: 10px; font-weight: 600; text-transform: lowercase; letter-spacing: 0.3px; color: {}; "
     "flex-shrink: 0;";
-constexpr const char* kBody =
-    "font-size: 15px; line-height: 1.375; color: var(--tc-text-primary); white-space: pre-wrap; "
-    "overflow-wrap: anywhere;";
+constexpr const char* kRestoredHeaderPill =
+    "flex-shrink: 0; display: inline-flex; align-items: center; gap: 4px; font-size: 11px; font-weight: 600; "
+    "padding: 2px 8px; border-radius: 999px; cursor: pointer; color: {}; border: 1px solid {}; align-self: "
+    "center;";
 constexpr const char* kRefusedRed = "#ED4245";
 constexpr std::uint32_t kAvatarSize = 40;
 
@@ -98,8 +102,6 @@ constexpr const char* kSystemSvg =
     "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
     "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
     "r=\"9\"/><path d=\"M12 8v5M12 16h.01\"/></svg>";
-
-constexpr std::string_view kDeletedText = "This message has been deleted";
 
 veltra::Element divider(std::string_view label, bool unread) {
   using namespace veltra::html;
@@ -142,18 +144,6 @@ veltra::Element blocked_row(const wire::ChatMessage& m, std::pair<std::string, s
              span({style(fmt::format(kBlockedText, kMuted))}, "Blocked message \u2014 tap to reveal"));
 }
 
-// A Home line "Name: text" names its sender before the first ":".
-std::optional<std::pair<std::string, std::string>> home_split(const MessageRowProps& p,
-                                                              std::string_view text) {
-  if (p.chat_id != "home" || p.message.is_outgoing()) return std::nullopt;
-  const std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  const std::string_view name = models::trim_white_space(text.substr(0, colon));
-  const std::string_view rest = models::trim_white_space(text.substr(colon + 1));
-  if (name.empty() || rest.empty()) return std::nullopt;
-  return std::pair{std::string(name), std::string(rest)};
-}
-
 std::string own_name(const MessageRowProps& p) {
   if (p.is_group) {
     if (auto own = identity::signed_in_account_id()) {
@@ -161,8 +151,7 @@ std::string own_name(const MessageRowProps& p) {
       if (!name.empty()) return name;
     }
   }
-  const profile::OwnProfile& own = profile::PROFILE_FIELDS.read();
-  return own.display_name ? *own.display_name : std::string("You");
+  return own_name_or_you();
 }
 
 std::string group_sender_name(const wire::ChatMessage& m, std::string_view group_id) {
@@ -185,11 +174,10 @@ struct Header {
   std::string handle;
 };
 
-Header header_of(const MessageRowProps& p, bool system,
-                 const std::optional<std::pair<std::string, std::string>>& split) {
+Header header_of(const MessageRowProps& p, bool system, const std::optional<std::string>& home_sender) {
   const wire::ChatMessage& m = p.message;
   if (system) return {"System message", {}};
-  if (split) return {split->first, {}};
+  if (home_sender) return {*home_sender, {}};
   if (m.is_outgoing()) return {own_name(p), {}};
   if (!p.is_group) return {p.handles.peer_name.read(), chat_title_for(p.chat_id, p.chat_title)};
   Header h{group_sender_name(m, p.group_id), {}};
@@ -229,19 +217,10 @@ veltra::Element status_label(const MessageRowProps& p) {
     (void)api::OUTBOX.read();
     const std::string& nonce = m.client_nonce();
     if (api::outbox_has(nonce)) {
-      const std::optional<std::string> error = api::outbox_last_error(nonce);
-      if (error) {
-        return span(
-            {class_("tc-nowrap-ellipsis"), attr("data-pending", "1"), style(secondary),
-             title(fmt::format("{}. Saved on your device and will send automatically once this resolves.",
-                               *error))},
-            fmt::format("\U0001F550 waiting \u2014 {}", cut_reason(*error)));
-      }
+      const WaitingLabel label = waiting_label(api::outbox_last_error(nonce));
       return span(
-          {class_("tc-nowrap-ellipsis"), attr("data-pending", "1"), style(secondary),
-           title("Waiting for internet connection. This message is saved on your device and will send "
-                 "automatically once you're back online.")},
-          "\U0001F550 waiting for connection");
+          {class_("tc-nowrap-ellipsis"), attr("data-pending", "1"), style(secondary), title(label.title)},
+          label.text);
     }
   }
   if ((m.is_outgoing() || p.is_self_chat) && !p.is_group && !p.is_home_feed) {
@@ -260,11 +239,25 @@ veltra::Element name_slot(const std::string& name) {
   return span({attr("data-sender-name", "1"), style(fmt::format(kName, "var(--tc-text-primary)"))}, name);
 }
 
+veltra::Element restored_header_pill(const MessageRowProps& p,
+                                     const std::optional<body_markers::RestoredTarget>& target) {
+  using namespace veltra::html;
+  if (!target) return veltra::empty();
+  return span({attr("data-restored-jump", "1"), title("Jump to the restored message"),
+               style(fmt::format(kRestoredHeaderPill, "var(--tc-accent)", "var(--tc-separator)")),
+               jump_to_restored(p.handles, target)},
+              span({}, "Jump to message"),
+              span({style("display: inline-flex;"), dangerous_inner_html(kArrowSvg12)}));
+}
+
 veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool system) {
   using namespace veltra::html;
   const wire::ChatMessage& m = p.message;
-  const auto split = system ? std::nullopt : home_split(p, text);
-  const Header header = header_of(p, system, split);
+  const std::string_view body = body_markers::forward_stripped_text(text);
+  const body_markers::DisplayText display =
+      body_markers::derive_display_text(body, !system && p.chat_id == "home" && !m.is_outgoing());
+  const auto restored = body_markers::restored_target_of(body);
+  const Header header = header_of(p, system, display.home_sender);
   (void)p.handles.clock_ms.read();
   const std::string age =
       m.sent_at_ts() > 0 ? device_time::format_time_ago(m.sent_at_ts()) : std::string(m.time());
@@ -278,26 +271,31 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
     avatar.account_id = std::string(models::trim_white_space(m.sender_id()));
   }
 
+  const BodyContext context{p, m, text, display, header.name};
+  std::vector<veltra::Element> column;
+  column.push_back(reply_preview(context));
+  column.push_back(
+      div({style(kHeaderLine)}, name_slot(header.name),
+          header.handle.empty()
+              ? veltra::empty()
+              : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
+                     header.handle),
+          span({attr("data-age", "1"), style(fmt::format(kTime, "var(--tc-text-secondary)"))}, age),
+          status_label(p), restored_header_pill(p, restored)));
+  for (veltra::Element& block : blocks_below_header(context)) column.push_back(std::move(block));
+
   const bool opens_chat = p.is_home_feed && m.has_source_chat_id() && !m.source_chat_id().empty();
   return div(
       {attr("data-msg-id", std::to_string(m.id())),
        m.has_server_message_id() ? attr("data-server-msg-id", std::to_string(m.server_message_id()))
                                  : Attr::nothing(),
        p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
-       style(fmt::format(kFullRow, text == kDeletedText ? "default" : "pointer")),
+       style(fmt::format(kFullRow, body_markers::is_deleted_placeholder(text) ? "default" : "pointer")),
        opens_chat ? on_click([open = p.on_open_source_chat, chat = m.source_chat_id()] { open(chat); })
                   : Attr::nothing()},
       div({style(system ? kSystemAvatarColumn : kAvatarColumn)},
           veltra::component(components::Avatar, avatar)),
-      div({style(kContentColumn)},
-          div({style(kHeaderLine)}, name_slot(header.name),
-              header.handle.empty()
-                  ? veltra::empty()
-                  : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
-                         header.handle),
-              span({attr("data-age", "1"), style(fmt::format(kTime, "var(--tc-text-secondary)"))}, age),
-              status_label(p)),
-          div({attr("data-body", "1"), style(kBody)}, split ? split->second : std::string(text))));
+      div({style(kContentColumn)}, std::move(column)));
 }
 
 }  // namespace
@@ -381,6 +379,8 @@ veltra::Element MessageRow(const MessageRowProps& p) {
       parts.push_back(blocked_row(m, std::move(key)));
       break;
     case RowShape::SystemPill:
+      parts.push_back(system_pill(p, text));
+      break;
     case RowShape::Full:
       parts.push_back(full_row(p, text, shape.system));
       break;

@@ -7,7 +7,9 @@
 //   way (a tap reveals it for good: the revealed set outlives sign-out);
 // - the system pill, for a Home entry built from a stored audit event;
 // - the full row: the sender's picture, a header line (name, @ handle, age,
-//   the waiting, refused or delivery label) and the body.
+//   the waiting, refused or delivery label, a restored message's jump) and
+//   the body blocks (body_blocks.h: reply, forward, voice note, attachments,
+//   uploads, the call line or the text, gifted card, GIF, sticker).
 //
 // The row keeps no state: it reads the censorship map, the revealed set, the
 // block sets, the outbox, the peers' read marks and the names it shows, and

@@ -25,9 +25,9 @@ namespace {
 
 using veltra::testing::TestDom;
 
-constexpr const char* kOwn = "tavikaccountid7";
-constexpr const char* kPeer = "tavikaccountid9";
-constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid9";
+using testing::kDm;
+using testing::kOwn;
+using testing::kPeer;
 constexpr const char* kSentence = "This message has violated policy and has been censored";
 
 struct HostProps {

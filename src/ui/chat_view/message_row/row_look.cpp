@@ -1,5 +1,7 @@
 #include "src/ui/chat_view/message_row/row_look.h"
 
+#include <fmt/format.h>
+
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/message_texts/censored_text.h"
@@ -61,6 +63,17 @@ std::string_view status_text(Delivery delivery, bool self_chat) {
       break;
   }
   return "sent";
+}
+
+WaitingLabel waiting_label(const std::optional<std::string>& last_error) {
+  if (last_error) {
+    return {
+        fmt::format("\U0001F550 waiting \u2014 {}", cut_reason(*last_error)),
+        fmt::format("{}. Saved on your device and will send automatically once this resolves.", *last_error)};
+  }
+  return {"\U0001F550 waiting for connection",
+          "Waiting for internet connection. This message is saved on your device and will send automatically "
+          "once you're back online."};
 }
 
 }  // namespace tavik::chat_view::message_row

@@ -53,6 +53,16 @@ RowShape row_shape(const ShapeInputs& in);
 // "…".
 std::string cut_reason(std::string_view reason);
 
+// The label of a message (or an upload) still waiting in the outbox, and its
+// tooltip: "🕐 waiting — " and the cut last error, else "🕐 waiting for
+// connection".
+struct WaitingLabel {
+  std::string text;
+  std::string title;
+  bool operator==(const WaitingLabel&) const = default;
+};
+WaitingLabel waiting_label(const std::optional<std::string>& last_error);
+
 // The delivery states of an outgoing message.
 enum class Delivery { Sent = 0, Delivered = 1, Read = 2 };
 

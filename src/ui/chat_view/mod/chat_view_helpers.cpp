@@ -115,17 +115,6 @@ bool is_system_sender(std::string_view name) {
   return key == "system message" || key == "@system_message" || key == "system_message";
 }
 
-std::string tags_label(const std::vector<std::string>& tags) {
-  if (tags.empty()) return "untagged";
-  std::string label;
-  for (const std::string& tag : tags) {
-    if (!label.empty()) label += ' ';
-    label += '#';
-    label += tag;
-  }
-  return label;
-}
-
 std::string identifier_slug(std::string_view text) {
   std::string slug;
   slug.reserve(text.size());
@@ -139,8 +128,6 @@ std::string identifier_slug(std::string_view text) {
   }
   return slug;
 }
-
-bool is_deleted_placeholder(std::string_view text) { return text == "This message has been deleted"; }
 
 std::set<std::string> load_muted_chats() {
   std::set<std::string> chats;

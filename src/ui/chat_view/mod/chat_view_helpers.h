@@ -56,13 +56,8 @@ std::string_view mute_duration_label(std::uint8_t duration_index);
 // The name, trimmed and compared without case, is the system's.
 bool is_system_sender(std::string_view name);
 
-// Each tag as "#" + tag, joined by one space; "untagged" for none.
-std::string tags_label(const std::vector<std::string>& tags);
-
 // Lower-cased, every character but an ASCII letter or digit as "_".
 std::string identifier_slug(std::string_view text);
-
-bool is_deleted_placeholder(std::string_view text);
 
 // The chats the user muted, stored under "app.chat.muted" (absent: none).
 inline constexpr std::string_view kMutedChatsKey = "app.chat.muted";

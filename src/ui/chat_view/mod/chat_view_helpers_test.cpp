@@ -151,11 +151,7 @@ TEST_F(ChatViewHelpers, LabelsAndPredicates) {
   for (const char* name : {"System Message", " @SYSTEM_MESSAGE ", "system_message"})
     EXPECT_TRUE(is_system_sender(name)) << name;
   for (const char* name : {"system", "system  message", ""}) EXPECT_FALSE(is_system_sender(name)) << name;
-  EXPECT_EQ(tags_label({}), "untagged");
-  EXPECT_EQ(tags_label({"work", "family"}), "#work #family");
   EXPECT_EQ(identifier_slug("My Team-Chat 2\u00e9"), "my_team_chat_2_") << "one mark per character";
-  EXPECT_TRUE(is_deleted_placeholder("This message has been deleted"));
-  EXPECT_FALSE(is_deleted_placeholder("This message has been deleted."));
 }
 
 TEST_F(ChatViewHelpers, MutedChatsRoundTripThroughTheStore) {

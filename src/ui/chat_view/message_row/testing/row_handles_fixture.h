@@ -12,6 +12,11 @@
 
 namespace tavik::chat_view::message_row::testing {
 
+// The signed-in account of row tests, its peer and their direct chat.
+inline constexpr const char* kOwn = "tavikaccountid7";
+inline constexpr const char* kPeer = "tavikaccountid9";
+inline constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid9";
+
 inline RowHandles use_test_row_handles(std::string peer_name = "Casey Moor") {
   return {
       .selected_message = veltra::use_signal(kNoSelectedMessage),

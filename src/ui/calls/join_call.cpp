@@ -1,0 +1,36 @@
+#include "src/ui/calls/join_call.h"
+
+#include <utility>
+
+#include "src/ui/calls/open_group_calls.h"
+#include "veltra/hook_registry.h"
+
+namespace tavik::calls {
+
+namespace {
+
+CallJoinHooks& installed() {
+  static CallJoinHooks hooks;
+  return hooks;
+}
+
+}  // namespace
+
+void install_call_join_hooks(CallJoinHooks hooks) { installed() = std::move(hooks); }
+
+VELTRA_REGISTER_HOOKS(CallJoinHooks, &installed(), spawn_join_call);
+
+bool spawn_join_call(std::string_view chat_id, std::string_view call_id) {
+  if (!installed().spawn_join_call) return false;
+  installed().spawn_join_call(std::string(chat_id), std::string(call_id));
+  return true;
+}
+
+bool is_joinable_call(std::string_view chat_id, std::string_view call_id) {
+  if (call_id.empty()) return false;
+  const auto& open = OPEN_GROUP_CALLS.read();
+  const auto found = open.find(std::string(chat_id));
+  return found != open.end() && found->second == call_id;
+}
+
+}  // namespace tavik::calls
