@@ -56,8 +56,6 @@ constexpr const char* kSavePinRow =
 constexpr const char* kDeleteRow =
     "display: flex; align-items: center; gap: 10px; padding: 10px 14px; border-bottom: 0.5px solid {}; "
     "cursor: {};";
-constexpr const char* kDeleteIcon =
-    "width: 16px; height: 16px; color: {}; display: flex; align-items: center; justify-content: center;";
 constexpr const char* kDeleteLabel = "font-size: 15px; font-weight: 600; color: {};";
 constexpr const char* kModerationRow =
     "display: flex; align-items: center; gap: 10px; padding: 10px 14px; cursor: pointer; border-bottom: "
@@ -146,7 +144,7 @@ veltra::Element delete_row(const MessageMenuContext& c, const DeleteEntry& entry
   return div({attr("data-menu-entry", "delete"), entry.enabled ? Attr::nothing() : attr("data-greyed", "1"),
               style(fmt::format(kDeleteRow, kSeparator, entry.enabled ? "pointer" : "not-allowed")),
               veltra::html::on_click([c, entry] { on_menu_delete(c, entry); })},
-             span({style(fmt::format(kDeleteIcon, colour)), dangerous_inner_html(svg(kTrashPaths))}),
+             icon_box(kTrashPaths, colour),
              span({style(fmt::format(kDeleteLabel, colour))}, "Delete Message"));
 }
 
