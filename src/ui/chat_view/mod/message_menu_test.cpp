@@ -284,6 +284,27 @@ TEST_F(MessageMenu, SeeWhoEmotedOpensTheSheetOnTheMessage) {
   EXPECT_TRUE(dom.find_by_text("No one has reacted to Seven's message yet."));
 }
 
+TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
+  static std::vector<HomeReply> replies;
+  replies.clear();
+  ChatViewProps p = props("home");
+  p.title = "Home";
+  p.callbacks.on_home_reply = [](HomeReply reply) { replies.push_back(std::move(reply)); };
+  TestDom dom(testing::ChatViewProbe, p);
+  wire::ChatMessage line = message(1, "Eight: lunch?", false, 900);
+  line.set_source_chat_id(kDm);
+  open(dom, {line, message(2, "a note", true)}, 1);
+  arm(dom);
+  dom.click(*entry(dom, "reply"));
+  probed_state->menu_target.set(2);
+  dom.settle();
+  arm(dom);
+  dom.click(*entry(dom, "reply"));
+  EXPECT_EQ(replies, (std::vector<HomeReply>{{kDm, "Home", 900}, {"self", "Self", std::nullopt}}))
+      << "no chat-list entry: the view's title";
+  EXPECT_FALSE(probed_state->reply_target.peek()) << "Home has no reply bar";
+}
+
 TEST_F(MessageMenu, AuthorLabelsByChat) {
   wire::ChatMessage m;
   m.set_text("Ann: hello");
