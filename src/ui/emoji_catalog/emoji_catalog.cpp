@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "src/models/utf8.h"
+
 namespace tavik::emoji_catalog {
 
 namespace {
@@ -65,6 +69,22 @@ std::optional<std::string_view> emoji_name(std::string_view code) {
   auto it = std::ranges::lower_bound(rows, code, {}, [](std::size_t row) { return kRows[row].code; });
   if (it == rows.end() || kRows[*it].code != code) return std::nullopt;
   return kRows[*it].name;
+}
+
+std::string emoji_picture_code(std::string_view glyph) {
+  std::string code;
+  while (!glyph.empty()) {
+    const auto decoded = models::decode_first_char(glyph);
+    if (!decoded) {
+      glyph.remove_prefix(1);
+      continue;
+    }
+    glyph.remove_prefix(decoded->length);
+    if (decoded->code_point == 0xFE0F) continue;
+    if (!code.empty()) code += '-';
+    code += fmt::format("{:X}", static_cast<std::uint32_t>(decoded->code_point));
+  }
+  return code;
 }
 
 std::string emoji_picture_src(std::string_view code) {

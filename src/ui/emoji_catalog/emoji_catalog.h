@@ -52,4 +52,9 @@ std::optional<std::string_view> emoji_name(std::string_view code);
 // The picture of a code, as the page loads it: "/assets/openmoji/<code>.png".
 std::string emoji_picture_src(std::string_view code);
 
+// The picture code of an emoji as typed: its code points without U+FE0F,
+// each in upper-case hexadecimal, joined by "-" ("❤️" gives "2764"). A byte
+// that starts no well-formed character is left out.
+std::string emoji_picture_code(std::string_view glyph);
+
 }  // namespace tavik::emoji_catalog

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tavik::emoji_catalog {
 namespace {
@@ -57,6 +58,18 @@ TEST(EmojiCatalogue, EveryEntryHasANameAndAGlyphOfItsCodePoints) {
   }
   EXPECT_EQ(glyphs.size(), all_emoji().size()) << "glyphs are unique";
   EXPECT_EQ(emoji_picture_src("1F44B-1F3FB"), "/assets/openmoji/1F44B-1F3FB.png");
+}
+
+TEST(EmojiCatalog, PictureCodeOfATypedEmoji) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"\u2764\uFE0F", "2764"},                 // the variation selector is left out
+      {"\U0001F44D\U0001F3FD", "1F44D-1F3FD"},  // a skin tone joins with "-"
+      {"\U0001F44D", "1F44D"},
+      {"\u00A9", "A9"},
+      {"a\xFF\U0001F525", "61-1F525"},  // a stray byte is skipped
+      {"", ""},
+  };
+  for (const auto& [glyph, code] : cases) EXPECT_EQ(emoji_picture_code(glyph), code) << code;
 }
 
 }  // namespace

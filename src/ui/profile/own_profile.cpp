@@ -53,6 +53,11 @@ OwnProfile load_own_profile() {
   return profile;
 }
 
+std::string display_name_or_you() {
+  const std::optional<std::string>& name = PROFILE_FIELDS.read().display_name;
+  return name ? *name : std::string("You");
+}
+
 std::optional<PersistedAccountFields> load_profile_fields() {
   return app_client_store::get_value<PersistedAccountFields>(profile_fields_key(session_account_id()));
 }

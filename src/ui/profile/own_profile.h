@@ -30,6 +30,9 @@ OwnProfile load_own_profile();
 
 inline veltra::GlobalSignal<OwnProfile> PROFILE_FIELDS{load_own_profile};
 
+// The user's own label: the own profile's display name, else "You".
+std::string display_name_or_you();
+
 // The stored local fields of the session's account (a blank id stands for
 // "__anon"); none when nothing is stored or it does not decode.
 std::optional<PersistedAccountFields> load_profile_fields();

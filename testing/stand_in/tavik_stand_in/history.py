@@ -1,7 +1,8 @@
 """Message history and pins of the chat API: GET /v1/messages with its
 before/after/limit paging, GET /v1/messages/pins and POST
-/v1/messages/pin and /v1/messages/unpin, and GET /v1/me/reactions (the
-user's own reactions in a channel). Rows, pins and own reactions
+/v1/messages/pin and /v1/messages/unpin, and GET, POST and DELETE
+/v1/me/reactions (the user's own reactions in a channel: one emoji a
+message; a write also changes the row's reactions when the row is seeded). Rows, pins and own reactions
 ({message_snowflake, emoji}) are seeded through the control API under
 /state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
 deleted_at, censored and reactions ({emoji: [account ids]})."""
@@ -10,7 +11,7 @@ import json
 
 from aiohttp import web
 
-from .chat_api import bearer_account, protobuf_response
+from .chat_api import bearer_account, json_body, protobuf_response
 
 DEFAULT_LIMIT = 50
 MAX_LIMIT = 200
@@ -37,6 +38,8 @@ class History:
             web.post("/v1/messages/pin", self.pin),
             web.post("/v1/messages/unpin", self.unpin),
             web.get("/v1/me/reactions", self.list_my_reactions),
+            web.post("/v1/me/reactions", self.add_my_reaction),
+            web.delete("/v1/me/reactions", self.remove_my_reaction),
         ]
 
     def control_routes(self) -> list:
@@ -134,6 +137,46 @@ class History:
     async def list_my_reactions(self, request):
         bearer_account(request)
         return web.json_response(self.my_reactions.get(request.query.get("chat_id", ""), []))
+
+    async def reaction_write(self, request):
+        """The account and the {chat_id, message_snowflake, emoji} body."""
+        account = bearer_account(request)
+        body = await json_body(request)
+        if not isinstance(body, dict):
+            raise web.HTTPBadRequest(text="body is not an object")
+        chat, message, emoji = body.get("chat_id"), body.get("message_snowflake"), body.get("emoji")
+        if not isinstance(chat, str) or not chat or not isinstance(emoji, str) or not emoji:
+            raise web.HTTPBadRequest(text="chat_id and emoji are required")
+        if not isinstance(message, int) or isinstance(message, bool) or message <= 0:
+            raise web.HTTPBadRequest(text="message_snowflake must be a positive integer")
+        return account, chat, message, emoji
+
+    def row_reactions(self, chat, message):
+        row = self.rows.get(chat, {}).get(message)
+        return None if row is None else row.setdefault("reactions", {})
+
+    async def add_my_reaction(self, request):
+        account, chat, message, emoji = await self.reaction_write(request)
+        mine = [r for r in self.my_reactions.get(chat, []) if r.get("message_snowflake") != message]
+        self.my_reactions[chat] = mine + [{"message_snowflake": message, "emoji": emoji}]
+        reactions = self.row_reactions(chat, message)
+        if reactions is not None and account not in reactions.get(emoji, []):
+            reactions.setdefault(emoji, []).append(account)
+        return web.json_response({"ok": True})
+
+    async def remove_my_reaction(self, request):
+        account, chat, message, emoji = await self.reaction_write(request)
+        self.my_reactions[chat] = [
+            r
+            for r in self.my_reactions.get(chat, [])
+            if not (r.get("message_snowflake") == message and r.get("emoji") == emoji)
+        ]
+        reactions = self.row_reactions(chat, message)
+        if reactions is not None and account in reactions.get(emoji, []):
+            reactions[emoji].remove(account)
+            if not reactions[emoji]:
+                del reactions[emoji]
+        return web.json_response({"ok": True})
 
     async def pin_write(self, request, pin: bool):
         account = bearer_account(request)

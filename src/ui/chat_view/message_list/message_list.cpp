@@ -9,8 +9,10 @@
 #include "src/models/ascii_case.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
+#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/chat_view/moderation_until/local_time.h"
+#include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_list {
@@ -135,6 +137,10 @@ std::string day_label(std::int64_t offset, std::int64_t today) {
 
 veltra::Element MessageList(const MessageListProps& p) {
   using namespace veltra::html;
+  // A closed menu leaves the gesture flag down for the next one.
+  veltra::use_effect([menu = p.handles.menu_target] {
+    if (menu.read() < 0) clear_menu_gesture();
+  });
   const chat_local::SharedMessages& items = p.messages.read().items;
   const std::vector<wire::ChatMessage>& all = items;
   // The Home feed and "self" keep every message, and so does a list known to

@@ -23,6 +23,7 @@
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
 #include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/message_row/row_press.h"
 #include "src/ui/chat_view/message_row/system_pill.h"
 #include "src/ui/chat_view/mod/globals/revealed_messages.h"
 #include "src/ui/components/avatar/avatar.h"
@@ -291,8 +292,22 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
                                  : Attr::nothing(),
        p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
        style(fmt::format(kFullRow, body_markers::is_deleted_placeholder(text) ? "default" : "pointer")),
-       opens_chat ? on_click([open = p.on_open_source_chat, chat = m.source_chat_id()] { open(chat); })
-                  : Attr::nothing()},
+       on_pointerdown([h = p.handles, chat = p.chat_id, id = m.id(), server = m.server_message_id(),
+                       deleted = body_markers::is_deleted_placeholder(text), can_post = p.can_post] {
+         row_pointer_down(h, {.chat_id = chat,
+                              .local_id = id,
+                              .server_id = server,
+                              .deleted = deleted,
+                              .can_post = can_post});
+       }),
+       on_pointerup([h = p.handles] { row_pointer_release(h); }),
+       on_pointerleave([h = p.handles] { row_pointer_release(h); }),
+       on_pointercancel([h = p.handles] { row_pointer_release(h); }),
+       on_click([h = p.handles, open = p.on_open_source_chat,
+                 chat = opens_chat ? m.source_chat_id() : std::string()] {
+         row_click(h);
+         if (!chat.empty()) open(chat);
+       })},
       div({style(system ? kSystemAvatarColumn : kAvatarColumn)},
           veltra::component(components::Avatar, avatar)),
       div({style(kContentColumn)}, std::move(column)));

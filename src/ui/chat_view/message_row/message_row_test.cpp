@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
+#include "src/ui/chat_view/mod/globals/message_keys.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -40,6 +42,7 @@ struct HostProps {
   bool show_unread_divider = false;
   bool is_group = false;
   bool is_home_feed = false;
+  bool can_post = false;
   bool operator==(const HostProps& o) const {
     return same_message(message, o.message) && chat_id == o.chat_id;
   }
@@ -65,8 +68,12 @@ HostProps in_group(wire::ChatMessage m) {
   return h;
 }
 
+// The handles of the last Host render, for tests that press the row.
+std::optional<RowHandles> host_handles;
+
 veltra::Element Host(const HostProps& h) {
   const RowHandles handles = testing::use_test_row_handles();
+  host_handles = handles;
   MessageRowProps p;
   p.message = h.message;
   p.day_label = h.day_label;
@@ -79,6 +86,7 @@ veltra::Element Host(const HostProps& h) {
   p.show_unread_divider = h.show_unread_divider;
   p.is_group = h.is_group;
   p.is_home_feed = h.is_home_feed;
+  p.can_post = h.can_post;
   p.is_self_chat = h.chat_id == "self";
   return veltra::html::div({veltra::html::id("host")}, veltra::component(MessageRow, std::move(p)));
 }
@@ -107,7 +115,10 @@ class MessageRowTest : public ::testing::Test {
     app_client_store::testing::start_fresh_account();
     local_store::testing::sign_in_as(kOwn);
   }
-  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override {
+    host_handles.reset();
+    app_client_store::testing::start_fresh_account();
+  }
 
   static std::string texts_of(TestDom& dom, std::string_view attribute) {
     std::string out;
@@ -370,6 +381,74 @@ TEST(MessageRowEquality, EveryFieldOfTheMessageCounts) {
     EXPECT_FALSE(same_message(a, b));
     EXPECT_TRUE(same_message(b, b));
   }
+}
+
+// The long press: 500 ms held opens the menu on the message; lifting,
+// leaving or cancelling first opens nothing, and neither does a press on a
+// deleted message or where the user may not post.
+TEST_F(MessageRowTest, AHeldPressOpensTheMenuAndAnythingElseDoesNot) {
+  const auto press = [](TestDom& dom) {
+    dom.fire(*dom.find_by_attribute("data-msg-id", "4"), "pointerdown", veltra::PointerData{});
+  };
+  const auto lift = [](TestDom& dom, const char* event) {
+    dom.fire(*dom.find_by_attribute("data-msg-id", "4"), event, veltra::PointerData{});
+  };
+  HostProps h = in_chat(incoming(4, "hold me"));
+  h.can_post = true;
+  {
+    TestDom dom(Host, h);
+    press(dom);
+    dom.advance(300);
+    lift(dom, "pointerup");
+    dom.advance(300);
+    EXPECT_EQ(host_handles->menu_target.peek(), -1) << "released after 300 ms";
+
+    press(dom);
+    dom.advance(200);
+    lift(dom, "pointerleave");
+    press(dom);  // a new press: only its own wait counts
+    dom.advance(300);
+    EXPECT_EQ(host_handles->menu_target.peek(), -1);
+    dom.advance(200);
+    EXPECT_EQ(host_handles->menu_target.peek(), 4);
+    EXPECT_EQ(host_handles->selected_message.peek(), 4u);
+    EXPECT_FALSE(host_handles->pending_press.peek());
+
+    dom.click(*dom.find_by_attribute("data-msg-id", "4"));
+    EXPECT_EQ(host_handles->menu_target.peek(), -1) << "a click closes the menu";
+    EXPECT_EQ(host_handles->selected_message.peek(), 4u) << "and keeps the selection";
+    dom.click(*dom.find_by_attribute("data-msg-id", "4"));
+    EXPECT_EQ(host_handles->selected_message.peek(), kNoSelectedMessage);
+
+    press(dom);
+    dom.advance(100);
+    lift(dom, "pointercancel");
+    dom.advance(600);
+    EXPECT_EQ(host_handles->menu_target.peek(), -1);
+  }
+  for (HostProps quiet :
+       {in_chat(incoming(4, "This message has been deleted")), in_chat(incoming(4, "hi"))}) {
+    quiet.can_post = quiet.message.text() != "hi";  // "hi": the user may not post
+    TestDom dom(Host, quiet);
+    press(dom);
+    dom.advance(600);
+    EXPECT_FALSE(host_handles->pending_press.peek()) << quiet.message.text();
+    EXPECT_EQ(host_handles->menu_target.peek(), -1) << quiet.message.text();
+  }
+}
+
+TEST_F(MessageRowTest, APressNotesTheMessageKeyOnce) {
+  HostProps h = in_chat(incoming(4, "hi"));
+  h.message.set_server_message_id(900);
+  h.can_post = true;
+  TestDom dom(Host, h);
+  const auto row = *dom.find_by_attribute("data-msg-id", "4");
+  dom.fire(row, "pointerdown", veltra::PointerData{});
+  dom.fire(row, "pointerdown", veltra::PointerData{});
+  EXPECT_EQ(*PRESSED_MESSAGE_KEYS, (std::set<MessageKey>{{kDm, 900}}));
+  EXPECT_FALSE(note_message_key(message_key(kDm, 900, 4)));
+  EXPECT_TRUE(note_message_key(message_key(kDm, 0, 4))) << "no server id: the local id";
+  dom.advance(600);
 }
 
 TEST(MessageRowLook, EffectiveChatIds) {

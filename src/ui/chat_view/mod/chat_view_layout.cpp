@@ -18,7 +18,10 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
+#include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/chat_view/mod/reactions_sheet.h"
+#include "src/ui/chat_view/mod/reply_bar.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -103,10 +106,11 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.reserve(1 + kOverlaySlots + 10);
   column.push_back(chat_header_row(p, s, gate));
   column.push_back(privacy_sheet(p, s));
-  for (int i = 1; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
+  column.push_back(reactions_sheet(p, s));
+  for (int i = 2; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
   column.push_back(scroll_area(p, s, gate));
-  column.push_back(veltra::empty());  // the long-press message menu
-  column.push_back(veltra::empty());  // the reply preview bar
+  column.push_back(message_menu(p, s, gate));
+  column.push_back(reply_bar(s));
   column.push_back(gif_bar(s));
   column.push_back(veltra::empty());  // the hidden file inputs
   const MountedPickers pickers =

@@ -11,6 +11,15 @@
 
 namespace tavik::chat_view {
 
+// A reply asked for in the Home chat: the chat to reply in, its title and the
+// message's server id (none when it has none).
+struct HomeReply {
+  std::string chat_id;
+  std::string title;
+  std::optional<std::uint64_t> message_id;
+  bool operator==(const HomeReply&) const = default;
+};
+
 // A handler that is not set does nothing.
 struct ChatViewCallbacks {
   veltra::Callback<> on_back;  // leave the chat screen
@@ -24,6 +33,8 @@ struct ChatViewCallbacks {
   veltra::Callback<> on_open_home_settings;
   // The header's title; while unset the title opens the info panel.
   veltra::Callback<> on_title_tap;
+  // The message menu's Reply in the Home chat.
+  veltra::Callback<HomeReply> on_home_reply;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
 

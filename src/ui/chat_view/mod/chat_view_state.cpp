@@ -178,6 +178,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.chat_options_open = veltra::use_signal(false);
   s.new_chat_menu_open = veltra::use_signal(false);
   s.privacy_sheet_open = veltra::use_signal(false);
+  s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
+  s.reactions_tab = veltra::use_signal(std::uint32_t{0});
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

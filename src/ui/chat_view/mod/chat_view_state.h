@@ -39,6 +39,14 @@ struct PendingSelfNote {
   bool operator==(const PendingSelfNote&) const = default;
 };
 
+// The message whose reactions the reactions sheet shows, and the name its
+// empty sheet gives the sender.
+struct ReactionsTarget {
+  std::uint32_t message_id = 0;  // local id
+  std::string sender_name;
+  bool operator==(const ReactionsTarget&) const = default;
+};
+
 struct ChatViewState {
   // The local id of the message whose long-press menu is open; negative: none.
   veltra::Signal<std::int32_t> menu_target;
@@ -130,6 +138,9 @@ struct ChatViewState {
   veltra::Signal<bool> chat_options_open;
   veltra::Signal<bool> new_chat_menu_open;
   veltra::Signal<bool> privacy_sheet_open;
+  // The reactions sheet (none: shut) and its chosen emoji tab.
+  veltra::Signal<std::optional<ReactionsTarget>> reactions_target;
+  veltra::Signal<std::uint32_t> reactions_tab;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -5,7 +5,10 @@
 #include <fmt/format.h>
 
 #include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/body_markers/gif_record.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -21,20 +24,6 @@ constexpr const char* kPreview =
 constexpr const char* kTitle = "font-size: 13px; font-weight: 800; color: {};";
 constexpr const char* kName = "font-size: 11px; color: {}; margin-top: 1px; overflow-wrap: anywhere;";
 constexpr const char* kClose = "width: 22px; height: 22px; cursor: pointer; flex-shrink: 0;";
-constexpr const char* kCloseIcon =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><line x1=\"18\" y1=\"6\" x2=\"6\" y2=\"18\"/><line x1=\"6\" y1=\"6\" x2=\"18\" "
-    "y2=\"18\"/></svg>";
-
-std::string tag_line(const GifSelection& gif) {
-  if (gif.texts.empty()) return "untagged";
-  std::string line;
-  for (const std::string& tag : gif.texts) {
-    if (!line.empty()) line += ' ';
-    line += '#' + tag;
-  }
-  return line;
-}
 
 }  // namespace
 
@@ -42,15 +31,17 @@ veltra::Element gif_bar(const ChatViewState& s) {
   using namespace veltra::html;
   const std::optional<GifSelection>& gif = s.pending_gif.read();
   if (!gif) return veltra::empty();
-  return div({attr("data-app-test", "gif-bar"),
-              style(fmt::format(kRow, "var(--tc-input-bg)", "var(--tc-separator)"))},
-             img({src(media_cache::media_cached_src(gif->url)), alt(gif->title), attr("loading", "lazy"),
-                  style(kPreview)}),
-             div({style("flex: 1; min-width: 0;")},
-                 div({style(fmt::format(kTitle, "#DBDEE1"))}, "GIF attachment - " + tag_line(*gif)),
-                 div({style(fmt::format(kName, "#949BA4"))}, gif->title)),
-             div({attr("data-app-test", "gif-bar-close"), style(kClose), dangerous_inner_html(kCloseIcon),
-                  on_click([s] { close_gif_bar(s); })}));
+  return div(
+      {attr("data-app-test", "gif-bar"),
+       style(fmt::format(kRow, "var(--tc-input-bg)", "var(--tc-separator)"))},
+      img({src(media_cache::media_cached_src(gif->url)), alt(gif->title), attr("loading", "lazy"),
+           style(kPreview)}),
+      div({style("flex: 1; min-width: 0;")},
+          div({style(fmt::format(kTitle, "#DBDEE1"))}, "GIF attachment - " + body_markers::tags_label(gif->texts)),
+          div({style(fmt::format(kName, "#949BA4"))}, gif->title)),
+      div({attr("data-app-test", "gif-bar-close"), style(kClose),
+           dangerous_inner_html(components::icon(components::Icon::Close, {.size = 22, .stroke = "#999"})),
+           on_click([s] { close_gif_bar(s); })}));
 }
 
 }  // namespace tavik::chat_view

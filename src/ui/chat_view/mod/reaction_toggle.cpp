@@ -1,33 +1,57 @@
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/toast/le_refusal.h"
+#include "src/ui/app/user_content/my_reactions.h"
+#include "src/ui/chat_history_api/own_reaction_writes.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/mod/own_reactions.h"
+#include "veltra/spawn.h"
 
 namespace tavik::chat_view {
 
 namespace {
 
-void toggle_chip(wire::ChatMessage& m, std::string_view emoji, const std::string& account) {
+// Whether the account joined the chip (else it left).
+bool toggle_chip(wire::ChatMessage& m, std::string_view emoji, const std::string& account) {
   auto* chips = m.mutable_reactions();
   auto chip = std::ranges::find(*chips, emoji, &wire::ChatMessageReaction::emoji);
   if (reaction_has_account(*chips, emoji, account)) {
     auto* ids = chip->mutable_tavikaccountid();
     ids->erase(std::ranges::find(*ids, account));
     if (ids->empty()) chips->erase(chip);
-    return;
+    return false;
   }
   if (chip == chips->end()) {
     wire::ChatMessageReaction* added = chips->Add();
     added->set_emoji(std::string(emoji));
     added->add_tavikaccountid(account);
-    return;
+    return true;
   }
   chip->add_tavikaccountid(account);
+  return true;
+}
+
+// The user's list keeps message ids in 32 bits, as the user state carries them.
+std::uint64_t list_id(std::uint64_t message_id) { return static_cast<std::uint32_t>(message_id); }
+
+void update_own_reactions(const std::string& chat, std::uint64_t target, std::string_view emoji, bool added) {
+  std::map<std::uint64_t, std::string> by_message;
+  for (const user_content::MyReaction& r : user_content::MY_REACTIONS.peek()) {
+    if (r.chat_id == chat) by_message[list_id(static_cast<std::uint32_t>(r.msg_id))] = r.emoji;
+  }
+  if (added) {
+    by_message[list_id(target)] = std::string(emoji);
+  } else {
+    by_message.erase(list_id(target));
+  }
+  user_content::store_my_reactions(chat, by_message);
+  app_switches::schedule_user_state_push();
 }
 
 }  // namespace
@@ -42,9 +66,31 @@ void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint3
   auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) { return m.id() == local_id; });
   if (found == items.end()) return;
   const auto index = static_cast<std::size_t>(found - items.begin());
-  toggle_chip(list.items.mut()[index], emoji, *account);
+  wire::ChatMessage& m = list.items.mut()[index];
+  const bool added = toggle_chip(m, emoji, *account);
+
+  const std::uint64_t server_id =
+      m.server_message_id() > 0 ? static_cast<std::uint64_t>(m.server_message_id()) : 0;
+  std::uint64_t target = m.id();
+  if (server_id > 0) {
+    target = server_id;
+  } else if (m.source_message_id() > 0) {
+    target = static_cast<std::uint64_t>(m.source_message_id());
+  }
+  std::string chat = m.source_chat_id().empty() ? std::string(chat_key) : m.source_chat_id();
+  update_own_reactions(chat, target, emoji, added);
+
   chat_local::save_chat_messages_local(chat_key, list.items);
   messages.set(std::move(list));
+  if (server_id == 0) return;
+  veltra::spawn_detached(
+      [chat = std::move(chat), target, emoji = std::string(emoji), added]() -> veltra::Task<void> {
+        if (added) {
+          (void)co_await api::send_reaction_add(chat, target, emoji);
+        } else {
+          (void)co_await api::send_reaction_remove(chat, target, emoji);
+        }
+      });
 }
 
 }  // namespace tavik::chat_view

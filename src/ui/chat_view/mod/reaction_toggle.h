@@ -1,10 +1,7 @@
 #pragma once
 // Reacting to a message of the open chat with an emoji, or taking the
-// reaction back. Main thread only.
-//
-// Local for now: the message's chips change and the chat's list is stored;
-// the user's reaction list and the service's reaction requests are not
-// touched here yet.
+// reaction back: the message's chips, the user's reaction list and, for a
+// message the service knows, the service. Main thread only.
 
 #include <cstdint>
 #include <string_view>
@@ -16,10 +13,19 @@ namespace tavik::chat_view {
 
 // In Law Enforcement mode only shows the refusal toast. Otherwise, for the
 // message with that local id (none: nothing happens) and the signed-in
-// account (unknown: nothing happens): when the emoji's chip lists the
-// account, the account leaves it (and an emptied chip goes); else the
-// account joins the emoji's chip, a new chip at the end when there is none.
-// Then the list is stored under `chat_key`.
+// account (unknown: nothing happens):
+//
+// 1. When the emoji's chip lists the account, the account leaves it (and an
+//    emptied chip goes): a removal. Else the account joins the emoji's chip,
+//    a new chip at the end when there is none: an addition.
+// 2. The reaction names the message by its server id, else its source id,
+//    else its local id, in its source chat, else `chat_key`. The user's list
+//    holds one emoji a message: a removal drops the message's entry, an
+//    addition sets it to this emoji. The list is stored and the user state
+//    pushed.
+// 3. The chat's list is stored under `chat_key`.
+// 4. Only for a message with a server id: the service is told (POST or
+//    DELETE /v1/me/reactions), fire and forget; no answer undoes anything.
 void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint32_t local_id,
                      std::string_view emoji, std::string_view chat_key);
 

@@ -1,0 +1,249 @@
+#include "src/ui/chat_view/mod/message_menu.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
+#include "src/ui/app/user_content/saved_messages.h"
+#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/components/stop_propagation.h"
+#include "src/ui/groups_api/group_powers.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr const char* kBackdrop =
+    "position: fixed; top: 0; bottom: 0; left: 50%; transform: translateX(-50%); width: 100%; background: "
+    "rgba(0,0,0,0.4); z-index: 400;";
+constexpr const char* kSheet =
+    "position: fixed; bottom: 0; left: 50%; transform: translateX(-50%); width: 100%; z-index: 401; "
+    "background: var(--tc-bg-secondary); border-radius: 14px 14px 0 0; max-height: min(440px, calc(100dvh - "
+    "96px)); overflow-y: auto; overflow-x: hidden; padding-bottom: var(--safe-area-bottom-effective, "
+    "env(safe-area-inset-bottom, 16px));";
+constexpr const char* kHandleRow = "display: flex; justify-content: center; padding: 7px 0 3px;";
+constexpr const char* kHandleBar = "width: 34px; height: 3px; border-radius: 2px; background: #C7C7CC;";
+constexpr const char* kReactionBar =
+    "display: flex; justify-content: center; gap: 4px; padding: 8px 10px 10px;";
+constexpr const char* kReactionButton =
+    "width: 38px; height: 38px; border-radius: 50%; background: var(--tc-bg-primary); display: flex; "
+    "align-items: center; justify-content: center; cursor: pointer; flex-shrink: 0;";
+constexpr const char* kReactionImage = "width: 26px; height: 26px; pointer-events: none;";
+constexpr const char* kMorePill =
+    "min-width: 56px; height: 38px; padding: 0 12px; border-radius: 19px; background: var(--tc-bg-primary); "
+    "display: flex; align-items: center; justify-content: center; cursor: pointer; flex-shrink: 0; "
+    "font-size: 13px; font-weight: 600; color: var(--tc-text-secondary);";
+constexpr const char* kTopGroup =
+    "margin: 0 8px 0; background: var(--tc-bg-primary); border-radius: 10px 10px 0 0; overflow: hidden;";
+constexpr const char* kDeletedGroup =
+    "margin: 0 8px 7px; background: var(--tc-bg-primary); border-radius: 10px; overflow: hidden;";
+constexpr const char* kBottomCard =
+    "margin: 0 8px 7px; background: var(--tc-bg-primary); border-radius: 0 0 10px 10px; overflow: hidden;";
+constexpr const char* kPlainRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; cursor: pointer; opacity: 1; "
+    "border-bottom: 0.5px solid {};";
+constexpr const char* kGiftReportRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; cursor: {}; opacity: {}; "
+    "border-bottom: 0.5px solid {};";
+constexpr const char* kSavePinRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; cursor: {}; border-bottom: 0.5px "
+    "solid {}; opacity: {};";
+constexpr const char* kDeleteRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; border-bottom: 0.5px solid {}; "
+    "cursor: {};";
+constexpr const char* kDeleteLabel = "font-size: 15px; font-weight: 600; color: {};";
+constexpr const char* kModerationRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; cursor: pointer; border-bottom: "
+    "0.5px solid {};";
+constexpr const char* kLastRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; cursor: pointer;";
+constexpr const char* kDeletedRow =
+    "display: flex; align-items: center; gap: 10px; padding: 10px 14px; color: #8E8E93;";
+constexpr const char* kIconBox =
+    "width: 16px; height: 16px; color: {}; display: flex; align-items: center; justify-content: center;";
+constexpr const char* kLabel = "font-size: 15px;";
+constexpr const char* kSeparator = "var(--tc-separator)";
+constexpr const char* kDeleteRed = "#FF3B30";
+constexpr const char* kGreyed = "#8E8E93";
+
+// Line drawings on a 24-unit box, stroked in the holder's colour.
+std::string svg(std::string_view paths) {
+  return fmt::format(
+      "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+      "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\">{}</svg>",
+      paths);
+}
+constexpr const char* kReplyPaths = "<path d=\"M9 14L4 9l5-5\"/><path d=\"M4 9h10a6 6 0 0 1 6 6v5\"/>";
+constexpr const char* kForwardPaths = "<path d=\"M15 14l5-5-5-5\"/><path d=\"M20 9H10a6 6 0 0 0-6 6v5\"/>";
+constexpr const char* kTrashPaths =
+    "<path d=\"M3 6h18\"/><path d=\"M8 6V4h8v2\"/><path d=\"M19 6l-1 14H6L5 6\"/><path d=\"M10 11v6M14 "
+    "11v6\"/>";
+constexpr const char* kPeoplePaths =
+    "<circle cx=\"9\" cy=\"8\" r=\"3.5\"/><path d=\"M2.5 20c0-3.6 2.9-6 6.5-6s6.5 2.4 6.5 6\"/><path d=\"M16 "
+    "4.5a3.5 3.5 0 0 1 0 7\"/><path d=\"M18 14.3c2.1.8 3.5 2.8 3.5 5.7\"/>";
+constexpr const char* kGiftPaths =
+    "<rect x=\"3\" y=\"8\" width=\"18\" height=\"4\" rx=\"1\"/><path d=\"M5 12v9h14v-9\"/><path d=\"M12 "
+    "8v13\"/><path d=\"M12 8c-1.5-3-5-4-5-1.5S12 8 12 8zM12 8c1.5-3 5-4 5-1.5S12 8 12 8z\"/>";
+constexpr const char* kCopyPaths =
+    "<rect x=\"9\" y=\"9\" width=\"12\" height=\"12\" rx=\"2\"/><path d=\"M5 15H4a1 1 0 0 1-1-1V4a1 1 0 0 1 "
+    "1-1h10a1 1 0 0 1 1 1v1\"/>";
+constexpr const char* kBookmarkPaths = "<path d=\"M6 3h12v18l-6-4-6 4z\"/>";
+constexpr const char* kBookmarkOffPaths = "<path d=\"M6 3h12v18l-6-4-6 4z\"/><path d=\"M3 3l18 18\"/>";
+constexpr const char* kPinPaths = "<path d=\"M9 3h6l-1 6 4 4H6l4-4z\"/><path d=\"M12 13v8\"/>";
+constexpr const char* kAtPaths =
+    "<circle cx=\"12\" cy=\"12\" r=\"4\"/><path d=\"M16 8v5a3 3 0 0 0 6 0v-1a10 10 0 1 0-4 8\"/>";
+constexpr const char* kFlagPaths = "<path d=\"M5 21V4\"/><path d=\"M5 4h11l-2 4 2 4H5\"/>";
+constexpr const char* kMutePaths = "<path d=\"M11 5L6 9H3v6h3l5 4z\"/><path d=\"M16 9l5 6M21 9l-5 6\"/>";
+constexpr const char* kKickPaths =
+    "<circle cx=\"9\" cy=\"8\" r=\"4\"/><path d=\"M2 20c0-3.5 3-6 7-6s7 2.5 7 6\"/><path d=\"M17 8l4 4M21 "
+    "8l-4 4\"/>";
+constexpr const char* kLinkPaths =
+    "<path d=\"M10 14a5 5 0 0 0 7 0l3-3a5 5 0 0 0-7-7l-1 1\"/><path d=\"M14 10a5 5 0 0 0-7 0l-3 3a5 5 0 0 0 "
+    "7 7l1-1\"/>";
+constexpr const char* kInfoPaths = "<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M12 11v5M12 8h.01\"/>";
+
+veltra::Element icon_box(std::string_view paths, std::string_view colour = "var(--tc-text-secondary)") {
+  using namespace veltra::html;
+  return span({style(fmt::format(kIconBox, colour)), dangerous_inner_html(svg(paths))});
+}
+
+// Every handler checks the menu's gesture flag itself.
+veltra::Element entry_row(std::string_view name, std::string row_style, std::string_view paths,
+                          std::string label, veltra::html::Attr click) {
+  using namespace veltra::html;
+  return div({attr("data-menu-entry", name), style(std::move(row_style)), std::move(click)}, icon_box(paths),
+             span({style(kLabel)}, std::move(label)));
+}
+
+std::string plain_row() { return fmt::format(kPlainRow, kSeparator); }
+
+veltra::Element reaction_bar(const MessageMenuContext& c) {
+  using namespace veltra::html;
+  std::vector<veltra::Element> buttons;
+  for (const QuickReaction& r : kQuickReactions) {
+    buttons.push_back(
+        div({attr("data-menu-reaction", r.code), title(std::string(r.glyph)), style(kReactionButton),
+             veltra::html::on_click([c, glyph = std::string(r.glyph)] { on_menu_reaction(c, glyph); })},
+            img({src(fmt::format("/assets/openmoji/{}.png", r.code)), alt(std::string(r.glyph)),
+                 attr("loading", "lazy"), style(kReactionImage)})));
+  }
+  buttons.push_back(div({attr("data-menu-entry", "more"), title("More emoji"), style(kMorePill),
+                         veltra::html::on_click([c] { on_menu_more_emoji(c); })},
+                        "More"));
+  return div({style(kReactionBar)}, std::move(buttons));
+}
+
+veltra::Element delete_row(const MessageMenuContext& c, const DeleteEntry& entry) {
+  using namespace veltra::html;
+  const char* colour = entry.enabled ? kDeleteRed : kGreyed;
+  return div({attr("data-menu-entry", "delete"), entry.enabled ? Attr::nothing() : attr("data-greyed", "1"),
+              style(fmt::format(kDeleteRow, kSeparator, entry.enabled ? "pointer" : "not-allowed")),
+              veltra::html::on_click([c, entry] { on_menu_delete(c, entry); })},
+             icon_box(kTrashPaths, colour),
+             span({style(fmt::format(kDeleteLabel, colour))}, "Delete Message"));
+}
+
+veltra::Element top_group(const MessageMenuContext& c, const MessageMenuLook& look) {
+  using namespace veltra::html;
+  const char* gift_cursor = look.gift_greyed ? "not-allowed" : "pointer";
+  return div(
+      {style(kTopGroup)}, entry_row("reply", plain_row(), kReplyPaths, "Reply", veltra::html::on_click([c] {
+                                      on_menu_reply(c);
+                                    })),
+      entry_row("forward", plain_row(), kForwardPaths, "Forward",
+                veltra::html::on_click([c] { on_menu_forward(c); })),
+      look.delete_entry ? delete_row(c, *look.delete_entry) : veltra::empty(),
+      entry_row("who-emoted", plain_row(), kPeoplePaths, "See who emoted",
+                veltra::html::on_click([c] { on_menu_see_who_emoted(c); })),
+      entry_row("gift",
+                fmt::format(kGiftReportRow, gift_cursor, look.gift_greyed ? "0.45" : "1.0", kSeparator),
+                kGiftPaths, "Gift Brainrot",
+                veltra::html::on_click([c, greyed = look.gift_greyed] { on_menu_gift(c, greyed); })));
+}
+
+veltra::Element bottom_card(const MessageMenuContext& c, const MessageMenuLook& look) {
+  using namespace veltra::html;
+  const auto cursor = [](bool greyed) { return greyed ? "not-allowed" : "pointer"; };
+  return div(
+      {style(kBottomCard)},
+      entry_row("copy-text", plain_row(), kCopyPaths, "Copy Text",
+                veltra::html::on_click([c] { on_menu_copy_text(c); })),
+      entry_row(
+          "save",
+          fmt::format(kSavePinRow, cursor(look.save_greyed), kSeparator, look.save_greyed ? "0.5" : "1"),
+          look.unsave ? kBookmarkOffPaths : kBookmarkPaths, look.unsave ? "Unsave Message" : "Save Message",
+          veltra::html::on_click([c] { on_menu_save(c); })),
+      entry_row("pin",
+                fmt::format(kSavePinRow, cursor(look.pin_greyed), kSeparator, look.pin_greyed ? "0.45" : "1"),
+                kPinPaths, look.unpin ? "Unpin Message" : "Pin Message",
+                veltra::html::on_click([c] { on_menu_pin(c); })),
+      entry_row("mention", plain_row(), kAtPaths, "Mention",
+                veltra::html::on_click([c] { on_menu_mention(c); })),
+      entry_row("report",
+                fmt::format(kGiftReportRow, cursor(look.report_greyed), look.report_greyed ? "0.45" : "1",
+                            kSeparator),
+                kFlagPaths, "Report Message", veltra::html::on_click([c] { on_menu_report(c); })),
+      look.mute_member ? entry_row("mute", fmt::format(kModerationRow, kSeparator), kMutePaths, "Mute member",
+                                   veltra::html::on_click([c] { on_menu_mute_member(c); }))
+                       : veltra::empty(),
+      look.kick_member ? entry_row("kick", fmt::format(kModerationRow, kSeparator), kKickPaths, "Kick member",
+                                   veltra::html::on_click([c] { on_menu_kick_member(c); }))
+                       : veltra::empty(),
+      entry_row("copy-link", kLastRow, kLinkPaths, "Copy Message Link",
+                veltra::html::on_click([c] { on_menu_copy_link(c); })));
+}
+
+MessageMenuInputs menu_inputs(const MessageMenuContext& c) {
+  MessageMenuInputs in;
+  if (c.message) in.message = menu_message_facts(*c.message);
+  in.is_group = c.is_group;
+  in.home_or_self = c.chat_id == "home" || c.chat_id == "self";
+  in.le_mode = le_mode::is_le_mode_active();
+  if (c.is_group) {
+    in.may_delete = groups_api::self_has_power(c.group_key, kDeleteMessagesPower);
+    in.may_pin = groups_api::self_has_power(c.group_key, kPinMessagesPower);
+    in.may_mute = groups_api::self_has_power(c.group_key, kMuteMembersPower);
+    in.may_kick = groups_api::self_has_power(c.group_key, kKickMembersPower);
+  }
+  if (in.message.server_id) {
+    const auto id = static_cast<std::int64_t>(*in.message.server_id);
+    in.saved = user_content::SAVED_MESSAGE_IDS.read().contains(id);
+    in.pinned = user_content::is_message_pinned(c.state.chat_key.read(), id);
+  }
+  return in;
+}
+
+}  // namespace
+
+veltra::Element message_menu(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+  using namespace veltra::html;
+  if (s.menu_target.read() < 0 || gate.post_kind != 0) return veltra::empty();
+  const MessageMenuContext c = message_menu_context(p, s);
+  const MessageMenuLook look = message_menu_look(menu_inputs(c));
+
+  std::vector<veltra::Element> sheet;
+  sheet.push_back(div({style(kHandleRow)}, div({style(kHandleBar)})));
+  if (look.deleted_only) {
+    sheet.push_back(div({style(kDeletedGroup)},
+                        div({attr("data-menu-entry", "deleted"), style(kDeletedRow)},
+                            icon_box(kInfoPaths, kGreyed), span({style(kLabel)}, "Deleted message"))));
+  } else {
+    sheet.push_back(reaction_bar(c));
+    sheet.push_back(top_group(c, look));
+    sheet.push_back(bottom_card(c, look));
+  }
+  return veltra::fragment(
+      {div({attr("data-app-test", "message-menu-backdrop"), style(kBackdrop),
+            on_pointerdown([] { arm_message_menu(); }),
+            veltra::html::on_click([c] { on_menu_backdrop(c); })}),
+       div({attr("data-app-test", "message-menu"), style(kSheet), on_pointerdown([] { arm_message_menu(); }),
+            components::stop_propagation_handler()},
+           std::move(sheet))});
+}
+
+}  // namespace tavik::chat_view

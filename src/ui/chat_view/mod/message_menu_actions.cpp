@@ -1,0 +1,182 @@
+#include "src/ui/chat_view/mod/message_menu_actions.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/member_names/account_display_name.h"
+#include "src/ui/app/toast/le_refusal.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/body_markers/preview.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/mod/chat_labels.h"
+#include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/profile/own_profile.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kMember = "Member";
+
+std::uint32_t local_key(const MessageMenuContext& c) { return static_cast<std::uint32_t>(c.target); }
+
+bool is_own(const wire::ChatMessage& m) {
+  if (m.is_outgoing()) return true;
+  const auto own = identity::signed_in_account_id();
+  const std::string_view sender = models::trim_white_space(m.sender_id());
+  return own && !sender.empty() && sender == *own;
+}
+
+void reply_in_home(const MessageMenuContext& c) {
+  const wire::ChatMessage& m = *c.message;
+  HomeReply reply{.chat_id = "self", .title = "Self", .message_id = std::nullopt};
+  if (!m.source_chat_id().empty()) {
+    reply.chat_id = m.source_chat_id();
+    const auto entry = chat_list::find_chat_list_entry(reply.chat_id);
+    reply.title = entry && !entry->title.empty() ? entry->title : c.title;
+    if (m.server_message_id() > 0) reply.message_id = static_cast<std::uint64_t>(m.server_message_id());
+  }
+  c.callbacks.on_home_reply(std::move(reply));
+}
+
+}  // namespace
+
+std::string menu_author_label(std::string_view chat_id, std::string_view title, bool is_group,
+                              const wire::ChatMessage* m) {
+  if (!m) return std::string(kMember);
+  if (m->is_outgoing()) return profile::display_name_or_you();
+  if (is_group) {
+    if (!models::trim_white_space(m->sender_name()).empty()) return m->sender_name();
+    const std::string_view sender = models::trim_white_space(m->sender_id());
+    if (!sender.empty()) {
+      std::string name = member_names::account_display_name(sender);
+      if (!models::trim_white_space(name).empty() && !api::parse_account_id(models::trim_white_space(name)))
+        return name;
+    }
+    return std::string(kMember);
+  }
+  if (chat_id == "home") {
+    const std::string_view text = m->text();
+    const std::size_t colon = text.find(':');
+    if (colon != std::string_view::npos) {
+      const std::string_view name = models::trim_white_space(text.substr(0, colon));
+      if (!name.empty()) return std::string(name);
+    }
+    return "Home";
+  }
+  return std::string(title);
+}
+
+MessageMenuContext message_menu_context(const ChatViewProps& p, const ChatViewState& s) {
+  MessageMenuContext c{.chat_id = p.chat_id,
+                       .title = p.title,
+                       .group_key = p.group_id.empty() ? p.chat_id : p.group_id,
+                       .is_group = p.is_group,
+                       .state = s,
+                       .callbacks = p.callbacks,
+                       .target = s.menu_target.read(),
+                       .message = std::nullopt,
+                       .author = {}};
+  const auto& items = s.messages.read().items.list();
+  const auto found = std::ranges::find_if(
+      items, [&](const wire::ChatMessage& m) { return c.target >= 0 && m.id() == local_key(c); });
+  if (found != items.end()) c.message = *found;
+  c.author = menu_author_label(p.chat_id, p.title, p.is_group, c.message ? &*c.message : nullptr);
+  return c;
+}
+
+void arm_message_menu() { set_menu_gesture(); }
+
+void close_message_menu(const ChatViewState& s) { s.menu_target.set(-1); }
+
+void on_menu_backdrop(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+}
+
+void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji) {
+  if (!menu_gesture_armed()) return;
+  toggle_reaction(c.state.messages, local_key(c), emoji, c.state.chat_key.peek());
+  close_message_menu(c.state);
+}
+
+void on_menu_more_emoji(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  const ChatViewState& s = c.state;
+  s.reaction_target.set(local_key(c));
+  s.picker_tab.set(0);
+  s.brainrot_popup_open.set(false);
+  s.attach_menu_open.set(false);
+  s.contact_picker_open.set(false);
+  s.gif_picker_open.set(true);
+  close_message_menu(s);
+}
+
+void on_menu_reply(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  if (!c.message) return;
+  if (c.chat_id == "home") {
+    reply_in_home(c);
+    return;
+  }
+  const wire::ChatMessage& m = *c.message;
+  c.state.reply_target.set(fmt::format("{}: {}", c.author, body_markers::chat_preview_text(m.text())));
+  if (m.server_message_id() > 0) {
+    c.state.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
+  } else {
+    c.state.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
+  }
+}
+
+void on_menu_see_who_emoted(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  c.state.reactions_tab.set(0);
+  c.state.reactions_target.set(ReactionsTarget{.message_id = local_key(c), .sender_name = c.author});
+  close_message_menu(c.state);
+}
+
+void on_menu_mention(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  if (!c.message || is_own(*c.message)) return;
+  const std::string label =
+      chat_member_label(c.group_key, models::trim_white_space(c.message->sender_id())).value_or(c.author);
+  const std::string text = fmt::format("{}{}", c.state.composer_text.peek(), fmt::format("@{} ", label));
+  c.state.composer_text.set(text);
+  c.state.composer_has_text.set(true);
+  set_composer_text(text);
+  c.state.composer_focus.set(true);
+}
+
+void on_menu_gift(const MessageMenuContext& c, bool greyed) {
+  if (!menu_gesture_armed() || greyed) return;
+  if (toast::refuse_in_le_mode()) return;
+  close_message_menu(c.state);
+  c.state.attach_menu_open.set(false);
+  c.state.brainrot_popup_open.set(true);
+}
+
+void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry) {
+  if (!menu_gesture_armed() || entry.enabled) return;
+  toast::show_toast(entry.reason);
+  close_message_menu(c.state);
+}
+
+void on_menu_forward(const MessageMenuContext&) {}
+void on_menu_copy_text(const MessageMenuContext&) {}
+void on_menu_save(const MessageMenuContext&) {}
+void on_menu_pin(const MessageMenuContext&) {}
+void on_menu_report(const MessageMenuContext&) {}
+void on_menu_mute_member(const MessageMenuContext&) {}
+void on_menu_kick_member(const MessageMenuContext&) {}
+void on_menu_copy_link(const MessageMenuContext&) {}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,87 @@
+#pragma once
+// The long-press message menu's handlers. Each acts only while the menu's
+// gesture flag is up (the first pointer-down inside the menu raises it), so
+// the release of the press that opened the menu triggers nothing. Entries
+// whose actions other parts of the view carry out keep a named handler that
+// does nothing yet. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/mod/message_menu_look.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_view {
+
+// One quick reaction: the emoji's picture code and its glyph.
+struct QuickReaction {
+  std::string_view code;
+  std::string_view glyph;
+};
+inline constexpr QuickReaction kQuickReactions[] = {
+    {"1F602", "\U0001F602"}, {"2764", "\u2764\uFE0F"}, {"1F44D", "\U0001F44D"}, {"1F62E", "\U0001F62E"},
+    {"1F622", "\U0001F622"}, {"1F389", "\U0001F389"},  {"1F525", "\U0001F525"}, {"1F44F", "\U0001F44F"},
+};
+
+// What the menu's handlers work on: the open chat, the view's state and
+// callbacks, and a copy of the target message (none when its key is not in
+// the list).
+struct MessageMenuContext {
+  std::string chat_id;  // as opened: "home", "self" or the chat's id
+  std::string title;
+  std::string group_key;
+  bool is_group = false;
+  ChatViewState state;
+  ChatViewCallbacks callbacks;
+  std::int32_t target = -1;
+  std::optional<wire::ChatMessage> message;
+  std::string author;  // menu_author_label
+};
+
+// The context of the menu open on `menu_target` (reads the list and the
+// names the author label needs).
+MessageMenuContext message_menu_context(const ChatViewProps& p, const ChatViewState& s);
+
+// Who wrote the message, as the menu names them: the own label for an own
+// message; in a group the record's sender name, else the sender account's
+// display name when it is not an account id, else "Member"; in the Home chat
+// the text before the first ":", else "Home"; in any other chat the title.
+// "Member" for a message that is not listed.
+std::string menu_author_label(std::string_view chat_id, std::string_view title, bool is_group,
+                              const wire::ChatMessage* message);
+
+// The backdrop and the sheet: the first pointer-down arms the controls.
+void arm_message_menu();
+void close_message_menu(const ChatViewState& s);
+
+void on_menu_backdrop(const MessageMenuContext& c);
+// Toggles the reaction, then closes the menu.
+void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji);
+// The emoji picker in reaction mode for this message; the other popups shut.
+void on_menu_more_emoji(const MessageMenuContext& c);
+// Outside Home: the reply bar names the message ("{author}: {preview}").
+// In Home: the view's on_home_reply, with the message's origin chat.
+void on_menu_reply(const MessageMenuContext& c);
+void on_menu_see_who_emoted(const MessageMenuContext& c);
+// Appends "@" + the author's member label + " " to the composer, except for
+// the user's own message; the menu closes either way.
+void on_menu_mention(const MessageMenuContext& c);
+void on_menu_gift(const MessageMenuContext& c, bool greyed);
+// Greyed: the reason as a toast, and the menu closes.
+void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry);
+
+// Entries whose actions are not carried out yet.
+void on_menu_forward(const MessageMenuContext& c);
+void on_menu_copy_text(const MessageMenuContext& c);
+void on_menu_save(const MessageMenuContext& c);
+void on_menu_pin(const MessageMenuContext& c);
+void on_menu_report(const MessageMenuContext& c);
+void on_menu_mute_member(const MessageMenuContext& c);
+void on_menu_kick_member(const MessageMenuContext& c);
+void on_menu_copy_link(const MessageMenuContext& c);
+
+}  // namespace tavik::chat_view
