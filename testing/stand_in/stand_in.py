@@ -139,8 +139,8 @@ async def serve(args, work: Path) -> None:
     realtime = Realtime(state, records)
     moderation = Moderation(records)
     collectibles = Collectibles(state, records)
-    friendships = Friendships(records)
     account_routes = AccountRoutes(records)
+    friendships = Friendships(records, account_routes, realtime)
     history = History(records)
     realtime.history = history
     read_state = ReadState(records)
@@ -149,7 +149,7 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
     media_blobs = MediaBlobs()
-    friend_graph = FriendGraph(state)
+    friend_graph = FriendGraph(state, friendships)
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -196,6 +196,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(notification_prefs.control_routes())
     control_app.router.add_routes(roles.control_routes())
+    control_app.router.add_routes(friendships.control_routes())
     control_app.router.add_routes(sessions.control_routes())
     control_app.router.add_routes(realtime.control_routes())
     control_app.router.add_routes(sign_in.control_routes())
