@@ -39,6 +39,18 @@ veltra::Task<std::expected<void, api::ApiError>> post_action(const std::string& 
   return api::post_friendship_action(id, action, std::nullopt, {});
 }
 
+// The "block" action for a trimmed, non-blank id; the id enters
+// BLOCKED_USERS once the service agreed, and a refusal is logged.
+veltra::Task<std::expected<void, api::ApiError>> block_account(std::string id) {
+  auto blocked = co_await post_action(id, "block");
+  if (blocked) {
+    add_blocked_user(id);
+  } else {
+    log()->warn("friendship/block POST failed for {}: {}", id, api::friend_error_log_text(blocked.error()));
+  }
+  co_return blocked;
+}
+
 }  // namespace
 
 void toast_friend_action_error() {
@@ -101,27 +113,19 @@ veltra::Task<void> accept_friend_request_task(std::string account_id, std::strin
 veltra::Task<void> block_user_from_group(std::string account_id) {
   const std::string id(models::trim_white_space(account_id));
   if (id.empty()) co_return;
-  auto blocked = co_await post_action(id, "block");
+  auto blocked = co_await block_account(id);
   if (!blocked) {
-    log()->warn("friendship/block POST failed for {}: {}", id, api::friend_error_log_text(blocked.error()));
     FRIEND_ACTION_ERROR.set(api::friend_error_text(blocked.error()));
     co_return;
   }
-  add_blocked_user(id);
   economy::refresh_economy_state();
 }
 
 veltra::Task<void> block_user_with_toast(std::string account_id) {
   const std::string id(models::trim_white_space(account_id));
   if (id.empty()) co_return;
-  auto blocked = co_await post_action(id, "block");
-  if (!blocked) {
-    log()->warn("friendship/block POST failed for {}: {}", id, api::friend_error_log_text(blocked.error()));
-    toast::show_toast("Couldn't block user \u2014 try again");
-    co_return;
-  }
-  add_blocked_user(id);
-  toast::show_toast("User blocked");
+  auto blocked = co_await block_account(id);
+  toast::show_toast(blocked ? "User blocked" : "Couldn't block user \u2014 try again");
 }
 
 veltra::Task<void> unblock_user_task(std::string account_id) {
