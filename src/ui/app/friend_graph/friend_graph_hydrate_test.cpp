@@ -98,7 +98,7 @@ TEST_F(FriendGraphHydrate, SigningOutDuringTheGraphReadLeavesEverythingEmpty) {
   veltra::spawn_detached([&done]() -> veltra::Task<void> {
     co_await hydrate_friend_graph(kOwn);
     done = true;
-  }());
+  });
   ASSERT_TRUE(
       veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/me/friends").empty(); }));
   app_client_store::testing::start_fresh_account();
