@@ -387,12 +387,13 @@ TEST_F(Dispatch, FriendRequestsAreRecordedOnceWithTheirSourceLabel) {
 
 TEST_F(Dispatch, TagsReplaceAFriendsEntryAndARequestsTagsCountAsARecentEdit) {
   auto request = friend_request(kPeer, "nine");
-  request.mutable_friend_request()->add_tags("school");
+  request.mutable_friend_request()->add_tags("School");
+  request.mutable_friend_request()->add_tags("school");  // not a preset: dropped
   send(request);
-  EXPECT_EQ(friend_state::FRIEND_TAGS.peek().at(kPeer), (std::vector<std::string>{"school"}));
+  EXPECT_EQ(friend_state::FRIEND_TAGS.peek().at(kPeer), (std::vector<std::string>{"School"}));
   EXPECT_EQ(user_state_sync::RECENT_FRIEND_TAG_EDITS->at(kPeer), models::now_unix_ms());
   auto no_id = friend_request("", "ten");
-  no_id.mutable_friend_request()->add_tags("work");
+  no_id.mutable_friend_request()->add_tags("Work");
   send(no_id);
   EXPECT_EQ(friend_state::FRIEND_TAGS.peek().size(), 1u);
 

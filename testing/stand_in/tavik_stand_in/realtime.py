@@ -201,11 +201,15 @@ class Realtime:
             fields["clientNonce"] = str(message["client_nonce"])
         if self.history is not None:
             self.history.add_sent(fields["channelId"], fields["authorId"], message)
-        wire = framed(frame_bytes(self.records, {"message": fields}))
+        return web.json_response({"sessions": await self.send_to_account(account, {"message": fields})})
+
+    async def send_to_account(self, account, description) -> list:
+        """One frame (its JSON form) to every open session of the account."""
+        wire = framed(frame_bytes(self.records, description))
         sessions = [s for s in self.sessions if s.open and account_of_token(s.token) == account]
         for session in sessions:
             await session.socket.send_bytes(wire)
-        return web.json_response({"sessions": [s.number for s in sessions]})
+        return [s.number for s in sessions]
 
     async def inject(self, request):
         """{"messages": [base64, ...]}: raw bytes, each element one WebSocket

@@ -32,6 +32,7 @@
 #include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
@@ -80,6 +81,8 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
     co_await app_client_store::wait_store_ready();
     co_await friend_state::force_friendship_state_rehydrate(models::peek_session_epoch());
   });
+  // A failed friend action says why.
+  veltra::use_effect(friend_state::toast_friend_action_error);
   use_task([] { return contact_sync::contacts_poll_task(); });
   use_task([] { return session_tasks::identity_resolve_task(); });
   // The pull re-runs when the flag changes and, while the state is not

@@ -32,6 +32,40 @@ veltra::Task<std::expected<void, ApiError>> post_friendship_action(std::string o
       protobuf_call(HttpMethod::Post, api_url("/v1/friendships/action"), request), ObserveSend::No);
 }
 
+namespace {
+
+std::string_view error_kind_name(ApiError::Kind kind) {
+  switch (kind) {
+    case ApiError::Kind::SignedOut:
+      return "SignedOut";
+    case ApiError::Kind::Network:
+      return "Network";
+    case ApiError::Kind::NotFound:
+      return "NotFound";
+    case ApiError::Kind::BadRequest:
+      return "BadRequest";
+    case ApiError::Kind::Unauthorized:
+      return "Unauthorized";
+    case ApiError::Kind::Blocked:
+      return "Blocked";
+    case ApiError::Kind::Forbidden:
+      return "Forbidden";
+    case ApiError::Kind::Other:
+      return "Other";
+    case ApiError::Kind::MalformedResponse:
+      return "MalformedResponse";
+  }
+  return "Other";
+}
+
+}  // namespace
+
+std::string friend_error_log_text(const ApiError& error) {
+  std::string text(error_kind_name(error.kind));
+  if (error.kind == ApiError::Kind::Other) text += fmt::format("({})", error.status);
+  return text;
+}
+
 std::string friend_error_text(const ApiError& error) {
   using Kind = ApiError::Kind;
   switch (error.kind) {

@@ -26,4 +26,8 @@ veltra::Task<std::expected<void, ApiError>> post_friendship_action(std::string o
 // The user text of a failed friend action.
 std::string friend_error_text(const ApiError& error);
 
+// The error as a log line names it: its kind, and the status for Other
+// ("Other(502)").
+std::string friend_error_log_text(const ApiError& error);
+
 }  // namespace tavik::api

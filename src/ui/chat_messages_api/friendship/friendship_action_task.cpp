@@ -10,43 +10,14 @@
 
 namespace tavik::api {
 
-namespace {
-
-std::string_view error_kind_name(ApiError::Kind kind) {
-  switch (kind) {
-    case ApiError::Kind::SignedOut:
-      return "SignedOut";
-    case ApiError::Kind::Network:
-      return "Network";
-    case ApiError::Kind::NotFound:
-      return "NotFound";
-    case ApiError::Kind::BadRequest:
-      return "BadRequest";
-    case ApiError::Kind::Unauthorized:
-      return "Unauthorized";
-    case ApiError::Kind::Blocked:
-      return "Blocked";
-    case ApiError::Kind::Forbidden:
-      return "Forbidden";
-    case ApiError::Kind::Other:
-      return "Other";
-    case ApiError::Kind::MalformedResponse:
-      return "MalformedResponse";
-  }
-  return "Other";
-}
-
-}  // namespace
-
 veltra::Task<std::expected<void, std::string>> friendship_action_task(std::string other_account,
                                                                       std::string action,
                                                                       std::optional<std::string> note) {
   auto posted = co_await post_friendship_action(other_account, action, std::move(note), {});
   if (!posted) {
     const ApiError& error = posted.error();
-    veltra::log::logger("api")->warn(
-        "friendship/{} POST failed for {}: {}{}", action, other_account, error_kind_name(error.kind),
-        error.kind == ApiError::Kind::Other ? fmt::format("({})", error.status) : "");
+    veltra::log::logger("api")->warn("friendship/{} POST failed for {}: {}", action, other_account,
+                                     friend_error_log_text(error));
     co_return std::unexpected(friend_error_text(error));
   }
 

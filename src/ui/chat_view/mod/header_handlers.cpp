@@ -24,6 +24,7 @@
 #include "src/ui/chat_view/mod/header_tasks.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
+#include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {
@@ -121,10 +122,9 @@ void on_block_toggle_tap(const HeaderContext& c) {
     veltra::spawn_detached(unblock_peer(c.chat_id, *c.peer));
     return;
   }
-  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.block_user, "Block this user?", "Block",
-                      [chat = c.chat_id, peer = *c.peer] {
-                        veltra::spawn_detached(friend_state::block_user_from_group(chat, peer));
-                      });
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.block_user, "Block this user?", "Block", [peer = *c.peer] {
+    veltra::spawn_detached(friend_state::block_user_with_toast(peer));
+  });
 }
 
 void on_auto_archive_tap(const HeaderContext& c) {

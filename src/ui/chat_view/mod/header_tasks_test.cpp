@@ -15,6 +15,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
@@ -89,7 +90,7 @@ TEST_F(HeaderTasks, AFailedUnblockKeepsThePeerBlocked) {
 }
 
 TEST_F(HeaderTasks, BlockAddsThePeerOnlyWhenTheServiceAccepts) {
-  run(friend_state::block_user_from_group(kDm, kPeer));
+  run(friend_state::block_user_with_toast(kPeer));
   EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{kPeer});
   EXPECT_TRUE(toasted("User blocked"));
   EXPECT_NE(stand_in().requests("chat_api", "/v1/friendships/action")[0]["body_text"].get<std::string>().find(
@@ -98,7 +99,7 @@ TEST_F(HeaderTasks, BlockAddsThePeerOnlyWhenTheServiceAccepts) {
 
   friend_state::BLOCKED_USERS.set({});
   stand_in().add_fault({{"path", "/v1/friendships/action"}, {"status", 500}, {"count", 1}});
-  run(friend_state::block_user_from_group(kDm, kPeer));
+  run(friend_state::block_user_with_toast(kPeer));
   EXPECT_TRUE(friend_state::BLOCKED_USERS.peek().empty());
   EXPECT_TRUE(toasted("Couldn't block user \u2014 try again"));
 }

@@ -1,25 +1,14 @@
 #pragma once
-// The six preset friend tags and their colours. The contacts list offers
-// them in palette order; any other tag name (typed by the user, or a preset
-// in another letter case) is drawn in the fallback grey. Pure.
+// The preset friend tags and their colours, as the contact screens draw
+// them: the friend state's palette.
 
-#include <array>
-#include <string_view>
+#include "src/ui/contact_card/friend_state/tag_palette.h"
 
 namespace tavik::contact_card {
 
-struct FriendTagColour {
-  std::string_view tag;
-  std::string_view colour;  // "#RRGGBB"
-};
-
-inline constexpr std::string_view kOtherTagColour = "#4E5058";
-
-// "Contact" first, "School" last.
-const std::array<FriendTagColour, 6>& friend_tag_palette();
-
-// The preset's colour when the name is one byte for byte (no trimming, no
-// case folding), else kOtherTagColour.
-std::string_view friend_tag_color(std::string_view tag);
+using friend_state::friend_tag_color;
+using friend_state::friend_tag_palette;
+using friend_state::FriendTagColour;
+using friend_state::kOtherTagColour;
 
 }  // namespace tavik::contact_card

@@ -1,9 +1,7 @@
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 
 #include "src/models/white_space.h"
-#include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/friendship/friendship_action.h"
-#include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "veltra/logging.h"
 
 namespace tavik::friend_state {
@@ -16,10 +14,6 @@ bool holds(const std::set<std::string>& ids, std::optional<std::string_view> acc
   return !id.empty() && ids.find(id) != ids.end();
 }
 
-void schedule_push() {
-  if (const auto& push = api::friendship_services().schedule_user_state_push) push();
-}
-
 }  // namespace
 
 bool is_blocked_user(std::optional<std::string_view> account_id) {
@@ -30,12 +24,21 @@ bool is_blocking_me(std::optional<std::string_view> account_id) {
   return holds(INCOMING_BLOCKS.read(), account_id);
 }
 
+void add_blocked_user(std::string_view account_id) {
+  const std::string id(models::trim_white_space(account_id));
+  if (id.empty()) return;
+  BLOCKED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
+  schedule_friend_state_push();
+}
+
 void remove_blocked_user(std::string_view account_id) {
   const std::string id(models::trim_white_space(account_id));
   if (id.empty()) return;
   BLOCKED_USERS.with_mut([&](std::set<std::string>& ids) { ids.erase(id); });
-  schedule_push();
+  schedule_friend_state_push();
 }
+
+void save_blocked_users() { store_id_set(kBlockedUsersKey, BLOCKED_USERS.peek()); }
 
 veltra::Task<bool> send_block_action(std::string chat_id, std::string peer, std::string action) {
   auto sent = co_await api::post_friendship_action(peer, action, std::nullopt, {});
@@ -43,18 +46,6 @@ veltra::Task<bool> send_block_action(std::string chat_id, std::string peer, std:
   veltra::log::logger("friends")->warn("#friendship/{} POST failed for {} in {}: {}", action, peer, chat_id,
                                        api::friend_error_text(sent.error()));
   co_return false;
-}
-
-veltra::Task<void> block_user_from_group(std::string chat_id, std::string peer) {
-  std::string id(models::trim_white_space(peer));
-  if (id.empty()) co_return;
-  if (!co_await send_block_action(std::move(chat_id), id, "block")) {
-    toast::show_toast("Couldn't block user \u2014 try again");
-    co_return;
-  }
-  BLOCKED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
-  schedule_push();
-  toast::show_toast("User blocked");
 }
 
 }  // namespace tavik::friend_state

@@ -33,19 +33,20 @@ bool is_blocked_user(std::optional<std::string_view> account_id);
 // user); none or a blank id is not. Reads INCOMING_BLOCKS (subscribes).
 bool is_blocking_me(std::optional<std::string_view> account_id);
 
+// Enters BLOCKED_USERS (trimmed; a blank id changes nothing), stores the set
+// (even when the id was there) and schedules the user-state push.
+void add_blocked_user(std::string_view account_id);
+
 // Leaves BLOCKED_USERS (trimmed; a blank id changes nothing), stores the set
 // and schedules the user-state push.
 void remove_blocked_user(std::string_view account_id);
+
+// Writes the whole set under its key again; schedules no push.
+void save_blocked_users();
 
 // Sends the friendship action "block" or "unblock" for `peer`, from the
 // chat `chat_id`: true once the service accepted it; a failure is logged
 // as "#friendship/<action> POST failed for " with the peer and the error.
 veltra::Task<bool> send_block_action(std::string chat_id, std::string peer, std::string action);
-
-// Blocks `peer` from the chat `chat_id`: the "block" friendship action; on
-// success the peer enters BLOCKED_USERS (stored, user-state push scheduled)
-// and the toast says "User blocked", else "Couldn't block user — try again".
-// A blank peer does nothing.
-veltra::Task<void> block_user_from_group(std::string chat_id, std::string peer);
 
 }  // namespace tavik::friend_state

@@ -1,7 +1,6 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 
 #include "src/models/white_space.h"
-#include "src/ui/chat_messages_api/friendship/friendship_services.h"
 
 namespace tavik::friend_state {
 
@@ -17,17 +16,13 @@ void erase(const IdSet& set, const std::string& id) {
   set.with_mut([&](std::set<std::string>& ids) { ids.erase(id); });
 }
 
-void schedule_push() {
-  if (const auto& push = api::friendship_services().schedule_user_state_push) push();
-}
-
 // Runs the change for a non-blank id, then schedules the push.
 template <typename Change>
 void write(std::string_view account_id, Change change) {
   const std::string id(models::trim_white_space(account_id));
   if (id.empty()) return;
   change(id);
-  schedule_push();
+  schedule_friend_state_push();
 }
 
 }  // namespace
@@ -63,7 +58,7 @@ bool add_incoming_friend_request(std::string_view account_id) {
   const std::string id(models::trim_white_space(account_id));
   if (id.empty() || INCOMING_FRIEND_REQUESTS.peek().contains(id)) return false;
   insert(INCOMING_FRIEND_REQUESTS, id);
-  schedule_push();
+  schedule_friend_state_push();
   return true;
 }
 
@@ -71,6 +66,15 @@ void remove_incoming_friend_request(std::string_view account_id) {
   const std::string id(models::trim_white_space(account_id));
   if (id.empty() || !INCOMING_FRIEND_REQUESTS.peek().contains(id)) return;
   write(id, [](const std::string& key) { erase(INCOMING_FRIEND_REQUESTS, key); });
+}
+
+void save_accepted_friends() { store_id_set(kAcceptedFriendsKey, ACCEPTED_FRIENDS.peek()); }
+void save_deleted_friends() { store_id_set(kDeletedFriendsKey, DELETED_FRIENDS.peek()); }
+void save_pending_friend_requests() {
+  store_id_set(kPendingFriendRequestsKey, PENDING_FRIEND_REQUESTS.peek());
+}
+void save_incoming_friend_requests() {
+  store_id_set(kIncomingFriendRequestsKey, INCOMING_FRIEND_REQUESTS.peek());
 }
 
 }  // namespace tavik::friend_state

@@ -48,4 +48,10 @@ void remove_pending_friend_request(std::string_view account_id);
 bool add_incoming_friend_request(std::string_view account_id);
 void remove_incoming_friend_request(std::string_view account_id);
 
+// Write the whole set under its key again; they schedule no push.
+void save_accepted_friends();
+void save_deleted_friends();
+void save_pending_friend_requests();
+void save_incoming_friend_requests();
+
 }  // namespace tavik::friend_state

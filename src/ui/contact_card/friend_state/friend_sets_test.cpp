@@ -7,6 +7,9 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "src/ui/contact_card/friend_state/reported_users.h"
 
 namespace tavik::friend_state {
 namespace {
@@ -69,6 +72,51 @@ TEST_F(FriendSets, ABlankIdChangesNothingAndPushesNothing) {
   EXPECT_TRUE(ACCEPTED_FRIENDS.peek().empty());
   EXPECT_TRUE(DELETED_FRIENDS.peek().empty());
   EXPECT_TRUE(PENDING_FRIEND_REQUESTS.peek().empty());
+  EXPECT_EQ(pushes_, 0);
+}
+
+TEST_F(FriendSets, BlockingSavesAndPushesEvenWhenTheIdWasBlocked) {
+  add_blocked_user(" tavikaccountid9 ");
+  add_blocked_user("tavikaccountid9");
+  EXPECT_EQ(BLOCKED_USERS.peek(), Ids{"tavikaccountid9"});
+  EXPECT_EQ(pushes_, 2);
+  add_blocked_user("  ");
+  EXPECT_EQ(pushes_, 2);
+  EXPECT_TRUE(is_blocked_user(" tavikaccountid9"));
+  EXPECT_FALSE(is_blocked_user(" "));
+  remove_blocked_user("tavikaccountid9 ");
+  EXPECT_TRUE(load_id_set(kBlockedUsersKey).empty());
+  EXPECT_EQ(pushes_, 3);
+}
+
+TEST_F(FriendSets, AHandledRequestIsKeptAsGivenEvenBlank) {
+  mark_friend_request_handled(" ann ");
+  mark_friend_request_handled("");
+  EXPECT_EQ(HANDLED_FRIEND_REQUESTS.peek(), (Ids{"", " ann "}));
+  EXPECT_EQ(pushes_, 2);
+  veltra::reset_all_global_signals();
+  EXPECT_EQ(HANDLED_FRIEND_REQUESTS.peek(), (Ids{"", " ann "}));
+}
+
+TEST_F(FriendSets, TheSaversWriteTheWholeSetAndPushNothing) {
+  struct Case {
+    std::string_view key;
+    void (*save)();
+  } cases[] = {
+      {kAcceptedFriendsKey, save_accepted_friends},
+      {kDeletedFriendsKey, save_deleted_friends},
+      {kPendingFriendRequestsKey, save_pending_friend_requests},
+      {kIncomingFriendRequestsKey, save_incoming_friend_requests},
+      {kBlockedUsersKey, save_blocked_users},
+      {kReportedUsersKey, save_reported_users},
+      {kHandledFriendRequestsKey, save_handled_friend_requests},
+  };
+  for (const Case& c : cases) {
+    c.save();  // the set is read (empty) before the key is changed behind it
+    store_id_set(c.key, {"stale"});
+    c.save();
+    EXPECT_TRUE(load_id_set(c.key).empty()) << c.key;
+  }
   EXPECT_EQ(pushes_, 0);
 }
 

@@ -14,6 +14,10 @@ std::set<std::string> load_id_set(std::string_view key);
 // Writes the whole set under the key.
 void store_id_set(std::string_view key, const std::set<std::string>& ids);
 
+// Asks for the user-state push that carries the friend state (nothing while
+// the friendship services have none installed).
+void schedule_friend_state_push();
+
 // The load and store functions of one key, for a StoredSignal.
 template <const std::string_view* Key>
 std::set<std::string> load_ids() {

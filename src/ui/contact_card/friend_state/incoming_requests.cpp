@@ -68,4 +68,13 @@ bool is_handled_friend_request(std::string_view name) {
   return handled.find(std::string(name)) != handled.end();
 }
 
+void mark_friend_request_handled(std::string_view name) {
+  HANDLED_FRIEND_REQUESTS.with_mut([&](std::set<std::string>& names) { names.emplace(name); });
+  schedule_friend_state_push();
+}
+
+void save_handled_friend_requests() {
+  store_id_set(kHandledFriendRequestsKey, HANDLED_FRIEND_REQUESTS.peek());
+}
+
 }  // namespace tavik::friend_state

@@ -58,4 +58,11 @@ inline app_client_store::StoredSignal<std::set<std::string>> HANDLED_FRIEND_REQU
 // Compared exactly. Reads HANDLED_FRIEND_REQUESTS (subscribes).
 bool is_handled_friend_request(std::string_view name);
 
+// Enters the name exactly as given (not trimmed; an empty name too), saves
+// the set and schedules the user-state push.
+void mark_friend_request_handled(std::string_view name);
+
+// Writes the whole set under its key again; schedules no push.
+void save_handled_friend_requests();
+
 }  // namespace tavik::friend_state

@@ -4,7 +4,7 @@
 #include "src/ui/app/moderation_flow/moderation_flow.h"
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
-#include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/contact_card/friend_state/id_sets.h"
 #include "src/ui/contact_card/friend_state/reported_users.h"
 
 namespace tavik::friend_state {
@@ -23,7 +23,7 @@ veltra::Task<void> report_profile_task(std::optional<std::string> account_id, st
   }
   if (!co_await moderation_flow::submit_report(api::ReportTarget{"profile", id, {}, {}, {}, {}})) co_return;
   REPORTED_USERS.with_mut([&](std::set<std::string>& ids) { ids.insert(id); });
-  if (const auto& push = api::friendship_services().schedule_user_state_push) push();
+  schedule_friend_state_push();
 }
 
 }  // namespace tavik::friend_state

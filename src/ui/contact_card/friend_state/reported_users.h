@@ -19,4 +19,7 @@ inline constexpr std::string_view kReportedUsersKey = "app.contacts.reported_use
 inline app_client_store::StoredSignal<std::set<std::string>> REPORTED_USERS{load_ids<&kReportedUsersKey>,
                                                                             store_ids<&kReportedUsersKey>};
 
+// Writes the whole set under its key again; schedules no push.
+inline void save_reported_users() { store_id_set(kReportedUsersKey, REPORTED_USERS.peek()); }
+
 }  // namespace tavik::friend_state

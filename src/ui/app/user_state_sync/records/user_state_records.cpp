@@ -1,5 +1,9 @@
 #include "src/ui/app/user_state_sync/records/user_state_records.h"
 
+#include <utility>
+
+#include "src/ui/app/friend_graph/friend_graph_hydrate.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/user_state_sync/records/read_state_pull.h"
 #include "src/ui/app/user_state_sync/records/user_state_merge.h"
 #include "src/ui/app/user_state_sync/records/user_state_snapshot.h"
@@ -9,10 +13,14 @@
 namespace tavik::user_state_sync {
 
 void install_user_state_records() {
-  install_user_state_record_hooks(
-      {.encode_snapshot = encode_local_user_state,
-       .apply_snapshot = apply_user_state_snapshot,
-       .after_pull = [](std::int64_t epoch) { veltra::spawn_detached(hydrate_read_state(epoch)); }});
+  install_user_state_record_hooks({.encode_snapshot = encode_local_user_state,
+                                   .apply_snapshot = apply_user_state_snapshot,
+                                   .after_pull = [](std::int64_t epoch) {
+                                     veltra::spawn_detached(hydrate_read_state(epoch));
+                                     if (auto account = identity::signed_in_account_id())
+                                       veltra::spawn_detached(
+                                           friend_graph::hydrate_friend_graph(std::move(*account)));
+                                   }});
 }
 
 }  // namespace tavik::user_state_sync

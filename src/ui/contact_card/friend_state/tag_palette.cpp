@@ -1,6 +1,6 @@
-#include "src/ui/contact_card/card_rows/friend_tags.h"
+#include "src/ui/contact_card/friend_state/tag_palette.h"
 
-namespace tavik::contact_card {
+namespace tavik::friend_state {
 
 namespace {
 
@@ -23,4 +23,6 @@ std::string_view friend_tag_color(std::string_view tag) {
   return kOtherTagColour;
 }
 
-}  // namespace tavik::contact_card
+bool is_preset_friend_tag(std::string_view tag) { return friend_tag_color(tag) != kOtherTagColour; }
+
+}  // namespace tavik::friend_state
