@@ -95,6 +95,7 @@ NavigationRules navigation_rules_from_config() {
   };
   for (const auto& host : e.video_service.web_hosts) add(host);
   for (const auto& host : e.video_service.privacy_hosts) add(host);
+  add(e.video_service.embed_host);
   for (const config::EmbedService* service :
        {&e.short_video, &e.video_hosting_b, &e.music_streaming, &e.audio_sharing, &e.photo_sharing,
         &e.microblogging, &e.discussion_forum, &e.social_network, &e.gif_service, &e.image_host, &e.clip_host,

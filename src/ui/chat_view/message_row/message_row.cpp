@@ -20,6 +20,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/message_row/message_text.h"
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/mod/globals/revealed_messages.h"
 #include "src/ui/components/avatar/avatar.h"
@@ -297,7 +298,9 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
                          header.handle),
               span({attr("data-age", "1"), style(fmt::format(kTime, "var(--tc-text-secondary)"))}, age),
               status_label(p)),
-          div({attr("data-body", "1"), style(kBody)}, split ? split->second : std::string(text))));
+          div({attr("data-body", "1"), style(kBody)},
+              veltra::component(MessageText,
+                                {m.id(), split ? split->second : std::string(text), p.handles.open_chat}))));
 }
 
 }  // namespace
