@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "src/ui/link_embeds/link_text.h"
+#include "src/ui/link_embeds/maps_links.h"
 
 namespace tavik::link_embeds {
 
@@ -14,8 +15,7 @@ std::string maps_place_page(const config::MapsService& maps, double latitude, do
 }
 
 std::string maps_place_embed(const config::MapsService& maps, double latitude, double longitude) {
-  return fmt::format("https://{}/maps/embed/v1/place?key={}&q={:.6f},{:.6f}&zoom=15", maps.embed_host,
-                     maps.api_key, latitude, longitude);
+  return maps_place_embed_url(maps, fmt::format("{:.6f},{:.6f}", latitude, longitude), 15);
 }
 
 std::string maps_streetview_page(const config::MapsService& maps, double latitude, double longitude) {
@@ -36,7 +36,8 @@ std::string maps_place_page_shortest(const config::MapsService& maps, double lat
                      shortest_decimal(longitude));
 }
 
-std::string maps_streetview_page_shortest(const config::MapsService& maps, double latitude, double longitude) {
+std::string maps_streetview_page_shortest(const config::MapsService& maps, double latitude,
+                                          double longitude) {
   return fmt::format("https://{}/maps/@?api=1&map_action=pano&viewpoint={},{}", maps.embed_host,
                      shortest_decimal(latitude), shortest_decimal(longitude));
 }

@@ -30,11 +30,13 @@ TEST(MapsAddresses, FixedFormsCarrySixDecimalsAndButtonFormsTheShortest) {
 }
 
 TEST(MapsAddresses, OnlyPlainHttpAddressesAreWebAddresses) {
-  for (const char* ok : {"https://a.test/x.png", "HTTP://a.test", "https://a.test/\xE2\x80\xA8", "https://a.test/'\"<>"}) {
+  for (const char* ok :
+       {"https://a.test/x.png", "HTTP://a.test", "https://a.test/\xE2\x80\xA8", "https://a.test/'\"<>"}) {
     EXPECT_TRUE(is_web_address(ok)) << ok;
   }
-  for (const char* bad : {"javascript:alert(1)", "data:image/png;base64,AA", "ftp://a.test", "blob:https://a.test/x",
-                          "https://a.test/\tx", "https://a.test/ x", "//a.test/x", "https://a.test/\x01"}) {
+  for (const char* bad :
+       {"javascript:alert(1)", "data:image/png;base64,AA", "ftp://a.test", "blob:https://a.test/x",
+        "https://a.test/\tx", "https://a.test/ x", "//a.test/x", "https://a.test/\x01"}) {
     EXPECT_FALSE(is_web_address(bad)) << bad;
   }
 }
@@ -50,7 +52,8 @@ TEST_F(LocationShareTest, BodyAndQuestionByKind) {
   EXPECT_EQ(place.body, "https://www.search.test/maps?q=1.500000,103.250000");
   EXPECT_EQ(place.question, "Send this location?");
   const LocationShare street = location_share(maps(), true, 1.5, 103.25);
-  EXPECT_EQ(street.body, "https://www.search.test/maps/@?api=1&map_action=pano&viewpoint=1.500000,103.250000");
+  EXPECT_EQ(street.body,
+            "https://www.search.test/maps/@?api=1&map_action=pano&viewpoint=1.500000,103.250000");
   EXPECT_EQ(street.question, "Send this Street View?");
 }
 

@@ -33,7 +33,8 @@ std::size_t link_length(std::string_view text, std::size_t at) {
     return 0;
   }
   std::size_t end = scheme;
-  while (end < rest.size() && !is_space(rest[end]) && kLinkEnd.find(rest[end]) == std::string_view::npos) ++end;
+  while (end < rest.size() && !is_space(rest[end]) && kLinkEnd.find(rest[end]) == std::string_view::npos)
+    ++end;
   return end > scheme ? end : 0;
 }
 

@@ -58,7 +58,8 @@ TEST(DetectTextRanges, MentionAfterEachAllowedCharacterAndNotElsewhere) {
 TEST(DetectTextRanges, LinkStartsAfterItsOwnCharactersAndEndsAtEachTerminator) {
   for (const char before : std::string(" \t\n\"'(,:;<>")) {
     const std::string text = std::string("x") + before + "https://a.test/p";
-    EXPECT_EQ(runs(text), (std::vector<TextRun>{{Plain, text.substr(0, 2)}, {Link, "https://a.test/p"}})) << text;
+    EXPECT_EQ(runs(text), (std::vector<TextRun>{{Plain, text.substr(0, 2)}, {Link, "https://a.test/p"}}))
+        << text;
   }
   for (const char before : std::string("a.!/?)")) {
     const std::string text = std::string("x") + before + "http://a.test";
@@ -66,7 +67,8 @@ TEST(DetectTextRanges, LinkStartsAfterItsOwnCharactersAndEndsAtEachTerminator) {
   }
   for (const char end : std::string(" \t\n\"'<>`")) {
     const std::string text = std::string("http://a.test/x?y=1") + end + "z";
-    EXPECT_EQ(runs(text), (std::vector<TextRun>{{Link, "http://a.test/x?y=1"}, {Plain, std::string(1, end) + "z"}}))
+    EXPECT_EQ(runs(text),
+              (std::vector<TextRun>{{Link, "http://a.test/x?y=1"}, {Plain, std::string(1, end) + "z"}}))
         << text;
   }
   expect_all({
@@ -86,10 +88,10 @@ TEST(DetectTextRanges, PhoneNumbers) {
       {"(home)+1 555 010 0199", {{Plain, "(home)"}, {Phone, "+1 555 010 0199"}}},
       {"tel:5550100123", {{Plain, "tel:"}, {Phone, "5550100123"}}},
       {"5550100 - ", {{Phone, "5550100"}, {Plain, " - "}}},
-      {"123456", {{Plain, "123456"}}},                                // too few digits
-      {"1234567890123456", {{Plain, "1234567890123456"}}},            // too many
-      {"ab5550100123", {{Plain, "ab5550100123"}}},                    // inside a word
-      {"+ 5550100123", {{Plain, "+ "}, {Phone, "5550100123"}}},       // "+" must touch a digit
+      {"123456", {{Plain, "123456"}}},                           // too few digits
+      {"1234567890123456", {{Plain, "1234567890123456"}}},       // too many
+      {"ab5550100123", {{Plain, "ab5550100123"}}},               // inside a word
+      {"+ 5550100123", {{Plain, "+ "}, {Phone, "5550100123"}}},  // "+" must touch a digit
       {"++5550100123", {{Plain, "++5550100123"}}},
   });
 }

@@ -40,7 +40,8 @@ constexpr const char* kCardLink =
 constexpr const char* kMention =
     "color: {}; cursor: pointer; text-decoration: underline; text-underline-offset: 2px;";
 constexpr const char* kTextBlock =
-    "font-size: 15px; color: {}; line-height: 1.4; white-space: pre-wrap; word-break: break-word; font-style: "
+    "font-size: 15px; color: {}; line-height: 1.4; white-space: pre-wrap; word-break: break-word; "
+    "font-style: "
     "{};";
 
 // A body that is one media marker: the row's media slots draw it.
@@ -60,7 +61,8 @@ veltra::Element location_card(std::uint32_t message_id, const body_markers::Loca
   std::string coordinates = fmt::format("Lat {:.6f}, Lng {:.6f}", place.latitude, place.longitude);
   if (place.number) coordinates += fmt::format(" \u00B7 Alt {} m", *place.number);
   return div(
-      {attr("data-location-card", "1"), style(fmt::format(kCard, "var(--tc-separator)", "var(--tc-bg-secondary)"))},
+      {attr("data-location-card", "1"),
+       style(fmt::format(kCard, "var(--tc-separator)", "var(--tc-bg-secondary)"))},
       iframe({id(frame_id), attr("data-src", embed), style(kCardMap),
               attr("referrerpolicy", "strict-origin-when-cross-origin"), title("Location")}),
       div({title("Back to pin"), style(kCardPin), dangerous_inner_html(link_embeds::kCrosshairSvg),
@@ -68,7 +70,8 @@ veltra::Element location_card(std::uint32_t message_id, const body_markers::Loca
       div({style("padding: 8px 10px;")},
           div({style(fmt::format(kCardTitle, "var(--tc-text-primary)"))},
               fmt::format("\U0001F4CD {}", place.label)),
-          div({attr("data-coordinates", "1"), style(fmt::format(kCardCoordinates, "var(--tc-text-secondary)"))},
+          div({attr("data-coordinates", "1"),
+               style(fmt::format(kCardCoordinates, "var(--tc-text-secondary)"))},
               std::move(coordinates)),
           a({href(link_embeds::maps_place_page(maps, place.latitude, place.longitude)), target("_blank"),
              rel("noopener noreferrer"), style(fmt::format(kCardLink, "var(--tc-accent)"))},

@@ -61,7 +61,8 @@ TEST_F(MessageTextTest, LocationCardShowsSixDecimalsTheAltitudeAndALazyFrame) {
   TestDom dom(Host, one("[loc]1.5|103.25|12|Cafe Rio", 11));
   const auto card = dom.find_by_attribute("data-location-card", "1");
   ASSERT_TRUE(card) << dom.html();
-  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-coordinates", "1")), "Lat 1.500000, Lng 103.250000 \u00B7 Alt 12 m");
+  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-coordinates", "1")),
+            "Lat 1.500000, Lng 103.250000 \u00B7 Alt 12 m");
   EXPECT_TRUE(dom.find_by_text("\U0001F4CD Cafe Rio"));
   const auto frame = dom.find_by_id("loc-map-11");
   ASSERT_TRUE(frame);

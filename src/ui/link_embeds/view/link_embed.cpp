@@ -15,7 +15,8 @@
 namespace tavik::link_embeds {
 
 const char* const kCrosshairSvg =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" stroke-width=\"2\" "
+    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" "
+    "stroke-width=\"2\" "
     "stroke-linecap=\"round\"><circle cx=\"12\" cy=\"12\" r=\"7\"/><circle cx=\"12\" cy=\"12\" r=\"1.5\" "
     "fill=\"#FFFFFF\"/><path d=\"M12 1v3M12 20v3M1 12h3M20 12h3\"/></svg>";
 
@@ -24,7 +25,8 @@ namespace {
 constexpr const char* kMediaBox = "display: block; margin: 6px 0; max-width: 100%;";
 constexpr const char* kFrameBox = "display: block; margin: 6px 0; max-width: 100%; max-width: 480px;";
 constexpr const char* kPicture =
-    "display: block; max-width: 100%; max-height: 320px; border-radius: 8px; object-fit: contain; background: "
+    "display: block; max-width: 100%; max-height: 320px; border-radius: 8px; object-fit: contain; "
+    "background: "
     "#111;";
 constexpr const char* kVideo =
     "display: block; max-width: 100%; max-height: 320px; border-radius: 8px; background: #000;";
@@ -71,8 +73,8 @@ veltra::Element map_frame(std::uint32_t message_id, std::size_t position, const 
   using namespace veltra::html;
   std::string frame_id = fmt::format("gmap-embed-{}-{}", message_id, position);
   return div({style("position: relative;")},
-             iframe({id(frame_id), attr("data-src", embed), style(kMapFrame), attr("referrerpolicy", kReferrer),
-                     title("Google Map")}),
+             iframe({id(frame_id), attr("data-src", embed), style(kMapFrame),
+                     attr("referrerpolicy", kReferrer), title("Google Map")}),
              div({title("Back to pin"), style(kPinButton), dangerous_inner_html(kCrosshairSvg),
                   on_click([frame_id, embed] { back_to_pin(frame_id, embed); })}));
 }
@@ -81,8 +83,8 @@ veltra::Element map_frame(std::uint32_t message_id, std::size_t position, const 
 
 veltra::Element link_anchor_line(std::string_view address) {
   using namespace veltra::html;
-  return a({href(address), target("_blank"), rel("noopener noreferrer"), style(fmt::format(kAnchorLine, kAccent)),
-            on_click([] {}, Propagation::Stop)},
+  return a({href(address), target("_blank"), rel("noopener noreferrer"),
+            style(fmt::format(kAnchorLine, kAccent)), on_click([] {}, Propagation::Stop)},
            std::string(address));
 }
 
@@ -90,8 +92,8 @@ veltra::Element link_actions_row(std::string_view address) {
   using namespace veltra::html;
   const config::MapsService& maps = config::app_config().maps;
   const auto place = match_helpers::parse_map_coordinates(address);
-  const std::string target = place ? maps_place_page_shortest(maps, place->latitude, place->longitude)
-                                   : std::string(address);
+  const std::string target =
+      place ? maps_place_page_shortest(maps, place->latitude, place->longitude) : std::string(address);
   std::vector<veltra::Element> buttons;
   buttons.push_back(action_button("Our Browser", target));
   buttons.push_back(action_button("Browser", target));

@@ -56,7 +56,8 @@ std::vector<std::string> button_labels(const TestDom& dom) {
   std::vector<std::string> out;
   const auto row = dom.find_by_attribute("data-link-actions", "1");
   if (!row) return out;
-  for (const veltra::DomNode* b : veltra::testing::element_children(dom.node(*row))) out.push_back(b->text_content());
+  for (const veltra::DomNode* b : veltra::testing::element_children(dom.node(*row)))
+    out.push_back(b->text_content());
   return out;
 }
 
@@ -77,8 +78,8 @@ TEST_F(LinkEmbedTest, EachKindDrawsItsKeyedNodeWithItsElement) {
        "https://" + cfg().embeds.video_service.thumbnail_host + "/vi/" + video_id + "/hqdefault.jpg"},
       {"https://" + cfg().maps.search_hosts[0] + "/maps?q=1.5,103.25", "url-gmap-3", "iframe", "id",
        "gmap-embed-42-3"},
-      {"https://" + cfg().embeds.video_hosting_b.hosts[0] + "/channels/staff/123456789", "url-external-embed-3",
-       "iframe", "height-style", "270px"},
+      {"https://" + cfg().embeds.video_hosting_b.hosts[0] + "/channels/staff/123456789",
+       "url-external-embed-3", "iframe", "height-style", "270px"},
       {"https://example.test/page", "url-link-3", "a", "href", "https://example.test/page"},
   };
   for (const Case& c : cases) {
@@ -141,10 +142,7 @@ TEST_F(LinkEmbedTest, ButtonRowsWithAndWithoutStreetView) {
     std::string browser_target;
     std::string street_view;
   } cases[] = {
-      {"https://example.test/page",
-       {"Our Browser", "Browser", "Open With"},
-       "https://example.test/page",
-       ""},
+      {"https://example.test/page", {"Our Browser", "Browser", "Open With"}, "https://example.test/page", ""},
       {"https://" + search + "/maps?q=1.5,103.25",
        {"Our Browser", "Browser", "Open With", "Open Street View"},
        "https://" + maps_host() + "/maps?q=1.5,103.25",

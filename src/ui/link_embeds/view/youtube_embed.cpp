@@ -42,7 +42,8 @@ veltra::Element YouTubeEmbed(const YouTubeEmbedProps& p) {
   }
   const config::VideoService& service = config::app_config().embeds.video_service;
   if (!playing.read()) {
-    const std::string thumbnail = fmt::format("https://{}/vi/{}/hqdefault.jpg", service.thumbnail_host, p.video_id);
+    const std::string thumbnail =
+        fmt::format("https://{}/vi/{}/hqdefault.jpg", service.thumbnail_host, p.video_id);
     return div({attr("data-yt-thumbnail", "1"), style(fmt::format("{} cursor: pointer;", kBox)),
                 on_click([playing] { playing.set(true); })},
                img({is_web_address(thumbnail) ? src(thumbnail) : Attr::nothing(), alt("YouTube video"),
