@@ -64,11 +64,13 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
              timeout=20, what="the clip's thumbnail")
     run.session.find_element("css selector", thumbnail).click()
     frame = f"{SCROLL} [data-yt-player] iframe"
-    wait_for(lambda: run.script("const f = document.querySelector(arguments[0]);"
-                                "return !!f && (f.getAttribute('src') || '').includes('/embed/" + CLIP + "');", frame),
-             timeout=20, what="the player frame's address")
-    wait_for(lambda: any(p.startswith(f"/embed/{CLIP}?autoplay=1") for p in embeds_asked(stand_in)), timeout=20,
-             what="the stand-in's player page")
+    # The page's lazy script gives the frame its address near the view, and
+    # the frame loads once it is in view (the chat may have moved since).
+    wait_for(lambda: bring_into_view(run, frame)
+             and run.script("return (document.querySelector(arguments[0]).getAttribute('src') || '')"
+                            ".includes('/embed/" + CLIP + "');", frame)
+             and any(p.startswith(f"/embed/{CLIP}?autoplay=1") for p in embeds_asked(stand_in)),
+             timeout=20, interval=0.3, what="the stand-in's player page in the frame")
 
     # The maps link: its frame loads near the view; "Back to pin" loads it again.
     map_frame = f"{SCROLL} iframe[id^='gmap-embed-']"
