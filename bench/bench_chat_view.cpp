@@ -5,7 +5,9 @@
 // rows' DOM in the same web view:
 //   open 50:    a click mounts the list over 1,000 stored messages of every
 //               row shape (censored, blocked, audit line, waiting, refused,
-//               read, plain), window 50, until its batch is applied;
+//               read, text with a mention, a phone number and a link,
+//               picture, map and clip links, plain), window 50, until its
+//               batch is applied;
 //   open 1,000: the same with the window at 1,000;
 //   inbound:    a click appends one message to the open list (window 50);
 //   older:      a click widens the window by 50: the next older page, 50
@@ -65,8 +67,9 @@ constexpr const char* kScrollArea =
     "gap: 2px; position: relative; background: var(--tc-bg-primary); height: 600px;";
 
 // The stored chat with every row shape, one in ten of each kind (waiting
-// ones one in fifty, as the outbox holds few), and every body kind once in
-// every 50 rows; the peer has read up to nine tenths of it.
+// ones one in fifty, as the outbox holds few), every body kind once in
+// every 50 rows, and live text and embeds one in ten each; the peer has read
+// up to nine tenths of it.
 chat_local::SharedMessages g_stored;
 
 nlohmann::json seed() {
@@ -151,6 +154,16 @@ nlohmann::json seed() {
           default:
             break;
         }
+        break;
+      case 8:
+        m.set_text(
+            fmt::format("ask @casey or call +65 6123 4567 about {}: https://notes.invalid/n/{}", i, i));
+        break;
+      case 9:
+        // Embeds: a picture link, or a maps link and a clip of the video service.
+        m.set_text(i % 20 == 9 ? fmt::format("the plan https://media.invalid/plan-{}.png", i)
+                               : std::string("meet here https://maps.search.invalid/maps?q=1.3138,103.8159 "
+                                             "or watch https://www.video.invalid/watch?v=aqz-KE-bpKQ"));
         break;
       default:
         break;

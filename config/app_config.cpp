@@ -165,6 +165,17 @@ class Members {
     return text;
   }
 
+  // A host name, or a loopback address with a port: where the page loads
+  // embeds from, which a local stand-in may serve.
+  std::string frame_host(const std::string& key) {
+    const json& value = take(key);
+    if (!value.is_string()) fail(child(key), "expected a string");
+    auto text = value.get<std::string>();
+    const bool local = is_loopback_host(text) && is_service_host(text);
+    if (!is_host_name(text) && !local) fail(child(key), "not a lower-case host name");
+    return text;
+  }
+
   HostList hosts(const std::string& key) {
     const json& value = take(key);
     if (!value.is_array() || value.empty()) fail(child(key), "expected a non-empty array of host names");
@@ -201,7 +212,7 @@ class Members {
 
 EmbedService embed_service(const json& value, const std::string& path) {
   Members m(value, path);
-  EmbedService service{m.hosts("hosts"), m.host("embed_host")};
+  EmbedService service{m.hosts("hosts"), m.frame_host("embed_host")};
   m.finish();
   return service;
 }
@@ -210,7 +221,7 @@ MapsService maps_service(const json& value, const std::string& path) {
   Members m(value, path);
   MapsService maps;
   maps.api_key = m.url_safe_key("api_key");
-  maps.embed_host = m.host("embed_host");
+  maps.embed_host = m.frame_host("embed_host");
   maps.search_hosts = m.hosts("search_hosts");
   maps.shortener_hosts = m.hosts("shortener_hosts");
   maps.app_short_link_hosts = m.hosts("app_short_link_hosts");
@@ -244,7 +255,8 @@ EmbedServices embed_services(const json& value, const std::string& path) {
   auto service = [&](const std::string& key) { return embed_service(m.take(key), m.child(key)); };
   {
     Members v(m.take("video_service"), m.child("video_service"));
-    e.video_service = {v.hosts("short_link_hosts"), v.hosts("web_hosts"), v.hosts("privacy_hosts")};
+    e.video_service = {v.hosts("short_link_hosts"), v.hosts("web_hosts"), v.hosts("privacy_hosts"),
+                       v.frame_host("thumbnail_host"), v.frame_host("embed_host")};
     v.finish();
   }
   e.short_video = service("short_video");

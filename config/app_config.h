@@ -3,7 +3,10 @@
 // of the outside services whose links it shows as embeds, and their keys.
 // Hosts are lower-case names without scheme, port or path; a link matches a
 // host only when its own host, lower-cased, is equal to it. The three HTTPS
-// services alone may carry a port (the local stand-in listens on loopback).
+// services alone may carry a port (the local stand-in listens on loopback),
+// and so may the hosts the page loads embeds from (the maps embed host, the
+// video service's picture and player hosts, a trusted player's embed host),
+// but only a loopback address.
 //
 // Loaded once, on first use: from the file named by the environment variable
 // TAVIK_CONFIG when it is set, else from production.json compiled into the
@@ -37,8 +40,10 @@ struct MapsService {
 // The video service whose clips play by their 11-character id.
 struct VideoService {
   HostList short_link_hosts;
-  HostList web_hosts;      // bare, "www", mobile and music hosts
-  HostList privacy_hosts;  // the privacy-enhanced bare and "www" hosts
+  HostList web_hosts;          // bare, "www", mobile and music hosts
+  HostList privacy_hosts;      // the privacy-enhanced bare and "www" hosts
+  std::string thumbnail_host;  // the clip pictures ("/vi/{id}/hqdefault.jpg")
+  std::string embed_host;      // the player ("/embed/{id}")
 };
 
 // A service whose page links turn into links of its embed player.

@@ -45,6 +45,11 @@ TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
        "embeds.talks.hosts[1]: not a lower-case host name"},
       {"userinfo", [](json& j) { j["maps"]["embed_host"] = "a@maps.example"; },
        "maps.embed_host: not a lower-case host name"},
+      {"embed port on a name", [](json& j) { j["maps"]["embed_host"] = "maps.example:8443"; },
+       "maps.embed_host: not a lower-case host name"},
+      {"player port on a name",
+       [](json& j) { j["embeds"]["video_service"]["embed_host"] = "www.video.example:443"; },
+       "embeds.video_service.embed_host: not a lower-case host name"},
       {"empty list", [](json& j) { j["maps"]["search_hosts"] = json::array(); },
        "maps.search_hosts: expected a non-empty array of host names"},
       {"key", [](json& j) { j["maps"]["api_key"] = "key&q=x"; },
@@ -75,6 +80,23 @@ TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
   }
   EXPECT_EQ(parse_app_config("{").error(), "not a JSON document");
   EXPECT_EQ(parse_app_config("[]").error(), ": expected an object");
+}
+
+TEST(AppConfig, EmbedHostsMayBeALoopbackAddressWithAPort) {
+  json document = json::parse(kProductionConfigJson);
+  document["maps"]["embed_host"] = "127.0.0.1:8555";
+  document["embeds"]["video_service"]["thumbnail_host"] = "127.0.0.1:8555";
+  document["embeds"]["video_service"]["embed_host"] = "127.0.0.1:8555";
+  document["embeds"]["short_video"]["embed_host"] = "localhost:8555";
+  auto parsed = parse_app_config(document.dump());
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->maps.embed_host, "127.0.0.1:8555");
+  EXPECT_EQ(parsed->embeds.video_service.thumbnail_host, "127.0.0.1:8555");
+  EXPECT_EQ(parsed->embeds.short_video.embed_host, "localhost:8555");
+  // Link hosts never carry a port, loopback or not.
+  document["embeds"]["short_video"]["hosts"][0] = "127.0.0.1:8555";
+  EXPECT_EQ(parse_app_config(document.dump()).error(),
+            "embeds.short_video.hosts[0]: not a lower-case host name");
 }
 
 TEST(AppConfig, OverrideFileReplacesTheCompiledInDocument) {

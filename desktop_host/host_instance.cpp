@@ -229,6 +229,16 @@ void HostInstance::build_web_view(const Config& config) {
                      static_cast<HostInstance*>(data)->page_committed(uri != nullptr ? uri : "");
                    }),
                    this);
+  // A page's window.open() asks for a view here: none is made, and the
+  // address goes where a link meant for a new window goes.
+  g_signal_connect(
+      view_, "create",
+      G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction* action, gpointer data) -> GtkWidget* {
+        const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        static_cast<HostInstance*>(data)->navigation_.open_new_window(uri != nullptr ? uri : "");
+        return nullptr;
+      }),
+      this);
   g_signal_connect(view_, "decide-policy",
                    G_CALLBACK(+[](WebKitWebView*, WebKitPolicyDecision* decision,
                                   WebKitPolicyDecisionType type, gpointer data) -> gboolean {
@@ -266,9 +276,13 @@ bool HostInstance::decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDec
           webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_RELOAD) {
         navigation_.allow_page_reload();
       }
-      bool allowed = navigation_.allow_navigation(uri != nullptr ? uri : "");
-      // The host opens no second window: a link meant for one went to the browser.
-      if (allowed && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      // The host opens no second window: a link meant for one goes to the browser.
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        navigation_.open_new_window(uri != nullptr ? uri : "");
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+      if (navigation_.allow_navigation(uri != nullptr ? uri : "")) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);

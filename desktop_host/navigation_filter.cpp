@@ -42,6 +42,17 @@ std::optional<std::string> normalized_url(std::string_view url) {
 
 }  // namespace
 
+bool NavigationFilter::maps_embed_or_maker_page(std::string_view https_url) const {
+  std::string_view host = https_host(https_url);
+  const std::string& maker = rules_.maker_domain;
+  if (!rules_.maps_embed_host.empty() && host == rules_.maps_embed_host &&
+      https_url.find("/maps/embed/") != std::string_view::npos) {
+    return true;
+  }
+  return !maker.empty() && (host == maker || (host.size() > maker.size() && host.ends_with(maker) &&
+                                              host[host.size() - maker.size() - 1] == '.'));
+}
+
 NavigationFilter::NavigationFilter(NavigationRules rules, OtherSchemeHook hook, OpenExternally open)
     : rules_(std::move(rules)), hook_(std::move(hook)), open_(std::move(open)) {}
 
@@ -54,16 +65,8 @@ bool NavigationFilter::allow_navigation(std::string_view raw_url) {
     return !first_load_done_.exchange(true, std::memory_order_acq_rel);
   }
   if (url.starts_with("https://")) {
+    if (maps_embed_or_maker_page(url)) return true;
     std::string_view host = https_host(url);
-    const std::string& maker = rules_.maker_domain;
-    if (!rules_.maps_embed_host.empty() && host == rules_.maps_embed_host &&
-        url.find("/maps/embed/") != std::string_view::npos) {
-      return true;
-    }
-    if (!maker.empty() && (host == maker || (host.size() > maker.size() && host.ends_with(maker) &&
-                                             host[host.size() - maker.size() - 1] == '.'))) {
-      return true;
-    }
     if (std::ranges::find(rules_.embed_frame_hosts, host) != rules_.embed_frame_hosts.end()) return true;
   }
   if (begins_with_any(url, {"http://", "https://", "mailto:"})) {
@@ -74,6 +77,14 @@ bool NavigationFilter::allow_navigation(std::string_view raw_url) {
   if (url.starts_with("file:")) return false;
   if (hook_) return hook_(std::string(url)).value_or(true);
   return true;
+}
+
+void NavigationFilter::open_new_window(std::string_view raw_url) {
+  std::optional<std::string> normalized = normalized_url(raw_url);
+  if (!normalized) return;
+  std::string_view url = *normalized;
+  if (url.starts_with("https://") && maps_embed_or_maker_page(url)) return;
+  if (begins_with_any(url, {"http://", "https://", "mailto:"}) && open_) open_(std::string(url));
 }
 
 bool NavigationFilter::main_frame_may_show(std::string_view url) {
@@ -95,6 +106,7 @@ NavigationRules navigation_rules_from_config() {
   };
   for (const auto& host : e.video_service.web_hosts) add(host);
   for (const auto& host : e.video_service.privacy_hosts) add(host);
+  add(e.video_service.embed_host);
   for (const config::EmbedService* service :
        {&e.short_video, &e.video_hosting_b, &e.music_streaming, &e.audio_sharing, &e.photo_sharing,
         &e.microblogging, &e.discussion_forum, &e.social_network, &e.gif_service, &e.image_host, &e.clip_host,

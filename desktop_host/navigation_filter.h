@@ -39,6 +39,12 @@ class NavigationFilter {
   // case. Main thread.
   bool allow_navigation(std::string_view url);
 
+  // A link meant for a new window (target "_blank", `window.open`): the host
+  // opens no second window, so a web or e-mail address outside the maker's
+  // domain and the maps embed pages goes to the default browser, a trusted
+  // player's page included; anything else goes nowhere. Main thread.
+  void open_new_window(std::string_view url);
+
   // The host reloads the page itself (its web process ended): the next
   // navigation to the page is allowed once more.
   void allow_page_reload() { first_load_done_.store(false, std::memory_order_release); }
@@ -48,6 +54,9 @@ class NavigationFilter {
   static bool main_frame_may_show(std::string_view url);
 
  private:
+  // An https URL of the maps embed pages or of the maker's domain.
+  bool maps_embed_or_maker_page(std::string_view https_url) const;
+
   NavigationRules rules_;
   OtherSchemeHook hook_;
   OpenExternally open_;

@@ -100,6 +100,35 @@ TEST(NavigationFilter, DecidesByTheTable) {
   }
 }
 
+TEST(NavigationFilter, ANewWindowOpensInTheBrowserUnlessItIsTheMakersOrAMapsEmbed) {
+  Filter f;
+  const struct {
+    const char* url;
+    bool opened;
+  } cases[] = {
+      {"https://example.test/page", true},
+      {"HTTP://example.test/page", true},
+      {"mailto:a@example.test", true},
+      {"https://player.video.test/embed/x", true},  // a player's own page: never in a frame of its own
+      {"https://www.maps.test/maps?q=1.5,103.25", true},
+      {"https://www.maps.test/maps/embed/v1/place?q=x", false},
+      {"https://a.tavik.test/x", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"veltra://index.html/", false},
+      {"https://example.test/a b", false},
+  };
+  for (const auto& c : cases) {
+    f.opened.clear();
+    f.filter.open_new_window(c.url);
+    EXPECT_EQ(!f.opened.empty(), c.opened) << c.url;
+  }
+  EXPECT_EQ((f.opened = {}, f.filter.open_new_window("HTTPS://example.test/P"), f.opened),
+            std::vector<std::string>{"https://example.test/P"});
+  // Nothing of it counts as the page's one load.
+  EXPECT_FALSE(f.filter.allow_navigation("veltra://index.html/"));
+}
+
 TEST(NavigationFilter, OtherSchemesAskTheHook) {
   std::vector<std::string> asked;
   Filter refusing([&](const std::string& url) -> std::optional<bool> {

@@ -21,6 +21,7 @@
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/link_embeds/classify_message_link.h"
 #include "src/ui/link_embeds/link_text.h"
+#include "src/ui/link_embeds/text_ranges.h"
 
 namespace {
 
@@ -94,6 +95,29 @@ void check_link(std::string_view text) {
   }
 }
 
+// The ranges tile the text in order, none empty, no two plain runs side by
+// side; a link begins "http://" or "https://" and holds no terminator.
+void check_ranges(std::string_view text) {
+  std::size_t at = 0;
+  bool last_plain = false;
+  for (const link_embeds::TextRange& r : link_embeds::detect_text_ranges(text)) {
+    check(!r.text.empty() && r.text.data() == text.data() + at);
+    at += r.text.size();
+    const bool plain = r.kind == link_embeds::TextRangeKind::Plain;
+    check(!(plain && last_plain));
+    last_plain = plain;
+    if (r.kind == link_embeds::TextRangeKind::Link) {
+      check(r.text.starts_with("http://") || r.text.starts_with("https://"));
+      for (char c : r.text) {
+        check(c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != '"' &&
+              c != '\'' && c != '<' && c != '>' && c != '`');
+      }
+    }
+    if (r.kind == link_embeds::TextRangeKind::Mention) check(r.text.size() > 1 && r.text.front() == '@');
+  }
+  check(at == text.size());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -120,5 +144,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   check_display_text(text);
   check_link(text);
+  check_ranges(text);
   return 0;
 }

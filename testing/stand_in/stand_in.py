@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The local stand-in service: the accounts service, the chat API, the
-media service and the IP-geolocation services over HTTPS on loopback, one
+media service, the IP-geolocation services and the embedded outside pages
+(maps, video players) over HTTPS on loopback, one
 free port each, with a test CA made at start; a control API for tests; a listener that stalls TLS handshakes.
 
 When it is ready it prints one line on standard output: a JSON object with
@@ -42,6 +43,7 @@ from tavik_stand_in.demo_account import DISPLAY_NAME, DemoAccount  # noqa: E402
 from tavik_stand_in.large_account import LargeAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
 from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
+from tavik_stand_in.embeds import Embeds  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
 from tavik_stand_in.friendships import Friendships  # noqa: E402
 from tavik_stand_in.friend_graph import FriendGraph  # noqa: E402
@@ -102,6 +104,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
         "test_server_certificate_file": str(server_cert_file),
     }
     config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
+    Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
 
@@ -166,6 +169,7 @@ async def serve(args, work: Path) -> None:
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
     gifs = Gifs()
+    embeds = Embeds(media_blobs)
     origins = set(args.page_origin or [PAGE_ORIGIN])
 
     apps = {
@@ -173,6 +177,7 @@ async def serve(args, work: Path) -> None:
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes() + office_convert.routes(), recorder, faults, origins),
         "media": make_service_app("media", media_blobs.routes() + gifs.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
+        "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
     runners, hosts = [], {}
     for name, app in apps.items():
@@ -205,6 +210,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(signup.control_routes())
     control_app.router.add_routes(gifs.control_routes())
     control_app.router.add_routes(office_convert.control_routes())
+    control_app.router.add_routes(embeds.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

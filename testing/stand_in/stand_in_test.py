@@ -269,6 +269,11 @@ class StandInTest(RunningStandInTest):
             {"calling_code_url": geolocation + "/calling-code/json", "country_url": geolocation + "/country/json"},
         )
         replaced = ("services", "ip_geolocation")
+        # The embedded pages' hosts point at the embeds listener (embeds_test.py).
+        sys.path.insert(0, str(HERE))
+        from tavik_stand_in.embeds import Embeds
+
+        Embeds.config_hosts(production, self.ready["embeds"])
         self.assertEqual({k: v for k, v in config.items() if k not in replaced},
                          {k: v for k, v in production.items() if k not in replaced})
 

@@ -19,6 +19,7 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/hook_registry.h"
@@ -195,8 +196,18 @@ void ShellHandlers::navigate_with_screen_copy_handler(const ContactTarget& targe
   show(contact_screen(target, current()));
 }
 
+// A chat an open chat asked for (a mention's direct chat): the peer's chat as
+// the chat list would open it, named by the peer's cached display name.
 void ShellHandlers::open_chat_from_view(std::string chat_id) const {
-  chat_open::open_chat(screen_, std::move(chat_id), {}, false, false);
+  const auto tab = static_cast<std::uint8_t>(HomeTab::Chats);
+  const std::optional<std::string> peer = chat_view::dm_peer_id(chat_id);
+  if (!peer) {
+    chat_open::open_chat_by_id(screen_, std::move(chat_id), {}, tab);
+    return;
+  }
+  std::string title;
+  if (const auto profile = api::cached_profile(*peer)) title = models::trimmed(profile->display_name());
+  chat_open::open_dm_from_chat_id(screen_, *peer, std::nullopt, std::move(title), tab);
 }
 
 void ShellHandlers::open_contact_from_card(const ContactTarget& target) const {

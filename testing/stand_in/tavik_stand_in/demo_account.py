@@ -8,11 +8,13 @@ with history (the newest a few minutes old, the oldest two days old), its
 service, `media_blobs.py`) and one saved message. The chat with
 Casey Moor also holds what a message row can be: an audit line, a censored
 message, one from an account the demo account blocked (Quinn Hale, in its
-friend graph), a reply Casey has read, and one message of every body kind
-(`casey_bodies`: a quoted reply, a forward, a voice note with its transcript,
-a picture, an upload waiting and one failed, a call, an open group call, a
-GIF, a sticker, a gifted card and a restored-message line), whose files the
-media service serves (`media_blobs.py`). `scripts/run`
+friend graph), a reply Casey has read, text that comes alive (a mention, a
+phone number, picture, video, maps and plain links and a shared place), and
+one message of every body kind (`casey_bodies`: a quoted reply, a forward, a
+voice note with its transcript, a picture, an upload waiting and one failed,
+a call, an open group call, a GIF, a sticker, a gifted card and a
+restored-message line), whose files the media service serves
+(`media_blobs.py`). `scripts/run`
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
@@ -157,6 +159,33 @@ def casey_bodies(account: str, peer: str, last_ms: int, reply_id: int, media, fo
     return rows
 
 
+# Casey's live text: a mention of a demo peer and a phone number, a picture
+# link (a PNG of the media service), a video-service link, a maps link with
+# coordinates, a plain link and a shared place. The hosts are production's:
+# the stand-in's program configuration classifies them the same way.
+CASEY_MENTION_TEXT = "Ask @drew about the route, or call +65 6123 4567"
+CASEY_VIDEO_LINK = "https://www.video.invalid/watch?v=aqz-KE-bpKQ"
+CASEY_MAPS_LINK = "https://maps.search.invalid/maps?q=1.3138,103.8159"
+CASEY_PLAIN_LINK = "https://garden.example/notes/spring"
+CASEY_PLACE = "[loc]1.3138|103.8159|12|Botanic Gardens"
+CASEY_PICTURE = "casey-garden-plan.png"
+
+
+def casey_text_rows(account: str, peer: str, last_ms: int, media=None) -> list:
+    picture = media.seed(CASEY_PICTURE, picture_png((0x22, 0xC5, 0x5E), 160), "image/png") if media else ""
+    bodies = [
+        CASEY_MENTION_TEXT,
+        f"The garden plan: {picture}" if picture else "The garden plan is on its way",
+        f"This one explains it {CASEY_VIDEO_LINK}",
+        f"Meet here {CASEY_MAPS_LINK}",
+        f"Notes: {CASEY_PLAIN_LINK}",
+        CASEY_PLACE,
+    ]
+    start = last_ms - 9 * MINUTE_MS
+    return [{"message_id": snowflake(start + i * 30_000, 20 + i), "author_id": peer, "body": body}
+            for i, body in enumerate(bodies)]
+
+
 def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
                       friend_graph=None) -> dict:
     now_ms = int(time.time() * 1000)
@@ -206,7 +235,7 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
             extras = casey_extras(account, peer, last_ms)
             bodies = casey_bodies(account, peer, last_ms, extras[-1]["message_id"], media,
                                   dm_chat_id(account, "tavikaccountid9003"))
-            rows = extras + bodies + rows
+            rows = extras + casey_text_rows(account, peer, last_ms, media) + bodies + rows
             rows.sort(key=lambda row: row["message_id"])
             # Casey has read everything up to the reply.
             history.peer_read[chat_id] = extras[-1]["message_id"]

@@ -36,7 +36,8 @@ class MediaBlobs:
 
     def routes(self) -> list:
         async def download(request):
-            entry = self.files.get(request.match_info["name"])
+            # Another listener's route may answer a seeded file under its own path.
+            entry = self.files.get(request.get("blob_name") or request.match_info["name"])
             if entry is None:
                 return web.json_response({"error": "not_found"}, status=404)
             entry["gets"] += 1
@@ -86,6 +87,7 @@ class MediaBlobs:
             await response.write_eof()
             return response
 
+        self.answer_file = download
         return [web.get(DOWNLOAD_PREFIX + "{name}", download)]
 
     def control_routes(self) -> list:

@@ -277,6 +277,18 @@ veltra::Element sticker_card(const BodyContext& c) {
                  div({style(fmt::format(kStickerLabel, kMuted))}, "Sticker")));
 }
 
+// The text slot: nothing for a blank text or a body that is one media marker
+// (the slots above draw those); else the block holding the live text.
+veltra::Element message_text_block(const BodyContext& c, std::string_view text) {
+  using namespace veltra::html;
+  constexpr const char* kBody =
+      "font-size: 15px; line-height: 1.375; color: var(--tc-text-primary); white-space: pre-wrap; "
+      "overflow-wrap: anywhere;";
+  if (models::trim_white_space(text).empty() || is_media_marker_text(text)) return veltra::empty();
+  return div({attr("data-body", "1"), style(kBody)},
+             veltra::component(MessageText, {c.message.id(), std::string(text), c.props.handles.open_chat}));
+}
+
 }  // namespace
 
 std::string own_name_or_you() {
@@ -335,7 +347,7 @@ std::vector<veltra::Element> blocks_below_header(const BodyContext& c) {
   if (const auto call = calls::parse_call_record_body(c.display.text)) {
     blocks.push_back(call_row(c, *call));
   } else {
-    blocks.push_back(message_text_block(home_row ? std::string_view() : std::string_view(parts.text)));
+    blocks.push_back(message_text_block(c, home_row ? std::string_view() : std::string_view(parts.text)));
   }
   blocks.push_back(card_blocks(c));
   blocks.push_back(gif_card(c));

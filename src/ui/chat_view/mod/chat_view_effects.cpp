@@ -662,6 +662,15 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("group record refresh");
     veltra::spawn([group_id] { return refresh_group_record(group_id); });
   });
+
+  // A chat a row asked for (a mention's direct chat) opens through the shell.
+  veltra::use_effect([s, open = p.callbacks.on_open_chat] {
+    detail::trace_effect("row open chat");
+    std::optional<std::string> chat = s.open_chat.read();
+    if (!chat) return;
+    s.open_chat.set(std::nullopt);
+    open(std::move(*chat));
+  });
 }
 
 veltra::Task<void> refresh_group_record(std::string group_id) {

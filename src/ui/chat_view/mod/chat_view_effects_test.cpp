@@ -220,6 +220,20 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
 }
 
+TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
+  chat_local::save_chat_messages_local(kDm, {msg(1, 10, "ask @tavikaccountid12 first")});
+  std::vector<std::string> opened;
+  ChatViewProps p = props(kDm);
+  p.callbacks.on_open_chat = [&opened](std::string chat_id) { opened.push_back(std::move(chat_id)); };
+  TestDom dom(ChatView, p);
+  const auto mention = dom.find_by_text("@tavikaccountid12");
+  ASSERT_TRUE(mention) << dom.html();
+  dom.click(*mention);
+  EXPECT_EQ(opened, std::vector<std::string>{"app-id-dm:tavikaccountid1-tavikaccountid12"});
+  dom.settle();
+  EXPECT_EQ(opened.size(), 1u);
+}
+
 // What a merge learnt of the list stands in for a look through it only while
 // the list is the one the merge left: any other change is looked through.
 TEST_F(ChatViewEffectsTest, AfterAMergeTheMarkAndTheProfilesFollowEveryOtherChange) {
