@@ -8,6 +8,7 @@
 #include "client_store/store_map.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/group_lifecycle/group_searchability.h"
+#include "src/ui/app/group_lifecycle/group_sync.h"
 #include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/group_members/role_state.h"
@@ -92,6 +93,7 @@ void forget_in_memory(const std::string& id, const std::set<std::string>& channe
     return erased > 0;
   });
   clear_pending_group_create(id);
+  GROUP_LIST_REQUESTS->adopted_after.erase(id);
 }
 
 void forget_stored(const std::string& id, const std::set<std::string>& channels) {

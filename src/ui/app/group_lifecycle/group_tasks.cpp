@@ -76,6 +76,15 @@ std::set<std::string> known_members(const std::string& group_id,
   return accounts;
 }
 
+// The user is out of the group: its events stop, it is forgotten, the user
+// is told, and the caller goes on.
+void gone_from_group(const std::string& group_id, std::string_view text, const std::function<void()>& done) {
+  send_unsubscribe_groups({group_id});
+  forget_group_locally(group_id);
+  toast::show_toast(text);
+  if (done) done();
+}
+
 }  // namespace
 
 veltra::Task<std::expected<groups_api::GroupRecord, api::ApiError>> create_and_adopt_group(
@@ -155,10 +164,7 @@ veltra::Task<void> leave_group(std::string group_id, std::function<void()> done)
     toast::show_toast(kLeaveFailedText);
     co_return;
   }
-  send_unsubscribe_groups({group_id});
-  forget_group_locally(group_id);
-  toast::show_toast(kLeftText);
-  if (done) done();
+  gone_from_group(group_id, kLeftText, done);
 }
 
 veltra::Task<void> disband_group(std::string group_id, std::function<void()> done) {
@@ -167,10 +173,7 @@ veltra::Task<void> disband_group(std::string group_id, std::function<void()> don
     toast::show_toast(kDisbandFailedText);
     co_return;
   }
-  send_unsubscribe_groups({group_id});
-  forget_group_locally(group_id);
-  toast::show_toast(kDisbandedText);
-  if (done) done();
+  gone_from_group(group_id, kDisbandedText, done);
 }
 
 veltra::Task<void> add_group_member_task(std::string group_id, std::string account_id,
