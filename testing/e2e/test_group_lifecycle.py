@@ -45,14 +45,14 @@ def test_a_pending_create_is_sent_at_start_with_its_general_channel(launch, home
     run = launch(PROGRAM, env=stand_in.env)
     open_chats(run)
     wait_for(lambda: PENDING in chat_row_ids(run), timeout=15, what="the local group's row")
-    wait_for(lambda: control_get(stand_in, f"/state/groups/{PENDING}/channels")["writes"], timeout=30,
+    wait_for(lambda: control_get(stand_in, f"state/groups/{PENDING}/channels")["writes"], timeout=30,
              what="the default channel")
 
-    paths = [(r["method"], r["path"]) for r in stand_in.requests("chat_api", "")]
+    paths = [(r["method"], r["path"]) for r in control_get(stand_in, "requests?service=chat_api")["requests"]]
     create = paths.index(("POST", "/v1/groups"))
     channel = paths.index(("POST", f"/v1/groups/{PENDING}/channels"))
     assert create < channel
-    writes = control_get(stand_in, f"/state/groups/{PENDING}/channels")["writes"]
+    writes = control_get(stand_in, f"state/groups/{PENDING}/channels")["writes"]
     assert [w["fields"] for w in writes] == [{"name": "general", "category": "Channels"}]
     wait_for(lambda: not stored_values(home).get("app.chat.pending_local_group_creates"), timeout=10,
              what="the pending mark cleared")
