@@ -21,7 +21,7 @@
 #include "bench/support/ratio_reporter.h"
 #include "bench/support/stored_chat.h"
 #include "src/models/clock.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/testing/snowflake_at.h"

@@ -17,7 +17,7 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/call_runtime/dispatch_wire_frame.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "veltra/testing/run.h"

@@ -16,6 +16,7 @@
 #include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
 #include "src/ui/app/economy/economy_fetches.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/home_feed/home_feed_hooks.h"
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/home_settings/group_rules/home_feed_filter.h"
@@ -68,9 +69,6 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 constexpr std::array kMissing{
     MissingProvider{"OutboxMediaBackend::upload",
                     "the media upload is not built; pending media entries wait in the outbox", "s8"},
-    MissingProvider{"SessionSyncHooks::spawn_pending_group_creates",
-                    "group creations are not kept for a later retry; the sync pass ends with the group list",
-                    "s9"},
     MissingProvider{"CallJoinHooks::spawn_join_call",
                     "joining a group call is not built; a joinable call line's click does nothing", "s11"},
 };
@@ -203,6 +201,9 @@ void install_shell_handlers() {
   // Whatever the catch-up holds for the self notes, so both run one sync.
   session_sync.sync_self_notes = []() -> veltra::Task<void> {
     if (const auto& sync = history_sync::catch_up_services().sync_self_notes) co_await sync();
+  };
+  session_sync.spawn_pending_group_creates = [] {
+    veltra::spawn_detached(group_lifecycle::retry_pending_group_creates());
   };
   session_tasks::install_session_sync_hooks(std::move(session_sync));
   groups_api::install_channel_profile_push(user_state_sync::schedule_user_state_push);

@@ -21,7 +21,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/call_runtime/open_group_refresh.h"
 #include "src/ui/call_runtime/ready_pull.h"
 #include "src/ui/call_runtime/realtime_log.h"

@@ -9,7 +9,7 @@
 #include "src/ui/app/self_notes_sync/self_note_merge.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/call_runtime/frame_arms.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/calls/call_chats.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_local/last_delivered.h"

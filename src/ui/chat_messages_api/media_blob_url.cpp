@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "src/models/uuid_text.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 
 namespace tavik::api {
@@ -19,15 +20,6 @@ bool is_content_hash(std::string_view text) {
   return text.size() == 64 && std::ranges::all_of(text, is_lower_hex);
 }
 
-bool is_canonical_uuid(std::string_view text) {
-  if (text.size() != 36) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const bool dash_place = i == 8 || i == 13 || i == 18 || i == 23;
-    if (dash_place ? text[i] != '-' : !is_lower_hex(text[i])) return false;
-  }
-  return true;
-}
-
 std::string media_blob_prefix() { return media_base_url().append(kBlobPath).append(kGenerations); }
 
 std::optional<std::string> media_blob_url(std::string_view address, std::string_view content_hash) {
@@ -42,7 +34,7 @@ std::optional<std::string> media_blob_url(std::string_view address, std::string_
     if (!rest.starts_with(part)) return std::nullopt;
     rest.remove_prefix(part.size());
   }
-  if (!is_canonical_uuid(rest)) return std::nullopt;
+  if (!models::is_canonical_uuid(rest)) return std::nullopt;
   return base + std::string(path);
 }
 

@@ -13,9 +13,6 @@ namespace tavik::api {
 // 64 characters, each 0-9 or a-f (a SHA-256 in lower-case hex).
 bool is_content_hash(std::string_view text);
 
-// A UUID in its canonical lower-case hyphenated text (8-4-4-4-12).
-bool is_canonical_uuid(std::string_view text);
-
 // "https://" + the media host + "/v1/media/blob/generations/".
 std::string media_blob_prefix();
 

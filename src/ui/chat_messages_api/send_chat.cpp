@@ -10,6 +10,7 @@
 #include "src/models/chat_ids.h"
 #include "src/models/clock.h"
 #include "src/models/strict_json.h"
+#include "src/models/uuid_text.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/dm_genesis/send_blocked.h"
 #include "src/ui/app/identity/identity.h"
@@ -191,7 +192,8 @@ std::vector<std::string> media_references(std::string_view body) {
     const std::string_view rest = body.substr(at + prefix.size());
     if (!starts_word || rest.size() < kHashAndId) continue;
     const std::string_view hash = rest.substr(0, 64);
-    if (!is_content_hash(hash) || rest[64] != '/' || !is_canonical_uuid(rest.substr(65, 36))) continue;
+    if (!is_content_hash(hash) || rest[64] != '/' || !models::is_canonical_uuid(rest.substr(65, 36)))
+      continue;
     const std::string_view after = rest.substr(kHashAndId);
     if (after.empty() || is_word_break(after[0]) || after[0] == '|' || after[0] == ']') hashes.emplace(hash);
   }
@@ -211,7 +213,7 @@ bool is_sendable_chat_id(std::string_view chat_id, std::string_view own) {
     if (own.empty() || dash == std::string_view::npos) return false;
     return pair.substr(0, dash) == own || pair.substr(dash + 1) == own;
   }
-  return is_canonical_uuid(chat_id);
+  return models::is_canonical_uuid(chat_id);
 }
 
 veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string body,

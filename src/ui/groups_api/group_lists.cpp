@@ -64,6 +64,11 @@ std::pair<std::string, std::string> group_url_slug_of(std::string_view group_id)
   }
   const auto& slugs = SERVER_GROUP_URL_SLUGS.peek();
   if (auto slug = slugs.find(group_id); slug != slugs.end()) texts.second = slug->second;
+  const auto& records = GROUP_RECORD_CACHE.peek();
+  if (auto record = records.find(group_id); record != records.end()) {
+    if (texts.first.empty()) texts.first = record->second.name;
+    if (texts.second.empty()) texts.second = record->second.url_slug;
+  }
   return texts;
 }
 

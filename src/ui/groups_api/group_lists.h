@@ -64,7 +64,8 @@ void save_group_terms();
 std::string group_landing_of(std::string_view group_id);
 
 // The group's name (from its row) and link slug (from the server's map);
-// each empty when unknown.
+// either missing or empty comes from the group's cached server record; each
+// empty when unknown.
 std::pair<std::string, std::string> group_url_slug_of(std::string_view group_id);
 
 }  // namespace tavik::groups_api

@@ -1,7 +1,7 @@
 #pragma once
-// Group ids go into request paths trimmed and as they are (the server
-// expects them unencoded), so an id that could change the request target is
-// refused instead.
+// Group and member ids go into request paths trimmed and as they are (the
+// server expects them unencoded), so an id that could change the request
+// target is refused instead.
 
 #include <optional>
 #include <string>
@@ -9,9 +9,16 @@
 
 namespace tavik::groups_api {
 
-// "/v1/groups/" + the trimmed id + `rest`; none for an empty id, "." or
-// "..", or an id holding "/", "\", "?", "#", "%", white space or a control
-// character.
+// The trimmed id; none for an empty id, "." or "..", or an id holding "/",
+// "\", "?", "#", "%", white space or a control character.
+std::optional<std::string_view> path_segment(std::string_view id);
+
+// "/v1/groups/" + the group's segment + `rest`; none when the id is refused.
 std::optional<std::string> group_path(std::string_view group_id, std::string_view rest);
+
+// "/v1/groups/" + group + "/members/" + member + `rest`; none when either id
+// is refused.
+std::optional<std::string> member_path(std::string_view group_id, std::string_view account_id,
+                                       std::string_view rest);
 
 }  // namespace tavik::groups_api

@@ -105,6 +105,11 @@ TEST(GroupLists, TheStoredListsReadBackAndTheSlugLookupFallsBackToEmpty) {
   EXPECT_EQ(group_url_slug_of("g1"), Texts("Cats", "cats12345x"));
   EXPECT_EQ(group_url_slug_of("g2"), Texts("", "dogs12345x"));
   EXPECT_EQ(group_url_slug_of("g3"), Texts("", ""));
+  GroupRecord cached{"g2", "Dogs", "", "ignored123", "", "", false, 0, false, "", ""};
+  GroupRecord other{"g3", "Birds", "", "birds1234x", "", "", false, 0, false, "", ""};
+  GROUP_RECORD_CACHE.set({{"g2", cached}, {"g3", other}});
+  EXPECT_EQ(group_url_slug_of("g2"), Texts("Dogs", "dogs12345x")) << "the record fills only what is missing";
+  EXPECT_EQ(group_url_slug_of("g3"), Texts("Birds", "birds1234x"));
   app_client_store::testing::start_fresh_account();
 }
 

@@ -180,12 +180,31 @@ TEST_F(Groups, SavedMessagesKeepTheOrderAndDropTheSender) {
   EXPECT_FALSE(run(fetch_saved_messages()));
 }
 
-TEST_F(Groups, SearchedCommunitiesKeepTheNewestRevisionAndName) {
-  EXPECT_FALSE(is_valid_name_text(std::string(201, 'g')));
-  EXPECT_TRUE(is_valid_name_text(" " + std::string(200, 'g') + " "));
-  EXPECT_FALSE(is_valid_name_text("a\\b"));
-  EXPECT_FALSE(is_valid_name_text("a\xc2\x85z"));  // U+0085
+TEST(NameText, OneTo200BytesWithoutControlsOrSlashes) {
+  std::string three_byte;
+  for (int n = 0; n < 67; ++n) three_byte += "\u20ac";  // 201 bytes
+  struct Case {
+    std::string text;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {std::string(200, 'g'), true},
+      {" " + std::string(200, 'g') + " ", true},
+      {std::string(201, 'g'), false},
+      {three_byte, false},
+      {three_byte.substr(3), true},
+      {"a\tb", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"a\xc2\x85z", false},  // U+0085
+      {"   ", false},
+      {"", false},
+      {"Caf\u00e9", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(is_valid_name_text(c.text), c.valid) << c.text;
+}
 
+TEST_F(Groups, SearchedCommunitiesKeepTheNewestRevisionAndName) {
   remember_searched_community("g1", "One", 2);
   remember_searched_community("g2", "Two", 1);
   remember_searched_community("g1", "Old one", 1);  // lower revision: unchanged, newest

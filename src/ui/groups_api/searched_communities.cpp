@@ -27,12 +27,7 @@ std::string first_chars(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, text.size() - rest.size()));
 }
 
-struct OpenCandidate {
-  bool open = false;
-  std::int64_t revision = 0;
-};
-
-void consider(std::optional<OpenCandidate>& best, OpenCandidate candidate) {
+void consider(std::optional<Searchability>& best, Searchability candidate) {
   if (!best || candidate.revision > best->revision) best = candidate;
 }
 
@@ -71,25 +66,54 @@ void remember_searched_community(std::string_view group_id, std::string_view nam
   });
 }
 
-bool group_open_flag(std::string_view group_id) {
-  std::optional<OpenCandidate> best;
+std::optional<Searchability> resolve_group_searchability(std::string_view group_id) {
+  const std::string_view id = models::trim_white_space(group_id);
+  if (id.empty()) return std::nullopt;
+  std::optional<Searchability> best;
   const auto& rows = USER_GROUPS.read();
-  if (auto row = std::ranges::find(rows, group_id, &wire::UserGroupRecord::id); row != rows.end()) {
+  if (auto row = std::ranges::find(rows, id, &wire::UserGroupRecord::id); row != rows.end()) {
     consider(best, {row->searchable(), row->searchability_revision()});
   }
   const auto& records = GROUP_RECORD_CACHE.read();
-  if (auto record = records.find(group_id); record != records.end()) {
+  if (auto record = records.find(id); record != records.end()) {
     consider(best, {record->second.searchable, record->second.searchability_revision});
   }
-  const std::string_view id = models::trim_white_space(group_id);
-  if (!id.empty()) {
-    const auto& communities = SEARCHED_COMMUNITIES.read();
-    if (auto seen = std::ranges::find(communities, id, &SearchedCommunity::group_id);
-        seen != communities.end()) {
-      consider(best, {true, seen->searchability_revision});
-    }
+  const auto& communities = SEARCHED_COMMUNITIES.read();
+  if (auto seen = std::ranges::find(communities, id, &SearchedCommunity::group_id);
+      seen != communities.end()) {
+    consider(best, {true, seen->searchability_revision});
   }
-  return best && best->open;
+  return best;
+}
+
+std::int64_t group_searchability_revision(std::string_view group_id) {
+  const auto resolved = resolve_group_searchability(group_id);
+  return resolved ? resolved->revision : 0;
+}
+
+bool group_open_flag(std::string_view group_id) {
+  const auto resolved = resolve_group_searchability(group_id);
+  return resolved && resolved->searchable;
+}
+
+void drop_searched_community(std::string_view group_id, std::int64_t revision) {
+  const std::string_view id = models::trim_white_space(group_id);
+  SEARCHED_COMMUNITIES.change([&](std::vector<SearchedCommunity>& communities) {
+    return std::erase_if(communities, [&](const SearchedCommunity& entry) {
+             return entry.group_id == id && entry.searchability_revision <= revision;
+           }) > 0;
+  });
+}
+
+void retire_cached_group_record(std::string_view group_id, std::int64_t revision) {
+  drop_searched_community(group_id, revision);
+  const std::string_view id = models::trim_white_space(group_id);
+  GROUP_RECORD_CACHE.change([&](auto& records) {
+    auto record = records.find(id);
+    if (record == records.end() || record->second.searchability_revision > revision) return false;
+    records.erase(record);
+    return true;
+  });
 }
 
 bool is_visited_community(std::string_view group_id) {

@@ -5,6 +5,7 @@
 // memory only. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,11 +42,29 @@ bool is_valid_name_text(std::string_view text);
 // 1 and invalid ids are ignored.
 void remember_searched_community(std::string_view group_id, std::string_view name, std::int64_t revision);
 
-// Whether the group is a searchable community: of the user's group row, the
-// server's cached record and a search entry (searchable, at its revision),
-// the newest revision says; on a tie the earlier in that order; false
+struct Searchability {
+  bool searchable = false;
+  std::int64_t revision = 0;
+  bool operator==(const Searchability&) const = default;
+};
+
+// The group's searchability as the newest of three sources says: its user
+// group row, its cached server record, its search entry (searchable, at the
+// entry's revision); on equal revisions the earlier in that order. None
+// without any. Reads the signals.
+std::optional<Searchability> resolve_group_searchability(std::string_view group_id);
+// The revision of that answer; 0 without one.
+std::int64_t group_searchability_revision(std::string_view group_id);
+
+// Whether the group is a searchable community: the resolved value, false
 // without any.
 bool group_open_flag(std::string_view group_id);
+
+// Removes the group's search entries whose revision is not above `revision`.
+void drop_searched_community(std::string_view group_id, std::int64_t revision);
+// drop_searched_community, then the group's cached server record goes
+// unless its revision is above `revision`.
+void retire_cached_group_record(std::string_view group_id, std::int64_t revision);
 
 // A community seen in search that is not one of the user's groups.
 bool is_visited_community(std::string_view group_id);

@@ -67,7 +67,6 @@ class ChatApi:
             web.post("/v1/me/allow-username-search", self.account_setting),
             web.post("/v1/me/friend-tags/{peer}", self.friend_tags),
             web.post("/v1/groups/{group}/members/{member}/mute", self.json_write),
-            web.post("/v1/groups/{group}/disband", self.json_write),
             web.get("/v1/groups/{group}/members/{member}/roles", self.member_roles),
             web.get("/v1/brainrots/inventory", self.own_inventory),
             web.get("/v1/users/{account}/brainrots", self.user_inventory),

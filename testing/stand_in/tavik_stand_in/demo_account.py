@@ -218,6 +218,7 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         seed_peer_group(groups, account, group_id, name, rfc3339(now_ms - days * 86_400_000), roles, channels)
         made["groups"].append({"id": group_id, "name": name})
     groups.memberships[account] = [g[0] for g in GROUPS] + [g[0] for g in PEER_GROUPS]
+    seed_group_members(groups, account)
 
     summaries = []
     for suffix, name, username, minutes, colour in PEERS:
@@ -272,6 +273,18 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         "created_at_ms": casey["last_ms"],
     }]
     return made
+
+
+def seed_group_members(groups, account) -> None:
+    """The members each group lists: the account in all four, the peers in the
+    account's own groups, the peer owner in the groups it owns."""
+    own = {"tavikaccountid": account, "username": "avery", "display_name": DISPLAY_NAME, "nickname": ""}
+    peers = [{"tavikaccountid": f"tavikaccountid{suffix}", "username": username, "display_name": name,
+              "nickname": ""} for suffix, name, username, _, _ in PEERS]
+    for group_id, *_ in GROUPS:
+        groups.members[group_id] = [own] + peers
+    for group_id, *_ in PEER_GROUPS:
+        groups.members[group_id] = [peers[0], own]
 
 
 def channel_uuid(group_id: str, index: int) -> str:

@@ -10,10 +10,22 @@ archive; GET /state/groups/{group}/channels answers them with every write;
 {"count": n} seeds made-up channels instead. Seeded through the control API
 under /state/groups/, /state/saved and /state/my-groups/{account}
 ({"groups": [group ids]}); joining by link adds the group to the
-account's list."""
+account's list.
+
+Membership: POST /v1/groups creates a group (its creator its owner and
+first member; the same id again from its owner answers the stored record),
+members are paged by "next_cursor" with "member_count", added, removed and
+nicknamed by members of the group only, and a group is disbanded by its
+owner. A member removed or leaving may not be added back for 24 hours (403
+"group_rejoin_cooldown"). Seed members with PUT /state/groups/{group}/members
+({"members": [GroupMember], "page_size"}), read them with GET, and seed a
+cooldown with PUT /state/groups/{group}/cooldowns/{account} ({"message"}
+optional)."""
 
 import base64
 import json
+import secrets
+import time
 
 from aiohttp import web
 
@@ -44,6 +56,11 @@ class Groups:
         self.channel_writes = []
         # PATCH of a channel this list does not name (the chat API's channels)
         self.other_channel_patch = None
+        # group id -> its GroupMember objects, in order; "page_size" per group
+        self.members = {}
+        self.member_page_sizes = {}
+        # (group id, account id) -> {"until": unix seconds, "message": text or None}
+        self.cooldowns = {}
 
     def routes(self) -> list:
         return [
@@ -60,6 +77,12 @@ class Groups:
             web.put("/v1/groups/{group}/config", self.put_config),
             web.get("/v1/me/saved", self.list_saved),
             web.get("/v1/me/groups", self.my_groups),
+            web.post("/v1/groups", self.create_group),
+            web.get("/v1/groups/{group}/members", self.list_members),
+            web.post("/v1/groups/{group}/members", self.add_member),
+            web.delete("/v1/groups/{group}/members/{member}", self.remove_member),
+            web.put("/v1/groups/{group}/members/{member}/nickname", self.set_nickname),
+            web.post("/v1/groups/{group}/disband", self.disband),
         ]
 
     def control_routes(self) -> list:
@@ -73,6 +96,9 @@ class Groups:
             web.get("/state/groups/{group}/config", self.config_state),
             web.put("/state/saved", self.seed_saved),
             web.put("/state/my-groups/{account}", self.seed_my_groups),
+            web.put("/state/groups/{group}/members", self.seed_members),
+            web.get("/state/groups/{group}/members", self.members_state),
+            web.put("/state/groups/{group}/cooldowns/{account}", self.seed_cooldown),
         ]
 
     async def seed_group(self, request):
@@ -129,9 +155,10 @@ class Groups:
         code = request.match_info["code"]
         for group_id, record in self.groups.items():
             if record.get("url_slug") == code:
-                joined = self.memberships.setdefault(account, [])
-                if group_id not in joined:
-                    joined.append(group_id)
+                cooldown = self.cooldowns.get((group_id, account))
+                if cooldown is not None and cooldown["until"] > time.time():
+                    return refusal(403, "group_rejoin_cooldown", cooldown.get("message"))
+                self._join(group_id, account)
                 return web.json_response({"group": record})
         raise web.HTTPNotFound(
             text=json.dumps({"error": "group_link_not_found", "message": "This group link no longer exists."}),
@@ -362,3 +389,171 @@ class Groups:
         for fields in self.saved:
             answer.saved.add(**fields)
         return protobuf_response(answer)
+
+    def _membership(self, group, account):
+        """The group's members and the caller's place among them; a refusal for
+        a group that does not exist or a caller outside it."""
+        if group not in self.groups:
+            raise web.HTTPNotFound(text='{"error":"group_not_found"}', content_type="application/json")
+        if group not in self.memberships.get(account, []):
+            raise web.HTTPForbidden(text='{"error":"not_a_member"}', content_type="application/json")
+        return self.members.setdefault(group, [])
+
+    def _join(self, group, account, fields=None):
+        joined = self.memberships.setdefault(account, [])
+        if group not in joined:
+            joined.append(group)
+        members = self.members.setdefault(group, [])
+        if not any(m.get("tavikaccountid") == account for m in members):
+            members.append({"tavikaccountid": account, **(fields or {})})
+
+    def _leave(self, group, account):
+        if group in self.memberships.get(account, []):
+            self.memberships[account].remove(group)
+        self.members[group] = [m for m in self.members.get(group, []) if m.get("tavikaccountid") != account]
+        self.cooldowns[(group, account)] = {"until": time.time() + REJOIN_COOLDOWN_S, "message": None}
+
+    async def create_group(self, request):
+        account = bearer_account(request)
+        try:
+            body = json.loads(await request.text())
+        except ValueError:
+            raise web.HTTPBadRequest(text="body is not JSON")
+        if not isinstance(body, dict) or not isinstance(body.get("name"), str) or not body["name"].strip():
+            raise web.HTTPBadRequest(text="name is required")
+        group = body.get("group_id") or f"grp-{secrets.token_hex(8)}"
+        if not isinstance(group, str):
+            raise web.HTTPBadRequest(text="group_id must be text")
+        stored = self.groups.get(group)
+        if stored is not None:
+            # A create retried after its answer was lost: the owner gets the group.
+            if stored.get("tavikaccountid") != account:
+                return refusal(409, "group_exists")
+            self._join(group, account)
+            return web.json_response(stored)
+        record = {
+            "group_id": group,
+            "name": body["name"],
+            "photo_url": body.get("photo_url", ""),
+            "url_slug": "".join(secrets.choice(LINK_ALPHABET) for _ in range(10)),
+            "terms": body.get("terms", ""),
+            "tavikaccountid": account,
+            "searchable": bool(body.get("searchable", False)),
+            "searchability_revision": 0,
+            "group_link_enabled": True,
+            "created_at": body.get("created_at") or time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime()),
+            "created_by": account,
+        }
+        self.groups[group] = record
+        self._join(group, account)
+        return web.json_response(record, status=201)
+
+    async def list_members(self, request):
+        account = bearer_account(request)
+        group = request.match_info["group"]
+        members = self._membership(group, account)
+        try:
+            limit = int(request.query.get("limit", "100"))
+            cursor = request.query.get("cursor")
+            offset = int(cursor[1:]) if cursor is not None else 0
+            if cursor is not None and not cursor.startswith("m"):
+                raise ValueError(cursor)
+        except ValueError:
+            raise web.HTTPBadRequest(text="bad paging parameter")
+        size = min(limit, int(self.member_page_sizes.get(group, limit)))
+        answer = {"members": members[offset:offset + size], "member_count": len(members)}
+        if offset + size < len(members):
+            answer["next_cursor"] = f"m{offset + size}"
+        return web.json_response(answer)
+
+    async def add_member(self, request):
+        account = bearer_account(request)
+        group = request.match_info["group"]
+        self._membership(group, account)
+        try:
+            body = json.loads(await request.text())
+        except ValueError:
+            raise web.HTTPBadRequest(text="body is not JSON")
+        member = body.get("tavikaccountid") if isinstance(body, dict) else None
+        if not isinstance(member, str) or not member.strip():
+            raise web.HTTPBadRequest(text="tavikaccountid is required")
+        cooldown = self.cooldowns.get((group, member))
+        if cooldown is not None and cooldown["until"] > time.time():
+            return refusal(403, "group_rejoin_cooldown", cooldown.get("message"))
+        self._join(group, member)
+        return web.json_response({"ok": True})
+
+    async def remove_member(self, request):
+        account = bearer_account(request)
+        group = request.match_info["group"]
+        member = request.match_info["member"]
+        members = self._membership(group, account)
+        if not any(m.get("tavikaccountid") == member for m in members) and \
+                group not in self.memberships.get(member, []):
+            raise web.HTTPNotFound(text='{"error":"member_not_found"}', content_type="application/json")
+        if member != account and self.groups[group].get("tavikaccountid") != account:
+            return refusal(403, "not_group_owner")
+        self._leave(group, member)
+        return web.json_response({"ok": True})
+
+    async def set_nickname(self, request):
+        account = bearer_account(request)
+        group = request.match_info["group"]
+        members = self._membership(group, account)
+        try:
+            body = json.loads(await request.text())
+        except ValueError:
+            raise web.HTTPBadRequest(text="body is not JSON")
+        nickname = body.get("nickname") if isinstance(body, dict) else None
+        if not isinstance(nickname, str):
+            raise web.HTTPBadRequest(text="nickname is required")
+        for member in members:
+            if member.get("tavikaccountid") == request.match_info["member"]:
+                member["nickname"] = nickname
+                return web.json_response({"ok": True})
+        raise web.HTTPNotFound(text='{"error":"member_not_found"}', content_type="application/json")
+
+    async def disband(self, request):
+        account = bearer_account(request)
+        group = request.match_info["group"]
+        self._membership(group, account)
+        if self.groups[group].get("tavikaccountid") != account:
+            return refusal(403, "not_group_owner")
+        del self.groups[group]
+        self.members.pop(group, None)
+        for joined in self.memberships.values():
+            if group in joined:
+                joined.remove(group)
+        return web.json_response({"ok": True})
+
+    async def seed_members(self, request):
+        body = await request.json()
+        group = request.match_info["group"]
+        self.members[group] = list(body.get("members", []))
+        if "page_size" in body:
+            self.member_page_sizes[group] = int(body["page_size"])
+        return web.json_response({"ok": True})
+
+    async def members_state(self, request):
+        group = request.match_info["group"]
+        return web.json_response({"members": self.members.get(group, []),
+                                  "cooldowns": sorted(a for (g, a) in self.cooldowns if g == group)})
+
+    async def seed_cooldown(self, request):
+        body = await request.json()
+        key = (request.match_info["group"], request.match_info["account"])
+        self.cooldowns[key] = {"until": time.time() + REJOIN_COOLDOWN_S,
+                               "message": body.get("message") if isinstance(body, dict) else None}
+        return web.json_response({"ok": True})
+
+
+REJOIN_COOLDOWN_S = 24 * 3600
+LINK_ALPHABET = "abcdefghjkmnpqrstuvwxyz23456789"
+
+
+def refusal(status, error, message=None):
+    body = {"error": error}
+    if message is not None:
+        body["message"] = message
+    return web.Response(status=status, text=json.dumps(body), content_type="application/json")
+

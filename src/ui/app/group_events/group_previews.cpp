@@ -6,8 +6,8 @@
 
 #include "src/ui/app/group_events/group_events_log.h"
 #include "src/ui/app/group_events/group_preview_merge.h"
+#include "src/ui/app/group_lifecycle/group_merge.h"
 #include "src/ui/group_previews/group_preview_state.h"
-#include "src/ui/groups_api/my_groups.h"
 #include "wire/frame_senders.h"
 
 namespace tavik::group_events {
@@ -79,7 +79,7 @@ void apply_server_group_list(const google::protobuf::RepeatedPtrField<wire::Read
     r.created_at = group.created_at();
     r.created_by = group.created_by();
   }
-  groups_api::apply_server_group_list(records);
+  group_lifecycle::merge_listed_groups(std::move(records));
 }
 
 }  // namespace tavik::group_events

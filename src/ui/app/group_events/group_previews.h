@@ -28,8 +28,8 @@ void merge_group_preview_snapshots(
 // changed it).
 void raise_group_authorization_epoch(const std::string& group_id, std::int64_t epoch);
 
-// The Ready frame's list of the user's groups, through
-// groups_api::apply_server_group_list.
+// The Ready frame's list of the user's groups: each counts as the user's and
+// is merged; the list removes nothing.
 void apply_server_group_list(const google::protobuf::RepeatedPtrField<wire::ReadyGroup>& groups);
 
 }  // namespace tavik::group_events

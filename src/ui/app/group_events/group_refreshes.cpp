@@ -1,8 +1,9 @@
 #include "src/ui/app/group_events/group_refreshes.h"
 
 #include "src/ui/app/group_config_sync/group_config_snapshot.h"
-#include "src/ui/app/group_events/group_events_log.h"
+#include "src/ui/app/group_lifecycle/group_forget.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
+#include "src/ui/groups_api/group_member_pages.h"
 
 namespace tavik::group_events {
 
@@ -14,13 +15,10 @@ void apply_group_config_snapshot(const std::string& group_id, const wire::GroupC
   group_config_sync::apply_group_config_snapshot(group_id, snapshot);
 }
 
-void forget_group_locally(const std::string& group_id) {
-  group_events_log()->debug("local state of group {} not forgotten yet", group_id);
-}
+void forget_group_locally(const std::string& group_id) { group_lifecycle::forget_group_locally(group_id); }
 
 veltra::Task<bool> list_group_members(std::string group_id) {
-  group_events_log()->debug("members of group {} not fetched yet", group_id);
-  co_return true;
+  co_return co_await groups_api::list_group_members(std::move(group_id));
 }
 
 }  // namespace tavik::group_events

@@ -3,10 +3,9 @@
 // the local forgetting of a group the user was removed from. Main thread
 // only.
 //
-// apply_group_config_snapshot is the group configuration's own apply.
-// Not built yet (the group state's issues): forget_group_locally only logs;
-// list_group_members asks nothing and reports success. The channel-access
-// refresh is group_config_sync's.
+// apply_group_config_snapshot is the group configuration's own apply;
+// forgetting a group and its members' first page are the group lifecycle's.
+// The channel-access refresh is group_config_sync's.
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/toast/toast.h"
-#include "src/ui/groups_api/group_link_join.h"
 #include "src/ui/local_store/string_values.h"
 
 namespace tavik::group_link_open {
@@ -15,7 +15,7 @@ void clear_pending_group_link_slug(std::string_view slug) {
 }
 
 veltra::Task<void> join_group_link_task(std::string slug, chat_open::ScreenSignal screen) {
-  auto joined = co_await groups_api::join_group_link(slug);
+  auto joined = co_await group_lifecycle::join_group_by_link(slug);
   if (!joined) {
     if (joined.error().kind == groups_api::JoinGroupLinkError::Kind::Failed) {
       toast::show_toast("Couldn’t open this group link. Try again when connected.");

@@ -5,6 +5,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/economy/economy_fetches.h"
+#include "src/ui/app/group_lifecycle/group_sync.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/account_changes.h"
 #include "src/ui/app/me_sync/me_sync.h"
@@ -16,7 +17,6 @@
 #include "src/ui/dm_channels_api/dm_follow_up_queue.h"
 #include "src/ui/dm_channels_api/merge_received_dm_channels.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/groups_api/my_groups.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/hook_registry.h"
@@ -76,7 +76,7 @@ veltra::Task<void> session_task() {
 
   co_await offer_own_phone_and_username();
 
-  co_await groups_api::fetch_my_groups();
+  co_await group_lifecycle::refresh_my_groups();
   // The own roles decide which channels the chat list may show; the member
   // roles are not kept across runs, so each group's are read once a run.
   for (const wire::UserGroupRecord& group : groups_api::USER_GROUPS.peek())

@@ -30,7 +30,8 @@ const SessionSyncHooks& session_sync_hooks();
 //    the first history pages still owed from an earlier run are queued;
 // 6. when the cached record has no phone but the own profile holds one,
 //    sends it; then the same for the username;
-// 7. fetch_my_groups, then the pending group creations.
+// 7. the server's group list reconciled with the local one, then the
+//    pending group creations.
 // Without an access token after step 1 the pass ends there.
 veltra::Task<void> session_task();
 

@@ -14,7 +14,7 @@
 namespace tavik::channel_service {
 
 veltra::Task<void> create_group_channel(std::string group_id, std::string category, std::string name,
-                                        std::string local_key) {
+                                        std::string local_key, bool quiet) {
   group_id = std::string(models::trim_white_space(group_id));
   name = std::string(models::trim_white_space(name));
   category = std::string(models::trim_white_space(category));
@@ -36,6 +36,7 @@ veltra::Task<void> create_group_channel(std::string group_id, std::string catego
     std::erase(it->second, name);
     chat_list::save_added_channels(group_id, added);
   }
+  if (quiet) co_return;
   toast::show_toast(
       "Couldn’t create channel: “" + name +
       "” was not saved to the server, so it is not a real channel yet. Check your connection and add "

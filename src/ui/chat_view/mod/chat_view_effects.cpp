@@ -12,11 +12,12 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/app/group_lifecycle/group_merge.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
@@ -33,7 +34,6 @@
 #include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_record_refresh.h"
-#include "src/ui/groups_api/my_groups.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -688,7 +688,7 @@ veltra::Task<void> refresh_group_record(std::string group_id) {
       groups_api::bump_group_epoch(group);
       co_return;
     }
-    groups_api::apply_server_group_list({answer->record});
+    group_lifecycle::merge_server_groups({answer->record});
     if (answer->epoch) groups_api::store_group_epoch(group, *answer->epoch);
     co_return;
   }

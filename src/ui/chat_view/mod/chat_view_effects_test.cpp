@@ -15,7 +15,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"

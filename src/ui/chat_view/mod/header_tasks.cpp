@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/staged_uploads.h"
@@ -68,7 +69,7 @@ veltra::Task<void> pick_new_group_photo(NewGroupPhoto photo) {
 
 veltra::Task<void> join_by_link(JoinGroupForm form, std::string code) {
   JoiningDown down{form.joining};
-  auto joined = co_await groups_api::join_group_link(std::move(code));
+  auto joined = co_await group_lifecycle::join_group_by_link(std::move(code));
   form.joining.set(false);
   if (!joined) {
     form.error.set(join_error_text(joined.error()));

@@ -9,7 +9,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"

@@ -1,4 +1,4 @@
-#include "src/ui/call_runtime/live_messages.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
 
 #include <gtest/gtest.h>
 
