@@ -121,6 +121,11 @@ TEST_F(ChatOpen, AResolvedDmRemembersItsPeerNumberAndWarmsItsRoom) {
   EXPECT_EQ(peer_account_number("app-dm:tavikaccountid10-tavikaccountid7", "ten"), 10);
   EXPECT_EQ(peer_account_number(kRoom, "ten"), 9);
   EXPECT_FALSE(peer_account_number("app-dm:x", "nobody"));
+
+  // Before any profile or friend list has loaded, a direct chat's own id
+  // names the peer; an id without the signed-in account names nobody.
+  EXPECT_EQ(peer_account_number("app-dm:tavikaccountid12-tavikaccountid7", "Twelve"), 12);
+  EXPECT_EQ(peer_account_number("app-dm:tavikaccountid3-tavikaccountid70", "Seventy"), std::nullopt);
 }
 
 TEST(ChatOpenKeys, AccountKeyForNeedsAPositiveNumber) {

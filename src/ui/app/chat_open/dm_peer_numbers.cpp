@@ -3,6 +3,8 @@
 #include "client_store/typed_access.h"
 #include "src/models/account_number.h"
 #include "src/models/ascii_case.h"
+#include "src/models/chat_ids.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -41,6 +43,20 @@ std::optional<std::string> account_key_for(std::int64_t number) {
 
 std::optional<std::int64_t> peer_account_number(std::string_view chat_id, std::string_view name) {
   if (auto stored = lookup_dm_peer_account_number(chat_id)) return stored;
+  // A direct chat's id names both accounts: the one that is not ours is the
+  // peer, known before any profile or friend list has loaded.
+  if (models::is_dm_chat_id(chat_id)) {
+    const std::string_view pair = chat_id.substr(models::kDmChatIdPrefix.size());
+    const auto dash = pair.find('-');
+    const std::string_view first = pair.substr(0, dash);
+    const std::string_view second = pair.substr(dash + 1);
+    std::optional<std::string_view> other;
+    if (identity::is_signed_in_account(first)) other = second;
+    if (identity::is_signed_in_account(second)) other = first;
+    if (other) {
+      if (auto number = models::account_number_from_key(*other); number && *number > 0) return number;
+    }
+  }
   if (const std::string handle = models::user_name_key(name); !handle.empty()) {
     if (auto account = api::friend_graph_account_for_handle(handle)) {
       if (auto number = models::account_number_from_key(*account)) return number;

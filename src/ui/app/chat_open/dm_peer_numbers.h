@@ -21,9 +21,10 @@ void remember_dm_peer_account_number(std::string_view chat_id, std::int64_t numb
 // "tavikaccountid" + the number; none below 1.
 std::optional<std::string> account_key_for(std::int64_t number);
 
-// The stored number of the chat, else the friend-graph entry of the name
-// (trimmed, leading "@" removed, lower-cased), else the cached profile of
-// the name.
+// The stored number of the chat, else the other account of a direct chat's
+// id that names the signed-in account, else the friend-graph entry of the
+// name (trimmed, leading "@" removed, lower-cased), else the cached profile
+// of the name.
 std::optional<std::int64_t> peer_account_number(std::string_view chat_id, std::string_view name);
 
 }  // namespace tavik::chat_open

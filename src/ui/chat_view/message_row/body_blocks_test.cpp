@@ -370,6 +370,9 @@ TEST_F(BodyBlocksTest, HostileBodiesShowTheirTextAsWritten) {
     if (body == bars + "]") expected = "<none>";
     if (body.starts_with("[app-gif]")) expected = "title";
     if (body.starts_with("bad ")) expected = "bad \uFFFD( utf8 \uFFFD";
+    // An unclosed voice marker is text, and the address in it a live link
+    // with its open buttons.
+    if (body.starts_with("[voice:")) expected = body + "Our BrowserBrowserOpen With";
     EXPECT_EQ(text_of(dom, "data-body"), expected) << body.substr(0, 40);
   }
 }
