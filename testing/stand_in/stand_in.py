@@ -50,6 +50,7 @@ from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
+from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
@@ -149,6 +150,7 @@ async def serve(args, work: Path) -> None:
     groups.member_roles = state.member_roles
     dm_channels = DmChannels()
     media_blobs = MediaBlobs()
+    media = Media(records, media_blobs)
     friend_graph = FriendGraph(state)
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
@@ -169,7 +171,7 @@ async def serve(args, work: Path) -> None:
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes(), recorder, faults, origins),
-        "media": make_service_app("media", media_blobs.routes() + gifs.routes(), recorder, faults, origins),
+        "media": make_service_app("media", media_blobs.routes() + gifs.routes() + media.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
     }
     runners, hosts = [], {}
@@ -201,6 +203,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(sign_in.control_routes())
     control_app.router.add_routes(signup.control_routes())
     control_app.router.add_routes(gifs.control_routes())
+    control_app.router.add_routes(media.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

@@ -86,7 +86,8 @@ class MediaBlobs:
             await response.write_eof()
             return response
 
-        return [web.get(DOWNLOAD_PREFIX + "{name}", download)]
+        # A stored upload's name is "{hash}/{generation}".
+        return [web.get(DOWNLOAD_PREFIX + "{name:[^/]+(?:/[^/]+)?}", download)]
 
     def control_routes(self) -> list:
         async def put_blob(request):
