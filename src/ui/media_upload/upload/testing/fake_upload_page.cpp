@@ -199,6 +199,10 @@ void FakeUploadPage::prepare(std::shared_ptr<veltra::testing::FakeScript> script
   std::string bytes;
   std::string mime;
   if (function == "prepareStagedUpload") {
+    if (const auto refused = refusals.find(request.value("id", "")); refused != refusals.end()) {
+      script->page_send(refused->second);
+      return;
+    }
     const auto file = staged_files.find(request.value("id", ""));
     if (file == staged_files.end()) {
       script->page_send("ERR:blob_missing");

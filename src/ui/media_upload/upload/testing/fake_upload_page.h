@@ -54,6 +54,8 @@ class FakeUploadPage {
   // file as "application/octet-stream").
   std::map<std::string, std::pair<std::string, std::string>> staged_files;
   bool play_preparations = false;
+  // Staged ids whose preparation the page refuses, with its answer ("ERR:...").
+  std::map<std::string, std::string> refusals;
   // Plays any other script (the staging store's, say); unplayed when empty.
   std::function<void(veltra::testing::FakeScript&, const std::string& function,
                      const nlohmann::json& arguments)>
