@@ -84,7 +84,7 @@ TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
   }
 }
 
-TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackGeolocationHosts) {
+TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackHostsThePageFetches) {
   const json base = json::parse(kProductionConfigJson);
   struct Case {
     std::string what;
