@@ -174,20 +174,10 @@ TEST_F(Preparation, APreparationThatAnswersAfterItsCallerGaveUpNeverSendsInAnoth
   ASSERT_NE(slot_of(a), slot_of(b)) << "each preparation has a slot token of its own";
   page_.park(slot_of(b), b_bytes);
   const PreparedUpload b_prepared = testing::prepared_for(b_bytes);
-  b.script->page_send(json{
-      {"content_hash", b_prepared.content_hash},
-      {"mime", b_prepared.mime},
-      {"byte_size", b_prepared.byte_size},
-      {"kind",
-       b_prepared.kind}}.dump());
+  b.script->page_send(testing::description_of(b_prepared));
   page_.park(slot_of(a), a_bytes);
   const PreparedUpload a_prepared = testing::prepared_for(a_bytes);
-  a.script->page_send(json{
-      {"content_hash", a_prepared.content_hash},
-      {"mime", a_prepared.mime},
-      {"byte_size", a_prepared.byte_size},
-      {"kind",
-       a_prepared.kind}}.dump());
+  a.script->page_send(testing::description_of(a_prepared));
   ASSERT_TRUE(veltra::testing::run_until([&] { return results_.size() == 2; }, std::chrono::seconds(20)));
   ASSERT_FALSE(results_[1]);
   EXPECT_EQ(results_[1].error().message, "upload_bytes_missing") << "B's PUT does not take A's bytes";

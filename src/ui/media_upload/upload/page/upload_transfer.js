@@ -26,21 +26,17 @@ function clearSlot(token) {
   } catch (_) {}
 }
 
-// One PUT of the whole object. The slot is emptied before sending.
-async function putSingleUpload(channel, token, putUrl, contentType) {
+// Runs `send(bytes)` on the slot's bytes of `token` and answers "ok";
+// "ERR:upload_bytes_missing" when the slot holds none of them, "ERR:" and
+// why when `send` threw.
+async function transferAnswer(channel, token, send) {
   let answer;
   try {
     const bytes = slotBytes(token);
     if (bytes === null) {
       answer = "ERR:upload_bytes_missing";
     } else {
-      clearSlot(token);
-      const response = await fetch(putUrl, {
-        method: "PUT",
-        headers: { "content-type": contentType, "cache-control": "public, max-age=31536000, immutable" },
-        body: bytes,
-      });
-      if (!response.ok) throw new Error("b2_put_failed_" + response.status);
+      await send(bytes);
       answer = "ok";
     }
   } catch (error) {
@@ -48,6 +44,19 @@ async function putSingleUpload(channel, token, putUrl, contentType) {
   }
   channel.send(answer);
   return answer;
+}
+
+// One PUT of the whole object. The slot is emptied before sending.
+function putSingleUpload(channel, token, putUrl, contentType) {
+  return transferAnswer(channel, token, async (bytes) => {
+    clearSlot(token);
+    const response = await fetch(putUrl, {
+      method: "PUT",
+      headers: { "content-type": contentType, "cache-control": "public, max-age=31536000, immutable" },
+      body: bytes,
+    });
+    if (!response.ok) throw new Error("b2_put_failed_" + response.status);
+  });
 }
 
 function uploadPause(ms) {
@@ -74,29 +83,18 @@ async function putUploadPart(url, body) {
 
 // The parts not in `landed`, in order, one at a time. The slot stays until
 // the last part is sent, so a fresh session after "expired" finds it again.
-async function putUploadParts(channel, token, partBytes, partUrlBase, landed) {
-  let answer;
-  try {
-    const bytes = slotBytes(token);
-    if (bytes === null) {
-      answer = "ERR:upload_bytes_missing";
-    } else {
-      const skip = new Set(Array.isArray(landed) ? landed : []);
-      const totalParts = Math.max(1, Math.ceil(bytes.byteLength / partBytes));
-      for (let partNumber = 1; partNumber <= totalParts; partNumber++) {
-        if (skip.has(partNumber)) continue;
-        const start = (partNumber - 1) * partBytes;
-        const end = Math.min(start + partBytes, bytes.byteLength);
-        await putUploadPart(partUrlBase + "/" + partNumber, bytes.slice(start, end));
-      }
-      clearSlot(token);
-      answer = "ok";
+function putUploadParts(channel, token, partBytes, partUrlBase, landed) {
+  return transferAnswer(channel, token, async (bytes) => {
+    const skip = new Set(Array.isArray(landed) ? landed : []);
+    const totalParts = Math.max(1, Math.ceil(bytes.byteLength / partBytes));
+    for (let partNumber = 1; partNumber <= totalParts; partNumber++) {
+      if (skip.has(partNumber)) continue;
+      const start = (partNumber - 1) * partBytes;
+      const end = Math.min(start + partBytes, bytes.byteLength);
+      await putUploadPart(partUrlBase + "/" + partNumber, bytes.slice(start, end));
     }
-  } catch (error) {
-    answer = "ERR:" + uploadErrorText(error);
-  }
-  channel.send(answer);
-  return answer;
+    clearSlot(token);
+  });
 }
 
 // Empties the slot when it holds `token`'s bytes; always "ok".

@@ -29,6 +29,14 @@ PreparedUpload prepared_for(const std::string& bytes, std::string mime, std::str
   return PreparedUpload{sha256_hex(bytes), std::move(mime), bytes.size(), std::move(kind)};
 }
 
+std::string description_of(const PreparedUpload& prepared) {
+  return json{{"content_hash", prepared.content_hash},
+              {"mime", prepared.mime},
+              {"byte_size", prepared.byte_size},
+              {"kind", prepared.kind}}
+      .dump();
+}
+
 FakeUploadPage::FakeUploadPage(std::string ca_file)
     : ca_file_(std::move(ca_file)),
       client_(api::HttpClient::create(api::HttpClientOptions{

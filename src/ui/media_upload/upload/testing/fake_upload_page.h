@@ -32,6 +32,9 @@ std::string sha256_hex(std::string_view bytes);
 PreparedUpload prepared_for(const std::string& bytes, std::string mime = "application/pdf",
                             std::string kind = "file");
 
+// The page's JSON answer for `prepared`.
+std::string description_of(const PreparedUpload& prepared);
+
 class FakeUploadPage {
  public:
   // `ca_file`: the stand-in's test CA.
