@@ -323,3 +323,71 @@ test("a late preparation's bytes are never sent by the next upload", async () =>
   assert.equal(net.calls.length, 0);
   assert.equal(window.__app_upload_bytes.token, "slot-a", "A's bytes wait for A's own upload");
 });
+
+// A page that can re-encode: a video element that plays `seconds` long in a
+// few milliseconds, a canvas that captures, a recorder that makes MP4.
+function recordingPage(seconds) {
+  const video = () => {
+    const element = { duration: seconds, videoWidth: 1920, videoHeight: 1080, ended: false, paused: false };
+    Object.defineProperty(element, "src", {
+      set() {
+        setTimeout(() => element.onloadedmetadata && element.onloadedmetadata(), 1);
+      },
+    });
+    element.play = async () => {
+      setTimeout(() => {
+        element.ended = true;
+        element.onended && element.onended();
+      }, 5);
+    };
+    return element;
+  };
+  const canvas = () => ({ getContext: () => ({ drawImage() {} }), captureStream: () => ({ addTrack() {} }) });
+  class MediaRecorder {
+    static isTypeSupported(type) {
+      return type === "video/mp4";
+    }
+    constructor(stream, options) {
+      this.options = options;
+      this.state = "inactive";
+    }
+    start() {
+      this.state = "recording";
+    }
+    requestData() {}
+    stop() {
+      this.state = "inactive";
+      this.ondataavailable({ data: new Blob([Uint8Array.from([0, 0, 0, 24])], { type: "video/mp4" }) });
+      this.onstop();
+    }
+  }
+  function HTMLCanvasElement() {}
+  HTMLCanvasElement.prototype.captureStream = () => {};
+  return {
+    document: { createElement: (tag) => (tag === "video" ? video() : canvas()) },
+    URL: { createObjectURL: () => "blob:video", revokeObjectURL() {} },
+    MediaRecorder,
+    HTMLCanvasElement,
+    requestAnimationFrame: (step) => setTimeout(step, 0),
+  };
+}
+
+test("an over-cap video is re-encoded with progress on the way, or refused at once when too long", async () => {
+  const run = (seconds) => {
+    const page = evaluate(`${HEAD}${PREPARE}\nreturn { compressBlobForUpload };`, { extra: recordingPage(seconds) });
+    return page;
+  };
+  const short = run(60);
+  const { compressBlobForUpload } = await short.result;
+  const out = await compressBlobForUpload({ size: 600_000_000, type: "video/mp4" }, "", true);
+  assert.equal(out.type, "video/mp4");
+  assert.equal(out.size, 4);
+  assert.ok(short.sent.includes("progress"), "the native side hears the page is still at work");
+
+  const long = run(20_000);
+  await assert.rejects((await long.result).compressBlobForUpload({ size: 600_000_000, type: "video/mp4" }, "", true), {
+    message:
+      "media_too_large: this video is ~333 min long — more than the ~230 min that can fit under 500 MB even at minimum quality",
+  });
+  assert.deepEqual(long.sent, [], "refused before any re-encode");
+});
