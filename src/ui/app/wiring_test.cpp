@@ -562,17 +562,20 @@ TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
     entry.set_body(i == 0 ? "[pending-media:photo|image/png|cat.png|4|]" : fmt::format("text {}", i));
     api::outbox_add(std::move(entry));
   }
-  const std::string call = fmt::format("return await deleteOutboxMedia(\"{}\");", staged);
-  std::shared_ptr<veltra::testing::FakeScript> deletion;
-  ASSERT_TRUE(veltra::testing::run_until([&] {
-    for (const auto& script : dom_->document().scripts()) {
-      if (script->source().ends_with(call)) deletion = script;
-    }
-    return deletion != nullptr;
-  }));
-  EXPECT_FALSE(api::outbox_has(staged));
-  deletion->page_return("ok");
-  dom_->settle();
+  // Both stores: the attachment staging store, then the outbox media database.
+  for (const char* function : {"deleteAttachRaw", "deleteOutboxMedia"}) {
+    const std::string call = fmt::format("return await {}(\"{}\");", function, staged);
+    std::shared_ptr<veltra::testing::FakeScript> deletion;
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      for (const auto& script : dom_->document().scripts()) {
+        if (script->source().ends_with(call)) deletion = script;
+      }
+      return deletion != nullptr;
+    })) << function;
+    EXPECT_FALSE(api::outbox_has(staged));
+    deletion->page_return("ok");
+    dom_->settle();
+  }
 }
 
 // App started with an outbox media backend of the test's.
