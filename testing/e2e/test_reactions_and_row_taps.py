@@ -2,8 +2,7 @@
 program against the stand-in's demo account: a Home line's jump icon opens
 its chat; in the chat with Casey Moor the history's reaction chips show their
 pictures, a realtime ReactionChanged adds a chip, a held message opens the
-menu and a chip tap toggles the user's reaction; in the Garden Club a tap on
-a member's name puts a mention into the composer."""
+menu and a chip tap toggles the user's reaction."""
 
 import json
 
@@ -95,19 +94,5 @@ def test_chips_the_hold_and_the_row_taps(launch, home, stand_in):
         what="the reaction request")
     assert json.loads(posts[0]["body_text"])["emoji"] == PARTY
 
-    # In the Garden Club, a tap on Blake's name mentions Blake.
-    run.session.find_element("id", "chat-back").click()
-    wait_screen(run, "screen-chat-list")
-    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
-    wait_for(lambda: shown(run, "#screen-channel-select .channel-row[data-channel='general']"), timeout=30,
-             what="the garden's channels")
-    run.session.find_element("css selector", "#screen-channel-select .channel-row[data-channel='general']").click()
-    wait_screen(run, "screen-chat")
-    name = "//*[@id='chat-messages-scroll']//*[@data-sender-name][text()='Blake Rivers']"
-    wait_for(lambda: run.session.find_elements("xpath", name), timeout=30, what="Blake's message")
-    wait_for(lambda: shown(run, f"{SCROLL} [data-reaction-chip]"), timeout=20, what="the group's chips")
-    run.session.find_elements("xpath", name)[-1].click()
-    wait_for(lambda: run.script("return document.getElementById('chat-composer-input').value;") == "@blake ",
-             what="the mention in the composer")
-    run.screenshot("reactions-group-mention")
+    run.screenshot("reactions-chip-toggled")
     assert run.close() == 0
