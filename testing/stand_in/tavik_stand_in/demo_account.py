@@ -18,7 +18,8 @@ restored-message line), whose files the media service serves
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
-the DMs oldest first."""
+the DMs oldest first. Each peer's last message carries reactions, and the
+Garden Club's general channel holds a short history with reactions."""
 
 import base64
 import json
@@ -230,7 +231,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         last_ms = now_ms - minutes * MINUTE_MS
         rows = [
             {"message_id": snowflake(last_ms - 5 * MINUTE_MS, 1), "author_id": account, "body": f"Hi {name.split()[0]}!"},
-            {"message_id": snowflake(last_ms, 2), "author_id": peer, "body": f"Hello from {name.split()[0]}"},
+            {"message_id": snowflake(last_ms, 2), "author_id": peer, "body": f"Hello from {name.split()[0]}",
+             "reactions": dm_reactions(account, peer)},
         ]
         if suffix == "9002":
             extras = casey_extras(account, peer, last_ms)
@@ -253,6 +255,7 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         })
         made["dms"].append({"chat_id": chat_id, "peer": peer, "name": name, "last_ms": last_ms})
     dm_channels.lists[account] = summaries
+    seed_group_history(history, account, now_ms)
 
     accounts.accounts.setdefault(BLOCKED[0], {"tavikaccountid": BLOCKED[0], "display_name": BLOCKED[1],
                                               "username": BLOCKED[2]})
@@ -273,6 +276,32 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         "created_at_ms": casey["last_ms"],
     }]
     return made
+
+
+# The reactions under each peer's last message: the peer laughed, and so did
+# the account; the peer also liked it.
+def dm_reactions(account: str, peer: str) -> dict:
+    return {"\U0001F602": [peer, account], "\U0001F44D": [peer]}
+
+
+GARDEN_GENERAL_TEXT = "The tomatoes are finally in"
+
+
+def seed_group_history(history, account, now_ms) -> None:
+    """The Garden Club's general channel: a few lines from its members, the
+    newest with reactions."""
+    channel = channel_uuid(GROUPS[0][0], 0)
+    blake, drew = f"tavikaccountid{PEERS[0][0]}", f"tavikaccountid{PEERS[2][0]}"
+    bodies = [
+        (drew, "Who has spare basil seeds?", {}),
+        (account, "I do, I'll bring them Saturday", {}),
+        (blake, GARDEN_GENERAL_TEXT, {"reactions": {"\U0001F345": [drew, account], "\u2764\ufe0f": [drew]}}),
+    ]
+    rows = []
+    for index, (author, body, extra) in enumerate(bodies):
+        ms = now_ms - (30 - 10 * index) * MINUTE_MS
+        rows.append({"message_id": snowflake(ms, 40 + index), "author_id": author, "body": body, **extra})
+    history.rows[channel] = {row["message_id"]: row for row in rows}
 
 
 def seed_group_members(groups, account) -> None:

@@ -22,6 +22,7 @@
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
+#include "src/ui/chat_view/mod/row_answers.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -53,7 +54,7 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.is_group = p.is_group;
   list.can_post = gate.post_kind == 0;
   list.handles = row_handles(s);
-  list.on_open_source_chat = p.callbacks.on_open_listed_chat;
+  list.row_actions = row_actions(p, s);
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
              veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));
 }
