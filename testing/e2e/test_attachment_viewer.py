@@ -59,7 +59,7 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
         "return Array.from(document.querySelectorAll(arguments[0] + ' [data-attachment]'))"
         ".map(e => e.getAttribute('data-attachment'));", SCROLL)
     assert kinds.count("video") == 1 and kinds.count("audio") == 1, kinds
-    assert kinds.count("file") == 6, kinds
+    assert kinds.count("file") == 5 and kinds.count("tile") == 1, kinds
     run.screenshot("attachments-media-demo")
 
     open_attachment(run, "report.pdf")
