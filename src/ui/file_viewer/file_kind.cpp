@@ -2,16 +2,11 @@
 
 #include <initializer_list>
 
+#include "src/models/ascii_case.h"
+
 namespace tavik::file_viewer {
 
 namespace {
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 bool ends_with_any(std::string_view name, std::initializer_list<std::string_view> suffixes) {
   for (std::string_view suffix : suffixes)
@@ -22,7 +17,7 @@ bool ends_with_any(std::string_view name, std::initializer_list<std::string_view
 }  // namespace
 
 FileKinds file_kinds(std::string_view mime, std::string_view name) {
-  const std::string lower = ascii_lower(name);
+  const std::string lower = models::ascii_lower(name);
   const std::string_view n = lower;
   FileKinds k;
   k.image = mime.starts_with("image/") || ends_with_any(n, {".png", ".jpg", ".jpeg", ".gif", ".webp", ".bmp",
@@ -52,7 +47,7 @@ ViewKind view_kind(const FileKinds& k) {
 
 std::string doc_kind(std::string_view mime, std::string_view name) {
   if (!file_kinds(mime, name).text) return {};
-  const std::string lower = ascii_lower(name);
+  const std::string lower = models::ascii_lower(name);
   const std::string_view n = lower;
   if (n.ends_with(".xlsx")) return "xlsx";
   if (n.ends_with(".csv") || mime.starts_with("text/csv")) return "csv";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "src/media/media_classification.h"
+#include "src/models/ascii_case.h"
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "veltra/vdom/html.h"
@@ -32,9 +33,7 @@ constexpr const char* kChipSize = "font-size: 12px; color: {};";
 
 bool is_audio(std::string_view mime, std::string_view name) {
   if (mime.starts_with("audio/")) return true;
-  std::string lower(name);
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  const std::string lower = models::ascii_lower(name);
   for (std::string_view suffix : {".mp3", ".wav", ".ogg", ".m4a", ".aac", ".flac", ".opus"})
     if (std::string_view(lower).ends_with(suffix)) return true;
   return false;
