@@ -192,7 +192,7 @@ async def serve(args, work: Path) -> None:
     media_blobs.host = hosts["media"]
     # The demo accounts' pictures are media files: seeded once the media host is known.
     for account in seeded:
-        demo_account.seed(account)
+        demo_account.seed(account, with_media_demo=True)
 
     control_app = make_control_app(recorder, faults, state, stall, records)
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())

@@ -19,7 +19,10 @@ seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
 the DMs oldest first. Each peer's last message carries reactions, and the
-Garden Club's general channel holds a short history with reactions."""
+Garden Club's general channel holds a short history with reactions. With the
+body {"media_demo": true} (and always for --seed-account) it also makes the
+"Media demo" chat (`media_demo.py`), answered as "media_demo": {chat_id,
+peer, name, last_ms}."""
 
 import base64
 import json
@@ -31,6 +34,7 @@ import zlib
 from aiohttp import web
 
 from .gifs import make_gif
+from . import media_demo
 
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 DISPLAY_NAME = "Avery Demo"
@@ -188,7 +192,7 @@ def casey_text_rows(account: str, peer: str, last_ms: int, media=None) -> list:
 
 
 def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
-                      friend_graph=None) -> dict:
+                      friend_graph=None, with_media_demo=False) -> dict:
     now_ms = int(time.time() * 1000)
     seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
@@ -254,6 +258,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
             "created_at": rfc3339(last_ms - 10 * MINUTE_MS),
         })
         made["dms"].append({"chat_id": chat_id, "peer": peer, "name": name, "last_ms": last_ms})
+    if with_media_demo and media is not None:
+        made["media_demo"] = seed_media_demo(account, history, accounts, media, summaries, now_ms)
     dm_channels.lists[account] = summaries
     seed_group_history(history, account, now_ms)
 
@@ -302,6 +308,31 @@ def seed_group_history(history, account, now_ms) -> None:
         ms = now_ms - (30 - 10 * index) * MINUTE_MS
         rows.append({"message_id": snowflake(ms, 40 + index), "author_id": author, "body": body, **extra})
     history.rows[channel] = {row["message_id"]: row for row in rows}
+
+
+def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dict:
+    """The "Media demo" chat (`media_demo.py`), the oldest of the DMs; not in
+    made["dms"], which tests compare with the three chats above."""
+    suffix, name, username = media_demo.PEER
+    peer = f"tavikaccountid{suffix}"
+    picture = picture_png((0x8B, 0x5C, 0xF6))
+    record = accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
+    record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture, "image/png")
+    chat_id = dm_chat_id(account, peer)
+    first_ms = now_ms - 3 * 24 * 60 * MINUTE_MS
+    rows = media_demo.media_demo_rows(peer, first_ms, media, picture_png((0x22, 0xC5, 0x5E), 160), snowflake)
+    history.rows[chat_id] = {row["message_id"]: row for row in rows}
+    summaries.insert(0, {
+        "channel_id": chat_id,
+        "peer_tavikaccountid": peer,
+        "peer_username": username,
+        "peer_display_name": name,
+        "discovery_method": "username",
+        "last_message": rows[-1]["body"],
+        "last_message_id": rows[-1]["message_id"],
+        "created_at": rfc3339(first_ms - 10 * MINUTE_MS),
+    })
+    return {"chat_id": chat_id, "peer": peer, "name": name, "last_ms": first_ms + (len(rows) - 1) * 30_000}
 
 
 def seed_group_members(groups, account) -> None:
@@ -362,11 +393,14 @@ class DemoAccount:
     def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None):
         self.parts = (groups, dm_channels, history, accounts, media, friend_graph)
 
-    def seed(self, account: str) -> dict:
-        return seed_demo_account(account, *self.parts)
+    def seed(self, account: str, with_media_demo: bool = False) -> dict:
+        return seed_demo_account(account, *self.parts, with_media_demo=with_media_demo)
 
     def control_routes(self) -> list:
         async def put_demo(request):
-            return web.json_response(self.seed(request.match_info["account"]))
+            # {"media_demo": true} adds the "Media demo" chat.
+            body = await request.json() if request.can_read_body else {}
+            with_media = isinstance(body, dict) and body.get("media_demo") is True
+            return web.json_response(self.seed(request.match_info["account"], with_media))
 
         return [web.put("/state/demo-account/{account}", put_demo)]
