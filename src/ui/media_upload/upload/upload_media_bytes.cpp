@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "src/models/script_literal.h"
+#include "src/models/uuid_text.h"
 #include "src/ui/app/ui_flags/upload_limit.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/media_client/media_client.h"
@@ -163,7 +164,7 @@ veltra::Task<UploadResult> single_part_upload(PreparedUpload prepared, std::stri
   const char* refusal = nullptr;
   if (!answer->url().empty()) {
     refusal = "presign exposed an unpublished media URL";
-  } else if (!api::is_canonical_uuid(answer->attempt_id())) {
+  } else if (!models::is_canonical_uuid(answer->attempt_id())) {
     refusal = "presign response missing canonical attempt id";
   } else {
     const std::string relay = media_api_url("/v1/media/proxy-put/");
