@@ -361,6 +361,21 @@ TEST_F(MemberActions, TheMuteDialogNamesTheDurationAndACardClickKeepsItOpen) {
   EXPECT_TRUE(requests(std::string("/v1/groups/g1/members/") + kMember + "/mute").empty());
 }
 
+TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
+  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  probed_state->mention_blocked.set("Lee doesn't accept mentions.");
+  dom.settle();
+  ASSERT_TRUE(dom.find_by_text("Can't mention"));
+  EXPECT_TRUE(dom.find_by_text("Lee doesn't accept mentions."));
+  dom.click(*dom.find_by_attribute("data-app-test", "mention-notice"));
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_text("Can't mention")) << "a click on the card keeps it";
+  dom.click(*dom.find_by_attribute("data-app-test", "mention-notice-ok"));
+  dom.settle();
+  EXPECT_FALSE(probed_state->mention_blocked.peek());
+  EXPECT_FALSE(dom.find_by_text("Can't mention"));
+}
+
 TEST_F(MemberActions, MuteBodiesAndTheAuditLine) {
   TestDom dom(testing::ChatViewProbe, props(kGroup, true));
   open(dom, {message(1, "hi", 900)}, -1);

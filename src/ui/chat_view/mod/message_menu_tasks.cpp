@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "src/models/clock.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -115,16 +114,9 @@ void append_chat_line(const ChatViewState& s, std::string_view chat_id, std::str
     append_local_chat_line(chat_id, line);
     return;
   }
-  wire::ChatMessage record;
-  record.set_id(take_local_id(s));
-  record.set_text(std::string(line));
-  record.set_time("now");
-  record.set_is_outgoing(true);
-  record.set_is_delivered(true);
-  record.set_sent_at_ts(models::now_unix_ms() / 1000);
   ChatMessageList list = s.messages.peek();
   auto& edited = list.items.mut();
-  edited.push_back(std::move(record));
+  edited.push_back(local_chat_line(take_local_id(s), line));
   sort_messages(edited);
   chat_local::save_chat_messages_local(chat_id, list.items);
   s.messages.set(std::move(list));
