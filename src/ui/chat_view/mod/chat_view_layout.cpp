@@ -18,6 +18,7 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
+#include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
@@ -148,7 +149,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                std::move(column)),
                            veltra::empty(),  // the group info panel
                            veltra::component(member_role_picker::MemberRolePickerModal,
-                                             {.group_id = group_key, .target = s.role_picker_target})});
+                                             {.group_id = group_key, .target = s.role_picker_target}),
+                           member_dialogs(s)});
 }
 
 }  // namespace tavik::chat_view

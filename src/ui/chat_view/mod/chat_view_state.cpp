@@ -180,6 +180,9 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.privacy_sheet_open = veltra::use_signal(false);
   s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
   s.reactions_tab = veltra::use_signal(std::uint32_t{0});
+  s.mute_target = veltra::use_signal(std::optional<MemberTarget>());
+  s.mute_duration = veltra::use_signal(std::uint8_t{0});
+  s.kick_target = veltra::use_signal(std::optional<MemberTarget>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))
