@@ -140,27 +140,24 @@ class Roles:
             raise web.HTTPBadRequest(text="\"permission\" must be a non-empty text")
         return body, key
 
-    async def grant_permission(self, request):
+    async def change_permission(self, request, grant):
         account = bearer_account(request)
         group, member = request.match_info["group"], request.match_info["member"]
         body, key = await self.permission_body(request)
         self.record(request, account, body)
         self.refuse_unless(group, account, "manage_powers")
         held = self.permissions.setdefault((group, member), [])
-        if key not in held:
+        if grant and key not in held:
             held.append(key)
-        return ok_json()
-
-    async def revoke_permission(self, request):
-        account = bearer_account(request)
-        group, member = request.match_info["group"], request.match_info["member"]
-        body, key = await self.permission_body(request)
-        self.record(request, account, body)
-        self.refuse_unless(group, account, "manage_powers")
-        held = self.permissions.get((group, member), [])
-        if key in held:
+        if not grant and key in held:
             held.remove(key)
         return ok_json()
+
+    async def grant_permission(self, request):
+        return await self.change_permission(request, True)
+
+    async def revoke_permission(self, request):
+        return await self.change_permission(request, False)
 
     async def member_permissions(self, request):
         bearer_account(request)

@@ -32,6 +32,22 @@ void start(std::string_view group_id, bool grant) {
   veltra::spawn_detached(sync_agreed_role(std::string(group_id), grant, generation));
 }
 
+// "Agreed" added once to, or removed from, the signed-in member's roles;
+// false (nothing written) without a signed-in account.
+bool write_locally(std::string_view group_id, bool agreed) {
+  const std::optional<std::string> account = identity::signed_in_account_id();
+  if (!account) return false;
+  std::vector<std::string> roles;
+  const auto& all = group_members::MEMBER_ROLES.peek();
+  if (auto it = all.find(group_members::member_scope_key(group_id, *account)); it != all.end())
+    roles = it->second;
+  const bool held = std::ranges::any_of(roles, group_members::is_agreed_role);
+  if (agreed && !held) roles.emplace_back(group_members::kAgreedRole);
+  if (!agreed) std::erase_if(roles, group_members::is_agreed_role);
+  group_members::set_member_roles_local(group_id, *account, std::move(roles));
+  return true;
+}
+
 }  // namespace
 
 std::uint64_t next_agreed_generation(std::string_view group_id) {
@@ -46,37 +62,20 @@ bool is_current_agreed_sync(std::string_view group_id, std::uint64_t generation)
 }
 
 void grant_agreed_role(std::string_view group_id) {
-  if (const std::optional<std::string> account = identity::signed_in_account_id()) {
-    std::vector<std::string> roles;
-    const auto& all = group_members::MEMBER_ROLES.peek();
-    if (auto it = all.find(group_members::member_scope_key(group_id, *account)); it != all.end())
-      roles = it->second;
-    if (std::ranges::none_of(roles, group_members::is_agreed_role))
-      roles.emplace_back(group_members::kAgreedRole);
-    group_members::set_member_roles_local(group_id, *account, std::move(roles));
-  } else {
+  if (!write_locally(group_id, true))
     logger()->warn(
         "agreed-grant: identity not warm \u2014 skipped the optimistic local write (no orphan key); the "
         "retried "
         "server grant will hydrate");
-  }
   start(group_id, true);
 }
 
 void revoke_agreed_role(std::string_view group_id) {
-  if (const std::optional<std::string> account = identity::signed_in_account_id()) {
-    std::vector<std::string> roles;
-    const auto& all = group_members::MEMBER_ROLES.peek();
-    if (auto it = all.find(group_members::member_scope_key(group_id, *account)); it != all.end())
-      roles = it->second;
-    std::erase_if(roles, group_members::is_agreed_role);
-    group_members::set_member_roles_local(group_id, *account, std::move(roles));
-  } else {
+  if (!write_locally(group_id, false))
     logger()->warn(
         "agreed-revoke: identity not warm \u2014 skipped the optimistic local write (no orphan key); the "
         "retried "
         "server revoke will reconcile");
-  }
   start(group_id, false);
 }
 

@@ -25,14 +25,20 @@ auto logger() { return veltra::log::logger("role_sync"); }
 std::string_view operation_word(bool grant) { return grant ? "add" : "remove"; }
 
 // The member's account key; the group's members are fetched once per task
-// when the name is not known yet.
+// when the name is not known yet. `task` names the warning when it stays unknown.
 veltra::Task<std::optional<std::string>> resolve_member(const std::string& group_id,
-                                                        const std::string& member, bool& members_fetched) {
-  if (auto account = group_members::resolve_member_identity(group_id, member)) co_return account;
-  if (members_fetched) co_return std::nullopt;
-  members_fetched = true;
-  co_await groups_api::list_group_members(group_id);
-  co_return group_members::resolve_member_identity(group_id, member);
+                                                        const std::string& member, bool& members_fetched,
+                                                        std::string_view task) {
+  std::optional<std::string> account = group_members::resolve_member_identity(group_id, member);
+  if (!account && !members_fetched) {
+    members_fetched = true;
+    co_await groups_api::list_group_members(group_id);
+    account = group_members::resolve_member_identity(group_id, member);
+  }
+  if (!account)
+    logger()->warn("{}: member identity not resolvable yet; will retry group={} member={}", task, group_id,
+                   member);
+  co_return account;
 }
 
 }  // namespace
@@ -48,13 +54,9 @@ veltra::Task<void> sync_member_roles_to_server(RoleChange change) {
       co_await run_attempts([&](std::size_t) -> veltra::Task<AttemptEnd> {
         if (!current()) co_return AttemptEnd::done();
         const std::optional<std::string> account =
-            co_await resolve_member(change.group_id, change.member, members_fetched);
+            co_await resolve_member(change.group_id, change.member, members_fetched, "role-sync");
         if (!current()) co_return AttemptEnd::done();
-        if (!account) {
-          logger()->warn("role-sync: member identity not resolvable yet; will retry group={} member={}",
-                         change.group_id, change.member);
-          co_return AttemptEnd::retry(RoleCallError::of(Kind::Retryable));
-        }
+        if (!account) co_return AttemptEnd::retry(RoleCallError::of(Kind::Retryable));
         pending_key = SyncKey{change.group_id, *account, change.role_id};
         record_pending_role_change(*pending_key, change.grant);
         RoleCallError outcome =
@@ -102,13 +104,9 @@ veltra::Task<void> sync_member_power(PowerChange change) {
       co_await run_attempts([&](std::size_t) -> veltra::Task<AttemptEnd> {
         if (!current()) co_return AttemptEnd::done();
         const std::optional<std::string> account =
-            co_await resolve_member(change.group_id, change.member, members_fetched);
+            co_await resolve_member(change.group_id, change.member, members_fetched, "power-sync");
         if (!current()) co_return AttemptEnd::done();
-        if (!account) {
-          logger()->warn("power-sync: member identity not resolvable yet; will retry group={} member={}",
-                         change.group_id, change.member);
-          co_return AttemptEnd::retry(RoleCallError::of(Kind::Retryable));
-        }
+        if (!account) co_return AttemptEnd::retry(RoleCallError::of(Kind::Retryable));
         const RoleCallError outcome =
             change.grant ? co_await roles_api::grant_permission(change.group_id, *account, change.power_key)
                          : co_await roles_api::revoke_permission(change.group_id, *account, change.power_key);
