@@ -166,7 +166,7 @@ async def serve(args, work: Path) -> None:
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)
-    roles = Roles()
+    roles = Roles(groups, records)
     sessions = Sessions()
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)

@@ -62,6 +62,9 @@ class Groups:
         self.other_channel_patch = None
         # group id -> its GroupMember objects, in order; "page_size" per group
         self.members = {}
+        # Whether the account may change the group with the permission key
+        # (the role service puts its own check here).
+        self.may = lambda group, account, key: self.groups[group].get("tavikaccountid") == account
         self.member_page_sizes = {}
         # (group id, account id) -> {"until": unix seconds, "message": text or None}
         self.cooldowns = {}
@@ -252,8 +255,13 @@ class Groups:
         return web.json_response({"ok": True})
 
     async def create_channel(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         group = request.match_info["group"]
+        if group in self.groups:
+            # A group it keeps a record of: a member holding manage_channels (or its owner).
+            self._membership(group, account)
+            if not self.may(group, account, "manage_channels"):
+                return refusal(403, "missing_permission")
         body = self.records.channel_record.CreateChannelRequest()
         try:
             body.ParseFromString(await request.read())
