@@ -89,10 +89,10 @@ class WiredAppTest : public api::StandInTest {
     dom_->document().on_evaluate(no_channel);
     // The start-up pull of the friend graph is done with the stand-in
     // before a test scripts its faults.
-    ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/friends").size() == 1; }));
-    // The pull's end hydrates the friend graph, whose last request is the
-    // Home events; its own friends request must not take a test's fault.
-    ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/home-events").size() == 1; }));
+    // The pull's end also hydrates the friend graph, whose last request is
+    // the Home events: its own friends request must not take a test's fault.
+    ASSERT_TRUE(veltra::testing::run_until(
+        [] { return recorded("/v1/me/friends").size() >= 2 && !recorded("/v1/me/home-events").empty(); }));
   }
   void TearDown() override {
     unmount();

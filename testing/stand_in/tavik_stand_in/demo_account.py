@@ -18,8 +18,7 @@ restored-message line), whose files the media service serves
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
-the DMs oldest first. Each peer's last message carries reactions, and the
-Garden Club's general channel holds a short history with reactions. With the
+the DMs oldest first. Each peer's last message carries reactions. With the
 body {"media_demo": true} (and always for --seed-account) it also makes the
 "Media demo" chat (`media_demo.py`), answered as "media_demo": {chat_id,
 peer, name, last_ms}."""
@@ -261,7 +260,6 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
     if with_media_demo and media is not None:
         made["media_demo"] = seed_media_demo(account, history, accounts, media, summaries, now_ms)
     dm_channels.lists[account] = summaries
-    seed_group_history(history, account, now_ms)
 
     accounts.accounts.setdefault(BLOCKED[0], {"tavikaccountid": BLOCKED[0], "display_name": BLOCKED[1],
                                               "username": BLOCKED[2]})
@@ -288,26 +286,6 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
 # the account; the peer also liked it.
 def dm_reactions(account: str, peer: str) -> dict:
     return {"\U0001F602": [peer, account], "\U0001F44D": [peer]}
-
-
-GARDEN_GENERAL_TEXT = "The tomatoes are finally in"
-
-
-def seed_group_history(history, account, now_ms) -> None:
-    """The Garden Club's general channel: a few lines from its members, the
-    newest with reactions."""
-    channel = channel_uuid(GROUPS[0][0], 0)
-    blake, drew = f"tavikaccountid{PEERS[0][0]}", f"tavikaccountid{PEERS[2][0]}"
-    bodies = [
-        (drew, "Who has spare basil seeds?", {}),
-        (account, "I do, I'll bring them Saturday", {}),
-        (blake, GARDEN_GENERAL_TEXT, {"reactions": {"\U0001F345": [drew, account], "\u2764\ufe0f": [drew]}}),
-    ]
-    rows = []
-    for index, (author, body, extra) in enumerate(bodies):
-        ms = now_ms - (30 - 10 * index) * MINUTE_MS
-        rows.append({"message_id": snowflake(ms, 40 + index), "author_id": author, "body": body, **extra})
-    history.rows[channel] = {row["message_id"]: row for row in rows}
 
 
 def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dict:
