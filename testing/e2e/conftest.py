@@ -411,5 +411,25 @@ def click_at(run, x, y):
     actions.perform()
 
 
+def click_settled(run, element, timeout=10.0):
+    """Clicks an element once it has stopped moving and nothing lies over its
+    middle: pictures and frames loading above it shift a chat while a plain
+    click is on its way, and the click then lands on a neighbour."""
+    last = {}
+
+    def settled():
+        rect = run.script(
+            "const e = arguments[0]; e.scrollIntoView({block: 'center'});"
+            "const r = e.getBoundingClientRect();"
+            "const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
+            "return [r.left, r.top, r.width, r.height, !!top && (top === e || e.contains(top))];", element)
+        still = rect == last.get("rect") and rect[4]
+        last["rect"] = rect
+        return still
+
+    wait_for(settled, timeout=timeout, interval=0.2, what="the element to settle")
+    element.click()
+
+
 def click_xpath(run, xpath):
     run.session.find_element("xpath", xpath).click()

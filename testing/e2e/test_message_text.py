@@ -7,7 +7,7 @@ and a tap on a mention opens the direct chat with that person."""
 import json
 import urllib.request
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
+from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
 from test_chat_list import jwt_for, open_chats
 from test_first_screens import wait_screen
 from test_login_screen import register_fake_browser
@@ -96,8 +96,7 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
 
     # A mention opens the direct chat with that person.
     mention = run.session.find_element("xpath", "//*[@id='chat-messages-scroll']//span[text()='@drew']")
-    run.script("arguments[0].scrollIntoView({block: 'center'});", mention)
-    mention.click()
+    click_settled(run, mention)
     wait_for(lambda: run.script("const t = document.getElementById('chat-header-title');"
                                 "return !!t && t.textContent;") == "Drew Lane", timeout=20,
              what="Drew Lane's chat to open")
