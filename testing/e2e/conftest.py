@@ -415,7 +415,7 @@ def click_settled(run, element, timeout=10.0):
     """Clicks an element once it has stopped moving and nothing lies over its
     middle: pictures and frames loading above it shift a chat while a plain
     click is on its way, and the click then lands on a neighbour."""
-    last = {}
+    seen = []
 
     def settled():
         rect = run.script(
@@ -423,11 +423,11 @@ def click_settled(run, element, timeout=10.0):
             "const r = e.getBoundingClientRect();"
             "const top = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);"
             "return [r.left, r.top, r.width, r.height, !!top && (top === e || e.contains(top))];", element)
-        still = rect == last.get("rect") and rect[4]
-        last["rect"] = rect
-        return still
+        seen.append(rect)
+        # Still and on top for a whole second: a list that fills in bursts has stopped.
+        return len(seen) >= 5 and all(r == rect and r[4] for r in seen[-5:])
 
-    wait_for(settled, timeout=timeout, interval=0.2, what="the element to settle")
+    wait_for(settled, timeout=timeout, interval=0.25, what="the element to settle")
     element.click()
 
 

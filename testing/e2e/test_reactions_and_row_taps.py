@@ -6,7 +6,7 @@ menu and a chip tap toggles the user's reaction."""
 
 import json
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
+from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
 from test_chat_list import jwt_for, open_chats
 from test_first_screens import wait_screen
 from test_message_menu import hold
@@ -42,8 +42,7 @@ def test_chips_the_hold_and_the_row_taps(launch, home, stand_in):
 
     # A Home line's jump icon opens the chat the line came from.
     wait_for(lambda: shown(run, f"{SCROLL} [data-jump]"), timeout=30, what="a Home line's jump icon")
-    run.script("document.querySelector(arguments[0]).scrollIntoView({block: 'center'});", f"{SCROLL} [data-jump]")
-    run.session.find_element("css selector", f"{SCROLL} [data-jump]").click()
+    click_settled(run, run.session.find_element("css selector", f"{SCROLL} [data-jump]"))
     wait_screen(run, "screen-chat")
     opened = run.script("return document.getElementById('screen-chat').dataset.chatId;")
     assert opened in [d["chat_id"] for d in made["dms"]], opened
@@ -86,7 +85,7 @@ def test_chips_the_hold_and_the_row_taps(launch, home, stand_in):
     wait_for(lambda: not shown(run, "[data-app-test='message-menu']"), what="the menu to close")
 
     # A chip tap: the user joins the party.
-    run.session.find_element("css selector", chip(row, PARTY)).click()
+    click_settled(run, run.session.find_element("css selector", chip(row, PARTY)))
     wait_for(lambda: chip_count(run, chip(row, PARTY)) == "2", what="the user's reaction on the chip")
     assert shown(run, chip(row, PARTY) + "[data-mine]")
     posts = wait_for(
