@@ -1,5 +1,6 @@
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,7 +166,9 @@ TEST_F(ReactionToggleSends, ASecondEmojiKeepsTheFirstChipButTheListHoldsOnlyTheS
   EXPECT_EQ(room_chips(1), (std::vector<std::string>{"👍:1", "🔥:1"}));
   EXPECT_EQ(own_list(), (std::vector<std::string>{std::string(kRoom) + "/900/🔥"}));
   wait_sent(2);
-  EXPECT_EQ(sent()[1], std::string("POST ") + kRoom + " 900 🔥");
+  // Both writes run at once, so they may reach the service in either order.
+  EXPECT_THAT(sent(), ::testing::UnorderedElementsAre(std::string("POST ") + kRoom + " 900 👍",
+                                                      std::string("POST ") + kRoom + " 900 🔥"));
 }
 
 TEST_F(ReactionToggleSends, WithoutAServerIdTheListChangesAndNothingIsSent) {
