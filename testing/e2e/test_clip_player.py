@@ -3,6 +3,8 @@ the real program: its download is cut once, the footer says it resumes
 automatically, the next run asks only for the rest, and the decoded frames
 are painted and move on."""
 
+import time
+
 from conftest import PROGRAM, control, control_get, seed_store, session_value, wait_for
 from test_attachment_viewer import OWN, SCROLL
 from test_chat_list import jwt_for, open_chats
@@ -49,9 +51,9 @@ def test_a_cut_clip_download_resumes_and_the_clip_plays_in_its_canvas(launch, ho
     # The first run breaks off: the footer offers the automatic resume.
     wait_for(lambda: (player_status(run) or "").startswith("waiting: interrupted"), timeout=40,
              what="the clip's download waiting to resume")
-    run.script("document.querySelector(arguments[0]).scrollIntoView();", PLAYER)
     footer = run.script("return document.querySelector(arguments[0]).textContent;", PLAYER)
     assert "Download interrupted — resuming automatically…" in footer and "Retry now" in footer, footer
+    time.sleep(1)  # the list settles at its bottom as the pictures above it load
     run.screenshot("clip-player-waiting")
 
     # After the 8 s wait the next run fetches the rest and the clip plays.

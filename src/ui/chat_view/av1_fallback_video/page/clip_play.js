@@ -21,7 +21,11 @@ async function playAv1Clip(veltra, canvasId, blobName) {
   };
   let buffer;
   try {
-    const answer = await fetch("appmedia://blob/" + blobName);
+    // The host serves its blobs to the window's own page only.
+    const answer = await fetch("appmedia://blob/" + blobName, {
+      headers: { "veltra-token": window.ipc?.token ?? "" },
+    });
+    if (!answer.ok) throw new Error("appmedia " + answer.status);
     buffer = await answer.arrayBuffer();
   } catch (_) {
     stop();

@@ -36,9 +36,11 @@ function page({ blob, canvas = true, fetchFails = false }) {
     DataView, Uint8ClampedArray, ArrayBuffer, Math,
     ImageData: class { constructor(data, w, h) { if (data.length !== w * h * 4) throw new Error("size"); this.data = data; } },
     document: { getElementById: (id) => elements.get(id) ?? null },
-    fetch: async (url) => {
-      if (fetchFails || url !== "appmedia://blob/ab12") throw new TypeError("Load failed");
-      return { arrayBuffer: async () => blob };
+    window: { ipc: { token: "tok" } },
+    fetch: async (url, init) => {
+      if (fetchFails === "throws" || url !== "appmedia://blob/ab12") throw new TypeError("Load failed");
+      const own = init?.headers?.["veltra-token"] === "tok";
+      return { ok: own && !fetchFails, status: own ? 404 : 403, arrayBuffer: async () => blob };
     },
     setTimeout: (fn, ms) => { delays.push(ms); timers.push(fn); },
     channel: { send: (v) => sent.push(v) },
@@ -76,6 +78,7 @@ test("stops when the canvas goes, the fetch fails or the blob holds no frame", a
 
   for (const setup of [
     { blob, fetchFails: true },
+    { blob, fetchFails: "throws" },
     { blob, canvas: false },
     { blob: clipBlob({ frames: 0, width: 4, height: 4, fpsNum: 1, fpsDen: 1 }) },
     { blob: clipBlob({ frames: 2, width: 0, height: 4, fpsNum: 1, fpsDen: 1 }) },
