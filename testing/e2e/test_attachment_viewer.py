@@ -58,10 +58,15 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     kinds = run.script(
         "return Array.from(document.querySelectorAll(arguments[0] + ' [data-attachment]'))"
         ".map(e => e.getAttribute('data-attachment'));", SCROLL)
-    assert kinds.count("video") == 1 and kinds.count("audio") == 1, kinds
+    assert kinds.count("video") == 2 and kinds.count("audio") == 1, kinds
     assert kinds.count("file") == 5 and kinds.count("tile") == 0, kinds
     assert run.script("return document.querySelectorAll(arguments[0] + ' [data-av1-player] canvas').length;",
                       SCROLL) == 1
+    # The engine's GStreamer reads both the MP4 (H.264/AAC) and the WebM (VP8/Vorbis).
+    video_widths = ("return Array.from(document.querySelectorAll(arguments[0] + \" video[data-attachment='video']\"))"
+                    ".map(v => v.videoWidth);")
+    wait_for(lambda: all(run.script(video_widths, SCROLL)), timeout=40, what="both videos' pictures")
+    assert run.script(video_widths, SCROLL)[1] == 160
     run.screenshot("attachments-media-demo")
 
     open_attachment(run, "report.pdf")
