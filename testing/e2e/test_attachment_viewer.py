@@ -1,6 +1,6 @@
 """Attachments in the real program, in the stand-in's "Media demo" chat: the
 picture shows from the media cache, videos and audio get their players,
-files their chips; a tap opens the in-window viewer, which shows the PDF, a
+files their chips, the AV1 clip its canvas player; a tap opens the in-window viewer, which shows the PDF, a
 workbook as a table, a ZIP's entries and a Word document converted to PDF,
 saves the whole file or one entry into TAVIK_DOWNLOAD_DIR, and closes on a
 tap outside its panel."""
@@ -58,8 +58,15 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     kinds = run.script(
         "return Array.from(document.querySelectorAll(arguments[0] + ' [data-attachment]'))"
         ".map(e => e.getAttribute('data-attachment'));", SCROLL)
-    assert kinds.count("video") == 1 and kinds.count("audio") == 1, kinds
-    assert kinds.count("file") == 5 and kinds.count("tile") == 1, kinds
+    assert kinds.count("video") == 2 and kinds.count("audio") == 1, kinds
+    assert kinds.count("file") == 5 and kinds.count("tile") == 0, kinds
+    assert run.script("return document.querySelectorAll(arguments[0] + ' [data-av1-player] canvas').length;",
+                      SCROLL) == 1
+    # The engine's GStreamer reads both the MP4 (H.264/AAC) and the WebM (VP8/Vorbis).
+    video_widths = ("return Array.from(document.querySelectorAll(arguments[0] + \" video[data-attachment='video']\"))"
+                    ".map(v => v.videoWidth);")
+    wait_for(lambda: all(run.script(video_widths, SCROLL)), timeout=40, what="both videos' pictures")
+    assert run.script(video_widths, SCROLL)[1] == 160
     run.screenshot("attachments-media-demo")
 
     open_attachment(run, "report.pdf")

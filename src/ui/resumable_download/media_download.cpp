@@ -255,6 +255,13 @@ ProgressStep progress_step(std::uint64_t received, std::uint64_t total) {
 
 veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
     std::string url, std::function<void(const std::string&)> progress, DownloadSettings settings) {
+  auto fetched = co_await fetch_media_bytes(std::move(url), std::move(progress), std::move(settings));
+  if (!fetched) co_return std::unexpected(std::move(fetched.error()));
+  co_return std::move(fetched->bytes);
+}
+
+veltra::Task<std::expected<MediaBytes, std::string>> fetch_media_bytes(
+    std::string url, std::function<void(const std::string&)> progress, DownloadSettings settings) {
   const DownloadFolders& folders = settings.folders;
   const fs::path cache_file = folders.cache_file(url);
   // Jobs on the pool own copies of what they use: they run on when the task
@@ -262,7 +269,7 @@ veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
   CacheLookup cached =
       co_await veltra::blocking([folders, cache_file] { return look_in_cache(folders, cache_file); });
   if (cached.error) co_return std::unexpected(std::move(*cached.error));
-  if (cached.bytes) co_return std::move(*cached.bytes);
+  if (cached.bytes) co_return MediaBytes{std::move(*cached.bytes), true};
 
   if (auto error = co_await veltra::blocking([folders] { return prepare_partial_folder(folders); }))
     co_return std::unexpected(std::move(*error));
@@ -318,7 +325,7 @@ veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
     auto bytes = co_await veltra::blocking([partial] { return read_whole_file(partial); });
     if (!bytes) co_return std::unexpected("partial read: " + bytes.error());
     delete_file(partial);
-    co_return std::move(*bytes);
+    co_return MediaBytes{std::move(*bytes), false};
   }
   co_return std::unexpected("http 416");  // not reached: the last attempt returns
 }

@@ -45,6 +45,15 @@ struct DownloadSettings {
 veltra::Task<std::expected<std::string, std::string>> download_media_bytes(
     std::string url, std::function<void(const std::string&)> progress, DownloadSettings settings = {});
 
+// The same, telling a cache hit from a download: only downloaded bytes go
+// to store_media_bytes.
+struct MediaBytes {
+  std::string bytes;
+  bool from_cache = false;
+};
+veltra::Task<std::expected<MediaBytes, std::string>> fetch_media_bytes(
+    std::string url, std::function<void(const std::string&)> progress, DownloadSettings settings = {});
+
 // Stores a completed download in the byte cache under the URL's key,
 // replacing an old one by way of a temporary file; errors are ignored.
 veltra::Task<void> store_media_bytes(std::string url, std::string bytes, DownloadSettings settings = {});

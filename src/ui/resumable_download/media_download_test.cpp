@@ -224,10 +224,16 @@ TEST_F(MediaDownload, AFreshCacheFileAnswersWithoutARequestAndAStaleOneIsSwept) 
   fs::last_write_time(cached, now - std::chrono::hours(24 * 29));
   EXPECT_EQ(download(), "from cache");
   EXPECT_TRUE(stand_in().requests("media", kPath).empty());
+  const auto hit = run(fetch_media_bytes(url_, nullptr, settings_));
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->from_cache);
 
   fs::last_write_time(cached, now - std::chrono::hours(24 * 31));
   answer(200, "from the service");
-  EXPECT_EQ(download(), "from the service");
+  const auto fetched = run(fetch_media_bytes(url_, nullptr, settings_));
+  ASSERT_TRUE(fetched);
+  EXPECT_EQ(fetched->bytes, "from the service");
+  EXPECT_FALSE(fetched->from_cache);
   EXPECT_FALSE(fs::exists(cached)) << "swept; the player stores the new bytes itself";
 
   run(store_media_bytes(url_, "stored", settings_));

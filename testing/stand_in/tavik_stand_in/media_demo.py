@@ -1,9 +1,9 @@
 """The "Media demo" direct chat: one message per attachment kind, each a
 file the media service serves (`media_blobs.py`): a picture, an MP4 clip,
-an M4A tone, a PDF, a Word document, a workbook, a ZIP, a gzipped tar and
-an AV1 clip. The MP4 and M4A are small files made with GStreamer
-(`fixtures/`); the AV1 clip is the clip engine's own test clip; the rest
-are built here."""
+a WebM clip, an M4A tone, a PDF, a Word document, a workbook, a ZIP, a
+gzipped tar and an AV1 clip. The MP4, WebM and M4A are small files made
+with GStreamer (`fixtures/`; the WebM by `make_media_demo_webm.sh`); the
+AV1 clip is the clip engine's own test clip; the rest are built here."""
 
 import io
 import os
@@ -94,6 +94,7 @@ def media_demo_files(picture: bytes) -> list:
     return [
         ("demo-picture.png", "garden.png", "image/png", picture),
         ("demo-clip.mp4", "walk.mp4", "video/mp4", read_fixture("media_demo_clip.mp4")),
+        ("demo-clip.webm", "pond.webm", "video/webm", read_fixture("media_demo_clip.webm")),
         ("demo-tone.m4a", "tone.m4a", "audio/mp4", read_fixture("media_demo_tone.m4a")),
         ("demo-report.pdf", "report.pdf", "application/pdf", pdf_bytes()),
         ("demo-minutes.docx", "minutes.docx",

@@ -7,6 +7,7 @@
 #include "src/media/media_classification.h"
 #include "src/models/ascii_case.h"
 #include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/chat_view/av1_fallback_video/av1_fallback_video.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "veltra/vdom/html.h"
 
@@ -71,9 +72,13 @@ veltra::Element attachment_view(bool compact, std::size_t index, const body_mark
                   attr("data-app-orig", file.url), attr("loading", "lazy"), attr("decoding", "async"),
                   style(kPicture), open_action(file)});
     case AttachmentKind::Video:
-      // The canvas player for AV1 clips is not built yet: a clip shows as
-      // the tile, which opens the viewer.
-      if (compact || file.mime == "video/av1") return video_tile(index, file);
+      if (compact) return video_tile(index, file);
+      // AV1 clips play in the canvas player, without the media cache.
+      if (file.mime == "video/av1") {
+        return veltra::component(av1_fallback_video::Av1FallbackVideo,
+                                 av1_fallback_video::Av1FallbackVideoProps{file.url, file.name},
+                                 fmt::format("att-vid-{}", index));
+      }
       return video({key(fmt::format("att-vid-{}", index)), attr("data-attachment", "video"),
                     src(media_cache::media_cached_src(file.url)), bool_attr("controls", true),
                     attr("preload", "metadata"), style(kVideo)});

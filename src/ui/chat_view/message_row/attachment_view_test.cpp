@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/global_signal.h"
@@ -93,6 +94,31 @@ TEST_F(AttachmentViewTest, OpeningPassesTheNetworkUrlMimeAndName) {
     ASSERT_TRUE(open);
     EXPECT_EQ(*open, (file_viewer::FileViewerRequest{"https://m.test/x", c.mime, c.name}));
   }
+}
+
+TEST_F(AttachmentViewTest, AnAv1ClipPlaysInTheCanvasPlayerUnlessCompact) {
+  namespace player = av1_fallback_video;
+  std::vector<std::string> asked;
+  player::ClipPlayerPorts previous = player::set_clip_player_ports(player::ClipPlayerPorts{
+      .download = [&asked](std::string url, std::function<void(const std::string&)>)
+          -> veltra::Task<std::expected<resumable_download::MediaBytes, std::string>> {
+        asked.push_back(url);
+        co_return std::unexpected("fetch failed: offline");
+      },
+      .store = {},
+      .write_blob = {},
+  });
+  {
+    TestDom dom(Host, Shown{false, 2, {"https://m.test/c.tva1", "video/av1", "c.tva1", "1 KB"}});
+    const auto box = dom.find_by_attribute("data-av1-player", "1");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(dom.attribute(*box, "title"), "c.tva1");
+    EXPECT_EQ(asked, std::vector<std::string>{"https://m.test/c.tva1"});
+    EXPECT_FALSE(dom.find_by_attribute("data-attachment", "tile"));
+    dom.click(*box);
+    EXPECT_FALSE(file_viewer::FILE_VIEWER_REQUEST.peek());
+  }
+  player::set_clip_player_ports(std::move(previous));
 }
 
 TEST_F(AttachmentViewTest, TwoPicturesKeepTheirOwnKeys) {

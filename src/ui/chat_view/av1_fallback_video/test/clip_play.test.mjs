@@ -1,0 +1,126 @@
+// The clip player's page scripts, run as the host runs them (the body of an
+// async function taking the channel), in a bare context with a fake canvas,
+// fetch and timers.
+import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { test } from "node:test";
+import { fileURLToPath } from "node:url";
+import vm from "node:vm";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const play = readFileSync(path.join(here, "../page/clip_play.js"), "utf8");
+const resumeWait = readFileSync(path.join(here, "../page/resume_wait.js"), "utf8");
+
+function clipBlob({ frames, width, height, fpsNum, fpsDen }) {
+  const frameBytes = width * height * 4;
+  const buffer = new ArrayBuffer(20 + frames * frameBytes);
+  const view = new DataView(buffer);
+  [frames, width, height, fpsNum, fpsDen].forEach((v, i) => view.setUint32(i * 4, v, true));
+  const bytes = new Uint8Array(buffer);
+  for (let f = 0; f < frames; f += 1) bytes.fill(f + 1, 20 + f * frameBytes, 20 + (f + 1) * frameBytes);
+  return buffer;
+}
+
+// A page holding (or not) the canvas; returns what the script did.
+function page({ blob, canvas = true, fetchFails = false }) {
+  const painted = [];
+  const delays = [];
+  const sent = [];
+  const timers = [];
+  const elements = new Map();
+  if (canvas) {
+    elements.set("cv-1", { getContext: (kind) => (kind === "2d" ? { putImageData: (img) => painted.push(img.data[0]) } : null) });
+  }
+  const context = vm.createContext({
+    DataView, Uint8ClampedArray, ArrayBuffer, Math,
+    ImageData: class { constructor(data, w, h) { if (data.length !== w * h * 4) throw new Error("size"); this.data = data; } },
+    document: { getElementById: (id) => elements.get(id) ?? null },
+    window: { ipc: { token: "tok" } },
+    fetch: async (url, init) => {
+      if (fetchFails === "throws" || url !== "appmedia://blob/ab12") throw new TypeError("Load failed");
+      const own = init?.headers?.["veltra-token"] === "tok";
+      return { ok: own && !fetchFails, status: own ? 404 : 403, arrayBuffer: async () => blob };
+    },
+    setTimeout: (fn, ms) => { delays.push(ms); timers.push(fn); },
+    channel: { send: (v) => sent.push(v) },
+  });
+  const run = vm.runInContext(`(async function (veltra) {\n${play}\nreturn await playAv1Clip(veltra, "cv-1", "ab12");\n})(channel)`, context);
+  const tick = () => timers.shift()();
+  return { run, painted, delays, sent, tick, elements };
+}
+
+test("paints every frame in turn at the clip's rate with a 1/30 s floor", async () => {
+  const cases = [
+    { fpsNum: 24, fpsDen: 1, delay: 1000 / 24 },
+    { fpsNum: 0, fpsDen: 1, delay: 125 },
+    { fpsNum: 120, fpsDen: 1, delay: 1000 / 30 },
+  ];
+  for (const c of cases) {
+    const p = page({ blob: clipBlob({ frames: 3, width: 2, height: 2, ...c }) });
+    await p.run;
+    for (let i = 0; i < 4; i += 1) p.tick();
+    assert.deepEqual(p.painted, [1, 2, 3, 1, 2]);
+    assert.ok(Math.abs(p.delays[0] - c.delay) < 1e-9, `${c.fpsNum}: ${p.delays[0]}`);
+    assert.equal(p.delays[0].toFixed(2), { 24: "41.67", 0: "125.00", 120: "33.33" }[c.fpsNum]);
+    assert.deepEqual(p.sent, []);
+  }
+});
+
+test("stops when the canvas goes, the fetch fails or the blob holds no frame", async () => {
+  const blob = clipBlob({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
+  const p = page({ blob });
+  await p.run;
+  p.elements.delete("cv-1");
+  p.tick();
+  assert.deepEqual(p.sent, ["stopped"]);
+  assert.equal(p.delays.length, 1);
+
+  for (const setup of [
+    { blob, fetchFails: true },
+    { blob, fetchFails: "throws" },
+    { blob, canvas: false },
+    { blob: clipBlob({ frames: 0, width: 4, height: 4, fpsNum: 1, fpsDen: 1 }) },
+    { blob: clipBlob({ frames: 2, width: 0, height: 4, fpsNum: 1, fpsDen: 1 }) },
+    { blob: new ArrayBuffer(7) },
+  ]) {
+    const q = page(setup);
+    await q.run;
+    assert.deepEqual(q.sent, ["stopped"]);
+    assert.deepEqual(q.painted, []);
+  }
+});
+
+test("a frame past the end of a short blob is skipped and the loop goes on", async () => {
+  const whole = clipBlob({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
+  const p = page({ blob: whole.slice(0, 24) });
+  await p.run;
+  p.tick();
+  p.tick();
+  assert.deepEqual(p.painted, [1, 1]);
+  assert.deepEqual(p.sent, []);
+});
+
+test("the resume wait answers once on focus, online or the page coming into view", async () => {
+  for (const [target, event, hidden] of [["window", "focus", false], ["window", "online", false],
+                                          ["document", "visibilitychange", false]]) {
+    const listeners = { window: new Map(), document: new Map() };
+    const on = (where) => ({
+      addEventListener: (name, fn) => listeners[where].set(name, fn),
+      removeEventListener: (name, fn) => listeners[where].get(name) === fn && listeners[where].delete(name),
+    });
+    const doc = { ...on("document"), hidden: true };
+    const sent = [];
+    const context = vm.createContext({ window: on("window"), document: doc, channel: { send: (v) => sent.push(v) } });
+    const run = vm.runInContext(`(async function (veltra) {\n${resumeWait}\n})(channel)`, context);
+    if (target === "document") {
+      listeners.document.get(event)();
+      assert.deepEqual(sent, [], "a hidden page does not resume");
+      doc.hidden = hidden;
+    }
+    listeners[target].get(event)();
+    await run;
+    assert.deepEqual(sent, ["resume"]);
+    assert.equal(listeners.window.size + listeners.document.size, 0);
+  }
+});
