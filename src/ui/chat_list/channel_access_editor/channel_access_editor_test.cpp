@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/ui/app/group_members/role_state.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/searched_communities.h"
@@ -177,6 +178,18 @@ TEST_F(AccessEditor, AChannelWithoutAServerIdIsKeptLocallyAndLogged) {
                    "the channel registers and access is re-saved)"));
   EXPECT_TRUE(stand_in().requests("chat_api").empty());
   EXPECT_EQ(closes_, 1);
+}
+
+TEST_F(AccessEditor, LawEnforcementModeRefusesSaveAndKeepsItOpen) {
+  group_members::record_group_owner_id(kGroup, kOwn);
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  auto dom = mount();
+  dom->click(*dom->find_by_attribute("class", "access-tick-all"));
+  save(*dom);
+  le_mode::LE_SESSION_ACTIVE.set(false);
+  EXPECT_TRUE(CHANNEL_ACCESS.peek().empty());
+  EXPECT_EQ(closes_, 0);
+  EXPECT_FALSE(dom->find_by_text(kAccessEditRefusal)) << "the toast says why, not the dialog";
 }
 
 }  // namespace

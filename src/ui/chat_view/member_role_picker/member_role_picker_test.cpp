@@ -10,6 +10,7 @@
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/group_notices/modals/notice_modals.h"
 #include "src/ui/app/group_notices/role_sync_failure.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/role_sync/sync_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -316,6 +317,26 @@ TEST_F(RolePicker, APowerTapAsksForThePinWhenItsGateIsOn) {
   dom.click(*power("Name color"));
   EXPECT_EQ(dom.attribute(*power("Name color"), "data-granted"), "false");
   settle_requests("/v1/groups/" + kGroup + "/members/" + kMember + "/permissions", 2);
+}
+
+TEST_F(RolePicker, LawEnforcementModeRefusesEveryWrite) {
+  own_group();
+  roles({{"r-a", false, 2}});
+  auto& dom = open();
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  dom.settle();
+  dom.click(*row("r-a"));
+  dom.click(the("member-role-add"));
+  dom.click(*dom.find_by_attribute("data-rename", "r-a"));
+  dom.input(the("member-role-rename-field"), "Renamed");
+  dom.click(the("member-role-rename-save"));
+  tab("Powers");
+  dom.click(*power("Manage channels"));
+  le_mode::LE_SESSION_ACTIVE.set(false);
+  EXPECT_TRUE(member_roles().empty());
+  EXPECT_EQ(gm::GROUP_ROLES.peek().at(kGroup).size(), 1u);
+  EXPECT_FALSE(gm::ROLE_RENAMES.peek().contains(gm::group_scoped_key(kGroup, "r-a")));
+  EXPECT_EQ(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)), 0u);
 }
 
 TEST(TransferSentence, ComparedTrimmedIgnoringAsciiCase) {
