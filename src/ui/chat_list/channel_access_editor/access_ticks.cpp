@@ -62,7 +62,8 @@ void tick_role_view(AccessDraft& d, const std::string& role, const std::vector<s
     for (const std::string& r : roles)
       if (r != role) view.insert(r);
     std::set<std::string> post;
-    const std::set<std::string> posting = d.send_all ? std::set<std::string>(roles.begin(), roles.end()) : d.post;
+    const std::set<std::string> posting =
+        d.send_all ? std::set<std::string>(roles.begin(), roles.end()) : d.post;
     for (const std::string& r : posting)
       if (view.contains(r)) post.insert(r);
     d.view = std::move(view);

@@ -17,15 +17,24 @@ enum class Tick { All, EveryoneView, EveryonePost, ViewMember, ViewA, ViewB, Pos
 
 void apply(AccessDraft& d, Tick t, bool searchable) {
   switch (t) {
-    case Tick::All: return tick_all(d, searchable);
-    case Tick::EveryoneView: return tick_everyone_view(d, searchable);
-    case Tick::EveryonePost: return tick_everyone_post(d);
-    case Tick::ViewMember: return tick_role_view(d, "Member", kRoles, searchable);
-    case Tick::ViewA: return tick_role_view(d, "r-a", kRoles, searchable);
-    case Tick::ViewB: return tick_role_view(d, "r-b", kRoles, searchable);
-    case Tick::PostMember: return tick_role_post(d, "Member");
-    case Tick::PostA: return tick_role_post(d, "r-a");
-    case Tick::PostB: return tick_role_post(d, "r-b");
+    case Tick::All:
+      return tick_all(d, searchable);
+    case Tick::EveryoneView:
+      return tick_everyone_view(d, searchable);
+    case Tick::EveryonePost:
+      return tick_everyone_post(d);
+    case Tick::ViewMember:
+      return tick_role_view(d, "Member", kRoles, searchable);
+    case Tick::ViewA:
+      return tick_role_view(d, "r-a", kRoles, searchable);
+    case Tick::ViewB:
+      return tick_role_view(d, "r-b", kRoles, searchable);
+    case Tick::PostMember:
+      return tick_role_post(d, "Member");
+    case Tick::PostA:
+      return tick_role_post(d, "r-a");
+    case Tick::PostB:
+      return tick_role_post(d, "r-b");
   }
 }
 
@@ -51,7 +60,12 @@ TEST(AccessTicks, EachTickRuleAndTheEntryItSaves) {
        false,
        {false, false, {"r-a"}, {"r-a"}},
        {{"r-a"}, {"r-a"}, false, false}},
-      {"a role's post does nothing while everyone posts", open, {Tick::PostA}, false, open, {{}, {}, true, true}},
+      {"a role's post does nothing while everyone posts",
+       open,
+       {Tick::PostA},
+       false,
+       open,
+       {{}, {}, true, true}},
       {"a role's view while everyone views lists the others, posting reduced to them",
        open,
        {Tick::ViewMember},
@@ -95,12 +109,7 @@ TEST(AccessTicks, EachTickRuleAndTheEntryItSaves) {
        true,
        {false, false, {"r-a"}, {"r-a"}},
        {{}, {"r-a"}, true, false}},
-      {"searchable: untick all POST",
-       open,
-       {Tick::All},
-       true,
-       {true, false, {}, {}},
-       {{}, {}, true, false}},
+      {"searchable: untick all POST", open, {Tick::All}, true, {true, false, {}, {}}, {{}, {}, true, false}},
       {"searchable: tick all POST", closed, {Tick::All}, true, open, {{}, {}, true, true}},
   };
   for (const Case& c : cases) {

@@ -46,7 +46,8 @@ veltra::Element HostPage(const Host& host) {
   auto target = veltra::use_signal([first = host.first] { return first; });
   auto note = veltra::use_signal(std::optional<std::string>());
   if (g_handles) *g_handles = {target, note};
-  return veltra::component(MemberRolePickerModal, {.group_id = host.group_id, .target = target, .role_note = note});
+  return veltra::component(MemberRolePickerModal,
+                           {.group_id = host.group_id, .target = target, .role_note = note});
 }
 
 class RolePicker : public api::StandInTest {
@@ -88,7 +89,9 @@ class RolePicker : public api::StandInTest {
     EXPECT_TRUE(found) << cls;
     return found.value_or(veltra::ElementId{});
   }
-  std::optional<veltra::ElementId> row(const std::string& role) { return dom_->find_by_attribute("data-role", role); }
+  std::optional<veltra::ElementId> row(const std::string& role) {
+    return dom_->find_by_attribute("data-role", role);
+  }
   std::optional<veltra::ElementId> power(const std::string& label) {
     return dom_->find_by_attribute("data-power", label);
   }
@@ -126,16 +129,18 @@ TEST_F(RolePicker, TheTabsAndWhatAViewerWithoutPowersMayDo) {
   auto& dom = open();
   EXPECT_EQ(dom.attribute(*dom.find_by_attribute("data-tab", "Roles"), "data-selected"), "true");
   EXPECT_EQ(dom.style(*dom.find_by_attribute("data-tab", "Color"), "opacity"), "0.45");
-  EXPECT_TRUE(dom.find_by_text("Only the group owner and members with the Edit role power can create roles."));
+  EXPECT_TRUE(
+      dom.find_by_text("Only the group owner and members with the Edit role power can create roles."));
   EXPECT_TRUE(dom.attribute(the("member-role-add"), "disabled"));
   EXPECT_FALSE(dom.find_by_attribute("class", "member-role-rename"));
   dom.click(*row("r-a"));
   EXPECT_TRUE(member_roles().empty()) << "roles may not be edited";
 
   tab("Color");
-  EXPECT_TRUE(dom.find_by_text(
-      "Only the group owner and members with the Name color power can change a name colour \u2014 including their "
-      "own."));
+  EXPECT_TRUE(
+      dom.find_by_text("Only the group owner and members with the Name color power can change a name colour "
+                       "\u2014 including their "
+                       "own."));
   EXPECT_EQ(dom.attribute(*dom.find_by_attribute("data-colour", "#FFFFFF"), "data-selected"), "true")
       << "white without an entry";
   dom.click(*dom.find_by_attribute("data-colour", "#5865F2"));
@@ -170,8 +175,7 @@ TEST_F(RolePicker, ARoleToggleRecordsItsChangeAndReachesAGrant) {
   const std::string grants = "/v1/groups/" + kGroup + "/members/" + kMember + "/roles";
   settle_requests(grants, 2);  // 404: the role is created at position 4, then granted
   EXPECT_EQ(stand_in().get_state("roles/" + kGroup), (json{{"r-a", {{"hoist", false}, {"position", 4}}}}));
-  EXPECT_TRUE(veltra::testing::run_until(
-      [&] { return !role_sync::pending_role_changes().contains(key); }));
+  EXPECT_TRUE(veltra::testing::run_until([&] { return !role_sync::pending_role_changes().contains(key); }));
 
   // "Agreed" stays on this device and is never listed.
   gm::set_member_roles_local(kGroup, kMember, {"Agreed", "r-a"});
@@ -205,7 +209,8 @@ TEST_F(RolePicker, AddRoleFillsTheSmallestFreeNumberAtTheNextPosition) {
   EXPECT_FALSE(handles_.note.peek());
   EXPECT_TRUE(dom.find_by_text("Role 2"));
   settle_requests("/v1/groups/" + kGroup + "/roles", 1);
-  EXPECT_TRUE(veltra::testing::run_until([&] { return stand_in().get_state("roles/" + kGroup).contains(made.name); }));
+  EXPECT_TRUE(veltra::testing::run_until(
+      [&] { return stand_in().get_state("roles/" + kGroup).contains(made.name); }));
   EXPECT_EQ(next_role_number(kGroup), 4);
 }
 
@@ -241,7 +246,8 @@ TEST_F(RolePicker, ARenameIsCutAtFortyCharactersAndABlankOrTheIdRemovesIt) {
     dom.click(*dom.find_by_attribute("data-rename", "r-a"));
     dom.input(the("member-role-rename-field"), removing);
     dom.click(the("member-role-rename-save"));
-    EXPECT_FALSE(gm::ROLE_RENAMES.peek().contains(gm::group_scoped_key(kGroup, "r-a"))) << "'" << removing << "'";
+    EXPECT_FALSE(gm::ROLE_RENAMES.peek().contains(gm::group_scoped_key(kGroup, "r-a")))
+        << "'" << removing << "'";
   }
   dom.click(*dom.find_by_attribute("data-rename", "r-a"));
   dom.input(the("member-role-rename-field"), "Kept?");
@@ -255,8 +261,9 @@ TEST_F(RolePicker, AColourForSomeoneWhoIsNotAnAccountIsRefusedWithANotice) {
   tab("Color");
   dom.click(*dom.find_by_attribute("data-colour", "#3BA55D"));
   ASSERT_TRUE(dom.find_by_text("Name colour not changed"));
-  EXPECT_EQ(dom.text(the("name-colour-notice-text")),
-            "Rosa's name colour was not changed \u2014 you need the \u201cName color\u201d power in this group.");
+  EXPECT_EQ(
+      dom.text(the("name-colour-notice-text")),
+      "Rosa's name colour was not changed \u2014 you need the \u201cName color\u201d power in this group.");
   EXPECT_TRUE(gm::MEMBER_NAME_COLORS.peek().empty());
   dom.click(the("name-colour-notice-ok"));
   EXPECT_FALSE(dom.find_by_text("Name colour not changed"));
@@ -285,9 +292,10 @@ TEST_F(RolePicker, PowerRowsForAnOwnerTargetAreAllGrantedAndInert) {
   auto& dom = open();
   EXPECT_EQ(dom.text(the("member-picker-line")), "Rosa is a group owner.");
   tab("Powers");
-  EXPECT_TRUE(dom.find_by_text(
-      "Rosa is the group owner \u2014 they hold every power. To transfer ownership, grant Group owner to another "
-      "member."));
+  EXPECT_TRUE(
+      dom.find_by_text("Rosa is the group owner \u2014 they hold every power. To transfer ownership, grant "
+                       "Group owner to another "
+                       "member."));
   for (auto row : dom.find_all_by_attribute("class", "member-power-row")) {
     EXPECT_EQ(dom.attribute(row, "data-granted"), "true");
     EXPECT_EQ(dom.attribute(row, "data-enabled"), "false");
@@ -308,7 +316,8 @@ TEST_F(RolePicker, APowerTapAsksForThePinWhenItsGateIsOn) {
   ASSERT_TRUE(pin_gate::PENDING_PIN_PROMPT.peek());
   EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->title, "Change this member's role?");
   EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->confirm_label, "Change role");
-  EXPECT_EQ(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)), 0u) << "not before the PIN";
+  EXPECT_EQ(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)), 0u)
+      << "not before the PIN";
   pin_gate::PENDING_PIN_PROMPT.peek()->action.run_once();
   dom.settle();
   EXPECT_EQ(dom.attribute(*power("Name color"), "data-granted"), "true");
@@ -368,7 +377,8 @@ TEST_F(RolePicker, PassingOwnershipMakesTheMemberTheOwnerHereAndCloses) {
   dom.input(the("transfer-confirmation"), "i confirm");
   dom.click(the("transfer-confirm"));
   EXPECT_TRUE(gm::is_group_owner(kOwn, kGroup)) << "an unfinished sentence does nothing";
-  dom.input(the("transfer-confirmation"), " I confirm im no longer group owner and will pass him the privilge ");
+  dom.input(the("transfer-confirmation"),
+            " I confirm im no longer group owner and will pass him the privilge ");
   EXPECT_FALSE(dom.attribute(the("transfer-confirm"), "disabled"));
   pin_gate::OCD_GATE_SIGNALS.transfer_ownership.set(true);
   pin_gate::OCD_PIN_HASH.set("hash");

@@ -53,7 +53,8 @@ void toggle_member_role(std::string_view group_id, std::string_view member, cons
   const std::string group(group_id);
   std::vector<std::string> roles;
   const auto& all = gm::MEMBER_ROLES.peek();
-  if (const auto found = all.find(gm::member_scope_key(group, member)); found != all.end()) roles = found->second;
+  if (const auto found = all.find(gm::member_scope_key(group, member)); found != all.end())
+    roles = found->second;
   const auto held = std::ranges::find(roles, role);
   const bool grant = held == roles.end();
   if (grant)
@@ -97,18 +98,20 @@ std::optional<std::string> add_custom_role(std::string_view group_id) {
   const std::string label = "Role " + std::to_string(next_role_number(group));
   const std::string id = "r-" + models::random_uuid_v4();
   std::int32_t position = 1;
-  if (!roles.empty())
-    position = std::ranges::max(roles, {}, &gm::RoleMeta::position).position + 1;
+  if (!roles.empty()) position = std::ranges::max(roles, {}, &gm::RoleMeta::position).position + 1;
   gm::GROUP_ROLES.with_mut([&](gm::GroupRoleLists& lists) {
     lists[group].push_back({.name = id, .hoist = false, .position = position});
   });
   gm::ROLE_RENAMES.with_mut([&](gm::TextMap& renames) { renames[gm::group_scoped_key(group, id)] = label; });
   group_config_sync::push_group_config(group);
-  role_sync::spawn_role_definition_sync(group, id, label, role_sync::RoleDefinitionOp::create(false, position));
+  role_sync::spawn_role_definition_sync(group, id, label,
+                                        role_sync::RoleDefinitionOp::create(false, position));
   return std::nullopt;
 }
 
-std::string cut_role_name(std::string_view text) { return std::string(models::first_chars(text, kRoleNameChars)); }
+std::string cut_role_name(std::string_view text) {
+  return std::string(models::first_chars(text, kRoleNameChars));
+}
 
 void save_role_rename(std::string_view group_id, std::string_view role_id, std::string_view text) {
   const std::string name = models::trimmed(text);
@@ -133,7 +136,8 @@ std::optional<std::string> set_member_name_colour(std::string_view group_id, std
   gm::MEMBER_NAME_COLORS.with_mut(
       [&](gm::TextMap& colours) { colours[gm::member_scope_key(group_id, account)] = chosen; });
   const std::uint64_t generation = role_sync::next_name_color_generation({std::string(group_id), account});
-  veltra::spawn_detached(role_sync::sync_member_name_color(std::string(group_id), account, chosen, generation));
+  veltra::spawn_detached(
+      role_sync::sync_member_name_color(std::string(group_id), account, chosen, generation));
   return std::nullopt;
 }
 
@@ -161,15 +165,16 @@ bool transfer_group_ownership(std::string_view group_id, std::string_view member
 
 void ensure_roles_on_open(std::string_view group_id) {
   if (group_id.empty()) return;
-  if (!groups_api::self_is_group_owner(group_id) && !groups_api::self_has_power(group_id, "Manage roles")) return;
+  if (!groups_api::self_is_group_owner(group_id) && !groups_api::self_has_power(group_id, "Manage roles"))
+    return;
   auto& started = role_sync::roles_ensure_started();
   if (started.contains(group_id)) return;
   started.emplace(group_id);
   std::map<std::string, gm::RoleMeta> custom;
   for (gm::RoleMeta& role : gm::roles_of_group(group_id)) {
     const std::string_view id = models::trim_white_space(role.name);
-    const bool built_in =
-        std::ranges::any_of(kBuiltInRoles, [&](std::string_view b) { return models::ascii_equal_ignoring_case(id, b); });
+    const bool built_in = std::ranges::any_of(
+        kBuiltInRoles, [&](std::string_view b) { return models::ascii_equal_ignoring_case(id, b); });
     if (!built_in) custom.try_emplace(role.name, std::move(role));
   }
   std::vector<gm::RoleMeta> roles;

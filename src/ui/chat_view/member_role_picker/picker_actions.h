@@ -24,7 +24,8 @@ inline constexpr std::string_view kTransferSentence =
 
 // The name colours a member may be given, white (the default) first.
 inline constexpr std::array<std::string_view, 10> kNameColourPalette = {
-    "#FFFFFF", "#5865F2", "#3BA55D", "#FAA61A", "#ED4245", "#EB459E", "#1ABC9C", "#E67E22", "#9B59B6", "#3498DB"};
+    "#FFFFFF", "#5865F2", "#3BA55D", "#FAA61A", "#ED4245",
+    "#EB459E", "#1ABC9C", "#E67E22", "#9B59B6", "#3498DB"};
 
 // The member's role ids without "Agreed", sorted, no repeats.
 std::vector<std::string> member_custom_roles(std::string_view group_id, std::string_view member);
