@@ -60,6 +60,7 @@ class RolePicker : public api::StandInTest {
   void SetUp() override {
     api::StandInTest::SetUp();
     g_handles = &handles_;
+    tasks_before_ = veltra::testing::live_task_count();
     group_notices::ROLE_SYNC_FAILURE.set(std::nullopt);
   }
   void TearDown() override {
@@ -80,7 +81,11 @@ class RolePicker : public api::StandInTest {
 
   TestDom& open(const std::string& member = kMember, const std::string& name = "Rosa") {
     dom_ = std::make_unique<TestDom>(HostPage, Host{kGroup, PickerTarget{member, name}});
-    dom_->settle();
+    // The member's role and power fetches land before the test changes them.
+    EXPECT_TRUE(veltra::testing::run_until([&] {
+      dom_->settle();
+      return veltra::testing::live_task_count() <= tasks_before_;
+    }));
     return *dom_;
   }
   void tab(const char* name) { dom_->click(*dom_->find_by_attribute("data-tab", name)); }
@@ -100,6 +105,12 @@ class RolePicker : public api::StandInTest {
     const auto found = all.find(gm::member_scope_key(kGroup, kMember));
     return found == all.end() ? std::vector<std::string>{} : found->second;
   }
+  // The member's powers here; the page's own power fetch may have stored an empty list.
+  std::vector<std::string> member_powers() {
+    const auto& all = gm::MEMBER_POWERS.peek();
+    const auto found = all.find(gm::member_scope_key(kGroup, kMember));
+    return found == all.end() ? std::vector<std::string>{} : found->second;
+  }
   std::size_t requests(const std::string& path) { return stand_in().requests("chat_api", path).size(); }
   void settle_requests(const std::string& path, std::size_t count) {
     EXPECT_TRUE(veltra::testing::run_until([&] {
@@ -110,6 +121,7 @@ class RolePicker : public api::StandInTest {
 
   Handles handles_;
   std::unique_ptr<TestDom> dom_;
+  std::size_t tasks_before_ = 0;
 };
 
 TEST_F(RolePicker, ClosedItShowsNothingAndBackClosesIt) {
@@ -153,7 +165,7 @@ TEST_F(RolePicker, TheTabsAndWhatAViewerWithoutPowersMayDo) {
   dom.settle();
   EXPECT_EQ(dom.attribute(*power("Manage channels"), "data-enabled"), "false");
   dom.click(*power("Manage channels"));
-  EXPECT_TRUE(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)) == 0);
+  EXPECT_TRUE(member_powers().empty());
   tab("Roles");
   EXPECT_FALSE(dom.attribute(the("member-role-add"), "disabled")) << "Edit role lets roles be made";
   own_group();
@@ -302,7 +314,7 @@ TEST_F(RolePicker, PowerRowsForAnOwnerTargetAreAllGrantedAndInert) {
     dom.click(row);
   }
   EXPECT_FALSE(dom.find_by_attribute("data-modal", "transfer-ownership"));
-  EXPECT_EQ(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)), 0u);
+  EXPECT_TRUE(member_powers().empty());
 }
 
 TEST_F(RolePicker, APowerTapAsksForThePinWhenItsGateIsOn) {
@@ -316,8 +328,7 @@ TEST_F(RolePicker, APowerTapAsksForThePinWhenItsGateIsOn) {
   ASSERT_TRUE(pin_gate::PENDING_PIN_PROMPT.peek());
   EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->title, "Change this member's role?");
   EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->confirm_label, "Change role");
-  EXPECT_EQ(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)), 0u)
-      << "not before the PIN";
+  EXPECT_TRUE(member_powers().empty()) << "not before the PIN";
   pin_gate::PENDING_PIN_PROMPT.peek()->action.run_once();
   dom.settle();
   EXPECT_EQ(dom.attribute(*power("Name color"), "data-granted"), "true");
@@ -345,7 +356,7 @@ TEST_F(RolePicker, LawEnforcementModeRefusesEveryWrite) {
   EXPECT_TRUE(member_roles().empty());
   EXPECT_EQ(gm::GROUP_ROLES.peek().at(kGroup).size(), 1u);
   EXPECT_FALSE(gm::ROLE_RENAMES.peek().contains(gm::group_scoped_key(kGroup, "r-a")));
-  EXPECT_EQ(gm::MEMBER_POWERS.peek().count(gm::member_scope_key(kGroup, kMember)), 0u);
+  EXPECT_TRUE(member_powers().empty());
 }
 
 TEST(TransferSentence, ComparedTrimmedIgnoringAsciiCase) {
