@@ -368,17 +368,21 @@ namespace detail {
 double unit_from_random_bits(std::uint64_t bits) { return static_cast<double>(bits >> 11) * 0x1.0p-53; }
 }  // namespace detail
 
-double random_unit() {
-  unsigned char buf[8];
+void fill_random(unsigned char* out, std::size_t size) {
   std::size_t got = 0;
-  while (got < sizeof buf) {
-    const ssize_t n = getrandom(buf + got, sizeof buf - got, 0);
+  while (got < size) {
+    const ssize_t n = getrandom(out + got, size - got, 0);
     if (n < 0) {
       if (errno == EINTR) continue;
       veltra::fatal(fmt::format("getrandom failed: error code {}", errno));
     }
     got += static_cast<std::size_t>(n);
   }
+}
+
+double random_unit() {
+  unsigned char buf[8];
+  fill_random(buf, sizeof buf);
   std::uint64_t bits;
   std::memcpy(&bits, buf, sizeof bits);
   return detail::unit_from_random_bits(bits);

@@ -1,6 +1,7 @@
 #pragma once
 // The wall clock, UTC date-times and their texts, and uniform random numbers.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -43,6 +44,10 @@ std::optional<UtcDateTime> datetime_from_unix_ms(std::int64_t ms);
 // as in "%-d". Years outside 0 to 9999 carry a sign. A specifier that is not
 // in this list is copied as written.
 std::string format_utc_datetime(const UtcDateTime& dt, std::string_view format);
+
+// Fills `size` bytes from the system's random source; a failing source ends
+// the process.
+void fill_random(unsigned char* out, std::size_t size);
 
 // A uniform number in [0, 1) from 53 bits of the system's random source.
 // A failing source stops the program.

@@ -1,22 +1,14 @@
 #include "src/ui/login/oauth_sign_in.h"
 
-#include <sys/random.h>
-
-#include <array>
-#include <cerrno>
-#include <cstddef>
-
-#include <fmt/format.h>
-
 #include "client_store/store_map.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
 #include "src/models/ascii_case.h"
+#include "src/models/uuid_text.h"
 #include "src/models/white_space.h"
 #include "src/ui/accounts_api/accounts_script.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
-#include "veltra/fatal.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::login {
@@ -27,26 +19,7 @@ constexpr std::string_view kAuthStatusKey = "app_auth_status";
 
 }  // namespace
 
-std::string new_client_state() {
-  std::array<unsigned char, 16> bytes{};
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      veltra::fatal(fmt::format("getrandom failed: error code {}", errno));
-    }
-    got += static_cast<std::size_t>(n);
-  }
-  bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);
-  bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    text += fmt::format("{:02x}", bytes[i]);
-  }
-  return text;
-}
+std::string new_client_state() { return models::random_uuid_v4(); }
 
 bool consume_oauth_client_state(std::string_view echoed) {
   const std::string stored = local_store::get_string_value(kClientStateKey).value_or("");

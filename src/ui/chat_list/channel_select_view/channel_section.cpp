@@ -192,9 +192,11 @@ Element channel_section(const SectionInput& in) {
             {class_("channel-access"), style(kControl),
              attr("title", in.open_group ? "Viewing is public; edit who can post" : "Who can view and post?"),
              on_click([state, group = in.group_id, n] {
+               // A channel the server does not know yet opens with no id: its
+               // access is then kept on this device only.
                const postability::ResolvedChannel ref = postability::resolve_group_channel(group, n);
-               if (!postability::is_uuid_form(ref.channel_id)) return;
-               state.access.set(AccessTarget{ref.channel_id, n});
+               state.access.set(AccessTarget{
+                   postability::is_uuid_form(ref.channel_id) ? ref.channel_id : std::string(), n});
              }),
              dangerous_inner_html(kEyeSvg)}));
       } else {

@@ -144,13 +144,14 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
 
   // The Home chat is the Home tab's screen.
   const char* screen_id = p.chat_id == "home" ? "screen-home-feed" : "screen-chat";
-  return veltra::fragment({div({id(screen_id), attr("data-chat-id", p.chat_id),
-                                style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
-                               std::move(column)),
-                           veltra::empty(),  // the group info panel
-                           veltra::component(member_role_picker::MemberRolePickerModal,
-                                             {.group_id = group_key, .target = s.role_picker_target}),
-                           member_dialogs(s)});
+  return veltra::fragment(
+      {div({id(screen_id), attr("data-chat-id", p.chat_id),
+            style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
+           std::move(column)),
+       veltra::empty(),  // the group info panel
+       veltra::component(member_role_picker::MemberRolePickerModal,
+                         {.group_id = group_key, .target = s.role_picker_target, .role_note = s.role_note}),
+       member_dialogs(s)});
 }
 
 }  // namespace tavik::chat_view

@@ -155,7 +155,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.loading_older = veltra::use_signal(false);
   s.first_page_loaded = veltra::use_signal(false);
   s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
-  s.role_picker_target = veltra::use_signal(std::optional<std::string>());
+  s.role_picker_target = veltra::use_signal(std::optional<member_role_picker::PickerTarget>());
+  s.role_note = veltra::use_signal(std::optional<std::string>());
   s.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
   s.older_page_request = veltra::use_signal(std::uint32_t{0});
   s.handover_notice = veltra::use_signal(std::optional<std::string>());

@@ -17,6 +17,7 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/klipy/klipy_records.h"
@@ -111,7 +112,9 @@ struct ChatViewState {
   veltra::Signal<bool> first_page_loaded;
   veltra::Signal<ChatMessageList> saved_messages;
   // The member whose roles the role picker edits; none: the picker is shut.
-  veltra::Signal<std::optional<std::string>> role_picker_target;
+  veltra::Signal<std::optional<member_role_picker::PickerTarget>> role_picker_target;
+  // The role picker's note under its role list ("Limit: 100 roles per group.").
+  veltra::Signal<std::optional<std::string>> role_note;
   // The target of the last page-ending-at-a-message request: (chat key,
   // message id). Cleared when that page fails, so the target may be asked
   // for again.
