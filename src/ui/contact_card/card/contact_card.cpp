@@ -145,6 +145,7 @@ std::string pencil_script(std::string_view element_id) {
 
 veltra::Task<std::vector<CollectionCard>> fetch_collection(std::string account_id) {
   std::vector<CollectionCard> cards;
+  if (account_id.empty()) co_return cards;
   auto path = api::format_path("/v1/users/{}/brainrots", {account_id});
   if (!path) co_return cards;
   auto inventory = co_await api::get_brainrot_inventory(*path);
@@ -162,12 +163,21 @@ veltra::Task<std::vector<CollectionCard>> fetch_collection(std::string account_i
   co_return cards;
 }
 
-struct DialogStyle {
-  std::string background;
-  std::string colour;
-  std::string cursor;
-  std::string opacity;
-};
+veltra::Task<std::optional<presence::Presence>> fetch_presence_of(std::string account_id) {
+  if (account_id.empty()) co_return std::nullopt;
+  auto answer = co_await presence::fetch_presence_task(std::move(account_id));
+  if (!answer) co_return std::nullopt;
+  co_return *answer;
+}
+
+veltra::Task<std::vector<MutualGroupRow>> fetch_mutuals_of(
+    std::string account_id, veltra::Signal<std::optional<std::uint32_t>> count) {
+  if (account_id.empty()) {
+    count.set(0u);
+    co_return std::vector<MutualGroupRow>{};
+  }
+  co_return co_await fetch_mutual_friends(std::move(account_id), count);
+}
 
 std::string button_style(bool active) {
   return fmt::format(
@@ -187,10 +197,13 @@ Element backdrop(veltra::Callback<> on_close, Element panel) {
 
 Element ContactCard(const ContactCardProps& p) {
   using namespace veltra::html;
-  const std::string aid = trimmed(p.account_id);
+  const std::string given = trimmed(p.account_id);
 
+  // The account id: the given one, else the one the lookup found for the
+  // handle. The requests that need it start again once it is known.
+  auto resolved_id = veltra::use_signal([&given] { return given; });
   auto menu_open = veltra::use_signal(false);
-  auto note_shown = veltra::use_signal([&aid] { return stored_contact_note(aid); });
+  auto note_shown = veltra::use_signal([&given] { return stored_contact_note(given); });
   auto note_editing = veltra::use_signal(false);
   auto note_edit = veltra::use_signal(std::string());
   auto confirm_kind = veltra::use_signal(std::string());
@@ -201,25 +214,20 @@ Element ContactCard(const ContactCardProps& p) {
   auto page = veltra::use_signal(std::size_t{0});
   auto mutual_count = veltra::use_signal(std::optional<std::uint32_t>());
   auto profile = veltra::use_resource(
-      [aid, handle = p.handle] { return friend_state::card_profile_lookup_task(aid, trimmed(handle)); });
-  auto presence = veltra::use_resource([aid]() -> veltra::Task<std::optional<presence::Presence>> {
-    if (aid.empty()) co_return std::nullopt;
-    auto answer = co_await presence::fetch_presence_task(aid);
-    if (!answer) co_return std::nullopt;
-    co_return *answer;
+      [given, handle = p.handle] { return friend_state::card_profile_lookup_task(given, trimmed(handle)); });
+  veltra::use_effect([profile, resolved_id, note_shown, note_editing] {
+    const auto& found = profile.read();
+    if (!found || !*found || !resolved_id.peek().empty()) return;
+    const std::string id = trimmed((*found)->tavikaccountid());
+    if (id.empty()) return;
+    resolved_id.set(id);
+    if (!note_editing.peek() && note_shown.peek().empty()) note_shown.set(stored_contact_note(id));
   });
-  auto mutual_groups =
-      veltra::use_resource([aid, mutual_count]() -> veltra::Task<std::vector<MutualGroupRow>> {
-        if (aid.empty()) {
-          mutual_count.set(0u);
-          co_return std::vector<MutualGroupRow>{};
-        }
-        co_return co_await fetch_mutual_friends(aid, mutual_count);
-      });
-  auto collection = veltra::use_resource([aid]() -> veltra::Task<std::vector<CollectionCard>> {
-    if (aid.empty()) co_return std::vector<CollectionCard>{};
-    co_return co_await fetch_collection(aid);
-  });
+  auto presence = veltra::use_resource([resolved_id] { return fetch_presence_of(resolved_id.read()); });
+  auto mutual_groups = veltra::use_resource(
+      [resolved_id, mutual_count] { return fetch_mutuals_of(resolved_id.read(), mutual_count); });
+  auto collection = veltra::use_resource([resolved_id] { return fetch_collection(resolved_id.read()); });
+  const std::string aid = resolved_id.read();
 
   const std::optional<store::CachedContact> looked_up =
       profile.read() ? *profile.read() : std::optional<store::CachedContact>();
