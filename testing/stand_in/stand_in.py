@@ -159,6 +159,7 @@ async def serve(args, work: Path) -> None:
     media = Media(records, media_blobs)
     friend_graph = FriendGraph(state, friendships)
     mutuals = Mutuals(records, friendships, groups)
+    chat_api.extra_routes += mutuals.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -183,7 +184,6 @@ async def serve(args, work: Path) -> None:
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
-    apps["chat_api"].router.add_routes(mutuals.routes())
     runners, hosts = [], {}
     for name, app in apps.items():
         runner = web.AppRunner(app, access_log=None)

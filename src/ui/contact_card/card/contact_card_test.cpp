@@ -265,6 +265,27 @@ TEST_F(ContactCardTest, MutualsCountFirstAndFailuresReadAsNone) {
   const json asked = stand_in().requests("chat_api", "/v1/users/tavikaccountid9/mutual-count");
   EXPECT_EQ(asked.size(), 1u);
 
+  // Groups both belong to come back by id and name.
+  stand_in().put_state("groups/g1", {{"id", "g1"}, {"name", "Walkers"}});
+  stand_in().put_state("my-groups/token-of-seven", {{"groups", {"g1"}}});
+  stand_in().put_state("my-groups/tavikaccountid9", {{"groups", {"g1"}}});
+  EXPECT_EQ(run(fetch_mutual_friends(kPeer, count)), (std::vector<MutualGroupRow>{{"g1", "Walkers"}}));
+
+  // A failed count reads 0 and the groups are still asked for.
+  stand_in().add_fault({{"path", "/v1/users/tavikaccountid9/mutual-count"}, {"status", 500}, {"count", 1}});
+  count.set(std::nullopt);
+  run(fetch_mutual_friends(kPeer, count));
+  EXPECT_EQ(count.peek(), 0u);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/users/tavikaccountid9/mutual-groups").size(), 3u);
+
+  // Signed out, neither request is sent.
+  sign_in("");
+  count.set(std::nullopt);
+  EXPECT_TRUE(run(fetch_mutual_friends(kPeer, count)).empty());
+  EXPECT_EQ(count.peek(), 0u);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/users/tavikaccountid9/mutual-count").size(), 3u);
+  sign_in(kToken);
+
   // An id that would change the request target is refused without sending.
   count.set(std::nullopt);
   run(fetch_mutual_friends("../me", count));
