@@ -256,6 +256,32 @@ TEST_F(ContactCardTest, NotesKeepTheTextUntrimmedUnderTheTrimmedId) {
   EXPECT_EQ(stored_contact_note(kPeer), "met at the fair");
 }
 
+TEST_F(ContactCardTest, TenCardsMakeTwoPagesAndNextStopsOnTheLast) {
+  json counts = json::object();
+  for (int card = 1; card <= 10; ++card) counts[std::to_string(card)] = 1;
+  stand_in().put_state("inventories/tavikaccountid9", {{"counts", counts}});
+  TestDom dom(ContactCard, props(kPeer));
+  veltra::testing::run_until(
+      [&dom] {
+        dom.settle();
+        return dom.find_by_id("collection-page").has_value();
+      },
+      std::chrono::seconds(10));
+  const auto page_text = [&dom] { return dom.text(*dom.find_by_id("collection-page")); };
+  const auto tiles = [&dom] { return dom.find_all_by_attribute("class", "contact-card-tile").size(); };
+  ASSERT_EQ(page_text(), "Page 1 of 2");
+  EXPECT_EQ(tiles(), 9u);
+  EXPECT_EQ(dom.style(*dom.find_by_id("collection-prev"), "cursor"), "not-allowed");
+  dom.click(*dom.find_by_id("collection-next"));
+  EXPECT_EQ(page_text(), "Page 2 of 2");
+  EXPECT_EQ(tiles(), 1u);
+  dom.click(*dom.find_by_id("collection-next"));
+  EXPECT_EQ(page_text(), "Page 2 of 2") << "Next does nothing on the last page";
+  dom.click(*dom.find_by_id("collection-first"));
+  EXPECT_EQ(page_text(), "Page 1 of 2");
+  EXPECT_NE(dom.text(*dom.find_by_id("collection-income")), "0 gold/hour");
+}
+
 TEST_F(ContactCardTest, MutualsCountFirstAndFailuresReadAsNone) {
   veltra::detail::OwnedCell<std::optional<std::uint32_t>> cell{std::nullopt};
   veltra::Signal<std::optional<std::uint32_t>> count{cell.ref()};
