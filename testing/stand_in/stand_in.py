@@ -57,6 +57,7 @@ from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
 from tavik_stand_in.office_convert import OfficeConvert  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
+from tavik_stand_in.mutuals import Mutuals  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
 from tavik_stand_in.read_state import ReadState  # noqa: E402
@@ -157,6 +158,8 @@ async def serve(args, work: Path) -> None:
     office_convert = OfficeConvert(media_blobs)
     media = Media(records, media_blobs)
     friend_graph = FriendGraph(state, friendships)
+    mutuals = Mutuals(records, friendships, groups)
+    chat_api.extra_routes += mutuals.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/home_settings/home_settings_state.h"
 #include "src/ui/app/identity/identity.h"
@@ -67,8 +66,7 @@ void record_contact_route(const AppScreen& current) {
   if (!contact) return;
   auto route = contact_route(*contact);
   if (!route || !route->to_record) return;
-  if (contacts::record_contact_source(contact->account_id, route->route))
-    app_switches::schedule_user_state_push();
+  contacts::record_contact_source(contact->account_id, route->route);
 }
 
 }  // namespace

@@ -353,7 +353,8 @@ TEST_F(AppShellTest, TheContactRouteIsRecordedAfterTheRenderAndGivesTheCardItsPh
     const bool new_record = c.recorded && !contacts::contact_source_for(account);
     mount_at(c.screen);
     EXPECT_EQ(shown_screen_id(), c.shown);
-    if (*c.phrase) EXPECT_TRUE(dom_->find_by_text(c.phrase));
+    if (*c.phrase)
+      EXPECT_EQ(dom_->attribute(*dom_->find_by_id("screen-contact-card"), "data-context"), c.phrase);
     EXPECT_EQ(contacts::contact_source_for(account), c.recorded);
     if (new_record) ++expected_pushes;
     EXPECT_EQ(pushes, expected_pushes) << "a push only when a record was added";

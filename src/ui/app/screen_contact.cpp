@@ -8,6 +8,7 @@
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/screen_parts.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/contact_card/card/contact_card.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::app {
@@ -61,12 +62,16 @@ Element contact_screen(const screens::Contact& contact, const ShellHandlers& h) 
   veltra::Callback<> on_back = [h, back_to] { h.refresh_to(back_to); };
   auto route = contact_route(contact);
   if (!route) return contact_unavailable(contact, std::move(on_back));
-  std::vector<StandInAction> actions;
-  actions.push_back(action("open_chat_from_shell_action",
-                           [h, account = contact.account_id] { h.open_chat_from_shell_action(account); }));
-  actions.push_back(action("refresh_current_screen", [h] { h.refresh_current_screen(); }));
-  return stand_in("screen-contact-card", contact.display_name, std::move(on_back), true,
-                  contact_route_phrase(route->route).value_or(""), {}, std::move(actions));
+  contact_card::ContactCardProps props;
+  props.account_id = contact.account_id;
+  props.handle = contact.display_name;
+  props.context_label = contact_route_phrase(route->route).value_or("");
+  props.on_close = std::move(on_back);
+  props.open_chat = [h](std::string account, std::string) {
+    h.open_chat_from_shell_action(std::move(account));
+  };
+  props.open_group = [h](std::string group_id) { h.open_group_from_chats(std::move(group_id), {}); };
+  return veltra::component(contact_card::ContactCard, std::move(props));
 }
 
 }  // namespace

@@ -2,11 +2,27 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
 
 namespace tavik::brainrot_catalog {
+
+namespace {
+
+// "9.99e20 gold": two decimals and the power of ten.
+std::string exponent_text(double v) {
+  int e = static_cast<int>(std::floor(std::log10(v)));
+  double m = v / std::pow(10.0, e);
+  if (m >= 9.995) {
+    m /= 10;
+    ++e;
+  }
+  return fmt::format("{:.2f}e{} gold", m, e);
+}
+
+}  // namespace
 
 std::string format_gold_amount(std::uint64_t v) {
   if (v < 1'000) return fmt::format("{} gold", v);
@@ -20,13 +36,13 @@ std::string format_gold_amount(std::uint64_t v) {
       return fmt::format("{:.{}f}{} gold", m, decimals, suffix);
     }
   }
-  int e = static_cast<int>(std::floor(std::log10(static_cast<double>(v))));
-  double m = static_cast<double>(v) / std::pow(10.0, e);
-  if (m >= 9.995) {
-    m /= 10;
-    ++e;
-  }
-  return fmt::format("{:.2f}e{} gold", m, e);
+  return exponent_text(static_cast<double>(v));
+}
+
+std::string format_gold_amount_wide(unsigned __int128 v) {
+  if (v <= std::numeric_limits<std::uint64_t>::max())
+    return format_gold_amount(static_cast<std::uint64_t>(v));
+  return exponent_text(static_cast<double>(v));
 }
 
 std::string format_gold_per_hour(std::uint64_t amount) { return format_gold_amount(amount) + " per hour"; }

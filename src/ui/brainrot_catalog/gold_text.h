@@ -9,6 +9,10 @@ namespace tavik::brainrot_catalog {
 
 std::string format_gold_amount(std::uint64_t amount);
 
+// The same text rules for a 128-bit amount (a sum that outgrew 64 bits is
+// shown in the exponent form).
+std::string format_gold_amount_wide(unsigned __int128 amount);
+
 // format_gold_amount followed by " per hour".
 std::string format_gold_per_hour(std::uint64_t amount);
 

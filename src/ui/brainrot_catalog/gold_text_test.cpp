@@ -1,5 +1,7 @@
 #include "src/ui/brainrot_catalog/gold_text.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,6 +27,15 @@ TEST(GoldText, Table) {
   };
   for (const auto& [amount, text] : cases) EXPECT_EQ(format_gold_amount(amount), text) << amount;
   EXPECT_EQ(format_gold_per_hour(50), "50 gold per hour");
+}
+
+TEST(GoldText, TheWideFormKeepsTheNarrowTextsAndGoesOnInTheExponentForm) {
+  EXPECT_EQ(format_gold_amount_wide(999), "999 gold");
+  EXPECT_EQ(format_gold_amount_wide(1'500), format_gold_amount(std::uint64_t{1'500}));
+  const unsigned __int128 top64 = std::numeric_limits<std::uint64_t>::max();
+  EXPECT_EQ(format_gold_amount_wide(top64), format_gold_amount(std::numeric_limits<std::uint64_t>::max()));
+  EXPECT_EQ(format_gold_amount_wide(top64 * 1000), "1.84e22 gold");
+  EXPECT_EQ(format_gold_amount_wide(~static_cast<unsigned __int128>(0)), "3.40e38 gold");
 }
 
 }  // namespace

@@ -60,9 +60,11 @@ class ChatApi:
     def __init__(self, state, records):
         self.state = state
         self.records = records
+        # Routes of other parts served on the chat API, added by the stand-in's set-up.
+        self.extra_routes = []
 
     def routes(self) -> list:
-        return [
+        return self.extra_routes + [
             web.post("/v1/me/allow-email-search", self.account_setting),
             web.post("/v1/me/allow-username-search", self.account_setting),
             web.post("/v1/me/friend-tags/{peer}", self.friend_tags),

@@ -42,6 +42,7 @@ PROTO_FILES = [
     "src/ui/app_background/session_tasks/proto/le_login.proto",
     "src/ui/chat_messages_api/media_client/proto/media_records.proto",
     "src/ui/roles_api/proto/name_colors.proto",
+    "src/ui/contact_card/card/proto/mutual_records.proto",
 ]
 
 

@@ -1,6 +1,5 @@
 #include "src/ui/app/home_feed/feed_contact_sources.h"
 
-#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 
@@ -12,7 +11,6 @@ std::size_t record_feed_contact_sources() {
     if (friend_state::is_handled_friend_request(request.name())) continue;
     if (contacts::record_contact_source(request.name(), kFriendRequestSource)) ++added;
   }
-  if (added > 0) app_switches::schedule_user_state_push();
   return added;
 }
 

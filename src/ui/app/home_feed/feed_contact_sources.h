@@ -11,9 +11,9 @@ namespace tavik::home_feed {
 inline constexpr std::string_view kFriendRequestSource = "friend_request";
 
 // Reads INCOMING_REQUEST_LIST and the handled set (both subscribe), records
-// the route of each request not handled whose sender has none yet, and
-// schedules the user-state push once when anything was added. Returns how
-// many records were added.
+// the route of each request not handled whose sender has none yet (each
+// record schedules the user-state push). Returns how many records were
+// added.
 std::size_t record_feed_contact_sources();
 
 }  // namespace tavik::home_feed

@@ -136,4 +136,16 @@ std::optional<std::string> known_account_id() { return account_id(true); }
 
 std::optional<std::string> session_or_me_account_id() { return account_id(!signed_out_stamp_set()); }
 
+bool refers_to_self(std::string_view text) {
+  if (text.empty()) return false;
+  if (text == "You") return true;
+  if (auto own = known_account_id(); own && *own == text) return true;
+  if (auto me = local_store::load_cached_me()) {
+    if (!me->display_name().empty() && text == me->display_name()) return true;
+    const std::string& name = me->username();
+    if (!name.empty() && (text == name || text == "@" + name)) return true;
+  }
+  return false;
+}
+
 }  // namespace tavik::identity

@@ -379,7 +379,7 @@ Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow&
   };
   props.gestures = s.gestures;
   if (!row.is_group) {
-    if (auto number = chat_open::lookup_dm_peer_account_number(row.chat_id); number && *number > 0) {
+    if (auto number = chat_open::peer_account_number(row.chat_id, row.title); number && *number > 0) {
       props.peer_account = static_cast<std::uint64_t>(*number);
       props.online = presence.online(chat_open::account_key_for(*number).value_or(""));
     }

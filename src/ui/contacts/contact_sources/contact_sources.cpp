@@ -1,6 +1,7 @@
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 
 #include "client_store/typed_access.h"
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
 namespace tavik::contacts {
@@ -12,26 +13,35 @@ ContactSources load_contact_sources() {
   return sources;
 }
 
-void save_contact_sources(const ContactSources& sources) {
+namespace detail {
+
+void store_contact_sources(const ContactSources& sources) {
   store::StringMapValue map;
   map.mutable_entries()->insert(sources.begin(), sources.end());
   app_client_store::set_value(kContactSourcesKey, map);
 }
 
+}  // namespace detail
+
+void save_contact_sources(const ContactSources& sources) { CONTACT_SOURCES.set(sources); }
+
 bool record_contact_source(std::string_view account_id, std::string_view route) {
   if (account_id.empty() || route.empty()) return false;
-  auto map = app_client_store::get_value<store::StringMapValue>(kContactSourcesKey)
-                 .value_or(store::StringMapValue{});
-  auto [_, added] = map.mutable_entries()->try_emplace(std::string(account_id), std::string(route));
-  if (added) app_client_store::set_value(kContactSourcesKey, map);
+  if (CONTACT_SOURCES.peek().contains(account_id)) return false;
+  bool added = false;
+  CONTACT_SOURCES.change([&](ContactSources& sources) {
+    // Asked again under the write: another writer may have added it.
+    added = sources.try_emplace(std::string(account_id), std::string(route)).second;
+    return added;
+  });
+  if (added) app_switches::schedule_user_state_push();
   return added;
 }
 
 std::optional<std::string> contact_source_for(std::string_view account_id) {
-  auto map = app_client_store::get_value<store::StringMapValue>(kContactSourcesKey);
-  if (!map) return std::nullopt;
-  auto it = map->entries().find(std::string(account_id));
-  if (it == map->entries().end() || it->second.empty()) return std::nullopt;
+  const ContactSources& sources = CONTACT_SOURCES.peek();
+  auto it = sources.find(account_id);
+  if (it == sources.end() || it->second.empty()) return std::nullopt;
   return it->second;
 }
 
