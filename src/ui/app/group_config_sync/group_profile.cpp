@@ -50,4 +50,13 @@ void save_group_profile(std::string_view group_id, std::optional<std::string> na
       });
 }
 
+void set_local_group_link_enabled(std::string_view group_id, bool enabled) {
+  std::vector<wire::UserGroupRecord> rows = groups_api::USER_GROUPS.peek();
+  auto row = std::ranges::find(rows, group_id, &wire::UserGroupRecord::id);
+  if (row == rows.end() || row->group_link_enabled() == enabled) return;
+  row->set_group_link_enabled(enabled);
+  groups_api::save_user_groups(rows);
+  groups_api::USER_GROUPS.set(std::move(rows));
+}
+
 }  // namespace tavik::group_config_sync

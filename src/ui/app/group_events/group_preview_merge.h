@@ -1,9 +1,9 @@
 #pragma once
 // The group previews' state changes: a preview from the realtime channel
 // merged into GROUP_PREVIEW_STATE, a group's revision raised, and the recent
-// rows a preview adds to CHANNEL_RECENT_MESSAGES. The entries keep the
-// stored layout of group_preview_state.proto: the group's revision, the
-// sync flag, the per-channel revisions and the last message (no channel id).
+// rows a preview adds to CHANNEL_RECENT_MESSAGES. The entries are those of
+// group_preview_state.h: the group's authorization epoch (its "revision"
+// here), the sync flag, the per-channel revisions and the last message.
 // Main thread only.
 
 #include <cstdint>
@@ -26,6 +26,7 @@ struct PreviewEvent {
   std::int64_t message_id = 0;
   std::string author_id;
   std::string body;
+  std::string message_kind;
   std::int64_t ts_ms = 0;
   bool has_message = false;
   // The preview is out of date (its message went, or access is pending).
@@ -36,9 +37,8 @@ struct PreviewEvent {
 // epoch. A tombstone (its message gone) asks for a sync.
 std::optional<PreviewEvent> preview_event_from_change(const wire::GroupChannelPreviewChanged& change);
 
-// A snapshot of a GroupPreviewSnapshotSync or Ready frame; none for a blank
-// group, a negative epoch, a pending one that is not empty, or a message
-// whose channel, revision, id or time is missing.
+// A snapshot of a GroupPreviewSnapshotSync or Ready frame, as
+// preview_entry_from_frame takes it (none where that gives none).
 std::optional<PreviewEvent> preview_event_from_snapshot(const wire::GroupPreviewSnapshot& snapshot);
 
 struct PreviewMerge {
