@@ -156,22 +156,29 @@ PreviewMerge merge_group_preview(GroupPreviewStateMap& state, const PreviewEvent
   return {.changed = true, .sync_needed = event.sync_required && !force};
 }
 
-void note_recent_message(const PreviewEvent& event) {
-  if (!event.has_message || blank(event.channel_id) || identity::is_signed_in_account(event.author_id))
-    return;
+void note_recent_messages(const std::vector<PreviewEvent>& events) {
   api::CHANNEL_RECENT_MESSAGES.change([&](api::RecentMessages& recent) {
-    std::vector<api::RecentMessageRow>& rows = recent[event.channel_id];
-    if (std::ranges::any_of(rows, [&](const api::RecentMessageRow& r) { return r.seq == event.message_id; }))
-      return false;
-    rows.push_back(
-        {.sender_id = event.author_id, .body = event.body, .seq = event.message_id, .time_ms = event.ts_ms});
-    if (rows.size() > kRecentRowsPerChannel)
-      rows.erase(rows.begin(),
-                 rows.begin() + static_cast<std::ptrdiff_t>(rows.size() - kRecentRowsPerChannel));
-    for (auto it = recent.begin(); recent.size() > kRecentChannels;) {
-      it = it->first == event.channel_id ? std::next(it) : recent.erase(it);
+    bool changed = false;
+    for (const PreviewEvent& event : events) {
+      if (!event.has_message || blank(event.channel_id) || identity::is_signed_in_account(event.author_id))
+        continue;
+      std::vector<api::RecentMessageRow>& rows = recent[event.channel_id];
+      if (std::ranges::any_of(rows,
+                              [&](const api::RecentMessageRow& r) { return r.seq == event.message_id; }))
+        continue;
+      rows.push_back({.sender_id = event.author_id,
+                      .body = event.body,
+                      .seq = event.message_id,
+                      .time_ms = event.ts_ms});
+      if (rows.size() > kRecentRowsPerChannel)
+        rows.erase(rows.begin(),
+                   rows.begin() + static_cast<std::ptrdiff_t>(rows.size() - kRecentRowsPerChannel));
+      for (auto it = recent.begin(); recent.size() > kRecentChannels;) {
+        it = it->first == event.channel_id ? std::next(it) : recent.erase(it);
+      }
+      changed = true;
     }
-    return true;
+    return changed;
   });
 }
 

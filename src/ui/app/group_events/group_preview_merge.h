@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/ui/group_previews/proto/group_preview_state.pb.h"
 #include "wire/proto/group_frames.pb.h"
@@ -61,9 +62,9 @@ PreviewMerge merge_group_preview(group_previews::GroupPreviewStateMap& state, co
 bool raise_group_revision(group_previews::GroupPreviewStateMap& state, const std::string& group_id,
                           std::int64_t revision);
 
-// A received message row of the event's channel in CHANNEL_RECENT_MESSAGES,
-// once per message; nothing for an event without a message or one the
-// signed-in account wrote.
-void note_recent_message(const PreviewEvent& event);
+// A received message row of each event's channel in CHANNEL_RECENT_MESSAGES,
+// once per message, in one change; nothing for an event without a message or
+// one the signed-in account wrote.
+void note_recent_messages(const std::vector<PreviewEvent>& events);
 
 }  // namespace tavik::group_events
