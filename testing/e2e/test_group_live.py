@@ -13,7 +13,7 @@ import urllib.request
 from conftest import PROGRAM, control, control_get, seed_store, session_value, wait_for
 from test_channel_select import channel_rows
 from test_background_host import second_start, stored_keys
-from test_chat_list import jwt_for, open_chats, rows, sign_in_by_mail
+from test_chat_list import jwt_for, open_chats, rows
 from test_first_screens import wait_screen
 
 A = "tavikaccountid5"
@@ -87,9 +87,26 @@ def test_a_group_link_opened_while_signed_out_is_joined_after_sign_in(launch, ho
     wait_for(lambda: "app.chat.pending_group_link_slug" in stored_keys(home), what="the stored code")
     assert stand_in.requests("chat_api", f"/v1/group-links/{LINK_CODE}/join") == []
 
-    sign_in_by_mail(run, stand_in)
+    # The e-mail sign-in; the join may open the group before Home is seen.
+    run.session.find_element("id", "login-agree").click()
+    run.session.find_element("id", "login-email").send_keys("avery@tavik.test")
+    run.session.find_element("id", "login-send").click()
+    wait_for(lambda: run.has_element("login-code"), what="the code")
+    attempt = control_get(stand_in, "state/sign-in/attempts")["attempts"][0]
+    stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}", {"status": "session"})
     wait_for(lambda: stand_in.requests("chat_api", f"/v1/group-links/{LINK_CODE}/join"), timeout=20,
              what="the join after sign-in")
     wait_screen(run, "screen-channel-select")
+    # The first sign-in's preparation page lies over the opened group until agreed to.
+    steps = "//button[normalize-space()='I Agree']"
+    enter = "//button[normalize-space()='Enter']"
+    wait_for(lambda: len(run.session.find_elements("xpath", steps)) == 3, what="the preparation steps")
+    while run.session.find_elements("xpath", steps):
+        run.session.find_elements("xpath", steps)[0].click()
+    wait_for(lambda: run.session.find_element("xpath", enter).is_enabled(), what="Enter enabled")
+    run.session.find_element("xpath", enter).click()
+    wait_for(lambda: not run.session.find_elements("xpath", enter), what="the preparation page to close")
+    wait_screen(run, "screen-channel-select")
     run.screenshot("group-live-link-joined")
     assert run.close() == 0
+    assert "app.chat.pending_group_link_slug" not in stored_keys(home), "a joined link is not kept"
