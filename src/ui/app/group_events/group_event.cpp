@@ -135,13 +135,7 @@ void apply_group_changed_fields(const GroupEvent& e, const GroupEventRefreshes& 
       record->second.name = *e.name;
       return true;
     });
-    std::vector<wire::UserGroupRecord> rows = groups_api::USER_GROUPS.peek();
-    const auto row = std::ranges::find(rows, g, &wire::UserGroupRecord::id);
-    if (row != rows.end() && row->name() != *e.name) {
-      row->set_name(*e.name);
-      groups_api::save_user_groups(rows);
-      groups_api::USER_GROUPS.set(std::move(rows));
-    }
+    group_config_sync::set_local_group_name(g, *e.name);
   }
 }
 
