@@ -64,6 +64,7 @@ from tavik_stand_in.read_state import ReadState  # noqa: E402
 from tavik_stand_in.realtime import Realtime  # noqa: E402
 from tavik_stand_in.recorder import Recorder  # noqa: E402
 from tavik_stand_in.roles import Roles  # noqa: E402
+from tavik_stand_in.group_live import GroupLive  # noqa: E402
 from tavik_stand_in.services import make_service_app  # noqa: E402
 from tavik_stand_in.sessions import Sessions  # noqa: E402
 from tavik_stand_in.sign_in import MAILBOX_DELAY_S, SignIn  # noqa: E402
@@ -170,6 +171,7 @@ async def serve(args, work: Path) -> None:
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
+    group_live = GroupLive(realtime, groups, records)
     sessions = Sessions()
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
@@ -201,6 +203,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())
     control_app.router.add_routes(history.control_routes() + read_state.control_routes())
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
+    control_app.router.add_routes(group_live.control_routes())
     control_app.router.add_routes(dm_channels.control_routes() + le_login.control_routes())
     control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
     control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())

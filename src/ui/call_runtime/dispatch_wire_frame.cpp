@@ -25,8 +25,8 @@ namespace {
 using Arm = wire::WireFrame::FrameCase;
 
 template <typename Fields>
-void hand_group_event(std::string kind, const Fields& fields) {
-  group_events::apply_group_event({.kind = std::move(kind), .group_id = fields.group_id(), .fields = fields});
+void hand_group_event(const Fields& fields) {
+  group_events::handle_group_event(group_events::group_event_of(fields));
 }
 
 void apply_home_event(const wire::HomeEvent& event) {
@@ -71,23 +71,23 @@ void route(wire::WireFrame& frame) {
     case Arm::kAccountBanned:
       return detail::apply_account_banned(frame.account_banned());
     case Arm::kGroupConfigChange:
-      return hand_group_event("group_config_change", frame.group_config_change());
+      return hand_group_event(frame.group_config_change());
     case Arm::kCallRoster:
       return calls::handle_call_roster(frame.call_roster());
     case Arm::kGroupChanged:
-      return hand_group_event("group_changed", frame.group_changed());
+      return hand_group_event(frame.group_changed());
     case Arm::kMemberJoined:
-      return hand_group_event("member_joined", frame.member_joined());
+      return hand_group_event(frame.member_joined());
     case Arm::kMemberRemoved:
-      return hand_group_event("member_removed", frame.member_removed());
+      return hand_group_event(frame.member_removed());
     case Arm::kChannelAccessChange:
-      return hand_group_event("channel_access_change", frame.channel_access_change());
+      return hand_group_event(frame.channel_access_change());
     case Arm::kChannelChange:
-      return hand_group_event("channel_change", frame.channel_change());
+      return hand_group_event(frame.channel_change());
     case Arm::kGroupRoleDefinitionChange:
-      return hand_group_event("group_role_definition_change", frame.group_role_definition_change());
+      return hand_group_event(frame.group_role_definition_change());
     case Arm::kRoleChange:
-      return hand_group_event("role_change", frame.role_change());
+      return hand_group_event(frame.role_change());
     case Arm::kUserStateChanged:
       return user_state_sync::user_state_sync_effect();
     case Arm::kDmReadHighwater: {

@@ -848,9 +848,9 @@ class GroupPreviews : public Dispatch {
 TEST_F(GroupPreviews, ALiveChannelPreviewLeadsTheGroupsRowWithAnUnreadBadge) {
   changed(1, 1, 5, "meow");
   const auto entry = stored_entry();
-  EXPECT_EQ(entry.last_body(), "meow");
-  EXPECT_EQ(entry.last_sender_id(), kPeer);
-  EXPECT_EQ(entry.last_ts_ms(), clock_ms(5));
+  EXPECT_EQ(entry.body(), "meow");
+  EXPECT_EQ(entry.author_id(), kPeer);
+  EXPECT_EQ(entry.ts_ms(), clock_ms(5));
   EXPECT_FALSE(entry.sync_required());
   const auto row = group_row();
   EXPECT_NE(row.preview.find("meow"), std::string::npos) << row.preview;
@@ -860,13 +860,13 @@ TEST_F(GroupPreviews, ALiveChannelPreviewLeadsTheGroupsRowWithAnUnreadBadge) {
   // The next message replaces it; an older one at the same revision does not.
   changed(1, 2, 7, "purr");
   changed(1, 3, 6, "hiss");
-  EXPECT_EQ(stored_entry().last_body(), "purr");
+  EXPECT_EQ(stored_entry().body(), "purr");
   EXPECT_EQ(api::CHANNEL_RECENT_MESSAGES.peek().at(kChannel).size(), 3u);
   EXPECT_TRUE(subscribed().empty());
 
   // The user's own message from another device leads the row but is not a received one.
   changed(1, 4, 8, "mine", kMe);
-  EXPECT_EQ(stored_entry().last_body(), "mine");
+  EXPECT_EQ(stored_entry().body(), "mine");
   EXPECT_EQ(api::CHANNEL_RECENT_MESSAGES.peek().at(kChannel).size(), 3u);
 }
 
@@ -889,8 +889,8 @@ TEST_F(GroupPreviews, AStalePreviewOrATombstoneAsksForASync) {
     changed(c.epoch, c.channel_revision, c.tombstone ? 0 : 6, "late", kPeer, c.tombstone);
     const auto entry = stored_entry();
     EXPECT_TRUE(entry.sync_required());
-    EXPECT_EQ(entry.revision(), 3);
-    EXPECT_TRUE(entry.last_body().empty()) << "the row scans its channels until the sync";
+    EXPECT_EQ(entry.authorization_epoch(), 3);
+    EXPECT_TRUE(entry.body().empty()) << "the row scans its channels until the sync";
     EXPECT_EQ(subscribed(), (std::vector<std::pair<std::string, bool>>{{"grp-1", true}}));
     // A snapshot answers the sync.
     wire::WireFrame sync;
@@ -904,7 +904,7 @@ TEST_F(GroupPreviews, AStalePreviewOrATombstoneAsksForASync) {
     snapshot->set_body("fresh");
     snapshot->set_ts(clock_ms(9));
     send(sync);
-    EXPECT_EQ(stored_entry().last_body(), "fresh");
+    EXPECT_EQ(stored_entry().body(), "fresh");
     EXPECT_FALSE(stored_entry().sync_required());
     EXPECT_TRUE(subscribed().empty());
   }
@@ -941,7 +941,7 @@ TEST_F(GroupPreviews, SnapshotsOfReadyAndAnAuthorizationChange) {
   for (const auto& [id, entry] : stored->entries()) groups.push_back(id);
   std::ranges::sort(groups);
   EXPECT_EQ(groups, (std::vector<std::string>{"grp-1", "grp-empty", "grp-pending"}));
-  EXPECT_EQ(stored->entries().at("grp-1").last_body(), "from ready");
+  EXPECT_EQ(stored->entries().at("grp-1").body(), "from ready");
   EXPECT_TRUE(stored->entries().at("grp-pending").sync_required());
   EXPECT_FALSE(stored->entries().at("grp-empty").sync_required());
 
@@ -949,9 +949,9 @@ TEST_F(GroupPreviews, SnapshotsOfReadyAndAnAuthorizationChange) {
   raised.mutable_group_preview_authorization_changed()->set_group_id("grp-1");
   raised.mutable_group_preview_authorization_changed()->set_authorization_epoch(5);
   send(raised);
-  EXPECT_EQ(stored_entry().revision(), 5);
+  EXPECT_EQ(stored_entry().authorization_epoch(), 5);
   EXPECT_TRUE(stored_entry().sync_required());
-  EXPECT_TRUE(stored_entry().last_body().empty());
+  EXPECT_TRUE(stored_entry().body().empty());
   const auto subscriptions = subscribed();
   EXPECT_NE(std::ranges::find(subscriptions, std::pair<std::string, bool>{"grp-1", true}),
             subscriptions.end());

@@ -68,6 +68,8 @@ class Groups:
         self.member_page_sizes = {}
         # (group id, account id) -> {"until": unix seconds, "message": text or None}
         self.cooldowns = {}
+        # GroupLive: the frames other members' writes send (group_live.py)
+        self.live = None
 
     def routes(self) -> list:
         return [
@@ -130,7 +132,7 @@ class Groups:
         return web.json_response(record)
 
     async def update_group(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         record = self.groups.get(request.match_info["group"])
         if record is None:
             raise web.HTTPNotFound(text='{"error":"group_not_found"}', content_type="application/json")
@@ -140,9 +142,15 @@ class Groups:
             raise web.HTTPBadRequest(text="body is not JSON")
         if not isinstance(changes, dict):
             raise web.HTTPBadRequest(text="body is not a JSON object")
+        told = {}
         for key in ("name", "photo_url", "terms"):
             if isinstance(changes.get(key), str):
+                if key != "terms" and record.get(key) != changes[key]:
+                    told["name" if key == "name" else "photoUrl"] = changes[key]
                 record[key] = changes[key]
+        if told and self.live is not None:
+            group = request.match_info["group"]
+            await self.live.tell(group, account, {"groupChanged": {"groupId": group, "actorId": account, **told}})
         return web.json_response(record)
 
     async def seed_my_groups(self, request):
@@ -244,7 +252,7 @@ class Groups:
         return protobuf_response(self.channel_record(group, channel))
 
     async def delete_channel(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         group, channel = self.find_channel(request.match_info["channel"])
         if channel is None:
             raise web.HTTPNotFound(text='{"error":"channel_not_found"}', content_type="application/json")
@@ -252,6 +260,9 @@ class Groups:
         if channel.get("archive_only"):
             raise web.HTTPConflict(text='{"error":"channel_archive_only"}', content_type="application/json")
         self.channel_lists[group]["channels"].remove(channel)
+        if self.live is not None:
+            await self.live.tell(group, account, {"channelChange": {
+                "groupId": group, "op": "delete", "channel": self.live.channel_json(self.channel_record(group, channel))}})
         return web.json_response({"ok": True})
 
     async def create_channel(self, request):
@@ -280,6 +291,9 @@ class Groups:
         channels.append(channel)
         self.channel_writes.append({"group": group, "method": "POST", "channel": channel["channel_uuid"],
                                     "fields": {"name": body.name, "category": channel["category"]}})
+        if self.live is not None:
+            await self.live.tell(group, account, {"channelChange": {
+                "groupId": group, "op": "create", "channel": self.live.channel_json(self.channel_record(group, channel))}})
         return protobuf_response(self.channel_record(group, channel))
 
     async def archive_channel(self, request):
@@ -390,13 +404,17 @@ class Groups:
         return web.Response(body=stored, content_type=PROTOBUF)
 
     async def put_config(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         body = await request.read()
         try:
             self.records.group_records.FetchGroupConfigResponse().ParseFromString(body)
         except Exception:
             raise web.HTTPBadRequest(text="body is not a group configuration")
-        self.configs[request.match_info["group"]] = body
+        group = request.match_info["group"]
+        self.configs[group] = body
+        if self.live is not None:
+            await self.live.tell(group, account, {"groupConfigChange": {
+                "groupId": group, "config": self.live.config_json(body), "tavikaccountid": account}})
         return web.Response(status=200)
 
     async def save_message(self, request):
@@ -526,6 +544,8 @@ class Groups:
         if cooldown is not None and cooldown["until"] > time.time():
             return refusal(403, "group_rejoin_cooldown", cooldown.get("message"))
         self._join(group, member)
+        if self.live is not None:
+            await self.live.tell(group, account, {"memberJoined": {"groupId": group}}, also=(member,))
         return web.json_response({"ok": True})
 
     async def remove_member(self, request):
@@ -539,6 +559,8 @@ class Groups:
         if member != account and self.groups[group].get("tavikaccountid") != account:
             return refusal(403, "not_group_owner")
         self._leave(group, member)
+        if self.live is not None:
+            await self.live.tell(group, account, {"memberRemoved": {"groupId": group}}, also=(member,))
         return web.json_response({"ok": True})
 
     async def set_nickname(self, request):

@@ -42,6 +42,7 @@ class Session:
         self.buffer = b""
         self.frames = []  # each as {"arm": name, "frame": JSON form} or {"undecodable": hex}
         self.subscriptions = []  # in the order first asked for
+        self.groups = []  # the groups whose events it receives (group_live.py)
 
     def describe(self) -> dict:
         return {
@@ -51,6 +52,7 @@ class Session:
             "device": self.device,
             "frames": self.frames,
             "subscriptions": self.subscriptions,
+            "groups": self.groups,
         }
 
 
@@ -65,6 +67,7 @@ class Realtime:
         self.connect_times = []  # every connect attempt, refused or not
         self.ready = None  # the Ready frame's JSON form, sent on every connect
         self.history = None  # set by the service: a pushed message joins its history
+        self.group_live = None  # set by GroupLive: group subscriptions and their sync answers
 
     def routes(self) -> list:
         return [web.get("/webtransport", self.connect)]
@@ -96,27 +99,35 @@ class Realtime:
         socket = web.WebSocketResponse(max_msg_size=0)
         await socket.prepare(request)
         session = Session(next(self.numbers), socket, token, device)
+        if self.group_live is not None:
+            session.groups = self.group_live.groups_of(account_of_token(token))
         self.sessions.append(session)
         if self.ready is not None:
             await socket.send_bytes(framed(frame_bytes(self.records, {"ready": self.ready})))
         try:
             async for message in socket:
                 if message.type == WSMsgType.BINARY:
-                    self.take(session, message.data)
+                    for sync in self.take(session, message.data):
+                        await self.group_live.answer_sync(session, sync)
         finally:
             session.open = False
         return socket
 
-    def take(self, session, data: bytes):
+    def take(self, session, data: bytes) -> list:
+        """Records the whole frames; answers the group lists whose sync they ask for."""
         session.buffer += data
+        syncs = []
         while len(session.buffer) >= 4:
             (length,) = struct.unpack_from("<I", session.buffer)
             if len(session.buffer) < 4 + length:
-                return
+                break
             body = session.buffer[4 : 4 + length]
             session.buffer = session.buffer[4 + length :]
             self.state.realtime_frames += 1
-            self.record(session, body)
+            sync = self.record(session, body)
+            if sync and self.group_live is not None:
+                syncs.append(sync)
+        return syncs
 
     def record(self, session, body: bytes):
         frame = self.records.wire_frame.WireFrame()
@@ -137,6 +148,15 @@ class Realtime:
         elif arm == "unsubscribe":
             if frame.unsubscribe.channel_id in session.subscriptions:
                 session.subscriptions.remove(frame.unsubscribe.channel_id)
+        elif arm == "subscribe_groups":
+            ids = [g for g in frame.subscribe_groups.group_ids if g]
+            for group in ids:
+                if group not in session.groups:
+                    session.groups.append(group)
+            return ids if frame.subscribe_groups.request_sync else None
+        elif arm == "unsubscribe_groups":
+            session.groups = [g for g in session.groups if g not in frame.unsubscribe_groups.group_ids]
+        return None
 
     @staticmethod
     def subscribe(session, ids):

@@ -119,6 +119,10 @@ class Roles:
         held = self.member_roles().setdefault((group, member), [])
         if role not in held:
             held.append(role)
+        live = self.groups.live if self.groups else None
+        if live is not None:
+            await live.tell(group, account, {"roleChange": {
+                "groupId": group, "previewAuthorizationEpoch": str(live.raise_epoch(group))}})
         return ok_json()
 
     async def revoke_role(self, request):
@@ -201,6 +205,10 @@ class Roles:
         if group is not None:
             self.refuse_unless(group, account, "manage_channels")
         self.channel_access[channel] = body
+        live = self.groups.live if self.groups else None
+        if live is not None and group is not None:
+            await live.tell(group, account, {"channelAccessChange": {
+                "groupId": group, "previewAuthorizationEpoch": str(live.raise_epoch(group))}})
         return ok_json()
 
     async def group_roles(self, request):

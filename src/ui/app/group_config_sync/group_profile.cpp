@@ -50,4 +50,35 @@ void save_group_profile(std::string_view group_id, std::optional<std::string> na
       });
 }
 
+namespace {
+
+// Changes the group's stored row through change(row), which tells whether it
+// changed anything; then the rows are saved. Nothing without a row.
+template <typename F>
+void change_user_group_row(std::string_view group_id, F change) {
+  std::vector<wire::UserGroupRecord> rows = groups_api::USER_GROUPS.peek();
+  auto row = std::ranges::find(rows, group_id, &wire::UserGroupRecord::id);
+  if (row == rows.end() || !change(*row)) return;
+  groups_api::save_user_groups(rows);
+  groups_api::USER_GROUPS.set(std::move(rows));
+}
+
+}  // namespace
+
+void set_local_group_link_enabled(std::string_view group_id, bool enabled) {
+  change_user_group_row(group_id, [&](wire::UserGroupRecord& row) {
+    if (row.group_link_enabled() == enabled) return false;
+    row.set_group_link_enabled(enabled);
+    return true;
+  });
+}
+
+void set_local_group_name(std::string_view group_id, const std::string& name) {
+  change_user_group_row(group_id, [&](wire::UserGroupRecord& row) {
+    if (name.empty() || row.name() == name) return false;
+    row.set_name(name);
+    return true;
+  });
+}
+
 }  // namespace tavik::group_config_sync

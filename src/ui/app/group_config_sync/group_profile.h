@@ -20,4 +20,12 @@ namespace tavik::group_config_sync {
 void save_group_profile(std::string_view group_id, std::optional<std::string> name,
                         std::optional<std::string> bio);
 
+// The group-link flag of the group's stored row; saved when the row exists
+// and the flag differs.
+void set_local_group_link_enabled(std::string_view group_id, bool enabled);
+
+// The name of the group's stored row, as another member renamed the group:
+// saved when the row exists and the non-empty name differs. Nothing is sent.
+void set_local_group_name(std::string_view group_id, const std::string& name);
+
 }  // namespace tavik::group_config_sync

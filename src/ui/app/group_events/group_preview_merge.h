@@ -1,14 +1,15 @@
 #pragma once
 // The group previews' state changes: a preview from the realtime channel
 // merged into GROUP_PREVIEW_STATE, a group's revision raised, and the recent
-// rows a preview adds to CHANNEL_RECENT_MESSAGES. The entries keep the
-// stored layout of group_preview_state.proto: the group's revision, the
-// sync flag, the per-channel revisions and the last message (no channel id).
+// rows a preview adds to CHANNEL_RECENT_MESSAGES. The entries are those of
+// group_preview_state.h: the group's authorization epoch (its "revision"
+// here), the sync flag, the per-channel revisions and the last message.
 // Main thread only.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/ui/group_previews/proto/group_preview_state.pb.h"
 #include "wire/proto/group_frames.pb.h"
@@ -26,6 +27,7 @@ struct PreviewEvent {
   std::int64_t message_id = 0;
   std::string author_id;
   std::string body;
+  std::string message_kind;
   std::int64_t ts_ms = 0;
   bool has_message = false;
   // The preview is out of date (its message went, or access is pending).
@@ -36,9 +38,8 @@ struct PreviewEvent {
 // epoch. A tombstone (its message gone) asks for a sync.
 std::optional<PreviewEvent> preview_event_from_change(const wire::GroupChannelPreviewChanged& change);
 
-// A snapshot of a GroupPreviewSnapshotSync or Ready frame; none for a blank
-// group, a negative epoch, a pending one that is not empty, or a message
-// whose channel, revision, id or time is missing.
+// A snapshot of a GroupPreviewSnapshotSync or Ready frame, as
+// preview_entry_from_frame takes it (none where that gives none).
 std::optional<PreviewEvent> preview_event_from_snapshot(const wire::GroupPreviewSnapshot& snapshot);
 
 struct PreviewMerge {
@@ -61,9 +62,9 @@ PreviewMerge merge_group_preview(group_previews::GroupPreviewStateMap& state, co
 bool raise_group_revision(group_previews::GroupPreviewStateMap& state, const std::string& group_id,
                           std::int64_t revision);
 
-// A received message row of the event's channel in CHANNEL_RECENT_MESSAGES,
-// once per message; nothing for an event without a message or one the
-// signed-in account wrote.
-void note_recent_message(const PreviewEvent& event);
+// A received message row of each event's channel in CHANNEL_RECENT_MESSAGES,
+// once per message, in one change; nothing for an event without a message or
+// one the signed-in account wrote.
+void note_recent_messages(const std::vector<PreviewEvent>& events);
 
 }  // namespace tavik::group_events

@@ -29,7 +29,7 @@ void merge_previews(const std::vector<PreviewEvent>& events, bool force) {
     }
     return changed;
   });
-  for (const PreviewEvent& event : events) note_recent_message(event);
+  note_recent_messages(events);
   if (!resync.empty())
     wire::send_subscribe_groups(std::vector<std::string>(resync.begin(), resync.end()), true);
 }

@@ -7,7 +7,8 @@
 namespace tavik::group_link_open {
 
 std::string load_pending_group_link_slug() {
-  return local_store::get_string_value(kPendingGroupLinkSlugKey).value_or(std::string());
+  std::string stored = local_store::get_string_value(kPendingGroupLinkSlugKey).value_or(std::string());
+  return oauth_deeplink::is_group_link_code(stored) ? stored : std::string();
 }
 
 void consume_pending_group_link(veltra::Signal<std::string> pending_group_link) {

@@ -10,8 +10,8 @@
 
 namespace tavik::group_link_open {
 
-// The text stored under kPendingGroupLinkSlugKey; empty when absent or
-// undecodable.
+// The code stored under kPendingGroupLinkSlugKey; empty when absent,
+// undecodable or not a valid code.
 std::string load_pending_group_link_slug();
 
 // The code to join once signed in; empty when none waits. The join effect

@@ -41,6 +41,13 @@ TEST_F(ConsumeGroupLink, EachGroupLinkFormGivesItsCodeAndAnythingElseIsDropped) 
       {"tavik://auth/callback#access_token=x", std::nullopt},
       {"https://" + host + "/g/abcdefghj1", std::nullopt},
       {"https://elsewhere.example/g/abcdefghjk", std::nullopt},
+      {"https://" + host + "/g/abcdefghjk/", std::nullopt},
+      {"/g/abcdefghjk?x=1", std::nullopt},
+      {"ABCDEFGHJK", std::nullopt},
+      {"abcdefghji", std::nullopt},
+      {"abcdefghjl", std::nullopt},
+      {"abcdefghjo", std::nullopt},
+      {"abcdefghj0", std::nullopt},
   };
   for (const Case& c : cases) {
     app_client_store::testing::start_fresh_account();
@@ -63,6 +70,14 @@ TEST_F(ConsumeGroupLink, AnEmptySignalOrATextWithoutCodeKeepsTheWaitingCode) {
   EXPECT_EQ(pending_.peek(), "");
   EXPECT_EQ(stored(), "abcdefghjk");
   EXPECT_EQ(PENDING_GROUP_LINK_SLUG.peek(), "abcdefghjk");
+}
+
+TEST_F(ConsumeGroupLink, AStoredSlugThatIsNoValidCodeStartsEmpty) {
+  for (const std::string bad : {"abcdefghj", "abcdefghjkm", "abcdefghj1", "ABCDEFGHJK", " abcdefghjk"}) {
+    local_store::put_string_value(kPendingGroupLinkSlugKey, bad);
+    veltra::reset_all_global_signals();
+    EXPECT_EQ(PENDING_GROUP_LINK_SLUG.peek(), "") << bad;
+  }
 }
 
 }  // namespace

@@ -105,12 +105,12 @@ struct Preview {
 std::optional<Preview> preview_state_of(const std::string& group_id) {
   const auto& entries = group_previews::GROUP_PREVIEW_STATE.read().entries();
   auto it = entries.find(group_id);
-  if (it == entries.end() || it->second.last_body().empty() || it->second.last_ts_ms() < 1000)
+  if (it == entries.end() || it->second.empty() || it->second.body().empty() || it->second.ts_ms() < 1000)
     return std::nullopt;
-  const std::string label = member_names::account_display_name(it->second.last_sender_id());
-  auto line = body_markers::message_preview_line(it->second.last_body(), label);
+  const std::string label = member_names::account_display_name(it->second.author_id());
+  auto line = body_markers::message_preview_line(it->second.body(), label);
   if (!line) return std::nullopt;
-  return Preview{std::move(*line), it->second.last_ts_ms() / 1000};
+  return Preview{std::move(*line), it->second.ts_ms() / 1000};
 }
 
 // The newest row by sequence, then time.

@@ -108,11 +108,12 @@ TEST_F(ChatListRows, GroupPreviewsComeFromThePreviewStateThenVisibleChannelsThen
   // A preview-state entry wins from 1000 ms on.
   group_previews::GroupPreviewStateMap state;
   auto& entry = (*state.mutable_entries())["g1"];
-  entry.set_last_body("from the preview");
-  entry.set_last_ts_ms(999);
+  entry.set_body("from the preview");
+  entry.set_channel_id("c-1");
+  entry.set_ts_ms(999);
   group_previews::GROUP_PREVIEW_STATE.set(state);
   EXPECT_EQ(build_chat_list_rows()[0].preview, "mine") << "999 ms is no time";
-  entry.set_last_ts_ms(1000);
+  entry.set_ts_ms(1000);
   group_previews::GROUP_PREVIEW_STATE.set(state);
   rows = build_chat_list_rows();
   EXPECT_EQ(rows[0].preview, "from the preview");
