@@ -101,8 +101,10 @@ def test_row_actions_the_pin_limit_archiving_and_a_global_search(launch, stand_i
     box = run.session.find_element("id", "chat-list-search")
     box.send_keys("h")
     run.session.find_element("id", "message-search-scope-1").click()
-    box.send_keys("el")
+    # Timed from before the last keys go out, so a slow answer from the
+    # driver cannot make the pause look shorter than it was.
     typed = time.monotonic()
+    box.send_keys("el")
     wait_for(lambda: len(searches(stand_in)) == 1, timeout=10, what="the search request")
     waited = time.monotonic() - typed
     assert waited >= 0.2, waited
