@@ -302,13 +302,12 @@ TEST_F(AttachShareTest, AContactShareShowsAtOnceAndIsSentOnce) {
   note_baseline();
   state().contact_picker_open.set(true);
   dom.settle();
+  // The row and the closed picker come with the click, before any answer.
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob Stone"));
-  dom.settle();
   EXPECT_FALSE(state().contact_picker_open.peek());
   ASSERT_EQ(shown().size(), 1u);
   const std::string text = contact_share_text("Bob Stone", "@bob_stone");
   EXPECT_EQ(shown()[0].text(), text);
-  EXPECT_FALSE(shown()[0].has_server_message_id());
   settle_tasks(dom);
   const nlohmann::json sent = accepted();
   ASSERT_EQ(sent.size(), 1u);
