@@ -190,6 +190,25 @@ class Members {
     return list;
   }
 
+  // Exactly `count` hosts the page fetches from: host names, or loopback
+  // addresses with a port.
+  HostList page_hosts(const std::string& key, std::size_t count) {
+    const json& value = take(key);
+    if (!value.is_array() || value.size() != count) {
+      fail(child(key), fmt::format("expected an array of {} hosts", count));
+    }
+    HostList list;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const std::string path = fmt::format("{}[{}]", child(key), i);
+      if (!value[i].is_string()) fail(path, "expected a string");
+      auto text = value[i].get<std::string>();
+      const bool local = is_loopback_host(text) && is_service_host(text);
+      if (!is_host_name(text) && !local) fail(path, "not a lower-case host name");
+      list.push_back(std::move(text));
+    }
+    return list;
+  }
+
   std::string url_safe_key(const std::string& key) {
     const json& value = take(key);
     if (!value.is_string() || !is_url_safe_key(value.get<std::string>())) {
@@ -331,6 +350,7 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
       Members g(m.take("ip_geolocation"), "ip_geolocation");
       config.ip_geolocation.calling_code_url = g.https_url("calling_code_url");
       config.ip_geolocation.country_url = g.https_url("country_url");
+      config.ip_geolocation.location_hosts = g.page_hosts("location_hosts", 5);
       g.finish();
     }
     {
@@ -371,6 +391,7 @@ std::vector<std::string> test_certificate_hosts(const AppConfig& config) {
     std::string_view rest = std::string_view(*url).substr(std::string_view("https://").size());
     add(rest.substr(0, rest.find('/')));
   }
+  for (const std::string& host : config.ip_geolocation.location_hosts) add(host);
   // The page uploads to the media service itself, and reaches the chat API.
   add(config.services.media);
   add(config.services.chat_api);

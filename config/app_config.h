@@ -130,6 +130,10 @@ struct IpGeolocation {
   std::string calling_code_url;
   // JSON with the two-letter "country" ("SG").
   std::string country_url;
+  // The five services asked in turn for the network's approximate position
+  // (the location share); each a host name, or a loopback address with a
+  // port. Their paths and answers are fixed by the page script.
+  std::vector<std::string> location_hosts;
 };
 
 struct AppConfig {

@@ -106,13 +106,39 @@ TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackHostsThePageFetches) {
   };
   for (const Case& c : cases) {
     json document = base;
+    document["ip_geolocation"]["location_hosts"] = {"geo-1.example", "geo-2.example", "geo-3.example",
+                                                    "geo-4.example", "geo-5.example"};
     document["services"] = {
         {"chat_api_host", "127.0.0.1:1"}, {"accounts_host", "127.0.0.1:2"}, {"media_host", "127.0.0.1:3"}};
     if (c.certificate) document["services"]["test_server_certificate_file"] = "/tmp/server.pem";
-    document["ip_geolocation"] = {{"calling_code_url", c.calling_code_url}, {"country_url", c.country_url}};
+    document["ip_geolocation"]["calling_code_url"] = c.calling_code_url;
+    document["ip_geolocation"]["country_url"] = c.country_url;
     auto parsed = parse_app_config(document.dump());
     ASSERT_TRUE(parsed) << c.what << ": " << parsed.error();
     EXPECT_EQ(test_certificate_hosts(*parsed), c.hosts) << c.what;
+  }
+}
+
+TEST(ServiceHosts, TheLocationServicesShareTheCertificateOnlyOnLoopback) {
+  json document = json::parse(kProductionConfigJson);
+  document["services"] = {{"chat_api_host", "127.0.0.9:1"},
+                          {"accounts_host", "127.0.0.9:2"},
+                          {"media_host", "127.0.0.9:3"},
+                          {"test_server_certificate_file", "/tmp/server.pem"}};
+  document["ip_geolocation"]["calling_code_url"] = "https://geo.example/a";
+  document["ip_geolocation"]["country_url"] = "https://geo.example/b";
+  document["ip_geolocation"]["location_hosts"] = {"127.0.0.1:4001", "127.0.0.1:4002", "geo.example",
+                                                  "localhost:4004", "127.0.0.3:4005"};
+  auto parsed = parse_app_config(document.dump());
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->ip_geolocation.location_hosts.size(), 5u);
+  EXPECT_EQ(test_certificate_hosts(*parsed),
+            (std::vector<std::string>{"127.0.0.1", "localhost", "127.0.0.3", "127.0.0.9"}));
+
+  for (const json& hosts : {json::array({"a.example"}), json::array({"A.example", "b", "c", "d", "e"}),
+                            json::array({"https://a.example", "b", "c", "d", "e"})}) {
+    document["ip_geolocation"]["location_hosts"] = hosts;
+    EXPECT_FALSE(parse_app_config(document.dump())) << hosts.dump();
   }
 }
 

@@ -51,6 +51,7 @@ from tavik_stand_in.gifs import Gifs  # noqa: E402
 from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
+from tavik_stand_in.ip_location import PATHS as IP_LOCATION_PATHS, IpLocation  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
@@ -107,6 +108,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
         "test_server_certificate_file": str(server_cert_file),
     }
     config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
+    config["ip_geolocation"]["location_hosts"] = [hosts[f"ip_location_{i + 1}"] for i in range(len(IP_LOCATION_PATHS))]
     Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
@@ -169,6 +171,7 @@ async def serve(args, work: Path) -> None:
     le_login = LeLogin(records)
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
+    ip_location = IpLocation()
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
@@ -186,6 +189,9 @@ async def serve(args, work: Path) -> None:
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
+    for i in range(len(IP_LOCATION_PATHS)):
+        name = f"ip_location_{i + 1}"
+        apps[name] = make_service_app(name, ip_location.service_routes(i), recorder, faults, origins)
     runners, hosts = [], {}
     for name, app in apps.items():
         runner = web.AppRunner(app, access_log=None)
@@ -209,6 +215,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
+    control_app.router.add_routes(ip_location.control_routes())
     control_app.router.add_routes(notification_prefs.control_routes())
     control_app.router.add_routes(roles.control_routes())
     control_app.router.add_routes(friendships.control_routes())

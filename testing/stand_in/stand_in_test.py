@@ -250,6 +250,27 @@ class StandInTest(RunningStandInTest):
         async with self.session.get(self.ready["control"] + "/requests?service=ip_geolocation") as answer:
             self.assertEqual([r["path"] for r in (await answer.json())["requests"]], ["/calling-code/json"])
 
+    async def test_ip_location_services_answer_in_turn_what_was_seeded(self):
+        hosts = json.loads(Path(self.ready["config_file"]).read_text())["ip_geolocation"]["location_hosts"]
+        paths = ["/", "/api/json", "/json/", "/json", "/json/"]
+        page = {"Origin": PAGE_ORIGIN}
+        async with self.session.get(f"https://{hosts[0]}/", headers=page) as answer:
+            self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+            self.assertEqual((await answer.json())["latitude"], 48.8566)
+        seed = {"answers": [{"json": {"success": False}}, {"json": {"latitude": "1.5", "longitude": "2"}},
+                            {"text": "<html>"}, {"json": {"loc": "48.85"}}, {"hang_s": 0.2, "status": 500}]}
+        async with self.session.put(self.ready["control"] + "/state/ip-location", json=seed) as answer:
+            self.assertEqual(answer.status, 200)
+        got = []
+        for host, path in zip(hosts, paths):
+            async with self.session.get(f"https://{host}{path}", headers=page) as answer:
+                got.append((answer.status, await answer.text()))
+        self.assertEqual([status for status, _ in got], [200, 200, 200, 200, 500])
+        self.assertEqual(json.loads(got[1][1]), {"latitude": "1.5", "longitude": "2"})
+        self.assertEqual(got[2][1], "<html>")
+        async with self.session.put(self.ready["control"] + "/state/ip-location", json={"answers": []}) as answer:
+            self.assertEqual(answer.status, 400)
+
     async def test_program_configuration_points_at_the_stand_in(self):
         config = json.loads(Path(self.ready["config_file"]).read_text())
         production = json.loads((HERE.parents[1] / "config" / "production.json").read_text())
@@ -266,7 +287,8 @@ class StandInTest(RunningStandInTest):
         geolocation = f"https://{self.ready['ip_geolocation']}"
         self.assertEqual(
             config["ip_geolocation"],
-            {"calling_code_url": geolocation + "/calling-code/json", "country_url": geolocation + "/country/json"},
+            {"calling_code_url": geolocation + "/calling-code/json", "country_url": geolocation + "/country/json",
+             "location_hosts": [self.ready[f"ip_location_{n}"] for n in range(1, 6)]},
         )
         replaced = ("services", "ip_geolocation")
         # The embedded pages' hosts point at the embeds listener (embeds_test.py).

@@ -153,6 +153,8 @@ veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntr
     co_return co_await send_outbox_item(std::move(entry));
   }
 
+  // The outbox keeps the short placeholder; the row holds its type, name and size.
+  if (kind == PendingKind::Media && local->starts_with(kPendingMediaMarker)) entry.set_body(*local);
   const auto fields = kind == PendingKind::Media ? placeholder_fields(entry.body(), kPendingMediaMarker, 5)
                                                  : placeholder_fields(entry.body(), kPendingVoiceMarker, 2);
   if (!fields) {

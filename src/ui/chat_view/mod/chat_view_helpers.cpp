@@ -88,7 +88,6 @@ void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
   entry.set_body(fmt::format("{}{}|]", api::kPendingVoiceMarker, nonce));
   if (origin) entry.set_kind(std::string(*origin));
   entry.set_queued_at_ms(models::now_unix_ms());
-  api::outbox_remove_matching(nonce);
   api::outbox_add(std::move(entry));
 }
 

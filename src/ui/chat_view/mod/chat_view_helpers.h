@@ -37,8 +37,8 @@ wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line)
 // stored list.
 void append_local_chat_line(std::string_view chat_id, std::string_view line);
 
-// The outbox entry of a voice note whose bytes wait in the page, replacing an
-// entry with the same nonce.
+// The outbox entry of a voice note whose bytes wait in the page; an entry
+// with the same nonce already queued stays as it is.
 void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
                          std::optional<std::string_view> origin);
 

@@ -118,18 +118,20 @@ TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
   EXPECT_EQ(stored->back().text(), "[chat-audit] two");
 }
 
-TEST_F(ChatViewHelpers, QueuePendingVoiceReplacesTheEntryOfTheSameNonce) {
-  queue_pending_voice("abc", "chat-a", std::nullopt);
+TEST_F(ChatViewHelpers, QueuePendingVoiceKeepsTheFirstEntryOfANonceAndItsOrigin) {
+  queue_pending_voice("abc", "chat-a", "self-note");
   queue_pending_voice("def", "chat-a", std::nullopt);
-  queue_pending_voice("abc", "chat-b", "self-note");
+  queue_pending_voice("abc", "chat-b", std::nullopt);
   const auto& entries = api::OUTBOX.peek().entries;
   ASSERT_EQ(entries.size(), 2u);
-  EXPECT_EQ(entries[0].nonce(), "def");
-  EXPECT_EQ(entries[1].nonce(), "abc");
-  EXPECT_EQ(entries[1].channel_id(), "chat-b");
-  EXPECT_EQ(entries[1].body(), "[pending-voice:abc|]");
-  EXPECT_EQ(entries[1].kind(), "self-note");
-  EXPECT_GT(entries[1].queued_at_ms(), 0);
+  EXPECT_EQ(entries[0].nonce(), "abc");
+  EXPECT_EQ(entries[0].channel_id(), "chat-a") << "the repeat is dropped";
+  EXPECT_EQ(entries[0].body(), "[pending-voice:abc|]");
+  EXPECT_EQ(entries[0].kind(), "self-note");
+  EXPECT_GT(entries[0].queued_at_ms(), 0);
+  EXPECT_EQ(entries[1].nonce(), "def");
+  EXPECT_FALSE(entries[1].has_kind());
+  EXPECT_EQ(api::load_outbox().size(), 2u) << "saved";
 }
 
 TEST_F(ChatViewHelpers, SetGroupRecordSearchableLeavesAnUnknownGroupAlone) {

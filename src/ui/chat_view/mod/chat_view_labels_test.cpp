@@ -167,6 +167,14 @@ TEST_F(ChatViewLabels, AStagedPictureIsQueuedOnceAndADiscardRemovesItAndItsBytes
   EXPECT_NE(dom.document().last()->source().find("up-1"), std::string::npos) << "the staged bytes' deletion";
   dom.document().last()->page_return("ok");
   dom.settle();
+
+  // An id that matches no entry still has its staged bytes deleted.
+  discard_staged_group_photo("up-9");
+  dom.settle();
+  EXPECT_EQ(api::load_outbox().size(), 1u);
+  EXPECT_NE(dom.document().last()->source().find("up-9"), std::string::npos);
+  dom.document().last()->page_return("ok");
+  dom.settle();
 }
 
 veltra::Element NameProbe(const ChatViewProps& p) {

@@ -9,11 +9,13 @@
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/composer.h"
 #include "src/ui/chat_view/mod/composer_look.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/mod/contact_picker.h"
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
@@ -64,6 +66,11 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
 veltra::Element picker_slot(bool mounted, std::string_view test_id) {
   using namespace veltra::html;
   return mounted ? div({attr("data-app-test", test_id)}) : veltra::empty();
+}
+
+// What the attachment menu and the contact picker act on.
+AttachMenuProps attach_props(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+  return {.state = s, .chat_id = p.chat_id, .self_notes = gate.is_home_or_self, .hidden = false};
 }
 
 // The emoji and GIF sheet, over the whole view.
@@ -122,11 +129,13 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                        .brainrot_popup = s.brainrot_popup_open.read()});
   column.push_back(
       pickers.attach_menu
-          ? veltra::fragment({div({attr("data-app-test", "attach-menu-backdrop"), style(kAttachBackdrop),
-                                   on_click([open = s.attach_menu_open] { open.set(false); })}),
-                              div({style(kAttachHolder)}, picker_slot(true, "attach-menu"))})
+          ? veltra::fragment(
+                {div({attr("data-app-test", "attach-menu-backdrop"), style(kAttachBackdrop),
+                      on_click([open = s.attach_menu_open] { open.set(false); })}),
+                 div({style(kAttachHolder)}, veltra::component(AttachMenu, attach_props(p, s, gate)))})
           : veltra::empty());
-  column.push_back(picker_slot(pickers.contact_picker, "contact-picker"));
+  column.push_back(pickers.contact_picker ? veltra::component(ContactPicker, attach_props(p, s, gate))
+                                          : veltra::empty());
   column.push_back(pickers.gif_picker ? gif_picker_sheet(p, s) : veltra::empty());
   column.push_back(picker_slot(pickers.brainrot_popup, "brainrot-cards-popup"));
   column.push_back(veltra::empty());  // the brainrot card popup

@@ -37,6 +37,8 @@ std::optional<std::int64_t> reply_reference(const std::optional<ReplyTargetId>& 
   return static_cast<std::int64_t>(std::get<std::uint64_t>(*target));
 }
 
+}  // namespace
+
 wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
                                     const std::optional<std::string>& reply, const std::string& nonce,
                                     std::int64_t now_ms) {
@@ -51,8 +53,6 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
   m.set_client_nonce(nonce);
   return m;
 }
-
-}  // namespace
 
 std::uint32_t take_local_id(const ChatViewState& s) {
   std::uint32_t id = std::max<std::uint32_t>(s.next_local_id.peek(), 1);

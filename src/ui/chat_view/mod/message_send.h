@@ -6,6 +6,8 @@
 // send may first ask for the PIN; the message is then read from the
 // composer at confirmation. Main thread only.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,12 @@ void send_composer_message(const SendContext& context);
 // The next local id of the open list: never one the list already holds,
 // whatever merged into it. Takes it (next_local_id moves past it).
 std::uint32_t take_local_id(const ChatViewState& s);
+
+// An outgoing record as a send shows it at once: "now", delivered, the
+// nonce and the send time (Unix ms, kept in seconds), no server id.
+wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
+                                    const std::optional<std::string>& reply, const std::string& nonce,
+                                    std::int64_t now_ms);
 
 // The PIN switch of a text send: own notes, group, else direct message.
 std::string_view send_gate_key(bool home_or_self, bool is_group);

@@ -167,6 +167,18 @@ void settle_send(const SendTaskInput& in, const api::SendChatResult& result) {
   // the network lost or the server could not take yet.
 }
 
+void settle_shared_send(const SendTaskInput& in, const api::SendChatResult& result) {
+  if (result) {
+    settle_accepted(in, *result);
+  } else if (result.error().kind == Kind::Forbidden) {
+    if (ui_flags::MODERATION_NOTICE.peek()) {
+      ui_flags::MODERATION_NOTICE_OPEN.set(true);
+    } else {
+      toast::show_toast("Couldn’t send — this wasn’t allowed");
+    }
+  }
+}
+
 veltra::Task<void> send_task(SendTaskInput in) {
   const api::SendChatResult result =
       co_await api::send_chat_kind(in.chat_id, in.body, std::nullopt, in.reply_to, in.nonce);

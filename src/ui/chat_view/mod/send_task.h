@@ -40,6 +40,12 @@ veltra::Task<void> send_task(SendTaskInput input);
 // Applies the answer to the view, or to the stored list when the view is gone.
 void settle_send(const SendTaskInput& input, const api::SendChatResult& result);
 
+// The same for a shared contact or place: accepted as above; refused as
+// forbidden, the record stays and the refusal notice opens (or, with no
+// refusal on record, a toast says the send was not allowed); anything else
+// leaves the record without a server id.
+void settle_shared_send(const SendTaskInput& input, const api::SendChatResult& result);
+
 // Moves the open chat from `old_id` to `new_id`: the old id's local data is
 // forgotten; when the view still shows the old id it takes the new id's
 // stored list (else stores its own there), the new key, and local ids above

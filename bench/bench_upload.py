@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""A 200 MB file sent from the attachment menu until the stand-in holds the
+message with its lasting address, beside `sha256sum` plus `curl -T` of the
+same file to the same upload route, in the same run.
+
+Ours: a direct chat open in the real program; a click on the menu's File,
+and the file picked into the staging script's chooser input at once (as
+the end-to-end test does under WebDriver); the page stages it, hashes it, opens a multipart session and PUTs its parts
+(the stand-in recommends 100 MiB parts, as the service does), the program
+finishes the session and sends the message. The clock runs from the click
+to the stand-in's record of the message. The web process's peak resident
+size (VmHWM) is read at the end.
+
+Baseline: `sha256sum` of the file, then `curl -T` of the whole file as part
+1 of a session seeded through the control API, on the same HTTPS listener
+and route (/v1/media/proxy-put-part/{token}/1). The floor of ours is that:
+one hash pass and one transfer.
+
+Run it on a display with the private session bus of the end-to-end tests
+(bench/README.md):
+
+  NO_AT_BRIDGE=1 testing/virtual_display dbus-run-session \\
+    --config-file=testing/e2e/session-bus.conf -- /usr/bin/python3 bench/bench_upload.py build
+"""
+
+import argparse
+import json
+import os
+import secrets
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[1]
+PART_BYTES = 100 * 1024 * 1024
+
+
+def web_process_peak_kib(program_pid):
+    """VmHWM of the web process started under the program."""
+    peak = 0
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            status = (entry / "status").read_text()
+            cmdline = (entry / "cmdline").read_bytes()
+        except OSError:
+            continue
+        if b"WebKitWebProcess" not in cmdline:
+            continue
+        fields = dict(line.split(":", 1) for line in status.splitlines() if ":" in line)
+        pid, ppid = int(entry.name), int(fields["PPid"])
+        while ppid > 1 and ppid != program_pid:
+            try:
+                ppid = int(dict(l.split(":", 1) for l in (Path("/proc") / str(ppid) / "status").read_text().splitlines()
+                                if ":" in l)["PPid"])
+            except OSError:
+                break
+        if ppid == program_pid:
+            peak = max(peak, int(fields["VmHWM"].split()[0]))
+    return peak
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", type=Path)
+    parser.add_argument("--megabytes", type=int, default=200)
+    args = parser.parse_args()
+    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
+    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
+    Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
+    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    from conftest import Run, StandIn, control, wait_for  # noqa: E402
+    from test_attach_menu import HOLD_CHOOSER, choose_in_chooser, open_chat  # noqa: E402
+
+    work = Path(tempfile.mkdtemp(prefix="bench-upload-"))
+    size = args.megabytes * 1000 * 1000
+    picked = work / "big.bin"
+    with open(picked, "wb") as out:
+        block = os.urandom(1 << 20)
+        left = size
+        while left > 0:
+            out.write(block[: min(left, len(block))])
+            left -= len(block)
+            block = block[1:] + block[:1]
+    home = work / "home"
+    stand_in = StandIn()
+    run = None
+    try:
+        config = json.load(open(stand_in.info["config_file"]))
+        media_host = config["services"]["media_host"]
+        ca_file = config["services"]["test_ca_file"]
+        control(stand_in, "PUT", "/state/media/uploads", {"part_bytes": PART_BYTES})
+        runs = []
+
+        def launch(binary, env=None):
+            runs.append(Run(binary, home, "bench-upload", [], env).start())
+            return runs[-1]
+
+        run = open_chat(launch, home, stand_in)
+        run.script(HOLD_CHOOSER)
+        run.session.find_element("css selector", "[data-app-test='composer-attach']").click()
+        wait_for(lambda: run.session.find_elements("css selector", "[data-attach-entry='File']"), what="the menu")
+
+        start = time.monotonic()
+        clicked_at = time.time()
+        run.session.find_element("css selector", "[data-attach-entry='File']").click()
+        choose_in_chooser(run, picked)
+        sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], timeout=600,
+                        interval=0.05, what="the file's message")
+        ours = time.monotonic() - start
+        peak_kib = web_process_peak_kib(run.process.pid)
+        body = sent[0]["body"]
+        assert body.startswith(f"[file:https://{media_host}/v1/media/blob/generations/"), body
+        # Where the time went: when each request of the upload reached the stand-in.
+        steps = [(r["path"].split("/")[3] if r["path"].startswith("/v1/media/") else r["path"], r["time"])
+                 for r in control(stand_in, "GET", "/requests?service=media")["requests"]]
+        steps += [(r["path"], r["time"]) for r in control(stand_in, "GET", "/requests?service=chat_api")["requests"]
+                  if r["path"] == "/v1/messages"]
+        steps = sorted((t - clicked_at, name) for name, t in steps if t >= clicked_at)
+        uploads = control(stand_in, "GET", "/state/media/uploads")
+        [stored] = uploads["stored"]
+        assert stored["size"] == size
+
+        # The baseline: one hash pass, one transfer of the same file to the same route.
+        token = secrets.token_hex(32)
+        start = time.monotonic()
+        digest = subprocess.run(["sha256sum", str(picked)], check=True, capture_output=True, text=True).stdout.split()[0]
+        control(stand_in, "PUT", f"/state/media/sessions/{token}",
+                {"size": size, "part_bytes": size, "content_hash": digest, "landed": []})
+        subprocess.run(["curl", "-sS", "--fail", "--cacert", ca_file, "-T", str(picked),
+                        f"https://{media_host}/v1/media/proxy-put-part/{token}/1"], check=True, capture_output=True)
+        baseline = time.monotonic() - start
+        assert digest == stored["content_hash"]
+    finally:
+        if run is not None:
+            run.stop()
+        stand_in.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+    print(f"{args.megabytes} MB from the attachment menu until the message is sent: {ours * 1000:,.0f} ms")
+    print(f"sha256sum + curl -T of the same file to the same route:       {baseline * 1000:,.0f} ms")
+    for offset, name in steps:
+        print(f"  {offset * 1000:8,.0f} ms after the click: {name}")
+    print(f"ratio {ours / baseline:.2f} (target <= 2: {'met' if ours / baseline <= 2 else 'NOT met'}); "
+          f"web process peak RSS {peak_kib / 1024:,.0f} MiB")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,253 @@
+#include "src/ui/chat_view/mod/attach_menu.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "src/models/clock.h"
+#include "src/models/white_space.h"
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/outbox_drain.h"
+#include "src/ui/chat_view/mod/location_share.h"
+#include "src/ui/chat_view/mod/message_send.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kSelfNotesRoom = "self-notes-room";
+
+constexpr const char* kGrid =
+    "display: grid; grid-template-columns: repeat(5, minmax(0, 1fr)); gap: 0; padding: 0; background: {}; "
+    "border: 1px solid {}; flex-shrink: 0; overflow: hidden;";
+constexpr const char* kCell =
+    "height: 54px; display: flex; flex-direction: column; align-items: center; justify-content: center; gap: "
+    "3px; padding: 5px 3px; cursor: pointer; opacity: 1; color: {}; min-width: 0; border-left: {};";
+constexpr const char* kLabel =
+    "font-size: 9.5px; line-height: 1; color: {}; white-space: nowrap; overflow: hidden; text-overflow: "
+    "ellipsis; max-width: 100%;";
+
+#define TAVIK_ATTACH_ICON(paths)                                                                        \
+  "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "        \
+  "stroke-width=\"1.9\" stroke-linecap=\"round\" stroke-linejoin=\"round\" aria-hidden=\"true\">" paths \
+  "</svg>"
+
+struct MenuEntry {
+  std::string_view label;
+  const char* icon;
+  const veltra::GlobalSignal<bool>* gate_switch;
+  std::string_view accept;
+};
+
+const std::array<MenuEntry, 5>& menu_entries() {
+  const auto& gates = pin_gate::OCD_GATE_SIGNALS;
+  static const std::array<MenuEntry, 5> entries{{
+      {"Photo/Video",
+       TAVIK_ATTACH_ICON("<rect x=\"2.5\" y=\"5\" width=\"14\" height=\"14\" rx=\"2\"/><circle cx=\"7\" "
+                         "cy=\"9.5\" r=\"1.5\"/><path d=\"M2.5 17l4.5-4.5 3.5 3.5 2.5-2.5 3.5 3.5\"/><circle "
+                         "cx=\"19.5\" cy=\"12\" r=\"2.5\"/>"),
+       &gates.attach_photo, "image/*,video/*"},
+      {"File",
+       TAVIK_ATTACH_ICON("<path d=\"M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z\"/><path "
+                         "d=\"M14 3v5h5\"/><path d=\"M9 13h6\"/><path d=\"M9 17h6\"/>"),
+       &gates.send_file, ""},
+      {"Location",
+       TAVIK_ATTACH_ICON("<path d=\"M12 21s-7-6.2-7-11.5a7 7 0 0 1 14 0C19 14.8 12 21 12 21z\"/><circle "
+                         "cx=\"12\" cy=\"9.5\" r=\"2.5\"/>"),
+       &gates.send_file, ""},
+      {"Audio",
+       TAVIK_ATTACH_ICON(
+           "<rect x=\"9\" y=\"3\" width=\"6\" height=\"11\" rx=\"3\"/><path d=\"M5 11a7 7 0 0 0 "
+           "14 0\"/><path d=\"M12 18v3\"/>"),
+       &gates.send_audio, "audio/*"},
+      {"Contact",
+       TAVIK_ATTACH_ICON(
+           "<rect x=\"3\" y=\"4\" width=\"18\" height=\"16\" rx=\"2\"/><circle cx=\"9\" "
+           "cy=\"10\" r=\"2.5\"/><path d=\"M5.5 16.5c.8-1.8 2-2.5 3.5-2.5s2.7.7 3.5 2.5\"/><path "
+           "d=\"M15 10h3\"/><path d=\"M15 14h3\"/>"),
+       &gates.send_file, ""},
+  }};
+  return entries;
+}
+
+#undef TAVIK_ATTACH_ICON
+
+std::string_view accept_of(std::string_view label) {
+  for (const MenuEntry& e : menu_entries()) {
+    if (e.label == label) return e.accept;
+  }
+  return "";
+}
+
+// The switch was read when the cell rendered; the PIN hash is read now.
+void on_entry_click(const MenuEntry& entry, bool switch_on, const AttachMenuProps& p) {
+  p.state.attach_menu_open.set(false);
+  if (entry.label == "Contact") {
+    p.state.contact_picker_open.set(true);
+    return;
+  }
+  if (entry.label == "Location") {
+    veltra::spawn_detached(share_location_task(p));
+    return;
+  }
+  AttachmentItem item{std::string(entry.label), p};
+  if (switch_on && pin_gate::OCD_PIN_HASH.peek().has_value()) {
+    pin_gate::request_pin_prompt({"Send this attachment?", "Send",
+                                  pin_gate::TakeOnceAction([item] { spawn_send_picked_item(item); })});
+    return;
+  }
+  spawn_send_picked_item(std::move(item));
+}
+
+// The row goes into the open list, or into the stored list once the view
+// is gone (the chooser may have outlived it).
+void append_placeholder(const AttachMenuProps& p, const std::string& chat_id, const std::string& body,
+                        const std::string& nonce) {
+  const ChatViewState& s = p.state;
+  const std::int64_t now_ms = models::now_unix_ms();
+  if (s.messages.alive()) {
+    const std::uint32_t id = take_local_id(s);
+    s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
+    s.messages.with_mut([&](ChatMessageList& list) {
+      list.items.mut().push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
+    });
+    if (!p.self_notes) chat_local::save_chat_messages_local(chat_id, s.messages.peek().items);
+    return;
+  }
+  if (p.self_notes) return;
+  std::vector<wire::ChatMessage> stored =
+      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
+  std::uint32_t id = 1;
+  for (const wire::ChatMessage& m : stored) {
+    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
+  }
+  stored.push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
+  chat_local::save_chat_messages_local(chat_id, std::move(stored));
+}
+
+// After the media pass: the open rows take what the pass wrote for them in
+// the store (the lasting address in place of the placeholder, a failure).
+void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
+                    const std::vector<std::string>& nonces) {
+  const ChatViewState& s = p.state;
+  if (!s.messages.alive()) return;
+  const std::vector<wire::ChatMessage> stored =
+      p.self_notes
+          ? std::vector<wire::ChatMessage>{}
+          : chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
+  const auto stored_text = [&](const std::string& nonce) -> std::optional<std::string> {
+    if (p.self_notes) return self_notes::self_note_text_for(nonce);
+    for (const wire::ChatMessage& m : stored) {
+      if (m.client_nonce() == nonce) return m.text();
+    }
+    return std::nullopt;
+  };
+  s.messages.with_mut([&](ChatMessageList& list) {
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      const std::string& nonce = list.items[i].client_nonce();
+      if (std::find(nonces.begin(), nonces.end(), nonce) == nonces.end()) continue;
+      const std::optional<std::string> text = stored_text(nonce);
+      if (text && *text != list.items[i].text()) list.items.mut()[i].set_text(*text);
+    }
+  });
+}
+
+}  // namespace
+
+std::string attachment_size_text(std::uint64_t bytes) {
+  if (bytes < 1024) return fmt::format("{} B", bytes);
+  if (bytes < 1024 * 1024) return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024.0);
+  return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+}
+
+std::string attachment_display_name(std::string_view file_name, std::string_view mime) {
+  if (models::trim_white_space(file_name).empty()) {
+    if (mime.starts_with("image/")) return "Photo";
+    if (mime.starts_with("video/")) return "Video";
+    return "File";
+  }
+  std::string name;
+  name.reserve(file_name.size());
+  for (const char c : file_name) {
+    if (c == '[' || c == ']') continue;
+    name.push_back(c == '|' ? '-' : c);
+  }
+  return name;
+}
+
+std::string pending_media_body(const media_upload::PendingAttachment& file) {
+  return fmt::format("{}{}|{}|{}|{}|{}]", api::kPendingMediaMarker, file.id, file.mime,
+                     attachment_display_name(file.file_name, file.mime), attachment_size_text(file.byte_size),
+                     file.preview_url.value_or(""));
+}
+
+veltra::Element AttachMenu(const AttachMenuProps& p) {
+  using namespace veltra::html;
+  if (p.hidden) return veltra::empty();
+  std::vector<veltra::Element> cells;
+  bool first = true;
+  for (const MenuEntry& entry : menu_entries()) {
+    const bool switch_on = entry.gate_switch->read();
+    cells.push_back(
+        div({attr("data-attach-entry", entry.label),
+             style(fmt::format(kCell, "#DBDEE1", first ? "none" : "1px solid var(--tc-separator)")),
+             on_click([&entry, switch_on, p] { on_entry_click(entry, switch_on, p); })},
+            span({dangerous_inner_html(entry.icon)}),
+            span({style(fmt::format(kLabel, "#949BA4"))}, entry.label)));
+    first = false;
+  }
+  return div(
+      {attr("data-app-test", "attach-menu"), style(fmt::format(kGrid, "#232428", "var(--tc-separator)"))},
+      std::move(cells));
+}
+
+void spawn_send_picked_item(AttachmentItem item) {
+  veltra::spawn_detached(send_attachment_task(std::move(item)));
+}
+
+veltra::Task<void> send_attachment_task(AttachmentItem item) {
+  const bool compress = item.label == "Photo/Video";
+  const media_upload::StagedFiles staged =
+      co_await media_upload::stage_picked_files(std::string(accept_of(item.label)));
+  if (!staged) {
+    if (staged.error() != "cancelled") toast::show_toast("Upload failed: " + staged.error());
+    co_return;
+  }
+  const AttachMenuProps& p = item.props;
+  // The key the chat's stores use (a DM's room once known).
+  const std::string chat_id = p.state.chat_key.alive() ? p.state.chat_key.peek() : p.chat_id;
+  std::vector<std::string> nonces;
+  for (const media_upload::PendingAttachment& file : *staged) {
+    nonces.push_back(file.id);
+    const std::string body = pending_media_body(file);
+    append_placeholder(p, chat_id, body, file.id);
+    store::OutboxEntry entry;
+    entry.set_nonce(file.id);
+    entry.set_body(fmt::format("{}{}]", api::kPendingMediaMarker, file.id));
+    entry.set_queued_at_ms(models::now_unix_ms());
+    if (compress) entry.set_attach_compress(true);
+    if (p.self_notes) {
+      self_notes::add_self_note_record(body, p.chat_id, file.id);
+      entry.set_channel_id(std::string(kSelfNotesRoom));
+      entry.set_kind(std::string(self_notes::self_note_origin(p.chat_id)));
+    } else {
+      entry.set_channel_id(chat_id);
+    }
+    api::outbox_add(std::move(entry));
+  }
+  if (staged->empty()) co_return;
+  co_await api::drain_outbox();
+  take_sent_rows(p, chat_id, nonces);
+}
+
+}  // namespace tavik::chat_view
