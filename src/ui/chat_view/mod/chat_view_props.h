@@ -35,6 +35,8 @@ struct ChatViewCallbacks {
   veltra::Callback<> on_title_tap;
   // The message menu's Reply in the Home chat.
   veltra::Callback<HomeReply> on_home_reply;
+  // A note for the own notes chat (a forwarded copy's body).
+  veltra::Callback<std::string> on_send_self_note;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
 

@@ -180,6 +180,12 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.privacy_sheet_open = veltra::use_signal(false);
   s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
   s.reactions_tab = veltra::use_signal(std::uint32_t{0});
+  s.forward_request = veltra::use_signal(std::optional<ForwardRequest>());
+  s.forward_picks = veltra::use_signal(std::optional<std::vector<ForwardPick>>());
+  s.forward_expanded = veltra::use_signal(std::optional<std::string>());
+  s.forward_loads = veltra::use_signal(std::set<std::string>());
+  s.copied = veltra::use_signal(false);
+  s.forward_notice = veltra::use_signal(std::optional<std::string>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/member_names/account_display_name.h"
@@ -16,6 +17,7 @@
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/forward_action.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/profile/own_profile.h"
 
@@ -170,7 +172,18 @@ void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry) {
   close_message_menu(c.state);
 }
 
-void on_menu_forward(const MessageMenuContext&) {}
+void on_menu_forward(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  if (!c.message) return;
+  const wire::ChatMessage& m = *c.message;
+  open_forward_sheet(c.state,
+                     {.text = m.text(),
+                      .origin = c.state.chat_key.peek(),
+                      .message_id = m.server_message_id() > 0 ? static_cast<std::int64_t>(m.server_message_id())
+                                                              : static_cast<std::int64_t>(m.id()),
+                      .opened_ms = models::now_unix_ms()});
+}
 void on_menu_copy_text(const MessageMenuContext&) {}
 void on_menu_save(const MessageMenuContext&) {}
 void on_menu_pin(const MessageMenuContext&) {}

@@ -74,8 +74,10 @@ void on_menu_gift(const MessageMenuContext& c, bool greyed);
 // Greyed: the reason as a toast, and the menu closes.
 void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry);
 
-// Entries whose actions are not carried out yet.
+// The forward sheet for the message, nothing picked; the menu closes.
 void on_menu_forward(const MessageMenuContext& c);
+
+// Entries whose actions are not carried out yet.
 void on_menu_copy_text(const MessageMenuContext& c);
 void on_menu_save(const MessageMenuContext& c);
 void on_menu_pin(const MessageMenuContext& c);
