@@ -177,12 +177,12 @@ void on_menu_forward(const MessageMenuContext& c) {
   close_message_menu(c.state);
   if (!c.message) return;
   const wire::ChatMessage& m = *c.message;
-  open_forward_sheet(c.state,
-                     {.text = m.text(),
-                      .origin = c.state.chat_key.peek(),
-                      .message_id = m.server_message_id() > 0 ? static_cast<std::int64_t>(m.server_message_id())
-                                                              : static_cast<std::int64_t>(m.id()),
-                      .opened_ms = models::now_unix_ms()});
+  open_forward_sheet(
+      c.state, {.text = m.text(),
+                .origin = c.state.chat_key.peek(),
+                .message_id = m.server_message_id() > 0 ? static_cast<std::int64_t>(m.server_message_id())
+                                                        : static_cast<std::int64_t>(m.id()),
+                .opened_ms = models::now_unix_ms()});
 }
 void on_menu_copy_text(const MessageMenuContext&) {}
 void on_menu_save(const MessageMenuContext&) {}
