@@ -152,7 +152,7 @@ veltra::Element target_row(const ChatViewState& s, const ForwardTarget& t) {
                      .group_id = {}};
     tap = [s, pick] { toggle_forward_pick(s, pick); };
   }
-  return div({key("fwd-" + t.chat_id), attr("data-forward-target", t.title),
+  return div({key("fwd-" + t.chat_id), attr("data-forward-chat", t.chat_id),
               style(fmt::format(kRow, kSeparator)), on_click(std::move(tap))},
              std::move(children));
 }
