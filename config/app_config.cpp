@@ -360,15 +360,20 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
 std::vector<std::string> test_certificate_hosts(const AppConfig& config) {
   std::vector<std::string> hosts;
   if (!config.services.test_server_certificate_file) return hosts;
+  auto add = [&hosts](std::string_view authority) {
+    if (!is_loopback_host(authority)) return;
+    std::string host(authority.substr(0, authority.find(':')));
+    if (std::ranges::find(hosts, host) == hosts.end()) hosts.push_back(std::move(host));
+  };
   for (const std::string* url :
        {&config.ip_geolocation.calling_code_url, &config.ip_geolocation.country_url}) {
     // Parsed URLs are "https://" and a host name with an optional port.
     std::string_view rest = std::string_view(*url).substr(std::string_view("https://").size());
-    const std::string_view authority = rest.substr(0, rest.find('/'));
-    if (!is_loopback_host(authority)) continue;
-    std::string host(authority.substr(0, authority.find(':')));
-    if (std::ranges::find(hosts, host) == hosts.end()) hosts.push_back(std::move(host));
+    add(rest.substr(0, rest.find('/')));
   }
+  // The page uploads to the media service itself, and reaches the chat API.
+  add(config.services.media);
+  add(config.services.chat_api);
   return hosts;
 }
 

@@ -103,7 +103,8 @@ struct ServiceHosts {
   std::optional<std::string> test_ca_file;
   // A PEM file of the test service's own certificate, which the web engine
   // accepts for the loopback hosts the page fetches from (the IP-geolocation
-  // services). Under the same rule as test_ca_file.
+  // services, the media service and the chat API). Under the same rule as
+  // test_ca_file.
   std::optional<std::string> test_server_certificate_file;
 };
 
@@ -147,8 +148,9 @@ struct AppConfig {
 std::expected<AppConfig, std::string> parse_app_config(std::string_view json_text);
 
 // The hosts (without port) for which the web engine accepts the test server
-// certificate: the loopback hosts of the IP-geolocation URLs, and none when
-// the configuration names no such certificate.
+// certificate: the loopback hosts of the IP-geolocation URLs, the media
+// service and the chat API, and none when the configuration names no such
+// certificate.
 std::vector<std::string> test_certificate_hosts(const AppConfig& config);
 
 // The process-wide configuration (see above).

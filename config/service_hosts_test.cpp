@@ -84,7 +84,7 @@ TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
   }
 }
 
-TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackGeolocationHosts) {
+TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackHostsThePageFetches) {
   const json base = json::parse(kProductionConfigJson);
   struct Case {
     std::string what;
@@ -95,9 +95,14 @@ TEST(ServiceHosts, TheTestCertificateCoversOnlyLoopbackGeolocationHosts) {
   } cases[] = {
       {"no certificate", false, "https://127.0.0.1:4000/a", "https://127.0.0.1:4000/b", {}},
       {"one host twice", true, "https://127.0.0.1:4000/a", "https://127.0.0.1:4001/b", {"127.0.0.1"}},
-      {"two hosts", true, "https://localhost:4000/a", "https://127.0.0.2/b", {"localhost", "127.0.0.2"}},
+      {"two hosts",
+       true,
+       "https://localhost:4000/a",
+       "https://127.0.0.2/b",
+       {"localhost", "127.0.0.2", "127.0.0.1"}},
       {"a real host is left out", true, "https://geo.example/a", "https://127.0.0.1:4000/b", {"127.0.0.1"}},
-      {"look-alike", true, "https://127.0.0.1.example/a", "https://localhost.example/b", {}},
+      // The media service and the chat API are loopback hosts too.
+      {"look-alike", true, "https://127.0.0.1.example/a", "https://localhost.example/b", {"127.0.0.1"}},
   };
   for (const Case& c : cases) {
     json document = base;

@@ -68,6 +68,7 @@ bool NavigationFilter::allow_navigation(std::string_view raw_url) {
     if (maps_embed_or_maker_page(url)) return true;
     std::string_view host = https_host(url);
     if (std::ranges::find(rules_.embed_frame_hosts, host) != rules_.embed_frame_hosts.end()) return true;
+    if (is_media_file(url)) return true;
   }
   if (begins_with_any(url, {"http://", "https://", "mailto:"})) {
     if (open_) open_(std::string(url));
@@ -77,6 +78,14 @@ bool NavigationFilter::allow_navigation(std::string_view raw_url) {
   if (url.starts_with("file:")) return false;
   if (hook_) return hook_(std::string(url)).value_or(true);
   return true;
+}
+
+bool NavigationFilter::is_media_file(std::string_view https_url) const {
+  if (rules_.media_host.empty() || https_host(https_url) != rules_.media_host) return false;
+  std::string_view path = https_url.substr(std::string_view("https://").size() + rules_.media_host.size());
+  // No dot segment may climb out of the files' folder.
+  return path.starts_with("/v1/media/blob/") && path.find("..") == std::string_view::npos &&
+         path.find("%2e") == std::string_view::npos && path.find("%2E") == std::string_view::npos;
 }
 
 void NavigationFilter::open_new_window(std::string_view raw_url) {
@@ -119,6 +128,7 @@ NavigationRules navigation_rules_from_config() {
   for (const auto& site : e.adult_video_sites) add(site.embed_host);
   // The sign-in screen shows the Terms of Use and the Privacy Policy in a frame.
   add(config.login.legal_host);
+  rules.media_host = config.services.media;
   return rules;
 }
 

@@ -20,6 +20,9 @@ struct NavigationRules {
   std::string maps_embed_host;                 // with "/maps/embed/" anywhere in the URL
   std::string maker_domain;                    // a bare domain: it and any sub-domain
   std::vector<std::string> embed_frame_hosts;  // players that frames may load
+  // The media service ("host" or "host:port"): the file viewer's frames show
+  // its files and converted documents under "/v1/media/blob/".
+  std::string media_host;
 };
 
 // Answers for a URL of another scheme: allow, refuse, or nothing (allow).
@@ -56,6 +59,8 @@ class NavigationFilter {
  private:
   // An https URL of the maps embed pages or of the maker's domain.
   bool maps_embed_or_maker_page(std::string_view https_url) const;
+  // An https URL of a file on the media service.
+  bool is_media_file(std::string_view https_url) const;
 
   NavigationRules rules_;
   OtherSchemeHook hook_;
@@ -64,7 +69,7 @@ class NavigationFilter {
 };
 
 // The rules of this deployment: the configured maps embed host, the maker's
-// domain, and every embed host of the trusted players.
+// domain, every embed host of the trusted players and the media service.
 NavigationRules navigation_rules_from_config();
 
 }  // namespace tavik::desktop_host

@@ -11,7 +11,8 @@ namespace {
 NavigationRules rules() {
   return {.maps_embed_host = "www.maps.test",
           .maker_domain = "tavik.test",
-          .embed_frame_hosts = {"player.video.test", "w.audio.test"}};
+          .embed_frame_hosts = {"player.video.test", "w.audio.test"},
+          .media_host = "media.test:8443"};
 }
 
 struct Filter {
@@ -69,6 +70,12 @@ TEST(NavigationFilter, DecidesByTheTable) {
       {"https://player.video.test/embed/abc", true, false},
       {"https://w.audio.test/player/?url=x", true, false},
       {"https://sub.player.video.test/embed/abc", false, true},
+      // The viewer's frames show the media service's files, and nothing else of it.
+      {"https://media.test:8443/v1/media/blob/generations/r.pdf", true, false},
+      {"https://media.test:8443/v1/media/other", false, true},
+      {"https://media.test/v1/media/blob/r.pdf", false, true},
+      {"https://media.test:8443/v1/media/blob/../../v1/me", false, true},
+      {"https://media.test:8443/v1/media/blob/%2E%2E/x", false, true},
       {"HTTPS://tavik.test/", true, false},
       {"Https://www.maps.test/maps/embed/v1/place", true, false},
       {"HTTP://example.test/", false, true, "http://example.test/"},

@@ -49,7 +49,8 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     # The feed lists what others sent: the newest of those is number 59 (every third is the user's).
     line = f"//*[@id='chat-messages-scroll']//*[contains(text(), 'Message number {MESSAGES - 1}')]"
     wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
-    run.session.find_element("xpath", line).click()
+    # The line's jump icon opens its chat.
+    run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
     wait_screen(run, "screen-chat")
     assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == CHAT
 

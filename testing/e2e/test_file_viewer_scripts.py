@@ -52,7 +52,9 @@ def run_script(run, button, value):
 
 def saved(folder, name, timeout=30):
     path = folder / name
-    wait_for(lambda: path.exists() and not list(folder.glob("*.wkdownload")), timeout=timeout, what=f"{name} saved")
+    # The host names the file before the engine writes it: wait for its bytes.
+    wait_for(lambda: path.exists() and path.stat().st_size > 0 and not list(folder.glob("*.wkdownload")),
+             timeout=timeout, what=f"{name} saved")
     return path.read_bytes()
 
 

@@ -19,6 +19,15 @@ SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 HOUR = 3600
 
 
+def serve_walkers(stand_in):
+    """The service lists the group too: the start-up reconcile keeps only
+    the groups the service lists."""
+    stand_in.put_state(f"groups/{GROUP_ID}", {
+        "group_id": GROUP_ID, "name": GROUP_NAME, "searchable": False, "group_link_enabled": True,
+        "tavikaccountid": TOKEN, "created_at": "2026-01-01T00:00:00Z"})
+    stand_in.put_state(f"my-groups/{TOKEN}", {"groups": [GROUP_ID]})
+
+
 def group_seed():
     group = proto_record({1: GROUP_ID, 2: GROUP_NAME, 5: int(time.time()) - 86_400})  # UserGroupRecord
     return {"app.chat.user_groups": proto_record({1: [group]})}  # UserGroupRecordsList
@@ -181,6 +190,7 @@ def test_username_findability_turns_on_after_the_typed_sentence(launch, home, st
 
 
 def test_a_groups_all_turns_off_after_confirm_and_the_service_gets_the_prefs(launch, home, stand_in):
+    serve_walkers(stand_in)
     signed_in(home, group_seed())
     run = launch(PROGRAM, env=stand_in.env)
     open_home_settings(run)
@@ -233,6 +243,7 @@ def test_opening_one_lootbox_lowers_the_count_and_shows_the_pull(launch, home, s
 
 
 def test_rules_and_switches_survive_a_restart(launch, home, stand_in):
+    serve_walkers(stand_in)
     signed_in(home, group_seed())
     run = launch(PROGRAM, env=stand_in.env)
     open_home_settings(run)

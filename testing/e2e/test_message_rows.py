@@ -24,8 +24,10 @@ def test_casey_moors_chat_shows_names_ages_read_and_folded_rows(launch, home, st
     seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
-    wait_for(lambda: "Today" in texts(run, "#chat-messages-scroll [data-divider='day']"), timeout=30,
-             what="the Home feed's day divider")
+    # The demo's lines are minutes to hours old: shortly after midnight some
+    # fall on yesterday.
+    wait_for(lambda: {"Today", "Yesterday"} & set(texts(run, "#chat-messages-scroll [data-divider='day']")),
+             timeout=30, what="the Home feed's day divider")
     run.screenshot("message-rows-home-today")
 
     open_chats(run, made)

@@ -30,7 +30,7 @@ def rows_reading(run, text):
 
 def open_direct_chat(launch, home, stand_in):
     """The program started on a stored direct chat with Eight, opened from
-    its line in the Home feed; answers the running program."""
+    the jump icon of its line in the Home feed; answers the running program."""
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now))
@@ -38,7 +38,8 @@ def open_direct_chat(launch, home, stand_in):
     wait_screen(run, "screen-home-feed")
     line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
     wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
-    run.session.find_element("xpath", line).click()
+    # The line's jump icon opens its chat.
+    run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
     wait_screen(run, "screen-chat")
     run.wait_element("chat-composer-input")
     return run

@@ -52,6 +52,7 @@ from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
+from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
 from tavik_stand_in.office_convert import OfficeConvert  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
@@ -154,6 +155,7 @@ async def serve(args, work: Path) -> None:
     dm_channels = DmChannels()
     media_blobs = MediaBlobs()
     office_convert = OfficeConvert(media_blobs)
+    media = Media(records, media_blobs)
     friend_graph = FriendGraph(state, friendships)
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
@@ -164,7 +166,7 @@ async def serve(args, work: Path) -> None:
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     notification_prefs = NotificationPrefs(records)
-    roles = Roles()
+    roles = Roles(groups, records)
     sessions = Sessions()
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
@@ -175,7 +177,7 @@ async def serve(args, work: Path) -> None:
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes() + office_convert.routes(), recorder, faults, origins),
-        "media": make_service_app("media", media_blobs.routes() + gifs.routes(), recorder, faults, origins),
+        "media": make_service_app("media", media_blobs.routes() + gifs.routes() + media.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
@@ -190,7 +192,7 @@ async def serve(args, work: Path) -> None:
     media_blobs.host = hosts["media"]
     # The demo accounts' pictures are media files: seeded once the media host is known.
     for account in seeded:
-        demo_account.seed(account)
+        demo_account.seed(account, with_media_demo=True)
 
     control_app = make_control_app(recorder, faults, state, stall, records)
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())
@@ -211,6 +213,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(gifs.control_routes())
     control_app.router.add_routes(office_convert.control_routes())
     control_app.router.add_routes(embeds.control_routes())
+    control_app.router.add_routes(media.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

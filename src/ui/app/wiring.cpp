@@ -51,6 +51,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/le_api/le_inspect.h"
+#include "src/ui/media_upload/upload/outbox_upload.h"
 #include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -67,8 +68,6 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 // caller skips it) unless marked partial; the wiring test holds this table
 // to what is installed.
 constexpr std::array kMissing{
-    MissingProvider{"OutboxMediaBackend::upload",
-                    "the media upload is not built; pending media entries wait in the outbox", "s8"},
     MissingProvider{"CallJoinHooks::spawn_join_call",
                     "joining a group call is not built; a joinable call line's click does nothing", "s11"},
 };
@@ -85,8 +84,13 @@ void install_send_path() {
 }
 
 void install_outbox_media(const WiringEdges& edges) {
-  api::install_outbox_media_backend(edges.outbox_media ? *edges.outbox_media
-                                                       : api::page_outbox_media_backend());
+  if (edges.outbox_media) {
+    api::install_outbox_media_backend(*edges.outbox_media);
+    return;
+  }
+  api::OutboxMediaBackend backend = api::page_outbox_media_backend();
+  backend.upload = media_upload::upload_outbox_media;
+  api::install_outbox_media_backend(std::move(backend));
 }
 
 void install_user_state() {

@@ -89,7 +89,10 @@ class WiredAppTest : public api::StandInTest {
     dom_->document().on_evaluate(no_channel);
     // The start-up pull of the friend graph is done with the stand-in
     // before a test scripts its faults.
-    ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me/friends").size() == 1; }));
+    // The pull's end also hydrates the friend graph, whose last request is
+    // the Home events: its own friends request must not take a test's fault.
+    ASSERT_TRUE(veltra::testing::run_until(
+        [] { return recorded("/v1/me/friends").size() >= 2 && !recorded("/v1/me/home-events").empty(); }));
   }
   void TearDown() override {
     unmount();
@@ -559,17 +562,20 @@ TEST_F(WiredAppTest, AnEvictedMediaEntryDeletesItsStagedBytesInThePage) {
     entry.set_body(i == 0 ? "[pending-media:photo|image/png|cat.png|4|]" : fmt::format("text {}", i));
     api::outbox_add(std::move(entry));
   }
-  const std::string call = fmt::format("return await deleteOutboxMedia(\"{}\");", staged);
-  std::shared_ptr<veltra::testing::FakeScript> deletion;
-  ASSERT_TRUE(veltra::testing::run_until([&] {
-    for (const auto& script : dom_->document().scripts()) {
-      if (script->source().ends_with(call)) deletion = script;
-    }
-    return deletion != nullptr;
-  }));
-  EXPECT_FALSE(api::outbox_has(staged));
-  deletion->page_return("ok");
-  dom_->settle();
+  // Both stores: the attachment staging store, then the outbox media database.
+  for (const char* function : {"deleteAttachRaw", "deleteOutboxMedia"}) {
+    const std::string call = fmt::format("return await {}(\"{}\");", function, staged);
+    std::shared_ptr<veltra::testing::FakeScript> deletion;
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      for (const auto& script : dom_->document().scripts()) {
+        if (script->source().ends_with(call)) deletion = script;
+      }
+      return deletion != nullptr;
+    })) << function;
+    EXPECT_FALSE(api::outbox_has(staged));
+    deletion->page_return("ok");
+    dom_->settle();
+  }
 }
 
 // App started with an outbox media backend of the test's.

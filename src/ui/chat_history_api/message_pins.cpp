@@ -1,5 +1,6 @@
 #include "src/ui/chat_history_api/message_pins.h"
 
+#include <string>
 #include <utility>
 
 #include "src/ui/chat_history_api/proto/history_records.pb.h"
@@ -37,6 +38,15 @@ veltra::Task<std::expected<void, ApiError>> pin_message(std::string channel_id, 
 
 veltra::Task<std::expected<void, ApiError>> unpin_message(std::string channel_id, std::int64_t message_id) {
   return pin_write("/v1/messages/unpin", std::move(channel_id), message_id);
+}
+
+veltra::Task<std::expected<void, ApiError>> delete_message(std::string channel_id, std::int64_t message_id) {
+  DeleteMessageRequest body;
+  body.set_channel_id(std::move(channel_id));
+  co_return co_await send_for_status(
+      protobuf_call(HttpMethod::Post, api_url("/v1/messages/" + std::to_string(message_id) + "/delete"),
+                    body),
+      ObserveSend::Yes);
 }
 
 }  // namespace tavik::api

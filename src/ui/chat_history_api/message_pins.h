@@ -1,6 +1,6 @@
 #pragma once
-// The pins of a channel: reading them and the pin and unpin requests. They
-// write no pinned set; the pin sync applies them. Main thread only.
+// The pins of a channel: reading them and the pin and unpin requests (they
+// write no pinned set; the pin sync applies them); and deleting a message. Main thread only.
 
 #include <cstdint>
 #include <expected>
@@ -18,5 +18,9 @@ veltra::Task<std::expected<std::set<std::int64_t>, ApiError>> list_pins(std::str
 // POST /v1/messages/pin and /v1/messages/unpin.
 veltra::Task<std::expected<void, ApiError>> pin_message(std::string channel_id, std::int64_t message_id);
 veltra::Task<std::expected<void, ApiError>> unpin_message(std::string channel_id, std::int64_t message_id);
+
+// POST /v1/messages/{id}/delete with the channel: deletes the message for
+// everybody. A refusal of a message that must stay is Forbidden.
+veltra::Task<std::expected<void, ApiError>> delete_message(std::string channel_id, std::int64_t message_id);
 
 }  // namespace tavik::api

@@ -5,6 +5,7 @@
 #include <expected>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "wire/decode_error.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -14,6 +15,11 @@ namespace tavik::chat_local {
 // The answer body of the message history requests.
 std::expected<wire::ListMessagesResponse, wire::DecodeError> decode_list_messages_response(
     std::string_view bytes);
+
+// The reactions of a server row as a local record holds them: per emoji (in
+// byte order, the service's map having none), its accounts sorted and
+// distinct; an emoji without any account is left out.
+std::vector<wire::ChatMessageReaction> group_row_reactions(const wire::MessageRow& row);
 
 // The local record of a server row, numbered `local_id` in its list. Its
 // send and delivery times are the id's snowflake time; `time` is that time's

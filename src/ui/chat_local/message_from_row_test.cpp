@@ -98,6 +98,22 @@ TEST_F(ChatMessageFromRow, ReactionsKeepSortedDistinctUsersAndDropEmptyOnes) {
             (std::vector<std::string>{"a", "b"}));
 }
 
+TEST_F(ChatMessageFromRow, GroupRowReactionsGoInEmojiOrderWithTheirDistinctAccounts) {
+  MessageRow r = row(1, "tavikaccountid2");
+  auto& reactions = *r.mutable_reactions();
+  for (const char* user : {"c", "c"}) reactions["\U0001F602"].add_tavikaccountid(user);
+  for (const char* user : {"z", "y"}) reactions["\U0001F44D"].add_tavikaccountid(user);
+  reactions["\u2764"];  // nobody
+  const auto grouped = group_row_reactions(r);
+  ASSERT_EQ(grouped.size(), 2u);
+  EXPECT_EQ(grouped[0].emoji(), "\U0001F44D");
+  EXPECT_EQ(std::vector<std::string>(grouped[0].tavikaccountid().begin(), grouped[0].tavikaccountid().end()),
+            (std::vector<std::string>{"y", "z"}));
+  EXPECT_EQ(grouped[1].emoji(), "\U0001F602");
+  EXPECT_EQ(grouped[1].tavikaccountid_size(), 1);
+  EXPECT_TRUE(group_row_reactions(row(2, "a")).empty());
+}
+
 TEST_F(ChatMessageFromRow, OutgoingOnlyForTheGivenNonEmptyOwnAccount) {
   struct Case {
     std::string author;

@@ -41,6 +41,13 @@ std::optional<std::string> media_failure_reason(std::string_view upload_error) {
     return "source file is no longer on this device";
   if (upload_error.find("upload_limit_reached") != std::string_view::npos) return "upload limit reached";
   if (upload_error.find("media_too_large") != std::string_view::npos) return "file too large";
+  // The page refuses these before anything is sent; another try meets the
+  // same file and the same refusal.
+  if (upload_error.find("unsupported_kind_") != std::string_view::npos) return "unsupported file type";
+  for (std::string_view over_cap :
+       {kFileOverCapText, kImageOverCapText, std::string_view("media_recorder_unsupported")}) {
+    if (upload_error.find(over_cap) != std::string_view::npos) return "file too large";
+  }
   std::optional<std::uint16_t> status = status_after(upload_error, "_http_");
   if (!status) status = status_after(upload_error, "b2_put_failed_");
   if (!status || *status < 400 || *status > 499 || *status == 408 || *status == 429) return std::nullopt;

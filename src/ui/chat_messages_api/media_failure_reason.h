@@ -8,6 +8,12 @@
 
 namespace tavik::api {
 
+// The page's refusals of an object over the 500 MB cap.
+inline constexpr std::string_view kFileOverCapText =
+    "This upload is over 500 MB. Sent without compression -- only up to 500 MB is supported.";
+inline constexpr std::string_view kImageOverCapText =
+    "This image is too large to send, even after compression.";
+
 // The reason of a permanent failure; none for a failure worth retrying.
 std::optional<std::string> media_failure_reason(std::string_view upload_error);
 

@@ -27,6 +27,16 @@ TEST(MediaFailureReason, PermanentFailuresAndTheirReasons) {
       {"presign_http_000404", std::nullopt},  // six digits
       {"presign_http_", std::nullopt},
       {"network down", std::nullopt},
+      // Refused in the page before anything is sent: never retried.
+      {"unsupported_kind_text/markdown", "unsupported file type"},
+      {"unsupported_kind_", "unsupported file type"},
+      {"This upload is over 500 MB. Sent without compression -- only up to 500 MB is supported.",
+       "file too large"},
+      {"This image is too large to send, even after compression.", "file too large"},
+      {"media_recorder_unsupported", "file too large"},
+      {"video_compress_failed", std::nullopt},
+      {"upload_eval_timeout", std::nullopt},
+      {"expired", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(media_failure_reason(c.error), c.reason) << c.error;
 }

@@ -25,9 +25,11 @@ const OutboxMediaBackend* outbox_media_backend() {
 veltra::Task<void> delete_staged_bytes(store::OutboxEntry entry) {
   const OutboxMediaBackend* backend = outbox_media_backend();
   if (!backend) co_return;
-  // A copy: the closure must outlive the task it starts.
-  auto remove = entry.attach_compress() ? backend->delete_attach_raw : backend->delete_outbox_media;
-  if (remove) co_await remove(entry.nonce());
+  // Copies: the closures must outlive the tasks they start.
+  auto remove_staged = backend->delete_attach_raw;
+  auto remove_queued = backend->delete_outbox_media;
+  if (remove_staged) co_await remove_staged(entry.nonce());
+  if (remove_queued) co_await remove_queued(entry.nonce());
 }
 
 namespace testing {

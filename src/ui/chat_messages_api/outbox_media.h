@@ -23,8 +23,12 @@ struct StagedMedia {
   std::string mime;
   std::string name;
   std::int64_t size = 0;
+  // Empty for a staged attachment.
   std::string data_url;
   std::optional<std::string> multipart_session_token;
+  // The bytes wait in the attachment staging store under the nonce and stay
+  // in the page: the upload prepares them there.
+  bool staged_attachment = false;
 };
 
 struct MediaUploadRequest {
@@ -43,8 +47,10 @@ struct UploadedBlob {
 };
 
 struct OutboxMediaBackend {
-  // The staged record of a nonce; none when there is none (or the page
-  // failed to answer).
+  // The staged record of a nonce, looked up in the attachment staging store
+  // first (described, its bytes left in the page), then in the outbox media
+  // database (as a data URL); none when there is none (or the page failed
+  // to answer).
   std::function<veltra::Task<std::optional<StagedMedia>>(std::string nonce)> read_staged;
   // Forgets the staged record of a nonce; errors are ignored.
   std::function<veltra::Task<void>(std::string nonce)> delete_outbox_media;
@@ -64,9 +70,9 @@ void install_outbox_media_backend(OutboxMediaBackend backend);
 // The installed backend, or none.
 const OutboxMediaBackend* outbox_media_backend();
 
-// Deletes the staged bytes of an entry that will never be sent: from the
-// attachment staging store when it was to be compressed, else from the
-// outbox media database.
+// Deletes the staged bytes of an entry that will never be sent, from both
+// the attachment staging store and the outbox media database: a voice note
+// or a file sent as it is waits in the staging store as well.
 veltra::Task<void> delete_staged_bytes(store::OutboxEntry entry);
 
 namespace testing {

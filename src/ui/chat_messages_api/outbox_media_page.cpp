@@ -41,7 +41,7 @@ std::expected<std::string, std::string> text_member(const nlohmann::json& record
 veltra::Task<std::optional<StagedMedia>> read_staged(std::string nonce) {
   const auto key = models::script_literal(nonce);
   if (!key) co_return std::nullopt;
-  auto answer = co_await run_outbox_media(fmt::format("readOutboxMedia({})", *key));
+  auto answer = co_await run_outbox_media(fmt::format("readStagedMedia({})", *key));
   if (!answer) {
     media_log()->warn("outbox media: the staged record of {} was not read: {}", nonce,
                       answer.error().message);
@@ -94,12 +94,16 @@ std::expected<std::optional<StagedMedia>, std::string> decode_staged_media_answe
 
   for (const auto& [name, _] : parsed->items()) {
     if (name != "mime" && name != "name" && name != "size" && name != "data_url" &&
-        name != "multipart_session_token") {
+        name != "multipart_session_token" && name != "staged_attachment") {
       // The parse took valid UTF-8 only, so the name dumps.
       return std::unexpected("unknown member " + nlohmann::json(name).dump());
     }
   }
   StagedMedia media;
+  if (const auto staged = parsed->find("staged_attachment"); staged != parsed->end()) {
+    if (!staged->is_boolean()) return std::unexpected("staged_attachment is not true or false");
+    media.staged_attachment = staged->get<bool>();
+  }
   auto mime = text_member(*parsed, "mime");
   if (!mime) return std::unexpected(mime.error());
   media.mime = std::move(*mime);
@@ -113,6 +117,11 @@ std::expected<std::optional<StagedMedia>, std::string> decode_staged_media_answe
   if (!count) return std::unexpected("size is not a byte count");
   media.size = static_cast<std::int64_t>(*count);
 
+  if (media.staged_attachment) {
+    // The bytes stay in the page.
+    if (parsed->contains("data_url")) return std::unexpected("data_url comes with a staged attachment");
+    return std::optional<StagedMedia>(std::move(media));
+  }
   auto data_url = text_member(*parsed, "data_url");
   if (!data_url) return std::unexpected(data_url.error());
   if (!data_url->starts_with("data:") || data_url->find(',') == std::string::npos) {

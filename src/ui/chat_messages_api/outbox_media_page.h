@@ -29,7 +29,9 @@ OutboxMediaBackend page_outbox_media_backend();
 // Refused, with the reason naming the field: an answer that is no text, is
 // longer than kMaxStagedAnswerBytes or is no strict JSON; a record with a
 // member missing, of the wrong type or unknown; a `data_url` that is no
-// "data:" URL. An empty token reads as none.
+// "data:" URL. An empty token reads as none. A record with
+// `staged_attachment` true describes a file of the attachment staging store
+// and carries no `data_url`.
 std::expected<std::optional<StagedMedia>, std::string> decode_staged_media_answer(
     const nlohmann::json& answer);
 

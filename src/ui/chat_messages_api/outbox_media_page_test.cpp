@@ -24,13 +24,15 @@ const std::string kRecord =
 
 bool same_media(const StagedMedia& a, const StagedMedia& b) {
   return a.mime == b.mime && a.name == b.name && a.size == b.size && a.data_url == b.data_url &&
-         a.multipart_session_token == b.multipart_session_token;
+         a.multipart_session_token == b.multipart_session_token && a.staged_attachment == b.staged_attachment;
 }
 
 TEST(StagedMediaAnswer, ARecordNullOrARefusalThatNamesTheField) {
   const StagedMedia cat{"image/png", "cat.png", 4, "data:image/png;base64,iVBORw==", "sess-1"};
   StagedMedia no_token = cat;
   no_token.multipart_session_token.reset();
+  StagedMedia staged_file{"application/pdf", "a.pdf", 9, "", std::nullopt};
+  staged_file.staged_attachment = true;
 
   struct Case {
     std::string what;
@@ -71,6 +73,13 @@ TEST(StagedMediaAnswer, ARecordNullOrARefusalThatNamesTheField) {
        "multipart_session_token"},
       {"an unknown member", R"({"mime":"a","name":"","size":1,"data_url":"data:,x","blob":{}})", std::nullopt,
        "unknown member \"blob\""},
+      {"a file of the staging store",
+       R"({"staged_attachment":true,"mime":"application/pdf","name":"a.pdf","size":9})", staged_file, ""},
+      {"a staged file that also brings bytes",
+       R"({"staged_attachment":true,"mime":"a","name":"","size":1,"data_url":"data:,x"})", std::nullopt,
+       "data_url"},
+      {"a staged flag that is no flag", R"({"staged_attachment":1,"mime":"a","name":"","size":1})",
+       std::nullopt, "staged_attachment"},
   };
   for (const Case& c : cases) {
     auto decoded = decode_staged_media_answer(c.answer);
@@ -115,7 +124,7 @@ TEST_F(PageOutboxMedia, ReadsTheStagedRecordOfAQuotedNonce) {
   ASSERT_TRUE(staged);
   EXPECT_EQ(staged->data_url, "data:image/png;base64,iVBORw==");
   EXPECT_EQ(staged->multipart_session_token, "sess-1");
-  EXPECT_EQ(call_of(*page_.last()), R"(return await readOutboxMedia("n\"1\u003c/script>");)");
+  EXPECT_EQ(call_of(*page_.last()), R"(return await readStagedMedia("n\"1\u003c/script>");)");
   EXPECT_NE(page_.last()->source().find("function outboxMediaDb()"), std::string::npos);
 }
 

@@ -89,9 +89,12 @@ TEST_F(Outbox, TheFiveHundredAndFirstEntryEvictsTheOldestWithItsStagedBytes) {
     std::vector<std::string> media;  // expected deletions by nonce
     std::vector<std::string> raw;
   } cases[] = {
-      {"[pending-voice:v1|]", false, {entry(0).nonce()}, {}},
-      {"[pending-media:p|image/png|a.png|]", true, {}, {entry(0).nonce()}},
-      {"[pending-avatar:avatar-self]", false, {entry(0).nonce()}, {}},
+      // Staged bytes wait in either store whatever the entry's compress flag
+      // (a voice note or a file sent as it is sits in the staging store too).
+      {"[pending-voice:v1|]", false, {entry(0).nonce()}, {entry(0).nonce()}},
+      {"[pending-media:p|image/png|a.png|]", true, {entry(0).nonce()}, {entry(0).nonce()}},
+      {"[pending-media:p|application/pdf|a.pdf|]", false, {entry(0).nonce()}, {entry(0).nonce()}},
+      {"[pending-avatar:avatar-self]", false, {entry(0).nonce()}, {entry(0).nonce()}},
       {"plain text", false, {}, {}},
   };
   for (const Case& c : cases) {

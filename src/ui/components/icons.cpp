@@ -15,6 +15,9 @@ std::string_view shape(Icon which) {
     case Icon::Padlock:
       return "<rect x=\"5\" y=\"11\" width=\"14\" height=\"10\" rx=\"2\"/><path d=\"M8 11V7a4 4 0 0 1 8 "
              "0v4\"/>";
+    case Icon::Download:
+      return "<path d=\"M21 15v4a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-4\"/><polyline points=\"7 10 12 15 17 "
+             "10\"/><line x1=\"12\" y1=\"15\" x2=\"12\" y2=\"3\"/>";
   }
   return "";
 }

@@ -13,6 +13,7 @@ enum class Icon {
   BackChevron,  // "<", the back control
   Close,        // "x", closing a header or clearing a field
   Padlock,      // a closed lock, for private fields
+  Download,     // a tray with a downward arrow, saving a file
 };
 
 struct IconLook {

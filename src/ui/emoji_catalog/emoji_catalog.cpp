@@ -82,7 +82,7 @@ std::string emoji_picture_code(std::string_view glyph) {
     glyph.remove_prefix(decoded->length);
     if (decoded->code_point == 0xFE0F) continue;
     if (!code.empty()) code += '-';
-    code += fmt::format("{:X}", static_cast<std::uint32_t>(decoded->code_point));
+    code += fmt::format("{:04X}", static_cast<std::uint32_t>(decoded->code_point));
   }
   return code;
 }

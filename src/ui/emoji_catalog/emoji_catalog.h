@@ -53,7 +53,8 @@ std::optional<std::string_view> emoji_name(std::string_view code);
 std::string emoji_picture_src(std::string_view code);
 
 // The picture code of an emoji as typed: its code points without U+FE0F,
-// each in upper-case hexadecimal, joined by "-" ("❤️" gives "2764"). A byte
+// each in upper-case hexadecimal of four digits at least, joined by "-"
+// ("❤️" gives "2764", "©" gives "00A9"). A byte
 // that starts no well-formed character is left out.
 std::string emoji_picture_code(std::string_view glyph);
 

@@ -65,8 +65,9 @@ TEST(EmojiCatalog, PictureCodeOfATypedEmoji) {
       {"\u2764\uFE0F", "2764"},                 // the variation selector is left out
       {"\U0001F44D\U0001F3FD", "1F44D-1F3FD"},  // a skin tone joins with "-"
       {"\U0001F44D", "1F44D"},
-      {"\u00A9", "A9"},
-      {"a\xFF\U0001F525", "61-1F525"},  // a stray byte is skipped
+      {"\u00A9", "00A9"},  // four digits at least, as the picture files are named
+      {"#\uFE0F\u20E3", "0023-20E3"},
+      {"a\xFF\U0001F525", "0061-1F525"},  // a stray byte is skipped
       {"", ""},
   };
   for (const auto& [glyph, code] : cases) EXPECT_EQ(emoji_picture_code(glyph), code) << code;

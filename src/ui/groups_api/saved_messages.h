@@ -28,4 +28,13 @@ struct SavedMessageSummary {
 // In the answer's order; none on any failure.
 veltra::Task<std::expected<std::vector<SavedMessageSummary>, api::ApiError>> fetch_saved_messages();
 
+// POST /v1/me/saved: a SavedMessage carrying only the message id and its
+// channel (the server stamps the rest).
+veltra::Task<std::expected<void, api::ApiError>> save_message(std::string channel_id,
+                                                              std::int64_t message_id);
+
+// DELETE /v1/me/saved/{id}: success only when the answer decodes as an
+// OkResponse (whatever its flag says).
+veltra::Task<std::expected<void, api::ApiError>> unsave_message(std::int64_t message_id);
+
 }  // namespace tavik::groups_api

@@ -18,7 +18,10 @@ restored-message line), whose files the media service serves
 seeds the account the e-mail sign-in lands (--seed-account); tests seed
 their own through PUT /state/demo-account/{account}, which answers what it
 made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
-the DMs oldest first."""
+the DMs oldest first. Each peer's last message carries reactions. With the
+body {"media_demo": true} (and always for --seed-account) it also makes the
+"Media demo" chat (`media_demo.py`), answered as "media_demo": {chat_id,
+peer, name, last_ms}."""
 
 import base64
 import json
@@ -30,6 +33,7 @@ import zlib
 from aiohttp import web
 
 from .gifs import make_gif
+from . import media_demo
 
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
 DISPLAY_NAME = "Avery Demo"
@@ -187,7 +191,7 @@ def casey_text_rows(account: str, peer: str, last_ms: int, media=None) -> list:
 
 
 def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
-                      friend_graph=None) -> dict:
+                      friend_graph=None, with_media_demo=False) -> dict:
     now_ms = int(time.time() * 1000)
     seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
@@ -230,7 +234,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         last_ms = now_ms - minutes * MINUTE_MS
         rows = [
             {"message_id": snowflake(last_ms - 5 * MINUTE_MS, 1), "author_id": account, "body": f"Hi {name.split()[0]}!"},
-            {"message_id": snowflake(last_ms, 2), "author_id": peer, "body": f"Hello from {name.split()[0]}"},
+            {"message_id": snowflake(last_ms, 2), "author_id": peer, "body": f"Hello from {name.split()[0]}",
+             "reactions": dm_reactions(account, peer)},
         ]
         if suffix == "9002":
             extras = casey_extras(account, peer, last_ms)
@@ -252,6 +257,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
             "created_at": rfc3339(last_ms - 10 * MINUTE_MS),
         })
         made["dms"].append({"chat_id": chat_id, "peer": peer, "name": name, "last_ms": last_ms})
+    if with_media_demo and media is not None:
+        made["media_demo"] = seed_media_demo(account, history, accounts, media, summaries, now_ms)
     dm_channels.lists[account] = summaries
 
     accounts.accounts.setdefault(BLOCKED[0], {"tavikaccountid": BLOCKED[0], "display_name": BLOCKED[1],
@@ -273,6 +280,37 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         "created_at_ms": casey["last_ms"],
     }]
     return made
+
+
+# The reactions under each peer's last message: the peer laughed, and so did
+# the account; the peer also liked it.
+def dm_reactions(account: str, peer: str) -> dict:
+    return {"\U0001F602": [peer, account], "\U0001F44D": [peer]}
+
+
+def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dict:
+    """The "Media demo" chat (`media_demo.py`), the oldest of the DMs; not in
+    made["dms"], which tests compare with the three chats above."""
+    suffix, name, username = media_demo.PEER
+    peer = f"tavikaccountid{suffix}"
+    picture = picture_png((0x8B, 0x5C, 0xF6))
+    record = accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
+    record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture, "image/png")
+    chat_id = dm_chat_id(account, peer)
+    first_ms = now_ms - 3 * 24 * 60 * MINUTE_MS
+    rows = media_demo.media_demo_rows(peer, first_ms, media, picture_png((0x22, 0xC5, 0x5E), 160), snowflake)
+    history.rows[chat_id] = {row["message_id"]: row for row in rows}
+    summaries.insert(0, {
+        "channel_id": chat_id,
+        "peer_tavikaccountid": peer,
+        "peer_username": username,
+        "peer_display_name": name,
+        "discovery_method": "username",
+        "last_message": rows[-1]["body"],
+        "last_message_id": rows[-1]["message_id"],
+        "created_at": rfc3339(first_ms - 10 * MINUTE_MS),
+    })
+    return {"chat_id": chat_id, "peer": peer, "name": name, "last_ms": first_ms + (len(rows) - 1) * 30_000}
 
 
 def seed_group_members(groups, account) -> None:
@@ -333,11 +371,14 @@ class DemoAccount:
     def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None):
         self.parts = (groups, dm_channels, history, accounts, media, friend_graph)
 
-    def seed(self, account: str) -> dict:
-        return seed_demo_account(account, *self.parts)
+    def seed(self, account: str, with_media_demo: bool = False) -> dict:
+        return seed_demo_account(account, *self.parts, with_media_demo=with_media_demo)
 
     def control_routes(self) -> list:
         async def put_demo(request):
-            return web.json_response(self.seed(request.match_info["account"]))
+            # {"media_demo": true} adds the "Media demo" chat.
+            body = await request.json() if request.can_read_body else {}
+            with_media = isinstance(body, dict) and body.get("media_demo") is True
+            return web.json_response(self.seed(request.match_info["account"], with_media))
 
         return [web.put("/state/demo-account/{account}", put_demo)]

@@ -7,7 +7,9 @@ archived_at, archive_only}], "page_size"} are named, paged, and changed by
 PATCH (a present display_order of 0 told from an absent one), DELETE (an
 "archive_only" channel refuses with "channel_archive_only"), create and
 archive; GET /state/groups/{group}/channels answers them with every write;
-{"count": n} seeds made-up channels instead. Seeded through the control API
+{"count": n} seeds made-up channels instead. Saved messages are added by
+POST /v1/me/saved and dropped by DELETE /v1/me/saved/{id}; GET /state/saved
+answers the list and each saved body (hex). Seeded through the control API
 under /state/groups/, /state/saved and /state/my-groups/{account}
 ({"groups": [group ids]}); joining by link adds the group to the
 account's list.
@@ -43,6 +45,8 @@ class Groups:
         self.configs = {}
         # SavedMessage field dicts, in order
         self.saved = []
+        # each POST /v1/me/saved body as received, in hex
+        self.saved_bodies = []
         # group id -> its GroupRecord (JSON object)
         self.groups = {}
         # group id -> channel-access pages (JSON objects), in paging order
@@ -58,6 +62,9 @@ class Groups:
         self.other_channel_patch = None
         # group id -> its GroupMember objects, in order; "page_size" per group
         self.members = {}
+        # Whether the account may change the group with the permission key
+        # (the role service puts its own check here).
+        self.may = lambda group, account, key: self.groups[group].get("tavikaccountid") == account
         self.member_page_sizes = {}
         # (group id, account id) -> {"until": unix seconds, "message": text or None}
         self.cooldowns = {}
@@ -76,6 +83,8 @@ class Groups:
             web.get("/v1/groups/{group}/channel-access", self.list_channel_access),
             web.put("/v1/groups/{group}/config", self.put_config),
             web.get("/v1/me/saved", self.list_saved),
+            web.post("/v1/me/saved", self.save_message),
+            web.delete("/v1/me/saved/{message}", self.unsave_message),
             web.get("/v1/me/groups", self.my_groups),
             web.post("/v1/groups", self.create_group),
             web.get("/v1/groups/{group}/members", self.list_members),
@@ -95,6 +104,7 @@ class Groups:
             web.put("/state/groups/{group}/channel-access", self.seed_channel_access),
             web.get("/state/groups/{group}/config", self.config_state),
             web.put("/state/saved", self.seed_saved),
+            web.get("/state/saved", self.saved_state),
             web.put("/state/my-groups/{account}", self.seed_my_groups),
             web.put("/state/groups/{group}/members", self.seed_members),
             web.get("/state/groups/{group}/members", self.members_state),
@@ -183,6 +193,7 @@ class Groups:
 
     async def seed_saved(self, request):
         self.saved = list((await request.json()).get("saved", []))
+        self.saved_bodies = []
         return web.json_response({"ok": True})
 
     def named_channels(self, group):
@@ -244,8 +255,13 @@ class Groups:
         return web.json_response({"ok": True})
 
     async def create_channel(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         group = request.match_info["group"]
+        if group in self.groups:
+            # A group it keeps a record of: a member holding manage_channels (or its owner).
+            self._membership(group, account)
+            if not self.may(group, account, "manage_channels"):
+                return refusal(403, "missing_permission")
         body = self.records.channel_record.CreateChannelRequest()
         try:
             body.ParseFromString(await request.read())
@@ -382,6 +398,35 @@ class Groups:
             raise web.HTTPBadRequest(text="body is not a group configuration")
         self.configs[request.match_info["group"]] = body
         return web.Response(status=200)
+
+    async def save_message(self, request):
+        # The SavedMessage as sent joins the list (an id saved again replaces
+        # its entry); the server stamps saved_at_ms.
+        bearer_account(request)
+        body = self.records.saved_messages.SavedMessage()
+        try:
+            body.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="body is not a SavedMessage")
+        if body.message_id <= 0 or not body.channel_id:
+            raise web.HTTPBadRequest(text="message_id and channel_id are required")
+        self.saved_bodies.append(body.SerializeToString().hex())
+        self.saved = [f for f in self.saved if int(f.get("message_id", 0)) != body.message_id]
+        self.saved.append({"message_id": body.message_id, "channel_id": body.channel_id,
+                           "saved_at_ms": int(time.time() * 1000)})
+        return web.Response(status=200)
+
+    async def unsave_message(self, request):
+        bearer_account(request)
+        try:
+            message_id = int(request.match_info["message"])
+        except ValueError:
+            raise web.HTTPBadRequest(text="message id is not a number")
+        self.saved = [f for f in self.saved if int(f.get("message_id", 0)) != message_id]
+        return protobuf_response(self.records.ok_response.OkResponse(ok=True))
+
+    async def saved_state(self, request):
+        return web.json_response({"saved": self.saved, "bodies": self.saved_bodies})
 
     async def list_saved(self, request):
         bearer_account(request)

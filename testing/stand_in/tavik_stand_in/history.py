@@ -1,6 +1,7 @@
 """Message history and pins of the chat API: GET /v1/messages with its
 before/after/limit paging, GET /v1/messages/pins and POST
-/v1/messages/pin and /v1/messages/unpin, and GET, POST and DELETE
+/v1/messages/pin and /v1/messages/unpin, POST /v1/messages/{id}/delete
+(marks deleted_at; 403 in a channel seeded with "refuse_deletes"), and GET, POST and DELETE
 /v1/me/reactions (the user's own reactions in a channel: one emoji a
 message; a write also changes the row's reactions when the row is seeded). Rows, pins and own reactions
 ({message_snowflake, emoji}) are seeded through the control API under
@@ -30,6 +31,8 @@ class History:
         self.pin_refused = set()
         # channel id -> the user's reactions, as the JSON list the route answers
         self.my_reactions = {}
+        # channel ids whose deletes are refused with 403 (permanent messages)
+        self.delete_refused = set()
 
     def routes(self) -> list:
         return [
@@ -37,6 +40,7 @@ class History:
             web.get("/v1/messages/pins", self.list_pins),
             web.post("/v1/messages/pin", self.pin),
             web.post("/v1/messages/unpin", self.unpin),
+            web.post("/v1/messages/{message}/delete", self.delete_message),
             web.get("/v1/me/reactions", self.list_my_reactions),
             web.post("/v1/me/reactions", self.add_my_reaction),
             web.delete("/v1/me/reactions", self.remove_my_reaction),
@@ -58,6 +62,10 @@ class History:
             self.peer_read.pop(channel, None)
         self.pins[channel] = {int(p): "seed" for p in body.get("pins", [])}
         self.my_reactions[channel] = list(body.get("my_reactions", []))
+        if body.get("refuse_deletes"):
+            self.delete_refused.add(channel)
+        else:
+            self.delete_refused.discard(channel)
         if body.get("refuse_pins"):
             self.pin_refused.add(channel)
         else:
@@ -73,6 +81,24 @@ class History:
             if message.get(name) is not None:
                 row[name] = message[name]
         self.rows[channel][int(message["message_id"])] = row
+
+    async def delete_message(self, request):
+        # Marks a seeded row deleted; 403 in a channel seeded with
+        # "refuse_deletes".
+        bearer_account(request)
+        body = self.records.history_records.DeleteMessageRequest()
+        try:
+            message_id = int(request.match_info["message"])
+            body.ParseFromString(await request.read())
+        except Exception:
+            raise web.HTTPBadRequest(text="bad delete request")
+        channel = body.channel_id
+        if channel in self.delete_refused:
+            raise web.HTTPForbidden(text=json.dumps({"error": "forbidden"}), content_type="application/json")
+        row = self.rows.get(channel, {}).get(message_id)
+        if row is not None:
+            row["deleted_at"] = "2026-01-01T00:00:00Z"
+        return web.Response(status=200)
 
     async def pins_of(self, request):
         return web.json_response(sorted(self.pins.get(request.match_info["channel"], {})))

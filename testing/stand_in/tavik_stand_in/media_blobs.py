@@ -88,7 +88,8 @@ class MediaBlobs:
             return response
 
         self.answer_file = download
-        return [web.get(DOWNLOAD_PREFIX + "{name}", download)]
+        # A stored upload's name is "{hash}/{generation}".
+        return [web.get(DOWNLOAD_PREFIX + "{name:[^/]+(?:/[^/]+)?}", download)]
 
     def control_routes(self) -> list:
         async def put_blob(request):

@@ -40,6 +40,8 @@ PROTO_FILES = [
     "src/ui/login/proto/login_pin.proto",
     "src/ui/app/economy/proto/wallet.proto",
     "src/ui/app_background/session_tasks/proto/le_login.proto",
+    "src/ui/chat_messages_api/media_client/proto/media_records.proto",
+    "src/ui/roles_api/proto/name_colors.proto",
 ]
 
 

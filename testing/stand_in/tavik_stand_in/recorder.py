@@ -4,12 +4,17 @@ import base64
 import time
 
 
+# Upload bodies are not kept (they run to hundreds of megabytes): their
+# routes read them as a stream, and the record says only how long they were.
+UNKEPT_BODIES = ("/v1/media/proxy-put/", "/v1/media/proxy-put-part/", "/v1/media/normalize-photo")
+
+
 class Recorder:
     def __init__(self):
         self._entries = []
 
     async def record(self, service: str, request) -> None:
-        body = await request.read()
+        body = b"" if request.path.startswith(UNKEPT_BODIES) else await request.read()
         try:
             text = body.decode("utf-8")
         except UnicodeDecodeError:

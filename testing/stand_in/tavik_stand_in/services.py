@@ -10,7 +10,7 @@ from aiohttp import web
 from .faults import cut_short, play
 
 ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS"
-ALLOWED_HEADERS = "authorization, content-type, range, x-app-device, x-app-platform"
+ALLOWED_HEADERS = "authorization, cache-control, content-type, range, x-app-device, x-app-platform"
 # What the page's resumable downloader reads of a cross-origin answer.
 EXPOSED_HEADERS = "content-range, content-length, content-type"
 

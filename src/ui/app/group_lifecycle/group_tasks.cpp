@@ -35,8 +35,11 @@ namespace {
 std::shared_ptr<spdlog::logger> log() { return veltra::log::logger("group_lifecycle"); }
 
 veltra::Task<void> create_default_channel(std::string group_id) {
-  co_await channel_service::create_group_channel(std::move(group_id), std::string(kDefaultChannelCategory),
-                                                 std::string(kDefaultChannelName), std::string(), true);
+  co_await channel_service::create_group_channel({.group_id = std::move(group_id),
+                                                  .category = std::string(kDefaultChannelCategory),
+                                                  .name = std::string(kDefaultChannelName),
+                                                  .pending_key = std::nullopt,
+                                                  .quiet = true});
 }
 
 // Lower-cased user name -> account id of the accepted friends; empty when

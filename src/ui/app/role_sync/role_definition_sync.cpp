@@ -2,13 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
 #include <string_view>
 
 #include "src/ui/app/group_notices/role_sync_failure.h"
+#include "src/ui/app/role_sync/retry_loop.h"
 #include "src/ui/roles_api/role_definitions.h"
 #include "veltra/logging.h"
-#include "veltra/time.h"
 
 namespace tavik::role_sync {
 
@@ -16,14 +15,15 @@ veltra::Task<void> sync_role_definition(std::string group_id, std::string role_i
                                         RoleDefinitionOp op) {
   const auto* create = std::get_if<RoleDefinitionOp::Create>(&op.change);
   const std::string_view verb = create ? "create" : "delete";
-  roles_api::RoleCallError outcome = roles_api::RoleCallError::of(roles_api::RoleCallError::Kind::Retryable);
-  for (const std::int64_t delay : kRoleSyncRetryDelaysMs) {
-    if (delay > 0) co_await veltra::sleep(std::chrono::milliseconds(delay));
-    outcome = create ? co_await roles_api::create_role(group_id, role_id, create->hoist, create->position)
-                     : co_await roles_api::delete_role(group_id, role_id);
-    if (outcome.ok()) co_return;
-    if (outcome.is_final_refusal()) break;
-  }
+  const std::optional<roles_api::RoleCallError> gave_up =
+      co_await run_attempts([&](std::size_t) -> veltra::Task<AttemptEnd> {
+        if (create)
+          co_return AttemptEnd::of(
+              co_await roles_api::create_role(group_id, role_id, create->hoist, create->position));
+        co_return AttemptEnd::of(co_await roles_api::delete_role(group_id, role_id));
+      });
+  if (!gave_up) co_return;
+  const roles_api::RoleCallError outcome = *gave_up;
   veltra::log::logger("role_sync")
       ->error("role-definition-sync: the gateway did not {} this role group={} role={} outcome={}", verb,
               group_id, role_id, static_cast<int>(outcome.kind));

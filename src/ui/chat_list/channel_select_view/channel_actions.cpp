@@ -121,8 +121,22 @@ void commit_rename(const ViewState& state, std::string_view kind, std::string_vi
   });
 }
 
-void add_channel(const ViewState& state, const std::string& group_id, const std::string& category,
-                 const std::vector<std::string>& listed) {
+void add_channel_confirmed(const ViewState& state, const std::string& group_id, const std::string& category,
+                           const std::vector<std::string>& listed) {
+  std::vector<std::string> taken = channels_of(state.layout.peek(), category);
+  taken.insert(taken.end(), listed.begin(), listed.end());
+  const std::string name = new_channel_name(taken);
+  const std::string pending_key = group_id + "::" + name;
+  chat_list::local_channel_keys().insert(pending_key);
+  state.layout.with_mut([&](ChannelLayout& layout) { layout[category].push_back(name); });
+  chat_list::save_added_channels(group_id, state.layout.peek());
+  toast::show_toast("Added “" + name + "”");
+  channel_service::create_channel_task(
+      {.group_id = group_id, .category = category, .name = name, .pending_key = pending_key, .quiet = false});
+}
+
+void confirm_add_channel(const ViewState& state, const std::string& group_id, const std::string& category,
+                         const std::vector<std::string>& listed) {
   if (!may_manage_channels(group_id)) {
     toast::show_toast("You need the \"Manage channels\" permission to add a channel.");
     return;
@@ -130,17 +144,7 @@ void add_channel(const ViewState& state, const std::string& group_id, const std:
   pin_gate::run_gated(
       pin_gate::OCD_GATE_SIGNALS.edit_channel,
       "You are about to add a channel — are you sure you want to proceed?", "Add channel",
-      [state, group_id, category, listed] {
-        std::vector<std::string> taken = channels_of(state.layout.peek(), category);
-        taken.insert(taken.end(), listed.begin(), listed.end());
-        const std::string name = new_channel_name(taken);
-        const std::string local_key = group_id + "::" + name;
-        chat_list::local_channel_keys().insert(local_key);
-        state.layout.with_mut([&](ChannelLayout& layout) { layout[category].push_back(name); });
-        chat_list::save_added_channels(group_id, state.layout.peek());
-        toast::show_toast("Added “" + name + "”");
-        veltra::spawn_detached(channel_service::create_group_channel(group_id, category, name, local_key));
-      });
+      [state, group_id, category, listed] { add_channel_confirmed(state, group_id, category, listed); });
 }
 
 void delete_channel_confirmed(const ViewState& state, const std::string& group_id) {

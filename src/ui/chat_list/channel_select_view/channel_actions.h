@@ -35,10 +35,15 @@ void toggle_edit_mode(const ViewState& state, const std::string& group_id);
 // clears the rename state.
 void commit_rename(const ViewState& state, std::string_view kind, std::string_view key);
 
-// Adds a channel to the category: power, gate, name, local key, layout,
-// toast, then the service create in the background.
-void add_channel(const ViewState& state, const std::string& group_id, const std::string& category,
-                 const std::vector<std::string>& listed);
+// A category's "+": needs "Manage channels" (else a toast) and passes the
+// edit_channel gate, then adds.
+void confirm_add_channel(const ViewState& state, const std::string& group_id, const std::string& category,
+                         const std::vector<std::string>& listed);
+// The add itself: the first free "new channel" name of the category, its
+// pending mark, the layout entry (stored), the toast, then the service
+// create in the background.
+void add_channel_confirmed(const ViewState& state, const std::string& group_id, const std::string& category,
+                           const std::vector<std::string>& listed);
 
 // The delete dialogs' "Delete", behind the delete_channel gate.
 void delete_channel_confirmed(const ViewState& state, const std::string& group_id);

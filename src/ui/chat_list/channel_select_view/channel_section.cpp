@@ -223,7 +223,7 @@ Element channel_section(const SectionInput& in) {
   if (edit) {
     add_row = div({class_("channel-add"), style(kAddRow),
                    on_click([state, group = in.group_id, category = in.category, names] {
-                     add_channel(state, group, category, names);
+                     confirm_add_channel(state, group, category, names);
                    })},
                   span({style(kAddSquare)}, "+"), span({style("font-size: 14px;")}, "Add channel"));
   }

@@ -178,6 +178,8 @@ TEST_F(ChannelSelect, DeletingTheCategoryLeavesTheLobbyAlone) {
 }
 
 TEST_F(ChannelSelect, AChannelAddedInEditModeStaysAfterDone) {
+  // The service creates channels for members holding the power only: the owner's own token.
+  sign_in("eyJhbGciOiJub25lIn0.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.sig");
   group_members::record_group_owner_id("grp-garden", kOwn);
   auto dom = mount("grp-garden");
   ASSERT_TRUE(settle_until(*dom, [&] { return rows(*dom).size() == 4; }));

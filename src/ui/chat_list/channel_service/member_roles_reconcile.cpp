@@ -5,6 +5,7 @@
 
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/role_sync/member_fetches.h"
 #include "src/ui/roles_api/member_roles.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -34,7 +35,8 @@ veltra::Task<void> reconcile_member_roles(std::string group_id, std::uint64_t ge
       continue;
     }
     if (!colours_started) {
-      colours_started = true;  // the member name-colour fetch is not built yet
+      colours_started = true;
+      veltra::spawn_detached(role_sync::fetch_member_name_colors(group_id));
     }
     auto roles = co_await roles_api::fetch_member_roles(group_id, *own);
     if (!roles) {
@@ -43,6 +45,8 @@ veltra::Task<void> reconcile_member_roles(std::string group_id, std::uint64_t ge
     }
     if (!still_current(group_id, generation)) co_return;
     RECONCILE_IN_FLIGHT->erase(group_id);
+    // Role changes still on their way to the server stay as the user made them.
+    role_sync::apply_member_roles_reply(group_id, *own, *roles);
     group_members::set_member_roles_local(group_id, *own, std::move(*roles));
     (*MEMBER_ROLES_STALE)[group_id] = false;
     co_return;

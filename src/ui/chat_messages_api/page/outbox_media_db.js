@@ -43,6 +43,34 @@ async function readOutboxMedia(nonce) {
   }
 }
 
+// The staged bytes of a queued message: the attachment staging store first
+// (the picked file or recorded voice note under the nonce, described as
+// {staged_attachment: true, mime, name, size}; its bytes stay in the page),
+// else the outbox media database's record as readOutboxMedia answers it.
+async function readStagedMedia(nonce) {
+  let db = null;
+  try {
+    db = await attachRawDb();
+    const file = await stagingTransaction(db, "raw", "readonly", "get", (store) => {
+      const request = store.get(nonce);
+      return () => request.result;
+    });
+    if (file && typeof file === "object" && typeof file.size === "number") {
+      return JSON.stringify({
+        staged_attachment: true,
+        mime: typeof file.type === "string" && file.type ? file.type : "application/octet-stream",
+        name: typeof file.name === "string" ? file.name : "",
+        size: file.size,
+      });
+    }
+  } catch (_) {
+    // The staging store cannot be read: the outbox database may still hold it.
+  } finally {
+    if (db) db.close();
+  }
+  return readOutboxMedia(nonce);
+}
+
 // Forgets the staged record of `nonce`: "ok", or "ERR" when anything failed.
 function deleteOutboxMedia(nonce) {
   return withStagingDb(outboxMediaDb, (db) =>

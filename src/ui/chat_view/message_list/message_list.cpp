@@ -194,7 +194,7 @@ veltra::Element MessageList(const MessageListProps& p) {
     row.can_post = p.can_post;
     row.is_home_feed = p.is_home_feed;
     row.is_self_chat = p.chat_id == "self";
-    row.on_open_source_chat = p.on_open_source_chat;
+    row.actions = p.row_actions;
     nodes.push_back(veltra::component(message_row::MessageRow, std::move(row), row_key(m)));
     previous = offset;
   }

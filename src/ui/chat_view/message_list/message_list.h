@@ -38,9 +38,7 @@ struct MessageListProps {
   bool is_group = false;
   bool can_post = false;
   message_row::RowHandles handles;
-  // In the home feed, a click on a line that names its chat (source_chat_id)
-  // opens that chat.
-  veltra::Callback<std::string> on_open_source_chat;
+  message_row::RowActions row_actions;  // the chat view's answers to a row's controls
   bool operator==(const MessageListProps&) const = default;
 };
 

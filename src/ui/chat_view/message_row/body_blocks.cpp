@@ -19,7 +19,7 @@
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/outbox.h"
-#include "src/ui/chat_view/message_row/attachment_chip.h"
+#include "src/ui/chat_view/message_row/attachment_view.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/chat_view/message_row/call_rows.h"
 #include "src/ui/chat_view/message_row/message_text.h"
@@ -331,7 +331,9 @@ std::vector<veltra::Element> blocks_below_header(const BodyContext& c) {
     blocks.push_back(veltra::empty());
   } else {
     std::vector<veltra::Element> views;
-    for (const auto& file : parts.attachments) views.push_back(attachment_chip(file));
+    // A home-feed row of pictures and videos is compact: videos show as tiles.
+    for (std::size_t i = 0; i < parts.attachments.size(); ++i)
+      views.push_back(attachment_view(home_row, i, parts.attachments[i]));
     if (home_row && !parts.text.empty()) {
       views.push_back(span({class_("tc-nowrap-ellipsis"), attr("data-body-inline", "1"),
                             style(fmt::format(kHomeLeftOver, kLight))},

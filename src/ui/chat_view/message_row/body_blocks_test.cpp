@@ -179,10 +179,12 @@ TEST_F(BodyBlocksTest, HomeAttachmentsLieInARowWithTheTextInline) {
   home.message = message(picture_and_pdf);
   {
     TestDom dom(Host, home);
-    // The file chip takes a line of its own, so the two stack.
-    const auto chip = dom.find_by_attribute("data-attachment", "file");
-    ASSERT_TRUE(chip);
-    EXPECT_EQ(dom.style(*chip, "flex"), "1 1 100%");
+    // The chip and the picture share the wrapping row; at their widths the
+    // two stack in the window.
+    const auto row = dom.find_by_attribute("data-attachments", "row");
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(dom.find_by_attribute("data-attachment", "file"));
+    EXPECT_EQ(dom.style(*row, "flex-wrap"), "wrap");
   }
   TestDom chat(Host, in(kDm, message(two_pictures)));
   EXPECT_TRUE(chat.find_by_attribute("data-attachments", "column"));

@@ -13,17 +13,22 @@
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
+#include "src/ui/chat_view/message_row/reaction_chips.h"
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/message_row/row_press.h"
+#include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/message_row/system_pill.h"
 #include "src/ui/chat_view/mod/globals/revealed_messages.h"
 #include "src/ui/components/avatar/avatar.h"
@@ -88,6 +93,9 @@ constexpr const char* kRestoredHeaderPill =
     "flex-shrink: 0; display: inline-flex; align-items: center; gap: 4px; font-size: 11px; font-weight: 600; "
     "padding: 2px 8px; border-radius: 999px; cursor: pointer; color: {}; border: 1px solid {}; align-self: "
     "center;";
+constexpr const char* kJumpIcon =
+    "display: inline-flex; align-items: center; align-self: center; padding: 2px; cursor: pointer; color: "
+    "{};";
 constexpr const char* kRefusedRed = "#ED4245";
 constexpr std::uint32_t kAvatarSize = 40;
 
@@ -231,13 +239,35 @@ veltra::Element status_label(const MessageRowProps& p) {
   return veltra::empty();
 }
 
-veltra::Element name_slot(const std::string& name) {
+// The sender's name; in a group, a tap on another member's name mentions
+// them in the composer and goes on to the row's own click.
+veltra::Element name_slot(const MessageRowProps& p, const std::string& name, bool system) {
   using namespace veltra::html;
   if (models::trim_white_space(name).empty()) {
     return veltra::fragment({element("style", {}, kSkeletonKeyframes),
                              span({attr("data-name-skeleton", "1"), style(fmt::format(kSkeleton, 96, 15))})});
   }
-  return span({attr("data-sender-name", "1"), style(fmt::format(kName, "var(--tc-text-primary)"))}, name);
+  const wire::ChatMessage& m = p.message;
+  const std::string sender(models::trim_white_space(m.sender_id()));
+  const bool mentions = !system && p.is_group && !m.is_outgoing() && !sender.empty() &&
+                        sender != identity::signed_in_account_id().value_or("");
+  return span(
+      {attr("data-sender-name", "1"), style(fmt::format(kName, "var(--tc-text-primary)")),
+       mentions ? on_click([mention = p.actions.mention, sender] { mention(sender); }) : Attr::nothing()},
+      name);
+}
+
+// A Home line's way to the message in its own chat.
+veltra::Element jump_icon(const MessageRowProps& p) {
+  using namespace veltra::html;
+  if (!p.is_home_feed) return veltra::empty();
+  auto target = home_line_jump(p.message);
+  if (!target) return veltra::empty();
+  return span({attr("data-jump", "1"), title("Jump to message"),
+               style(fmt::format(kJumpIcon, "var(--tc-text-secondary)")),
+               on_click([jump = p.handles.jump_target, target = *std::move(target)] { jump.set(target); },
+                        Propagation::Stop),
+               dangerous_inner_html(kArrowSvg12)});
 }
 
 veltra::Element restored_header_pill(const MessageRowProps& p,
@@ -276,41 +306,57 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   std::vector<veltra::Element> column;
   column.push_back(reply_preview(context));
   column.push_back(
-      div({style(kHeaderLine)}, name_slot(header.name),
+      div({style(kHeaderLine)}, name_slot(p, header.name, system),
           header.handle.empty()
               ? veltra::empty()
               : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
                      header.handle),
           span({attr("data-age", "1"), style(fmt::format(kTime, "var(--tc-text-secondary)"))}, age),
-          status_label(p), restored_header_pill(p, restored)));
+          status_label(p), restored_header_pill(p, restored), jump_icon(p)));
   for (veltra::Element& block : blocks_below_header(context)) column.push_back(std::move(block));
+  const bool deleted = body_markers::is_deleted_placeholder(text);
+  if (!deleted) {
+    column.push_back(
+        reaction_row({.chips = merged_reaction_chips(m, p.chat_id, api::REACTION_INDEX.read(),
+                                                     identity::signed_in_account_id().value_or(""),
+                                                     user_content::MY_REACTIONS.read()),
+                      .local_id = m.id(),
+                      .can_post = p.can_post,
+                      .on_toggle = p.actions.toggle_reaction,
+                      .on_add = [h = p.handles, add = p.actions.add_reaction](std::uint32_t id) {
+                        clear_menu_gesture();
+                        h.selected_message.set(id);
+                        add(id);
+                      }}));
+  }
 
-  const bool opens_chat = p.is_home_feed && m.has_source_chat_id() && !m.source_chat_id().empty();
-  return div(
-      {attr("data-msg-id", std::to_string(m.id())),
-       m.has_server_message_id() ? attr("data-server-msg-id", std::to_string(m.server_message_id()))
-                                 : Attr::nothing(),
-       p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
-       style(fmt::format(kFullRow, body_markers::is_deleted_placeholder(text) ? "default" : "pointer")),
-       on_pointerdown([h = p.handles, chat = p.chat_id, id = m.id(), server = m.server_message_id(),
-                       deleted = body_markers::is_deleted_placeholder(text), can_post = p.can_post] {
-         row_pointer_down(h, {.chat_id = chat,
-                              .local_id = id,
-                              .server_id = server,
-                              .deleted = deleted,
-                              .can_post = can_post});
-       }),
-       on_pointerup([h = p.handles] { row_pointer_release(h); }),
-       on_pointerleave([h = p.handles] { row_pointer_release(h); }),
-       on_pointercancel([h = p.handles] { row_pointer_release(h); }),
-       on_click([h = p.handles, open = p.on_open_source_chat,
-                 chat = opens_chat ? m.source_chat_id() : std::string()] {
-         row_click(h);
-         if (!chat.empty()) open(chat);
-       })},
-      div({style(system ? kSystemAvatarColumn : kAvatarColumn)},
-          veltra::component(components::Avatar, avatar)),
-      div({style(kContentColumn)}, std::move(column)));
+  veltra::html::Attr avatar_click = veltra::html::Attr::nothing();
+  if (!system) {
+    avatar_click = on_click([h = p.handles, tap = AvatarTap{m, p.chat_id, p.group_id, header.name, p.is_group,
+                                                            p.is_home_feed}] { avatar_tap(h, tap); },
+                            Propagation::Stop);
+  }
+  return div({attr("data-msg-id", std::to_string(m.id())),
+              m.has_server_message_id() ? attr("data-server-msg-id", std::to_string(m.server_message_id()))
+                                        : Attr::nothing(),
+              p.is_home_feed ? class_("home-feed-line") : Attr::nothing(),
+              style(fmt::format(kFullRow, deleted ? "default" : "pointer")),
+              on_pointerdown([h = p.handles, chat = p.chat_id, id = m.id(), server = m.server_message_id(),
+                              deleted, can_post = p.can_post] {
+                row_pointer_down(h, {.chat_id = chat,
+                                     .local_id = id,
+                                     .server_id = server,
+                                     .deleted = deleted,
+                                     .can_post = can_post});
+              }),
+              on_pointerup([h = p.handles] { row_pointer_release(h); }),
+              on_pointerleave([h = p.handles] { row_pointer_release(h); }),
+              on_pointercancel([h = p.handles] { row_pointer_release(h); }),
+              on_click([h = p.handles] { row_click(h); })},
+             div({attr("data-avatar", "1"), style(system ? kSystemAvatarColumn : kAvatarColumn),
+                  std::move(avatar_click)},
+                 veltra::component(components::Avatar, avatar)),
+             div({style(kContentColumn)}, std::move(column)));
 }
 
 }  // namespace
@@ -352,7 +398,7 @@ bool MessageRowProps::operator==(const MessageRowProps& o) const {
          show_unread_divider == o.show_unread_divider && is_group == o.is_group && can_post == o.can_post &&
          is_home_feed == o.is_home_feed && is_self_chat == o.is_self_chat && day_label == o.day_label &&
          chat_id == o.chat_id && chat_title == o.chat_title && group_id == o.group_id &&
-         messages == o.messages && handles == o.handles && on_open_source_chat == o.on_open_source_chat &&
+         messages == o.messages && handles == o.handles && actions == o.actions &&
          same_message(message, o.message);
 }
 

@@ -42,8 +42,7 @@ struct MessageRowProps {
   bool can_post = false;
   bool is_home_feed = false;
   bool is_self_chat = false;
-  // A Home line's tap opens the chat it came from (its source chat).
-  veltra::Callback<std::string> on_open_source_chat;
+  RowActions actions;
   bool operator==(const MessageRowProps& other) const;
 };
 

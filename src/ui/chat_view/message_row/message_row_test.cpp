@@ -13,6 +13,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
 #include "src/ui/chat_view/mod/globals/message_keys.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -70,6 +71,8 @@ HostProps in_group(wire::ChatMessage m) {
 
 // The handles of the last Host render, for tests that press the row.
 std::optional<RowHandles> host_handles;
+// What the row asked of the chat view, in order.
+std::vector<std::string> asked;
 
 veltra::Element Host(const HostProps& h) {
   const RowHandles handles = testing::use_test_row_handles();
@@ -88,6 +91,11 @@ veltra::Element Host(const HostProps& h) {
   p.is_home_feed = h.is_home_feed;
   p.can_post = h.can_post;
   p.is_self_chat = h.chat_id == "self";
+  p.actions.toggle_reaction = [](std::uint32_t id, std::string emoji) {
+    asked.push_back("toggle " + std::to_string(id) + " " + emoji);
+  };
+  p.actions.add_reaction = [](std::uint32_t id) { asked.push_back("add " + std::to_string(id)); };
+  p.actions.mention = [](std::string account) { asked.push_back("mention " + account); };
   return veltra::html::div({veltra::html::id("host")}, veltra::component(MessageRow, std::move(p)));
 }
 
@@ -117,6 +125,7 @@ class MessageRowTest : public ::testing::Test {
   }
   void TearDown() override {
     host_handles.reset();
+    asked.clear();
     app_client_store::testing::start_fresh_account();
   }
 
@@ -408,6 +417,7 @@ TEST_F(MessageRowTest, AHeldPressOpensTheMenuAndAnythingElseDoesNot) {
     lift(dom, "pointerleave");
     press(dom);  // a new press: only its own wait counts
     dom.advance(300);
+    lift(dom, "pointermove");  // moving keeps the press
     EXPECT_EQ(host_handles->menu_target.peek(), -1);
     dom.advance(200);
     EXPECT_EQ(host_handles->menu_target.peek(), 4);
@@ -435,6 +445,97 @@ TEST_F(MessageRowTest, AHeldPressOpensTheMenuAndAnythingElseDoesNot) {
     EXPECT_FALSE(host_handles->pending_press.peek()) << quiet.message.text();
     EXPECT_EQ(host_handles->menu_target.peek(), -1) << quiet.message.text();
   }
+}
+
+wire::ChatMessage reacted(std::uint32_t id, std::string text, const char* emoji) {
+  wire::ChatMessage m = incoming(id, std::move(text));
+  auto* r = m.add_reactions();
+  r->set_emoji(emoji);
+  r->add_tavikaccountid(kPeer);
+  return m;
+}
+
+TEST_F(MessageRowTest, ChipsShowTheirPictureAndTapOnlyWhereTheUserMayPost) {
+  HostProps h = in_chat(reacted(5, "hi", "\u2764\uFE0F"));
+  h.can_post = true;
+  {
+    TestDom dom(Host, h);
+    const auto chip = dom.find_by_attribute("data-reaction-chip", "\u2764\uFE0F");
+    ASSERT_TRUE(chip);
+    EXPECT_NE(dom.html().find("src=\"/assets/openmoji/2764.png\""), std::string::npos);
+    EXPECT_EQ(dom.text(*chip), "1");
+    host_handles->menu_target.set(5);
+    dom.settle();
+    dom.click(*chip);
+    EXPECT_EQ(host_handles->menu_target.peek(), 5) << "a chip tap leaves the menu open";
+    dom.click(*dom.find_by_attribute("data-add-reaction", "1"));
+    EXPECT_EQ(host_handles->selected_message.peek(), 5u);
+    EXPECT_EQ(asked, (std::vector<std::string>{"toggle 5 \u2764\uFE0F", "add 5"}));
+  }
+  asked.clear();
+  h.can_post = false;
+  {
+    TestDom dom(Host, h);
+    EXPECT_FALSE(dom.find_by_attribute("data-add-reaction", "1"));
+    EXPECT_NE(dom.html().find("cursor: default;"), std::string::npos);
+    dom.click(*dom.find_by_attribute("data-reaction-chip", "\u2764\uFE0F"));
+    EXPECT_TRUE(asked.empty());
+  }
+  for (HostProps quiet :
+       {in_chat(reacted(5, "This message has been deleted", "\u2764")), in_chat(incoming(5, "hi"))}) {
+    quiet.can_post = true;
+    TestDom dom(Host, quiet);
+    EXPECT_FALSE(dom.find_by_attribute("data-reactions", "1")) << quiet.message.text();
+    EXPECT_FALSE(dom.find_by_attribute("data-add-reaction", "1")) << quiet.message.text();
+  }
+}
+
+TEST_F(MessageRowTest, NameAvatarAndJumpTaps) {
+  wire::ChatMessage in_g = incoming(6, "hello");
+  in_g.set_sender_name("Ann Lee");
+  {
+    TestDom dom(Host, in_group(in_g));
+    host_handles->menu_target.set(6);
+    dom.settle();
+    dom.click(*dom.find_by_attribute("data-sender-name", "1"));
+    EXPECT_EQ(asked, (std::vector<std::string>{std::string("mention ") + kPeer}));
+    EXPECT_EQ(host_handles->menu_target.peek(), -1) << "the name tap goes on to the row";
+
+    host_handles->menu_target.set(6);
+    dom.settle();
+    dom.click(*dom.find_by_attribute("data-avatar", "1"));
+    EXPECT_EQ(host_handles->sender_card.peek(), (SenderCard{"Ann Lee", "g1", false, kPeer}));
+    EXPECT_EQ(host_handles->menu_target.peek(), 6) << "the avatar stops its click";
+  }
+  asked.clear();
+  {
+    TestDom own(Host, in_group(outgoing(7, "mine")));
+    own.click(*own.find_by_attribute("data-sender-name", "1"));
+    EXPECT_TRUE(asked.empty()) << "no mention of oneself";
+    own.click(*own.find_by_attribute("data-avatar", "1"));
+    EXPECT_EQ(host_handles->sender_card.peek().account_id, kOwn);
+  }
+  {
+    TestDom dm(Host, in_chat(incoming(8, "dm")));
+    dm.click(*dm.find_by_attribute("data-sender-name", "1"));
+    EXPECT_TRUE(asked.empty()) << "no mention outside a group";
+    EXPECT_FALSE(dm.find_by_attribute("data-jump", "1")) << "the jump icon is the Home feed's";
+  }
+  wire::ChatMessage line = incoming(9, "from elsewhere");
+  line.set_source_chat_id(kDm);
+  line.set_source_message_id(12);
+  TestDom home(Host, in_home(line));
+  home.click(*home.find_by_attribute("data-jump", "1"));
+  EXPECT_EQ(host_handles->jump_target.peek(), (JumpTarget{kDm, kDm, 12}));
+  EXPECT_EQ(host_handles->selected_message.peek(), kNoSelectedMessage);
+  host_handles->jump_target.set(std::nullopt);
+  home.click(*home.find_by_text("from elsewhere"));
+  EXPECT_FALSE(host_handles->jump_target.peek()) << "the line itself no longer jumps";
+}
+
+TEST(MentionText, FollowsTheComposerTextDirectly) {
+  EXPECT_EQ(mention_text("hi", "Ann"), "hi@Ann ");
+  EXPECT_EQ(mention_text("", "Ann"), "@Ann ");
 }
 
 TEST_F(MessageRowTest, APressNotesTheMessageKeyOnce) {

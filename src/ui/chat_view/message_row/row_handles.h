@@ -1,6 +1,7 @@
 #pragma once
 // The chat view's signals that the message list hands, unchanged, to every
-// message row: what a row's gestures and links write. The chat view owns
+// message row: what a row's gestures and links write; and the chat view's
+// answers to a row's controls. The chat view owns
 // them (one set per open chat). Main thread only.
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "src/ui/brainrot_catalog/catalog.h"
+#include "veltra/vdom/callback.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::chat_view::message_row {
@@ -29,11 +31,13 @@ struct JumpTarget {
   bool operator==(const JumpTarget&) const = default;
 };
 
-// The sender card a row's avatar opens.
+// The sender card a row's avatar opens, and whose card it is (the own id
+// for an outgoing message; empty when the row names no account).
 struct SenderCard {
   std::string display_name;
   std::string chat_id;
   bool open = false;
+  std::string account_id;
   bool operator==(const SenderCard&) const = default;
 };
 
@@ -57,6 +61,14 @@ struct RowHandles {
   // Now, in ms: a row reads it where it shows an age, so a change redraws it.
   veltra::Signal<std::int64_t> clock_ms;
   bool operator==(const RowHandles&) const = default;
+};
+
+// What the chat view does for a row's controls; unset ones do nothing.
+struct RowActions {
+  veltra::Callback<std::uint32_t, std::string> toggle_reaction;  // (local id, emoji)
+  veltra::Callback<std::uint32_t> add_reaction;                  // the add-reaction button's message
+  veltra::Callback<std::string> mention;                         // a group sender's account id
+  bool operator==(const RowActions&) const = default;
 };
 
 }  // namespace tavik::chat_view::message_row

@@ -15,6 +15,7 @@
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/mod/row_answers.h"
 #include "src/ui/chat_view/mod/typing_control.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "veltra/vdom/hooks.h"
@@ -34,6 +35,7 @@ void use_typing_teardown(const veltra::Signal<std::string>& chat_key) {
 veltra::Element ChatViewBody(const ChatViewProps& p) {
   const ChatViewState s = use_chat_view_state(p);
   use_chat_view_effects(p, s);
+  use_row_answers(p, s);
   // The channel list of a group whose permissions are pending is asked for
   // again from here, never from the render.
   veltra::use_effect([chat_id = p.chat_id, title = p.title, group_id = p.group_id, is_group = p.is_group] {

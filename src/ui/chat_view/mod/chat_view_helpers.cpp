@@ -60,19 +60,23 @@ std::string composer_block_notice(std::uint8_t tag) {
                                       identity::session_or_me_account_id().value_or(""));
 }
 
-void append_local_chat_line(std::string_view chat_id, std::string_view line) {
-  std::vector<wire::ChatMessage> messages =
-      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
-  std::uint32_t highest = 0;
-  for (const auto& m : messages) highest = std::max(highest, m.id());
+wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
   wire::ChatMessage record;
-  record.set_id(highest + 1);
+  record.set_id(local_id);
   record.set_text(std::string(line));
   record.set_time("now");
   record.set_is_outgoing(true);
   record.set_is_delivered(true);
   record.set_sent_at_ts(models::now_unix_ms() / 1000);
-  messages.push_back(std::move(record));
+  return record;
+}
+
+void append_local_chat_line(std::string_view chat_id, std::string_view line) {
+  std::vector<wire::ChatMessage> messages =
+      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
+  std::uint32_t highest = 0;
+  for (const auto& m : messages) highest = std::max(highest, m.id());
+  messages.push_back(local_chat_line(highest + 1, line));
   chat_local::save_chat_messages_local(chat_id, std::move(messages));
 }
 

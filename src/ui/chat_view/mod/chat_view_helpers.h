@@ -30,8 +30,11 @@ std::vector<std::string> split_emoji_chars(std::string_view text);
 // moderation state).
 std::string composer_block_notice(std::uint8_t tag);
 
-// Appends a local line (local id one above the largest stored, "now", own and
-// delivered, no server id or nonce) to the chat's stored list.
+// A local line: "now", own and delivered, no server id or nonce.
+wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
+
+// Appends a local line (local id one above the largest stored) to the chat's
+// stored list.
 void append_local_chat_line(std::string_view chat_id, std::string_view line);
 
 // The outbox entry of a voice note whose bytes wait in the page, replacing an

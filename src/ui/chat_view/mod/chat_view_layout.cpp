@@ -19,10 +19,12 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
+#include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
+#include "src/ui/chat_view/mod/row_answers.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -54,7 +56,7 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.is_group = p.is_group;
   list.can_post = gate.post_kind == 0;
   list.handles = row_handles(s);
-  list.on_open_source_chat = p.callbacks.on_open_listed_chat;
+  list.row_actions = row_actions(p, s);
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
              veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));
 }
@@ -149,7 +151,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                std::move(column)),
                            veltra::empty(),  // the group info panel
                            veltra::component(member_role_picker::MemberRolePickerModal,
-                                             {.group_id = group_key, .target = s.role_picker_target})});
+                                             {.group_id = group_key, .target = s.role_picker_target}),
+                           member_dialogs(s)});
 }
 
 }  // namespace tavik::chat_view

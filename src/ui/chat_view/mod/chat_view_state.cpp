@@ -186,6 +186,9 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.forward_loads = veltra::use_signal(std::set<std::string>());
   s.copied = veltra::use_signal(false);
   s.forward_notice = veltra::use_signal(std::optional<std::string>());
+  s.mute_target = veltra::use_signal(std::optional<MemberTarget>());
+  s.mute_duration = veltra::use_signal(std::uint8_t{0});
+  s.kick_target = veltra::use_signal(std::optional<MemberTarget>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -49,6 +49,18 @@ struct ReactionsTarget {
   bool operator==(const ReactionsTarget&) const = default;
 };
 
+// The member a mute or kick dialog acts on: the group, the open channel
+// (where the audit line goes), the member's name as the message shows it,
+// and the reference the member resolves from (the sender's account id when
+// the message carries one, else that name).
+struct MemberTarget {
+  std::string group_id;
+  std::string chat_id;
+  std::string member;
+  std::string reference;
+  bool operator==(const MemberTarget&) const = default;
+};
+
 struct ChatViewState {
   // The local id of the message whose long-press menu is open; negative: none.
   veltra::Signal<std::int32_t> menu_target;
@@ -152,6 +164,11 @@ struct ChatViewState {
   veltra::Signal<std::set<std::string>> forward_loads;
   veltra::Signal<bool> copied;
   veltra::Signal<std::optional<std::string>> forward_notice;
+  // The mute dialog (none: shut) with its chosen duration (0 to 4), and the
+  // kick dialog.
+  veltra::Signal<std::optional<MemberTarget>> mute_target;
+  veltra::Signal<std::uint8_t> mute_duration;
+  veltra::Signal<std::optional<MemberTarget>> kick_target;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -392,7 +392,7 @@ TEST_F(ChatViewTest, OnlyTheHomeAndHeldNotesListsFollowTheGivenList) {
   }
 }
 
-TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsLinesOpenTheirChats) {
+TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsJumpIconsOpenTheirChats) {
   given_chat.set("home");
   preloaded_count.set(2);
   opened_lines.clear();
@@ -401,9 +401,12 @@ TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsLinesOpenTheirChats) {
   ASSERT_TRUE(dom.find_by_id("home-settings-gear"));
   EXPECT_TRUE(dom.find_by_text("Home"));
   EXPECT_FALSE(dom.find_by_id("home-pill-outgoing")) << "the switch only while the Outgoing tab is on";
-  auto line = dom.find_by_text("m2");
-  ASSERT_TRUE(line);
-  dom.click(*line);
+  ASSERT_TRUE(dom.find_by_text("m2"));
+  dom.click(*dom.find_by_text("m2"));
+  EXPECT_TRUE(opened_lines.empty()) << "a line's own tap opens nothing";
+  const auto jumps = dom.find_all_by_attribute("data-jump", "1");
+  ASSERT_EQ(jumps.size(), 2u);
+  dom.click(jumps[1]);
   EXPECT_EQ(opened_lines, std::vector<std::string>{"chat-2"});
 
   app_switches::OCD_OUTGOING_TAB.set(true);

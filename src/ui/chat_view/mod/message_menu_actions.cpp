@@ -5,12 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "config/app_config.h"
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/member_names/account_display_name.h"
+#include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
+#include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -18,8 +22,13 @@
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/forward_action.h"
+#include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/chat_view/pin_sync/pin_sync.h"
+#include "src/ui/groups_api/group_powers.h"
 #include "src/ui/profile/own_profile.h"
+#include "veltra/clipboard.h"
+#include "veltra/spawn.h"
 
 namespace tavik::chat_view {
 
@@ -46,6 +55,28 @@ void reply_in_home(const MessageMenuContext& c) {
     if (m.server_message_id() > 0) reply.message_id = static_cast<std::uint64_t>(m.server_message_id());
   }
   c.callbacks.on_home_reply(std::move(reply));
+}
+
+std::int64_t server_id(const MessageMenuContext& c) {
+  return c.message && c.message->server_message_id() > 0 ? c.message->server_message_id() : 0;
+}
+
+MemberTarget member_target(const MessageMenuContext& c) {
+  const std::string_view sender =
+      c.message ? models::trim_white_space(c.message->sender_id()) : std::string_view();
+  return MemberTarget{.group_id = c.group_key,
+                      .chat_id = c.state.chat_key.peek(),
+                      .member = c.author,
+                      .reference = std::string(sender.empty() ? std::string_view(c.author) : sender)};
+}
+
+void on_menu_delete_confirmed(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.delete_message, "Delete this message?", "Delete",
+                      [s = c.state, chat_id = c.chat_id, key = local_key(c)] {
+                        if (s.messages.alive()) delete_message_locally(s, chat_id, key);
+                      });
 }
 
 }  // namespace
@@ -167,7 +198,11 @@ void on_menu_gift(const MessageMenuContext& c, bool greyed) {
 }
 
 void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry) {
-  if (!menu_gesture_armed() || entry.enabled) return;
+  if (!menu_gesture_armed()) return;
+  if (entry.enabled) {
+    on_menu_delete_confirmed(c);
+    return;
+  }
   toast::show_toast(entry.reason);
   close_message_menu(c.state);
 }
@@ -176,20 +211,90 @@ void on_menu_forward(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
   close_message_menu(c.state);
   if (!c.message) return;
-  const wire::ChatMessage& m = *c.message;
-  open_forward_sheet(
-      c.state, {.text = m.text(),
-                .origin = c.state.chat_key.peek(),
-                .message_id = m.server_message_id() > 0 ? static_cast<std::int64_t>(m.server_message_id())
-                                                        : static_cast<std::int64_t>(m.id()),
-                .opened_ms = models::now_unix_ms()});
+  const std::int64_t server = server_id(c);
+  open_forward_sheet(c.state, {.text = c.message->text(),
+                               .origin = c.state.chat_key.peek(),
+                               .message_id = server > 0 ? server : static_cast<std::int64_t>(c.message->id()),
+                               .opened_ms = models::now_unix_ms()});
 }
-void on_menu_copy_text(const MessageMenuContext&) {}
-void on_menu_save(const MessageMenuContext&) {}
-void on_menu_pin(const MessageMenuContext&) {}
+
+void on_menu_copy_text(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  veltra::copy_text(c.message ? c.message->text() : std::string());
+  toast::show_toast("Copied to clipboard");
+  close_message_menu(c.state);
+}
+
+void on_menu_save(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  const std::int64_t id = server_id(c);
+  if (id == 0) {
+    toast::show_toast(c.chat_id == "home" || c.chat_id == "self"
+                          ? "Home notes are already saved in your Self chat — no need to bookmark."
+                          : "This message can't be saved yet — still sending.");
+    return;
+  }
+  if (user_content::SAVED_MESSAGE_IDS.peek().contains(id)) {
+    user_content::SAVED_MESSAGE_IDS.with_mut([&](auto& ids) { ids.erase(id); });
+    veltra::spawn_detached([id] { return unsave_message_task(id); });
+  } else {
+    user_content::SAVED_MESSAGE_IDS.with_mut([&](auto& ids) { ids.insert(id); });
+    veltra::spawn_detached([id, key = c.state.chat_key.peek()] { return save_message_task(key, id); });
+  }
+}
+
+void on_menu_pin(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  const std::int64_t id = server_id(c);
+  if (!c.is_group) {
+    toast::show_toast("1-on-1 chats don't have pinned messages.");
+    return;
+  }
+  if (id == 0) {
+    toast::show_toast("This message can't be pinned yet — still sending.");
+    return;
+  }
+  if (!groups_api::self_has_power(c.group_key, kPinMessagesPower)) {
+    toast::show_toast("You don't have pin power in this group.");
+    return;
+  }
+  std::string key = c.state.chat_key.peek();
+  const bool pin = !user_content::is_message_pinned(key, id);
+  user_content::set_pin_override(key, id, pin);
+  veltra::spawn_detached([key = std::move(key), id, pin] { return pin_sync::run_pin_task(key, id, pin); });
+}
+
 void on_menu_report(const MessageMenuContext&) {}
-void on_menu_mute_member(const MessageMenuContext&) {}
-void on_menu_kick_member(const MessageMenuContext&) {}
-void on_menu_copy_link(const MessageMenuContext&) {}
+
+void on_menu_mute_member(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  c.state.mute_duration.set(0);
+  c.state.mute_target.set(member_target(c));
+  close_message_menu(c.state);
+}
+
+void on_menu_kick_member(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  c.state.kick_target.set(member_target(c));
+  close_message_menu(c.state);
+}
+
+void on_menu_copy_link(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  const std::int64_t id = server_id(c);
+  if (id == 0) {
+    toast::show_toast("Can’t copy a link yet — try again in a moment.");
+    return;
+  }
+  veltra::copy_text(message_link(config::app_config().web_front.host, c.state.chat_key.peek(), id));
+  toast::show_toast("Message link copied");
+}
+
+std::string message_link(std::string_view host, std::string_view chat_key, std::int64_t server_id) {
+  return fmt::format("https://{}/m/{}/{}", host, chat_key, server_id);
+}
 
 }  // namespace tavik::chat_view

@@ -71,19 +71,34 @@ void on_menu_see_who_emoted(const MessageMenuContext& c);
 // the user's own message; the menu closes either way.
 void on_menu_mention(const MessageMenuContext& c);
 void on_menu_gift(const MessageMenuContext& c, bool greyed);
-// Greyed: the reason as a toast, and the menu closes.
+// Greyed: the reason as a toast, and the menu closes. Else behind the
+// delete_message PIN switch ("Delete this message?", "Delete"): the message
+// is deleted for everybody (delete_message_locally).
 void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry);
 
 // The forward sheet for the message, nothing picked; the menu closes.
 void on_menu_forward(const MessageMenuContext& c);
 
-// Entries whose actions are not carried out yet.
+// The message's text on the desktop clipboard, unchanged; "Copied to clipboard".
 void on_menu_copy_text(const MessageMenuContext& c);
+// Without a server id: the still-sending (or, in Home and Self, the
+// notes-are-saved) toast. Else the saved set changes at once and the save or
+// unsave request starts.
 void on_menu_save(const MessageMenuContext& c);
+// Refused outside a group, without a server id, or without the pin power,
+// each with its toast. Else the pin flips at once and the pin task starts.
 void on_menu_pin(const MessageMenuContext& c);
-void on_menu_report(const MessageMenuContext& c);
+// The mute dialog opens on "1 day" for the message's author; the kick dialog.
 void on_menu_mute_member(const MessageMenuContext& c);
 void on_menu_kick_member(const MessageMenuContext& c);
+// Without a server id: "Can’t copy a link yet — try again in a moment.".
+// Else message_link on the clipboard; "Message link copied".
 void on_menu_copy_link(const MessageMenuContext& c);
+
+// "https://" + the web front's host + "/m/" + the chat key + "/" + the id.
+std::string message_link(std::string_view host, std::string_view chat_key, std::int64_t server_id);
+
+// Entries whose actions are not carried out yet.
+void on_menu_report(const MessageMenuContext& c);
 
 }  // namespace tavik::chat_view

@@ -37,16 +37,6 @@ std::optional<std::int64_t> reply_reference(const std::optional<ReplyTargetId>& 
   return static_cast<std::int64_t>(std::get<std::uint64_t>(*target));
 }
 
-// The next local id: never one the list already holds, whatever merged into it.
-std::uint32_t take_local_id(const ChatViewState& s) {
-  std::uint32_t id = std::max<std::uint32_t>(s.next_local_id.peek(), 1);
-  for (const wire::ChatMessage& m : s.messages.peek().items) {
-    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
-  }
-  s.next_local_id.set(id + 1);
-  return id;
-}
-
 wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
                                     const std::optional<std::string>& reply, const std::string& nonce,
                                     std::int64_t now_ms) {
@@ -63,6 +53,15 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
 }
 
 }  // namespace
+
+std::uint32_t take_local_id(const ChatViewState& s) {
+  std::uint32_t id = std::max<std::uint32_t>(s.next_local_id.peek(), 1);
+  for (const wire::ChatMessage& m : s.messages.peek().items) {
+    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
+  }
+  s.next_local_id.set(id + 1);
+  return id;
+}
 
 std::string_view send_gate_key(bool home_or_self, bool is_group) {
   if (home_or_self) return "send_message_self";

@@ -31,6 +31,10 @@ void confirm_and_send(const SendContext& context);
 // without a GIF.
 void send_composer_message(const SendContext& context);
 
+// The next local id of the open list: never one the list already holds,
+// whatever merged into it. Takes it (next_local_id moves past it).
+std::uint32_t take_local_id(const ChatViewState& s);
+
 // The PIN switch of a text send: own notes, group, else direct message.
 std::string_view send_gate_key(bool home_or_self, bool is_group);
 

@@ -3,7 +3,10 @@
 // name}. Answers a status text for the native log.
 async function downloadWholeFile(input) {
   try {
-    const blob = await window.__app_resumable_dl.fetch(input.url, {});
+    // From the network: a frame that showed the file (the PDF view) leaves
+    // the engine's cache holding its answer without the CORS headers that
+    // a page fetch needs, and the engine would answer from there.
+    const blob = await window.__app_resumable_dl.fetch(input.url, { cache: "reload" });
     if (!blob) return "fetch_returned_null (network/CORS/credentials failure inside the resumable fetch)";
     const href = URL.createObjectURL(blob);
     const anchor = document.createElement("a");

@@ -85,7 +85,8 @@ describe("whole-file download", () => {
     const status = await page.answer(SCRIPTS.downloadWholeFile, { url: ZIP_URL, name: "" });
     assert.equal(status, "ok: fetched+clicked, blob_size=1234 blob_type=application/pdf");
     assert.equal(page.saved[0].name, "file");
-    assert.deepEqual(page.requests[0].opts, {});
+    // From the network, past an answer a frame left in the engine's cache.
+    assert.deepEqual(page.requests[0].opts, { cache: "reload" });
   });
 
   test("failures name their cause", async () => {

@@ -86,9 +86,10 @@ TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
   HomeFeedProps props;
   props.open_listed_chat = [&](chat_list::ChatListEntry e) { opened = std::move(e); };
   TestDom dom(HomeFeed, props);
-  auto line = dom.find_by_text("Dee direct messaged you \u2014 open me");
-  ASSERT_TRUE(line);
-  dom.click(*line);
+  ASSERT_TRUE(dom.find_by_text("Dee direct messaged you \u2014 open me"));
+  const auto jump = dom.find_by_attribute("data-jump", "1");  // the line's jump icon
+  ASSERT_TRUE(jump);
+  dom.click(*jump);
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->id, kDeeChat);
   EXPECT_TRUE(ui_flags::CHAT_OPENED_FROM_HOME.peek());

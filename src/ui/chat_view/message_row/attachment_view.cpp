@@ -1,0 +1,96 @@
+#include "src/ui/chat_view/message_row/attachment_view.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "src/media/media_classification.h"
+#include "src/models/ascii_case.h"
+#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/file_viewer/file_viewer_request.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view::message_row {
+
+namespace {
+
+constexpr const char* kPicture =
+    "max-width: 260px; max-height: 320px; width: auto; height: auto; object-fit: contain; align-self: "
+    "flex-start; border-radius: 10px; display: block; cursor: pointer;";
+constexpr const char* kTile =
+    "width: 80px; height: 80px; border-radius: 12px; background: #1E1F22; display: flex; align-items: "
+    "center; "
+    "justify-content: center; cursor: pointer; flex-shrink: 0;";
+constexpr const char* kTileMark = "font-size: 26px; color: #FFFFFF;";
+constexpr const char* kVideo = "max-width: 280px; max-height: 360px; border-radius: 10px; display: block;";
+constexpr const char* kAudio = "max-width: 240px; min-width: 200px; outline: none;";
+constexpr const char* kChip =
+    "display: inline-flex; align-items: center; gap: 10px; padding: 10px 12px; border-radius: 10px; border: "
+    "0.5px solid {}; background: {}; max-width: 280px; cursor: pointer;";
+constexpr const char* kChipIcon = "font-size: 22px; flex-shrink: 0;";
+constexpr const char* kChipName = "font-size: 14px; font-weight: 600; color: {};";
+constexpr const char* kChipSize = "font-size: 12px; color: {};";
+
+bool is_audio(std::string_view mime, std::string_view name) {
+  if (mime.starts_with("audio/")) return true;
+  const std::string lower = models::ascii_lower(name);
+  for (std::string_view suffix : {".mp3", ".wav", ".ogg", ".m4a", ".aac", ".flac", ".opus"})
+    if (std::string_view(lower).ends_with(suffix)) return true;
+  return false;
+}
+
+// Opens the viewer on the network URL, never the cached copy.
+veltra::html::Attr open_action(const body_markers::FileAttachment& file) {
+  return veltra::html::on_click([url = file.url, mime = file.mime, name = file.name] {
+    file_viewer::open_file_viewer(url, mime, name);
+  });
+}
+
+veltra::Element video_tile(std::size_t index, const body_markers::FileAttachment& file) {
+  using namespace veltra::html;
+  return div({key(fmt::format("att-vid-{}", index)), attr("data-attachment", "tile"), title(file.name),
+              style(kTile), open_action(file)},
+             span({style(kTileMark)}, "\u25B6"));
+}
+
+}  // namespace
+
+AttachmentKind attachment_kind(std::string_view mime, std::string_view name) {
+  if (media::is_image_attachment(mime, name)) return AttachmentKind::Picture;
+  if (media::is_video_file_name(mime, name)) return AttachmentKind::Video;
+  if (is_audio(mime, name)) return AttachmentKind::Audio;
+  return AttachmentKind::File;
+}
+
+veltra::Element attachment_view(bool compact, std::size_t index, const body_markers::FileAttachment& file) {
+  using namespace veltra::html;
+  switch (attachment_kind(file.mime, file.name)) {
+    case AttachmentKind::Picture:
+      return img({key(fmt::format("att-img-{}", index)), attr("data-attachment", "picture"),
+                  src(media_cache::media_cached_src(file.url)), alt(file.name),
+                  attr("data-app-orig", file.url), attr("loading", "lazy"), attr("decoding", "async"),
+                  style(kPicture), open_action(file)});
+    case AttachmentKind::Video:
+      // The canvas player for AV1 clips is not built yet: a clip shows as
+      // the tile, which opens the viewer.
+      if (compact || file.mime == "video/av1") return video_tile(index, file);
+      return video({key(fmt::format("att-vid-{}", index)), attr("data-attachment", "video"),
+                    src(media_cache::media_cached_src(file.url)), bool_attr("controls", true),
+                    attr("preload", "metadata"), style(kVideo)});
+    case AttachmentKind::Audio:
+      return audio({key(fmt::format("att-aud-{}", index)), attr("data-attachment", "audio"),
+                    src(media_cache::media_cached_src(file.url)), bool_attr("controls", true),
+                    attr("preload", "none"), style(kAudio)});
+    case AttachmentKind::File:
+      break;
+  }
+  return div({key(fmt::format("att-file-{}", index)), attr("data-attachment", "file"),
+              style(fmt::format(kChip, "var(--tc-separator)", "var(--tc-bg-secondary)")), open_action(file)},
+             span({style(kChipIcon)}, "\U0001F4CE"),
+             div({style("min-width: 0;")},
+                 div({class_("tc-nowrap-ellipsis"), style(fmt::format(kChipName, "var(--tc-text-primary)"))},
+                     file.name),
+                 div({style(fmt::format(kChipSize, "var(--tc-text-secondary)"))}, file.fourth)));
+}
+
+}  // namespace tavik::chat_view::message_row

@@ -1,0 +1,112 @@
+#include "src/ui/chat_view/message_row/attachment_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "src/ui/file_viewer/file_viewer_request.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/global_signal.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view::message_row {
+namespace {
+
+using veltra::testing::TestDom;
+
+struct Shown {
+  bool compact = false;
+  std::size_t index = 0;
+  body_markers::FileAttachment file;
+  bool operator==(const Shown&) const = default;
+};
+
+veltra::Element Host(const Shown& s) {
+  using namespace veltra::html;
+  return div({}, attachment_view(s.compact, s.index, s.file));
+}
+
+class AttachmentViewTest : public ::testing::Test {
+ protected:
+  void TearDown() override { veltra::reset_all_global_signals(); }
+};
+
+TEST_F(AttachmentViewTest, KindKeyAndElementFollowTheMimeTypeAndName) {
+  struct Case {
+    const char* what;
+    bool compact;
+    std::string mime, name;
+    std::string key;     // the node's key, for index 3
+    std::string marker;  // its data-attachment
+  } cases[] = {
+      {"name suffix lower-cased", false, "application/octet-stream", "Clip.MOV", "att-vid-3", "video"},
+      {"pictures win over video", false, "video/mp4", "photo.jpg", "att-img-3", "picture"},
+      {"capitalised MIME with a video name", false, "Video/AV1", "x.webm", "att-vid-3", "video"},
+      {"capitalised MIME without a video name", false, "Video/AV1", "x.bin", "att-file-3", "file"},
+      {"av1 with codecs is an ordinary video", false, "video/av1; codecs=av01", "c.bin", "att-vid-3",
+       "video"},
+      {"compact video is the tile", true, "video/mp4", "v.mp4", "att-vid-3", "tile"},
+      {"compact av1 is the tile", true, "video/av1", "c.tva1", "att-vid-3", "tile"},
+      {"flac without MIME", false, "", "song.flac", "att-aud-3", "audio"},
+      {"audio MIME", false, "audio/mp4", "voice", "att-aud-3", "audio"},
+      {"pdf", false, "application/pdf", "r.pdf", "att-file-3", "file"},
+      {"compact does not change pictures", true, "image/png", "a", "att-img-3", "picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDom dom(Host, Shown{c.compact, 3, {"https://m.test/f", c.mime, c.name, "2 MB"}});
+    const auto node = dom.find_by_key(c.key);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(dom.attribute(*node, "data-attachment"), c.marker);
+  }
+}
+
+TEST_F(AttachmentViewTest, TileAndChipShowTheirTextsAndMediaLoadNothingForTiles) {
+  TestDom tile(Host, Shown{true, 0, {"https://m.test/v.mp4", "video/mp4", "v.mp4", "1 MB"}});
+  const auto t = tile.find_by_key("att-vid-0");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(tile.text(*t), "\u25B6");
+  EXPECT_EQ(tile.attribute(*t, "title"), "v.mp4");
+  EXPECT_EQ(tile.style(*t, "width"), "80px");
+
+  TestDom chip(Host, Shown{false, 1, {"https://m.test/r.pdf", "application/pdf", "report.pdf", "1.2 MB"}});
+  const auto c = chip.find_by_key("att-file-1");
+  ASSERT_TRUE(c);
+  EXPECT_EQ(chip.text(*c), "\U0001F4CEreport.pdf1.2 MB");
+}
+
+TEST_F(AttachmentViewTest, OpeningPassesTheNetworkUrlMimeAndName) {
+  struct Case {
+    bool compact;
+    std::string mime, name, key;
+  } cases[] = {
+      {false, "image/png", "a.png", "att-img-0"},
+      {true, "video/av1", "clip.tva1", "att-vid-0"},
+      {false, "application/zip", "bundle.zip", "att-file-0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    file_viewer::close_file_viewer();
+    TestDom dom(Host, Shown{c.compact, 0, {"https://m.test/x", c.mime, c.name, "1 KB"}});
+    dom.click(*dom.find_by_key(c.key));
+    const auto& open = file_viewer::FILE_VIEWER_REQUEST.peek();
+    ASSERT_TRUE(open);
+    EXPECT_EQ(*open, (file_viewer::FileViewerRequest{"https://m.test/x", c.mime, c.name}));
+  }
+}
+
+TEST_F(AttachmentViewTest, TwoPicturesKeepTheirOwnKeys) {
+  const auto two = [] {
+    using namespace veltra::html;
+    return div({}, attachment_view(false, 0, {"https://m.test/a.png", "image/png", "a.png", "1"}),
+               attachment_view(false, 1, {"https://m.test/b.png", "image/png", "b.png", "1"}));
+  };
+  TestDom dom(+two);
+  ASSERT_TRUE(dom.find_by_key("att-img-0"));
+  ASSERT_TRUE(dom.find_by_key("att-img-1"));
+  EXPECT_EQ(dom.attribute(*dom.find_by_key("att-img-1"), "data-app-orig"), "https://m.test/b.png");
+  EXPECT_EQ(dom.attribute(*dom.find_by_key("att-img-1"), "alt"), "b.png");
+}
+
+}  // namespace
+}  // namespace tavik::chat_view::message_row

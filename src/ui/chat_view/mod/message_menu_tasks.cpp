@@ -1,0 +1,179 @@
+#include "src/ui/chat_view/mod/message_menu_tasks.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "src/ui/app/group_config_sync/group_config_load.h"
+#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/chat_history_api/message_pins.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/generic_requests.h"
+#include "src/ui/chat_messages_api/uri_encoding.h"
+#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/history_sync/chat_side_loads.h"
+#include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/groups_api/group_membership.h"
+#include "src/ui/groups_api/saved_messages.h"
+#include "src/ui/profile/own_profile.h"
+#include "veltra/spawn.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+bool home_or_self(std::string_view chat_id) { return chat_id == "home" || chat_id == "self"; }
+
+// The open view shows this chat's list.
+bool view_shows(const ChatViewState& s, std::string_view chat_key) {
+  return s.messages.alive() && s.chat_key.alive() && s.chat_key.peek() == chat_key;
+}
+
+// Puts the saved copy back in place of the entry with the same local key and
+// server id; false (nothing changed) when no entry is both.
+bool restore_copy(std::vector<wire::ChatMessage>& list, const wire::ChatMessage& copy) {
+  auto found = std::ranges::find_if(list, [&](const wire::ChatMessage& m) {
+    return m.id() == copy.id() && m.server_message_id() == copy.server_message_id();
+  });
+  if (found == list.end()) return false;
+  *found = copy;
+  sort_messages(list);
+  return true;
+}
+
+veltra::Task<void> delete_message_task(ChatViewState s, std::string chat_key, wire::ChatMessage copy) {
+  auto answer = co_await api::delete_message(chat_key, copy.server_message_id());
+  if (answer || answer.error().kind != api::ApiError::Kind::Forbidden) co_return;
+  if (view_shows(s, chat_key)) {
+    ChatMessageList shown = s.messages.peek();
+    if (restore_copy(shown.items.mut(), copy)) {
+      chat_local::save_chat_messages_local(chat_key, shown.items);
+      s.messages.set(std::move(shown));
+    }
+  } else if (auto stored = chat_local::load_cached_chat_messages(chat_key)) {
+    if (restore_copy(*stored, copy)) chat_local::save_chat_messages_local(chat_key, std::move(*stored));
+  }
+  toast::show_toast(kPermanentMessageText);
+}
+
+std::optional<std::string> mute_path(std::string_view group_id, std::string_view member) {
+  auto path = api::format_path("/v1/groups/{}/members/{}/mute", {group_id, member});
+  if (!path) return std::nullopt;
+  return std::move(*path);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> mute_duration_ms(std::uint8_t duration_index) {
+  constexpr std::uint64_t kDayMs = 86'400'000;
+  constexpr std::uint64_t kDays[] = {1, 7, 30, 365};
+  if (duration_index >= std::size(kDays)) return std::nullopt;
+  return kDays[duration_index] * kDayMs;
+}
+
+veltra::Task<void> save_message_task(std::string channel_key, std::int64_t message_id) {
+  if (!co_await groups_api::save_message(std::move(channel_key), message_id)) co_return;
+  co_await history_sync::load_saved_messages();
+}
+
+veltra::Task<void> unsave_message_task(std::int64_t message_id) {
+  if (!co_await groups_api::unsave_message(message_id)) co_return;
+  co_await history_sync::load_saved_messages();
+}
+
+void delete_message_locally(const ChatViewState& s, std::string chat_id, std::uint32_t local_key) {
+  s.menu_target.set(-1);
+  ChatMessageList list = s.messages.peek();
+  const auto& items = list.items.list();
+  auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) { return m.id() == local_key; });
+  if (found == items.end()) return;
+  const wire::ChatMessage copy = *found;
+  const auto index = static_cast<std::size_t>(found - items.begin());
+  auto& edited = list.items.mut();
+  wire::ChatMessage& m = edited[index];
+  m.set_text(std::string(kDeletedText));
+  m.clear_reactions();
+  m.clear_reply_to();
+  sort_messages(edited);
+  const std::string chat_key = s.chat_key.peek();
+  if (!home_or_self(chat_id)) chat_local::save_chat_messages_local(chat_key, list.items);
+  s.messages.set(std::move(list));
+  if (copy.server_message_id() <= 0 || home_or_self(chat_id)) return;
+  veltra::spawn_detached(
+      [s, chat_key, copy]() -> veltra::Task<void> { return delete_message_task(s, chat_key, copy); });
+}
+
+void append_chat_line(const ChatViewState& s, std::string_view chat_id, std::string_view line) {
+  if (!view_shows(s, chat_id)) {
+    append_local_chat_line(chat_id, line);
+    return;
+  }
+  ChatMessageList list = s.messages.peek();
+  auto& edited = list.items.mut();
+  edited.push_back(local_chat_line(take_local_id(s), line));
+  sort_messages(edited);
+  chat_local::save_chat_messages_local(chat_id, list.items);
+  s.messages.set(std::move(list));
+}
+
+veltra::Task<void> mute_member_task(ChatViewState s, MemberTarget target, std::uint8_t duration_index) {
+  constexpr std::string_view kFailed = "Couldn\u2019t mute that member. Please try again.";
+  const auto member = group_members::resolve_member_identity(target.group_id, target.reference);
+  if (!member) {
+    toast::show_toast("Couldn\u2019t resolve that member \u2014 reopen the group and try again.");
+    co_return;
+  }
+  const auto path = mute_path(target.group_id, *member);
+  if (le_mode::is_le_inspecting() || target.group_id.empty() || member->empty() || !path) {
+    toast::show_toast(kFailed);
+    co_return;
+  }
+  const std::optional<std::uint64_t> duration = mute_duration_ms(duration_index);
+  nlohmann::json body = nlohmann::json::object();
+  if (duration) {
+    body["duration_ms"] = *duration;
+  } else {
+    body["permanent"] = true;
+  }
+  if (!co_await api::post_json(*path, std::move(body))) {
+    toast::show_toast(kFailed);
+    co_return;
+  }
+  const std::string_view label = mute_duration_label(duration_index);
+  const std::string actor = profile::display_name_or_you();
+  if (duration) {
+    append_chat_line(
+        s, target.chat_id,
+        fmt::format("{}{} muted {} for {} (auto-expires).", kAuditMarker, actor, target.member, label));
+    toast::show_toast(
+        fmt::format("{} muted for {} \u2014 they can\u2019t send until it expires.", target.member, label));
+  } else {
+    append_chat_line(s, target.chat_id,
+                     fmt::format("{}{} muted {} permanently.", kAuditMarker, actor, target.member));
+    toast::show_toast(
+        fmt::format("{} muted permanently \u2014 they can\u2019t send until you lift it.", target.member));
+  }
+}
+
+veltra::Task<void> kick_member_task(ChatViewState s, MemberTarget target) {
+  const auto member = group_members::resolve_member_identity(target.group_id, target.reference);
+  if (!member) co_return;
+  if (!co_await groups_api::remove_group_member(target.group_id, *member)) co_return;
+  append_chat_line(s, target.chat_id,
+                   fmt::format("{}{} kicked {} from this group.", kAuditMarker,
+                               profile::display_name_or_you(), target.member));
+  const std::string key = group_members::member_scope_key(target.group_id, *member);
+  group_members::MEMBER_ROLES.with_mut([&](auto& roles) { roles.erase(key); });
+  group_members::MEMBER_POWERS.with_mut([&](auto& powers) { powers.erase(key); });
+  group_members::save_member_roles();
+  group_members::save_member_powers();
+  group_config_sync::push_group_config(target.group_id);
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,58 @@
+#include "src/ui/chat_view/mod/row_answers.h"
+
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "src/ui/chat_view/message_row/row_taps.h"
+#include "src/ui/chat_view/mod/chat_labels.h"
+#include "src/ui/chat_view/mod/chat_view_effects.h"
+#include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::chat_view {
+
+message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState& s) {
+  const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
+  return {
+      .toggle_reaction = [messages = s.messages, key = s.chat_key](
+                             std::uint32_t id,
+                             std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); },
+      .add_reaction =
+          [menu = s.menu_target](std::uint32_t id) {
+            // The menu names its message by a signed key; a local id beyond it opens none.
+            if (id <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
+              menu.set(static_cast<std::int32_t>(id));
+          },
+      .mention = [s, group_id](std::string account) { mention_member(s, group_id, account); },
+  };
+}
+
+void mention_member(const ChatViewState& s, std::string_view group_id, std::string_view account_id) {
+  const auto label = chat_member_label(group_id, account_id);
+  if (!label) return;
+  std::string text = message_row::mention_text(s.composer_text.peek(), *label);
+  s.composer_text.set(text);
+  set_composer_text(text);
+  s.composer_focus.set(true);
+}
+
+void use_row_answers(const ChatViewProps& p, const ChatViewState& s) {
+  veltra::use_effect([jump = s.jump_target, open = p.callbacks.on_open_listed_chat] {
+    const auto target = jump.read();
+    if (!target) return;
+    jump.set(std::nullopt);
+    open(target->chat_id);
+  });
+  veltra::use_effect([card = s.sender_card, chat_id = p.chat_id, open = p.callbacks.on_open_contact] {
+    message_row::SenderCard shown = card.read();
+    if (shown == message_row::SenderCard{}) return;
+    card.set(message_row::SenderCard{});
+    std::string account = shown.account_id;
+    if (account.empty()) account = dm_peer_id(chat_id).value_or("");
+    if (!account.empty()) open(account, shown.display_name, false);
+  });
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,24 @@
+#pragma once
+// The chat view's side of its message rows' controls: a chip toggles the
+// user's reaction, the add-reaction button opens the message menu on the
+// message (whose quick bar reacts), a group member's name is mentioned in the
+// composer, a jump opens the target's chat and a sender card opens the
+// sender's contact card. Main thread only.
+
+#include "src/ui/chat_view/message_row/message_row.h"
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+
+namespace tavik::chat_view {
+
+message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState& s);
+
+// The group member's label appended to the composer as "@{label} ", the
+// composer focused; nothing when the group has no label for the account.
+void mention_member(const ChatViewState& s, std::string_view group_id, std::string_view account_id);
+
+// Answers the rows' jump target (the listed chat is opened, the target
+// cleared) and sender card (the contact card is opened, the card cleared).
+void use_row_answers(const ChatViewProps& p, const ChatViewState& s);
+
+}  // namespace tavik::chat_view
