@@ -27,11 +27,12 @@ constexpr const char* kHomeContent =
 
 Element home_feed(const ShellHandlers& h) {
   home_feed::HomeFeedProps props;
-  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry) {
+  // A group opens on its channel list, which names no message.
+  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry, std::optional<std::uint64_t> focus) {
     if (entry.is_group) {
       h.open_group_from_chats(entry.id, entry.title);
     } else {
-      h.open_chat_by_id_from_home(entry.id, entry.title);
+      h.open_chat_by_id_from_home(entry.id, entry.title, focus);
     }
   };
   props.open_home_settings = [h] { h.open_home_settings(); };
