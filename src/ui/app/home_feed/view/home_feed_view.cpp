@@ -62,6 +62,7 @@ Element HomeFeed(const HomeFeedProps& p) {
   };
   view.callbacks.on_open_home_settings = p.open_home_settings;
   view.callbacks.on_open_chat = p.open_chat;
+  view.callbacks.on_send_self_note = p.send_self_note;
   // A reply from Home is written in the line's own chat.
   view.callbacks.on_home_reply = [open = p.open_chat](chat_view::HomeReply reply) {
     open(std::move(reply.chat_id));

@@ -25,6 +25,8 @@ struct HomeFeedProps {
   veltra::Callback<> open_home_settings;
   // A chat by its id, and an account's contact card, asked for by the view.
   veltra::Callback<std::string> open_chat;
+  // A message forwarded to the user's own notes from a Home line.
+  veltra::Callback<std::string> send_self_note;
   veltra::Callback<std::string, std::string> open_contact;  // (account id, name or "")
   bool operator==(const HomeFeedProps&) const = default;
 };
