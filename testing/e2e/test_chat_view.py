@@ -103,3 +103,41 @@ def test_a_blocked_peers_long_chat_scrolls_in_its_area_above_the_blocked_bar(lau
     run.script("const s = document.getElementById('chat-messages-scroll'); s.scrollTop = s.scrollHeight;")
     run.screenshot("chat-view-blocked-by-me")
     assert run.close() == 0
+
+
+def test_a_home_lines_jump_opens_its_chat_on_that_message(launch, home, stand_in):
+    now = int(time.time())
+    seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", seeded_messages(now), now))
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    # An older line, far above the bottom its chat would open at.
+    line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Message number 20')]"
+    wait_for(lambda: run.session.find_elements("xpath", line), what="the older line in the Home feed")
+    jump = run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]")
+    run.script("arguments[0].scrollIntoView({block: 'center'});", jump)
+    jump.click()
+    wait_screen(run, "screen-chat")
+    assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == CHAT
+
+    # The row is tinted when it is brought into view.
+    row = "#chat-messages-scroll [data-server-msg-id='1020']"
+    wait_for(lambda: run.script("const r = document.querySelector(arguments[0]); return !!r && !!r.style.backgroundColor;",
+                                row), what="the line's message marked")
+    in_view = """
+        const row = document.querySelector("#chat-messages-scroll [data-server-msg-id='1020']");
+        const area = document.getElementById('chat-messages-scroll');
+        if (!row || !area) return false;
+        const r = row.getBoundingClientRect(), a = area.getBoundingClientRect();
+        return r.top >= a.top && r.bottom <= a.bottom;
+    """
+    top = "return document.getElementById('chat-messages-scroll').scrollTop;"
+    seen = []
+
+    def resting():
+        seen.append(run.script(top))
+        return len(seen) >= 5 and seen[-1] > 0 and len(set(seen[-5:])) == 1
+
+    wait_for(resting, interval=0.3, what="the scroll to rest")
+    assert run.script(in_view), "the message in view once the scroll rests"
+    run.screenshot("home-jump-to-message")
+    assert run.close() == 0

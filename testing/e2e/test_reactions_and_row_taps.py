@@ -2,12 +2,14 @@
 program against the stand-in's demo account: a Home line's jump icon opens
 its chat; in the chat with Casey Moor the history's reaction chips show their
 pictures, a realtime ReactionChanged adds a chip, a held message opens the
-menu and a chip tap toggles the user's reaction."""
+menu and a chip tap toggles the user's reaction. In a group's channel a
+sender's name tap puts the mention into the composer."""
 
 import json
+import time
 
 from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
-from test_chat_list import jwt_for, open_chats
+from test_chat_list import SNOWFLAKE_EPOCH_MS, jwt_for, open_chats
 from test_first_screens import wait_screen
 from test_message_menu import hold
 
@@ -94,4 +96,60 @@ def test_chips_the_hold_and_the_row_taps(launch, home, stand_in):
     assert json.loads(posts[0]["body_text"])["emoji"] == PARTY
 
     run.screenshot("reactions-chip-toggled")
+    assert run.close() == 0
+
+
+NAMES = "grp-name-tap"
+
+
+def test_a_group_senders_name_tap_puts_the_mention_in_the_composer(launch, home, stand_in):
+    """A group of its own, so that the demo account's groups and the chat
+    list's order stay as other tests expect them."""
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    casey = made["dms"][1]
+    control(stand_in, "PUT", f"/state/groups/{NAMES}", {
+        "group_id": NAMES, "name": "Name Tap Club", "bio": "", "searchable": False,
+        "group_link_enabled": False, "created_at": "2026-01-01T00:00:00Z", "tavikaccountid": OWN})
+    channel = "00000001-0000-4000-8000-00000000abcd"
+    control(stand_in, "PUT", f"/state/groups/{NAMES}/channels", {"channels": [
+        {"channel_uuid": channel, "name": "talk", "category": "Channels", "display_order": 0,
+         "created_at": "2026-01-01T00:00:00Z"}]})
+    control(stand_in, "PUT", f"/state/groups/{NAMES}/members", {"members": [
+        {"tavikaccountid": OWN, "username": "avery", "display_name": "Avery Demo", "nickname": ""},
+        {"tavikaccountid": casey["peer"], "username": "casey", "display_name": casey["name"], "nickname": ""}]})
+    # The owner has agreed to the group's rules: its channels show.
+    control(stand_in, "PUT", f"/state/member-roles/{NAMES}/{OWN}", {"roles": ["Agreed"]})
+    control(stand_in, "PUT", f"/state/my-groups/{OWN}", {"groups": [g["id"] for g in made["groups"]] + [NAMES]})
+    now = int(time.time() * 1000)
+    control(stand_in, "PUT", f"/state/history/{channel}", {"rows": [
+        {"message_id": ((now - 60_000 - SNOWFLAKE_EPOCH_MS) << 22) | 1, "author_id": casey["peer"],
+         "body": "Who brings the seeds?"}]})
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+
+    open_chats(run, made)
+    wait_for(lambda: shown(run, f".chat-row[data-chat-id='{NAMES}']"), timeout=30, what="the group's row")
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{NAMES}']").click()
+    wait_screen(run, "screen-channel-select")
+    wait_for(lambda: shown(run, ".channel-row[data-channel='talk']"), timeout=30, what="the group's channel")
+    run.session.find_element("css selector", ".channel-row[data-channel='talk']").click()
+    name = f"{SCROLL} [data-sender-name]"
+    casey_named = lambda: [n for n in shown(run, name) if n.text.lower().startswith("casey")]
+    wait_for(lambda: shown(run, name), timeout=30, what="the channel's message")
+    # A row drawn before the sender's profile is cached keeps its placeholder
+    # name until it is drawn again (rows do not follow the profile cache):
+    # the channel is opened a second time then.
+    try:
+        wait_for(casey_named, timeout=10, what="the sender's name")
+    except AssertionError:
+        run.session.find_element("id", "chat-back").click()
+        wait_screen(run, "screen-channel-select")
+        run.session.find_element("css selector", ".channel-row[data-channel='talk']").click()
+    sender = wait_for(casey_named, timeout=30, what="the sender's name")[0]
+    label = sender.text
+    sender.click()
+    composer = run.session.find_element("id", "chat-composer-input")
+    wait_for(lambda: composer.get_attribute("value") == f"@{label} ", what="the mention in the composer")
+    run.screenshot("reactions-group-name-tap")
     assert run.close() == 0

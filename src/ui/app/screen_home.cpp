@@ -27,15 +27,17 @@ constexpr const char* kHomeContent =
 
 Element home_feed(const ShellHandlers& h) {
   home_feed::HomeFeedProps props;
-  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry) {
+  // A group opens on its channel list, which names no message.
+  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry, std::optional<std::uint64_t> focus) {
     if (entry.is_group) {
       h.open_group_from_chats(entry.id, entry.title);
     } else {
-      h.open_chat_by_id_from_home(entry.id, entry.title);
+      h.open_chat_by_id_from_home(entry.id, entry.title, focus);
     }
   };
   props.open_home_settings = [h] { h.open_home_settings(); };
   props.open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
+  props.send_self_note = send_self_note;
   props.open_contact = [h](std::string account, std::string name) {
     h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };

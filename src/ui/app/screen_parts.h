@@ -35,6 +35,9 @@ veltra::Element stand_in(std::string screen_id, std::string title, veltra::Callb
 // a contact card's target.
 ContactTarget contact_of(std::string account, std::string name = {});
 
+// A chat view's own-notes forward: the body posted as a self-note.
+void send_self_note(std::string body);
+
 // Keyed by chat id, so the state that is made once per view follows the chat.
 // The notes' System view is a view of its own: its list is the shell's.
 veltra::Element chat_screen(chat_view::ChatViewProps props, bool system_view = false);

@@ -405,10 +405,11 @@ void ShellHandlers::go_chats() const { show(home(HomeTab::Chats)); }
 
 void ShellHandlers::open_home_settings() const { ui_flags::HOME_SETTINGS_OPEN.set(true); }
 
-void ShellHandlers::open_chat_by_id_from_home(std::string chat_id, std::string title) const {
+void ShellHandlers::open_chat_by_id_from_home(std::string chat_id, std::string title,
+                                              std::optional<std::uint64_t> focus_message_id) const {
   ui_flags::CHAT_OPENED_FROM_HOME.set(true);
   chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title),
-                             static_cast<std::uint8_t>(HomeTab::Home));
+                             static_cast<std::uint8_t>(HomeTab::Home), focus_message_id);
 }
 
 }  // namespace tavik::app

@@ -126,7 +126,9 @@ class ShellHandlers {
   void go_home() const;
   void go_chats() const;
   void open_home_settings() const;
-  void open_chat_by_id_from_home(std::string chat_id, std::string title) const;
+  // `focus_message_id`: the message the chat opens scrolled to.
+  void open_chat_by_id_from_home(std::string chat_id, std::string title,
+                                 std::optional<std::uint64_t> focus_message_id = std::nullopt) const;
 
  private:
   void show(AppScreen next) const;

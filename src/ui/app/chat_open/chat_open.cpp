@@ -88,9 +88,11 @@ void open_chat(ScreenSignal screen, std::string chat_id, std::string title, bool
       app::AppScreen{app::screens::ChannelSelect{std::move(chat_id), std::move(title), flag_a, flag_b}});
 }
 
-void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title, std::uint8_t return_tab) {
+void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title, std::uint8_t return_tab,
+                     std::optional<std::uint64_t> focus_message_id) {
   if (le_mode::is_le_mode_active()) return;
-  open_dm_chat(screen, std::move(chat_id), std::move(title), ChatCarry{}, return_tab);
+  open_dm_chat(screen, std::move(chat_id), std::move(title),
+               ChatCarry{.focus_message_id = focus_message_id, .group = std::nullopt}, return_tab);
 }
 
 void set_dm_start_method_flag() { *START_METHOD_FLAG = true; }

@@ -27,8 +27,10 @@ struct ChatCarry {
 // otherwise the group's channel list.
 void open_chat(ScreenSignal screen, std::string chat_id, std::string title, bool flag_a, bool flag_b);
 
-// From the shell; nothing in Law Enforcement mode.
-void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title, std::uint8_t return_tab);
+// From the shell, scrolled to `focus_message_id` when given; nothing in Law
+// Enforcement mode.
+void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title, std::uint8_t return_tab,
+                     std::optional<std::uint64_t> focus_message_id = std::nullopt);
 
 void open_dm_chat(ScreenSignal screen, std::string chat_id, std::string title, ChatCarry carry,
                   std::uint8_t return_tab);

@@ -22,6 +22,7 @@ chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
     m.set_is_delivered(true);
     m.set_censored(line.censored);
     if (!line.entry_id.empty()) m.set_source_chat_id(std::string(line.entry_id));
+    if (!line.entry_id.empty() && line.message_number > 0) m.set_source_message_id(line.message_number);
   }
   return list;
 }

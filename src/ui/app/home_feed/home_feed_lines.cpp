@@ -452,6 +452,7 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
         line.id = saturating_id(lines.size());
         line.censored = item.censored;
         line.entry_id = entry.id;
+        if (chat_id == entry.id) line.message_number = item.server_message_id.value_or(0);
       }
     }
   }
@@ -487,6 +488,7 @@ FeedLines build_outgoing_feed(const std::vector<ChatListEntry>& entries, const K
       line.is_outgoing = true;
       line.censored = sent.censored();
       line.entry_id = entry.id;
+      if (!entry.is_group) line.message_number = sent.server_message_id();
     }
   }
   order_by_sent_at(feed);

@@ -16,6 +16,7 @@
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/contact_picker.h"
+#include "src/ui/chat_view/mod/forward_sheet.h"
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
@@ -116,7 +117,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(chat_header_row(p, s, gate));
   column.push_back(privacy_sheet(p, s));
   column.push_back(reactions_sheet(p, s));
-  for (int i = 2; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
+  column.push_back(forward_slot(p, s));
+  for (int i = 3; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
   column.push_back(scroll_area(p, s, gate));
   column.push_back(message_menu(p, s, gate));
   column.push_back(reply_bar(s));

@@ -27,14 +27,17 @@ struct ChatViewCallbacks {
   // own controls).
   veltra::Callback<std::string, std::string, bool> on_open_contact;
   veltra::Callback<std::string> on_open_chat;  // a chat id
-  // A Home line's chat (its chat-list entry id).
-  veltra::Callback<std::string> on_open_listed_chat;
+  // A Home line's chat (its chat-list entry id) and the message (a server id)
+  // to bring into view there.
+  veltra::Callback<std::string, std::optional<std::int64_t>> on_open_listed_chat;
   // The Home gear; while unset it raises HOME_SETTINGS_OPEN itself.
   veltra::Callback<> on_open_home_settings;
   // The header's title; while unset the title opens the info panel.
   veltra::Callback<> on_title_tap;
   // The message menu's Reply in the Home chat.
   veltra::Callback<HomeReply> on_home_reply;
+  // A note for the own notes chat (a forwarded copy's body).
+  veltra::Callback<std::string> on_send_self_note;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
 

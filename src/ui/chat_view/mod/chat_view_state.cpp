@@ -181,6 +181,12 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.privacy_sheet_open = veltra::use_signal(false);
   s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
   s.reactions_tab = veltra::use_signal(std::uint32_t{0});
+  s.forward_request = veltra::use_signal(std::optional<ForwardRequest>());
+  s.forward_picks = veltra::use_signal(std::optional<std::vector<ForwardPick>>());
+  s.forward_expanded = veltra::use_signal(std::optional<std::string>());
+  s.forward_loads = veltra::use_signal(std::set<std::string>());
+  s.copied = veltra::use_signal(false);
+  s.forward_notice = veltra::use_signal(std::optional<std::string>());
   s.mute_target = veltra::use_signal(std::optional<MemberTarget>());
   s.mute_duration = veltra::use_signal(std::uint8_t{0});
   s.kick_target = veltra::use_signal(std::optional<MemberTarget>());

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/forward_request.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
@@ -156,6 +158,15 @@ struct ChatViewState {
   // The reactions sheet (none: shut) and its chosen emoji tab.
   veltra::Signal<std::optional<ReactionsTarget>> reactions_target;
   veltra::Signal<std::uint32_t> reactions_tab;
+  // The forward sheet (none: shut), its picks in pick order (none: nothing
+  // picked), the group whose channels it shows, the groups whose channel
+  // lists are loading; the "Copied!" pill; the forward outcome notice.
+  veltra::Signal<std::optional<ForwardRequest>> forward_request;
+  veltra::Signal<std::optional<std::vector<ForwardPick>>> forward_picks;
+  veltra::Signal<std::optional<std::string>> forward_expanded;
+  veltra::Signal<std::set<std::string>> forward_loads;
+  veltra::Signal<bool> copied;
+  veltra::Signal<std::optional<std::string>> forward_notice;
   // The mute dialog (none: shut) with its chosen duration (0 to 4), and the
   // kick dialog.
   veltra::Signal<std::optional<MemberTarget>> mute_target;

@@ -361,7 +361,9 @@ veltra::Element GivenListHost() {
   ChatViewProps p;
   p.chat_id = given_chat.read();
   p.preloaded_messages = ChatMessageList{std::move(list)};
-  p.callbacks.on_open_listed_chat = [](std::string chat) { opened_lines.push_back(std::move(chat)); };
+  p.callbacks.on_open_listed_chat = [](std::string chat, std::optional<std::int64_t>) {
+    opened_lines.push_back(std::move(chat));
+  };
   return veltra::component(ChatView, std::move(p));
 }
 

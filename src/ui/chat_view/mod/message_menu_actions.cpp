@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
+#include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/member_names/account_display_name.h"
@@ -20,6 +21,7 @@
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/forward_action.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/pin_sync/pin_sync.h"
@@ -205,7 +207,16 @@ void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry) {
   close_message_menu(c.state);
 }
 
-void on_menu_forward(const MessageMenuContext&) {}
+void on_menu_forward(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  close_message_menu(c.state);
+  if (!c.message) return;
+  const std::int64_t server = server_id(c);
+  open_forward_sheet(c.state, {.text = c.message->text(),
+                               .origin = c.state.chat_key.peek(),
+                               .message_id = server > 0 ? server : static_cast<std::int64_t>(c.message->id()),
+                               .opened_ms = models::now_unix_ms()});
+}
 
 void on_menu_copy_text(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;

@@ -76,6 +76,9 @@ void on_menu_gift(const MessageMenuContext& c, bool greyed);
 // is deleted for everybody (delete_message_locally).
 void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry);
 
+// The forward sheet for the message, nothing picked; the menu closes.
+void on_menu_forward(const MessageMenuContext& c);
+
 // The message's text on the desktop clipboard, unchanged; "Copied to clipboard".
 void on_menu_copy_text(const MessageMenuContext& c);
 // Without a server id: the still-sending (or, in Home and Self, the
@@ -96,7 +99,6 @@ void on_menu_copy_link(const MessageMenuContext& c);
 std::string message_link(std::string_view host, std::string_view chat_key, std::int64_t server_id);
 
 // Entries whose actions are not carried out yet.
-void on_menu_forward(const MessageMenuContext& c);
 void on_menu_report(const MessageMenuContext& c);
 
 }  // namespace tavik::chat_view

@@ -43,7 +43,7 @@ void use_row_answers(const ChatViewProps& p, const ChatViewState& s) {
     const auto target = jump.read();
     if (!target) return;
     jump.set(std::nullopt);
-    open(target->chat_id);
+    open(target->chat_id, target->message_number);
   });
   veltra::use_effect([card = s.sender_card, chat_id = p.chat_id, open = p.callbacks.on_open_contact] {
     message_row::SenderCard shown = card.read();

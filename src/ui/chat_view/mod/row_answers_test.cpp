@@ -36,7 +36,9 @@ veltra::Element AnswersProbe(const ChatViewProps& p) {
 ChatViewProps props(std::string chat_id) {
   ChatViewProps p;
   p.chat_id = std::move(chat_id);
-  p.callbacks.on_open_listed_chat = [](std::string chat) { listed_opened.push_back(std::move(chat)); };
+  p.callbacks.on_open_listed_chat = [](std::string chat, std::optional<std::int64_t> number) {
+    listed_opened.push_back(number ? chat + "@" + std::to_string(*number) : chat);
+  };
   p.callbacks.on_open_contact = [](std::string id, std::string name, bool own) {
     contacts_opened.emplace_back(std::move(id), std::move(name), own);
   };
@@ -61,7 +63,7 @@ TEST_F(RowAnswers, AJumpOpensItsChatAndASenderCardItsContact) {
   TestDom dom(AnswersProbe, props(kDm));
   probed->jump_target.set(message_row::JumpTarget{"grp-1", "Garden", 12});
   dom.settle();
-  EXPECT_EQ(listed_opened, std::vector<std::string>{"grp-1"});
+  EXPECT_EQ(listed_opened, std::vector<std::string>{"grp-1@12"}) << "with the message to show";
   EXPECT_FALSE(probed->jump_target.peek()) << "answered once";
 
   probed->sender_card.set({"Ann", "grp-1", false, "tavikaccountid4"});

@@ -28,13 +28,16 @@ using veltra::Element;
 
 veltra::Task<void> save_feed_scroll_offset() { co_await home_scroll::save_home_scroll_from_page(); }
 
-void open_listed_chat_alt_handler(const std::string& entry_id,
-                                  const veltra::Callback<chat_list::ChatListEntry>& open) {
+void open_listed_chat_alt_handler(
+    const std::string& entry_id, std::optional<std::int64_t> message_number,
+    const veltra::Callback<chat_list::ChatListEntry, std::optional<std::uint64_t>>& open) {
   auto entry = chat_list::listed_chat_entry(entry_id);
   if (!entry) return;
   ui_flags::CHAT_OPENED_FROM_HOME.set(true);
   veltra::spawn_detached(save_feed_scroll_offset());
-  open(std::move(*entry));
+  std::optional<std::uint64_t> focus;
+  if (message_number && *message_number > 0) focus = static_cast<std::uint64_t>(*message_number);
+  open(std::move(*entry), focus);
 }
 
 Element HomeFeed(const HomeFeedProps& p) {
@@ -53,11 +56,13 @@ Element HomeFeed(const HomeFeedProps& p) {
   view.title = "Home";
   view.preloaded_messages = feed_messages(lines);
   view.embedded = true;
-  view.callbacks.on_open_listed_chat = [open = p.open_listed_chat](std::string entry_id) {
-    open_listed_chat_alt_handler(entry_id, open);
+  view.callbacks.on_open_listed_chat = [open = p.open_listed_chat](std::string entry_id,
+                                                                   std::optional<std::int64_t> number) {
+    open_listed_chat_alt_handler(entry_id, number, open);
   };
   view.callbacks.on_open_home_settings = p.open_home_settings;
   view.callbacks.on_open_chat = p.open_chat;
+  view.callbacks.on_send_self_note = p.send_self_note;
   // A reply from Home is written in the line's own chat.
   view.callbacks.on_home_reply = [open = p.open_chat](chat_view::HomeReply reply) {
     open(std::move(reply.chat_id));

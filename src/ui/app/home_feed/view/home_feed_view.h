@@ -16,14 +16,17 @@
 namespace tavik::home_feed {
 
 struct HomeFeedProps {
-  // Writes the Chat screen of a line's chat-list entry; the feed has already
-  // marked the chat as opened from Home and saved its scroll offset.
-  veltra::Callback<chat_list::ChatListEntry> open_listed_chat;
+  // Writes the Chat screen of a line's chat-list entry, scrolled to the
+  // message (a server id) when one is given; the feed has already marked the
+  // chat as opened from Home and saved its scroll offset.
+  veltra::Callback<chat_list::ChatListEntry, std::optional<std::uint64_t>> open_listed_chat;
   // The gear: shows Home Settings. While empty the feed sets
   // HOME_SETTINGS_OPEN itself.
   veltra::Callback<> open_home_settings;
   // A chat by its id, and an account's contact card, asked for by the view.
   veltra::Callback<std::string> open_chat;
+  // A message forwarded to the user's own notes from a Home line.
+  veltra::Callback<std::string> send_self_note;
   veltra::Callback<std::string, std::string> open_contact;  // (account id, name or "")
   bool operator==(const HomeFeedProps&) const = default;
 };
@@ -33,8 +36,9 @@ veltra::Element HomeFeed(const HomeFeedProps& props);
 // A line's click: finds the entry (nothing happens without one), sets
 // CHAT_OPENED_FROM_HOME, starts the task that saves the feed's scroll offset
 // and calls `open` with the entry.
-void open_listed_chat_alt_handler(const std::string& entry_id,
-                                  const veltra::Callback<chat_list::ChatListEntry>& open);
+void open_listed_chat_alt_handler(
+    const std::string& entry_id, std::optional<std::int64_t> message_number,
+    const veltra::Callback<chat_list::ChatListEntry, std::optional<std::uint64_t>>& open);
 
 // Reads the scrollTop of #chat-messages-scroll through the page channel and
 // stores it as the Home scroll return; an empty or non-numeric answer stores

@@ -81,10 +81,14 @@ TEST_F(HomeFeedView, PillsSwitchToTheOutgoingViewOnlyWhileTheTabIsOn) {
 }
 
 TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
-  save_chat(kDeeChat, {in(1, "open me", now_s() - 5, "tavikaccountid2")});
+  save_chat(kDeeChat, {in(1, "open me", now_s() - 5, "tavikaccountid2", 41)});
   std::optional<chat_list::ChatListEntry> opened;
   HomeFeedProps props;
-  props.open_listed_chat = [&](chat_list::ChatListEntry e) { opened = std::move(e); };
+  std::optional<std::uint64_t> focus;
+  props.open_listed_chat = [&](chat_list::ChatListEntry e, std::optional<std::uint64_t> f) {
+    opened = std::move(e);
+    focus = f;
+  };
   TestDom dom(HomeFeed, props);
   ASSERT_TRUE(dom.find_by_text("Dee direct messaged you \u2014 open me"));
   const auto jump = dom.find_by_attribute("data-jump", "1");  // the line's jump icon
@@ -92,6 +96,7 @@ TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
   dom.click(*jump);
   ASSERT_TRUE(opened);
   EXPECT_EQ(opened->id, kDeeChat);
+  EXPECT_EQ(focus, std::optional<std::uint64_t>(41)) << "the chat opens on the line's message";
   EXPECT_TRUE(ui_flags::CHAT_OPENED_FROM_HOME.peek());
   auto script = dom.document().last();
   ASSERT_TRUE(script);

@@ -7,6 +7,8 @@ requestAnimationFrame(function () {
     if (!el) return;
     const pinned = el.getAttribute("data-initial-scrolled") === "1";
     const nearBottom = el.scrollHeight - el.scrollTop - el.clientHeight < 80;
+    // A list held on a message (scroll_to_target.js) stays there.
+    if (el.getAttribute("data-target-hold") === "1" && !nearBottom) return;
     if (!pinned || nearBottom) el.scrollTop = el.scrollHeight;
     el.setAttribute("data-initial-scrolled", "1");
   });

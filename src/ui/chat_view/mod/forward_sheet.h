@@ -1,0 +1,14 @@
+#pragma once
+// The forward sheet's slot of the chat screen: the sheet with its target
+// rows (a group row expands into its channels), the "Copied!" pill, and the
+// "Forward" notice dialog. Main thread only.
+
+#include "src/ui/chat_view/mod/chat_view_props.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::chat_view {
+
+veltra::Element forward_slot(const ChatViewProps& p, const ChatViewState& s);
+
+}  // namespace tavik::chat_view
