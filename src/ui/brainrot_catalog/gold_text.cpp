@@ -8,8 +8,8 @@
 
 namespace tavik::brainrot_catalog {
 
-std::string format_gold_amount(std::uint64_t v) {
-  if (v < 1'000) return fmt::format("{} gold", v);
+std::string format_short_number(std::uint64_t v) {
+  if (v < 1'000) return fmt::format("{}", v);
   if (v < 1'000'000'000'000'000ULL) {
     constexpr std::array<std::pair<std::uint64_t, const char*>, 4> kSteps = {
         {{1'000'000'000'000ULL, "T"}, {1'000'000'000ULL, "B"}, {1'000'000ULL, "M"}, {1'000ULL, "K"}}};
@@ -17,7 +17,7 @@ std::string format_gold_amount(std::uint64_t v) {
       if (v < threshold) continue;
       const double m = static_cast<double>(v) / static_cast<double>(threshold);
       const int decimals = m >= 100 ? 0 : m >= 10 ? 1 : 2;
-      return fmt::format("{:.{}f}{} gold", m, decimals, suffix);
+      return fmt::format("{:.{}f}{}", m, decimals, suffix);
     }
   }
   int e = static_cast<int>(std::floor(std::log10(static_cast<double>(v))));
@@ -26,8 +26,10 @@ std::string format_gold_amount(std::uint64_t v) {
     m /= 10;
     ++e;
   }
-  return fmt::format("{:.2f}e{} gold", m, e);
+  return fmt::format("{:.2f}e{}", m, e);
 }
+
+std::string format_gold_amount(std::uint64_t v) { return format_short_number(v) + " gold"; }
 
 std::string format_gold_per_hour(std::uint64_t amount) { return format_gold_amount(amount) + " per hour"; }
 
