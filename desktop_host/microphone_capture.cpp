@@ -13,10 +13,10 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
   if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
     auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
     const char* uri = webkit_web_view_get_uri(view);
-    const bool allowed = capture_allowed(uri != nullptr ? uri : "",
-                                         webkit_user_media_permission_is_for_audio_device(media),
-                                         webkit_user_media_permission_is_for_video_device(media),
-                                         webkit_user_media_permission_is_for_display_device(media));
+    const bool allowed =
+        capture_allowed(uri != nullptr ? uri : "", webkit_user_media_permission_is_for_audio_device(media),
+                        webkit_user_media_permission_is_for_video_device(media),
+                        webkit_user_media_permission_is_for_display_device(media));
     if (allowed) {
       webkit_permission_request_allow(request);
     } else {

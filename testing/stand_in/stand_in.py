@@ -39,7 +39,6 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
 from tavik_stand_in.chat_api import ChatApi  # noqa: E402
 from tavik_stand_in.collectibles import Collectibles  # noqa: E402
-from tavik_stand_in.brainrot_gifts import BrainrotGifts  # noqa: E402
 from tavik_stand_in.demo_account import DISPLAY_NAME, DemoAccount  # noqa: E402
 from tavik_stand_in.large_account import LargeAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
@@ -145,7 +144,6 @@ async def serve(args, work: Path) -> None:
     realtime = Realtime(state, records)
     moderation = Moderation(records)
     collectibles = Collectibles(state, records)
-    brainrot_gifts = BrainrotGifts(state, records)
     account_routes = AccountRoutes(records)
     friendships = Friendships(records, account_routes, realtime)
     history = History(records)
@@ -183,7 +181,6 @@ async def serve(args, work: Path) -> None:
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
-    apps["chat_api"].router.add_routes(brainrot_gifts.routes())
     runners, hosts = [], {}
     for name, app in apps.items():
         runner = web.AppRunner(app, access_log=None)

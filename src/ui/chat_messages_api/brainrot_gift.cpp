@@ -24,7 +24,8 @@ std::string gift_refusal_text(std::uint16_t status, std::string_view body) {
     const auto it = answer.find("error");
     if (it != answer.end() && it->is_string()) {
       const std::string& text = it->get_ref<const std::string&>();
-      if (!models::trim_white_space(text).empty()) return std::string(models::first_chars(text, kRefusalTextChars));
+      if (!models::trim_white_space(text).empty())
+        return std::string(models::first_chars(text, kRefusalTextChars));
     }
   }
   return fmt::format("gift failed ({})", status);

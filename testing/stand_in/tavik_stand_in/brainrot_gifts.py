@@ -7,7 +7,6 @@ the sender holds no such copy. Faults are the service's usual scripts."""
 from aiohttp import web
 
 from .chat_api import bearer_account
-from .collectibles import CATALOGUE_SIZE
 from .moderation import parse_record
 from .state import Inventory
 
@@ -32,9 +31,10 @@ def add_copy(counts: dict, card: int) -> None:
 
 
 class BrainrotGifts:
-    def __init__(self, state, records):
+    def __init__(self, state, records, catalogue_size: int):
         self.state = state
         self.records = records
+        self.catalogue_size = catalogue_size
 
     def routes(self) -> list:
         return [web.post("/v1/brainrots/gift", self.gift)]
@@ -47,7 +47,7 @@ class BrainrotGifts:
             return refusal(400, "invalid recipient")
         if recipient == sender:
             return refusal(400, "cannot gift yourself")
-        if not 1 <= ask.card_id <= CATALOGUE_SIZE:
+        if not 1 <= ask.card_id <= self.catalogue_size:
             return refusal(404, "unknown card")
         own = self.state.inventories.setdefault(sender, Inventory())
         if not take_copy(own.golden_counts if ask.golden else own.counts, ask.card_id):

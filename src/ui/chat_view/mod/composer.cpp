@@ -115,9 +115,8 @@ veltra::Element Composer(const ComposerProps& p) {
       .send_forced = gif_pending,
       .disabled = look.disabled,
       .on_send = [send] { confirm_and_send(send); },
-      .on_voice = [voice = VoiceNoteContext{p.chat_id, p.gate.post_kind == 0, s}] {
-        confirm_and_record_voice(voice);
-      },
+      .on_voice = [voice = VoiceNoteContext{p.chat_id, p.gate.post_kind == 0,
+                                            s}] { confirm_and_record_voice(voice); },
       .on_disabled_click = [context] { open_notice_details(context); }};
 
   veltra::Element bar =

@@ -27,7 +27,13 @@ namespace {
 using Kind = api::SendChatError::Kind;
 
 SendTaskInput as_send(const GiftTaskInput& in) {
-  return {.body = in.body, .nonce = in.nonce, .chat_id = in.selection.chat_id, .local_id = in.local_id,
+  return {.reply_to = std::nullopt,
+          .body = in.body,
+          .nonce = in.nonce,
+          .chat_id = in.selection.chat_id,
+          .composer_text = {},
+          .local_id = in.local_id,
+          .no_gif = true,
           .state = in.state};
 }
 
@@ -86,10 +92,10 @@ std::optional<std::string> gift_message_failure_reason(const api::SendChatError&
 
 void confirm_and_gift(const ChatViewState& state, GiftSelection selection) {
   if (pin_gate::pin_gate_applies(pin_gate::OCD_GATE_SIGNALS.send_brainrot)) {
-    pin_gate::request_pin_prompt({"Send this brainrot?", "Send",
-                                  pin_gate::TakeOnceAction([state, selection = std::move(selection)] {
-                                    start_gift_task(state, selection);
-                                  })});
+    pin_gate::request_pin_prompt(
+        {"Send this brainrot?", "Send", pin_gate::TakeOnceAction([state, selection = std::move(selection)] {
+           start_gift_task(state, selection);
+         })});
     return;
   }
   start_gift_task(state, std::move(selection));
@@ -97,7 +103,11 @@ void confirm_and_gift(const ChatViewState& state, GiftSelection selection) {
 
 void start_gift_task(const ChatViewState& s, GiftSelection selection) {
   if (!s.messages.alive()) return;
-  GiftTaskInput in{.selection = std::move(selection), .nonce = api::new_client_nonce(), .state = s};
+  GiftTaskInput in{.selection = std::move(selection),
+                   .body = {},
+                   .nonce = api::new_client_nonce(),
+                   .local_id = 0,
+                   .state = s};
   in.body = gift_announcement(in.selection);
   in.local_id = take_local_id(s);
   wire::ChatMessage record = local_chat_line(in.local_id, in.body);
@@ -115,8 +125,8 @@ veltra::Task<void> gift_task(GiftTaskInput in) {
     co_await economy::fetch_brainrot_inventory();
     co_return;
   }
-  const api::SendChatResult sent =
-      co_await api::send_chat_kind(in.selection.chat_id, in.body, std::string("brainrot"), std::nullopt, in.nonce);
+  const api::SendChatResult sent = co_await api::send_chat_kind(
+      in.selection.chat_id, in.body, std::string("brainrot"), std::nullopt, in.nonce);
   if (sent) {
     settle_send(as_send(in), sent);
   } else if (const auto reason = gift_message_failure_reason(sent.error())) {

@@ -31,7 +31,8 @@ struct GiftSelection {
 };
 
 inline constexpr std::string_view kGiftFailedPrefix = "Gift failed: ";
-inline constexpr std::string_view kGiftMessageFailedPrefix = "Gift transferred, but the gift message failed: ";
+inline constexpr std::string_view kGiftMessageFailedPrefix =
+    "Gift transferred, but the gift message failed: ";
 inline constexpr std::string_view kGiftInspectionText = "Not available during Law Enforcement inspection.";
 
 // "You gifted {display} {card} Brainrot ({short number})."

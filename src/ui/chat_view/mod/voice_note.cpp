@@ -72,9 +72,7 @@ struct VoiceRecord {
   bool view_alive() const { return state.messages.alive(); }
   bool is_own(const wire::ChatMessage& m) const { return m.id() == local_id && m.client_nonce() == nonce; }
 
-  Messages stored() const {
-    return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{});
-  }
+  Messages stored() const { return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{}); }
 
   void append(wire::ChatMessage record) {
     if (view_alive()) {
@@ -96,8 +94,9 @@ struct VoiceRecord {
 
   void remove() const {
     if (view_alive()) {
-      state.messages.with_mut(
-          [&](ChatMessageList& list) { std::erase_if(list.items.mut(), [&](const auto& m) { return is_own(m); }); });
+      state.messages.with_mut([&](ChatMessageList& list) {
+        std::erase_if(list.items.mut(), [&](const auto& m) { return is_own(m); });
+      });
       return;
     }
     Messages list = stored();
@@ -110,7 +109,8 @@ struct VoiceRecord {
   Messages set_text(const std::string& text) const {
     if (view_alive()) {
       state.messages.with_mut([&](ChatMessageList& list) {
-        const auto it = std::find_if(list.items.begin(), list.items.end(), [&](const auto& m) { return is_own(m); });
+        const auto it =
+            std::find_if(list.items.begin(), list.items.end(), [&](const auto& m) { return is_own(m); });
         if (it == list.items.end()) return;
         const auto at = static_cast<std::size_t>(it - list.items.begin());
         list.items.mut()[at].set_text(text);

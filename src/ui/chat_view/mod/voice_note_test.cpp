@@ -52,7 +52,9 @@ veltra::Element Host() {
 }
 
 bool is_recorder(const FakeScript& s) { return s.source().find("recordVoiceNote()") != std::string::npos; }
-bool is_raw_store(const FakeScript& s) { return s.source().find("storeVoiceRaw(request)") != std::string::npos; }
+bool is_raw_store(const FakeScript& s) {
+  return s.source().find("storeVoiceRaw(request)") != std::string::npos;
+}
 
 class VoiceNoteTest : public api::SendPathTest {
  protected:
@@ -116,10 +118,8 @@ TEST_F(VoiceNoteTest, SizeLabelsAndTypes) {
   EXPECT_EQ(voice_size_label(1536 * 1024), "1.5 MB");
 
   const std::pair<const char*, const char*> types[] = {
-      {"data:audio/mp4;base64,AA", "audio/mp4"},
-      {"data:audio/webm;codecs=opus;base64,AA", "audio/webm"},
-      {"data:audio/ogg,AA", "audio/ogg"},
-      {"data:;base64,AA", "audio/webm"},
+      {"data:audio/mp4;base64,AA", "audio/mp4"}, {"data:audio/webm;codecs=opus;base64,AA", "audio/webm"},
+      {"data:audio/ogg,AA", "audio/ogg"},        {"data:;base64,AA", "audio/webm"},
       {"blob:veltra://x", "audio/webm"},
   };
   for (const auto& [url, type] : types) EXPECT_EQ(voice_mime_type(url), type) << url;
@@ -254,7 +254,7 @@ TEST_F(VoiceNoteTest, AViewClosedWhileRecordingLeavesTheNoteInTheStoredList) {
   note_baseline();
   TestDom dom(Host);
   std::shared_ptr<FakeScript> recorder;
-  dom.document().on_evaluate([&recorder](FakeScript& s) {
+  dom.document().on_evaluate([](FakeScript& s) {
     if (is_raw_store(s)) s.page_send("ok");
   });
   tap_voice(dom);
