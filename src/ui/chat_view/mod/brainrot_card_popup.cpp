@@ -65,7 +65,8 @@ std::string card_sprite_src(std::string_view url) {
 }
 
 std::string card_rarity_colour(std::string_view colour) {
-  return std::string(!colour.empty() && body_markers::is_plain_css_colour(colour) ? colour : kDefaultRarityColour);
+  return std::string(!colour.empty() && body_markers::is_plain_css_colour(colour) ? colour
+                                                                                  : kDefaultRarityColour);
 }
 
 veltra::Element brainrot_card_popup(const ChatViewState& s) {

@@ -3,7 +3,7 @@
 // the note as a data URL once Stop is tapped (or the 60 s cap is reached),
 // "" when cancelled or when nothing could be read, "ERR:mic_denied" when
 // the microphone was refused or is missing, "ERR:recorder_unavailable"
-// when no recorder could be made.
+// when no recorder could be made or started.
 
 const VOICE_NOTE_CAP_MS = 60000;
 
@@ -140,8 +140,9 @@ async function recordVoiceNote() {
       try {
         recorder.start();
       } catch (_) {
+        // A recorder that cannot start records nothing on this device.
         acted = true;
-        finish("");
+        finish("ERR:recorder_unavailable");
         return;
       }
       ticker = setInterval(() => {

@@ -26,7 +26,7 @@ const settle = () => new Promise((resolve) => setImmediate(resolve));
 
 // A recorder that records the calls made on it; stop() hands over one chunk
 // and then reports the stop, a turn later, as the engine does.
-function recorderClass({ supported = ["audio/webm;codecs=opus", "audio/mp4"], throws = false, Blob } = {}) {
+function recorderClass({ supported = ["audio/webm;codecs=opus", "audio/mp4"], throws = false, startThrows = false, Blob } = {}) {
   const made = [];
   class FakeRecorder {
     static isTypeSupported(type) {
@@ -41,6 +41,7 @@ function recorderClass({ supported = ["audio/webm;codecs=opus", "audio/mp4"], th
       made.push(this);
     }
     start() {
+      if (startThrows) throw new Error("NotSupportedError");
       this.state = "recording";
     }
     stop() {
@@ -202,4 +203,12 @@ test("the raw store keeps the note as a Blob under its nonce", async (t) => {
     await page.result;
     assert.deepEqual(page.sent, ["ERR:idb_open"]);
   });
+});
+
+test("a recorder that cannot start answers that recording is unavailable", async () => {
+  const page = record({ startThrows: true });
+  await page.result;
+  assert.deepEqual(page.sent, ["ERR:recorder_unavailable"]);
+  assert.equal(page.button("voice-note-overlay"), null);
+  assert.equal(page.tracks[0].stopped, 1);
 });
