@@ -12,6 +12,7 @@
 #include "desktop_host/file_dialog.h"
 #include "desktop_host/host_log.h"
 #include "desktop_host/index_page.h"
+#include "desktop_host/microphone_capture.h"
 #include "desktop_host/native_drag_signals.h"
 #include "desktop_host/open_panel.h"
 #include "desktop_host/own_page_guard.h"
@@ -192,6 +193,7 @@ void HostInstance::build_web_view(const Config& config) {
   webkit_settings_set_media_playback_requires_user_gesture(settings.get(), FALSE);
   webkit_settings_set_enable_developer_extras(settings.get(), !config.suppress_context_menu);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
+  enable_microphone_capture(settings.get(), config.automation);
 
   if (config.automation) {
     webkit_web_context_set_automation_allowed(context_.get(), TRUE);
@@ -217,6 +219,7 @@ void HostInstance::build_web_view(const Config& config) {
   if (view_ == nullptr) veltra::fatal("cannot create the web view");
   watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
   answer_engine_file_choosers(view_, test_chooser_);
+  answer_capture_permissions(view_);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
                      static_cast<HostInstance*>(data)->web_process_terminated();

@@ -28,13 +28,14 @@ def rows_reading(run, text):
     )
 
 
-def open_direct_chat(launch, home, stand_in):
+def open_direct_chat(launch, home, stand_in, extra_env=None):
     """The program started on a stored direct chat with Eight, opened from
-    the jump icon of its line in the Home feed; answers the running program."""
+    the jump icon of its line in the Home feed; answers the running program.
+    `extra_env` adds to the program's environment."""
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now))
-    run = launch(PROGRAM, env=stand_in.env)
+    run = launch(PROGRAM, env={**stand_in.env, **(extra_env or {})})
     wait_screen(run, "screen-home-feed")
     line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
     wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")

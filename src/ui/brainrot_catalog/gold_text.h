@@ -7,6 +7,10 @@
 
 namespace tavik::brainrot_catalog {
 
+// A number as the catalogue writes it: "950", "1.50K", "25.0K", "3.00e15".
+std::string format_short_number(std::uint64_t amount);
+
+// format_short_number followed by " gold".
 std::string format_gold_amount(std::uint64_t amount);
 
 // The same text rules for a 128-bit amount (a sum that outgrew 64 bits is

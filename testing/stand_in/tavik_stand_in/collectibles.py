@@ -9,6 +9,7 @@ import json
 
 from aiohttp import web
 
+from .brainrot_gifts import BrainrotGifts
 from .chat_api import bearer_account, protobuf_response
 from .moderation import parse_record
 from .state import Inventory
@@ -26,6 +27,7 @@ class Collectibles:
         self.activity = {}  # account -> [BrainrotActivityPost]
         self.failures = {}  # account -> [successful openings left, status after them]
         self.wallets = {}  # account -> balance
+        self.gifts = BrainrotGifts(state, records, CATALOGUE_SIZE)
 
     def routes(self) -> list:
         return [
@@ -33,7 +35,7 @@ class Collectibles:
             web.post("/v1/brainrots/lootbox-open", self.open_lootbox),
             web.post("/v1/brainrots/activity", self.post_activity),
             web.get("/v1/wallet", self.wallet_balance),
-        ]
+        ] + self.gifts.routes()
 
     def control_routes(self) -> list:
         return [

@@ -10,6 +10,7 @@
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
+#include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/composer.h"
 #include "src/ui/chat_view/mod/composer_look.h"
@@ -140,7 +141,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                           : veltra::empty());
   column.push_back(pickers.gif_picker ? gif_picker_sheet(p, s) : veltra::empty());
   column.push_back(picker_slot(pickers.brainrot_popup, "brainrot-cards-popup"));
-  column.push_back(veltra::empty());  // the brainrot card popup
+  column.push_back(brainrot_card_popup(s));
   if (choose_composer_slot(p.hide_composer, gate) == ComposerSlot::Composer) {
     column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,
                                                   .title = p.title,

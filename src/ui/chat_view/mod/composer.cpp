@@ -12,6 +12,7 @@
 #include "src/ui/chat_view/mod/composer_look.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/chat_view/mod/voice_note.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -114,7 +115,8 @@ veltra::Element Composer(const ComposerProps& p) {
       .send_forced = gif_pending,
       .disabled = look.disabled,
       .on_send = [send] { confirm_and_send(send); },
-      .on_voice = [] {},  // voice notes are not built yet
+      .on_voice = [voice = VoiceNoteContext{p.chat_id, p.gate.post_kind == 0,
+                                            s}] { confirm_and_record_voice(voice); },
       .on_disabled_click = [context] { open_notice_details(context); }};
 
   veltra::Element bar =

@@ -122,6 +122,8 @@ void mark_refused(const SendTaskInput& in, const std::string& reason) {
 
 }  // namespace
 
+void remove_sent_record(const SendTaskInput& input) { remove_refused(input); }
+
 void rekey_open_chat(const ChatViewState& s, const std::string& old_id, const std::string& new_id) {
   if (old_id == new_id) return;
   chat_local::forget_chat_local(old_id);

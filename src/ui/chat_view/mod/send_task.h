@@ -46,6 +46,10 @@ void settle_send(const SendTaskInput& input, const api::SendChatResult& result);
 // leaves the record without a server id.
 void settle_shared_send(const SendTaskInput& input, const api::SendChatResult& result);
 
+// Removes the send's record from the view (local id and nonce together),
+// storing the list; once the view is gone, from the chat's stored list.
+void remove_sent_record(const SendTaskInput& input);
+
 // Moves the open chat from `old_id` to `new_id`: the old id's local data is
 // forgotten; when the view still shows the old id it takes the new id's
 // stored list (else stores its own there), the new key, and local ids above

@@ -1,0 +1,112 @@
+#include "src/ui/chat_view/mod/brainrot_card_popup.h"
+
+#include <fmt/format.h>
+
+#include "src/models/ascii_case.h"
+#include "src/ui/body_markers/sticker_record.h"
+#include "src/ui/brainrot_catalog/gold_text.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr const char* kBackdrop =
+    "position: fixed; inset: 0; z-index: 5200; background: rgba(0,0,0,0.24); display: flex; align-items: "
+    "center; justify-content: center; padding: 20px;";
+constexpr const char* kCard =
+    "width: min(440px, 100%); max-height: calc(100vh - 40px); overflow-y: auto; padding: 12px; background: "
+    "{}; "
+    "border: 1px solid {}; border-radius: 8px; box-shadow: 0 14px 40px rgba(0,0,0,0.28);";
+constexpr const char* kHeader =
+    "display: flex; justify-content: space-between; align-items: center; margin-bottom: 8px;";
+constexpr const char* kTitle = "font-size: 14px; font-weight: 700; color: {};";
+constexpr const char* kClose = "font-size: 13px; color: var(--tc-accent); cursor: pointer;";
+constexpr const char* kBody =
+    "display: flex; gap: 12px; align-items: stretch; padding: 10px; background: {}; border: 1px solid {}; "
+    "border-radius: 8px;";
+constexpr const char* kFrame =
+    "width: 108px; min-height: 112px; border-radius: 8px; border: 2px solid {}; background: #000000; "
+    "display: "
+    "flex; align-items: center; justify-content: center; flex-shrink: 0;";
+constexpr const char* kPicture = "max-width: 92px; max-height: 96px; object-fit: contain;";
+constexpr const char* kDetails = "flex: 1; min-width: 0;";
+constexpr const char* kName =
+    "font-size: 18px; font-weight: 900; line-height: 1.12; color: {}; overflow-wrap: anywhere;";
+constexpr const char* kPills =
+    "display: flex; gap: 7px; align-items: center; flex-wrap: wrap; margin-top: 8px;";
+constexpr const char* kPill =
+    "font-size: 11px; color: white; background: {}; border-radius: 999px; padding: 4px 9px; font-weight: "
+    "900;";
+constexpr const char* kRate = "font-size: 13px; color: var(--tc-accent); font-weight: 900;";
+constexpr const char* kGrid =
+    "display: grid; grid-template-columns: repeat(2, minmax(0, 1fr)); gap: 8px; margin-top: 12px;";
+constexpr const char* kLabel = "font-size: 10px; color: {}; font-weight: 800; text-transform: uppercase;";
+constexpr const char* kOwned = "font-size: 13px; color: {}; font-weight: 900; margin-top: 3px;";
+constexpr const char* kSource =
+    "font-size: 13px; color: {}; font-weight: 900; margin-top: 3px; overflow-wrap: anywhere;";
+constexpr const char* kLight = "#DBDEE1";
+constexpr const char* kMuted = "#949BA4";
+constexpr std::string_view kDefaultRarityColour = "#3A3D44";
+
+}  // namespace
+
+std::string card_sprite_src(std::string_view url) {
+  const std::string lower = models::ascii_lower(url);
+  if (lower.starts_with("https://") || lower.starts_with("appmedia://") || lower.starts_with("data:image/")) {
+    return std::string(url);
+  }
+  constexpr std::string_view kOwnAssets = "/assets/brainrots/";
+  if (url.starts_with(kOwnAssets) && url.find("..") == std::string_view::npos &&
+      url.find('\\') == std::string_view::npos) {
+    return std::string(url);
+  }
+  return {};
+}
+
+std::string card_rarity_colour(std::string_view colour) {
+  return std::string(!colour.empty() && body_markers::is_plain_css_colour(colour) ? colour
+                                                                                  : kDefaultRarityColour);
+}
+
+veltra::Element brainrot_card_popup(const ChatViewState& s) {
+  using namespace veltra::html;
+  const auto& shown = s.shown_brainrot_card.read();
+  if (!shown) return veltra::empty();
+  const auto& card = *shown;
+  const std::string colour = card_rarity_colour(card.colour);
+  auto close = [shown_card = s.shown_brainrot_card] { shown_card.set(std::nullopt); };
+  const std::string sprite = card_sprite_src(card.sprite_url);
+  return div(
+      {attr("data-app-test", "brainrot-card-popup"), style(kBackdrop), on_click(close)},
+      div({attr("data-app-test", "brainrot-card"),
+           style(fmt::format(kCard, "var(--tc-bg-primary)", "var(--tc-separator)")),
+           on_click([] {}, Propagation::Stop)},
+          div({style(kHeader)}, span({style(fmt::format(kTitle, kLight))}, "Brainrot"),
+              span({attr("data-app-test", "brainrot-card-close"), style(kClose), on_click(close)}, "Close")),
+          div({style(fmt::format(kBody, "#383A40", "var(--tc-separator)"))},
+              div({style(fmt::format(kFrame, colour))},
+                  sprite.empty()
+                      ? img({alt(std::string(card.name)), attr("loading", "lazy"), style(kPicture)})
+                      : img({src(sprite), alt(std::string(card.name)), attr("loading", "lazy"),
+                             style(kPicture)})),
+              div({style(kDetails)},
+                  div({attr("data-app-test", "brainrot-card-name"), style(fmt::format(kName, kLight))},
+                      std::string(card.name)),
+                  div({style(kPills)},
+                      card.badge.empty() ? veltra::empty()
+                                         : span({attr("data-app-test", "brainrot-card-rarity"),
+                                                 style(fmt::format(kPill, colour))},
+                                                std::string(card.badge)),
+                      span({attr("data-app-test", "brainrot-card-rate"), style(kRate)},
+                           brainrot_catalog::format_gold_per_hour(card.gold_per_hour))),
+                  div({style(kGrid)},
+                      div({}, div({style(fmt::format(kLabel, kMuted))}, "Owned"),
+                          div({attr("data-app-test", "brainrot-card-owned"),
+                               style(fmt::format(kOwned, kLight))},
+                              fmt::format("x{}", card.quantity))),
+                      div({}, div({style(fmt::format(kLabel, kMuted))}, "Source"),
+                          div({style(fmt::format(kSource, kLight))}, std::string(card.acquisition))))))));
+}
+
+}  // namespace tavik::chat_view

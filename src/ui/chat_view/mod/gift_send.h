@@ -1,0 +1,62 @@
+#pragma once
+// Gifting a card in a chat: the card moves to the recipient first
+// (POST /v1/brainrots/gift), then the announcement goes out as a message of
+// the kind "brainrot". The announcement shows at once; a refused transfer
+// withdraws it, an accepted one stamps it like any sent message. The
+// inventory is fetched again after every attempt. The task runs detached and
+// outlives the view: once the view is gone it settles the chat's stored list
+// instead. Main thread only.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/ui/chat_messages_api/send_chat_error.h"
+#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/task.h"
+
+namespace tavik::chat_view {
+
+// What the card picker hands over.
+struct GiftSelection {
+  std::string recipient_id;  // account id
+  std::string display;       // how the selection reads in the announcement
+  std::string chat_id;
+  std::int32_t card_id = 0;
+  bool golden = false;
+  std::string card_name;
+  std::uint64_t card_number = 0;  // the catalogue number the announcement shows
+  bool operator==(const GiftSelection&) const = default;
+};
+
+inline constexpr std::string_view kGiftFailedPrefix = "Gift failed: ";
+inline constexpr std::string_view kGiftMessageFailedPrefix =
+    "Gift transferred, but the gift message failed: ";
+inline constexpr std::string_view kGiftInspectionText = "Not available during Law Enforcement inspection.";
+
+// "You gifted {display} {card} Brainrot ({short number})."
+std::string gift_announcement(const GiftSelection& selection);
+
+// The picker's gift action: after the PIN when the card switch asks for it.
+void confirm_and_gift(const ChatViewState& state, GiftSelection selection);
+
+// Shows the announcement and spawns the gift task; nothing once the view is
+// gone.
+void start_gift_task(const ChatViewState& state, GiftSelection selection);
+
+struct GiftTaskInput {
+  GiftSelection selection;
+  std::string body;  // the announcement
+  std::string nonce;
+  std::uint32_t local_id = 0;
+  ChatViewState state;
+};
+
+veltra::Task<void> gift_task(GiftTaskInput input);
+
+// Why the announcement was refused, as the toast says it; none for the
+// outcomes that stay silent (network, malformed answer, duplicate, 429, 5xx).
+std::optional<std::string> gift_message_failure_reason(const api::SendChatError& error);
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,278 @@
+// Voice notes from the composer's round button, with the page's recorder and
+// raw store played by scripted answers: the refusals, the optimistic record,
+// the pending marker and outbox entry, the own notes, a failed raw save, the
+// size labels, and a view closed while the note is being made.
+#include "src/ui/chat_view/mod/voice_note.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using nlohmann::json;
+using testing::probed_state;
+using veltra::testing::FakeScript;
+using veltra::testing::TestDom;
+using Messages = std::vector<wire::ChatMessage>;
+
+constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
+constexpr const char* kNote = "data:audio/mp4;base64,AAAAGGZ0eXBtcDQy";
+
+ChatViewProps props(std::string chat_id) {
+  ChatViewProps p;
+  p.chat_id = std::move(chat_id);
+  p.title = "Eight";
+  return p;
+}
+
+// The view can be closed while the test goes on.
+ChatViewProps host_props;
+veltra::Signal<bool> view_shown;
+veltra::Element Host() {
+  auto shown = veltra::use_signal(true);
+  view_shown = shown;
+  if (!shown.read()) return veltra::empty();
+  return veltra::component(testing::ChatViewProbe, host_props);
+}
+
+bool is_recorder(const FakeScript& s) { return s.source().find("recordVoiceNote()") != std::string::npos; }
+bool is_raw_store(const FakeScript& s) {
+  return s.source().find("storeVoiceRaw(request)") != std::string::npos;
+}
+
+class VoiceNoteTest : public api::SendPathTest {
+ protected:
+  void TearDown() override {
+    probed_state.reset();
+    api::SendPathTest::TearDown();
+  }
+
+  // The page answers the recorder with `recorded` and the raw store with
+  // `saved` (none: the raw store's channel closes without an answer).
+  static void page_answers(TestDom& dom, std::string recorded, std::optional<std::string> saved) {
+    dom.document().on_evaluate([recorded, saved](FakeScript& s) {
+      if (is_recorder(s)) s.page_send(recorded);
+      if (is_raw_store(s)) {
+        if (saved) {
+          s.page_send(*saved);
+        } else {
+          s.page_drop();
+        }
+      }
+    });
+  }
+  static void tap_voice(TestDom& dom) {
+    dom.click(*dom.find_by_attribute("data-app-test", "composer-action-button"));
+  }
+  static void settle_tasks(TestDom& dom) {
+    for (int round = 0; round < 5; ++round) {
+      veltra::testing::run_until([] { return veltra::testing::live_task_count() <= baseline_tasks; },
+                                 std::chrono::milliseconds(300));
+      dom.advance(300);
+    }
+    dom.settle();
+  }
+  static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
+  static inline std::size_t baseline_tasks = 0;
+
+  static const Messages& shown() { return probed_state->messages.peek().items; }
+  static Messages stored(const std::string& chat_id) {
+    return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{});
+  }
+  static std::size_t scripts_where(TestDom& dom, bool (*which)(const FakeScript&)) {
+    std::size_t count = 0;
+    for (const auto& s : dom.document().scripts()) count += which(*s) ? 1 : 0;
+    return count;
+  }
+  static bool toasted(TestDom& dom, std::string_view text) {
+    for (const auto& script : dom.document().scripts()) {
+      if (script->source().find(json(std::string(text)).dump()) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(VoiceNoteTest, SizeLabelsAndTypes) {
+  const std::string base64_1364 = "data:audio/mp4;base64," + std::string(1364, 'A');
+  const std::string base64_1368 = "data:audio/mp4;base64," + std::string(1368, 'A');
+  EXPECT_EQ(voice_size_label(voice_byte_size(base64_1364)), "1023 B");
+  EXPECT_EQ(voice_size_label(voice_byte_size(base64_1368)), "1.0 KB");
+  EXPECT_EQ(voice_byte_size("data:audio/mp4;base64"), 0);
+  EXPECT_EQ(voice_size_label(0), "0 B");
+  EXPECT_EQ(voice_size_label(1536 * 1024), "1.5 MB");
+
+  const std::pair<const char*, const char*> types[] = {
+      {"data:audio/mp4;base64,AA", "audio/mp4"}, {"data:audio/webm;codecs=opus;base64,AA", "audio/webm"},
+      {"data:audio/ogg,AA", "audio/ogg"},        {"data:;base64,AA", "audio/webm"},
+      {"blob:veltra://x", "audio/webm"},
+  };
+  for (const auto& [url, type] : types) EXPECT_EQ(voice_mime_type(url), type) << url;
+}
+
+TEST_F(VoiceNoteTest, RecorderRefusalsToastAndRecordNothing) {
+  struct Case {
+    const char* answer;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"ERR:mic_denied", "Couldn't access your microphone \u2014 check microphone permission in Settings."},
+      {"ERR:recorder_unavailable", "Voice recording isn't available on this device."},
+      {"ERR:", "Voice recording isn't available on this device."},
+      {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    TestDom dom(testing::ChatViewProbe, props(kDm));
+    note_baseline();
+    page_answers(dom, c.answer, "ok");
+    tap_voice(dom);
+    settle_tasks(dom);
+    EXPECT_EQ(scripts_where(dom, is_recorder), 1u) << c.answer;
+    EXPECT_EQ(scripts_where(dom, is_raw_store), 0u) << c.answer;
+    EXPECT_TRUE(shown().empty()) << c.answer;
+    EXPECT_EQ(api::outbox_len(), 0u);
+    if (c.toast) EXPECT_TRUE(toasted(dom, c.toast)) << c.answer;
+  }
+}
+
+TEST_F(VoiceNoteTest, ASavedNoteWaitsInTheOutboxUnderItsNonce) {
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  page_answers(dom, kNote, "ok");
+  tap_voice(dom);
+  settle_tasks(dom);
+
+  ASSERT_EQ(shown().size(), 1u);
+  const wire::ChatMessage& note = shown()[0];
+  const std::string nonce = note.client_nonce();
+  ASSERT_EQ(nonce.size(), 32u);
+  EXPECT_EQ(note.text(), "[pending-media:" + nonce + "|audio/mp4|Voice message|12 B]");
+  EXPECT_TRUE(note.is_outgoing());
+  EXPECT_FALSE(note.has_server_message_id());
+  ASSERT_EQ(stored(kDm).size(), 1u);
+  EXPECT_EQ(stored(kDm)[0].text(), note.text());
+
+  // The raw store got the note's nonce and its data URL.
+  for (const auto& s : dom.document().scripts()) {
+    if (!is_raw_store(*s)) continue;
+    ASSERT_EQ(s->received().size(), 1u);
+    EXPECT_EQ(s->received()[0], (json{{"id", nonce}, {"dataUrl", kNote}}));
+  }
+  const auto entry = api::outbox_entry(nonce);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->body(), "[pending-voice:" + nonce + "|]");
+  EXPECT_EQ(entry->channel_id(), kDm);
+  EXPECT_EQ(entry->kind(), "");
+}
+
+TEST_F(VoiceNoteTest, AFailedRawSaveRemovesTheRecord) {
+  struct Case {
+    std::optional<std::string> saved;
+    std::string toast_prefix;
+  };
+  const Case cases[] = {
+      {"ERR:idb_put", "Voice note failed: idb_put"},
+      {"ERR:QuotaExceededError", "Voice note failed: QuotaExceededError"},
+      {std::nullopt, "Voice note failed: eval_channel_closed: "},
+  };
+  for (const Case& c : cases) {
+    TestDom dom(testing::ChatViewProbe, props(kDm));
+    note_baseline();
+    page_answers(dom, kNote, c.saved);
+    tap_voice(dom);
+    settle_tasks(dom);
+    EXPECT_TRUE(shown().empty()) << c.toast_prefix;
+    EXPECT_TRUE(stored(kDm).empty());
+    EXPECT_EQ(api::outbox_len(), 0u);
+    bool shown_toast = false;
+    for (const auto& s : dom.document().scripts()) {
+      shown_toast |= s->source().find(c.toast_prefix) != std::string::npos;
+    }
+    EXPECT_TRUE(shown_toast) << c.toast_prefix;
+  }
+}
+
+TEST_F(VoiceNoteTest, InTheOwnNotesTheSelfNoteCarriesTheMarker) {
+  for (const std::string chat : {"home", "self"}) {
+    TestDom dom(testing::ChatViewProbe, props(chat));
+    note_baseline();
+    page_answers(dom, kNote, "ok");
+    tap_voice(dom);
+    settle_tasks(dom);
+    ASSERT_EQ(shown().size(), 1u) << chat;
+    const std::string nonce = shown()[0].client_nonce();
+    const std::string marker = "[pending-media:" + nonce + "|audio/mp4|Voice message|12 B]";
+    EXPECT_EQ(self_notes::self_note_text_for(nonce), marker);
+    EXPECT_TRUE(stored(chat).empty()) << "the own notes' stored list is not written here";
+    const auto entry = api::outbox_entry(nonce);
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->channel_id(), "self-notes-room");
+    EXPECT_EQ(entry->kind(), chat == "home" ? "self-note-home" : "self-note");
+  }
+}
+
+TEST_F(VoiceNoteTest, ThePinGateAsksFirstAndAClosedComposerRecordsNothing) {
+  pin_gate::OCD_GATE_SIGNALS.send_voice.set(true);
+  pin_gate::OCD_PIN_HASH.set("stored-hash");
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  page_answers(dom, kNote, "ok");
+  tap_voice(dom);
+  const auto prompt = pin_gate::PENDING_PIN_PROMPT.peek();
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->title, "Send voice message?");
+  EXPECT_EQ(prompt->confirm_label, "Send");
+  EXPECT_EQ(scripts_where(dom, is_recorder), 0u);
+  pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
+  prompt->action.run_once();
+  settle_tasks(dom);
+  EXPECT_EQ(shown().size(), 1u);
+
+  // Posting closed at render time: the callback does nothing.
+  confirm_and_record_voice({.chat_id = kDm, .posting_open = false, .state = *probed_state});
+  settle_tasks(dom);
+  EXPECT_EQ(scripts_where(dom, is_recorder), 1u);
+}
+
+TEST_F(VoiceNoteTest, AViewClosedWhileRecordingLeavesTheNoteInTheStoredList) {
+  host_props = props(kDm);
+  note_baseline();
+  TestDom dom(Host);
+  std::shared_ptr<FakeScript> recorder;
+  dom.document().on_evaluate([](FakeScript& s) {
+    if (is_raw_store(s)) s.page_send("ok");
+  });
+  tap_voice(dom);
+  for (const auto& s : dom.document().scripts()) {
+    if (is_recorder(*s)) recorder = s;
+  }
+  ASSERT_TRUE(recorder);
+  view_shown.set(false);
+  dom.settle();
+  recorder->page_send(kNote);
+  settle_tasks(dom);
+
+  const Messages list = stored(kDm);
+  ASSERT_EQ(list.size(), 1u);
+  const std::string nonce = list[0].client_nonce();
+  EXPECT_EQ(list[0].text(), "[pending-media:" + nonce + "|audio/mp4|Voice message|12 B]");
+  ASSERT_TRUE(api::outbox_entry(nonce));
+}
+
+}  // namespace
+}  // namespace tavik::chat_view
