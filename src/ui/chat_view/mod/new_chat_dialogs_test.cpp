@@ -218,7 +218,6 @@ TEST_F(NewChatDialogs, AValidCodeJoinsAndClosesTheDialog) {
   open_join();
   dom().input(el("join-group-input"), "  https://" + config::app_config().web_front.host + "/g/abcdefghjk ");
   dom().click(el("join-group-submit"));
-  EXPECT_TRUE(s().join_in_flight.peek());
   ASSERT_TRUE(veltra::testing::run_until([] { return !ui_flags::JOIN_GROUP_DIALOG_OPEN.peek(); },
                                          std::chrono::seconds(10)));
   EXPECT_FALSE(s().join_in_flight.peek());

@@ -22,8 +22,9 @@ struct HomeFeedProps {
   // The gear: shows Home Settings. While empty the feed sets
   // HOME_SETTINGS_OPEN itself.
   veltra::Callback<> open_home_settings;
-  // A chat by its id, and an account's contact card, asked for by the view.
-  veltra::Callback<std::string> open_chat;
+  // A chat by its id (with its title, or ""), and an account's contact
+  // card, asked for by the view.
+  veltra::Callback<std::string, std::string> open_chat;
   veltra::Callback<std::string, std::string> open_contact;  // (account id, name or "")
   bool operator==(const HomeFeedProps&) const = default;
 };
