@@ -43,7 +43,9 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
   props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
     h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };
-  props.callbacks.on_open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
+  props.callbacks.on_open_chat = [h](std::string chat_id, std::string title) {
+    h.open_chat_from_view(std::move(chat_id), std::move(title));
+  };
   const bool system_view = s.chat_id == "self" && ui_flags::SELF_NOTES_SYSTEM_VIEW.read();
   if (system_view) props.preloaded_messages = chat_view::ChatMessageList{home_feed::self_notes_system_view()};
   return chat_screen(std::move(props), system_view);

@@ -36,7 +36,9 @@ Element home_feed(const ShellHandlers& h) {
     }
   };
   props.open_home_settings = [h] { h.open_home_settings(); };
-  props.open_chat = [h](std::string chat_id) { h.open_chat_from_view(std::move(chat_id)); };
+  props.open_chat = [h](std::string chat_id, std::string title) {
+    h.open_chat_from_view(std::move(chat_id), std::move(title));
+  };
   props.send_self_note = send_self_note;
   props.open_contact = [h](std::string account, std::string name) {
     h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));

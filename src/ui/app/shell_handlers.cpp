@@ -196,17 +196,20 @@ void ShellHandlers::navigate_with_screen_copy_handler(const ContactTarget& targe
   show(contact_screen(target, current()));
 }
 
-// A chat an open chat asked for (a mention's direct chat): the peer's chat as
-// the chat list would open it, named by the peer's cached display name.
-void ShellHandlers::open_chat_from_view(std::string chat_id) const {
+// A chat an open chat asked for (a mention's direct chat, a found account):
+// the peer's chat as the chat list would open it, named by the title given,
+// else by the peer's cached display name.
+void ShellHandlers::open_chat_from_view(std::string chat_id, std::string title) const {
   const auto tab = static_cast<std::uint8_t>(HomeTab::Chats);
+  title = models::trimmed(title);
   const std::optional<std::string> peer = chat_view::dm_peer_id(chat_id);
   if (!peer) {
-    chat_open::open_chat_by_id(screen_, std::move(chat_id), {}, tab);
+    chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title), tab);
     return;
   }
-  std::string title;
-  if (const auto profile = api::cached_profile(*peer)) title = models::trimmed(profile->display_name());
+  if (title.empty()) {
+    if (const auto profile = api::cached_profile(*peer)) title = models::trimmed(profile->display_name());
+  }
   chat_open::open_dm_from_chat_id(screen_, *peer, std::nullopt, std::move(title), tab);
 }
 

@@ -78,7 +78,7 @@ class ShellHandlers {
   void chat_back(const screens::Chat& chat) const;
   void open_profile_from_chat(const ContactTarget& target) const;
   void navigate_with_screen_copy_handler(const ContactTarget& target) const;
-  void open_chat_from_view(std::string chat_id) const;
+  void open_chat_from_view(std::string chat_id, std::string title = {}) const;
 
   // Contact cards.
   void open_contact_from_card(const ContactTarget& target) const;

@@ -669,7 +669,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     std::optional<std::string> chat = s.open_chat.read();
     if (!chat) return;
     s.open_chat.set(std::nullopt);
-    open(std::move(*chat));
+    open(std::move(*chat), std::string());
   });
 }
 

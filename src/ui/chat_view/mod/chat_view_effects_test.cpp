@@ -224,7 +224,9 @@ TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
   chat_local::save_chat_messages_local(kDm, {msg(1, 10, "ask @tavikaccountid12 first")});
   std::vector<std::string> opened;
   ChatViewProps p = props(kDm);
-  p.callbacks.on_open_chat = [&opened](std::string chat_id) { opened.push_back(std::move(chat_id)); };
+  p.callbacks.on_open_chat = [&opened](std::string chat_id, std::string) {
+    opened.push_back(std::move(chat_id));
+  };
   TestDom dom(ChatView, p);
   const auto mention = dom.find_by_text("@tavikaccountid12");
   ASSERT_TRUE(mention) << dom.html();

@@ -24,6 +24,7 @@
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
+#include "src/ui/chat_view/mod/new_chat_dialogs.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
@@ -119,7 +120,10 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(privacy_sheet(p, s));
   column.push_back(reactions_sheet(p, s));
   column.push_back(forward_slot(p, s));
-  for (int i = 3; i < kOverlaySlots; ++i) column.push_back(veltra::empty());
+  for (int i = 3; i < kOverlaySlots - 3; ++i) column.push_back(veltra::empty());
+  column.push_back(new_group_dialog(p, s));
+  column.push_back(join_group_dialog(p, s));
+  column.push_back(veltra::empty());  // the new-messages banner
   column.push_back(scroll_area(p, s, gate));
   column.push_back(message_menu(p, s, gate));
   column.push_back(reply_bar(s));

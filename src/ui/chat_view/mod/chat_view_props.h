@@ -26,7 +26,7 @@ struct ChatViewCallbacks {
   // A contact card: (account id, display name or "", opened from the chat's
   // own controls).
   veltra::Callback<std::string, std::string, bool> on_open_contact;
-  veltra::Callback<std::string> on_open_chat;  // a chat id
+  veltra::Callback<std::string, std::string> on_open_chat;  // (chat id, title or "")
   // A Home line's chat (its chat-list entry id) and the message (a server id)
   // to bring into view there.
   veltra::Callback<std::string, std::optional<std::int64_t>> on_open_listed_chat;

@@ -190,6 +190,13 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.mute_target = veltra::use_signal(std::optional<MemberTarget>());
   s.mute_duration = veltra::use_signal(std::uint8_t{0});
   s.kick_target = veltra::use_signal(std::optional<MemberTarget>());
+  s.new_group_name = veltra::use_signal(std::string());
+  s.new_group_bio = veltra::use_signal(std::string());
+  s.new_group_photo = veltra::use_signal(std::optional<std::string>());
+  s.new_group_staged = veltra::use_signal(std::optional<media_upload::PendingAttachment>());
+  s.join_code_input = veltra::use_signal(std::string());
+  s.join_error = veltra::use_signal(std::string());
+  s.join_in_flight = veltra::use_signal(false);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

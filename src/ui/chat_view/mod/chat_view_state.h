@@ -23,6 +23,7 @@
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/forward_request.h"
 #include "src/ui/klipy/klipy_records.h"
+#include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
@@ -172,6 +173,17 @@ struct ChatViewState {
   veltra::Signal<std::optional<MemberTarget>> mute_target;
   veltra::Signal<std::uint8_t> mute_duration;
   veltra::Signal<std::optional<MemberTarget>> kick_target;
+  // The New Group dialog: its two fields, the picked photo's preview and the
+  // staged photo item waiting in the outbox under "new-group-form".
+  veltra::Signal<std::string> new_group_name;
+  veltra::Signal<std::string> new_group_bio;
+  veltra::Signal<std::optional<std::string>> new_group_photo;
+  veltra::Signal<std::optional<media_upload::PendingAttachment>> new_group_staged;
+  // The Join Group dialog: the typed link or code, the error line and the
+  // busy flag of a running join.
+  veltra::Signal<std::string> join_code_input;
+  veltra::Signal<std::string> join_error;
+  veltra::Signal<bool> join_in_flight;
 
   bool operator==(const ChatViewState&) const = default;
 };

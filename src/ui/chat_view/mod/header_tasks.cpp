@@ -15,10 +15,13 @@ namespace tavik::chat_view {
 
 namespace {
 
-// Lowers the joining flag when the join ends, however it ends.
+// Lowers the joining flag when the join ends, however it ends, unless the
+// view that held it has gone.
 struct JoiningDown {
   veltra::Signal<bool> joining;
-  ~JoiningDown() { joining.set(false); }
+  ~JoiningDown() {
+    if (joining.alive()) joining.set(false);
+  }
 };
 
 std::string join_error_text(const groups_api::JoinGroupLinkError& error) {
@@ -70,14 +73,18 @@ veltra::Task<void> pick_new_group_photo(NewGroupPhoto photo) {
 veltra::Task<void> join_by_link(JoinGroupForm form, std::string code) {
   JoiningDown down{form.joining};
   auto joined = co_await group_lifecycle::join_group_by_link(std::move(code));
-  form.joining.set(false);
+  // The Home view may have gone while the join ran: its signals are gone too.
+  const bool view_alive = form.joining.alive() && form.link.alive() && form.error.alive();
+  if (view_alive) form.joining.set(false);
   if (!joined) {
-    form.error.set(join_error_text(joined.error()));
+    if (view_alive) form.error.set(join_error_text(joined.error()));
     co_return;
   }
   ui_flags::JOIN_GROUP_DIALOG_OPEN.set(false);
-  form.link.set(std::string());
-  form.error.set(std::string());
+  if (view_alive) {
+    form.link.set(std::string());
+    form.error.set(std::string());
+  }
   toast::show_toast("Joined \u2014 find it in your Chats.");
 }
 

@@ -43,7 +43,8 @@ struct JoinGroupForm {
 // Joins by the link or code. The joining flag goes down on every outcome,
 // also when the task is dropped. Success closes the dialog, clears the
 // input and the error and toasts "Joined — find it in your Chats."; a
-// refusal sets the error text.
+// refusal sets the error text. A join that ends after the dialog's view has
+// gone writes none of the form's signals.
 veltra::Task<void> join_by_link(JoinGroupForm form, std::string code);
 
 }  // namespace tavik::chat_view

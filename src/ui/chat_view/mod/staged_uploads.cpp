@@ -23,6 +23,18 @@ void pending_avatar_marker(std::string_view upload_id, std::string_view chat_id)
   api::outbox_add(std::move(entry));
 }
 
+void retarget_staged_group_photo(std::string_view upload_id, std::string_view chat_id) {
+  api::OUTBOX.change([&](api::OutboxList& list) {
+    bool changed = false;
+    for (store::OutboxEntry& e : list.entries) {
+      if (e.nonce() != upload_id || e.channel_id() == chat_id) continue;
+      e.set_channel_id(std::string(chat_id));
+      changed = true;
+    }
+    return changed;
+  });
+}
+
 void discard_staged_group_photo(std::string_view upload_id) {
   api::outbox_remove_matching(upload_id);
   veltra::spawn_detached(media_upload::delete_attach_raw(std::string(upload_id)));

@@ -18,6 +18,11 @@ std::string pending_avatar_body(std::string_view upload_id);
 // the same id keeps the first entry.
 void pending_avatar_marker(std::string_view upload_id, std::string_view chat_id);
 
+// Moves the queued entry of `upload_id` to the owner `chat_id` (a new
+// group's "group-photo:" + id) and saves the outbox; nothing when the entry
+// is gone.
+void retarget_staged_group_photo(std::string_view upload_id, std::string_view chat_id);
+
 // Removes the queued entries of `upload_id` and starts deleting its staged
 // bytes; returns without waiting for the deletion.
 void discard_staged_group_photo(std::string_view upload_id);

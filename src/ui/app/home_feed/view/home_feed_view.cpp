@@ -65,7 +65,7 @@ Element HomeFeed(const HomeFeedProps& p) {
   view.callbacks.on_send_self_note = p.send_self_note;
   // A reply from Home is written in the line's own chat.
   view.callbacks.on_home_reply = [open = p.open_chat](chat_view::HomeReply reply) {
-    open(std::move(reply.chat_id));
+    open(std::move(reply.chat_id), std::string());
   };
   view.callbacks.on_open_contact = [open = p.open_contact](std::string account, std::string name, bool) {
     open(std::move(account), std::move(name));

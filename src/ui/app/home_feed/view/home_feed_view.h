@@ -23,8 +23,9 @@ struct HomeFeedProps {
   // The gear: shows Home Settings. While empty the feed sets
   // HOME_SETTINGS_OPEN itself.
   veltra::Callback<> open_home_settings;
-  // A chat by its id, and an account's contact card, asked for by the view.
-  veltra::Callback<std::string> open_chat;
+  // A chat by its id (with its title, or ""), and an account's contact
+  // card, asked for by the view.
+  veltra::Callback<std::string, std::string> open_chat;
   // A message forwarded to the user's own notes from a Home line.
   veltra::Callback<std::string> send_self_note;
   veltra::Callback<std::string, std::string> open_contact;  // (account id, name or "")
