@@ -274,8 +274,8 @@ TEST_F(AppShellTest, AGroupChannelOpensTheChatViewKeyedByItsChannel) {
   EXPECT_EQ(shown_screen_id(), "screen-chat");
   EXPECT_EQ(dom_->attribute(*dom_->find_by_id("screen-chat"), "data-chat-id"), "chan-1");
   EXPECT_TRUE(dom_->find_by_text("Walkers")) << "the group's name heads its channel";
-  EXPECT_TRUE(dom_->find_by_attribute("data-group-id", "grp-1"))
-      << "the role picker is mounted for the group";
+  EXPECT_FALSE(dom_->find_by_attribute("data-group-id", "grp-1"))
+      << "the member permissions page stays hidden until a member is picked";
   EXPECT_EQ(chat_view::OPEN_CHAT_GROUP_ID.peek(), "grp-1");
   click_back("screen-chat");
   EXPECT_EQ(shown_screen_id(), "screen-channel-select");
