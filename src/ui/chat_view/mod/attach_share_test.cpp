@@ -20,6 +20,7 @@
 #include "src/ui/chat_view/mod/contact_picker.h"
 #include "src/ui/chat_view/mod/location_share.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/mod/testing/settle_tasks.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "veltra/testing/fake_document.h"
@@ -67,15 +68,7 @@ class AttachShareTest : public api::SendPathTest {
   static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
   static inline std::size_t baseline_tasks = 0;
   static void settle_tasks(TestDom& dom) {
-    const auto done = [] { return veltra::testing::live_task_count() <= baseline_tasks; };
-    for (int round = 0; round < 10 && !done(); ++round) {
-      veltra::testing::run_until([] { return veltra::testing::live_task_count() <= baseline_tasks + 1; },
-                                 std::chrono::seconds(20));
-      dom.advance(300);
-      veltra::testing::run_until(done, std::chrono::milliseconds(200));
-    }
-    EXPECT_TRUE(done()) << "a task is still running";
-    dom.settle();
+    EXPECT_TRUE(testing::settle_tasks_to(dom, baseline_tasks)) << "a task is still running";
   }
   // The staging script answers with this list; every other script is left alone.
   static void answer_staging(TestDom& dom, std::string answer) {

@@ -22,6 +22,7 @@
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/mod/testing/settle_tasks.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -83,19 +84,8 @@ class MessageSendTest : public api::SendPathTest {
     press_send(dom);
   }
   static std::size_t requests() { return stand_in().requests("chat_api", "/v1/messages").size(); }
-  // Runs the loop until no send task is left. The requests' time-outs run
-  // on the virtual clock, so it moves only a little (under the 5 s connect
-  // time-out in all), enough for a deferred refresh bump.
   static void settle_sends(TestDom& dom) {
-    const auto done = [] { return veltra::testing::live_task_count() <= baseline_tasks; };
-    for (int round = 0; round < 10 && !done(); ++round) {
-      veltra::testing::run_until([] { return veltra::testing::live_task_count() <= baseline_tasks + 1; },
-                                 std::chrono::seconds(20));
-      dom.advance(300);
-      veltra::testing::run_until(done, std::chrono::milliseconds(200));
-    }
-    EXPECT_TRUE(done()) << "a send task is still running";
-    dom.settle();
+    EXPECT_TRUE(testing::settle_tasks_to(dom, baseline_tasks)) << "a send task is still running";
   }
   // What the PIN overlay does after a correct PIN.
   static void confirm_prompt(TestDom& dom) {
