@@ -49,6 +49,7 @@
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/groups_api/channel_profile.h"
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/media_upload/upload/outbox_upload.h"
@@ -119,7 +120,7 @@ void install_friendship() {
   services.remove_pending_friend_request = friend_state::remove_pending_friend_request;
   services.mark_friend_deleted = friend_state::mark_friend_deleted;
   services.schedule_user_state_push = user_state_sync::schedule_user_state_push;
-  services.start_user_state_sync = user_state_sync::start_user_state_hydrate;
+  services.request_friendship_rehydrate = friend_state::request_friendship_rehydrate;
   api::install_friendship_services(std::move(services));
   // The switches and the shell's contact routes push through the same schedule.
   app_switches::install_user_state_push(user_state_sync::schedule_user_state_push);

@@ -45,6 +45,7 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
@@ -251,6 +252,12 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
   ASSERT_TRUE(run(api::friendship_action_task("tavikaccountid9", "delete", std::nullopt)));
   EXPECT_FALSE(friend_state::ACCEPTED_FRIENDS.peek().contains("tavikaccountid9"));
   EXPECT_TRUE(friend_state::is_deleted_friend("tavikaccountid9"));
+
+  // Each success ends in the friend graph's re-pull, held until the
+  // user state was first pulled.
+  const auto* rehydrate = api::friendship_services().request_friendship_rehydrate.target<void (*)()>();
+  ASSERT_TRUE(rehydrate);
+  EXPECT_EQ(*rehydrate, &friend_state::request_friendship_rehydrate);
 
   // Each change asked for the user-state push; they went as one, once the
   // start-up pull (still on its way on a slow machine) was applied.

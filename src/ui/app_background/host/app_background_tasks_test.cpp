@@ -12,8 +12,11 @@
 #include "src/oauth_deeplink/opened_urls.h"
 #include "src/ui/app/group_link_open/pending_group_link_slug.h"
 #include "src/ui/app/session/login_pin_check.h"
+#include "src/ui/app/session/sign_out.h"
+#include "src/ui/app/session/store_session.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app_background/page_guards/page_guards.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -167,6 +170,38 @@ TEST_F(AppBackgroundTasksTest, AnOwedLoginPinHoldsEverySessionUseAndThePinStarts
   EXPECT_GE(opens, 1) << "live from the first second";
   unmount();
   wire::install_realtime_channel_hooks({});
+}
+
+// The host stays mounted across accounts, so the page's resume listeners,
+// installed once, keep sending into a live channel.
+TEST_F(AppBackgroundTasksTest, TheNetworkComingBackSendsTheOutboxAfterASignOutAndASignIn) {
+  const auto resume_script = [this] {
+    std::shared_ptr<veltra::testing::FakeScript> found;
+    for (const auto& script : dom_->document().scripts())
+      if (script->source().find("__outboxResumeWired") != std::string::npos) found = script;
+    return found;
+  };
+  const auto script = resume_script();
+  ASSERT_TRUE(script);
+  session::sign_out();
+  dom_->settle();
+  models::AccountSession again;
+  again.set_tavikaccountid("tavikaccountid7");
+  again.set_access_token(kToken);
+  session::store_session(again, "Signed in.");
+  dom_->settle();
+  EXPECT_EQ(resume_script(), script) << "evaluated once";
+
+  store::OutboxEntry entry;
+  entry.set_nonce(std::string(32, 'a'));
+  entry.set_channel_id("8f14e45f-ceea-467f-a0e6-3a5c1b2d9e01");
+  entry.set_body("sent when the network is back");
+  api::outbox_add(std::move(entry));
+  auto posts = [] { return stand_in().requests("chat_api", "/v1/messages").size(); };
+  EXPECT_EQ(posts(), 0u);
+  script->page_send("resume");  // what the page's "online" listener sends
+  ASSERT_TRUE(veltra::testing::run_until([&] { return api::outbox_len() == 0; }));
+  EXPECT_EQ(posts(), 1u);
 }
 
 }  // namespace

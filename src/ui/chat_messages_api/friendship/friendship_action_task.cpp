@@ -38,7 +38,7 @@ veltra::Task<std::expected<void, std::string>> friendship_action_task(std::strin
     services.show_desktop_notification(text, name, std::move(avatar));
   }
   if (services.schedule_user_state_push) services.schedule_user_state_push();
-  if (services.start_user_state_sync) services.start_user_state_sync();
+  if (services.request_friendship_rehydrate) services.request_friendship_rehydrate();
   co_return std::expected<void, std::string>();
 }
 

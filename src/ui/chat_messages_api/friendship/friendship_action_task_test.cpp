@@ -40,7 +40,7 @@ class FriendshipActionTask : public StandInTest {
               calls.push_back(fmt::format("notify {} | {} | {}", text, name, avatar.value_or("-")));
             },
         .schedule_user_state_push = [this] { calls.push_back("push"); },
-        .start_user_state_sync = [this] { calls.push_back("sync"); },
+        .request_friendship_rehydrate = [this] { calls.push_back("rehydrate"); },
     });
   }
   void TearDown() override {
@@ -57,7 +57,7 @@ TEST_F(FriendshipActionTask, ACancelWithdrawsThePendingRequest) {
                        "pending-@sam",
                        "notify Cancelled the friend request you sent to Sam. | Sam | https://media.test/sam",
                        "push",
-                       "sync",
+                       "rehydrate",
                    }));
   const auto sent = recorded_body<wire::FriendshipActionRequest>(
       stand_in().requests("chat_api", "/v1/friendships/action").at(0));
@@ -70,7 +70,7 @@ TEST_F(FriendshipActionTask, ADeleteRemovesTheFriend) {
                        "deleted+tavikaccountid9",
                        "notify Removed Sam from your friends list. | Sam | https://media.test/sam",
                        "push",
-                       "sync",
+                       "rehydrate",
                    }));
 }
 

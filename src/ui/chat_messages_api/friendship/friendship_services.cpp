@@ -20,7 +20,7 @@ const FriendshipServices& friendship_services() { return slot(); }
 
 VELTRA_REGISTER_HOOKS(FriendshipServices, &slot(), profile_label_for, account_display_name, cached_avatar_url,
                       remove_pending_friend_request, mark_friend_deleted, show_desktop_notification,
-                      schedule_user_state_push, start_user_state_sync);
+                      schedule_user_state_push, request_friendship_rehydrate);
 
 namespace testing {
 void reset_friendship_services() { slot() = FriendshipServices{}; }

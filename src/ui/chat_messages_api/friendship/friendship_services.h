@@ -1,8 +1,9 @@
 #pragma once
 // What the friendship actions need of their neighbours that live elsewhere:
 // the profile cache, the friend graph's names and friend-state sets, the
-// desktop notification and the user-state sync. Their owners install them
-// at start-up; each one missing is a no-op (a missing name reads as empty).
+// desktop notification, the user-state push and the friend graph's re-pull.
+// Their owners install them at start-up; each one missing is a no-op (a
+// missing name reads as empty).
 // Main thread only.
 
 #include <functional>
@@ -27,7 +28,8 @@ struct FriendshipServices {
                      std::optional<std::string> avatar_url)>
       show_desktop_notification;
   std::function<void()> schedule_user_state_push;
-  std::function<void()> start_user_state_sync;
+  // Asks for a fresh friend graph once the user state was first pulled.
+  std::function<void()> request_friendship_rehydrate;
 };
 
 void install_friendship_services(FriendshipServices services);

@@ -4,9 +4,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/clock.h"
+#include "src/ui/call_runtime/dispatch_wire_frame.h"
 #include "src/ui/call_runtime/typing_peers.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
+#include "wire/wire_frame_codec.h"
 
 namespace tavik::chat_view::typing_indicator {
 namespace {
@@ -15,11 +17,23 @@ using veltra::testing::TestDom;
 
 veltra::Signal<std::string> open_chat;
 
-veltra::Element Host() {
+veltra::Element Chat(std::string peer_name) {
   auto chat = veltra::use_signal(std::string("c1"));
   open_chat = chat;
-  return veltra::component(TypingIndicator,
-                           {.group_id = "", .peer_name = "Dee", .chat_id = chat, .is_group = false});
+  return veltra::component(
+      TypingIndicator,
+      {.group_id = "", .peer_name = std::move(peer_name), .chat_id = chat, .is_group = false});
+}
+veltra::Element Host() { return Chat("Dee"); }
+veltra::Element NamelessHost() { return Chat(""); }
+
+// A Typing frame as the realtime channel receives it.
+void typing_frame(const char* chat, const char* account) {
+  wire::WireFrame frame;
+  frame.mutable_typing()->set_channel_id(chat);
+  frame.mutable_typing()->set_from(account);
+  frame.mutable_typing()->set_is_typing(true);
+  call_runtime::dispatch_wire_frame(wire::encode_wire_frame(frame));
 }
 
 class TypingIndicatorTest : public ::testing::Test {
@@ -68,6 +82,21 @@ TEST_F(TypingIndicatorTest, NamesFallBackToSomeone) {
   EXPECT_EQ(typist_name(no_name, "tavikaccountid9"), "Someone");
   no_name.is_group = true;
   EXPECT_EQ(typist_name(no_name, "tavikaccountid9"), "Someone");
+}
+
+TEST_F(TypingIndicatorTest, FramesShowInTheOpenDirectChatButNeverForHomeOrSelf) {
+  TestDom dom(NamelessHost);
+  for (const char* chat : {"home", "self"}) {
+    open_chat.set(chat);
+    typing_frame(chat, "tavikaccountid9");
+    dom.settle();
+    EXPECT_FALSE(line(dom)) << chat;
+  }
+  EXPECT_TRUE(call_runtime::TYPING_PEERS.peek().by_channel.empty());
+  open_chat.set("c1");
+  typing_frame("c1", "tavikaccountid9");
+  dom.settle();
+  EXPECT_EQ(line(dom), "Someone is typing\u2026");
 }
 
 }  // namespace

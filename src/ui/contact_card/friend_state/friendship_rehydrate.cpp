@@ -72,4 +72,8 @@ void start_friendship_rehydrate() {
   veltra::spawn_detached(force_friendship_state_rehydrate(models::peek_session_epoch()));
 }
 
+void request_friendship_rehydrate() {
+  if (user_state_sync::USER_STATE_HYDRATED.peek()) start_friendship_rehydrate();
+}
+
 }  // namespace tavik::friend_state

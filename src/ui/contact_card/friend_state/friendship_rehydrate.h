@@ -21,4 +21,10 @@ veltra::Task<void> force_friendship_state_rehydrate(std::int64_t epoch);
 // actions, when the realtime channel comes back).
 void start_friendship_rehydrate();
 
+// What a friend action asks for once it succeeded: the re-pull for the
+// session epoch of this call, but only once the first user-state pull has
+// been applied; before that, that pull brings the graph itself. Returns at
+// once.
+void request_friendship_rehydrate();
+
 }  // namespace tavik::friend_state

@@ -16,6 +16,7 @@
 #include "src/ui/friends_api/friend_graph.h"
 #include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::friend_state {
@@ -106,6 +107,34 @@ TEST_F(FriendshipRehydrate, TagsEditedHereInTheLastFiveSecondsWinOverTheServers)
   EXPECT_EQ(load_friend_tags(), FRIEND_TAGS.peek());
   EXPECT_FALSE(edits.contains("c")) << "an edit 5 s old is dropped";
   EXPECT_TRUE(edits.contains("a"));
+}
+
+TEST_F(FriendshipRehydrate, AFriendActionRePullsOnlyOnceTheUserStateWasPulledAndForItsOwnAccount) {
+  auto pulls = [] { return stand_in().requests("chat_api", "/v1/me/friends").size(); };
+  auto settled = [live = veltra::testing::live_task_count()] {
+    return veltra::testing::run_until([&] { return veltra::testing::live_task_count() == live; });
+  };
+  seed_graph(R"({"accepted_rich": [{"tavikaccountid": "tavikaccountid9"}]})");
+  ASSERT_FALSE(user_state_sync::USER_STATE_HYDRATED.peek());
+  request_friendship_rehydrate();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(pulls(), 0u) << "the first user-state pull brings the graph";
+  EXPECT_EQ(ACCEPTED_FRIENDS.peek(), Ids{});
+
+  user_state_sync::USER_STATE_HYDRATED.set(true);
+  request_friendship_rehydrate();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(pulls(), 1u);
+  EXPECT_EQ(ACCEPTED_FRIENDS.peek(), Ids{"tavikaccountid9"});
+
+  // The account is the one of the call: a graph that comes back after a
+  // sign-out applies nothing.
+  seed_graph("{}");
+  request_friendship_rehydrate();
+  models::bump_session_epoch();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(pulls(), 2u);
+  EXPECT_EQ(ACCEPTED_FRIENDS.peek(), Ids{"tavikaccountid9"});
 }
 
 }  // namespace

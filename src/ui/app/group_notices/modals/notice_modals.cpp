@@ -72,8 +72,7 @@ veltra::Element ChannelCreationNoticeModal() {
        .on_close = [] { dismiss_channel_creation_notice(); },
        .card_style = std::string(kChannelCard)},
       {div({style(kChannelTitle)}, notice->title), div({style(kChannelBody)}, notice->body),
-       button({style(kChannelButton), on_click([] { CHANNEL_CREATION_NOTICE.set(std::nullopt); })},
-              "Got it")});
+       button({style(kChannelButton), on_click([] { dismiss_channel_creation_notice(); })}, "Got it")});
 }
 
 }  // namespace tavik::group_notices
