@@ -3,12 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "client_store/store_map.h"
-#include "client_store/typed_access.h"
 #include "src/models/strict_json.h"
 #include "src/models/white_space.h"
 #include "src/ui/contact_sync/contact_ledger.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/text_maps.h"
 #include "veltra/logging.h"
 #include "veltra/time.h"
 
@@ -40,20 +38,10 @@ void cap_malformed(std::vector<std::string>& kept) {
 
 }  // namespace
 
-std::vector<std::string> load_contact_inbox() {
-  auto stored = app_client_store::get_value<store::StringListValue>(kContactInboxKey);
-  if (!stored) return {};
-  return {stored->values().begin(), stored->values().end()};
-}
+std::vector<std::string> load_contact_inbox() { return local_store::load_text_list(kContactInboxKey); }
 
 void save_contact_inbox(const std::vector<std::string>& texts) {
-  if (texts.empty()) {
-    app_client_store::remove_value(kContactInboxKey);
-    return;
-  }
-  store::StringListValue value;
-  value.mutable_values()->Assign(texts.begin(), texts.end());
-  app_client_store::set_value(kContactInboxKey, value);
+  local_store::store_text_list_or_remove(kContactInboxKey, texts);
 }
 
 void append_contact_inbox(std::string text) {
