@@ -60,6 +60,7 @@ from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.mutuals import Mutuals  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
+from tavik_stand_in.contact_uploads import ContactUploads  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
 from tavik_stand_in.read_state import ReadState  # noqa: E402
 from tavik_stand_in.realtime import Realtime  # noqa: E402
@@ -163,6 +164,8 @@ async def serve(args, work: Path) -> None:
     friend_graph = FriendGraph(state, friendships)
     mutuals = Mutuals(records, friendships, groups)
     chat_api.extra_routes += mutuals.routes()
+    contact_uploads = ContactUploads()
+    chat_api.extra_routes += contact_uploads.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -217,6 +220,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(ip_location.control_routes())
     control_app.router.add_routes(notification_prefs.control_routes())
+    control_app.router.add_routes(contact_uploads.control_routes())
     control_app.router.add_routes(roles.control_routes())
     control_app.router.add_routes(friendships.control_routes())
     control_app.router.add_routes(sessions.control_routes())

@@ -1,21 +1,34 @@
 #include "src/ui/contact_sync/contacts_poll.h"
 
+#include <utility>
+
+#include "src/ui/contact_sync/contact_inbox.h"
+#include "src/ui/contact_sync/contact_uploads.h"
+#include "src/ui/contact_sync/contacts_changed_hook.h"
 #include "veltra/logging.h"
+#include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::contact_sync {
 
-void process_contact_inbox() {
-  veltra::log::logger("contacts")->debug("contacts_poll_task: inbox pass (no address-book sync here)");
+void start_pending_upload_drain(veltra::TaskScope& drains) {
+  PendingUploads pending = load_contact_pending_uploads();
+  if (pending.empty()) return;
+  drains.spawn(drain_contact_pending_uploads(std::move(pending)));
 }
 
 veltra::Task<void> contacts_poll_task() {
+  // The hook and the drains end with the poll, as the session's other work does.
+  veltra::TaskScope work;
+  work.spawn(install_contacts_changed_hook());
   process_contact_inbox();
+  start_pending_upload_drain(work);
   veltra::evaluate(kReadContactsScript);
   for (;;) {
-    co_await veltra::sleep(kContactsPollPeriod);
+    co_await contacts_poll_wake().wait_or_timeout(kContactsPollPeriod);
     process_contact_inbox();
+    start_pending_upload_drain(work);
   }
 }
 

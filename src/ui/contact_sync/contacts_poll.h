@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "veltra/spawn.h"
 #include "veltra/task.h"
 
 namespace tavik::contact_sync {
@@ -14,14 +15,16 @@ inline constexpr std::chrono::milliseconds kContactsPollPeriod = std::chrono::se
 // whatever it throws. The desktop page defines none.
 extern const std::string_view kReadContactsScript;
 
-// One pass over the contact inbox. The address-book sync that fills and
-// parses the inbox is not built on this platform, so a pass only notes
-// itself in the "contacts" log at debug level.
-void process_contact_inbox();
+// Starts a drain of the pending uploads into `drains` when the queue is not
+// empty; an empty queue starts nothing.
+void start_pending_upload_drain(veltra::TaskScope& drains);
 
-// Runs an inbox pass, evaluates kReadContactsScript once (its answer is not
-// read), then forever: sleeps kContactsPollPeriod and runs an inbox pass.
-// Ends only when its scope is destroyed.
+// A round is an inbox pass (process_contact_inbox), then a drain of the
+// pending uploads when any wait. Starts the page hook, runs a round,
+// evaluates kReadContactsScript once (its answer is not read), then forever:
+// waits until woken (contacts_poll_wake) or kContactsPollPeriod passes, and
+// runs a round. Ends only when its scope is destroyed; the hook and the
+// drains it started end with it.
 veltra::Task<void> contacts_poll_task();
 
 }  // namespace tavik::contact_sync

@@ -6,10 +6,8 @@
 #include <set>
 #include <utility>
 
-#include "client_store/store_map.h"
-#include "client_store/typed_access.h"
 #include "src/ui/chat_view/history_sync/dm_channel_tasks.h"
-#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/text_maps.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
 
@@ -35,20 +33,10 @@ struct FollowUpQueue {
 
 veltra::GlobalState<FollowUpQueue> QUEUE;
 
-std::vector<std::string> owed_pages() {
-  auto stored = app_client_store::get_value<store::StringListValue>(kDmHistoryOwedKey);
-  if (!stored) return {};
-  return {stored->values().begin(), stored->values().end()};
-}
+std::vector<std::string> owed_pages() { return local_store::load_text_list(kDmHistoryOwedKey); }
 
 void store_owed_pages(const std::vector<std::string>& owed) {
-  if (owed.empty()) {
-    app_client_store::remove_value(kDmHistoryOwedKey);
-    return;
-  }
-  store::StringListValue value;
-  value.mutable_values()->Assign(owed.begin(), owed.end());
-  app_client_store::set_value(kDmHistoryOwedKey, value);
+  local_store::store_text_list_or_remove(kDmHistoryOwedKey, owed);
 }
 
 void settle_owed_page(std::string_view chat_id) {

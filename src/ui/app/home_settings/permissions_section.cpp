@@ -1,5 +1,7 @@
 #include "src/ui/app/home_settings/permissions_section.h"
 
+#include "src/models/ascii_case.h"
+#include "src/models/white_space.h"
 #include "src/ui/components/toggle.h"
 #include "veltra/vdom/html.h"
 
@@ -9,8 +11,9 @@ bool permission_on(std::string_view key) {
   const auto& states = PERMISSION_STATES.read();
   auto found = states.find(key);
   if (found == states.end()) return false;
-  const std::string& state = found->second;
-  return state == "granted" || state == "enabled" || state == "ok" || state == "authorized";
+  const std::string state = models::ascii_lower(models::trim_white_space(found->second));
+  return state == "granted" || state == "enabled" || state == "ok" || state == "authorized" ||
+         state == "true";
 }
 
 std::vector<veltra::Element> permission_rows() {
@@ -23,9 +26,9 @@ std::vector<veltra::Element> permission_rows() {
          style("display: flex; align-items: center; gap: 12px; padding: 14px 16px; "
                "border-bottom: 0.5px solid var(--tc-separator);")},
         div({style("flex: 1; min-width: 0;")},
-            div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")},
-                std::string(kind.title)),
-            div({style("font-size: 12px; margin-top: 3px; color: var(--tc-text-secondary);")},
+            div({style("font-size: 15px; font-weight: 600;")}, std::string(kind.title)),
+            div({style(
+                    "margin-top: 3px; font-size: 12px; color: var(--tc-text-secondary); line-height: 1.4;")},
                 std::string(kind.description))),
         veltra::component(components::Toggle, components::ToggleProps{permission_on(kind.key), false, {}})));
   }

@@ -44,7 +44,8 @@ inline constexpr std::array<PermissionKind, 11> kPermissionKinds = {{
 inline veltra::GlobalSignal<std::map<std::string, std::string, std::less<>>> PERMISSION_STATES{
     [] { return std::map<std::string, std::string, std::less<>>{}; }};
 
-// On only for "granted", "enabled", "ok" or "authorized".
+// On only for "granted", "enabled", "ok", "authorized" or "true", once
+// trimmed and with its ASCII letters lower-cased; a missing key is off.
 bool permission_on(std::string_view key);
 
 // One row per shown kind, in table order.

@@ -46,20 +46,42 @@ TEST_F(Permissions, FiveRowsInOrderAllOffAndSwitchingOneChangesNothing) {
   EXPECT_TRUE(PERMISSION_STATES.peek().empty());
 }
 
-TEST_F(Permissions, OnlyTheFourGrantedWordsCountAsOn) {
-  PERMISSION_STATES.set({{"notifications", "granted"},
-                         {"location", "authorized"},
-                         {"camera", "ok"},
-                         {"microphone", "Granted"},
-                         {"contacts", "denied"},
-                         {"bluetooth", "enabled"}});
-  EXPECT_TRUE(permission_on("notifications"));
-  EXPECT_TRUE(permission_on("location"));
-  EXPECT_TRUE(permission_on("camera"));
-  EXPECT_FALSE(permission_on("microphone"));
-  EXPECT_FALSE(permission_on("contacts"));
-  EXPECT_TRUE(permission_on("bluetooth"));
-  EXPECT_FALSE(permission_on("autostart"));
+// The switches show the map as the card reads it: the status is trimmed and
+// lower-cased before it is compared; a key outside the rows shows nowhere.
+TEST_F(Permissions, TheSwitchesFollowTheMapWithTheStatusTrimmedAndLowerCased) {
+  TestDom dom(PermissionsSection);
+  const struct {
+    std::string status;
+    bool on;
+  } cases[] = {
+      {" Granted ", true}, {"OK", true}, {"\tauthorized\n", true}, {"ENABLED", true}, {"true", true},
+      {"yes", false},      {"1", false}, {"denied", false},        {"", false},       {"grant ed", false},
+  };
+  for (const auto& c : cases) {
+    PERMISSION_STATES.set({{"camera", c.status}, {"nearby_devices", "granted"}});
+    dom.settle();
+    EXPECT_EQ(permission_on("camera"), c.on) << '"' << c.status << '"';
+    EXPECT_EQ(track_colour(dom, "camera"), c.on ? "#4DCA56" : "#4E5058") << '"' << c.status << '"';
+    for (std::string_view other : {"notifications", "location", "microphone", "contacts"})
+      EXPECT_EQ(track_colour(dom, other), "#4E5058") << other;
+    EXPECT_FALSE(dom.find_by_key("perm-nearby_devices")) << "an unknown key shows no row";
+  }
+  PERMISSION_STATES.set({{"contacts", "granted"}});
+  dom.settle();
+  EXPECT_EQ(track_colour(dom, "contacts"), "#4DCA56");
+  dom.click(element_children(dom.node(*dom.find_by_key("perm-contacts"))).back()->id());
+  EXPECT_EQ(track_colour(dom, "contacts"), "#4DCA56") << "a switch changes nothing";
+  EXPECT_EQ(PERMISSION_STATES.peek().at("contacts"), "granted");
+}
+
+TEST_F(Permissions, EveryRowHasItsBorderAndTheDescriptionItsLineHeight) {
+  TestDom dom(PermissionsSection);
+  for (std::string_view key : {"notifications", "location", "camera", "microphone", "contacts"}) {
+    const veltra::DomNode& row = dom.node(*dom.find_by_key("perm-" + std::string(key)));
+    EXPECT_EQ(dom.style(row.id(), "border-bottom"), "0.5px solid var(--tc-separator)") << key;
+    const veltra::DomNode& text = *element_children(row).front();
+    EXPECT_EQ(dom.style(element_children(text).back()->id(), "line-height"), "1.4") << key;
+  }
 }
 
 veltra::Element PhoneRow() {

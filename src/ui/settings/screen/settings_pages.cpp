@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "src/ui/app/home_settings/permissions_section.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_easy_on_brain_page.h"
 
 namespace tavik::settings {
@@ -12,10 +13,16 @@ veltra::Element ocd_page(const SettingsPageStates& states) {
   return ocd_easy_on_brain::ocd_easy_on_brain_page(states.ocd_easy_on_brain);
 }
 
+veltra::Element permissions_page(const SettingsPageStates&) {
+  return veltra::component(home_settings::PermissionsSection);
+}
+
 constexpr std::array kPages{
     SettingsPageEntry{.title = ocd_easy_on_brain::kOcdPageTitle,
                       .entry_id = "settings-entry-ocd-easy-on-brain",
                       .render = ocd_page},
+    SettingsPageEntry{
+        .title = "Permissions", .entry_id = "settings-entry-permissions", .render = permissions_page},
 };
 
 }  // namespace
