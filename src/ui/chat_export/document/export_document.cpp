@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/media/media_classification.h"
+#include "src/models/white_space.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/body_markers/file_markers.h"
 
@@ -71,16 +72,7 @@ constexpr std::string_view kDocumentEnd =
 constexpr std::string_view kNoMessages = "<div class=\"day\">No messages to export.</div>";
 constexpr std::string_view kDayFormat = "%A, %-d %B %Y";
 
-bool is_blank(std::string_view text) {
-  return text.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\n\r\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\n\r\f\v");
-  return text.substr(first, last - first + 1);
-}
+bool is_blank(std::string_view text) { return models::trim_white_space(text).empty(); }
 
 void append_body(std::string& out, const wire::ChatMessage& message) {
   const body_markers::MessageParts parts = body_markers::parse_message_markers(message.text());
@@ -110,7 +102,7 @@ void append_body(std::string& out, const wire::ChatMessage& message) {
     }
     out += "</a>";
   }
-  const std::string_view caption = trimmed(parts.text);
+  const std::string_view caption = models::trim_white_space(parts.text);
   if (caption.empty()) return;
   out += "<div class=\"cap\">";
   append_html_escaped(out, caption);
