@@ -193,6 +193,7 @@ TEST_F(ExportTask, TwoChatsExportOneAtATimeAndTheSecondStartsOnTheNextScan) {
   seed(kOther, rows(20));
   request_chat_export(kChat, "A");
   start_requested_export();
+  scope_.spawn(resume_chat_exports());  // its first scan finds A running
   request_chat_export(kOther, "B");
   start_requested_export();
   EXPECT_EQ(EXPORT_RUNNING.peek(), kChat);
@@ -201,13 +202,40 @@ TEST_F(ExportTask, TwoChatsExportOneAtATimeAndTheSecondStartsOnTheNextScan) {
   ASSERT_TRUE(veltra::testing::run_until([] { return !EXPORT_RUNNING.peek(); }, std::chrono::seconds(30)));
   EXPECT_EQ(saved_files().size(), 1u);
 
-  scope_.spawn(resume_chat_exports());
+  clock_.advance(kExportResumePeriodMs - 1);
   veltra::testing::run_until_idle();
+  EXPECT_FALSE(EXPORT_REQUEST.peek());
+  clock_.advance(1);
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(EXPORT_REQUEST.peek(), kOther) << "the scan every 20 s";
   start_and_finish();
   const auto files = saved_files();
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].second, "B-tavik-chat.html");
   EXPECT_EQ(count(files[1].first, "<div class=\"row "), 20u);
+}
+
+TEST_F(ExportTask, ThePagesResumeMessageScansAndTheListenerEndsWithItsChannel) {
+  ExportProgress waiting;
+  waiting.set_peer_name("B");
+  save_export_progress(kOther, waiting);
+  EXPORT_RUNNING.set("elsewhere");
+  const std::size_t tasks = veltra::testing::live_task_count();
+  scope_.spawn(export_resume_listener());
+  veltra::testing::run_until_idle();
+  auto script = page_.last();
+  ASSERT_TRUE(script);
+  EXPECT_THAT(script->source(), ::testing::HasSubstr("window.__exportResumeWired"));
+  script->page_send("resume");
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(EXPORT_REQUEST.peek()) << "nothing while one runs";
+  EXPORT_RUNNING.set(std::nullopt);
+  script->page_send("resume");
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(EXPORT_REQUEST.peek(), kOther);
+  script->page_drop();
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(veltra::testing::live_task_count(), tasks);
 }
 
 TEST_F(ExportTask, SigningOutMidExportStopsItWithoutAFileOrRecords) {
