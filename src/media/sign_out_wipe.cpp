@@ -9,6 +9,9 @@
 
 #include "client_store/store_map.h"
 #include "src/ui/app/active_chat/active_chat_reset.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/chat_export/chat_export.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/vdom/document.h"
@@ -31,9 +34,18 @@ constexpr std::string_view kAdsOverrideKey = "app_chat_ads_enabled_override";
 
 constexpr const char* kCacheFolders[] = {"app_partial_downloads", "app_media_byte_cache"};
 
+// The media caches, and the picked files of the attachment staging and the
+// outbox: with the outbox gone nothing points at them any more. The file
+// viewer's in-page caches hold the last account's files too.
 constexpr std::string_view kDeleteMediaDatabasesScript =
     "try { indexedDB.deleteDatabase('app-media-cache'); } catch (_) {}\n"
-    "try { indexedDB.deleteDatabase('app-partial-downloads'); } catch (_) {}\n";
+    "try { indexedDB.deleteDatabase('app-partial-downloads'); } catch (_) {}\n"
+    "try { indexedDB.deleteDatabase('app-chat-attach-raw'); } catch (_) {}\n"
+    "try { indexedDB.deleteDatabase('app-chat-outbox-media'); } catch (_) {}\n"
+    "try { for (const u of Object.values(window.__appPdfCache || {})) URL.revokeObjectURL(u); } catch (_) "
+    "{}\n"
+    "window.__appZipCache = undefined; window.__appLibArchive = undefined; window.__appPdfCache = "
+    "undefined;\n";
 
 bool survives_wipe(std::string_view key) {
   return key == kDeviceIdKey || key.starts_with(kDeviceTzPrefix) || key == kMeCacheKey ||
@@ -72,9 +84,15 @@ void sign_out_wipe() {
     app_client_store::remove_value(key);
   }
   app_client_store::remove_value(kAdsOverrideKey);
+  // Every picture shown from the cache re-renders from its network address.
+  media_cache::MEDIA_BLOB_URLS.set({});
+  media_cache::bump_all_media_generations();
   app::reset_active_chat_state();
   delete_page_media_databases();
   remove_media_cache_folders(media_cache_root());
+  // A running export stops at its next step and touches nothing after.
+  chat_export::EXPORT_EPOCH.fetch_add(1, std::memory_order_acq_rel);
+  le_inspect_data::clear_le_inspect_data();
   veltra::reset_all_global_signals();
   wire::close_realtime_channel();
 }

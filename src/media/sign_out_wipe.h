@@ -12,14 +12,21 @@ namespace tavik::media {
 //    the cached account record ("app.chat.me") and the profile fields
 //    ("app.profile.fields"), every key beginning "chat.export." and the ads
 //    override ("app_chat_ads_enabled_override");
-// 2. forgets the chat that was last open;
-// 3. deletes the page's media databases ("app-media-cache",
-//    "app-partial-downloads") by a page script whose errors are ignored (no
+// 2. empties the media cache's map of local copies and raises every media
+//    generation, so pictures shown from the cache fall back to their
+//    network addresses;
+// 3. forgets the chat that was last open;
+// 4. deletes the page's media databases ("app-media-cache",
+//    "app-partial-downloads") and its stores of picked files
+//    ("app-chat-attach-raw", "app-chat-outbox-media"), and drops the file
+//    viewer's in-page caches, by a page script whose errors are ignored (no
 //    document installed: skipped);
-// 4. removes the media cache folders under media_cache_root();
-// 5. re-runs every global's initialiser, so each reads the wiped store and
+// 5. removes the media cache folders under media_cache_root();
+// 6. raises EXPORT_EPOCH, so a running chat export stops at its next step,
+//    and starts a new Law Enforcement inspection generation;
+// 7. re-runs every global's initialiser, so each reads the wiped store and
 //    the in-memory caches come back empty;
-// 6. closes the realtime channel.
+// 8. closes the realtime channel.
 // Keys that do not begin with "app." (the session keys) are left alone:
 // sign-out handles them itself.
 void sign_out_wipe();

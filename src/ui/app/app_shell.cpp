@@ -18,7 +18,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app_background/background_loops/utc_day.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
-#include "src/ui/chat_export/chat_export.h"
+#include "src/ui/chat_export/export_task/export_task.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
 #include "src/ui/login/pending_signup.h"
 #include "veltra/spawn.h"
@@ -50,16 +50,6 @@ Element screen_node(const AppScreen& current, veltra::Signal<AppScreen> screen, 
   return std::visit([&context](const auto& s) -> Element { return render_screen(s, context); }, current.kind);
 }
 
-// Takes a pending export; starts it unless one runs, else drops it.
-void start_pending_export() {
-  auto request = chat_export::PENDING_CHAT_EXPORT.read();
-  if (!request) return;
-  chat_export::PENDING_CHAT_EXPORT.set(std::nullopt);
-  if (chat_export::RUNNING_CHAT_EXPORT.peek()) return;
-  chat_export::RUNNING_CHAT_EXPORT.set(*request);
-  veltra::spawn_detached(chat_export::export_chat_html(std::move(*request)));
-}
-
 // The route of a contact card is recorded after the render that found it.
 void record_contact_route(const AppScreen& current) {
   const auto* contact = std::get_if<screens::Contact>(&current.kind);
@@ -84,10 +74,10 @@ namespace {
 
 Element shell(const std::function<AppScreen()>& start) {
   using namespace veltra::html;
-  veltra::use_effect(start_pending_export);
+  veltra::use_effect(chat_export::start_requested_export);
   veltra::use_hook([] {
     veltra::spawn(chat_export::resume_chat_exports());
-    veltra::spawn(chat_export::install_export_resume_js());
+    veltra::spawn(chat_export::export_resume_listener());
     return true;
   });
   veltra::use_effect([] { page_scripts::install_keyboard_inset_js(); });

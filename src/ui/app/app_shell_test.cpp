@@ -368,21 +368,24 @@ TEST_F(AppShellTest, TheContactRouteIsRecordedAfterTheRenderAndGivesTheCardItsPh
 }
 
 TEST_F(AppShellTest, TheExportEffectStartsOneExportAndDropsARequestWhileOneRuns) {
-  veltra::testing::LogCapture log(veltra::log::logger("chat_export"));
   mount();
-  chat_export::PENDING_CHAT_EXPORT.set(chat_export::ChatExportRequest{"c1", "One"});
+  // A request with no stored record starts an export that ends at once.
+  chat_export::EXPORT_REQUEST.set("c1");
   dom_->settle();
-  EXPECT_FALSE(chat_export::PENDING_CHAT_EXPORT.peek());
-  ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find("c1"), std::string::npos);
+  EXPECT_FALSE(chat_export::EXPORT_REQUEST.peek());
+  EXPECT_FALSE(chat_export::EXPORT_RUNNING.peek()) << "the export ran and ended";
 
   // While an export runs, a new request is taken and dropped.
-  chat_export::RUNNING_CHAT_EXPORT.set(chat_export::ChatExportRequest{"c2", "Two"});
-  chat_export::PENDING_CHAT_EXPORT.set(chat_export::ChatExportRequest{"c3", "Three"});
+  chat_export::EXPORT_RUNNING.set("c2");
+  chat_export::EXPORT_REQUEST.set("c3");
   dom_->settle();
-  EXPECT_FALSE(chat_export::PENDING_CHAT_EXPORT.peek());
-  EXPECT_EQ(chat_export::RUNNING_CHAT_EXPORT.peek()->chat_id, "c2");
-  EXPECT_EQ(log.lines().size(), 1u);
+  EXPECT_FALSE(chat_export::EXPORT_REQUEST.peek());
+  EXPECT_EQ(chat_export::EXPORT_RUNNING.peek(), "c2");
+  // The resume listener's page script is installed by the mount.
+  std::size_t resume_scripts = 0;
+  for (const auto& script : dom_->document().scripts())
+    if (script->source().find("__exportResumeWired") != std::string::npos) ++resume_scripts;
+  EXPECT_EQ(resume_scripts, 1u);
 }
 
 }  // namespace

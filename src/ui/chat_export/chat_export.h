@@ -1,41 +1,32 @@
 #pragma once
-// Chat exports to a file. A screen asks for one by setting
-// PENDING_CHAT_EXPORT; the shell takes the request, records it as
-// RUNNING_CHAT_EXPORT and starts export_chat_html, so one export runs at a
-// time and a request made while one runs is dropped. Main thread only.
-//
-// The export itself is not built yet: export_chat_html logs the request and
-// ends, clearing RUNNING_CHAT_EXPORT as a finished export will.
+// Chat exports to a file: who asked for one, which one runs, and the epoch
+// that stops a running one at sign-out. A screen asks through
+// request_chat_export (export_task.h), which sets EXPORT_REQUEST; the shell
+// takes the request, records it in EXPORT_RUNNING and starts the export, so
+// one export runs at a time and a request made while one runs waits in the
+// store for the resume scan. Main thread only, except EXPORT_EPOCH.
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_export {
 
-struct ChatExportRequest {
-  std::string chat_id;
-  std::string title;
-  bool operator==(const ChatExportRequest&) const = default;
-};
-
 namespace detail {
-inline std::optional<ChatExportRequest> no_request() { return std::nullopt; }
+inline std::optional<std::string> no_chat() { return std::nullopt; }
 }  // namespace detail
 
-inline veltra::GlobalSignal<std::optional<ChatExportRequest>> PENDING_CHAT_EXPORT{detail::no_request};
-inline veltra::GlobalSignal<std::optional<ChatExportRequest>> RUNNING_CHAT_EXPORT{detail::no_request};
+// The chat whose export was asked for; the shell empties it when it takes it.
+inline veltra::GlobalSignal<std::optional<std::string>> EXPORT_REQUEST{detail::no_chat};
+// The chat whose export runs now.
+inline veltra::GlobalSignal<std::optional<std::string>> EXPORT_RUNNING{detail::no_chat};
 
-// Runs one export; clears RUNNING_CHAT_EXPORT when it ends.
-veltra::Task<void> export_chat_html(ChatExportRequest request);
-
-// Resumes unfinished exports (none while exports are not built).
-veltra::Task<void> resume_chat_exports();
-
-// Installs the page script that asks for a resume when the page becomes
-// visible (nothing to resume yet: installs nothing).
-veltra::Task<void> install_export_resume_js();
+// Raised by the sign-out wipe (acq_rel). An export remembers the value it
+// started with and stops at its next step once the value differs (acquire).
+// Lives as long as the process; a reset of the globals leaves it alone.
+inline std::atomic<std::uint64_t> EXPORT_EPOCH{0};
 
 }  // namespace tavik::chat_export

@@ -21,7 +21,9 @@ made: {"groups": [{id, name}], "dms": [{chat_id, peer, name, last_ms}]},
 the DMs oldest first. Each peer's last message carries reactions. With the
 body {"media_demo": true} (and always for --seed-account) it also makes the
 "Media demo" chat (`media_demo.py`), answered as "media_demo": {chat_id,
-peer, name, last_ms}."""
+peer, name, last_ms}. With {"long_history": true} (and always for
+--seed-account) it also makes the "Robin Vale" chat of 260 rows with a
+picture and reactions, answered as "long_history"."""
 
 import base64
 import json
@@ -191,7 +193,7 @@ def casey_text_rows(account: str, peer: str, last_ms: int, media=None) -> list:
 
 
 def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
-                      friend_graph=None, with_media_demo=False) -> dict:
+                      friend_graph=None, with_media_demo=False, with_long_history=False) -> dict:
     now_ms = int(time.time() * 1000)
     seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
@@ -259,6 +261,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         made["dms"].append({"chat_id": chat_id, "peer": peer, "name": name, "last_ms": last_ms})
     if with_media_demo and media is not None:
         made["media_demo"] = seed_media_demo(account, history, accounts, media, summaries, now_ms)
+    if with_long_history and media is not None:
+        made["long_history"] = seed_long_history(account, history, accounts, media, summaries, now_ms)
     dm_channels.lists[account] = summaries
 
     accounts.accounts.setdefault(BLOCKED[0], {"tavikaccountid": BLOCKED[0], "display_name": BLOCKED[1],
@@ -311,6 +315,46 @@ def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dic
         "created_at": rfc3339(first_ms - 10 * MINUTE_MS),
     })
     return {"chat_id": chat_id, "peer": peer, "name": name, "last_ms": first_ms + (len(rows) - 1) * 30_000}
+
+
+LONG_HISTORY_PEER = ("9005", "Robin Vale", "robin")
+LONG_HISTORY_ROWS = 260
+
+
+def seed_long_history(account, history, accounts, media, summaries, now_ms) -> dict:
+    """The "Robin Vale" chat: 260 rows a few minutes apart over the last four
+    days (enough for three history pages), among them one picture and rows
+    with reactions; not in made["dms"]. A chat to export."""
+    suffix, name, username = LONG_HISTORY_PEER
+    peer = f"tavikaccountid{suffix}"
+    record = accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
+    record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture_png((0xEC, 0x48, 0x99)), "image/png")
+    picture = media.seed("long-history-photo.png", picture_png((0x0E, 0xA5, 0xE9), 160), "image/png")
+    chat_id = dm_chat_id(account, peer)
+    first_ms = now_ms - 4 * 24 * 60 * MINUTE_MS
+    step_ms = 20 * MINUTE_MS
+    rows = []
+    for i in range(LONG_HISTORY_ROWS):
+        author = account if i % 3 == 0 else peer
+        row = {"message_id": snowflake(first_ms + i * step_ms, 40 + i % 1000), "author_id": author,
+               "body": f"Line {i + 1} of our long talk"}
+        if i == 130:
+            row["body"] = f"[file:{picture}|image/png|lake.png|]The lake at dawn"
+        if i % 40 == 7:
+            row["reactions"] = dm_reactions(account, peer)
+        rows.append(row)
+    history.rows[chat_id] = {row["message_id"]: row for row in rows}
+    summaries.insert(0, {
+        "channel_id": chat_id,
+        "peer_tavikaccountid": peer,
+        "peer_username": username,
+        "peer_display_name": name,
+        "discovery_method": "username",
+        "last_message": rows[-1]["body"],
+        "last_message_id": rows[-1]["message_id"],
+        "created_at": rfc3339(first_ms - 10 * MINUTE_MS),
+    })
+    return {"chat_id": chat_id, "peer": peer, "name": name, "last_ms": first_ms + (LONG_HISTORY_ROWS - 1) * step_ms}
 
 
 def seed_group_members(groups, account) -> None:
@@ -371,14 +415,17 @@ class DemoAccount:
     def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None):
         self.parts = (groups, dm_channels, history, accounts, media, friend_graph)
 
-    def seed(self, account: str, with_media_demo: bool = False) -> dict:
-        return seed_demo_account(account, *self.parts, with_media_demo=with_media_demo)
+    def seed(self, account: str, with_media_demo: bool = False, with_long_history: bool = False) -> dict:
+        return seed_demo_account(account, *self.parts, with_media_demo=with_media_demo,
+                                 with_long_history=with_long_history)
 
     def control_routes(self) -> list:
         async def put_demo(request):
             # {"media_demo": true} adds the "Media demo" chat.
             body = await request.json() if request.can_read_body else {}
             with_media = isinstance(body, dict) and body.get("media_demo") is True
-            return web.json_response(self.seed(request.match_info["account"], with_media))
+            # {"long_history": true} adds the "Robin Vale" chat of 260 rows.
+            with_long = isinstance(body, dict) and body.get("long_history") is True
+            return web.json_response(self.seed(request.match_info["account"], with_media, with_long))
 
         return [web.put("/state/demo-account/{account}", put_demo)]

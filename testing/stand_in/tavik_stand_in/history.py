@@ -6,7 +6,9 @@ before/after/limit paging, GET /v1/messages/pins and POST
 message; a write also changes the row's reactions when the row is seeded). Rows, pins and own reactions
 ({message_snowflake, emoji}) are seeded through the control API under
 /state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
-deleted_at, censored and reactions ({emoji: [account ids]})."""
+deleted_at, censored and reactions ({emoji: [account ids]}). A channel seeded
+with "repeat_cursor" answers every history page asked with `before` the
+same cursor again as its next one."""
 
 import json
 
@@ -33,6 +35,9 @@ class History:
         self.my_reactions = {}
         # channel ids whose deletes are refused with 403 (permanent messages)
         self.delete_refused = set()
+        # channel ids whose history pages after the first answer the asked
+        # cursor again as the next one (a server that does not move back)
+        self.repeat_cursor = set()
 
     def routes(self) -> list:
         return [
@@ -70,6 +75,10 @@ class History:
             self.pin_refused.add(channel)
         else:
             self.pin_refused.discard(channel)
+        if body.get("repeat_cursor"):
+            self.repeat_cursor.add(channel)
+        else:
+            self.repeat_cursor.discard(channel)
         return web.json_response({"ok": True})
 
     def add_sent(self, channel, account, message):
@@ -147,6 +156,8 @@ class History:
             page = list(reversed(older))[:limit]
             if len(older) > limit:
                 answer.next_cursor = page[-1]
+                if before is not None and channel in self.repeat_cursor:
+                    answer.next_cursor = before
         for message_id in page:
             answer.messages.append(self.row_record(self.rows[channel][message_id]))
         if channel in self.peer_read:

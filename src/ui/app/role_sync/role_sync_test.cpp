@@ -9,6 +9,7 @@
 #include "src/ui/app/group_notices/role_sync_failure.h"
 #include "src/ui/app/role_sync/role_definition_sync.h"
 #include "src/ui/app/role_sync/role_sync_launcher.h"
+#include "src/ui/app/role_sync/sync_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -182,6 +183,20 @@ TEST_F(RoleSync, TwoLaunchesRunSideBySide) {
   ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() == base; }));
   EXPECT_EQ(attempts("/v1/groups/g-two/roles/first"), 1u) << "the slow answer is not retried";
   EXPECT_FALSE(ROLE_SYNC_FAILURE.peek());
+}
+
+}  // namespace
+}  // namespace tavik::role_sync
+
+namespace tavik::role_sync {
+namespace {
+
+TEST(RoleSyncState, ASignOutForgetsPendingChangesAndEnsuredGroups) {
+  record_pending_role_change({"g1", "tavikaccountid9", "Mod"}, true);
+  roles_ensure_started().insert("g1");
+  veltra::reset_all_global_signals();  // what the sign-out wipe runs
+  EXPECT_TRUE(pending_role_changes().empty());
+  EXPECT_TRUE(roles_ensure_started().empty());
 }
 
 }  // namespace

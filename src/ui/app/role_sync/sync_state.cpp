@@ -1,5 +1,7 @@
 #include "src/ui/app/role_sync/sync_state.h"
 
+#include "veltra/vdom/global_state.h"
+
 namespace tavik::role_sync {
 
 namespace {
@@ -9,6 +11,10 @@ bool is_current(const std::map<Key, std::uint64_t>& generations, const Key& key,
   auto it = generations.find(key);
   return it != generations.end() && it->second == generation;
 }
+
+// The account's own: a sign-out forgets them.
+veltra::GlobalState<std::map<SyncKey, bool>> PENDING_ROLE_CHANGES;
+veltra::GlobalState<std::set<std::string, std::less<>>> ROLES_ENSURE_STARTED;
 
 }  // namespace
 
@@ -47,18 +53,12 @@ bool is_current_name_color_sync(const MemberKey& key, std::uint64_t generation) 
   return is_current(name_color_sync_generations(), key, generation);
 }
 
-std::map<SyncKey, bool>& pending_role_changes() {
-  static std::map<SyncKey, bool> pending;
-  return pending;
-}
+std::map<SyncKey, bool>& pending_role_changes() { return *PENDING_ROLE_CHANGES; }
 
 void record_pending_role_change(const SyncKey& key, bool grant) { pending_role_changes()[key] = grant; }
 
 void clear_pending_role_change(const SyncKey& key) { pending_role_changes().erase(key); }
 
-std::set<std::string, std::less<>>& roles_ensure_started() {
-  static std::set<std::string, std::less<>> started;
-  return started;
-}
+std::set<std::string, std::less<>>& roles_ensure_started() { return *ROLES_ENSURE_STARTED; }
 
 }  // namespace tavik::role_sync

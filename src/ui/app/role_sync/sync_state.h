@@ -34,7 +34,8 @@ bool is_current_role_sync(const SyncKey& key, std::uint64_t generation);
 bool is_current_power_sync(const SyncKey& key, std::uint64_t generation);
 bool is_current_name_color_sync(const MemberKey& key, std::uint64_t generation);
 
-// (group, account key, role) -> true for a grant, false for a revoke.
+// (group, account key, role) -> true for a grant, false for a revoke;
+// emptied at sign-out.
 std::map<SyncKey, bool>& pending_role_changes();
 void record_pending_role_change(const SyncKey& key, bool grant);
 void clear_pending_role_change(const SyncKey& key);
@@ -45,7 +46,8 @@ inline constexpr std::size_t kRoleSyncInflightLimit = 2048;
 inline veltra::GlobalState<std::set<MemberKey>> ROLE_SYNC_INFLIGHT;
 // Power fetches started, by (group, member reference); emptied at sign-out only.
 inline veltra::GlobalState<std::set<MemberKey>> POWER_SYNC_REQUESTED;
-// Groups whose custom role definitions were ensured on the server.
+// Groups whose custom role definitions were ensured on the server; emptied
+// at sign-out.
 std::set<std::string, std::less<>>& roles_ensure_started();
 
 }  // namespace tavik::role_sync

@@ -153,8 +153,8 @@ veltra::Element picture(const ChatViewProps& p, const ChatViewState& s, const He
 }
 
 std::optional<std::uint64_t> running_export_count(const std::string& chat_id) {
-  const auto& running = chat_export::RUNNING_CHAT_EXPORT.read();
-  if (!running || running->chat_id != chat_id) return std::nullopt;
+  const auto& running = chat_export::EXPORT_RUNNING.read();
+  if (!running || *running != chat_id) return std::nullopt;
   const auto& all = chat_export::EXPORT_PROGRESS.read();
   const auto it = all.find(chat_id);
   return it == all.end() ? 0 : it->second.collected();

@@ -13,8 +13,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/calls/start_call.h"
-#include "src/ui/chat_export/chat_export.h"
-#include "src/ui/chat_export/export_progress.h"
+#include "src/ui/chat_export/export_task/export_task.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/chat_view_followups.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -139,14 +138,7 @@ void on_auto_archive_tap(const HeaderContext& c) {
 
 void on_export_chat_tap(const HeaderContext& c) {
   close_options(c);
-  if (!chat_export::load_export_progress(c.chat_id)) {
-    chat_export::ExportProgress fresh;
-    fresh.set_peer_name(c.title);
-    fresh.set_snapshot_bound_ts(models::now_unix_ms() / 1000);
-    chat_export::save_export_progress(c.chat_id, fresh);
-  }
-  chat_export::PENDING_CHAT_EXPORT.set(
-      chat_export::ChatExportRequest{.chat_id = c.chat_id, .title = c.title});
+  chat_export::request_chat_export(c.chat_id, c.title);
 }
 
 // Reporting comes with the report flow: the entry only closes the menu.

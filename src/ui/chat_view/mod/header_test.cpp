@@ -215,14 +215,14 @@ TEST_F(ChatHeader, LabelsFollowBlockCriticalMuteAndARunningExport) {
   chat_export::ExportProgress progress;
   progress.set_collected(240);
   chat_export::save_export_progress(kDm, progress);
-  chat_export::RUNNING_CHAT_EXPORT.set(chat_export::ChatExportRequest{.chat_id = kDm, .title = "Dee"});
+  chat_export::EXPORT_RUNNING.set(kDm);
   TestDom dom(ChatViewProbe, dm_props());
   open_options(dom);
   EXPECT_EQ(dom.text(*dom.find_by_id("chat-option-block")), "Unblock user");
   EXPECT_EQ(dom.text(*dom.find_by_id("chat-option-critical")), "Critical messages: On");
   EXPECT_EQ(dom.text(*dom.find_by_id("chat-option-push")), "Unmute push notifications");
   EXPECT_EQ(dom.text(*dom.find_by_id("chat-option-download")), "Downloading\u2026 (240 messages)");
-  chat_export::RUNNING_CHAT_EXPORT.set(std::nullopt);
+  chat_export::EXPORT_RUNNING.set(std::nullopt);
 }
 
 TEST_F(ChatHeader, HomeShowsSearchGearAndPlusWithThreeNewChatEntries) {
@@ -393,15 +393,14 @@ TEST_F(ChatHeader, ArchiveMuteCriticalAndDownload) {
   EXPECT_EQ(first->peer_name(), "Dee");
   EXPECT_EQ(first->collected(), 0u);
   EXPECT_FALSE(first->has_cursor());
-  EXPECT_EQ(chat_export::PENDING_CHAT_EXPORT.peek(),
-            (chat_export::ChatExportRequest{.chat_id = kDm, .title = "Dee"}));
+  EXPECT_EQ(chat_export::EXPORT_REQUEST.peek(), kDm);
   chat_export::ExportProgress advanced = *first;
   advanced.set_collected(100);
   chat_export::save_export_progress(kDm, advanced);
   open_options(dom);
   dom.click(*dom.find_by_id("chat-option-download"));
   EXPECT_EQ(chat_export::load_export_progress(kDm)->collected(), 100u) << "a running export keeps its record";
-  chat_export::PENDING_CHAT_EXPORT.set(std::nullopt);
+  chat_export::EXPORT_REQUEST.set(std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/media/sign_out_wipe.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
@@ -48,6 +49,16 @@ TEST_F(FriendSets, AcceptingAndRemovingMoveAnIdBetweenFriendsAndFormerFriends) {
   veltra::reset_all_global_signals();
   EXPECT_TRUE(ACCEPTED_FRIENDS.peek().empty());
   EXPECT_EQ(DELETED_FRIENDS.peek(), Ids{"tavikaccountid9"});
+}
+
+TEST_F(FriendSets, SigningOutLeavesNoFriendsOrRequests) {
+  mark_friend_accepted("tavikaccountid9");
+  add_pending_friend_request("tavikaccountid8");
+  mark_friend_deleted("tavikaccountid6");
+  media::sign_out_wipe();
+  EXPECT_TRUE(ACCEPTED_FRIENDS.peek().empty());
+  EXPECT_TRUE(PENDING_FRIEND_REQUESTS.peek().empty());
+  EXPECT_TRUE(DELETED_FRIENDS.peek().empty());
 }
 
 TEST_F(FriendSets, SentRequestsAreAddedAndRemovedAndEachChangeIsPushed) {

@@ -1,0 +1,143 @@
+#include "src/ui/chat_export/document/export_document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+
+namespace tavik::chat_export {
+namespace {
+
+class ExportDocument : public ::testing::Test {
+ protected:
+  // The device offset reads an empty store: UTC.
+  void SetUp() override { app_client_store::testing::start_fresh_account(); }
+  void TearDown() override { app_client_store::testing::start_fresh_account(); }
+
+  static wire::ChatMessage message(std::string text, std::int64_t sent_at, bool outgoing = false) {
+    wire::ChatMessage m;
+    m.set_text(std::move(text));
+    m.set_sent_at_ts(sent_at);
+    m.set_is_outgoing(outgoing);
+    m.set_time("10:00");
+    return m;
+  }
+  // The text between the wrap's opening and the footer.
+  static std::string rows_of(const std::string& document) {
+    const std::string open = "<div class=\"wrap\">";
+    const auto from = document.find(open) + open.size();
+    return document.substr(from, document.find("\n<div class=\"foot\">") - from);
+  }
+  static std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(ExportDocument, EscapesTheFiveCharactersAndLineFeeds) {
+  EXPECT_EQ(html_escape("a<b\nc"), "a&lt;b<br>c");
+  EXPECT_EQ(html_escape("&\"'<>"), "&amp;&quot;&#39;&lt;&gt;");
+  EXPECT_EQ(html_escape("Ana María 🙂\r\t"), "Ana María 🙂\r\t");
+  EXPECT_EQ(html_escape(""), "");
+}
+
+TEST_F(ExportDocument, FileNamesKeepAsciiLettersAndDigits) {
+  struct Case {
+    const char* peer;
+    const char* file;
+  } cases[] = {
+      {"Ana Mar\u00eda \U0001F642", "Ana_Mar_a__-tavik-chat.html"},
+      {"!!!", "tavik-chat-tavik-chat.html"},
+      {"", "tavik-chat-tavik-chat.html"},
+      {"___", "tavik-chat-tavik-chat.html"},
+      {"a<b\nc", "a_b_c-tavik-chat.html"},
+      {"Dee", "Dee-tavik-chat.html"},
+      {"_x_", "_x_-tavik-chat.html"},
+      {"../../etc/passwd", "______etc_passwd-tavik-chat.html"},
+      {"\xe6\x97\xa5\xe6\x9c\xac", "tavik-chat-tavik-chat.html"},  // two CJK characters
+  };
+  for (const Case& c : cases) EXPECT_EQ(export_file_name(c.peer), c.file) << c.peer;
+}
+
+TEST_F(ExportDocument, RowsCarryTextSidesSendersReactionsAndTimes) {
+  auto in = message("a<b\nc", 1'767'607'200);  // Monday, 5 January 2026 10:00 UTC
+  in.set_sender_name("  ");
+  auto* once = in.add_reactions();
+  once->set_emoji("👍");
+  once->add_tavikaccountid("a");
+  auto* thrice = in.add_reactions();
+  thrice->set_emoji("😂");
+  for (const char* id : {"a", "b", "c"}) thrice->add_tavikaccountid(id);
+  auto named = message("hi", 1'767'607'260);
+  named.set_sender_name("Bo");
+  auto out = message("me", 1'767'607'320, true);
+  out.set_sender_name("Me");
+  const std::string doc = render_export_document("Dee & Co", {in, named, out});
+
+  EXPECT_EQ(
+      rows_of(doc),
+      "<div class=\"day\">Monday, 5 January 2026</div>"
+      "<div class=\"row in\"><div class=\"bubble\"><div class=\"who\">Dee &amp; Co</div>"
+      "<div class=\"txt\">a&lt;b<br>c</div>"
+      "<div class=\"reacts\"><span class=\"react\">👍</span><span class=\"react\">😂 3</span></div>"
+      "<div class=\"time\">10:00</div></div></div>"
+      "<div class=\"row in\"><div class=\"bubble\"><div class=\"who\">Bo</div><div class=\"txt\">hi</div>"
+      "<div class=\"time\">10:00</div></div></div>"
+      "<div class=\"row out\"><div class=\"bubble\"><div class=\"txt\">me</div>"
+      "<div class=\"time\">10:00</div></div></div>");
+  EXPECT_NE(doc.find("<title>Tavik Chat — Dee &amp; Co</title>"), std::string::npos);
+  EXPECT_NE(doc.find("<div class=\"head\">Dee &amp; Co<small>Chat export from Tavik Chat</small></div>"),
+            std::string::npos);
+  EXPECT_TRUE(doc.starts_with("<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\">\n"));
+  EXPECT_TRUE(
+      doc.ends_with("\n<div class=\"foot\">Exported from Tavik Chat. This file lives only on your "
+                    "device.</div>\n</div></body></html>"));
+  EXPECT_NE(doc.find("@media print{\nbody{background:#fff; color:#000}"), std::string::npos);
+}
+
+TEST_F(ExportDocument, DayHeadersChangeWithTheDayAndSkipMessagesWithoutATime) {
+  const std::int64_t monday = 1'767'607'200;
+  const std::string rows = rows_of(render_export_document(
+      "P", {message("1", monday), message("2", 0), message("3", monday + 3600), message("4", monday + 86'400),
+            message("5", 0), message("6", monday + 86'500)}));
+  EXPECT_EQ(count(rows, "class=\"day\""), 2u);
+  EXPECT_LT(rows.find("Monday, 5 January 2026"), rows.find(">3<"));
+  EXPECT_LT(rows.find(">3<"), rows.find("Tuesday, 6 January 2026"));
+}
+
+TEST_F(ExportDocument, AttachmentsBecomePicturesOrFileLinksWithTheRestAsCaption) {
+  const std::string rows =
+      rows_of(render_export_document("P", {message("  look  [file:https://m.example/a.png|image/png|a\".png|]"
+                                                   "[file:https://m.example/v.mp4|video/mp4|v.mp4|2 MB]"
+                                                   "[file:https://m.example/d.pdf|application/pdf|d.pdf|  ]",
+                                                   0)}));
+  EXPECT_NE(
+      rows.find("<img class=\"att\" src=\"https://m.example/a.png\" alt=\"a&quot;.png\" loading=\"lazy\">"
+                "<a class=\"file\" href=\"https://m.example/v.mp4\" target=\"_blank\" rel=\"noopener\">"
+                "🎬 v.mp4 <span class=\"sz\">(2 MB)</span></a>"
+                "<a class=\"file\" href=\"https://m.example/d.pdf\" target=\"_blank\" rel=\"noopener\">"
+                "📎 d.pdf</a><div class=\"cap\">look</div>"),
+      std::string::npos)
+      << rows;
+}
+
+TEST_F(ExportDocument, AnEmptyChatSaysSo) {
+  EXPECT_EQ(rows_of(render_export_document("P", {})), "<div class=\"day\">No messages to export.</div>");
+}
+
+TEST_F(ExportDocument, TheSaveScriptCarriesBothValuesAsJson) {
+  const std::string script = export_save_script("<p>\"</script>\n", "a.html");
+  EXPECT_TRUE(
+      script.starts_with("const __exportDoc = \"<p>\\\"</script>\\n\";\nconst __exportName = \"a.html\";\n"));
+  EXPECT_NE(script.find("force-cache"), std::string::npos);
+  // Text that is not UTF-8 cannot be a JSON string: an empty file named chat.html.
+  EXPECT_TRUE(export_save_script("\xff", "x")
+                  .starts_with("const __exportDoc = \"\";\nconst __exportName = "
+                               "\"chat.html\";\n"));
+}
+
+}  // namespace
+}  // namespace tavik::chat_export

@@ -1,0 +1,120 @@
+"""Chat export in the real program against the stand-in: a chat's "Chat
+options" -> "Download" saves one HTML file of its whole history into
+Downloads, its picture embedded; an export cut off by a quit (its second
+history page never answered) comes back by itself at the next start; and
+signing out leaves only the device's keys in the store and deletes the
+page's databases."""
+
+import re
+
+from conftest import PROGRAM, control, seed_store, session_value, stored_values, wait_for
+from test_chat_list import jwt_for, open_chats
+from test_file_viewer_scripts import saved
+from test_first_screens import click_tab, wait_screen
+
+OWN = "tavikaccountid5"
+FILE_NAME = "Robin_Vale-tavik-chat.html"
+KEPT = re.compile(r"^(app\.chat\.device_id|app\.chat\.device_tz.*|app\.chat\.me|app\.profile\.fields.*)$")
+
+
+def start(launch, home, stand_in, downloads):
+    run = launch(PROGRAM, env={**stand_in.env, "TAVIK_DOWNLOAD_DIR": str(downloads)})
+    wait_screen(run, "screen-home-feed")
+    return run
+
+
+def open_long_chat(run, made):
+    open_chats(run, made)
+    chat = made["long_history"]["chat_id"]
+    row = f".chat-row[data-chat-id='{chat}']"
+    wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
+             what="the Robin Vale row")
+    run.session.find_element("css selector", row).click()
+    wait_screen(run, "screen-chat")
+    wait_for(lambda: run.script("return document.body.textContent.includes('Line 260 of our long talk');"),
+             timeout=30, what="the chat's newest line")
+
+
+def click_download(run):
+    run.session.find_element("css selector", "#chat-options-gear").click()
+    run.wait_element("chat-option-download")
+    run.session.find_element("css selector", "#chat-option-download").click()
+
+
+def rows_in(document):
+    return len(re.findall(r'<div class="row (?:in|out)">', document))
+
+
+def page_databases(run):
+    return run.session.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "indexedDB.databases().then(list => done(list.map(d => d.name).sort()), () => done(null));")
+
+
+def test_download_saves_the_whole_history_with_its_picture_embedded(launch, home, stand_in, tmp_path):
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}", {"long_history": True})
+    downloads = tmp_path / "Downloads"
+    downloads.mkdir()
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = start(launch, home, stand_in, downloads)
+    open_long_chat(run, made)
+    click_download(run)
+    run.screenshot("chat-export-requested")
+
+    document = saved(downloads, FILE_NAME, timeout=60).decode("utf-8")
+    assert document.startswith("<!doctype html>")
+    assert rows_in(document) == 260
+    assert document.count("data:image/jpeg") == 1
+    assert "<title>Tavik Chat — Robin Vale</title>" in document
+    # The saved file as a browser shows it, over the window.
+    run.script(
+        "const f = document.createElement('iframe'); f.id = 'export-preview'; f.srcdoc = arguments[0];"
+        "f.style.cssText = 'position:fixed;inset:0;width:100%;height:100%;border:0;z-index:2147483647;"
+        "background:#1e1f22';"
+        "document.body.appendChild(f);", document)
+    wait_for(lambda: run.script(
+        "const d = document.getElementById('export-preview').contentDocument;"
+        "return d ? d.querySelectorAll('.row').length : 0;") == 260, what="the file shown")
+    run.script("const d = document.getElementById('export-preview').contentDocument;"
+               "d.querySelector('img.att').scrollIntoView({block: 'center'});")
+    run.screenshot("chat-export-file")
+
+
+def test_an_export_cut_off_by_a_quit_comes_back_by_itself_and_sign_out_leaves_nothing(
+        launch, home, stand_in, tmp_path):
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}", {"long_history": True})
+    chat = made["long_history"]["chat_id"]
+    downloads = tmp_path / "Downloads"
+    downloads.mkdir()
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = start(launch, home, stand_in, downloads)
+    open_long_chat(run, made)
+    # The export's first page passes, its second never answers.
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": "/v1/messages", "action": "delay",
+                        "delay_ms": 1, "count": 1})
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": "/v1/messages", "action": "hang"})
+    click_download(run)
+    wait_for(lambda: f"chat.export.data.{chat}" in stored_values(home), timeout=30, what="the first page stored")
+    run.process.kill()
+    run.stop()
+    assert not list(downloads.iterdir())
+    control(stand_in, "DELETE", "/faults")
+
+    again = start(launch, home, stand_in, downloads)
+    document = saved(downloads, FILE_NAME, timeout=60).decode("utf-8")
+    assert rows_in(document) == 260
+    assert not any(k.startswith("chat.export.") for k in stored_values(home))
+    again.screenshot("chat-export-resumed")
+
+    assert "app-media-cache" in (page_databases(again) or [])
+    click_tab(again, 3)
+    wait_screen(again, "screen-contacts")
+    again.session.find_element("css selector", "#go-sign-out-to-login").click()
+    wait_screen(again, "screen-sign-in")
+    wait_for(lambda: not [k for k in stored_values(home) if k.startswith("app.") and not KEPT.match(k)],
+             timeout=20, what="only the kept keys")
+    assert not any(k.startswith("chat.export.") for k in stored_values(home))
+    wait_for(lambda: not set(page_databases(again) or []) & {
+        "app-media-cache", "app-partial-downloads", "app-chat-attach-raw", "app-chat-outbox-media"},
+        what="the page's databases deleted")
+    again.screenshot("chat-export-signed-out")
