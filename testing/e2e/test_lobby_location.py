@@ -17,7 +17,7 @@ def lobby_requests(stand_in):
 
 
 def test_the_first_start_stores_the_place_of_the_network_address(launch, home, stand_in):
-    stand_in.put_state(f"me/{A}", {"tavikaccountid": A, "username": "ana", "display_name": "Ana"})
+    stand_in.put_state(f"me/{A}", {"tavikaccountid": A, "username": "ana", "display_name": "Ana", "phone": "+6581234567"})
     stand_in.put_state("ip-lobby", {"latitude": 38.7223, "longitude": -9.1393, "city": "Lisbon", "country": "Portugal"})
     stand_in.add_fault({"service": "ip_lobby", "path": "/lobby-1/json", "action": "hang", "count": 1})
     stand_in.add_fault({"service": "ip_lobby", "path": "/lobby-2/json", "status": 200, "count": 1,
