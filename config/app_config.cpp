@@ -134,9 +134,23 @@ class Members {
   }
 
   // "https://" and a host with an optional port, then a path (or nothing).
-  std::string https_url(const std::string& key) {
+  std::string https_url(const std::string& key) { return https_url_value(take(key), child(key)); }
+
+  // Exactly `count` such URLs, asked in their order.
+  std::vector<std::string> https_urls(const std::string& key, std::size_t count) {
     const json& value = take(key);
-    if (!value.is_string()) fail(child(key), "expected a string");
+    if (!value.is_array() || value.size() != count) {
+      fail(child(key), fmt::format("expected an array of {} URLs", count));
+    }
+    std::vector<std::string> list;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      list.push_back(https_url_value(value[i], fmt::format("{}[{}]", child(key), i)));
+    }
+    return list;
+  }
+
+  static std::string https_url_value(const json& value, const std::string& where) {
+    if (!value.is_string()) fail(where, "expected a string");
     auto text = value.get<std::string>();
     constexpr std::string_view kScheme = "https://";
     const std::string_view rest = std::string_view(text).starts_with(kScheme)
@@ -150,7 +164,7 @@ class Members {
         plain_path = false;
     }
     if (!is_service_host(authority) || !plain_path) {
-      fail(child(key), "expected an https URL with a lower-case host name");
+      fail(where, "expected an https URL with a lower-case host name");
     }
     return text;
   }
@@ -351,6 +365,7 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
       config.ip_geolocation.calling_code_url = g.https_url("calling_code_url");
       config.ip_geolocation.country_url = g.https_url("country_url");
       config.ip_geolocation.location_hosts = g.page_hosts("location_hosts", 5);
+      config.ip_geolocation.lobby_urls = g.https_urls("lobby_urls", 3);
       g.finish();
     }
     {
@@ -385,8 +400,10 @@ std::vector<std::string> test_certificate_hosts(const AppConfig& config) {
     std::string host(authority.substr(0, authority.find(':')));
     if (std::ranges::find(hosts, host) == hosts.end()) hosts.push_back(std::move(host));
   };
-  for (const std::string* url :
-       {&config.ip_geolocation.calling_code_url, &config.ip_geolocation.country_url}) {
+  std::vector<const std::string*> urls = {&config.ip_geolocation.calling_code_url,
+                                          &config.ip_geolocation.country_url};
+  for (const std::string& url : config.ip_geolocation.lobby_urls) urls.push_back(&url);
+  for (const std::string* url : urls) {
     // Parsed URLs are "https://" and a host name with an optional port.
     std::string_view rest = std::string_view(*url).substr(std::string_view("https://").size());
     add(rest.substr(0, rest.find('/')));

@@ -134,6 +134,10 @@ struct IpGeolocation {
   // (the location share); each a host name, or a loopback address with a
   // port. Their paths and answers are fixed by the page script.
   std::vector<std::string> location_hosts;
+  // The three services asked in turn for the first lobby location, each an
+  // https URL answering JSON with the position and the place (the page
+  // script reads each service's own member names).
+  std::vector<std::string> lobby_urls;
 };
 
 struct AppConfig {

@@ -70,6 +70,10 @@ TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
        "ip_geolocation.calling_code_url: expected an https URL with a lower-case host name"},
       {"no host", [](json& j) { j["ip_geolocation"]["calling_code_url"] = "https:///json"; },
        "ip_geolocation.calling_code_url: expected an https URL with a lower-case host name"},
+      {"two lobby services", [](json& j) { j["ip_geolocation"]["lobby_urls"].erase(2); },
+       "ip_geolocation.lobby_urls: expected an array of 3 URLs"},
+      {"lobby service", [](json& j) { j["ip_geolocation"]["lobby_urls"][1] = "http://geo.example/json"; },
+       "ip_geolocation.lobby_urls[1]: expected an https URL with a lower-case host name"},
   };
   for (const Case& c : cases) {
     json document = base;

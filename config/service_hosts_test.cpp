@@ -129,11 +129,13 @@ TEST(ServiceHosts, TheLocationServicesShareTheCertificateOnlyOnLoopback) {
   document["ip_geolocation"]["country_url"] = "https://geo.example/b";
   document["ip_geolocation"]["location_hosts"] = {"127.0.0.1:4001", "127.0.0.1:4002", "geo.example",
                                                   "localhost:4004", "127.0.0.3:4005"};
+  document["ip_geolocation"]["lobby_urls"] = {"https://127.0.0.4:4006/lobby-1/json", "https://geo.example/2",
+                                              "https://127.0.0.1:4007/lobby-3/json"};
   auto parsed = parse_app_config(document.dump());
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed->ip_geolocation.location_hosts.size(), 5u);
   EXPECT_EQ(test_certificate_hosts(*parsed),
-            (std::vector<std::string>{"127.0.0.1", "localhost", "127.0.0.3", "127.0.0.9"}));
+            (std::vector<std::string>{"127.0.0.4", "127.0.0.1", "localhost", "127.0.0.3", "127.0.0.9"}));
 
   for (const json& hosts : {json::array({"a.example"}), json::array({"A.example", "b", "c", "d", "e"}),
                             json::array({"https://a.example", "b", "c", "d", "e"})}) {

@@ -52,6 +52,8 @@ from tavik_stand_in.groups import Groups  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.ip_location import PATHS as IP_LOCATION_PATHS, IpLocation  # noqa: E402
+from tavik_stand_in.lobby_services import LobbyServices  # noqa: E402
+from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
@@ -110,6 +112,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     }
     config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
     config["ip_geolocation"]["location_hosts"] = [hosts[f"ip_location_{i + 1}"] for i in range(len(IP_LOCATION_PATHS))]
+    config["ip_geolocation"]["lobby_urls"] = LobbyServices.urls(hosts["ip_lobby"])
     Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
@@ -166,6 +169,7 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += mutuals.routes()
     contact_uploads = ContactUploads()
     chat_api.extra_routes += contact_uploads.routes()
+    chat_api.extra_routes += Birthday(account_routes).routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -175,6 +179,7 @@ async def serve(args, work: Path) -> None:
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     ip_location = IpLocation()
+    lobby_services = LobbyServices()
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
@@ -192,6 +197,7 @@ async def serve(args, work: Path) -> None:
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
+    apps["ip_lobby"] = make_service_app("ip_lobby", lobby_services.routes(), recorder, faults, origins)
     for i in range(len(IP_LOCATION_PATHS)):
         name = f"ip_location_{i + 1}"
         apps[name] = make_service_app(name, ip_location.service_routes(i), recorder, faults, origins)
@@ -219,6 +225,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(account_routes.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(ip_location.control_routes())
+    control_app.router.add_routes(lobby_services.control_routes())
     control_app.router.add_routes(notification_prefs.control_routes())
     control_app.router.add_routes(contact_uploads.control_routes())
     control_app.router.add_routes(roles.control_routes())

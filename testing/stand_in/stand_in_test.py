@@ -271,6 +271,20 @@ class StandInTest(RunningStandInTest):
         async with self.session.put(self.ready["control"] + "/state/ip-location", json={"answers": []}) as answer:
             self.assertEqual(answer.status, 400)
 
+    async def test_lobby_services_answer_the_seeded_place_each_in_its_shape(self):
+        urls = json.loads(Path(self.ready["config_file"]).read_text())["ip_geolocation"]["lobby_urls"]
+        seed = {"latitude": 38.72, "longitude": -9.14, "city": "Lisbon", "country": "Portugal"}
+        async with self.session.put(self.ready["control"] + "/state/ip-lobby", json=seed) as answer:
+            self.assertEqual(answer.status, 200)
+        got = []
+        for url in urls:
+            async with self.session.get(url, headers={"Origin": PAGE_ORIGIN}) as answer:
+                self.assertEqual(answer.headers["Access-Control-Allow-Origin"], PAGE_ORIGIN)
+                got.append(await answer.json())
+        self.assertEqual((got[0]["latitude"], got[0]["city"], got[0]["country_name"]), (38.72, "Lisbon", "Portugal"))
+        self.assertEqual((got[1]["success"], got[1]["longitude"], got[1]["country"]), (True, -9.14, "Portugal"))
+        self.assertEqual((got[2]["cityName"], got[2]["countryName"]), ("Lisbon", "Portugal"))
+
     async def test_program_configuration_points_at_the_stand_in(self):
         config = json.loads(Path(self.ready["config_file"]).read_text())
         production = json.loads((HERE.parents[1] / "config" / "production.json").read_text())
@@ -288,7 +302,8 @@ class StandInTest(RunningStandInTest):
         self.assertEqual(
             config["ip_geolocation"],
             {"calling_code_url": geolocation + "/calling-code/json", "country_url": geolocation + "/country/json",
-             "location_hosts": [self.ready[f"ip_location_{n}"] for n in range(1, 6)]},
+             "location_hosts": [self.ready[f"ip_location_{n}"] for n in range(1, 6)],
+             "lobby_urls": [f"https://{self.ready['ip_lobby']}/lobby-{n}/json" for n in range(1, 4)]},
         )
         replaced = ("services", "ip_geolocation")
         # The embedded pages' hosts point at the embeds listener (embeds_test.py).

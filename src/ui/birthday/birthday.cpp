@@ -1,14 +1,19 @@
 #include "src/ui/birthday/birthday.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdint>
+
+#include <fmt/format.h>
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/white_space.h"
+#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/string_values.h"
+#include "veltra/time.h"
 
 namespace tavik::birthday {
 
@@ -20,6 +25,8 @@ bool parse_whole(std::string_view text, T& out) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
   return error == std::errc() && end == text.data() + text.size();
 }
+
+}  // namespace
 
 std::uint32_t days_in_month(std::int32_t year, std::uint32_t month) {
   switch (month) {
@@ -37,24 +44,53 @@ std::uint32_t days_in_month(std::int32_t year, std::uint32_t month) {
   }
 }
 
-}  // namespace
-
-bool has_valid_birthday(std::string_view text) {
+std::optional<BirthdayParts> parse_birthday(std::string_view text) {
   text = models::trim_white_space(text);
-  if (text.size() != 10) return false;
+  if (text.size() != 10) return std::nullopt;
   const auto first = text.find('-');
-  if (first == std::string_view::npos) return false;
+  if (first == std::string_view::npos) return std::nullopt;
   const auto second = text.find('-', first + 1);
-  if (second == std::string_view::npos || text.find('-', second + 1) != std::string_view::npos) return false;
-  std::int32_t year = 0;
-  std::uint32_t month = 0;
-  std::uint32_t day = 0;
-  if (!parse_whole(text.substr(0, first), year) ||
-      !parse_whole(text.substr(first + 1, second - first - 1), month) ||
-      !parse_whole(text.substr(second + 1), day)) {
-    return false;
+  if (second == std::string_view::npos || text.find('-', second + 1) != std::string_view::npos) {
+    return std::nullopt;
   }
-  return month >= 1 && month <= 12 && day >= 1 && day <= days_in_month(year, month);
+  BirthdayParts parts;
+  if (!parse_whole(text.substr(0, first), parts.year) ||
+      !parse_whole(text.substr(first + 1, second - first - 1), parts.month) ||
+      !parse_whole(text.substr(second + 1), parts.day)) {
+    return std::nullopt;
+  }
+  if (parts.month < 1 || parts.month > 12 || parts.day < 1 ||
+      parts.day > days_in_month(parts.year, parts.month)) {
+    return std::nullopt;
+  }
+  return parts;
+}
+
+bool has_valid_birthday(std::string_view text) { return parse_birthday(text).has_value(); }
+
+std::string format_birthday(std::int32_t year, std::uint32_t month, std::uint32_t day) {
+  return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
+
+std::optional<BirthdayParts> current_birthday_parts() { return parse_birthday(PROFILE_BIRTHDAY.read()); }
+
+BirthdayParts local_today() {
+  const std::int64_t local_seconds =
+      veltra::wall_clock_unix_ms() / 1000 + device_time::device_tz_offset_seconds();
+  const std::chrono::year_month_day date{
+      std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(local_seconds)))};
+  return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+          static_cast<unsigned>(date.day())};
+}
+
+bool is_adult_birthday(std::string_view text) {
+  const auto born = parse_birthday(text);
+  if (!born) return false;
+  const BirthdayParts today = local_today();
+  const std::int32_t coming_of_age = born->year + 18;
+  if (coming_of_age != today.year) return coming_of_age < today.year;
+  if (born->month != today.month) return born->month < today.month;
+  return today.day >= born->day;
 }
 
 std::string load_birthday() {

@@ -3,6 +3,7 @@
 // PROFILE_BIRTHDAY. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,34 @@ inline constexpr std::string_view kBirthdayConfirmedKey = "app.profile.birthday_
 // state keeps the newer of two devices' birthdays by it.
 inline constexpr std::string_view kBirthdaySetAtMsKey = "app.profile.birthday.set_at_ms";
 
-// Trimmed, exactly ten bytes, "year-month-day" with a month 1 to 12 and a day
-// that exists in that month of that (Gregorian) year.
+struct BirthdayParts {
+  std::int32_t year = 0;
+  std::uint32_t month = 0;
+  std::uint32_t day = 0;
+  bool operator==(const BirthdayParts&) const = default;
+};
+
+// Trimmed, exactly ten bytes, "year-month-day" (a signed year) with a month
+// 1 to 12 and a day that exists in that month of that (Gregorian) year.
+std::optional<BirthdayParts> parse_birthday(std::string_view text);
 bool has_valid_birthday(std::string_view text);
+
+// Days of `month` (1 to 12) in `year`, February 29 in Gregorian leap years;
+// 31 for a month outside 1 to 12.
+std::uint32_t days_in_month(std::int32_t year, std::uint32_t month);
+
+// "YYYY-MM-DD": the year zero-padded to four digits, month and day to two.
+std::string format_birthday(std::int32_t year, std::uint32_t month, std::uint32_t day);
+
+// The parse of PROFILE_BIRTHDAY; none when it is empty or invalid.
+std::optional<BirthdayParts> current_birthday_parts();
+
+// The device's local date (the wall clock in the device's chosen offset).
+BirthdayParts local_today();
+
+// Whether the birthday parses and its holder is 18 or older on the device's
+// local date: on the day of the 18th birthday, yes.
+bool is_adult_birthday(std::string_view text);
 
 // The stored birthday when it is valid, else empty text.
 std::string load_birthday();

@@ -86,6 +86,13 @@ veltra::Task<std::expected<void, ApiError>> set_timezone(std::int32_t offset_min
   co_return std::expected<void, ApiError>{};
 }
 
+veltra::Task<std::expected<SetDobResponse, ApiError>> set_dob(std::string dob) {
+  if (auto refused = refused_change()) co_return std::unexpected(std::move(*refused));
+  SetDobRequest body;
+  body.set_dob(std::move(dob));
+  co_return co_await fetch_record<SetDobResponse>(post_call("/v1/me/dob", body), ObserveSend::Yes);
+}
+
 veltra::Task<std::expected<bool, ApiError>> set_login_pin(std::optional<std::string> pin_hash, bool enabled) {
   LoginPinSetRequest body;
   if (pin_hash) body.set_pin_hash(*pin_hash);

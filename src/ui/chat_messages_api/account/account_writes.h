@@ -34,6 +34,9 @@ veltra::Task<std::expected<void, ApiError>> set_username(std::string username);
 // Offset in minutes east of UTC; 0 sends an empty body.
 veltra::Task<std::expected<void, ApiError>> set_timezone(std::int32_t offset_minutes);
 
+// The birthday as "YYYY-MM-DD"; the answer repeats it with the 18-or-older flag.
+veltra::Task<std::expected<SetDobResponse, ApiError>> set_dob(std::string dob);
+
 // Not guarded by the inspection check. The answer's "ok".
 veltra::Task<std::expected<bool, ApiError>> set_login_pin(std::optional<std::string> pin_hash, bool enabled);
 

@@ -84,7 +84,20 @@ TEST_F(AccountWrites, TimezoneUsernameAndSwitches) {
   EXPECT_EQ(run(change_phone("+1")).error(), refused);
   EXPECT_EQ(run(update_account_fields(bio_only("b"))).error(), refused);
   EXPECT_EQ(run(set_allow_username_search(true)).error(), refused);
+  EXPECT_EQ(run(set_dob("2000-01-05")).error(), refused);
   EXPECT_TRUE(stand_in().requests().empty()) << "changes are refused while inspecting";
+}
+
+TEST_F(AccountWrites, BirthdayGoesAsFieldOneAndComesBackWithTheAdultFlag) {
+  auto adult = run(set_dob("2000-01-05"));
+  ASSERT_TRUE(adult);
+  EXPECT_EQ(adult->dob(), "2000-01-05");
+  EXPECT_TRUE(adult->is_18_plus());
+  EXPECT_EQ(recorded("/v1/me/dob").at(0).at("body_base64"), "CgoyMDAwLTAxLTA1") << "field 1";
+  auto child = run(set_dob("2999-01-05"));
+  ASSERT_TRUE(child);
+  EXPECT_FALSE(child->is_18_plus());
+  EXPECT_EQ(run(set_dob("2000-02-30")).error().kind, ApiError::Kind::BadRequest);
 }
 
 TEST_F(AccountWrites, LoginPinResetReportsTheWait) {

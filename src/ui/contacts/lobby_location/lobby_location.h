@@ -3,7 +3,9 @@
 // and synced with the user state. Main thread only.
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/ui/contacts/lobby_location/proto/lobby_location.pb.h"
 #include "veltra/task.h"
@@ -19,9 +21,19 @@ std::optional<store::LobbyLocation> load_lobby_location();
 void save_lobby_location(const store::LobbyLocation& location);
 
 // The first position of an account that has none, looked up from the
-// network address. No lookup service is configured on this platform, so the
-// task ends at once and stores nothing; a stored location is never replaced
-// by it in any case.
+// network address: the page script asks the configured services
+// (ip_geolocation.lobby_urls) in turn and answers once; the answer is saved
+// only when no location is stored by then, so one from the device position,
+// an earlier run or the server's user state is never replaced. Every failure
+// ends the task silently, writing nothing. One run per start.
 veltra::Task<void> lobby_location_task();
+
+// The page script, with the endpoints in front as a JSON-quoted constant.
+std::string lobby_location_script(const std::vector<std::string>& endpoints);
+
+// The location in the script's answer; none for an empty or unparseable
+// text, or one whose lat or lng is not a finite number. A missing label,
+// method or place reads as empty, a missing set_at_ms as 0.
+std::optional<store::LobbyLocation> parse_lobby_answer(std::string_view text);
 
 }  // namespace tavik::lobby_location

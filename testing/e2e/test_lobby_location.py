@@ -1,0 +1,49 @@
+"""The first lobby location in the real program against the stand-in: an
+account with no stored location signs in; the page asks the three lobby
+services in turn (the first never answers and is given up after 4 s, the
+second says success false), the third's place is stored under
+"app.chat.lobby", and the next start, finding it there, asks no service."""
+
+from conftest import PROGRAM, control_get, seed_store, session_value, stored_values, wait_for
+from test_first_screens import wait_screen
+from test_friend_graph import token_of
+
+A = "tavikaccountid5"
+LOBBY_KEY = "app.chat.lobby"
+
+
+def lobby_requests(stand_in):
+    return [r["path"] for r in control_get(stand_in, "requests?service=ip_lobby")["requests"]]
+
+
+def test_the_first_start_stores_the_place_of_the_network_address(launch, home, stand_in):
+    stand_in.put_state(f"me/{A}", {"tavikaccountid": A, "username": "ana", "display_name": "Ana", "phone": "+6581234567"})
+    stand_in.put_state("ip-lobby", {"latitude": 38.7223, "longitude": -9.1393, "city": "Lisbon", "country": "Portugal"})
+    stand_in.add_fault({"service": "ip_lobby", "path": "/lobby-1/json", "action": "hang", "count": 1})
+    stand_in.add_fault({"service": "ip_lobby", "path": "/lobby-2/json", "status": 200, "count": 1,
+                        "content_type": "application/json",
+                        "body": {"success": False, "latitude": 1.0, "longitude": 2.0, "city": "Nowhere"}})
+    seed_store(home, {"tavikaccountid_session": session_value(A, token_of(A))})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+
+    stored = lambda: stored_values(home).get(LOBBY_KEY, b"")
+    wait_for(lambda: b"Lisbon, Portugal" in stored(), timeout=30, what="the lobby place stored")
+    assert lobby_requests(stand_in) == ["/lobby-1/json", "/lobby-2/json", "/lobby-3/json"]
+    value = stored()
+    assert b"38.72230, -9.13930" in value  # the label, five decimals each
+    assert b"\x2a\x02ip" in value  # method (field 5) "ip"
+    assert b"Nowhere" not in value
+    run.screenshot("lobby-location-first-start")
+    assert run.close() == 0
+
+    # A stored location is never looked up again.
+    state_pulls = lambda: len(stand_in.requests("chat_api", "/v1/me/state"))
+    before = state_pulls()
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: state_pulls() > before, timeout=20, what="the second start's user-state pull")
+    run.screenshot("lobby-location-second-start")
+    assert run.close() == 0
+    assert len(lobby_requests(stand_in)) == 3
+    assert b"Lisbon, Portugal" in stored()
