@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client_store/typed_access.h"
+#include "src/ui/app_background/page_guards/page_guards.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -11,8 +12,6 @@
 #include "veltra/vdom/document.h"
 
 namespace tavik::background_loops {
-
-extern const std::string_view kOutboxResumeScript;
 
 namespace {
 
@@ -50,7 +49,8 @@ veltra::Task<void> outbox_drain_loop() {
 }
 
 veltra::Task<void> outbox_resume_listener() {
-  const std::shared_ptr<veltra::ScriptEvaluator> script = veltra::evaluate(kOutboxResumeScript);
+  const std::shared_ptr<veltra::ScriptEvaluator> script =
+      page_guards::listen_for_page_wake("__outboxResumeWired");
   for (;;) {
     auto message = co_await script->recv();
     if (!message || !message->is_string()) co_return;

@@ -168,7 +168,7 @@ TEST_F(OutboxResume, EachMessageRunsOnePassInTurn) {
   veltra::testing::run_until_idle();
   auto script = page_.last();
   ASSERT_TRUE(script);
-  EXPECT_NE(script->source().find("window.__outboxResumeWired"), std::string::npos);
+  EXPECT_NE(script->source().find("\"__outboxResumeWired\""), std::string::npos);
   EXPECT_EQ(posts(), 0u) << "nothing runs before the page asks";
 
   // Three at once: three passes, one after another (a pass that overlapped

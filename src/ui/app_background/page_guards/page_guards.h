@@ -1,11 +1,14 @@
 #pragma once
-// The background host's two page scripts, as text for `veltra::evaluate`.
+// The background host's page scripts, as text for `veltra::evaluate`.
 // Each runs as the body of an async function whose parameter `veltra` is
 // the channel, installs its listeners once per page (a window flag makes a
 // second evaluation return at once) and returns nothing; an error inside is
 // swallowed by the script, leaving that guard absent.
 
+#include <memory>
 #include <string_view>
+
+#include "veltra/vdom/document.h"
 
 namespace tavik::page_guards {
 
@@ -26,5 +29,12 @@ extern const std::string_view kImageGuardScript;
 // scrollLeft once the pointer has moved more than 4 px (class is-dragging
 // meanwhile). Sends nothing.
 extern const std::string_view kDragScrollScript;
+
+// Page wake: installs listeners that send "resume" over the returned
+// evaluation's channel whenever waiting work may go on (the page becomes
+// visible, the network returns, the window gets the focus). `window_flag`
+// keeps one install per page for each caller: a later call with the same
+// flag gets an evaluation that finishes at once, so its recv() ends.
+std::shared_ptr<veltra::ScriptEvaluator> listen_for_page_wake(std::string_view window_flag);
 
 }  // namespace tavik::page_guards

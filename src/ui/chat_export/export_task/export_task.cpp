@@ -12,6 +12,7 @@
 #include "src/models/clock.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/toast/toast.h"
+#include "src/ui/app_background/page_guards/page_guards.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_export/document/export_document.h"
 #include "src/ui/chat_export/export_progress.h"
@@ -25,8 +26,6 @@
 #include "veltra/vdom/document.h"
 
 namespace tavik::chat_export {
-
-extern const std::string_view kExportResumeScript;
 
 namespace {
 
@@ -124,7 +123,8 @@ veltra::Task<void> resume_chat_exports() {
 }
 
 veltra::Task<void> export_resume_listener() {
-  const std::shared_ptr<veltra::ScriptEvaluator> script = veltra::evaluate(kExportResumeScript);
+  const std::shared_ptr<veltra::ScriptEvaluator> script =
+      page_guards::listen_for_page_wake("__exportResumeWired");
   for (;;) {
     auto message = co_await script->recv();
     if (!message) co_return;

@@ -225,7 +225,7 @@ TEST_F(ExportTask, ThePagesResumeMessageScansAndTheListenerEndsWithItsChannel) {
   veltra::testing::run_until_idle();
   auto script = page_.last();
   ASSERT_TRUE(script);
-  EXPECT_THAT(script->source(), ::testing::HasSubstr("window.__exportResumeWired"));
+  EXPECT_THAT(script->source(), ::testing::HasSubstr("\"__exportResumeWired\""));
   script->page_send("resume");
   veltra::testing::run_until_idle();
   EXPECT_FALSE(EXPORT_REQUEST.peek()) << "nothing while one runs";

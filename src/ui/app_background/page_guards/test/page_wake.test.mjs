@@ -1,4 +1,4 @@
-// The outbox-resume page script in a jsdom page, run as the host runs a
+// The page wake script in a jsdom page, run as the host runs a
 // script: the body of an async function whose parameter is the channel.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -11,7 +11,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const nodeModulesHome = process.env.VELTRA_PAGE_TEST_DIR ?? path.join(here, "../../../../../veltra/page/test");
 const { JSDOM } = createRequire(path.join(nodeModulesHome, "package.json"))("jsdom");
 
-const source = readFileSync(path.join(here, "../page/outbox_resume.js"), "utf8");
+const body = readFileSync(path.join(here, "../page/page_wake.js"), "utf8");
+const withFlag = (flag) => `const wakeFlag = ${JSON.stringify(flag)};\n${body}`;
 
 function startPage() {
   const dom = new JSDOM(`<!DOCTYPE html><body></body>`, { runScripts: "outside-only" });
@@ -24,10 +25,10 @@ function startPage() {
   };
   // Each evaluation gets a channel of its own; `finished` tells whether its
   // script returned (the host then closes the channel).
-  const evaluate = (send) => {
+  const evaluate = (send, flag = "__outboxResumeWired") => {
     const channel = { sent: [], finished: false };
     win.__channel = { send: send ?? ((value) => channel.sent.push(value)) };
-    win.eval(`(async function (veltra) {\n${source}\n})(window.__channel)`).then(() => {
+    win.eval(`(async function (veltra) {\n${withFlag(flag)}\n})(window.__channel)`).then(() => {
       channel.finished = true;
     });
     return channel;
@@ -77,4 +78,16 @@ test("a channel that cannot send is no error in the page", async () => {
   page.win.dispatchEvent(new page.win.Event("online"));
   page.win.__setHidden(false);
   assert.deepEqual(errors, []);
+});
+
+test("each caller's flag installs its own listeners", async () => {
+  const page = startPage();
+  const outbox = page.evaluate(undefined, "__outboxResumeWired");
+  const exports = page.evaluate(undefined, "__exportResumeWired");
+  await page.flush();
+  assert.equal(outbox.finished, false);
+  assert.equal(exports.finished, false);
+  page.win.dispatchEvent(new page.win.Event("online"));
+  assert.deepEqual(outbox.sent, ["resume"]);
+  assert.deepEqual(exports.sent, ["resume"]);
 });
