@@ -1,14 +1,20 @@
 #pragma once
-// The look of the account screens: their style texts and the visibility
-// pill's colours. Constants and one pure function.
+// The look of the account screens: their style texts, the visibility pill's
+// colours and the top bar they share.
 
 #include <string>
 #include <string_view>
+
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/element.h"
 
 namespace tavik::profile {
 
 // "Public" is green; every other label red.
 std::string visibility_pill_style(std::string_view label);
+
+// The screens' top bar: "Account" and the back control.
+veltra::Element account_top_bar(veltra::Callback<> on_back);
 
 inline constexpr std::string_view kBioPlaceholder = "Add a short bio so people know who you are.";
 
@@ -112,6 +118,12 @@ inline constexpr std::string_view kPencilIcon =
     "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
     "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 20h9\"/><path "
     "d=\"M16.5 3.5a2.1 2.1 0 0 1 3 3L7 19l-4 1 1-4z\"/></svg>";
+
+inline constexpr std::string_view kInfoIcon =
+    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
+    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
+    "r=\"10\"/><line x1=\"12\" y1=\"16\" x2=\"12\" y2=\"12\"/><line x1=\"12\" y1=\"8\" x2=\"12.01\" "
+    "y2=\"8\"/></svg>";
 
 // The inspected account view.
 inline constexpr const char* kLeBody = "flex: 1; overflow-y: auto; min-height: 0; padding: 16px 12px;";

@@ -21,7 +21,6 @@
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_view/mod/staged_uploads.h"
-#include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/stop_propagation.h"
@@ -92,13 +91,19 @@ void revert_after_failed_save(const EditedText& text, const std::string& wanted,
   text.input.set(previous);
 }
 
-void save_fields_in_background(api::AccountFields fields, EditedText text, std::string wanted,
-                               std::string previous) {
-  veltra::spawn_detached([fields = std::move(fields), text, wanted = std::move(wanted),
+// An accepted name or bio: shown at once, then sent in the background.
+void accept_field_edit(const AccountViewState& s, const EditedText& text, std::string value,
+                       std::string previous, std::optional<std::string> api::AccountFields::*field) {
+  text.input.set(value);
+  text.saved.set(value);
+  s.edited.set(true);
+  api::AccountFields fields;
+  fields.*field = value;
+  veltra::spawn_detached([fields = std::move(fields), text, value = std::move(value),
                           previous = std::move(previous)]() mutable -> veltra::Task<void> {
     if (co_await me_sync::update_account_fields(std::move(fields))) co_return;
     toast::show_toast(kSaveFailedToast);
-    revert_after_failed_save(text, wanted, previous);
+    revert_after_failed_save(text, value, previous);
   });
 }
 
@@ -129,12 +134,7 @@ void save_display_name(const AccountViewState& s) {
     s.name.input.set(previous);
     return;
   }
-  s.name.input.set(name);
-  s.name.saved.set(name);
-  s.edited.set(true);
-  api::AccountFields fields;
-  fields.display_name = name;
-  save_fields_in_background(std::move(fields), s.name, name, previous);
+  accept_field_edit(s, s.name, name, previous, &api::AccountFields::display_name);
 }
 
 void save_username(const AccountViewState& s) {
@@ -176,11 +176,7 @@ void save_bio(const AccountViewState& s) {
     s.bio.input.set(previous);
     return;
   }
-  s.bio.saved.set(bio);
-  s.edited.set(true);
-  api::AccountFields fields;
-  fields.bio = bio;
-  save_fields_in_background(std::move(fields), s.bio, bio, previous);
+  accept_field_edit(s, s.bio, bio, previous, &api::AccountFields::bio);
 }
 
 void save_phone(const AccountViewState& s) {
@@ -277,10 +273,13 @@ void use_account_effects(const AccountViewState& s) {
         if (answer) s.presence.set(std::move(*answer));
       });
     }
+    // The network's country preselects the dial code; it never contradicts a
+    // stored number's own code, which the Country row shows.
     veltra::spawn([s]() -> veltra::Task<void> {
       if (s.country_picked.peek()) co_return;
       const auto row = co_await tz_detect::detect_country_calling_code();
-      if (row && !s.country_picked.peek()) s.country_row.set(*row);
+      if (row && !s.country_picked.peek() && models::trim_white_space(s.phone.saved.peek()).empty())
+        s.country_row.set(*row);
     });
     return true;
   });
@@ -486,8 +485,8 @@ Element phone_row(const AccountViewState& s) {
        .label = "Phone",
        .pill = "Private",
        .after_label = button({id("account-phone-info"), type("button"), style(kInfoButton),
-                              on_click([s] { s.phone_notice_open.set(true); })},
-                             "\u24D8"),
+                              on_click([s] { s.phone_notice_open.set(true); }),
+                              dangerous_inner_html(std::string(kInfoIcon))}),
        .body = std::move(body),
        .notes = {div({style(kNote)},
                      "Private on your contact card \u2014 but a searchable way for people to contact you."),
@@ -606,14 +605,10 @@ Element phone_notice(const AccountViewState& s) {
 }  // namespace
 
 Element AccountView(const AccountViewProps& props) {
-  components::AppTopBarProps bar;
-  bar.title = "Account";
-  bar.show_back = true;
-  bar.on_back = props.on_back;
   const AccountViewState s = use_account_view_state();
   use_account_effects(s);
   const OwnProfile own = read_own_profile_tracked();
-  return div({id("screen-account"), style(kScreen)}, veltra::component(components::AppTopBar, bar),
+  return div({id("screen-account"), style(kScreen)}, account_top_bar(props.on_back),
              div({style(kScroll)}, avatar_block(s, own), div({style("height: 48px;")}), name_block(s, own),
                  div({style(kCard)}, name_row(s, own), username_row(s, own, props.username_discoverable),
                      bio_row(s), country_row_view(s), phone_row(s), email_row(own), status_row(s)),

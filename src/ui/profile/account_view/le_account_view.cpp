@@ -4,7 +4,6 @@
 #include "src/ui/app/le_inspect_data/inspected_account.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/media_cache/media_cache.h"
-#include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/profile/account_view/account_look.h"
 #include "src/ui/profile/account_view/account_rules.h"
@@ -50,14 +49,10 @@ Element inspected(const api::MeResp& record) {
 }  // namespace
 
 Element LeAccountView(const LeAccountViewProps& props) {
-  components::AppTopBarProps bar;
-  bar.title = "Account";
-  bar.show_back = true;
-  bar.on_back = props.on_back;
   // A new target empties the data before its own load answers.
   le_mode::LE_INSPECTING.read();
   const std::optional<api::MeResp> record = le_inspect_data::le_inspect_account();
-  return div({id("screen-le-account"), style(kScreen)}, veltra::component(components::AppTopBar, bar),
+  return div({id("screen-le-account"), style(kScreen)}, account_top_bar(props.on_back),
              div({style(kLeBody)}, record ? inspected(*record)
                                           : div({class_("chat-empty")},
                                                 p({class_("account-action-note")}, "No data loaded yet."))));
