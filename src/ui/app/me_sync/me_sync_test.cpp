@@ -175,12 +175,16 @@ TEST_F(SyncMe, FailuresLeaveTheCachedRecordAlone) {
 
 TEST_F(SyncMe, EnsureMeLoadedFetchesOncePerAccountEvenWhenTheFetchFails) {
   stand_in().add_fault({{"path", "/v1/me"}, {"status", 500}, {"count", 1}});
+  const auto a_while = [] {
+    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
+  };
   ensure_me_loaded();
   ensure_me_loaded();
-  veltra::testing::run_until_idle();
+  ASSERT_TRUE(veltra::testing::run_until([] { return !recorded("/v1/me").empty(); }));
+  a_while();
   EXPECT_FALSE(load_cached_me());
   ensure_me_loaded();
-  veltra::testing::run_until_idle();
+  a_while();
   EXPECT_EQ(recorded("/v1/me").size(), 1u) << "two recoveries, one fetch; no retry";
 
   // The next account gets its own try.
