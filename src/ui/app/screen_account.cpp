@@ -1,7 +1,8 @@
 #include "src/ui/app/render_screen.h"
 
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/app/screen_parts.h"
+#include "src/ui/profile/account_view/account_view.h"
 
 namespace tavik::app {
 
@@ -9,8 +10,11 @@ using veltra::Element;
 
 Element render_screen(const screens::Account&, const ScreenContext& c) {
   const ShellHandlers& h = c.handlers;
-  const bool le = le_mode::is_le_mode_active();
-  return stand_in(le ? "screen-le-account" : "screen-account", "Account", [h] { h.account_back(); });
+  veltra::Callback<> on_back = [h] { h.account_back(); };
+  if (le_mode::is_le_mode_active()) return veltra::component(profile::LeAccountView, {.on_back = on_back});
+  return veltra::component(
+      profile::AccountView,
+      {.on_back = on_back, .username_discoverable = app_switches::DISCOVER_USERNAME.read()});
 }
 
 }  // namespace tavik::app

@@ -51,9 +51,9 @@ bool names_own_account(std::string_view name) {
   const std::string_view trimmed = models::trim_white_space(name);
   if (trimmed == "You") return true;
   const profile::OwnProfile own = profile::load_own_profile();
-  if (own.display_name && *own.display_name == trimmed) return true;
-  return own.username && !trimmed.empty() &&
-         models::user_name_key(*own.username) == models::user_name_key(trimmed);
+  if (own.display_name.is_value() && own.display_name.text == trimmed) return true;
+  return own.username.is_value() && !trimmed.empty() &&
+         models::user_name_key(own.username.text) == models::user_name_key(trimmed);
 }
 
 // The resolved DM id of two accounts: both keys in byte order.

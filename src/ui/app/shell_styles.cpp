@@ -22,6 +22,7 @@ input[type="password"] { background: var(--tc-input-bg) !important; border: 1px 
 #main textarea { white-space: pre-wrap; }
 #main #chat-composer-input { -webkit-user-select: none; user-select: none; -webkit-touch-callout: none; }
 input[type="number"]::-webkit-inner-spin-button, input[type="number"]::-webkit-outer-spin-button { opacity: 1; display: block; -webkit-appearance: inner-spin-button; }
+@keyframes app-skeleton-pulse { 0% { opacity: 0.35; } 50% { opacity: 0.75; } 100% { opacity: 0.35; } }
 )css";
 
 const std::string_view kLoginScreenStyleSheet = R"css(

@@ -262,7 +262,7 @@ void wire_application(const WiringEdges& edges) {
   install_shell_handlers();
   install_channel_service();
   install_realtime_channel();
-  api::set_send_recovery_hook(me_sync::fetch_me_recovery_hook);
+  api::set_send_recovery_hook(me_sync::ensure_me_loaded);
   start_loops();
 }
 

@@ -988,6 +988,8 @@ TEST_F(Dispatch, ReadyMergesTheDmChannelsAndStartsTheGapFill) {
   ASSERT_EQ(groups_api::USER_GROUPS.peek().size(), 1u);
   EXPECT_EQ(groups_api::USER_GROUPS.peek()[0].name(), "Cats");
   EXPECT_EQ(groups_api::group_url_slug_of("grp-1").second, "cats12345x");
+  // No account record is cached: the frame asks for it once.
+  EXPECT_TRUE(veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/me").empty(); }));
 }
 
 TEST_F(Dispatch, ReadyPullsTheUserStateAtMostEveryFiveMinutes) {

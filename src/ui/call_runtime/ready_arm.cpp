@@ -9,6 +9,7 @@
 #include "src/ui/app/group_events/group_previews.h"
 #include "src/ui/app/group_events/group_refreshes.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/call_runtime/frame_arms.h"
@@ -68,6 +69,7 @@ void pull_state_again_if_due() {
 void apply_ready(const wire::Ready& ready) {
   api::on_connection_restored();
   apply_moderation_verdict(ready.has_moderation() ? &ready.moderation() : nullptr, "ready");
+  me_sync::ensure_me_loaded();
   realtime_log()->info("[ready] received: dm_channels={} groups={}", ready.dm_channels_size(),
                        ready.groups_size());
   group_events::merge_group_preview_snapshots(ready.group_preview_snapshots());

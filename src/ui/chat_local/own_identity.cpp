@@ -7,8 +7,8 @@ namespace tavik::chat_local {
 
 std::string own_display_label() {
   const profile::OwnProfile own = profile::load_own_profile();
-  if (own.display_name) return *own.display_name;
-  if (own.username) return *own.username;
+  if (own.display_name.is_value()) return own.display_name.text;
+  if (own.username.is_value()) return own.username.text;
   return "You";
 }
 
@@ -16,7 +16,8 @@ bool is_own_name(std::string_view text) {
   if (text == "You") return true;
   if (auto id = identity::known_account_id(); id && *id == text) return true;
   const profile::OwnProfile own = profile::load_own_profile();
-  return (own.display_name && *own.display_name == text) || (own.username && *own.username == text);
+  return (own.display_name.is_value() && own.display_name.text == text) ||
+         (own.username.is_value() && own.username.text == text);
 }
 
 }  // namespace tavik::chat_local

@@ -96,7 +96,8 @@ std::string initial_display_name() {
     if (auto me = local_store::load_cached_me()) name = models::trimmed(me->display_name());
   }
   if (name.empty() && identity::load_account_session()) {
-    if (auto fields = profile::load_profile_fields()) name = models::trimmed(fields->display_name());
+    if (auto fields = profile::load_profile_fields(profile::session_account_id()))
+      name = models::trimmed(fields->display_name());
   }
   return first_chars(name, kNameMaxChars);
 }

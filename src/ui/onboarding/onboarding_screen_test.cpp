@@ -322,7 +322,7 @@ TEST_F(OnboardingTest, ASignUpStoresTheSessionThenFillsInTheAccount) {
     EXPECT_FALSE(login::load_pending_signup());
     EXPECT_FALSE(ui_flags::ONBOARDING_REQUEST.peek());
     EXPECT_EQ(text("onboarding-continue"), "Creating account\u2026") << "the shell replaces the screen";
-    const auto fields = profile::load_profile_fields();
+    const auto fields = profile::load_profile_fields(profile::session_account_id());
     ASSERT_TRUE(fields);
     EXPECT_EQ(fields->display_name(), "Anna Lee");
     EXPECT_EQ(fields->phone(), "+447781123456");

@@ -41,11 +41,13 @@ veltra::Task<accounts_api::FinalizeSignupResult> redeem(const SignupCompletion& 
 }
 
 void save_local_fields(const SignupCompletion& input) {
-  profile::OwnProfile own = profile::load_own_profile();
-  own.display_name = input.name;
-  own.phone = input.phone;
-  if (!own.username || blank(*own.username)) own.username = input.handle;
-  profile::save_profile_fields(own);
+  const profile::OwnProfile own = profile::load_own_profile();
+  profile::PersistedAccountFields fields;
+  fields.set_display_name(input.name);
+  fields.set_phone(input.phone);
+  fields.set_username(own.username.value_text().value_or(input.handle));
+  fields.set_bio(own.bio.value_text().value_or(""));
+  profile::save_profile_fields(fields);
 }
 
 }  // namespace

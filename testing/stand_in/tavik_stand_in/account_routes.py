@@ -7,7 +7,9 @@ request answers "not sent" with that wait), PUT and GET
 /state/user-state/{account} ({"body_base64": ...}: the bytes GET /v1/me/state
 answers; POST /v1/me/state replaces them, kept verbatim). Profiles of other accounts are
 the seeded /me records; a DM room is "app-dm:" followed by the two account
-ids in ascending order.
+ids in ascending order. A username another account holds is refused with 409;
+a phone number without "+" with 400 and the reason. GET /v1/le/inspect/account?target=
+answers the target's seeded record as MeResp (404 when none is seeded).
 """
 
 import base64
@@ -48,6 +50,7 @@ class AccountRoutes:
             web.post("/v1/dm/resolve", self.resolve_dm),
             web.get("/v1/presence/{key}", self.presence_one),
             web.post("/v1/presence/batch", self.presence_batch),
+            web.get("/v1/le/inspect/account", self.le_inspect_account),
         ]
 
     def control_routes(self) -> list:
@@ -124,9 +127,17 @@ class AccountRoutes:
         self.user_states[account] = await request.read()
         return web.Response(status=200)
 
+    async def le_inspect_account(self, request):
+        bearer_account(request)
+        record = self.accounts.get(request.query.get("target", ""))
+        if record is None:
+            raise web.HTTPNotFound(text=json.dumps({"error": "not_found"}), content_type="application/json")
+        return protobuf_response(self.me_record(self.records.me_records.MeResp(), record))
+
     async def me(self, request):
-        record = self.own(request)
-        answer = self.pb.MeResponse()
+        return protobuf_response(self.me_record(self.pb.MeResponse(), self.own(request)))
+
+    def me_record(self, answer, record: dict):
         for name in ME_FIELDS:
             setattr(answer, name, str(record.get(name, "")))
         answer.storage_used_bytes = int(record.get("storage_used_bytes", 0))
@@ -141,7 +152,7 @@ class AccountRoutes:
             answer.moderation.permanent = bool(moderation.get("permanent", False))
             if moderation.get("expires_at_ms") is not None:
                 answer.moderation.expires_at_ms = int(moderation["expires_at_ms"])
-        return protobuf_response(answer)
+        return answer
 
     async def update_account(self, request):
         record = self.own(request)
@@ -166,6 +177,10 @@ class AccountRoutes:
         body = await self.parse(request, self.pb.TextBody())
         if not body.text:
             raise web.HTTPBadRequest(text="username missing")
+        wanted = body.text.lower()
+        for other in self.accounts.values():
+            if other is not record and str(other.get("username", "")).lower() == wanted:
+                return web.json_response({"error": "username_taken"}, status=409)
         record["username"] = body.text
         return web.Response(status=200)
 

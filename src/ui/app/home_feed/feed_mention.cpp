@@ -39,7 +39,7 @@ bool mentions_user(std::string_view text, std::string_view username) {
 bool mentions_own_user(std::string_view text) {
   if (text.find('@') == std::string_view::npos) return false;
   const profile::OwnProfile own = profile::load_own_profile();
-  return own.username && mentions_user(text, *own.username);
+  return own.username.is_value() && mentions_user(text, own.username.text);
 }
 
 }  // namespace tavik::home_feed

@@ -69,7 +69,7 @@ struct FeedContext {
 
 FeedContext feed_context() {
   FeedContext context;
-  context.own_username = profile::load_own_profile().username;
+  context.own_username = profile::load_own_profile().username.value_text();
   return context;
 }
 

@@ -21,8 +21,8 @@ namespace tavik::me_sync {
 
 namespace {
 
-// One refresh at a time; the next account starts without one.
-veltra::GlobalState<bool> REFRESH_IN_PROGRESS;
+// Whether this account's session already tried to load its missing record.
+veltra::GlobalState<bool> ME_LOAD_ATTEMPTED;
 
 void apply_birthday(const std::string& dob) {
   const std::string trimmed(models::trim_white_space(dob));
@@ -51,7 +51,8 @@ veltra::Task<void> refresh_own_me() { co_await sync_me(); }
 
 void apply_me(const api::MeResponse& answer) {
   app_client_store::set_value(local_store::kMeCacheKey, api::me_resp_from_response(answer));
-  profile::refresh_profile_fields();
+  profile::OWN_AVATAR_URL.set(profile::init_own_avatar_url());
+  profile::bump_profile_revision();
   apply_birthday(answer.dob());
   apply_time_zone(answer);
   user_state_sync::start_user_state_hydrate();
@@ -63,14 +64,11 @@ veltra::Task<std::expected<api::MeResponse, api::ApiError>> sync_me() {
   co_return answer;
 }
 
-veltra::Task<void> refresh_me_task() {
-  co_await sync_me();
-  *REFRESH_IN_PROGRESS = false;
-}
+veltra::Task<void> refresh_me_task() { co_await sync_me(); }
 
-void fetch_me_recovery_hook() {
-  if (!identity::known_account_id() || local_store::load_cached_me() || *REFRESH_IN_PROGRESS) return;
-  *REFRESH_IN_PROGRESS = true;
+void ensure_me_loaded() {
+  if (!identity::known_account_id() || local_store::load_cached_me() || *ME_LOAD_ATTEMPTED) return;
+  *ME_LOAD_ATTEMPTED = true;
   veltra::spawn_detached(refresh_me_task());
 }
 

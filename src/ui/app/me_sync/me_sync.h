@@ -22,12 +22,14 @@ veltra::Task<std::expected<api::MeResponse, api::ApiError>> sync_me();
 // Stores the record and derives the local state from it.
 void apply_me(const api::MeResponse& answer);
 
-// Runs sync_me once, then clears the in-progress flag of the recovery hook.
+// Runs sync_me once; nothing waits for it.
 veltra::Task<void> refresh_me_task();
 
-// After the first success following a failed request: fetches the record
-// when someone is signed in, none is cached and no refresh is running.
-void fetch_me_recovery_hook();
+// Fetches the record when someone is signed in and none is cached, once per
+// signed-in account: the recovery after a failed request, the realtime
+// channel's Ready frame and the account screen call it. No retry: a failed
+// fetch waits for the next account fetch made elsewhere.
+void ensure_me_loaded();
 
 // Detects the device offset in the page and, when there is one, sets it on
 // the service.

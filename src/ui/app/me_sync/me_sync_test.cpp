@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client_store/store_map.h"
+#include "client_store/testing/fresh_account.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/me_sync/testing/me_sync_fixture.h"
@@ -12,7 +13,6 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/profile/own_profile.h"
-#include "src/ui/profile/profile_revision.h"
 #include "src/ui/profile/proto/profile_fields.pb.h"
 
 namespace tavik::me_sync {
@@ -58,10 +58,10 @@ TEST_F(SyncMe, StoresTheRecordInItsOwnLayoutAndDerivesLocalState) {
 
   EXPECT_EQ(identity::known_account_id(), "tavikaccountid7");
   EXPECT_EQ(local_store::me_account_id_text(), "tavikaccountid7");
-  EXPECT_EQ(profile::PROFILE_FIELDS_VERSION.peek(), 1u);
-  EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Seven");
-  EXPECT_EQ(profile::PROFILE_FIELDS.peek().username, "seven");
-  EXPECT_EQ(profile::PROFILE_FIELDS.peek().avatar_url, "https://media.example/seven.png");
+  EXPECT_EQ(profile::PROFILE_REVISION.peek(), 1u);
+  EXPECT_EQ(profile::load_own_profile().display_name.value_text(), "Seven");
+  EXPECT_EQ(profile::load_own_profile().username.value_text(), "seven");
+  EXPECT_EQ(profile::OWN_AVATAR_URL.peek(), "https://media.example/seven.png");
   EXPECT_EQ(birthday::PROFILE_BIRTHDAY.peek(), "2000-02-29");
   EXPECT_EQ(birthday::load_birthday(), "2000-02-29");
   EXPECT_TRUE(app_client_store::get_value<store::BoolValue>(birthday::kBirthdayConfirmedKey));
@@ -79,14 +79,14 @@ TEST_F(SyncMe, OwnProfileFieldsPreferTheServersValueAndIgnoreAnotherAccountsReco
   stand_in().put_state("me/tavikaccountid7",
                        {{"username", "seven"}, {"display_name", " "}, {"timezone_set_at", 1}});
   ASSERT_TRUE(run(sync_me()));
-  EXPECT_EQ(profile::PROFILE_FIELDS.peek().username, "seven") << "the server's non-blank value wins";
-  EXPECT_EQ(profile::PROFILE_FIELDS.peek().display_name, "Local Seven")
+  EXPECT_EQ(profile::load_own_profile().username.value_text(), "seven")
+      << "the server's non-blank value wins";
+  EXPECT_EQ(profile::load_own_profile().display_name.value_text(), "Local Seven")
       << "blank on the server: the local copy";
 
   // A cached record left behind by another account says nothing about this one.
   sign_in_as("tavikaccountid8", "t");
-  EXPECT_EQ(profile::load_own_profile().display_name, std::nullopt);
-  EXPECT_EQ(profile::load_own_profile().avatar_url, "");
+  EXPECT_EQ(profile::load_own_profile().display_name.state, profile::ProfileField::State::NotLoaded);
 }
 
 TEST_F(SyncMe, PullsTheUserStateOnceUntilItIsHydrated) {
@@ -173,15 +173,30 @@ TEST_F(SyncMe, FailuresLeaveTheCachedRecordAlone) {
   EXPECT_EQ(recorded("/v1/me").size(), 3u);
 }
 
-TEST_F(SyncMe, RecoveryHookFetchesOnceWhileNoRecordIsCached) {
+TEST_F(SyncMe, EnsureMeLoadedFetchesOncePerAccountEvenWhenTheFetchFails) {
+  stand_in().add_fault({{"path", "/v1/me"}, {"status", 500}, {"count", 1}});
+  const auto a_while = [] {
+    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
+  };
+  ensure_me_loaded();
+  ensure_me_loaded();
+  ASSERT_TRUE(veltra::testing::run_until([] { return !recorded("/v1/me").empty(); }));
+  a_while();
+  EXPECT_FALSE(load_cached_me());
+  ensure_me_loaded();
+  a_while();
+  EXPECT_EQ(recorded("/v1/me").size(), 1u) << "two recoveries, one fetch; no retry";
+
+  // The next account gets its own try.
+  app_client_store::testing::start_fresh_account();
+  sign_in(kOwnToken);
   stand_in().put_state("me/tavikaccountid7", {{"username", "seven"}, {"timezone_set_at", 1}});
-  fetch_me_recovery_hook();
-  fetch_me_recovery_hook();
+  ensure_me_loaded();
   ASSERT_TRUE(veltra::testing::run_until([] { return load_cached_me().has_value(); }));
   veltra::testing::run_until_idle();
-  fetch_me_recovery_hook();
+  ensure_me_loaded();
   veltra::testing::run_until_idle();
-  EXPECT_EQ(recorded("/v1/me").size(), 1u);
+  EXPECT_EQ(recorded("/v1/me").size(), 2u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_update.h"
+#include "src/ui/profile/own_profile.h"
 
 namespace tavik::app {
 
@@ -30,6 +31,8 @@ void link_send_path_neighbours(api::SendPathServices& services) {
 
 veltra::Task<bool> apply_uploaded_photo(std::string target, std::string url) {
   if (target == api::kOwnAvatarTarget) {
+    // Shown at once; the account fetch after the change confirms it.
+    profile::OWN_AVATAR_URL.set(url);
     api::AccountFields fields;
     fields.avatar_url = std::move(url);
     co_return (co_await me_sync::update_account_fields(std::move(fields))).has_value();

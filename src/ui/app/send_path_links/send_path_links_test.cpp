@@ -20,6 +20,7 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "src/ui/local_store/me_cache.h"
+#include "src/ui/profile/own_profile.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"
@@ -101,6 +102,7 @@ TEST_F(SendPathLinks, AnUploadedAvatarBecomesTheAccountsAvatar) {
   ASSERT_TRUE(update.ParseFromString(unbase64(posts[0].at("body_base64"))));
   EXPECT_EQ(update.avatar_url(), "https://media.example/me.jpg");
   EXPECT_FALSE(update.has_display_name()) << "only the avatar changes";
+  EXPECT_EQ(profile::OWN_AVATAR_URL.peek(), "https://media.example/me.jpg");
   EXPECT_TRUE(veltra::testing::run_until([] { return !stand_in().requests("chat_api", "/v1/me").empty(); }))
       << "the account record is fetched again";
 }

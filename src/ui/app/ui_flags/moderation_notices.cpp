@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "src/models/clock.h"
+#include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 
 namespace tavik::ui_flags {
@@ -38,6 +40,27 @@ std::optional<ModerationBlock> current_moderation_block() {
   return ModerationBlock{
       state->banned ? ModerationBlock::Kind::AccountBanned : ModerationBlock::Kind::AccountRestricted,
       state->permanent, state->expires_at_ms};
+}
+
+std::optional<ModerationBlock> read_profile_notice_flag() { return current_moderation_block(); }
+
+std::pair<std::string, std::string> profile_restriction_texts(const ModerationBlock& block) {
+  const bool banned = block.kind == ModerationBlock::Kind::AccountBanned;
+  const std::string kind = banned ? "banned" : "restricted";
+  std::string title = banned ? "Account banned" : "Account restricted";
+  std::string until;
+  if (block.permanent) {
+    until = " permanently";
+  } else if (block.expires_at_ms) {
+    if (auto end = models::datetime_from_unix_ms(*block.expires_at_ms))
+      until = " until " + models::format_utc_datetime(*end, "%b %-d, %Y");
+  }
+  return {std::move(title), "Your account is " + kind + until + ", so your profile can't be changed."};
+}
+
+void show_profile_restriction_notice(const ModerationBlock& block) {
+  auto [title, body] = profile_restriction_texts(block);
+  show_report_result(std::move(title), std::move(body));
 }
 
 }  // namespace tavik::ui_flags

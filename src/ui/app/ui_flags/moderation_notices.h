@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "src/ui/app/ui_flags/notice_records.h"
 
@@ -26,5 +27,16 @@ void raise_banned_account_notice(std::string message, std::optional<std::string>
 
 // The block that MODERATION_STATE implies, or none.
 std::optional<ModerationBlock> current_moderation_block();
+
+// The account's active ban or restriction as the profile editors see it:
+// current_moderation_block under the name the editors use.
+std::optional<ModerationBlock> read_profile_notice_flag();
+
+// The notice a profile edit meets while `block` is active: the report result
+// modal with the block's kind and end.
+void show_profile_restriction_notice(const ModerationBlock& block);
+
+// The texts of that notice: title and body.
+std::pair<std::string, std::string> profile_restriction_texts(const ModerationBlock& block);
 
 }  // namespace tavik::ui_flags

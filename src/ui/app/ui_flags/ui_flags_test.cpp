@@ -22,6 +22,35 @@ class UiFlags : public ::testing::Test {
 
 const ModerationRecord kOpenEndedBan{std::nullopt, AppealStatus::not_appealed(), true, false};
 
+TEST_F(UiFlags, TheProfileRestrictionNoticeNamesTheBlockAndItsEnd) {
+  EXPECT_FALSE(read_profile_notice_flag());
+  using Kind = ModerationBlock::Kind;
+  const struct {
+    ModerationBlock block;
+    const char* title;
+    const char* body;
+  } cases[] = {
+      {{Kind::AccountRestricted, true, std::nullopt},
+       "Account restricted",
+       "Your account is restricted permanently, so your profile can't be changed."},
+      {{Kind::AccountBanned, false, 1'772'841'600'000},
+       "Account banned",
+       "Your account is banned until Mar 7, 2026, so your profile can't be changed."},
+      {{Kind::AccountRestricted, false, std::nullopt},
+       "Account restricted",
+       "Your account is restricted, so your profile can't be changed."},
+  };
+  for (const auto& c : cases) {
+    show_profile_restriction_notice(c.block);
+    ASSERT_TRUE(REPORT_RESULT.peek());
+    EXPECT_EQ(REPORT_RESULT.peek()->title, c.title);
+    EXPECT_EQ(REPORT_RESULT.peek()->body, c.body);
+  }
+  MODERATION_STATE.set(ModerationRecord{std::nullopt, AppealStatus::not_appealed(), false, true});
+  ASSERT_TRUE(read_profile_notice_flag());
+  EXPECT_EQ(read_profile_notice_flag()->kind, Kind::AccountRestricted);
+}
+
 TEST_F(UiFlags, BanShowsTheModalAndARepeatReopensItWithoutChangingTheRecord) {
   apply_moderation_state(true, false, std::nullopt, false, AppealStatus::not_appealed());
   EXPECT_EQ(MODERATION_STATE.peek(), kOpenEndedBan);

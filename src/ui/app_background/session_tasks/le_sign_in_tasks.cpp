@@ -36,9 +36,11 @@ veltra::Task<void> resume_le_session_on_boot() {
   auto signed_in = co_await le_login();
   // The inspector left the mode or switched inspections while the check ran.
   if (!le_mode::LE_SESSION_ACTIVE.peek() || le_inspect_data::le_inspect_generation() != generation) co_return;
-  // Restarting the saved inspection on the service needs its request, which
-  // is not built yet; until then a confirmed mode keeps the target unloaded.
-  if (signed_in) co_return;
+  // A confirmed mode loads the saved target's data again, as choosing it did.
+  if (signed_in) {
+    if (auto target = le_mode::current_le_inspection()) le_mode::enter_le_inspection(*target);
+    co_return;
+  }
   le_mode::LE_SESSION_ACTIVE.set(false);
   le_mode::LE_INSPECTING.set(std::nullopt);
   le_boot_tasks::save_le_inspecting(std::nullopt);

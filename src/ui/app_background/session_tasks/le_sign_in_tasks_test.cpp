@@ -150,6 +150,27 @@ TEST_F(LeSignIn, AResumedModeIsKeptWhenTheSignInSucceeds) {
   EXPECT_FALSE(ui_flags::SIGN_IN_SCREEN_REQUEST.peek());
 }
 
+TEST_F(LeSignIn, AResumedInspectionLoadsItsTargetAgain) {
+  store_session();
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  store::LeInspectionState target;
+  target.set_target_tavikaccountid("tavikaccountid9");
+  le_mode::LE_INSPECTING.set(target);
+  int loads = 0;
+  le_mode::install_le_mode_hooks({.start_inspection_load = [&loads](store::LeInspectionState asked,
+                                                                    std::uint64_t) -> veltra::Task<void> {
+    EXPECT_EQ(asked.target_tavikaccountid(), "tavikaccountid9");
+    ++loads;
+    co_return;
+  }});
+  run(resume_le_session_on_boot());
+  veltra::testing::run_until_idle();
+  le_mode::install_le_mode_hooks({});
+  EXPECT_EQ(loads, 1);
+  ASSERT_TRUE(le_mode::LE_INSPECTING.peek());
+  EXPECT_EQ(le_mode::LE_INSPECTING.peek()->target_tavikaccountid(), "tavikaccountid9");
+}
+
 TEST_F(LeSignIn, AResumedModeThatCannotBeConfirmedIsLeftForTheSignInScreen) {
   store_session();
   refuse_le_login();

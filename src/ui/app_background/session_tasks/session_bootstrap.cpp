@@ -47,8 +47,8 @@ veltra::Task<void> offer_own_phone_and_username() {
   auto cached = local_store::load_cached_me();
   if (!cached) co_return;
   const profile::OwnProfile own = profile::load_own_profile();
-  if (blank(cached->phone()) && own.phone) co_await me_sync::change_phone(*own.phone);
-  if (blank(cached->username()) && own.username) co_await me_sync::set_username(*own.username);
+  if (blank(cached->phone()) && own.phone.is_value()) co_await me_sync::change_phone(own.phone.text);
+  if (blank(cached->username()) && own.username.is_value()) co_await me_sync::set_username(own.username.text);
 }
 
 }  // namespace

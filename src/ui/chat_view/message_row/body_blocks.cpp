@@ -291,11 +291,7 @@ veltra::Element message_text_block(const BodyContext& c, std::string_view text) 
 
 }  // namespace
 
-std::string own_name_or_you() {
-  const profile::OwnProfile& own = profile::PROFILE_FIELDS.read();
-  if (own.display_name && !models::trim_white_space(*own.display_name).empty()) return *own.display_name;
-  return "You";
-}
+std::string own_name_or_you() { return profile::display_name_or_you(); }
 
 std::optional<std::string> known_chat_title(std::string_view chat_id) {
   if (auto entry = chat_list::listed_chat_entry(chat_id); entry && !entry->title.empty()) return entry->title;

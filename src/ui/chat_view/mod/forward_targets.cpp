@@ -53,7 +53,7 @@ std::vector<ForwardTarget> forward_targets(std::string_view viewed) {
     ForwardTarget t;
     t.chat_id = entry.id;
     if (entry.id == chat_list::kSelfNotesEntryId) {
-      t.title = profile::PROFILE_FIELDS.read().display_name.value_or(entry.title);
+      t.title = profile::read_own_profile_tracked().display_name.value_text().value_or(entry.title);
     } else {
       t.title = dm_title(entry.id);
       t.origin_label = api::dm_origin_label(entry.id);

@@ -1,0 +1,94 @@
+"""The account screen in the real program against the stand-in's demo
+account: Settings opens it with the demo profile; a display name typed with
+spaces around it reaches the service trimmed; a username another account
+holds is refused and the field goes back; the new name is still shown after
+a restart. In Law Enforcement mode the same entry shows the inspected
+account, loaded for the inspection saved in the store."""
+
+from conftest import PROGRAM, control, control_get, proto_fields, proto_record, seed_store, session_value, wait_for
+from test_chat_list import jwt_for
+from test_first_screens import click_tab, wait_screen
+
+OWN = "tavikaccountid5"
+SUSPECT = "tavikaccountid77"
+
+
+def text_of(run, element_id):
+    return run.script("const e = document.getElementById(arguments[0]); return e ? e.textContent : null;", element_id)
+
+
+def click(run, element_id):
+    wait_for(lambda: text_of(run, element_id) is not None, what=f"#{element_id}")
+    run.session.find_element("id", element_id).click()
+
+
+def open_account(run):
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 3)
+    click(run, "go-open-account")
+
+
+def own_record(stand_in):
+    return control_get(stand_in, f"state/me/{OWN}")
+
+
+def test_edit_the_display_name_and_a_taken_username(launch, home, stand_in):
+    control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    control(stand_in, "PUT", "/state/me/tavikaccountid66", {"username": "taken", "display_name": "Someone"})
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = launch(PROGRAM, env=stand_in.env)
+    open_account(run)
+    wait_screen(run, "screen-account")
+    wait_for(lambda: text_of(run, "account-display-name") == "Avery Demo", what="the demo display name")
+    wait_for(lambda: text_of(run, "account-value-username") == "avery", what="the demo username")
+    assert text_of(run, "account-value-phone") == "+15550100"
+    run.screenshot("account-view-demo-profile")
+
+    click(run, "account-edit-display_name")
+    field = run.session.find_element("id", "account-input-display_name")
+    field.clear()
+    field.send_keys("  Avery D ")
+    click(run, "account-save-display_name")
+    wait_for(lambda: own_record(stand_in).get("display_name") == "Avery D", what="the trimmed name on the service")
+    assert text_of(run, "account-display-name") == "Avery D"
+
+    click(run, "account-edit-username")
+    field = run.session.find_element("id", "account-input-username")
+    field.clear()
+    field.send_keys("Taken!")
+    click(run, "account-save-username")
+    wait_for(lambda: text_of(run, "account-error-username") == "That username is taken. Try another.",
+             what="the refusal")
+    assert text_of(run, "account-value-username") == "avery"
+    assert own_record(stand_in).get("username") == "avery"
+    run.screenshot("account-view-username-taken")
+    assert run.close() == 0
+
+    run = launch(PROGRAM, env=stand_in.env)
+    open_account(run)
+    wait_for(lambda: text_of(run, "account-display-name") == "Avery D", what="the new name after a restart")
+    run.screenshot("account-view-after-restart")
+    assert run.close() == 0
+
+
+def test_law_enforcement_mode_shows_the_inspected_account(launch, home, stand_in):
+    control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    control(stand_in, "PUT", f"/state/me/{SUSPECT}", {
+        "username": "suspect", "display_name": "Sam Suspect", "bio": "Nothing to see here", "country": "Atlantis",
+        "phone": "+6581234567", "storage_used_bytes": 1536, "moderation": {"muted": True, "permanent": True},
+    })
+    seed_store(home, {
+        "tavikaccountid_session": session_value(OWN, jwt_for(OWN)),
+        "app.le.session_active": proto_record({1: True}),  # BoolValue
+        "app.le.inspecting": proto_fields({1: SUSPECT, 2: "suspect", 3: "case-7"}),  # LeInspectionState
+    })
+    run = launch(PROGRAM, env=stand_in.env)
+    open_account(run)
+    wait_screen(run, "screen-le-account")
+    wait_for(lambda: text_of(run, "le-account-name") == "Sam Suspect", what="the inspected account")
+    assert text_of(run, "le-account-username") == "@suspect"
+    assert "1.5 KB" in text_of(run, "le-account-storage")
+    assert "Muted \u2014 permanently" in text_of(run, "le-account-moderation")
+    assert run.script("return document.querySelector('#screen-le-account input') === null;")
+    run.screenshot("le-account-view-inspected")
+    assert run.close() == 0
