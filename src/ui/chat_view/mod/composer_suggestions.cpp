@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "src/models/utf8.h"
@@ -46,8 +47,12 @@ veltra::Element MentionRows(const MentionRowsProps& p) {
   if (choices.empty()) return veltra::empty();
   std::vector<veltra::Element> rows;
   rows.reserve(choices.size());
+  // A role and a member may share a key; a row's key stays unique.
+  std::set<std::string> keys;
   for (const MentionChoice& choice : choices) {
-    rows.push_back(div({key("mention-" + choice.key), style(fmt::format(kRow, kPrimary)),
+    std::string row_key = "mention-" + choice.key;
+    if (!keys.insert(row_key).second) row_key += fmt::format("-{}", rows.size());
+    rows.push_back(div({key(std::move(row_key)), style(fmt::format(kRow, kPrimary)),
                         on_click([s = p.state, k = choice.key] { complete_typed(s, '@', "@", k); })},
                        span({style(fmt::format(kLabel, kPrimary))}, choice.label),
                        span({style(fmt::format(kKey, kSecondary))}, "@" + choice.key)));
