@@ -61,6 +61,7 @@ from tavik_stand_in.office_convert import OfficeConvert  # noqa: E402
 from tavik_stand_in.message_send import MessageSend  # noqa: E402
 from tavik_stand_in.moderation import Moderation  # noqa: E402
 from tavik_stand_in.mutuals import Mutuals  # noqa: E402
+from tavik_stand_in.user_search import UserSearch  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
 from tavik_stand_in.contact_uploads import ContactUploads  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
@@ -170,6 +171,8 @@ async def serve(args, work: Path) -> None:
     contact_uploads = ContactUploads()
     chat_api.extra_routes += contact_uploads.routes()
     chat_api.extra_routes += Birthday(account_routes).routes()
+    user_search = UserSearch(records)
+    chat_api.extra_routes += user_search.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -238,6 +241,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(office_convert.control_routes())
     control_app.router.add_routes(embeds.control_routes())
     control_app.router.add_routes(media.control_routes())
+    control_app.router.add_routes(user_search.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

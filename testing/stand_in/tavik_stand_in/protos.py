@@ -43,6 +43,7 @@ PROTO_FILES = [
     "src/ui/chat_messages_api/media_client/proto/media_records.proto",
     "src/ui/roles_api/proto/name_colors.proto",
     "src/ui/contact_card/card/proto/mutual_records.proto",
+    "src/ui/friends_api/proto/user_search.proto",
 ]
 
 

@@ -32,7 +32,9 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/inbound_merge.h"
+#include "src/ui/chat_view/mod/people_tasks.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
@@ -530,6 +532,22 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("default dial country");
     const auto home = chat_list::HOME_COUNTRY_INDEX.read();
     if (home && !s.dial_picked.read()) s.dial_index.set(*home);
+  });
+  // The Add Friend search follows the query; a group loads its first
+  // members page and, while the member sync is on, adds its known members.
+  veltra::use_effect([s] {
+    detail::trace_effect("user search");
+    start_user_search(s, s.add_friend_query.read());
+  });
+  veltra::use_effect([is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
+    detail::trace_effect("group members load");
+    if (!is_group || group.empty()) return;
+    veltra::spawn([group]() -> veltra::Task<void> { co_await groups_api::list_group_members(group); });
+  });
+  veltra::use_effect([s, is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
+    detail::trace_effect("group member sync");
+    if (!s.member_sync.read() || !is_group || group.empty()) return;
+    veltra::spawn([group] { return sync_group_members(group); });
   });
 
   // The lists of "home" and of held own notes come from the parent screen.

@@ -113,7 +113,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 29);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 32);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -121,6 +121,9 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "creation reset",
                                                 "pending hand-over",
                                                 "default dial country",
+                                                "user search",
+                                                "group members load",
+                                                "group member sync",
                                                 "given list sync",
                                                 "friend events",
                                                 "menu clock",

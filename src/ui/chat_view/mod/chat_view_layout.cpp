@@ -9,6 +9,7 @@
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/mod/add_friend_dialog.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
@@ -120,7 +121,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(privacy_sheet(p, s));
   column.push_back(reactions_sheet(p, s));
   column.push_back(forward_slot(p, s));
-  for (int i = 3; i < kOverlaySlots - 3; ++i) column.push_back(veltra::empty());
+  for (int i = 3; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
+  column.push_back(add_friend_dialog(p, s));
   column.push_back(new_group_dialog(p, s));
   column.push_back(join_group_dialog(p, s));
   column.push_back(veltra::empty());  // the new-messages banner

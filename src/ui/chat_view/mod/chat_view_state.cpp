@@ -197,6 +197,13 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.join_code_input = veltra::use_signal(std::string());
   s.join_error = veltra::use_signal(std::string());
   s.join_in_flight = veltra::use_signal(false);
+  s.add_friend_query = veltra::use_signal(std::string());
+  s.add_friend_error = veltra::use_signal(std::string());
+  s.dial_picker_open = veltra::use_signal(false);
+  s.dial_picker_query = veltra::use_signal(std::string());
+  s.user_search_generation = veltra::use_signal(std::uint64_t{0});
+  s.user_search_results = veltra::use_signal(UserSearchHits());
+  s.member_sync = veltra::use_signal(false);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -22,6 +22,7 @@
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/forward_request.h"
+#include "src/ui/chat_view/mod/user_search_hits.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/vdom/signal.h"
@@ -184,6 +185,18 @@ struct ChatViewState {
   veltra::Signal<std::string> join_code_input;
   veltra::Signal<std::string> join_error;
   veltra::Signal<bool> join_in_flight;
+  // The Add Friend dialog: the query and its error line, the dial-code list
+  // (open, and its own search text), and the people search: its generation
+  // (raised by every change of the query) and the latest answer.
+  veltra::Signal<std::string> add_friend_query;
+  veltra::Signal<std::string> add_friend_error;
+  veltra::Signal<bool> dial_picker_open;
+  veltra::Signal<std::string> dial_picker_query;
+  veltra::Signal<std::uint64_t> user_search_generation;
+  veltra::Signal<UserSearchHits> user_search_results;
+  // Adds the group's known members on the service while set. Nothing sets
+  // it yet.
+  veltra::Signal<bool> member_sync;
 
   bool operator==(const ChatViewState&) const = default;
 };

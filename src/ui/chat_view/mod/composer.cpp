@@ -11,6 +11,7 @@
 #include "src/ui/chat_view/mod/composer_handlers.h"
 #include "src/ui/chat_view/mod/composer_look.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/mod/composer_suggestions.h"
 #include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/chat_view/mod/voice_note.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
@@ -144,9 +145,19 @@ veltra::Element Composer(const ComposerProps& p) {
                     dangerous_inner_html(kEmojiIcon)})),
           veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
 
-  // The mention and channel suggestion lists keep their places above.
-  return veltra::fragment({veltra::empty(), veltra::empty(), std::move(typing), std::move(bar),
-                           veltra::component(CounterLine, {.shown = counter})});
+  // The mention and channel suggestion lists above the bar.
+  const auto mentions =
+      veltra::use_memo([s, chat_id = p.chat_id, is_group = p.is_group, group = p.group_key, title = p.title] {
+        const std::string& peer = s.peer_display_name.read();
+        return mention_choices_for_chat(s.composer_text.read(), chat_id, is_group, group,
+                                        peer.empty() ? title : peer);
+      });
+  const auto channels = veltra::use_memo([s, is_group = p.is_group, group = p.group_key] {
+    return channel_choices_for_group(s.composer_text.read(), is_group, group);
+  });
+  return veltra::fragment({veltra::component(MentionRows, {.choices = mentions, .state = s}),
+                           veltra::component(ChannelRows, {.names = channels, .state = s}), std::move(typing),
+                           std::move(bar), veltra::component(CounterLine, {.shown = counter})});
 }
 
 }  // namespace tavik::chat_view

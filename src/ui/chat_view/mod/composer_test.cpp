@@ -330,5 +330,26 @@ TEST_F(ComposerTest, ASuggestionReplacesTheTypedFragment) {
   EXPECT_EQ(state().composer_text.peek(), "#\u00e9t\u00e9 ");
 }
 
+TEST_F(ComposerTest, TheMentionRowsCompleteTheTypedWordAndKeepTheirKeysApart) {
+  ChatViewProps p = props();
+  p.title = "Everyone";  // the peer's key is the same as everyone's
+  TestDom dom(testing::ChatViewProbe, p);
+  dom.input(input(dom), "hi @");
+  dom.settle();
+  const auto list = dom.find_by_attribute("data-app-test", "mention-suggestions");
+  ASSERT_TRUE(list);
+  EXPECT_TRUE(dom.find_by_key("mention-everyone"));
+  EXPECT_TRUE(dom.find_by_key("mention-everyone-1"));
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "channel-suggestions")) << "no channels outside groups";
+
+  dom.input(input(dom), "hi @EVE");
+  dom.settle();
+  dom.click(*dom.find_by_key("mention-everyone"));
+  dom.settle();
+  EXPECT_EQ(state().composer_text.peek(), "hi @everyone ");
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "mention-suggestions"))
+      << "a trailing blank ends the word";
+}
+
 }  // namespace
 }  // namespace tavik::chat_view
