@@ -49,6 +49,7 @@ from tavik_stand_in.friendships import Friendships  # noqa: E402
 from tavik_stand_in.friend_graph import FriendGraph  # noqa: E402
 from tavik_stand_in.gifs import Gifs  # noqa: E402
 from tavik_stand_in.groups import Groups  # noqa: E402
+from tavik_stand_in.group_switches import GroupSwitches  # noqa: E402
 from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.ip_location import PATHS as IP_LOCATION_PATHS, IpLocation  # noqa: E402
@@ -173,6 +174,8 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += Birthday(account_routes).routes()
     user_search = UserSearch(records)
     chat_api.extra_routes += user_search.routes()
+    group_switches = GroupSwitches(groups)
+    chat_api.extra_routes += group_switches.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])

@@ -34,6 +34,12 @@ Element render_screen(const screens::GroupChat& s, const ScreenContext& c) {
   props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
     h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };
+  // A member row of the info panel opens the member's card.
+  auto open_member = [h](std::string account, std::string name, std::string) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
+  };
+  props.callbacks.on_member_avatar_tap = open_member;
+  props.callbacks.on_member_name_tap = open_member;
   return chat_screen(std::move(props));
 }
 

@@ -68,6 +68,8 @@ PEER_GROUPS = [
 ]
 LOCKED_CHANNEL = "announcements"  # locked by the first peer group's configuration
 STAFF_CHANNEL = "staff"  # only the "staff" role views it
+GARDEN_MEMBERS = 120  # Garden Club's member count: more than one page of 100
+GARDEN_PIN_AGE_MS = 26 * 60 * MINUTE_MS  # the pinned message in Garden Club's #general
 
 
 def snowflake(unix_ms: int, low: int = 0) -> int:
@@ -225,6 +227,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
         made["groups"].append({"id": group_id, "name": name})
     groups.memberships[account] = [g[0] for g in GROUPS] + [g[0] for g in PEER_GROUPS]
     seed_group_members(groups, account)
+    # One pin in Garden Club's #general, of a message no page has loaded.
+    history.pins[channel_uuid("grp-garden", 0)] = {snowflake(now_ms - GARDEN_PIN_AGE_MS, 7): "seed"}
 
     summaries = []
     for suffix, name, username, minutes, colour in PEERS:
@@ -365,6 +369,11 @@ def seed_group_members(groups, account) -> None:
               "nickname": ""} for suffix, name, username, _, _ in PEERS]
     for group_id, *_ in GROUPS:
         groups.members[group_id] = [own] + peers
+    # Garden Club fills up with members that only the member list shows.
+    garden = groups.members["grp-garden"]
+    for n in range(GARDEN_MEMBERS - len(garden)):
+        garden.append({"tavikaccountid": f"tavikaccountid{9100 + n}", "username": f"gardener{n + 1}",
+                       "display_name": f"Gardener {n + 1}", "nickname": ""})
     for group_id, *_ in PEER_GROUPS:
         groups.members[group_id] = [peers[0], own]
 

@@ -163,21 +163,6 @@ std::string own_name(const MessageRowProps& p) {
   return own_name_or_you();
 }
 
-std::string group_sender_name(const wire::ChatMessage& m, std::string_view group_id) {
-  const std::string_view sender = models::trim_white_space(m.sender_id());
-  if (!sender.empty()) {
-    const std::string name = member_names::display_name_or(group_id, sender);
-    if (!models::trim_white_space(name).empty()) return models::trimmed(name);
-  }
-  if (!models::trim_white_space(m.sender_name()).empty()) return m.sender_name();
-  if (m.has_sender_id() && !sender.empty()) {
-    const std::string name = member_names::account_display_name(sender);
-    if (!models::trim_white_space(name).empty() && !api::parse_account_id(models::trim_white_space(name)))
-      return name;
-  }
-  return "\u2014";
-}
-
 struct Header {
   std::string name;
   std::string handle;
@@ -360,6 +345,21 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
 }
 
 }  // namespace
+
+std::string group_sender_name(const wire::ChatMessage& m, std::string_view group_id) {
+  const std::string_view sender = models::trim_white_space(m.sender_id());
+  if (!sender.empty()) {
+    const std::string name = member_names::display_name_or(group_id, sender);
+    if (!models::trim_white_space(name).empty()) return models::trimmed(name);
+  }
+  if (!models::trim_white_space(m.sender_name()).empty()) return m.sender_name();
+  if (m.has_sender_id() && !sender.empty()) {
+    const std::string name = member_names::account_display_name(sender);
+    if (!models::trim_white_space(name).empty() && !api::parse_account_id(models::trim_white_space(name)))
+      return name;
+  }
+  return "\u2014";
+}
 
 bool same_message(const wire::ChatMessage& a, const wire::ChatMessage& b) {
   if (a.id() != b.id() || a.text() != b.text() || a.time() != b.time() ||

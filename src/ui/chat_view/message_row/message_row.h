@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
@@ -50,5 +51,10 @@ veltra::Element MessageRow(const MessageRowProps& props);
 
 // Every field of the two records is equal.
 bool same_message(const wire::ChatMessage& a, const wire::ChatMessage& b);
+
+// The name a group row shows over an incoming message: the sender's name in
+// the group, else the message's own sender name, else the account's display
+// name; "\u2014" when none is known.
+std::string group_sender_name(const wire::ChatMessage& m, std::string_view group_id);
 
 }  // namespace tavik::chat_view::message_row

@@ -23,6 +23,8 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
+#include "src/ui/chat_view/mod/info_panel.h"
+#include "src/ui/chat_view/mod/invite_sheet.h"
 #include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/new_chat_dialogs.h"
@@ -166,7 +168,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
       {div({id(screen_id), attr("data-chat-id", p.chat_id),
             style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
            std::move(column)),
-       veltra::empty(),  // the group info panel
+       veltra::fragment({info_panel(p, s), invite_sheet(s)}),
        veltra::component(member_role_picker::MemberRolePickerModal,
                          {.group_id = group_key, .target = s.role_picker_target, .role_note = s.role_note}),
        member_dialogs(s)});

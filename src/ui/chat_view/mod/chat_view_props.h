@@ -38,6 +38,10 @@ struct ChatViewCallbacks {
   veltra::Callback<HomeReply> on_home_reply;
   // A note for the own notes chat (a forwarded copy's body).
   veltra::Callback<std::string> on_send_self_note;
+  // A member row of the info panel: its avatar and its name open the
+  // member's contact card, (account id, display name, group id).
+  veltra::Callback<std::string, std::string, std::string> on_member_avatar_tap;
+  veltra::Callback<std::string, std::string, std::string> on_member_name_tap;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
 

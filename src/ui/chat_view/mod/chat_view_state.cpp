@@ -204,6 +204,12 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.user_search_generation = veltra::use_signal(std::uint64_t{0});
   s.user_search_results = veltra::use_signal(UserSearchHits());
   s.member_sync = veltra::use_signal(false);
+  s.info_tab = veltra::use_signal(std::uint8_t{0});
+  s.info_search_query = veltra::use_signal(std::string());
+  s.search_all_channels = veltra::use_signal(false);
+  s.filter_menu_open = veltra::use_signal(false);
+  s.members_loading = veltra::use_signal(false);
+  s.invite_group = veltra::use_signal(std::optional<std::string>());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

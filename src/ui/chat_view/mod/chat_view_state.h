@@ -197,6 +197,16 @@ struct ChatViewState {
   // Adds the group's known members on the service while set. Nothing sets
   // it yet.
   veltra::Signal<bool> member_sync;
+  // The info panel: its tab, the search as typed, whether the search covers
+  // the group's other channels, the filter menu, and a members page asked
+  // for from the panel's footer.
+  veltra::Signal<std::uint8_t> info_tab;
+  veltra::Signal<std::string> info_search_query;
+  veltra::Signal<bool> search_all_channels;
+  veltra::Signal<bool> filter_menu_open;
+  veltra::Signal<bool> members_loading;
+  // The invite sheet: the group it invites to (none: shut).
+  veltra::Signal<std::optional<std::string>> invite_group;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -21,6 +21,7 @@
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/header_tasks.h"
+#include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
@@ -81,7 +82,7 @@ HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std
 void on_picture_tap(const HeaderContext& c) {
   if (c.in_lobby) return;
   if (c.is_group) {
-    c.state.group_info_open.set(true);
+    open_info_panel_from_picture(c.state);
   } else if (c.is_home) {
     c.state.privacy_sheet_open.set(true);
   } else {
@@ -95,7 +96,7 @@ void on_title_tap(const HeaderContext& c) {
     c.callbacks.on_title_tap();
     return;
   }
-  c.state.group_info_open.set(true);
+  open_info_panel_from_title(c.state);
 }
 
 void on_call_tap(const HeaderContext& c) { start_call_tap(c, false); }
@@ -103,7 +104,7 @@ void on_video_call_tap(const HeaderContext& c) { start_call_tap(c, true); }
 
 void on_search_tap(const HeaderContext& c) {
   close_options(c);
-  c.state.group_info_open.set(true);
+  open_info_panel_for_search(c.state);
 }
 
 // The nickname dialog is not built yet: the entry only closes the menu.

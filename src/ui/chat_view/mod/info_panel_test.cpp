@@ -1,0 +1,444 @@
+// The info panel as the user meets it: its tabs and counts, the search with
+// its result cards, the member list, pins, media and files, and the invite
+// sheet.
+
+#include "src/ui/chat_view/mod/info_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/app/member_names/group_mentions.h"
+#include "src/ui/app/user_content/pinned_by_channel.h"
+#include "src/ui/body_markers/voice_marker.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/mod/group_settings_tasks.h"
+#include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/mod/invite_sheet.h"
+#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/mod/search_cards.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/groups_api/group_cache.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/group_member_pages.h"
+#include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/profile/own_profile.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using testing::ChatViewProbe;
+using testing::probed_state;
+using veltra::testing::TestDom;
+
+constexpr const char* kGroup = "grp-panel";
+constexpr const char* kChannel = "chan-a";
+
+wire::ChatMessage message(std::uint32_t id, std::string text, bool outgoing = false,
+                          std::string sender = "tavikaccountid21") {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_time("09:15");
+  m.set_is_outgoing(outgoing);
+  if (!outgoing) m.set_sender_id(std::move(sender));
+  return m;
+}
+
+group_members::GroupMember member(std::string account, std::string username, std::string name,
+                                  bool archived = false) {
+  group_members::GroupMember m;
+  m.tavikaccountid = std::move(account);
+  m.username = std::move(username);
+  m.display_name = std::move(name);
+  m.archived = archived;
+  return m;
+}
+
+SearchCardContext card_context(bool is_group) {
+  SearchCardContext c;
+  c.chat_id = kChannel;
+  c.chat_title = is_group ? "general" : "Blake Rivers";
+  c.group_id = kGroup;
+  c.is_group = is_group;
+  return c;
+}
+
+ChatViewProps group_props(bool group_info_mode = false) {
+  ChatViewProps p;
+  p.chat_id = kChannel;
+  p.title = "general";
+  p.group_id = kGroup;
+  p.is_group = true;
+  p.open_group_info = group_info_mode;
+  return p;
+}
+
+ChatViewProps dm_props(std::string chat_id) {
+  ChatViewProps p;
+  p.chat_id = std::move(chat_id);
+  p.title = "Blake Rivers";
+  return p;
+}
+
+class InfoPanel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    local_store::testing::sign_in_as("tavikaccountid7", "token");
+  }
+  void TearDown() override {
+    dom_.reset();
+    probed_state.reset();
+    app_client_store::testing::start_fresh_account();
+  }
+
+  void mount(ChatViewProps p) {
+    dom_.emplace(ChatViewProbe, std::move(p));
+    dom().settle();
+  }
+  void open(std::vector<wire::ChatMessage> messages = {}) {
+    s().messages.set(ChatMessageList{chat_local::SharedMessages(std::move(messages))});
+    s().group_info_open.set(true);
+    dom().settle();
+  }
+  TestDom& dom() { return *dom_; }
+  const ChatViewState& s() { return *probed_state; }
+  std::optional<veltra::ElementId> find(std::string_view test_id) {
+    return dom().find_by_attribute("data-app-test", test_id);
+  }
+  std::vector<std::string> texts(std::string_view test_id) {
+    std::vector<std::string> out;
+    for (auto id : dom().find_all_by_attribute("data-app-test", test_id)) out.push_back(dom().text(id));
+    return out;
+  }
+  std::string tab(std::string_view label) {
+    for (auto id : dom().find_all_by_attribute("data-app-test", "info-tab"))
+      if (dom().attribute(id, "data-tab") == label) return dom().text(id);
+    return "";
+  }
+  void click_tab(std::string_view label) {
+    for (auto id : dom().find_all_by_attribute("data-app-test", "info-tab"))
+      if (dom().attribute(id, "data-tab") == label) {
+        dom().click(id);
+        return;
+      }
+    ADD_FAILURE() << label;
+  }
+  void search(std::string text) { dom().input(*find("info-search-input"), std::move(text)); }
+
+  std::optional<TestDom> dom_;
+};
+
+TEST_F(InfoPanel, MemberCountPerChatKind) {
+  struct Case {
+    const char* chat_id;
+    const char* group_id;
+    bool is_group;
+    std::uint32_t want;
+  };
+  const Case cases[] = {{"home", "", false, 1}, {"self", "", false, 1}, {"app-dm:7:9", "", false, 2}};
+  for (const Case& c : cases)
+    EXPECT_EQ(panel_member_count(c.chat_id, c.chat_id, c.is_group), c.want) << c.chat_id;
+
+  // A group without a cached count counts its mention candidates; a cached
+  // count wins.
+  group_members::GROUP_MEMBERS.set(
+      {{kGroup,
+        {member("tavikaccountid21", "blake", "Blake"), member("tavikaccountid22", "casey", "Casey"),
+         member("tavikaccountid23", "drew", "Drew")}}});
+  const std::size_t candidates = member_names::mention_candidates(kGroup).size();
+  EXPECT_GE(candidates, 1u);
+  EXPECT_EQ(panel_member_count(kChannel, kGroup, true), candidates);
+  groups_api::GROUP_MEMBER_COUNTS.set({{kGroup, 120}});
+  EXPECT_EQ(panel_member_count(kChannel, kGroup, true), 120u);
+
+  mount(dm_props("app-dm:7:9"));
+  open();
+  EXPECT_EQ(tab("Members"), "Members (2)");
+}
+
+TEST_F(InfoPanel, TabsCountTheSetAndTheSearchMatchesWithoutCase) {
+  mount(group_props());
+  open({message(1, "Hello garden"), message(2, "[chat-audit] Blake was muted"),
+        message(3, "see https://example.com"), message(4, "[file:https://m.example/a.png|image/png|a.png|1]"),
+        message(5, "[file:https://m.example/b.pdf|application/pdf|b.pdf|1]"),
+        message(6, "hello again", true)});
+  EXPECT_EQ(tab("Members"), "Members (1)") << "the own account is the only candidate";
+  EXPECT_EQ(tab("Pinned"), "Pinned");
+  EXPECT_EQ(tab("Messages"), "Messages (5)") << "an empty search counts every line but the audit line";
+  EXPECT_EQ(tab("Media"), "Media (1)");
+  EXPECT_EQ(tab("Links"), "Links (1)");
+  EXPECT_EQ(tab("Files"), "Files (1)");
+
+  EXPECT_FALSE(find("info-search-clear"));
+  search("  Hello ");
+  EXPECT_TRUE(find("info-search-clear")) << "one character shows the clear button";
+  EXPECT_EQ(tab("Messages"), "Messages (2)") << "\"Hello\" finds \"hello\" too";
+  search("hello");
+  EXPECT_EQ(tab("Messages"), "Messages (2)");
+  search("audit");
+  EXPECT_EQ(tab("Messages"), "Messages (0)");
+  dom().click(*find("info-search-clear"));
+  EXPECT_EQ(s().info_search_query.peek(), "");
+  EXPECT_FALSE(find("info-search-clear"));
+}
+
+TEST_F(InfoPanel, AllChannelsAddsTheOtherChannelsOnce) {
+  chat_list::GroupChannelsCacheMap cache;
+  for (const char* id : {kChannel, "chan-b", "chan-c"})
+    (*cache.mutable_entries())[kGroup].add_entries()->set_channel_uuid(id);
+  chat_list::GROUP_CHANNELS_CACHE.set(cache);
+  chat_local::save_chat_messages_local(kChannel, chat_local::SharedMessages({message(1, "stored copy")}));
+  chat_local::save_chat_messages_local(
+      "chan-b", chat_local::SharedMessages({message(1, "tomato"), message(2, "basil")}));
+  chat_local::save_chat_messages_local("chan-c", chat_local::SharedMessages({message(1, "tomato seeds")}));
+
+  mount(group_props());
+  open({message(1, "tomato soup")});
+  EXPECT_EQ(tab("Messages"), "Messages (1)") << "this channel only";
+  s().search_all_channels.set(true);
+  dom().settle();
+  EXPECT_EQ(tab("Messages"), "Messages (4)") << "the open channel's list, never its stored copy again";
+  search("tomato");
+  EXPECT_EQ(tab("Messages"), "Messages (3)");
+  click_tab("Messages");
+  EXPECT_EQ(texts("search-card").size(), 3u);
+}
+
+TEST_F(InfoPanel, GroupInfoModeHasNoSearchNoTabsAndBackLeaves) {
+  int backs = 0;
+  ChatViewProps p = group_props(true);
+  p.callbacks.on_back = [&backs] { ++backs; };
+  mount(p);
+  dom().settle();
+  EXPECT_TRUE(s().group_info_open.peek()) << "the standalone screen starts open";
+  EXPECT_TRUE(find("info-group-info")) << "index 0 is the Group Info slot";
+  EXPECT_FALSE(find("info-tab-bar"));
+  EXPECT_FALSE(find("info-search-input"));
+  EXPECT_FALSE(find("info-filter-button"));
+  EXPECT_EQ(panel_content(true, 1), PanelContent::Members);
+  EXPECT_EQ(panel_content(false, 0), PanelContent::Members);
+  EXPECT_EQ(panel_content(false, 9), PanelContent::Files);
+  EXPECT_EQ(panel_tabs(true, 3, {}).front().shown, "Group Info");
+  dom().click(*find("info-panel-back"));
+  EXPECT_EQ(backs, 1);
+  EXPECT_TRUE(s().group_info_open.peek());
+}
+
+TEST_F(InfoPanel, BackClosesAndForgetsTheSearchAndFilterRowsChangeNothing) {
+  mount(group_props());
+  open({message(1, "tomato")});
+  click_tab("Messages");
+  search("tom");
+  dom().click(*find("info-filter-button"));
+  ASSERT_TRUE(find("info-filter-menu"));
+  const auto rows = dom().find_all_by_attribute("data-app-test", "info-filter-row");
+  ASSERT_EQ(rows.size(), 3u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) dom().click(*find("info-filter-button"));
+    dom().click(dom().find_all_by_attribute("data-app-test", "info-filter-row").at(i));
+    EXPECT_FALSE(find("info-filter-menu"));
+    EXPECT_EQ(s().info_search_query.peek(), "tom");
+    EXPECT_EQ(s().info_tab.peek(), 2);
+  }
+  s().search_all_channels.set(true);
+  dom().click(*find("info-panel-back"));
+  EXPECT_FALSE(find("info-panel"));
+  EXPECT_EQ(s().info_search_query.peek(), "");
+  EXPECT_FALSE(s().search_all_channels.peek());
+}
+
+// The result cards: the header per chat kind, the sender, the voice
+// transcript, and the clicks.
+TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
+  profile::PROFILE_FIELDS.set({});
+  const std::string voice = "[voice:https://m.example/v.webm|cGxhbnQgdGhlIGJlYW5z]";  // "plant the beans"
+  struct Case {
+    bool is_group;
+    const char* header;
+    const char* incoming_sender;
+  };
+  for (const Case c : {Case{true, "general", "Blake"}, Case{false, "Direct Message", "Blake Rivers"}}) {
+    group_members::GROUP_MEMBERS.set({{kGroup, {member("tavikaccountid21", "", "Blake")}}});
+    const SearchCardContext context = card_context(c.is_group);
+    const SearchCardText in = search_card_text(context, message(1, "hi"));
+    EXPECT_EQ(in.header, c.header);
+    EXPECT_EQ(in.sender, c.incoming_sender);
+    EXPECT_EQ(in.time, "09:15");
+    EXPECT_EQ(search_card_text(context, message(2, "mine", true)).sender, "You");
+  }
+  const SearchCardContext context = card_context(true);
+  const SearchCardText spoken = search_card_text(context, message(3, voice));
+  EXPECT_NE(spoken.preview.find(" \u2014 \u201cplant the beans\u201d"), std::string::npos) << spoken.preview;
+
+  mount(group_props());
+  open({message(1, voice), message(2, "beans are up", true), message(3, "[chat-audit] beans")});
+  search("BEANS");
+  click_tab("Messages");
+  ASSERT_EQ(texts("search-card").size(), 2u) << "the transcript matches; the audit line never";
+  const auto names = dom().find_all_by_attribute("data-app-test", "search-card-name");
+  dom().click(names.at(1));  // the own card
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-avatar").at(1));
+  EXPECT_EQ(s().composer_text.peek(), "");
+  EXPECT_FALSE(s().sender_card.peek().open);
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
+  EXPECT_EQ(s().composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-avatar").at(0));
+  EXPECT_TRUE(s().sender_card.peek().open);
+  EXPECT_EQ(s().sender_card.peek().account_id, "tavikaccountid21");
+}
+
+TEST_F(InfoPanel, MemberRowsPillsBordersFooterAndGear) {
+  group_members::GROUP_MEMBERS.set(
+      {{kGroup,
+        {member("tavikaccountid21", "blake", "Blake"), member("tavikaccountid22", "casey", "Casey", true)}}});
+  group_members::MEMBER_ROLES.set(
+      {{group_members::member_scope_key(kGroup, "tavikaccountid21"), {"Agreed"}},
+       {group_members::member_scope_key(kGroup, "tavikaccountid22"), {"Agreed", "r-mod"}}});
+  group_members::MEMBER_NAME_COLORS.set(
+      {{group_members::member_scope_key(kGroup, "tavikaccountid21"), "red;x:url(j)"}});
+  groups_api::GROUP_MEMBER_CURSORS.set({{kGroup, "m2"}});
+  std::vector<std::string> opened;
+  ChatViewProps p = group_props();
+  p.callbacks.on_member_name_tap = [&opened](std::string account, std::string, std::string group) {
+    opened.push_back(account + "@" + group);
+  };
+  mount(p);
+  open();
+  const auto rows = dom().find_all_by_attribute("data-app-test", "member-row");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(dom().style(rows[0], "border-bottom"), "0.5px solid var(--tc-separator)");
+  EXPECT_EQ(dom().style(rows[1], "border-bottom"), "0.5px solid transparent");
+  EXPECT_EQ(texts("role-pill"), std::vector<std::string>{"Role"}) << "no pill for Agreed";
+  EXPECT_NE(dom().text(rows[1]).find("Archived"), std::string::npos);
+  const auto names = dom().find_all_by_attribute("data-app-test", "member-name");
+  EXPECT_EQ(dom().style(names[0], "color"), "var(--tc-text-primary)") << "no colour that is not plain CSS";
+
+  auto footer = find("load-more-members");
+  ASSERT_TRUE(footer);
+  EXPECT_EQ(dom().text(*footer), "Load more members");
+  s().members_loading.set(true);
+  dom().settle();
+  EXPECT_EQ(dom().text(*find("load-more-members")), "Loading members\u2026");
+  EXPECT_EQ(dom().style(*find("load-more-members"), "cursor"), "progress");
+  s().members_loading.set(false);
+  groups_api::GROUP_MEMBER_CURSORS.set({});
+  dom().settle();
+  EXPECT_FALSE(find("load-more-members")) << "no footer without a further page";
+
+  dom().click(dom().find_all_by_attribute("data-app-test", "member-gear").at(1));
+  ASSERT_TRUE(s().role_picker_target.peek());
+  EXPECT_EQ(s().role_picker_target.peek()->member_id, "tavikaccountid22");
+  s().role_picker_target.set(std::nullopt);
+  dom().settle();
+  dom().click(dom().find_all_by_attribute("data-app-test", "member-name").at(0));
+  EXPECT_EQ(opened, std::vector<std::string>{std::string("tavikaccountid21@") + kGroup});
+}
+
+TEST_F(InfoPanel, PinsMediaLinksAndFilesWithNothingToShow) {
+  mount(group_props());
+  open({message(1, "plain words")});
+  click_tab("Pinned");
+  EXPECT_EQ(dom().text(*find("no-pins")), "No pinned messages yet.");
+  click_tab("Media");
+  EXPECT_EQ(dom().text(*find("no-media")), "No shared media yet");
+  EXPECT_FALSE(find("media-grid"));
+  click_tab("Links");
+  EXPECT_EQ(dom().text(*find("no-links")), "No shared links");
+  click_tab("Files");
+  EXPECT_EQ(dom().text(*find("no-files")), "No shared files");
+
+  // A pin whose message is not loaded: its id's age, an empty line.
+  const std::int64_t pinned = (std::int64_t{3600} * 1000 * 24 * 400) << 22;
+  user_content::PINNED_BY_CHANNEL.set({{kChannel, {pinned}}});
+  click_tab("Pinned");
+  auto row = dom().find_by_key("pinned-" + std::to_string(pinned));
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(dom().text(*row).empty());
+
+  // A media tile of a refused address is no image.
+  s().messages.set(ChatMessageList{
+      chat_local::SharedMessages({message(1, "[file:https://m.example/a.png|image/png|a.png|1]"),
+                                  message(2, "[file:https://m.example/v.mp4|video/mp4|v.mp4|1]")})});
+  click_tab("Media");
+  EXPECT_EQ(dom().find_all_by_attribute("data-app-test", "media-tile").size(), 2u);
+}
+
+class InviteSheet : public InfoPanel {
+ protected:
+  void SetUp() override {
+    InfoPanel::SetUp();
+    wire::UserGroupRecord row;
+    row.set_id(kGroup);
+    row.set_name("Garden Club");
+    groups_api::USER_GROUPS.set({row});
+    groups_api::SERVER_GROUP_URL_SLUGS.set({{kGroup, "gardenclub"}});
+  }
+  void link(bool on) {
+    auto rows = groups_api::USER_GROUPS.peek();
+    rows[0].set_group_link_enabled(on);
+    groups_api::USER_GROUPS.set(rows);
+  }
+};
+
+TEST_F(InviteSheet, LinkOffHasNoCopyAndAMemberIsGreyed) {
+  friend_state::ACCEPTED_FRIENDS.set({"tavikaccountid21", "tavikaccountid22", "not-an-id"});
+  group_members::GROUP_MEMBERS.set({{kGroup, {member("tavikaccountid22", "", "Casey")}}});
+  link(false);
+  mount(group_props());
+  open();
+  dom().click(*find("invite-people"));
+  ASSERT_TRUE(dom().find_by_id("app-invite-modal-root"));
+  EXPECT_FALSE(find("invite-copy-link"));
+  EXPECT_TRUE(find("invite-link-off"));
+  EXPECT_TRUE(dom().find_by_text(
+      "Tap a friend below to invite them. Only invited members can join while the group link is off."));
+  const auto rows = dom().find_all_by_attribute("data-app-test", "invite-friend");
+  ASSERT_EQ(rows.size(), 2u) << "an id that does not parse is no friend row";
+  EXPECT_EQ(dom().style(rows[0], "opacity"), "1");
+  EXPECT_EQ(dom().style(rows[1], "opacity"), "0.45");
+  EXPECT_NE(dom().text(rows[1]).find("In group"), std::string::npos);
+  dom().click(rows[1]);
+  EXPECT_FALSE(invite_add_running(kGroup, "tavikaccountid22")) << "a member's row adds nothing";
+  dom().click(*find("invite-close"));
+  EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
+}
+
+TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
+  link(true);
+  mount(group_props());
+  open();
+  dom().click(*find("invite-people"));
+  EXPECT_EQ(dom().text(*find("invite-empty")),
+            "No friends to invite yet. Share the group link below instead.");
+  EXPECT_EQ(dom().text(*find("invite-link")), group_link_text(kGroup));
+  EXPECT_TRUE(group_link_text(kGroup).ends_with("/g/gardenclub"));
+  EXPECT_EQ(group_link_text(kGroup).find("://"), std::string::npos);
+  dom().click(*find("invite-copy-link"));
+  EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
+  EXPECT_EQ(dom().clipboard().text(), "https://" + group_link_text(kGroup));
+  EXPECT_TRUE(dom().find_by_text("Copied!"));
+  dom().advance(1399);
+  EXPECT_TRUE(s().copied.peek());
+  dom().advance(1);
+  EXPECT_FALSE(s().copied.peek());
+  EXPECT_FALSE(dom().find_by_text("Copied!"));
+
+  link(false);
+  s().invite_group.set(std::string(kGroup));
+  dom().settle();
+  EXPECT_EQ(dom().text(*find("invite-empty")), "No friends to invite yet.");
+}
+
+}  // namespace
+}  // namespace tavik::chat_view

@@ -1,0 +1,105 @@
+#include "src/ui/chat_view/mod/search_cards.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/body_markers/preview.h"
+#include "src/ui/body_markers/voice_marker.h"
+#include "src/ui/chat_view/message_row/message_row.h"
+#include "src/ui/chat_view/mod/chat_labels.h"
+#include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/components/avatar/avatar.h"
+#include "src/ui/profile/own_profile.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr const char* kCard = "padding: 10px 12px; border-bottom: 0.5px solid {};";
+constexpr const char* kHeader =
+    "display: flex; align-items: center; gap: 4px; margin-bottom: 6px; font-size: 12px; font-weight: 600; "
+    "color: {};";
+constexpr const char* kHashBox = "width: 14px; height: 14px;";
+constexpr const char* kHashSvg =
+    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999\" stroke-width=\"2\" "
+    "stroke-linecap=\"round\"><line x1=\"4\" y1=\"9\" x2=\"20\" y2=\"9\"/><line x1=\"4\" y1=\"15\" x2=\"20\" "
+    "y2=\"15\"/><line x1=\"10\" y1=\"3\" x2=\"8\" y2=\"21\"/><line x1=\"16\" y1=\"3\" x2=\"14\" "
+    "y2=\"21\"/></svg>";
+constexpr const char* kRow = "display: flex; align-items: flex-start; gap: 10px;";
+constexpr const char* kAvatarHolder = "cursor: pointer; flex-shrink: 0;";
+constexpr const char* kColumn = "flex: 1; min-width: 0;";
+constexpr const char* kLine = "display: flex; align-items: baseline; gap: 6px;";
+constexpr const char* kName = "font-size: 14px; font-weight: 600; color: {}; cursor: pointer;";
+constexpr const char* kTime = "font-size: 11px; color: {};";
+constexpr const char* kPreview = "font-size: 14px; color: {}; margin-top: 2px;";
+constexpr const char* kGrey = "#949BA4";
+
+std::string_view sender_of(const wire::ChatMessage& m) { return models::trim_white_space(m.sender_id()); }
+
+}  // namespace
+
+SearchCardText search_card_text(const SearchCardContext& c, const wire::ChatMessage& m) {
+  SearchCardText t;
+  t.header = c.is_group ? c.chat_title : "Direct Message";
+  if (m.is_outgoing()) {
+    t.sender = profile::display_name_or_you();
+  } else if (c.is_group) {
+    t.sender = message_row::group_sender_name(m, c.group_id);
+  } else {
+    t.sender = c.chat_title;
+  }
+  t.time = m.time();
+  t.preview = body_markers::chat_preview_text(m.text());
+  if (auto transcript = body_markers::parse_base64_marker(m.text()))
+    t.preview = fmt::format("{} \u2014 \u201c{}\u201d", t.preview, *transcript);
+  return t;
+}
+
+void on_search_card_avatar(const SearchCardContext& c, const wire::ChatMessage& m) {
+  if (m.is_outgoing()) return;
+  c.sender_card.set({.display_name = search_card_text(c, m).sender,
+                     .chat_id = c.chat_id,
+                     .open = true,
+                     .account_id = std::string(sender_of(m))});
+}
+
+void on_search_card_name(const SearchCardContext& c, const wire::ChatMessage& m) {
+  if (m.is_outgoing() || sender_of(m).empty()) return;
+  const std::string label =
+      chat_member_label(c.group_id, sender_of(m)).value_or(search_card_text(c, m).sender);
+  const std::string text = fmt::format("{}@{} ", c.composer_text.peek(), label);
+  c.composer_text.set(text);
+  c.composer_has_text.set(true);
+  set_composer_text(text);
+  c.composer_focus.set(true);
+}
+
+veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m) {
+  using namespace veltra::html;
+  const SearchCardText t = search_card_text(c, m);
+  std::string account(m.is_outgoing() ? identity::signed_in_account_id().value_or("") : sender_of(m));
+  components::AvatarProps avatar{.name = t.sender, .account_id = std::move(account), .size = 36};
+  return div(
+      {attr("data-app-test", "search-card"), style(fmt::format(kCard, "var(--tc-separator)"))},
+      div({style(fmt::format(kHeader, kGrey))}, span({style(kHashBox), dangerous_inner_html(kHashSvg)}),
+          span({}, t.header)),
+      div({style(kRow)},
+          div({attr("data-app-test", "search-card-avatar"), style(kAvatarHolder),
+               on_click([c, m] { on_search_card_avatar(c, m); })},
+              veltra::component(components::Avatar, std::move(avatar))),
+          div({style(kColumn)},
+              div({style(kLine)},
+                  span({attr("data-app-test", "search-card-name"),
+                        style(fmt::format(kName, "var(--tc-text-primary)")),
+                        on_click([c, m] { on_search_card_name(c, m); })},
+                       t.sender),
+                  span({style(fmt::format(kTime, kGrey))}, t.time)),
+              div({attr("data-app-test", "search-card-preview"), style(fmt::format(kPreview, "#DBDEE1"))},
+                  t.preview))));
+}
+
+}  // namespace tavik::chat_view

@@ -1,0 +1,46 @@
+#pragma once
+// The cards a chat search shows in place of the rows: one per message the
+// panel's search matches (panel_lists), in list order, each with where it was
+// written, who wrote it, its time label and a one-line preview. A click on
+// the avatar opens the sender's card; a click on the name mentions the
+// sender in the composer. Neither does anything for the user's own
+// messages. Main thread only: names are read from the stores.
+
+#include <string>
+#include <string_view>
+
+#include "src/ui/chat_view/message_row/row_handles.h"
+#include "veltra/vdom/element.h"
+#include "veltra/vdom/signal.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::chat_view {
+
+struct SearchCardContext {
+  std::string chat_id;
+  std::string chat_title;
+  std::string group_id;  // the chat id when the chat has no group
+  bool is_group = false;
+  veltra::Signal<message_row::SenderCard> sender_card;
+  veltra::Signal<std::string> composer_text;
+  veltra::Signal<bool> composer_has_text;
+  veltra::Signal<bool> composer_focus;
+};
+
+// What one card shows.
+struct SearchCardText {
+  std::string header;   // the chat title in a group, else "Direct Message"
+  std::string sender;   // the own name (or "You"), the group sender, the DM's title
+  std::string time;     // the stored time label as it stands
+  std::string preview;  // the chat-list preview, with a voice note's transcript
+  bool operator==(const SearchCardText&) const = default;
+};
+SearchCardText search_card_text(const SearchCardContext& c, const wire::ChatMessage& m);
+
+veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m);
+
+// The handlers of the card's avatar and name.
+void on_search_card_avatar(const SearchCardContext& c, const wire::ChatMessage& m);
+void on_search_card_name(const SearchCardContext& c, const wire::ChatMessage& m);
+
+}  // namespace tavik::chat_view

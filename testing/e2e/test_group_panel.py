@@ -1,0 +1,122 @@
+"""The group info panel in the real program, on the stand-in's seeded Garden
+Club (120 members, one pin, the group link on): the picture of #general
+opens it on "Members (120)", "Load more members" fetches the second page, a
+search across all channels shows the result cards, a member's gear opens the
+member permissions page where a new role is toggled, and "Invite people"
+opens the invite sheet whose "Copy link" shows "Copied!"."""
+
+import time
+
+from conftest import PROGRAM, click_settled, control, wait_for
+from test_channel_select import open_garden, uuid_of
+from test_chat_list import sign_in_by_mail
+from test_first_screens import wait_screen
+
+GARDEN = "grp-garden"
+OWN = "tavikaccountid1"
+PEER = "tavikaccountid9002"
+SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
+
+
+def snowflake(unix_ms, low):
+    return ((unix_ms - SNOWFLAKE_EPOCH_MS) << 22) | low
+
+
+def by_test(run, name):
+    return run.session.find_elements("css selector", f"[data-app-test='{name}']")
+
+
+def tab_text(run, label):
+    return run.script(
+        "const t = document.querySelector(`[data-app-test='info-tab'][data-tab='${arguments[0]}']`);"
+        "return t ? t.textContent : null;", label)
+
+
+def seed_channels(stand_in):
+    """Messages in #general and #seed-swap that name the tomatoes."""
+    now = int(time.time() * 1000)
+    for name, bodies in (("general", ["Tomato seedlings are up", "Watering rota for the week"]),
+                         ("seed-swap", ["Swapping cherry tomato seeds", "Anyone have basil?"])):
+        rows = [{"message_id": snowflake(now - (10 - i) * 60_000, i + 1), "author_id": PEER, "body": body}
+                for i, body in enumerate(bodies)]
+        stand_in.put_state(f"history/{uuid_of(stand_in, GARDEN, name)}", {"rows": rows})
+
+
+def open_channel(run, name):
+    wait_for(lambda: run.script(
+        f"return document.querySelector(\".channel-row[data-channel='{name}']\") !== null;"), timeout=30,
+        what=f"the {name} channel")
+    run.session.find_element("css selector", f".channel-row[data-channel='{name}']").click()
+    wait_screen(run, "screen-chat")
+
+
+def test_the_garden_panel_members_search_roles_and_invite(launch, stand_in):
+    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
+    record = control(stand_in, "GET", f"/state/groups/{GARDEN}")
+    record.update({"group_link_enabled": True, "url_slug": "gardenclub"})
+    stand_in.put_state(f"groups/{GARDEN}", record)
+    seed_channels(stand_in)
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+
+    # #seed-swap first, so its messages are cached for the all-channel search.
+    open_garden(run, made)
+    open_channel(run, "seed-swap")
+    wait_for(lambda: "cherry tomato" in run.script("return document.body.textContent;"), timeout=30,
+             what="#seed-swap's messages")
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-channel-select")
+    open_channel(run, "general")
+    wait_for(lambda: "Tomato seedlings" in run.script("return document.body.textContent;"), timeout=30,
+             what="#general's messages")
+
+    # The picture opens the panel over every channel.
+    click_settled(run, by_test(run, "chat-header-avatar-tap")[0])
+    run.wait_element("group-info-panel")
+    wait_for(lambda: tab_text(run, "Members") == "Members (120)", timeout=30, what="Members (120)")
+    wait_for(lambda: len(by_test(run, "member-row")) == 100, timeout=30, what="the first members page")
+    run.screenshot("group-panel-members")
+
+    footer = by_test(run, "load-more-members")[0]
+    click_settled(run, footer)
+    wait_for(lambda: len(by_test(run, "member-row")) == 120, timeout=30, what="the second members page")
+    assert by_test(run, "load-more-members") == []
+
+    # A search across all channels: one card per matching message.
+    run.session.find_element("css selector", "[data-app-test='info-tab'][data-tab='Messages']").click()
+    by_test(run, "info-search-input")[0].send_keys("tomato")
+    wait_for(lambda: len(by_test(run, "search-card")) == 2, timeout=15, what="two result cards")
+    assert tab_text(run, "Messages") == "Messages (2)"
+    assert run.script("return document.querySelector(\"[data-app-test='info-scope-chip']\").textContent;") \
+        == "in: Garden Club"
+    run.screenshot("group-panel-search-cards")
+
+    # A member's gear: the member permissions page, a new role, toggled on.
+    run.session.find_element("css selector", "[data-app-test='info-tab'][data-tab='Members']").click()
+    gear = by_test(run, "member-gear")[1]
+    click_settled(run, gear)
+    wait_for(lambda: run.script("return document.body.textContent.includes('Member permissions');"),
+             what="the member permissions page")
+    run.session.find_element("css selector", ".member-picker-tab[data-tab='Roles']").click()
+    run.session.find_element("css selector", ".member-role-add").click()
+    wait_for(lambda: run.script("return document.querySelectorAll('.member-role-row').length;") >= 1,
+             what="the new role")
+    run.session.find_elements("css selector", ".member-role-row")[-1].click()
+    wait_for(lambda: run.script(
+        "const r = document.querySelectorAll('.member-role-row'); return r[r.length - 1].dataset.held;") == "true",
+        what="the role to be held")
+    run.screenshot("group-panel-member-role")
+
+    # Back on the panel: the invite sheet, and its link copied.
+    run.session.find_element("css selector", ".member-picker-back").click()
+    wait_for(lambda: not run.script("return document.body.textContent.includes('Member permissions');"),
+             what="the member permissions page to close")
+    click_settled(run, by_test(run, "invite-people")[0])
+    run.wait_element("app-invite-modal-root")
+    link = by_test(run, "invite-link")[0].text
+    assert link.endswith("/g/gardenclub") and "://" not in link
+    run.screenshot("group-panel-invite-sheet")
+    by_test(run, "invite-copy-link")[0].click()
+    wait_for(lambda: not run.has_element("app-invite-modal-root"), what="the sheet to close")
+    wait_for(lambda: run.script("return document.body.textContent.includes('Copied!');"), what="Copied!")
+    assert run.close() == 0
