@@ -1,11 +1,10 @@
 #include "src/ui/app/economy/economy_refresh.h"
 
-#include "veltra/logging.h"
+#include "src/ui/app/economy/economy_fetches.h"
+#include "veltra/spawn.h"
 
 namespace tavik::economy {
 
-void refresh_economy_state() {
-  veltra::log::logger("app::ui::app::economy")->debug("economy refresh not built yet");
-}
+void refresh_economy_state() { veltra::spawn_detached(refresh_collectibles()); }
 
 }  // namespace tavik::economy
