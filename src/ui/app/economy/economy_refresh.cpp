@@ -1,10 +1,31 @@
 #include "src/ui/app/economy/economy_refresh.h"
 
-#include "src/ui/app/economy/economy_fetches.h"
+#include <utility>
+
+#include "veltra/hook_registry.h"
+#include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 
 namespace tavik::economy {
 
-void refresh_economy_state() { veltra::spawn_detached(refresh_collectibles()); }
+namespace {
+
+EconomyRefresh& installed_refresh() {
+  static EconomyRefresh refresh;
+  return refresh;
+}
+
+}  // namespace
+
+VELTRA_REGISTER_HOOK(economy_refresh, installed_refresh());
+
+void install_economy_refresh(EconomyRefresh refresh) {
+  veltra::assert_main_thread("install_economy_refresh");
+  installed_refresh() = std::move(refresh);
+}
+
+void refresh_economy_state() {
+  if (const auto& refresh = installed_refresh()) veltra::spawn_detached(refresh());
+}
 
 }  // namespace tavik::economy

@@ -134,6 +134,10 @@ TEST_F(Economy, ARefreshRunsTheThreeFetchesAndNoneWithoutASession) {
   stand_in().put_state(std::string("wallet/") + kToken, {{"balance", 1234}});
   stand_in().put_state(std::string("lootboxes/") + kToken, {{"boxes", 3}, {"last_credit_hour", 480'000}});
   refresh_economy_state();
+  EXPECT_TRUE(stand_in().requests("chat_api", "").empty()) << "nothing installed yet";
+  install_economy_refresh(refresh_collectibles);
+  refresh_economy_state();
+  install_economy_refresh(nullptr);
   ASSERT_TRUE(veltra::testing::run_until([] { return lootbox::LOOTBOX_LAST_UTC_HOUR.peek() == 480'000; }));
   EXPECT_EQ(BRAINROT_OWNERSHIP.peek(), (CardHoldings{{5, 1}}));
   EXPECT_EQ(WALLET_BALANCE.peek(), 1234);
