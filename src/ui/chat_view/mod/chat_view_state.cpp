@@ -197,6 +197,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.join_code_input = veltra::use_signal(std::string());
   s.join_error = veltra::use_signal(std::string());
   s.join_in_flight = veltra::use_signal(false);
+  s.cards_page = veltra::use_signal(std::uint32_t{0});
+  s.sort_gold_desc = veltra::use_signal(true);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

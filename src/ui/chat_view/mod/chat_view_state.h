@@ -184,6 +184,10 @@ struct ChatViewState {
   veltra::Signal<std::string> join_code_input;
   veltra::Signal<std::string> join_error;
   veltra::Signal<bool> join_in_flight;
+  // The cards sheet: the page of its grid, and whether it lists the richest
+  // cards first.
+  veltra::Signal<std::uint32_t> cards_page;
+  veltra::Signal<bool> sort_gold_desc;
 
   bool operator==(const ChatViewState&) const = default;
 };
