@@ -73,8 +73,8 @@ TEST(AccountStateCodec, HomeEventSourceIdIsOptional) {
 TEST(AccountStateCodec, InventoryMapsCardsToCopies) {
   auto inventory = decode_brainrot_inventory(hex_bytes("0A 04 08 07 10 02 12 04 08 07 10 01"));
   ASSERT_TRUE(inventory) << inventory.error().text();
-  EXPECT_EQ(inventory->counts().at(7), 2u);
-  EXPECT_EQ(inventory->golden_counts().at(7), 1u);
+  EXPECT_EQ(inventory->counts().at(7), 2);
+  EXPECT_EQ(inventory->golden_counts().at(7), 1);
   EXPECT_FALSE(decode_brainrot_inventory(hex_bytes("0A 02 08 80")));
 }
 

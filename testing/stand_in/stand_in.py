@@ -177,6 +177,7 @@ async def serve(args, work: Path) -> None:
     group_switches = GroupSwitches(groups)
     chat_api.extra_routes += group_switches.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
+    demo_account.add_collectibles(collectibles)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:

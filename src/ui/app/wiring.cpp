@@ -15,6 +15,7 @@
 #include "src/ui/app/dm_inbound/dm_inbound_services.h"
 #include "src/ui/app/dm_inbound/record_inbound_dm_message.h"
 #include "src/ui/app/economy/economy_fetches.h"
+#include "src/ui/app/economy/economy_refresh.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/home_feed/home_feed_hooks.h"
@@ -193,6 +194,8 @@ home_feed::KeptEntries kept_home_feed_entries(const std::vector<chat_list::ChatL
 void install_shell_handlers() {
   ShellHandlerHooks hooks;
   hooks.refresh_collectibles = economy::refresh_collectibles;
+  // A reconnect and the friend actions refresh the economy the same way.
+  economy::install_economy_refresh(economy::refresh_collectibles);
   hooks.spawn_session_bootstrap = [] { veltra::spawn_detached(session_tasks::session_task()); };
   // A group's entry reopens on its channel list.
   hooks.reopenable_chat_list_entry =

@@ -55,8 +55,8 @@ std::vector<BrainrotCatalogEntry> parse_catalog_text(std::string_view table, con
     BrainrotCatalogEntry entry;
     entry.name = fields[0];
     entry.golden = gold > 0;
-    entry.badge = entry.golden ? "GOLD" : "";
-    entry.colour = entry.golden ? "#FFC107" : "#3A3D44";
+    entry.badge = entry.golden ? kGoldenBadge : std::string_view();
+    entry.colour = entry.golden ? kGoldenColour : kPlainColour;
     entry.acquisition = "Lootbox";
     entry.sprite_url = fields.size() > 6 ? fields[6] : kDefaultSpriteUrl;
     entry.gold_per_hour = *gold_per_hour;

@@ -24,6 +24,11 @@ struct BrainrotCatalogEntry {
   bool golden = false;         // some copies are golden
 };
 
+// How an entry with golden copies and one without are marked.
+inline constexpr std::string_view kGoldenBadge = "GOLD";
+inline constexpr std::string_view kGoldenColour = "#FFC107";
+inline constexpr std::string_view kPlainColour = "#3A3D44";
+
 inline constexpr std::string_view kDefaultSpriteUrl = "/assets/brainrots/app-chibi-001.webp";
 
 // One entry per accepted line, in id order. A line with fewer than six

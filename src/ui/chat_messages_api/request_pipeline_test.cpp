@@ -46,8 +46,8 @@ TEST_F(Pipeline, EveryRequestCarriesThePlatformHeadersAndTheBearer) {
             (json{{"roles", {"admin", "mod"}}}));
   auto inventory = run(get_brainrot_inventory("/v1/users/tavikaccountid9/brainrots"));
   ASSERT_TRUE(inventory);
-  EXPECT_EQ(inventory->counts().at(3), 2u);
-  EXPECT_EQ(inventory->golden_counts().at(5), 1u);
+  EXPECT_EQ(inventory->counts().at(3), 2);
+  EXPECT_EQ(inventory->golden_counts().at(5), 1);
   wire::ChannelRecord rename;
   rename.set_name("news");
   auto channel = run(patch_protobuf("/v1/channels/c1", rename));

@@ -23,7 +23,9 @@ body {"media_demo": true} (and always for --seed-account) it also makes the
 "Media demo" chat (`media_demo.py`), answered as "media_demo": {chat_id,
 peer, name, last_ms}. With {"long_history": true} (and always for
 --seed-account) it also makes the "Robin Vale" chat of 260 rows with a
-picture and reactions, answered as "long_history"."""
+picture and reactions, answered as "long_history". With the collectible routes
+added (`DemoAccount.add_collectibles`) the account also owns cards, a golden
+one among them, and three lootboxes (`seed_collection`)."""
 
 import base64
 import json
@@ -35,6 +37,7 @@ import zlib
 from aiohttp import web
 
 from .gifs import make_gif
+from .state import Inventory
 from . import media_demo
 
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
@@ -420,13 +423,37 @@ def seed_peer_group(groups, account, group_id, name, created, roles, channels) -
     groups.member_roles[(group_id, account)] = list(roles)
 
 
+# The account's cards (card number -> copies; numbers the stand-in's gift
+# route knows) and its unopened lootboxes.
+DEMO_CARDS = {"3": 2, "7": 1, "20": 4, "31": 1}
+DEMO_GOLDEN_CARDS = {"5": 1}
+DEMO_LOOTBOXES = 3
+
+
+def seed_collection(account: str, collectibles) -> None:
+    """The account's cards, a golden one among them, and its lootboxes, last
+    credited this hour."""
+    collectibles.state.inventories[account] = Inventory(counts=dict(DEMO_CARDS),
+                                                        golden_counts=dict(DEMO_GOLDEN_CARDS))
+    collectibles.boxes[account] = DEMO_LOOTBOXES
+    collectibles.credit_hours[account] = int(time.time()) // 3600
+
+
 class DemoAccount:
     def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None):
         self.parts = (groups, dm_channels, history, accounts, media, friend_graph)
+        self.collectibles = None
+
+    def add_collectibles(self, collectibles) -> None:
+        """Seeds also give the account cards and lootboxes (`seed_collection`)."""
+        self.collectibles = collectibles
 
     def seed(self, account: str, with_media_demo: bool = False, with_long_history: bool = False) -> dict:
-        return seed_demo_account(account, *self.parts, with_media_demo=with_media_demo,
+        made = seed_demo_account(account, *self.parts, with_media_demo=with_media_demo,
                                  with_long_history=with_long_history)
+        if self.collectibles is not None:
+            seed_collection(account, self.collectibles)
+        return made
 
     def control_routes(self) -> list:
         async def put_demo(request):

@@ -19,8 +19,8 @@ veltra::Task<void> fetch_wallet_balance() {
 veltra::Task<void> fetch_brainrot_inventory() {
   auto answer = co_await api::get_brainrot_inventory("/v1/brainrots/inventory");
   if (!answer) co_return;
-  BRAINROT_OWNERSHIP.set(CardHoldings(answer->counts().begin(), answer->counts().end()));
-  BRAINROT_GOLDEN.set(CardHoldings(answer->golden_counts().begin(), answer->golden_counts().end()));
+  BRAINROT_OWNERSHIP.set(inventory_counts_to_map(answer->counts()));
+  BRAINROT_GOLDEN.set(inventory_counts_to_map(answer->golden_counts()));
 }
 
 veltra::Task<void> refresh_collectibles() {

@@ -3,15 +3,20 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "client_store/typed_access.h"
 #include "src/ui/app/economy/brainrot_activity.h"
 #include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/app/economy/economy_fetches.h"
+#include "src/ui/app/economy/economy_refresh.h"
 #include "src/ui/app/economy/lootbox_draw.h"
+#include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/chat_records.pb.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 
 namespace tavik::economy {
 namespace {
@@ -108,6 +113,89 @@ TEST_F(Economy, AnOversizedLogLosesOnlyAsManyOldestLinesAsItMust) {
   older->set_kind("LOOTBOX");
   older->set_detail(std::string(100'000, 'x'));
   EXPECT_GT(one_more.ByteSizeLong(), kBrainrotActivityMaxBytes);
+}
+
+using nlohmann::json;
+
+TEST_F(Economy, TheInventoryReplacesBothMapsAndReadsANegativeCountAsZero) {
+  BRAINROT_OWNERSHIP.set({{3, 4}, {7, 1}});
+  BRAINROT_GOLDEN.set({{3, 1}});
+  stand_in().put_state(std::string("inventories/") + kToken,
+                       {{"counts", {{"7", 2}, {"9", -1}}}, {"golden_counts", {{"7", 0}}}});
+  run(fetch_brainrot_inventory());
+  EXPECT_EQ(BRAINROT_OWNERSHIP.peek(), (CardHoldings{{7, 2}, {9, 0}})) << "card 3 is gone, a zero is kept";
+  EXPECT_EQ(BRAINROT_GOLDEN.peek(), (CardHoldings{{7, 0}}));
+  EXPECT_EQ(stored(kBrainrotOwnershipKey), BRAINROT_OWNERSHIP.peek());
+  EXPECT_EQ(stored(kBrainrotGoldenKey), BRAINROT_GOLDEN.peek());
+}
+
+TEST_F(Economy, ARefreshRunsTheThreeFetchesAndNoneWithoutASession) {
+  stand_in().put_state(std::string("inventories/") + kToken, {{"counts", {{"5", 1}}}});
+  stand_in().put_state(std::string("wallet/") + kToken, {{"balance", 1234}});
+  stand_in().put_state(std::string("lootboxes/") + kToken, {{"boxes", 3}, {"last_credit_hour", 480'000}});
+  refresh_economy_state();
+  EXPECT_TRUE(stand_in().requests("chat_api", "").empty()) << "nothing installed yet";
+  install_economy_refresh(refresh_collectibles);
+  refresh_economy_state();
+  install_economy_refresh(nullptr);
+  ASSERT_TRUE(veltra::testing::run_until([] { return lootbox::LOOTBOX_LAST_UTC_HOUR.peek() == 480'000; }));
+  EXPECT_EQ(BRAINROT_OWNERSHIP.peek(), (CardHoldings{{5, 1}}));
+  EXPECT_EQ(WALLET_BALANCE.peek(), 1234);
+  EXPECT_EQ(lootbox::LOOTBOX_COUNT.peek(), 3u);
+
+  local_store::testing::sign_in_as("tavikaccountid7");
+  const std::size_t before = stand_in().requests("chat_api", "").size();
+  run(refresh_collectibles());
+  EXPECT_EQ(stand_in().requests("chat_api", "").size(), before);
+  EXPECT_EQ(WALLET_BALANCE.peek(), 1234);
+}
+
+TEST_F(Economy, TheOwnedListStacksGoldenFirstThenByRateThenName) {
+  BRAINROT_OWNERSHIP.set({{3, 3}, {1, 1}, {16, 1}, {17, 1}, {466, 9}, {0, 4}});
+  BRAINROT_GOLDEN.set({{3, 2}, {400, 1}, {5, 0}});
+  const auto owned = owned_brainrot_cards();
+  std::vector<std::tuple<std::uint32_t, bool, std::uint32_t>> got;
+  for (const auto& c : owned) got.emplace_back(c.id, c.golden, c.quantity);
+  // 3 golden (35/h) before the golden Common 400 (1/h), both before the
+  // normal OG card 1; the Commons 16 and 17 by name; 466 and 0 unknown.
+  EXPECT_EQ(got,
+            (std::vector<std::tuple<std::uint32_t, bool, std::uint32_t>>{
+                {3, true, 2}, {400, true, 1}, {1, false, 1}, {3, false, 3}, {17, false, 1}, {16, false, 1}}));
+  EXPECT_EQ(owned[0].badge, "GOLD");
+  EXPECT_EQ(owned[0].colour, "#FFC107");
+  EXPECT_EQ(owned[3].badge, "");
+  EXPECT_EQ(owned[3].colour, "#3A3D44");
+  EXPECT_LT(owned[4].name, owned[5].name) << "Aliens Bounce Castle before T-Rex Baseball Player";
+
+  const auto catalogue = cached_cards_with_ownership();
+  EXPECT_EQ((*catalogue)[2].quantity, 5u);
+  EXPECT_TRUE((*catalogue)[2].golden);
+  EXPECT_EQ(catalogue->size(), 465u) << "id 466 adds no card";
+}
+
+TEST_F(Economy, TheCachedCatalogueIsRebuiltOnlyWhenTheHoldingsChange) {
+  BRAINROT_OWNERSHIP.set({{7, 2}});
+  const auto first = cached_cards_with_ownership();
+  const std::uint64_t rebuilds = detail::cached_cards_rebuilds();
+  EXPECT_EQ(cached_cards_with_ownership(), first) << "two reads, one build";
+  EXPECT_EQ(detail::cached_cards_rebuilds(), rebuilds);
+
+  BRAINROT_OWNERSHIP.set({{7, 3}});  // the same ids, another count
+  const auto second = cached_cards_with_ownership();
+  EXPECT_NE(second, first);
+  EXPECT_EQ((*second)[6].quantity, 3u);
+  EXPECT_EQ(detail::cached_cards_rebuilds(), rebuilds + 1);
+
+  // The fingerprint does not depend on the order of the entries, and tells
+  // a normal count from the same golden one.
+  const CardHoldings a{{1, 2}, {9, 5}};
+  CardHoldings b;
+  b.reserve(64);
+  b.emplace(9, 5);
+  b.emplace(1, 2);
+  EXPECT_EQ(holdings_fingerprint(a, {}), holdings_fingerprint(b, {}));
+  EXPECT_NE(holdings_fingerprint({{1, 2}}, {}), holdings_fingerprint({}, {{1, 2}}));
+  EXPECT_NE(holdings_fingerprint({{1, 2}}, {}), holdings_fingerprint({{1, 3}}, {}));
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
     lobby_location_checked.set(true);
     if (!lobby_location::load_lobby_location()) veltra::spawn(lobby_location::lobby_location_task());
   });
-  use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count, /*require_token=*/true); });
+  use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count); });
   use_task([lootbox_count] { return lootbox::lootbox_credit_task(lootbox_count); });
   use_task([lootbox_count] { return lootbox::lootbox_balance_task(lootbox_count); });
   veltra::use_effect([screen] { spawn_group_link_join_task(screen); });

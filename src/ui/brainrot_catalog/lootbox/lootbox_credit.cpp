@@ -23,8 +23,8 @@ std::int64_t now_unix_seconds() { return floor_div(models::now_unix_ms(), 1000);
 
 std::int64_t current_utc_hour() { return floor_div(now_unix_seconds(), kSecondsPerHour); }
 
-void lootbox_credit_step(veltra::Signal<std::uint32_t> lootbox_count, bool require_token) {
-  if (require_token && !api::auth_token()) return;
+void lootbox_credit_step(veltra::Signal<std::uint32_t> lootbox_count) {
+  if (!api::auth_token()) return;
   const std::int64_t hour = current_utc_hour();
   if (LOOTBOX_LAST_UTC_HOUR.peek() >= hour) return;
   std::uint32_t count = lootbox_count.peek();
@@ -38,7 +38,7 @@ veltra::Task<void> lootbox_credit_task(veltra::Signal<std::uint32_t> lootbox_cou
   for (;;) {
     const std::int64_t into_hour = now_unix_seconds() - current_utc_hour() * kSecondsPerHour;
     co_await veltra::sleep((kSecondsPerHour - into_hour) * 1000);
-    lootbox_credit_step(lootbox_count, false);
+    lootbox_credit_step(lootbox_count);
   }
 }
 

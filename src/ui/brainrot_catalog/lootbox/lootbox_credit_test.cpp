@@ -101,7 +101,7 @@ TEST_F(LootboxCredit, AStepCreditsOneBoxOnceTheHourIsNew) {
   for (const Case& c : cases) {
     start_from(c.count, c.last_hour);
     count().set(c.count);
-    lootbox_credit_step(count(), true);
+    lootbox_credit_step(count());
     EXPECT_EQ(count().peek(), c.count_after) << c.what;
     EXPECT_EQ(LOOTBOX_LAST_UTC_HOUR.peek(), c.hour_after) << c.what;
     EXPECT_EQ(stored(kLootboxCountKey), c.count_after) << c.what;
@@ -109,16 +109,23 @@ TEST_F(LootboxCredit, AStepCreditsOneBoxOnceTheHourIsNew) {
   }
 }
 
-TEST_F(LootboxCredit, TheStartStepNeedsASessionTheHourlyOneDoesNot) {
+TEST_F(LootboxCredit, SignedOutNeitherTheStepNorTheHourlyTaskCredits) {
   start_from(4, kHour - 1);
   count().set(4);
-  lootbox_credit_step(count(), true);
+  lootbox_credit_step(count());
   EXPECT_EQ(count().peek(), 4u);
   EXPECT_EQ(LOOTBOX_LAST_UTC_HOUR.peek(), kHour - 1);
 
-  lootbox_credit_step(count(), false);
-  EXPECT_EQ(count().peek(), 5u);
-  EXPECT_EQ(LOOTBOX_LAST_UTC_HOUR.peek(), kHour);
+  scope_.spawn(lootbox_credit_task(count()));
+  clock_.advance(3 * kHourMs);
+  EXPECT_EQ(count().peek(), 4u);
+  EXPECT_EQ(LOOTBOX_LAST_UTC_HOUR.peek(), kHour - 1);
+  EXPECT_EQ(stored(kLootboxCountKey), 4) << "nothing stored for nobody";
+
+  sign_in_as("tavikaccountid7", "token");
+  clock_.advance(kHourMs);
+  EXPECT_EQ(count().peek(), 5u) << "the loop kept running";
+  EXPECT_EQ(LOOTBOX_LAST_UTC_HOUR.peek(), kHour + 4);
 }
 
 TEST_F(LootboxCredit, StoringThePairAsksForAUserStatePush) {
@@ -132,6 +139,7 @@ TEST_F(LootboxCredit, StoringThePairAsksForAUserStatePush) {
 }
 
 TEST_F(LootboxCredit, TheTaskStepsOnFullHoursOneBoxEach) {
+  sign_in_as("tavikaccountid7", "token");
   start_from(kMaxCount - 2, kHour - 3);
   count().set(kMaxCount - 2);
   scope_.spawn(lootbox_credit_task(count()));

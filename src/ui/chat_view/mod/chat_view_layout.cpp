@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
@@ -20,6 +21,7 @@
 #include "src/ui/chat_view/mod/contact_picker.h"
 #include "src/ui/chat_view/mod/forward_sheet.h"
 #include "src/ui/chat_view/mod/gif_bar.h"
+#include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
@@ -68,10 +70,22 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
              veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));
 }
 
-// The pickers are not built yet: a mounted one holds its own place.
-veltra::Element picker_slot(bool mounted, std::string_view test_id) {
-  using namespace veltra::html;
-  return mounted ? div({attr("data-app-test", test_id)}) : veltra::empty();
+// The cards sheet: its gift goes to the chat view's gift action.
+veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState& s) {
+  brainrot_cards_popup::BrainrotCardsPopupProps props{
+      .chat_id = p.chat_id,
+      .members_key = p.group_id,
+      .cards_page = s.cards_page,
+      .sort_gold_desc = s.sort_gold_desc,
+      .cards_popup_open = s.brainrot_popup_open,
+      .staged_card = s.staged_card,
+      .staged_media = s.pending_gif,
+      .on_gift =
+          [s](brainrot_cards_popup::GiftRequest request) {
+            confirm_and_gift(s, gift_selection_of(s.chat_key.peek(), request));
+          },
+      .is_group = p.is_group};
+  return veltra::component(brainrot_cards_popup::BrainrotCardsPopup, std::move(props));
 }
 
 // What the attachment menu and the contact picker act on.
@@ -148,7 +162,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(pickers.contact_picker ? veltra::component(ContactPicker, attach_props(p, s, gate))
                                           : veltra::empty());
   column.push_back(pickers.gif_picker ? gif_picker_sheet(p, s) : veltra::empty());
-  column.push_back(picker_slot(pickers.brainrot_popup, "brainrot-cards-popup"));
+  column.push_back(pickers.brainrot_popup ? brainrot_cards_sheet(p, s) : veltra::empty());
   column.push_back(brainrot_card_popup(s));
   if (choose_composer_slot(p.hide_composer, gate) == ComposerSlot::Composer) {
     column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,

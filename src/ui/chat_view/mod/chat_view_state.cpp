@@ -210,6 +210,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.filter_menu_open = veltra::use_signal(false);
   s.members_loading = veltra::use_signal(false);
   s.invite_group = veltra::use_signal(std::optional<std::string>());
+  s.cards_page = veltra::use_signal(std::uint32_t{0});
+  s.sort_gold_desc = veltra::use_signal(true);
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -207,6 +207,10 @@ struct ChatViewState {
   veltra::Signal<bool> members_loading;
   // The invite sheet: the group it invites to (none: shut).
   veltra::Signal<std::optional<std::string>> invite_group;
+  // The cards sheet: the page of its grid, and whether it lists the richest
+  // cards first.
+  veltra::Signal<std::uint32_t> cards_page;
+  veltra::Signal<bool> sort_gold_desc;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -90,6 +90,17 @@ std::optional<std::string> gift_message_failure_reason(const api::SendChatError&
   return std::nullopt;
 }
 
+GiftSelection gift_selection_of(std::string chat_key, const brainrot_cards_popup::GiftRequest& request) {
+  const auto& r = request.recipient;
+  return {.recipient_id = r.account_id,
+          .display = r.handle.empty() ? r.label : "@" + r.handle,
+          .chat_id = std::move(chat_key),
+          .card_id = static_cast<std::int32_t>(request.card.id),
+          .golden = request.card.golden,
+          .card_name = std::string(request.card.name),
+          .card_number = request.card.gold_per_hour};
+}
+
 void confirm_and_gift(const ChatViewState& state, GiftSelection selection) {
   if (pin_gate::pin_gate_applies(pin_gate::OCD_GATE_SIGNALS.send_brainrot)) {
     pin_gate::request_pin_prompt(

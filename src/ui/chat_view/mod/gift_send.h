@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "src/ui/chat_messages_api/send_chat_error.h"
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "veltra/task.h"
 
@@ -37,6 +38,10 @@ inline constexpr std::string_view kGiftInspectionText = "Not available during La
 
 // "You gifted {display} {card} Brainrot ({short number})."
 std::string gift_announcement(const GiftSelection& selection);
+
+// The cards sheet's pick as a selection for the chat `chat_key`: shown as
+// "@" + the handle (the label without one), numbered by its gold per hour.
+GiftSelection gift_selection_of(std::string chat_key, const brainrot_cards_popup::GiftRequest& request);
 
 // The picker's gift action: after the PIN when the card switch asks for it.
 void confirm_and_gift(const ChatViewState& state, GiftSelection selection);

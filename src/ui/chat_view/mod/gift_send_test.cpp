@@ -232,5 +232,21 @@ TEST_F(GiftSendTest, MessageFailureReasons) {
   for (const auto& [error, reason] : cases) EXPECT_EQ(gift_message_failure_reason(error), reason);
 }
 
+TEST(GiftSelectionOf, TheSheetsPickReadsAsTheHandleAndTheCardsRate) {
+  const auto cards = brainrot_catalog::parse_brainrot_catalog({}, {{3, 1}});
+  brainrot_cards_popup::GiftRequest request{{"tavikaccountid8", "Eight", "eight"}, cards[2]};
+  const GiftSelection with_handle = gift_selection_of("room-8", request);
+  EXPECT_EQ(with_handle, (GiftSelection{.recipient_id = "tavikaccountid8",
+                                        .display = "@eight",
+                                        .chat_id = "room-8",
+                                        .card_id = 3,
+                                        .golden = true,
+                                        .card_name = "Frog Popcorn Cannon",
+                                        .card_number = 35}));
+  EXPECT_EQ(gift_announcement(with_handle), "You gifted @eight Frog Popcorn Cannon Brainrot (35).");
+  request.recipient.handle.clear();
+  EXPECT_EQ(gift_selection_of("room-8", request).display, "Eight");
+}
+
 }  // namespace
 }  // namespace tavik::chat_view

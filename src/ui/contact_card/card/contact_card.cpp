@@ -153,9 +153,10 @@ veltra::Task<std::vector<CollectionCard>> fetch_collection(std::string account_i
   for (const auto& entry : economy::brainrot_cards_with_ownership()) {
     const auto key = static_cast<std::int32_t>(entry.id);
     std::uint64_t quantity = 0;
-    if (auto it = inventory->counts().find(key); it != inventory->counts().end()) quantity += it->second;
+    if (auto it = inventory->counts().find(key); it != inventory->counts().end())
+      quantity += static_cast<std::uint64_t>(std::max(it->second, 0));
     if (auto it = inventory->golden_counts().find(key); it != inventory->golden_counts().end())
-      quantity += it->second;
+      quantity += static_cast<std::uint64_t>(std::max(it->second, 0));
     if (quantity == 0) continue;
     cards.push_back(
         {entry.id, std::string(entry.name), std::string(entry.sprite_url), entry.gold_per_hour, quantity});
