@@ -11,6 +11,7 @@
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_view/mod/add_friend_search.h"
 #include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/mod/people_tasks.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/onboarding/country_table/phone_rules.h"
@@ -92,14 +93,6 @@ constexpr const char* kCancel =
     "flex: 1; text-align: center; padding: 10px; border-radius: 10px; font-size: 14px; font-weight: 600; "
     "cursor: pointer; background: {}; color: {}; border: 1px solid {};";
 constexpr std::uint32_t kAvatarSize = 36;
-
-OwnAccount own_account_now() {
-  const profile::OwnProfile& own = profile::PROFILE_FIELDS.read();
-  return {.account_id = identity::signed_in_account_id().value_or(std::string()),
-          .display_name = own.display_name,
-          .username = own.username,
-          .phone = own.phone};
-}
 
 veltra::Element dial_list(const ChatViewState& s, std::uint32_t selected, std::optional<std::uint32_t> home) {
   using namespace veltra::html;
@@ -188,7 +181,7 @@ veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
   const onboarding::CountryRow& selected = dial_row(dial);
   const QueryKind kind = classify_query(query);
   const std::vector<FoundRow> rows =
-      found_rows(query, dial, s.user_search_results.read().items, own_account_now());
+      found_rows(query, dial, s.user_search_results.read().items, own_search_account(true));
 
   std::vector<veltra::Element> card;
   card.push_back(div({style(fmt::format(kTitle, kText))}, "Add Friend"));

@@ -29,7 +29,6 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/local_store/testing/sign_in.h"
-#include "src/ui/profile/own_profile.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
@@ -260,7 +259,6 @@ TEST_F(InfoPanel, BackClosesAndForgetsTheSearchAndFilterRowsChangeNothing) {
 // The result cards: the header per chat kind, the sender, the voice
 // transcript, and the clicks.
 TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
-  profile::PROFILE_FIELDS.set({});
   const std::string voice = "[voice:https://m.example/v.webm|cGxhbnQgdGhlIGJlYW5z]";  // "plant the beans"
   struct Case {
     bool is_group;

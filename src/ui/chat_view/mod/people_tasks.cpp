@@ -17,17 +17,13 @@
 
 namespace tavik::chat_view {
 
-namespace {
-
-OwnAccount own_account() {
-  const profile::OwnProfile& own = profile::PROFILE_FIELDS.peek();
+OwnAccount own_search_account(bool tracked) {
+  const profile::OwnProfile own = tracked ? profile::read_own_profile_tracked() : profile::load_own_profile();
   return {.account_id = identity::signed_in_account_id().value_or(std::string()),
-          .display_name = own.display_name,
-          .username = own.username,
-          .phone = own.phone};
+          .display_name = own.display_name.value_text(),
+          .username = own.username.value_text(),
+          .phone = own.phone.value_text()};
 }
-
-}  // namespace
 
 void start_user_search(const ChatViewState& s, const std::string& query) {
   std::string q = models::trimmed(query);
@@ -57,7 +53,8 @@ veltra::Task<void> run_user_search(UserSearchTarget target, std::string query, s
     }
   }
   if (target.generation.peek() != generation) co_return;
-  remember_found_row_hints(query, found_rows(query, target.dial_index.peek(), hits, own_account()));
+  remember_found_row_hints(query,
+                           found_rows(query, target.dial_index.peek(), hits, own_search_account(false)));
   target.results.set(UserSearchHits{std::move(hits)});
 }
 

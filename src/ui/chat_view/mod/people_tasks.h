@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/chat_view/mod/add_friend_search.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/friends_api/proto/user_search.pb.h"
 #include "veltra/task.h"
@@ -22,6 +23,10 @@ struct UserSearchTarget {
   veltra::Signal<UserSearchHits> results;
   veltra::Signal<std::uint32_t> dial_index;
 };
+
+// The signed-in account as the search's own-row rules see it; `tracked`
+// re-renders the caller when the own profile changes.
+OwnAccount own_search_account(bool tracked);
 
 // The effect on the query: raises the generation; a blank query empties the
 // results at once, any other starts the search for the trimmed query.
