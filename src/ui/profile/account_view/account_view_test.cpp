@@ -107,6 +107,7 @@ TEST_F(AccountViewTest, HydrationLeavesAHandPickedCountryAlone) {
       << "the stored number's own code is taken off";
   dom.click(*dom.find_by_id("account-save-phone"));
   EXPECT_EQ(text_of(dom, "account-value-country"), picked);
+  settle(dom);  // the save's answer lands while the screen is still up
 }
 
 TEST_F(AccountViewTest, HydrationSelectsTheStoredNumbersCountry) {
