@@ -299,17 +299,18 @@ def dm_reactions(account: str, peer: str) -> dict:
     return {"\U0001F602": [peer, account], "\U0001F44D": [peer]}
 
 
-def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dict:
-    """The "Media demo" chat (`media_demo.py`), the oldest of the DMs; not in
-    made["dms"], which tests compare with the three chats above."""
-    suffix, name, username = media_demo.PEER
+def seed_extra_peer(accounts, media, person, colour) -> tuple:
+    """The account record of a peer (suffix, name, username) outside the three
+    DMs, with a plain avatar of `colour`; answers (peer, name, username)."""
+    suffix, name, username = person
     peer = f"tavikaccountid{suffix}"
-    picture = picture_png((0x8B, 0x5C, 0xF6))
     record = accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
-    record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture, "image/png")
-    chat_id = dm_chat_id(account, peer)
-    first_ms = now_ms - 3 * 24 * 60 * MINUTE_MS
-    rows = media_demo.media_demo_rows(peer, first_ms, media, picture_png((0x22, 0xC5, 0x5E), 160), snowflake)
+    record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture_png(colour), "image/png")
+    return peer, name, username
+
+
+def list_extra_chat(history, summaries, chat_id, peer, username, name, rows, first_ms) -> None:
+    """Stores a chat's rows and lists it first among the account's DMs."""
     history.rows[chat_id] = {row["message_id"]: row for row in rows}
     summaries.insert(0, {
         "channel_id": chat_id,
@@ -321,6 +322,16 @@ def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dic
         "last_message_id": rows[-1]["message_id"],
         "created_at": rfc3339(first_ms - 10 * MINUTE_MS),
     })
+
+
+def seed_media_demo(account, history, accounts, media, summaries, now_ms) -> dict:
+    """The "Media demo" chat (`media_demo.py`), the oldest of the DMs; not in
+    made["dms"], which tests compare with the three chats above."""
+    peer, name, username = seed_extra_peer(accounts, media, media_demo.PEER, (0x8B, 0x5C, 0xF6))
+    chat_id = dm_chat_id(account, peer)
+    first_ms = now_ms - 3 * 24 * 60 * MINUTE_MS
+    rows = media_demo.media_demo_rows(peer, first_ms, media, picture_png((0x22, 0xC5, 0x5E), 160), snowflake)
+    list_extra_chat(history, summaries, chat_id, peer, username, name, rows, first_ms)
     return {"chat_id": chat_id, "peer": peer, "name": name, "last_ms": first_ms + (len(rows) - 1) * 30_000}
 
 
@@ -332,10 +343,7 @@ def seed_long_history(account, history, accounts, media, summaries, now_ms) -> d
     """The "Robin Vale" chat: 260 rows a few minutes apart over the last four
     days (enough for three history pages), among them one picture and rows
     with reactions; not in made["dms"]. A chat to export."""
-    suffix, name, username = LONG_HISTORY_PEER
-    peer = f"tavikaccountid{suffix}"
-    record = accounts.accounts.setdefault(peer, {"tavikaccountid": peer, "display_name": name, "username": username})
-    record["avatar_url"] = media.seed(f"avatar-{peer}.png", picture_png((0xEC, 0x48, 0x99)), "image/png")
+    peer, name, username = seed_extra_peer(accounts, media, LONG_HISTORY_PEER, (0xEC, 0x48, 0x99))
     picture = media.seed("long-history-photo.png", picture_png((0x0E, 0xA5, 0xE9), 160), "image/png")
     chat_id = dm_chat_id(account, peer)
     first_ms = now_ms - 4 * 24 * 60 * MINUTE_MS
@@ -350,17 +358,7 @@ def seed_long_history(account, history, accounts, media, summaries, now_ms) -> d
         if i % 40 == 7:
             row["reactions"] = dm_reactions(account, peer)
         rows.append(row)
-    history.rows[chat_id] = {row["message_id"]: row for row in rows}
-    summaries.insert(0, {
-        "channel_id": chat_id,
-        "peer_tavikaccountid": peer,
-        "peer_username": username,
-        "peer_display_name": name,
-        "discovery_method": "username",
-        "last_message": rows[-1]["body"],
-        "last_message_id": rows[-1]["message_id"],
-        "created_at": rfc3339(first_ms - 10 * MINUTE_MS),
-    })
+    list_extra_chat(history, summaries, chat_id, peer, username, name, rows, first_ms)
     return {"chat_id": chat_id, "peer": peer, "name": name, "last_ms": first_ms + (LONG_HISTORY_ROWS - 1) * step_ms}
 
 
