@@ -147,9 +147,9 @@ def test_a_group_senders_name_tap_puts_the_mention_in_the_composer(launch, home,
         wait_screen(run, "screen-channel-select")
         run.session.find_element("css selector", ".channel-row[data-channel='talk']").click()
     sender = wait_for(casey_named, timeout=30, what="the sender's name")[0]
-    label = sender.text
     sender.click()
+    # The mention writes the member's user name, not the name the row shows.
     composer = run.session.find_element("id", "chat-composer-input")
-    wait_for(lambda: composer.get_attribute("value") == f"@{label} ", what="the mention in the composer")
+    wait_for(lambda: composer.get_attribute("value") == "@casey ", what="the mention in the composer")
     run.screenshot("reactions-group-name-tap")
     assert run.close() == 0
