@@ -25,6 +25,13 @@ bool is_own_page(std::string_view url) {
   return begins_with_any(url, {"veltra://", "http://veltra.", "https://veltra."});
 }
 
+// The file viewer's PDF page, with its query: frames load it, the window
+// never shows it.
+bool is_pdf_viewer_page(std::string_view url) {
+  constexpr std::string_view kPage = "veltra://index.html/pdfjs/viewer.html";
+  return url.starts_with(kPage) && (url.size() == kPage.size() || url[kPage.size()] == '?');
+}
+
 // The URL with its scheme in lower case, when a URL parser accepts it whole;
 // none for white space or control characters anywhere, a relative reference,
 // or a malformed one. The rules below then compare by prefix safely.
@@ -60,6 +67,7 @@ bool NavigationFilter::allow_navigation(std::string_view raw_url) {
   std::optional<std::string> normalized = normalized_url(raw_url);
   if (!normalized) return false;
   std::string_view url = *normalized;
+  if (is_pdf_viewer_page(url)) return true;
   if (is_own_page(url)) {
     // One load of the page; a reload or a link back to it goes nowhere.
     return !first_load_done_.exchange(true, std::memory_order_acq_rel);
@@ -98,7 +106,7 @@ void NavigationFilter::open_new_window(std::string_view raw_url) {
 
 bool NavigationFilter::main_frame_may_show(std::string_view url) {
   std::optional<std::string> normalized = normalized_url(url);
-  return normalized && is_own_page(*normalized);
+  return normalized && is_own_page(*normalized) && !is_pdf_viewer_page(*normalized);
 }
 
 NavigationRules navigation_rules_from_config() {

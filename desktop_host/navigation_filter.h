@@ -2,7 +2,7 @@
 // Which navigations the web view may follow. The application's own page loads
 // exactly once and stays; the maps service's embed pages, pages of the
 // maker's web domain and, in frames, the players of the trusted embed
-// services may load; other web and e-mail links open in the default browser
+// services and the file viewer's PDF page may load; other web and e-mail links open in the default browser
 // instead; local files never load; other schemes are left to an optional
 // hook of the host configuration.
 
@@ -53,7 +53,7 @@ class NavigationFilter {
   void allow_page_reload() { first_load_done_.store(false, std::memory_order_release); }
 
   // Whether the main frame may commit `url`: only the application's own
-  // page, so the window never loses it.
+  // page (not the PDF page of its frames), so the window never loses it.
   static bool main_frame_may_show(std::string_view url);
 
  private:

@@ -169,9 +169,29 @@ TEST(NavigationFilter, EmptySettingsMatchNothing) {
   EXPECT_EQ(opened.size(), 2u);
 }
 
+TEST(NavigationFilter, FramesMayLoadTheViewersPdfPageAgainAndAgainButNoOtherPageOfOurs) {
+  Filter f;
+  const char* page = "veltra://index.html/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf";
+  EXPECT_TRUE(f.filter.allow_navigation(page));
+  EXPECT_TRUE(f.filter.allow_navigation(page));
+  EXPECT_TRUE(f.filter.allow_navigation("veltra://index.html/pdfjs/viewer.html"));
+  for (const char* url :
+       {"veltra://index.html/pdfjs/viewer.htmlx", "veltra://index.html/pdfjs/other.html?x",
+        "veltra://index.html/pdfjs/viewer.html/../../index.html", "veltra://other/pdfjs/viewer.html?file=x",
+        "veltra://index.html/pdfjs/viewer.html#x", "veltra://index.html/pdfjs/viewer.html?file= x"}) {
+    EXPECT_FALSE(f.filter.allow_navigation(url)) << url;
+  }
+  // Loading it uses up nothing: a first load of the page itself is still one.
+  NavigationFilter fresh(rules(), nullptr, nullptr);
+  EXPECT_TRUE(fresh.allow_navigation(page));
+  EXPECT_TRUE(fresh.allow_navigation("veltra://index.html/"));
+  EXPECT_TRUE(f.opened.empty());
+}
+
 TEST(NavigationFilter, OnlyTheOwnPageMayShowInTheMainFrame) {
   EXPECT_TRUE(NavigationFilter::main_frame_may_show("veltra://index.html/"));
   for (const char* url : {" veltra://index.html/", "veltra://index.html/ ", "", "https://tavik.test/",
+                          "veltra://index.html/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf",
                           "https://www.maps.test/maps/embed/v1/place", "about:blank", "data:text/html,x",
                           "blob:veltra://index.html/1", "file:///"}) {
     EXPECT_FALSE(NavigationFilter::main_frame_may_show(url)) << url;

@@ -1,7 +1,7 @@
 """Attachments in the real program, in the stand-in's "Media demo" chat: the
 picture shows from the media cache, videos and audio get their players,
-files their chips, the AV1 clip its canvas player; a tap opens the in-window viewer, which shows the PDF, a
-workbook as a table, a ZIP's entries and a Word document converted to PDF,
+files their chips, the AV1 clip its canvas player; a tap opens the in-window viewer, which draws the PDF's
+pages, a workbook as a table, a ZIP's entries and a Word document converted to PDF,
 saves the whole file or one entry into TAVIK_DOWNLOAD_DIR, and closes on a
 tap outside its panel."""
 
@@ -29,6 +29,24 @@ def open_attachment(run, name):
 def view_shown(run, kind, timeout=30):
     wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", f"[data-viewer-view='{kind}']"),
              timeout=timeout, what=f"the {kind} view")
+
+
+# Dark pixels of the PDF page's first drawn canvas (its text), or None while
+# none is drawn. The frame shares the window's origin, so the test reads it.
+DARK_PIXELS = """
+const frame = document.querySelector("[data-viewer-view='pdf']");
+const canvas = frame && frame.contentDocument && frame.contentDocument.querySelector('canvas[data-pdf-drawn]');
+if (!canvas) return null;
+const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+let dark = 0;
+for (let i = 0; i < data.length; i += 4) if (data[i + 3] > 0 && data[i] + data[i + 1] + data[i + 2] < 300) dark++;
+return dark;
+"""
+
+
+def pdf_pages_drawn(run, timeout=40):
+    """Waits until the viewer's PDF page has drawn its first page with text on it."""
+    wait_for(lambda: (run.script(DARK_PIXELS) or 0) > 50, timeout=timeout, what="a drawn PDF page")
 
 
 def tap_outside_panel(run):
@@ -72,7 +90,9 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     open_attachment(run, "report.pdf")
     view_shown(run, "pdf")
     src = run.script("return document.querySelector(\"[data-viewer-view='pdf']\").getAttribute('src');")
-    assert "/v1/media/blob/" in src, src
+    assert src.startswith("/pdfjs/viewer.html?file=https%3A%2F%2F") and "%2Fv1%2Fmedia%2Fblob%2F" in src, src
+    # The engine's own PDF viewer shows a grey page here: ours draws the pages.
+    pdf_pages_drawn(run)
     run.screenshot("attachments-viewer-pdf")
     run.script("document.querySelector(\"[data-file-viewer] [title='Download']\").click();")
     assert saved(downloads, "report.pdf").startswith(b"%PDF-")
@@ -95,6 +115,7 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
 
     open_attachment(run, "minutes.docx")
     view_shown(run, "pdf", timeout=60)
+    pdf_pages_drawn(run)
     run.screenshot("attachments-viewer-converted")
     tap_outside_panel(run)
     assert run.close() == 0

@@ -72,6 +72,23 @@ def test_a_native_prevent_default_cancels_the_link(launch):
     assert run.script("return location.href;") == "veltra://index.html/"
 
 
+def test_the_file_viewers_pdf_page_shows_in_a_frame_but_never_in_the_window(launch):
+    run = launch(FIXTURE)
+    run.wait_text("counter", "Clicked 0")
+    page = "/pdfjs/viewer.html?file=https%3A%2F%2Fexample.invalid%2Fr.pdf"
+    # In a frame it loads (and, with no file to fetch, says so).
+    run.script("const f = document.createElement('iframe'); f.id = 'pdf-frame'; f.src = arguments[0];"
+               "document.body.appendChild(f);", page)
+    wait_for(lambda: run.script(
+        "const d = document.getElementById('pdf-frame').contentDocument;"
+        "return !!(d && d.querySelector('[data-pdf-message]'));"), timeout=20, what="the PDF page in a frame")
+    # The window itself keeps its page.
+    run.script("location.href = arguments[0];", page)
+    time.sleep(2)
+    assert run.script("return location.href;") == "veltra://index.html/"
+    run.wait_text("counter", "Clicked 0")
+
+
 def test_a_batch_that_fails_in_the_page_does_not_freeze_the_window(launch):
     run = launch(FIXTURE)
     run.wait_text("counter", "Clicked 0")

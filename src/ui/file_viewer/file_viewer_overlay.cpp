@@ -11,12 +11,12 @@
 #include "src/ui/components/icons.h"
 #include "src/ui/file_viewer/file_kind.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/file_viewer/pdf_view.h"
 #include "src/ui/file_viewer/viewer_tasks.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
-#include "veltra/vdom/url_check.h"
 
 namespace tavik::file_viewer {
 
@@ -130,24 +130,24 @@ veltra::Element image_view(const FileViewerRequest& r) {
                                       attr("data-app-orig", r.url), style(kImage)}));
 }
 
-veltra::Element document_frame(std::string_view url, const FileViewerRequest& r) {
-  using namespace veltra::html;
-  return iframe({attr("data-viewer-view", "pdf"), src(std::string(url)), title(r.name),
-                 attr("sandbox", "allow-same-origin"), style(kFrame)});
-}
-
 constexpr const char* kCouldntRender =
     "Couldn't render this document right now. Use the download button above to save it, then open it in your "
     "documents app.";
 
-bool is_https_address(std::string_view url) {
-  return url.starts_with("https://") && veltra::is_allowed_url(url);
+// The PDF at `url` in our viewer page (pdf_view.h). The page runs its own
+// scripts and, on the window's origin, may fetch the file as the page's
+// other scripts do. Only an https address goes into the frame.
+veltra::Element document_frame(std::string_view url, const FileViewerRequest& r) {
+  using namespace veltra::html;
+  std::optional<std::string> address = pdf_viewer_address(url);
+  if (!address) return message(kStyleB, kCouldntRender);
+  return iframe({attr("data-viewer-view", "pdf"), src(std::move(*address)), title(r.name),
+                 attr("sandbox", "allow-scripts allow-same-origin"), style(kFrame)});
 }
 
 veltra::Element office_view(const MaybeText* pdf, const FileViewerRequest& r) {
   if (!pdf || !*pdf) return message(kStyleA, "Rendering document…");
-  // Only an https address of the converted file goes into the frame.
-  if ((*pdf)->empty() || !is_https_address(**pdf)) return message(kStyleB, kCouldntRender);
+  if ((*pdf)->empty()) return message(kStyleB, kCouldntRender);
   return document_frame(**pdf, r);
 }
 

@@ -4,7 +4,8 @@
 // while FILE_VIEWER_REQUEST is empty. Mounted once, by the overlay layer.
 //
 // The body shows one view (file_kind.h): the picture from the media cache,
-// an office file converted to PDF by the chat API, the PDF in a frame, an
+// an office file converted to PDF by the chat API, the PDF in a frame of
+// our PDF page (pdf_view.h), an
 // archive's entries (each downloadable), a document's text or tables, or
 // the message that no preview exists. Three resources follow the request
 // and ask the page scripts (viewer_tasks.h); the one whose kind matches does

@@ -9,6 +9,7 @@
 #include "src/ui/file_viewer/file_kind.h"
 #include "src/ui/file_viewer/file_viewer_overlay.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/file_viewer/pdf_view.h"
 #include "src/ui/file_viewer/scripts/file_viewer_scripts.h"
 #include "src/ui/file_viewer/viewer_tasks.h"
 #include "veltra/testing/fake_document.h"
@@ -90,10 +91,42 @@ TEST_F(FileViewerTest, ClosedRendersNothingAndOpenShowsTheNameInThePanel) {
   dom.settle();
   const auto frame = dom.find_by_attribute("data-viewer-view", "pdf");
   ASSERT_TRUE(frame);
-  EXPECT_EQ(dom.attribute(*frame, "src"), "https://m.test/REPORT.PDF");
-  EXPECT_EQ(dom.attribute(*frame, "sandbox"), "allow-same-origin");
+  EXPECT_EQ(dom.attribute(*frame, "src"), "/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2FREPORT.PDF");
+  EXPECT_EQ(dom.attribute(*frame, "sandbox"), "allow-scripts allow-same-origin");
+  EXPECT_EQ(dom.attribute(*frame, "title"), "REPORT.PDF");
   EXPECT_EQ(dom.text(*dom.find_by_attribute("data-viewer-title", "1")), "REPORT.PDF");
   EXPECT_EQ(dom.style(*dom.find_by_attribute("data-viewer-panel", "1"), "max-width"), "560px");
+}
+
+TEST(PdfViewerAddressTest, OnlyHttpsAddressesReachThePdfPageWholeInItsFileParameter) {
+  const struct {
+    std::string_view url;
+    std::optional<std::string> address;
+  } cases[] = {
+      {"https://m.test/v1/media/blob/a b.pdf?x=1&y=2#p",
+       "/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fv1%2Fmedia%2Fblob%2Fa%20b.pdf%3Fx%3D1%26y%3D2%23p"},
+      {"https://m.test/\xC3\xA9.pdf", "/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2F%C3%A9.pdf"},
+      {"http://m.test/r.pdf", std::nullopt},
+      {"HTTPS://m.test/r.pdf", std::nullopt},
+      {"blob:veltra://index.html/1", std::nullopt},
+      {"/v1/media/blob/r.pdf", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {" https://m.test/r.pdf", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(pdf_viewer_address(c.url), c.address);
+  }
+}
+
+TEST_F(FileViewerTest, APdfAtAnAddressThatIsNotHttpsShowsTheCouldntRenderMessage) {
+  TestDom dom(FileViewerOverlay);
+  open_file_viewer("blob:veltra://index.html/1", "application/pdf", "r.pdf");
+  dom.settle();
+  EXPECT_FALSE(dom.find_by_attribute("data-viewer-view", "pdf"));
+  EXPECT_THAT(message(dom), ::testing::StartsWith("Couldn't render this document right now."));
+  EXPECT_TRUE(dom.find_by_attribute("title", "Download"));
 }
 
 TEST_F(FileViewerTest, ClicksInThePanelKeepItOpenTheBackdropAndCloseShutIt) {
@@ -135,7 +168,8 @@ TEST_F(FileViewerTest, OfficeFilesShowTheConvertedPdfOnlyFromAnHttpsAddress) {
   struct Case {
     nlohmann::json reply;  // null: the script ends without one
     std::string frame_src;
-  } cases[] = {{"https://api.test/converted/memo.pdf", "https://api.test/converted/memo.pdf"},
+  } cases[] = {{"https://api.test/converted/memo.pdf",
+                "/pdfjs/viewer.html?file=https%3A%2F%2Fapi.test%2Fconverted%2Fmemo.pdf"},
                {"", ""},
                {"http://api.test/memo.pdf", ""},
                {"javascript:alert(1)", ""},
