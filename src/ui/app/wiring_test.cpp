@@ -22,6 +22,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
+#include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/session/store_session.h"
@@ -162,6 +163,9 @@ TEST_F(WiredAppTest, TheFirstSuccessAfterAFailedRequestFetchesTheMissingAccountR
   // it was applied, without a record.
   ASSERT_TRUE(veltra::testing::run_until([] { return local_store::load_cached_me().has_value(); }));
   app_client_store::remove_value(local_store::kMeCacheKey);
+  // The run's one recovery may have been spent at start-up, before the
+  // record arrived: this test begins as a run that has not tried yet.
+  me_sync::testing::forget_me_load_attempt();
   stand_in().reset();
   stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/me/friends"}, {"status", 500}, {"count", 1}});
   ASSERT_FALSE(run(friends_api::fetch_friends()));
@@ -229,6 +233,11 @@ TEST_F(WiredAppTest, WhatOpeningTheStoreFoundIsToldOnce) {
 }
 
 TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
+  // The friend graph here is local only: the stand-in never knew Ana. The
+  // re-pull each success ends in would put the stand-in's graph back, so it
+  // is held (as before the first user-state pull) while the actions run.
+  ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
+  user_state_sync::USER_STATE_HYDRATED.set(false);
   store::CachedContact ana;
   ana.set_tavikaccountid("tavikaccountid9");
   ana.set_display_name("Ana");
@@ -259,9 +268,8 @@ TEST_F(WiredAppTest, AFriendshipActionReachesItsServices) {
   ASSERT_TRUE(rehydrate);
   EXPECT_EQ(*rehydrate, &friend_state::request_friendship_rehydrate);
 
-  // Each change asked for the user-state push; they went as one, once the
-  // start-up pull (still on its way on a slow machine) was applied.
-  ASSERT_TRUE(veltra::testing::run_until([] { return user_state_sync::USER_STATE_HYDRATED.peek(); }));
+  // Each change asked for the user-state push; they went as one.
+  user_state_sync::USER_STATE_HYDRATED.set(true);
   dom_->advance(user_state_sync::kUserStatePushDelayMs);
   EXPECT_EQ(user_state_sync::testing::user_state_pushes_due(), 1u);
 }

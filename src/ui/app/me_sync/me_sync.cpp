@@ -72,6 +72,10 @@ void ensure_me_loaded() {
   veltra::spawn_detached(refresh_me_task());
 }
 
+namespace testing {
+void forget_me_load_attempt() { *ME_LOAD_ATTEMPTED = false; }
+}  // namespace testing
+
 veltra::Task<void> auto_timezone_task() {
   auto offset = co_await tz_detect::detect_js_timezone_offset();
   if (!offset) co_return;

@@ -31,6 +31,11 @@ veltra::Task<void> refresh_me_task();
 // fetch waits for the next account fetch made elsewhere.
 void ensure_me_loaded();
 
+namespace testing {
+// Forgets that this account's one try was made.
+void forget_me_load_attempt();
+}  // namespace testing
+
 // Detects the device offset in the page and, when there is one, sets it on
 // the service.
 veltra::Task<void> auto_timezone_task();
