@@ -103,7 +103,9 @@ def test_an_export_cut_off_by_a_quit_comes_back_by_itself_and_sign_out_leaves_no
     again = start(launch, home, stand_in, downloads)
     document = saved(downloads, FILE_NAME, timeout=60).decode("utf-8")
     assert rows_in(document) == 260
-    assert not any(k.startswith("chat.export.") for k in stored_values(home))
+    # The records go before the file is saved; the store writes them out on its next flush.
+    wait_for(lambda: not any(k.startswith("chat.export.") for k in stored_values(home)), timeout=10,
+             what="the export's records removed")
     again.screenshot("chat-export-resumed")
 
     assert "app-media-cache" in (page_databases(again) or [])
