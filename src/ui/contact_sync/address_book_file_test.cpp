@@ -9,6 +9,7 @@
 
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_sync/contact_inbox.h"
+#include "src/ui/contact_sync/contact_uploads.h"
 #include "src/ui/contact_sync/contacts_changed_hook.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/local_store/string_values.h"
@@ -69,6 +70,8 @@ TEST_F(AddressBookFile, TheRememberedFileIsSentAtStartAndEachChangeSendsWhatIsNe
     ASSERT_TRUE(uploaded(1));
     EXPECT_EQ(sent(uploads()[0]), (Pairs{{"6591234567", "Ann"}, {"6598765432", "Bo"}, {"6581112222", "Cy"}}));
     EXPECT_EQ(book_.watched(), std::vector<std::string>{kFile});
+    ASSERT_TRUE(veltra::testing::run_until([] { return load_contact_pending_uploads().empty(); },
+                                           std::chrono::seconds(30)));
 
     book_.files[kFile].push_back({"Di", "+65 8000 0001"});
     book_.change(kFile);
