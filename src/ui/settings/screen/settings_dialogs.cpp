@@ -38,8 +38,7 @@ constexpr std::string_view kLayerHeader =
     "var(--tc-bg-primary); border-bottom: 0.5px solid var(--tc-separator); flex-shrink: 0;";
 constexpr std::string_view kLayerBack =
     "width: 32px; height: 32px; display: flex; align-items: center; justify-content: center; cursor: "
-    "pointer; "
-    "font-size: 22px; color: var(--tc-text-primary);";
+    "pointer; font-size: 22px; color: var(--tc-text-primary);";
 constexpr std::string_view kLayerTitle = "font-size: 16px; font-weight: 700; color: var(--tc-text-primary);";
 
 Element layer(std::string_view name, std::string title, std::function<void()> back, Element body) {
@@ -111,6 +110,9 @@ std::string card_style(std::string_view max_width) {
       max_width);
 }
 
+constexpr std::string_view kDialogHeader =
+    "display: flex; align-items: center; gap: 10px; padding: 20px 22px 12px; border-bottom: 0.5px solid "
+    "var(--tc-separator); flex-shrink: 0;";
 constexpr std::string_view kDialogBody =
     "flex: 1; min-height: 0; overflow-y: auto; padding: 14px 22px; font-size: 13px; color: "
     "var(--tc-text-primary); line-height: 1.55;";
@@ -136,8 +138,7 @@ Element info_dialog(const InfoDialog& look, veltra::Signal<bool> open, Element b
   const auto close = [open] { open.set(false); };
   return components::overlay(
       {.name = look.name, .look = kDialogLook, .on_close = close, .card_style = card_style(look.max_width)},
-      {div({style("display: flex; align-items: center; gap: 10px; padding: 20px 22px 12px; border-bottom: "
-                  "0.5px solid var(--tc-separator); flex-shrink: 0;")},
+      {div({style(kDialogHeader)},
            span({style(fmt::format(
                      "width: 22px; height: 22px; color: {}; flex-shrink: 0; display: inline-flex;",
                      look.icon_color)),
@@ -178,32 +179,28 @@ Element privacy_body() {
       {style(std::string(kDialogBody) + " -webkit-overflow-scrolling: touch;")},
       div({style(kNoticeHeading)}, "Chat on tavik is unencrypted"),
       div({style("margin-bottom: 10px; color: var(--tc-text-primary);")},
-          "Full disclosure: your chats are NOT end-to-end encrypted. Messages travel over a secure transport "
-          "(TLS / WebTransport) so no stranger on the network can read them in transit, but they are stored "
-          "on "
-          "Tavik's servers in a form our moderators can read. We're telling you plainly so you always know "
-          "who "
-          "can see what."),
+          "Full disclosure: your chats are NOT end-to-end encrypted. Messages travel over a secure "
+          "transport (TLS / WebTransport) so no stranger on the network can read them in transit, but they "
+          "are stored on Tavik's servers in a form our moderators can read. We're telling you plainly so "
+          "you always know who can see what."),
       div({style("margin-bottom: 12px; color: var(--tc-text-primary);")},
           "Why: so our moderators can track scammers and act on them \u2014 reading messages is how we spot "
-          "a "
-          "scam, warn the people being targeted, and shut the scammer down. It's a safety measure that "
-          "protects "
-          "you. So please don't scam on tavik; our moderators can see it and will act. And do use tavik for "
-          "what it's for: everyday family and community life \u2014 coordinating who picks up the kids, "
-          "deciding what's for dinner, sharing the day's photos."),
+          "a scam, warn the people being targeted, and shut the scammer down. It's a safety measure that "
+          "protects you. So please don't scam on tavik; our moderators can see it and will act. And do use "
+          "tavik for what it's for: everyday family and community life \u2014 coordinating who picks up the "
+          "kids, deciding what's for dinner, sharing the day's photos."),
       notice_box(
           box, "Why we chose full unencryption",
           "We could have offered a choice between encrypted and unencrypted chats. We deliberately chose "
           "full unencryption for everyone, because it lets us moderate better and pinpoint scammers. "
-          "Encryption would let a scammer operate without us seeing it, leaving more victims exposed "
-          "\u2014 so there is no \u201cprivate\u201d mode to hide in. Thinking of scamming here? Think "
-          "twice: we will gladly hand your conversations to law enforcement."),
+          "Encryption would let a scammer operate without us seeing it, leaving more victims exposed \u2014 "
+          "so there is no \u201cprivate\u201d mode to hide in. Thinking of scamming here? Think twice: we "
+          "will gladly hand your conversations to law enforcement."),
       notice_box(box, "Reporting a message",
                  "Our moderators can already read messages, so they can act on abuse directly. The Report "
                  "button is still the best way to flag something: it pins the exact message by ID so a "
-                 "moderator can jump straight to it \u2014 handy for a copyright / DMCA takedown of your own "
-                 "work."));
+                 "moderator can jump straight to it \u2014 handy for a copyright / DMCA takedown of your "
+                 "own work."));
 }
 
 Element abuse_body() {
@@ -213,14 +210,13 @@ Element abuse_body() {
       div({style(kNoticeHeading)}, "Unlimited storage \u2014 for genuine, manual use"),
       div({style("margin-bottom: 10px;")},
           "You can only send files manually. Storing your memories with family, and keeping documents in "
-          "your "
-          "Self chat, is completely fine \u2014 storage is unlimited."),
+          "your Self chat, is completely fine \u2014 storage is unlimited."),
       notice_box("padding: 12px; border-radius: 10px; background: var(--tc-bg-secondary); margin-top: 6px;",
                  "What we treat as abuse",
                  "If we spot any abuse \u2014 such as scripted or automated uploads (for example, "
-                 "auto-backing-up your desktop or phone to our app), or using our service in any way we deem "
-                 "abusive or unfair to other users \u2014 we reserve the right to immediately suspend your "
-                 "account and delete all of your uploads, with no way to recover them and no appeal."),
+                 "auto-backing-up your desktop or phone to our app), or using our service in any way we "
+                 "deem abusive or unfair to other users \u2014 we reserve the right to immediately suspend "
+                 "your account and delete all of your uploads, with no way to recover them and no appeal."),
       div({style("margin-top: 12px; color: var(--tc-text-primary);")},
           "We take abuse very seriously, to keep storage available and fair for every user."));
 }
@@ -231,8 +227,7 @@ Element le_log_dialog(const SettingsDialogs& d) {
   const auto close = [d] { d.le_log_open.set(false); };
   return components::overlay(
       {.name = "le-log", .look = kDialogLook, .on_close = close, .card_style = card_style("420px")},
-      {div({style("display: flex; align-items: center; gap: 10px; padding: 20px 22px 12px; border-bottom: "
-                  "0.5px solid var(--tc-separator); flex-shrink: 0;")},
+      {div({style(kDialogHeader)},
            span({style("flex: 1; font-size: 16px; font-weight: 800; color: var(--tc-text-primary);")},
                 "Law Enforcement Log"),
            span({attr("data-settings-le-log-close", "1"),

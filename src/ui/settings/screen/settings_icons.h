@@ -7,9 +7,11 @@
 
 namespace tavik::settings {
 
-#define TAVIK_SETTINGS_ICON(body)                                                                    \
+#define TAVIK_SETTINGS_ICON_WIDTH(width, body)                                                       \
   "<svg viewBox=\"0 0 24 24\" width=\"100%\" height=\"100%\" fill=\"none\" stroke=\"currentColor\" " \
-  "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\">" body "</svg>"
+  "stroke-width=\"" width "\" stroke-linecap=\"round\" stroke-linejoin=\"round\">" body "</svg>"
+#define TAVIK_SETTINGS_ICON(body) TAVIK_SETTINGS_ICON_WIDTH("1.8", body)
+#define TAVIK_SETTINGS_SHIELD "<path d=\"M12 3l8 3v6c0 5-3.5 8-8 9-4.5-1-8-4-8-9V6z\"/>"
 
 inline constexpr std::string_view kRingDotIcon =
     TAVIK_SETTINGS_ICON("<circle cx=\"12\" cy=\"12\" r=\"9\"/><circle cx=\"12\" cy=\"12\" r=\"2\"/>");
@@ -22,15 +24,8 @@ inline constexpr std::string_view kMapPinIcon = TAVIK_SETTINGS_ICON(
     "<circle cx=\"12\" cy=\"9.5\" r=\"2.5\"/>");
 inline constexpr std::string_view kMonitorIcon = TAVIK_SETTINGS_ICON(
     "<rect x=\"3\" y=\"4\" width=\"18\" height=\"12\" rx=\"2\"/><path d=\"M12 16v4M8 20h8\"/>");
-inline constexpr std::string_view kShieldIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"100%\" height=\"100%\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 3l8 3v6c0 5-3.5 8-8 "
-    "9-4.5-1-8-4-8-9V6z\"/></svg>";
-inline constexpr std::string_view kLeShieldIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"100%\" height=\"100%\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.9\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 3l8 3v6c0 5-3.5 "
-    "8-8 "
-    "9-4.5-1-8-4-8-9V6z\"/></svg>";
+inline constexpr std::string_view kShieldIcon = TAVIK_SETTINGS_ICON_WIDTH("2", TAVIK_SETTINGS_SHIELD);
+inline constexpr std::string_view kLeShieldIcon = TAVIK_SETTINGS_ICON_WIDTH("1.9", TAVIK_SETTINGS_SHIELD);
 inline constexpr std::string_view kSpeechBubbleIcon =
     TAVIK_SETTINGS_ICON("<path d=\"M21 12a8 8 0 0 1-11.6 7.1L4 20l1.1-4.6A8 8 0 1 1 21 12z\"/>");
 inline constexpr std::string_view kPaperPlaneIcon =
@@ -49,8 +44,8 @@ inline constexpr std::string_view kWarningIcon = TAVIK_SETTINGS_ICON(
     "<path d=\"M12 3L2 20h20z\"/><path d=\"M12 10v4\"/><circle cx=\"12\" cy=\"17\" r=\"0.6\"/>");
 inline constexpr std::string_view kTrashIcon =
     TAVIK_SETTINGS_ICON("<path d=\"M4 7h16M9 7V4h6v3M6 7l1 13h10l1-13\"/>");
-inline constexpr std::string_view kShieldTickIcon = TAVIK_SETTINGS_ICON(
-    "<path d=\"M12 3l8 3v6c0 5-3.5 8-8 9-4.5-1-8-4-8-9V6z\"/><path d=\"M8.5 12l2.5 2.5 4.5-5\"/>");
+inline constexpr std::string_view kShieldTickIcon =
+    TAVIK_SETTINGS_ICON(TAVIK_SETTINGS_SHIELD "<path d=\"M8.5 12l2.5 2.5 4.5-5\"/>");
 inline constexpr std::string_view kBlockIcon =
     TAVIK_SETTINGS_ICON("<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M5.6 5.6l12.8 12.8\"/>");
 inline constexpr std::string_view kTrashLidIcon =
@@ -74,6 +69,8 @@ inline constexpr std::string_view kSignOutIcon =
     TAVIK_SETTINGS_ICON("<path d=\"M15 4h3a2 2 0 0 1 2 2v12a2 2 0 0 1-2 2h-3M10 16l-4-4 4-4M6 12h11\"/>");
 inline constexpr std::string_view kChevronIcon = TAVIK_SETTINGS_ICON("<path d=\"M9 6l6 6-6 6\"/>");
 
+#undef TAVIK_SETTINGS_SHIELD
 #undef TAVIK_SETTINGS_ICON
+#undef TAVIK_SETTINGS_ICON_WIDTH
 
 }  // namespace tavik::settings
