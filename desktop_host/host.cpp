@@ -11,7 +11,10 @@
 #include "desktop_host/host_instance.h"
 #include "desktop_host/ipc_dispatch.h"
 #include "desktop_host/notifications.h"
+#include "desktop_host/open_panel.h"
+#include "desktop_host/vcard_address_book.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
+#include "veltra/address_book.h"
 #include "veltra/main_thread.h"
 #include "veltra/notifier.h"
 #include "veltra/spawn.h"
@@ -39,6 +42,14 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
     notifier_installation_.emplace(*notifications_);
     browser_installation_.emplace(browser_);
     clipboard_installation_.emplace(clipboard_);
+    address_book_.emplace(
+        [weak = weak_from_this()]() -> GtkWindow* {
+          auto app = weak.lock();
+          HostInstance* window = app ? app->first_window() : nullptr;
+          return window != nullptr ? window->gtk_window() : nullptr;
+        },
+        test_chooser_answer_file(config.automation));
+    address_book_installation_.emplace(*address_book_);
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
     // The sign-in bridge's callback asks for the window.
@@ -126,6 +137,8 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   std::optional<veltra::UrlOpenerInstallation> browser_installation_;
   GtkTextClipboard clipboard_;
   std::optional<veltra::ClipboardInstallation> clipboard_installation_;
+  std::optional<VcardAddressBook> address_book_;
+  std::optional<veltra::AddressBookInstallation> address_book_installation_;
   const bool quit_when_no_window_;
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;

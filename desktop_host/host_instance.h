@@ -59,6 +59,8 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   bool run_page_script(const std::string& script);
   // The window is the active window and has the keyboard focus.
   bool in_front() const;
+  // The window, as the parent of a dialog.
+  GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 
   // IpcTarget
   void initialize_page() override;

@@ -25,7 +25,7 @@ def click(run, element_id):
 def open_account(run):
     wait_screen(run, "screen-home-feed")
     click_tab(run, 3)
-    click(run, "go-open-account")
+    click(run, "settings-entry-account")
 
 
 def own_record(stand_in):

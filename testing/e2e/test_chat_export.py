@@ -111,7 +111,8 @@ def test_an_export_cut_off_by_a_quit_comes_back_by_itself_and_sign_out_leaves_no
     assert "app-media-cache" in (page_databases(again) or [])
     click_tab(again, 3)
     wait_screen(again, "screen-contacts")
-    again.session.find_element("css selector", "#go-sign-out-to-login").click()
+    again.session.find_element("css selector", '[data-app-test="settings-sign-out"]').click()
+    again.session.find_element("css selector", '[data-app-test="settings-log-out-confirm"]').click()
     wait_screen(again, "screen-sign-in")
     wait_for(lambda: not [k for k in stored_values(home) if k.startswith("app.") and not KEPT.match(k)],
              timeout=20, what="only the kept keys")

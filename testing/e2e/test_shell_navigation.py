@@ -1,6 +1,6 @@
-"""The shell's handlers in the real program, driven through the stand-in
-screens' controls: Settings -> Account -> back returns to Settings, and
-signing out shows sign-in, also after a restart."""
+"""The shell's handlers in the real program, driven through the Settings
+rows: Settings -> Account -> back returns to Settings, and signing out
+through the Log Out dialog shows sign-in, also after a restart."""
 
 from conftest import PROGRAM, seed_store, session_value
 from test_first_screens import click_tab, wait_screen
@@ -16,12 +16,13 @@ def test_settings_account_back_and_sign_out_survive_a_restart(launch, home, stan
     wait_screen(run, "screen-home-feed")
     click_tab(run, 3)
     wait_screen(run, "screen-contacts")
-    click(run, "#go-open-account")
+    click(run, "#settings-entry-account")
     wait_screen(run, "screen-account")
     # The top bar's back control.
     click(run, "#screen-account > :first-child > :first-child > :first-child")
     wait_screen(run, "screen-contacts")
-    click(run, "#go-sign-out-to-login")
+    click(run, '[data-app-test="settings-sign-out"]')
+    click(run, '[data-app-test="settings-log-out-confirm"]')
     wait_screen(run, "screen-sign-in")
     run.screenshot("signed-out")
     assert run.close() == 0

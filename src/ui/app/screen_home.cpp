@@ -74,17 +74,20 @@ Element chat_list_screen(const ShellHandlers& h) {
   return veltra::component(chat_list::ChatList, std::move(props));
 }
 
-// The Settings tab, with the shell's controls for it as buttons.
-Element settings_screen(std::vector<StandInAction> actions) {
+// The Settings tab: what leaves the settings screen goes through the shell.
+Element settings_screen(const ShellHandlers& h) {
   settings::SettingsScreenProps props;
-  for (StandInAction& a : actions)
-    props.controls.push_back({std::move(a.id), std::move(a.label), std::move(a.run)});
+  props.on_open_account = [h] { h.open_account(); };
+  props.on_sign_out = [h] { h.sign_out_to_login(); };
+  props.on_import_whatsapp = [h] { h.import_archive(0); };
+  props.on_import_telegram = [h] { h.import_archive(1); };
+  props.on_import_wechat = [h] { h.import_archive(2); };
+  props.on_le_inspect = [h] { h.open_le_search(); };
   return veltra::component(settings::SettingsScreen, std::move(props));
 }
 
 // The home screen of a tab (Notifications shows Home's).
 Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_state) {
-  std::vector<StandInAction> actions;
   switch (tab) {
     case HomeTab::Chats:
       return chat_list_screen(h);
@@ -92,11 +95,7 @@ Element home_screen(HomeTab tab, const ShellHandlers& h, const HomeState& home_s
       return veltra::component(collectibles::CollectiblesTab,
                                {.lootbox_count = home_state.lootbox_count, .go_home = [h] { h.go_home(); }});
     case HomeTab::Settings:
-      archive_actions(actions, "import_archive", [h](ArchiveSourceByte source) { h.import_archive(source); });
-      actions.push_back(action("open_account", [h] { h.open_account(); }));
-      actions.push_back(action("sign_out_to_login", [h] { h.sign_out_to_login(); }));
-      actions.push_back(action("open_le_search", [h] { h.open_le_search(); }));
-      return settings_screen(std::move(actions));
+      return settings_screen(h);
     case HomeTab::Home:
     case HomeTab::Notifications:
       break;

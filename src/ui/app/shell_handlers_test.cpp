@@ -203,9 +203,9 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
        "screen-archive-import"},
       {"Law Enforcement: the inspected list", home(HomeTab::Chats), "chat-list-archive-wechat", true,
        "screen-le-archive-list"},
-      {"import from Settings", home(HomeTab::Settings), "go-import-archive-whatsapp", false,
+      {"import from Settings", home(HomeTab::Settings), "settings-entry-import-from-whatsapp", false,
        "screen-archive-import"},
-      {"import in Law Enforcement mode", home(HomeTab::Settings), "go-import-archive-whatsapp", true,
+      {"import in Law Enforcement mode", home(HomeTab::Settings), "settings-entry-import-from-whatsapp", true,
        "screen-le-archive-list"},
       {"an import that left nothing returns to Chats", AppScreen{screens::ArchiveImport{1}},
        "go-archive-import-done", false, "screen-chat-list"},
@@ -280,11 +280,14 @@ TEST_F(ShellNavigation, SignOutFromSettingsShowsSignInAndStaysSignedOut) {
   int closes = 0;
   wire::install_realtime_channel_hooks({.open = {}, .close = [&] { ++closes; }, .wake_flusher = {}});
   mount_at(home(HomeTab::Settings));
-  press("go-open-account");
+  press("settings-entry-account");
   EXPECT_EQ(shown(), "screen-account");
   click_back();
   EXPECT_EQ(shown(), "screen-contacts");
-  press("go-sign-out-to-login");
+  // The sign-out chip asks first; "Log Out" signs out.
+  dom_->click(*dom_->find_by_attribute("data-app-test", "settings-sign-out"));
+  EXPECT_EQ(shown(), "screen-contacts");
+  dom_->click(*dom_->find_by_attribute("data-app-test", "settings-log-out-confirm"));
   EXPECT_EQ(shown(), "screen-sign-in");
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(initial_screen(), AppScreen{screens::SignIn{}}) << "the next start";

@@ -21,7 +21,9 @@ void start_pending_upload_drain(veltra::TaskScope& drains);
 
 // A round is an inbox pass (process_contact_inbox), then a drain of the
 // pending uploads when any wait. Starts the page hook, runs a round,
-// evaluates kReadContactsScript once (its answer is not read), then forever:
+// evaluates kReadContactsScript once (its answer is not read) and reads the
+// remembered address-book file into the inbox (address_book_file.h), which
+// it watches while it runs; then forever:
 // waits until woken (contacts_poll_wake) or kContactsPollPeriod passes, and
 // runs a round. Ends only when its scope is destroyed; the hook and the
 // drains it started end with it.

@@ -1,6 +1,7 @@
 #include "src/ui/app/device_time/device_time.h"
 
 #include <limits>
+#include <string>
 
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
@@ -23,6 +24,13 @@ void store_device_tz(std::int32_t offset_minutes) {
   offset.set_value(offset_minutes);
   app_client_store::set_value(kDeviceTzOffsetMinutesKey, offset);
   local_store::store_put_bool(kDeviceTzDetectedKey, true);
+}
+
+std::string gmt_offset_label(std::int32_t minutes) {
+  const std::int64_t a = minutes < 0 ? -static_cast<std::int64_t>(minutes) : minutes;
+  std::string label = std::string("GMT") + (minutes >= 0 ? "+" : "-") + std::to_string(a / 60);
+  if (const std::int64_t rest = a % 60; rest != 0) label += (rest < 10 ? ":0" : ":") + std::to_string(rest);
+  return label;
 }
 
 std::int32_t device_tz_offset_seconds() {

@@ -25,6 +25,10 @@ void store_device_tz(std::int32_t offset_minutes);
 inline app_client_store::StoredSignal<std::int32_t> DEVICE_TZ_OFFSET_MINUTES{
     load_device_tz_offset_minutes, [](const std::int32_t& minutes) { store_device_tz(minutes); }};
 
+// "GMT" + sign + hours, with ":" and two-digit minutes only when the offset
+// is not whole hours: 0 -> "GMT+0", 330 -> "GMT+5:30", -180 -> "GMT-3".
+std::string gmt_offset_label(std::int32_t minutes);
+
 // The offset in seconds, or 0 when that is not within a day either way
 // (-86,399 to 86,399). Reading it subscribes like reading the signal.
 std::int32_t device_tz_offset_seconds();

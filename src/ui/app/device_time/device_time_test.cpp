@@ -30,6 +30,17 @@ class DeviceTime : public ::testing::Test {
   }
 };
 
+TEST(GmtOffsetLabel, HoursAndMinutesWithTheirSign) {
+  const struct {
+    std::int32_t minutes;
+    const char* label;
+  } cases[] = {{0, "GMT+0"},       {330, "GMT+5:30"},
+               {-180, "GMT-3"},    {840, "GMT+14"},
+               {-570, "GMT-9:30"}, {5, "GMT+0:05"},
+               {-5, "GMT-0:05"},   {std::numeric_limits<std::int32_t>::min(), "GMT-35791394:08"}};
+  for (const auto& c : cases) EXPECT_EQ(gmt_offset_label(c.minutes), c.label) << c.minutes;
+}
+
 TEST_F(DeviceTime, OffsetComesFromTheStoredMinutesWithinADay) {
   constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
   struct Case {

@@ -35,6 +35,12 @@ std::optional<store::LobbyLocation> load_lobby_location() {
 
 void save_lobby_location(const store::LobbyLocation& location) {
   app_client_store::set_value(kLobbyLocationKey, location);
+  LOBBY_LOCATION_REVISION.update([](std::uint64_t n) { return n + 1; });
+}
+
+std::optional<store::LobbyLocation> read_lobby_location_tracked() {
+  LOBBY_LOCATION_REVISION.read();
+  return load_lobby_location();
 }
 
 std::string lobby_location_script(const std::vector<std::string>& endpoints) {

@@ -2,6 +2,7 @@
 // The lobby location: the user's coarse position, kept under "app.chat.lobby"
 // and synced with the user state. Main thread only.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "src/ui/contacts/lobby_location/proto/lobby_location.pb.h"
 #include "veltra/task.h"
+#include "veltra/vdom/global_signal.h"
 
 namespace tavik::lobby_location {
 
@@ -17,8 +19,15 @@ inline constexpr std::string_view kLobbyLocationKey = "app.chat.lobby";
 // None when absent or undecodable.
 std::optional<store::LobbyLocation> load_lobby_location();
 
-// Replaces the stored location.
+// Replaces the stored location and adds to LOBBY_LOCATION_REVISION.
 void save_lobby_location(const store::LobbyLocation& location);
+
+// Added to by every save; a screen that shows the location reads it through
+// read_lobby_location_tracked to follow a new one.
+inline veltra::GlobalSignal<std::uint64_t> LOBBY_LOCATION_REVISION{[]() -> std::uint64_t { return 0; }};
+
+// load_lobby_location, after reading LOBBY_LOCATION_REVISION.
+std::optional<store::LobbyLocation> read_lobby_location_tracked();
 
 // The first position of an account that has none, looked up from the
 // network address: the page script asks the configured services

@@ -1,5 +1,6 @@
 #include "src/ui/settings/ocd_easy_on_brain/ocd_easy_on_brain_page.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,9 @@ Element intro_card(const OcdPageState& s, bool pin_set) {
 
 Element reset_link_or_box(const OcdPageState& s) {
   using namespace veltra::html;
-  const std::int64_t cooldown = s.reset_cooldown_secs.read();
-  const bool sending = s.reset_sending.read();
-  if (!s.reset_box_open.read()) {
+  const std::int64_t cooldown = s.pin_reset_cooldown.read();
+  const bool sending = s.pin_reset_sending.read();
+  if (!s.pin_reset_open.read()) {
     std::string link_style =
         "display: block; margin: 12px auto 0; font-size: 13px; font-weight: 600; padding: 8px 14px; "
         "border-radius: 999px; background: none; border: 1px solid var(--tc-separator); color: "
@@ -86,7 +87,7 @@ Element reset_link_or_box(const OcdPageState& s) {
         {id("ocd-reset-link"), type("button"), style(link_style), on_click([s] { open_reset_box(s); })},
         cooldown > 0 ? "Reset again in " + format_cooldown(cooldown) : "Forgot PIN? Reset by email");
   }
-  const bool matches = emails_match(s.reset_email.read(), identity::session_email());
+  const bool matches = emails_match(s.pin_reset_email.read(), identity::session_email());
   const bool active = matches && !sending && cooldown == 0;
   const std::string send_style =
       std::string("flex: 1; padding: 10px; border-radius: 10px; border: none; color: white; ") +
@@ -100,12 +101,12 @@ Element reset_link_or_box(const OcdPageState& s) {
           "this "
           "prevents an accidental reset."),
       input({id("ocd-reset-email"), type("email"), autocomplete("off"), attr("autocapitalize", "off"),
-             placeholder("you@example.com"), value(s.reset_email.read()),
+             placeholder("you@example.com"), value(s.pin_reset_email.read()),
              style("width: 100%; box-sizing: border-box; margin-top: 8px; padding: 8px; border-radius: 8px; "
                    "border: "
                    "1px solid var(--tc-separator); background: var(--tc-input-bg); color: "
                    "var(--tc-text-primary);"),
-             on_input([s](veltra::FormEvent& e) { s.reset_email.set(e.value); })}),
+             on_input([s](veltra::FormEvent& e) { s.pin_reset_email.set(e.value); })}),
       div({style("display: flex; gap: 8px; margin-top: 10px;")},
           button({id("ocd-reset-send"), type("button"), disabled(!active), style(send_style),
                   on_click([s] { send_reset_link(s); })},
@@ -115,11 +116,11 @@ Element reset_link_or_box(const OcdPageState& s) {
 
 Element current_pin_card(const OcdPageState& s) {
   using namespace veltra::html;
-  const auto& message = s.reset_message.read();
+  const auto& message = s.pin_notice.read();
   return div(
       {style(kCard)}, div({style("font-size: 14px; font-weight: 700;")}, "Enter your current PIN"),
-      pin_field(s.current_pin, "Current PIN", true),
-      veltra::component(pin_gate::PinPad, {.entry = s.current_pin}), error_line(s),
+      pin_field(s.pin_current_text, "Current PIN", true),
+      veltra::component(pin_gate::PinPad, {.entry = s.pin_current_text}), error_line(s),
       message ? div({id("ocd-reset-message"), style("margin-top: 10px; font-size: 12px; line-height: 1.45; "
                                                     "color: var(--tc-text-secondary);")},
                     *message)
@@ -130,13 +131,14 @@ Element current_pin_card(const OcdPageState& s) {
 
 Element new_pin_card(const OcdPageState& s, bool pin_set) {
   using namespace veltra::html;
-  const bool on_confirm = s.confirm_field_active.read();
+  const bool on_confirm = s.pin_confirm_active.read();
   return div(
       {style(kCard)},
       div({style("font-size: 14px; font-weight: 700;")}, pin_set ? "Set your new PIN" : "Set a 6-digit PIN"),
-      pin_field(s.new_pin, "6-digit PIN", !on_confirm, [s] { s.confirm_field_active.set(false); }),
-      pin_field(s.confirm_pin, "Confirm PIN", on_confirm, [s] { s.confirm_field_active.set(true); }),
-      veltra::component(pin_gate::PinPad, {.entry = on_confirm ? s.confirm_pin : s.new_pin}), error_line(s),
+      pin_field(s.pin_new_text, "6-digit PIN", !on_confirm, [s] { s.pin_confirm_active.set(false); }),
+      pin_field(s.pin_confirm_text, "Confirm PIN", on_confirm, [s] { s.pin_confirm_active.set(true); }),
+      veltra::component(pin_gate::PinPad, {.entry = on_confirm ? s.pin_confirm_text : s.pin_new_text}),
+      error_line(s),
       div({style("display: flex; gap: 8px; margin-top: 12px;")},
           button({type("button"), style(kRowButton), on_click([s] { cancel_new_pin(s); })}, "Cancel"),
           button({id("ocd-pin-save"), type("button"),
@@ -157,10 +159,18 @@ Element gate_rows(bool pin_set) {
             "Set a PIN above first \u2014 each gate below needs the PIN to be the lock at the action "
             "site."));
   }
-  for (const OcdGateRow& row : kOcdGateRows) {
+  for (std::size_t i = 0; i < kOcdGateRows.size(); ++i) {
+    const OcdGateRow& row = kOcdGateRows[i];
     const auto* gate = pin_gate::OCD_GATE_SIGNALS.by_key(row.key);
-    rows.push_back(settings::settings_row_toggle(gate->signal(), row.title, row.subtitle, row.key, pin_set,
-                                                 [key = row.key](bool) { toggle_gate(key); }));
+    std::function<void(bool)> on_change;
+    if (row.key == std::string_view("login_pin")) on_change = login_pin_switched;
+    rows.push_back(settings::settings_row_toggle({.gate = gate->signal(),
+                                                  .title = std::string(row.title),
+                                                  .subtitle = std::string(row.subtitle),
+                                                  .action = std::string(row.key),
+                                                  .pin_set = pin_set,
+                                                  .is_last = i + 1 == kOcdGateRows.size(),
+                                                  .on_change = std::move(on_change)}));
   }
   return div(
       {style(
@@ -174,9 +184,9 @@ Element ocd_easy_on_brain_page(const OcdPageState& s) {
   using namespace veltra::html;
   const bool pin_set = pin_gate::OCD_PIN_HASH.read().has_value();
   Element card = veltra::empty();
-  if (!s.pin_dialog_open.read()) {
+  if (!s.pin_change_open.read()) {
     card = intro_card(s, pin_set);
-  } else if (pin_set && !s.current_pin_verified.read()) {
+  } else if (pin_set && !s.pin_current_verified.read()) {
     card = current_pin_card(s);
   } else {
     card = new_pin_card(s, pin_set);

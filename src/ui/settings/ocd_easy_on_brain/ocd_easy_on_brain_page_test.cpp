@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "client_store/typed_access.h"
@@ -28,6 +29,15 @@ using veltra::testing::TestDom;
 veltra::Element Host() {
   const OcdPageState state = use_ocd_page_state();
   use_ocd_page_effects(state);
+  return ocd_easy_on_brain_page(state);
+}
+
+// The same, with the state kept where the test can reach it.
+std::optional<OcdPageState> hosted;
+veltra::Element StateHost() {
+  const OcdPageState state = use_ocd_page_state();
+  use_ocd_page_effects(state);
+  hosted = state;
   return ocd_easy_on_brain_page(state);
 }
 
@@ -180,6 +190,64 @@ TEST_F(OcdPage, AWrongCurrentPinEmptiesTheFieldAndARightOneOpensTheNewPinStep) {
   EXPECT_FALSE(dom.find_by_id("ocd-pin-error"));
 }
 
+// The current PIN is checked at its sixth character only; a wrong one (or
+// any without a stored PIN) clears the field; a sixth new-PIN digit moves on
+// to the second field.
+TEST_F(OcdPage, TheEffectsActOnTheSixthCharacterOnly) {
+  const struct {
+    const char* what;
+    bool pin_stored;
+    const char* typed;
+    bool verified;
+    const char* left;
+    bool error;
+  } cases[] = {
+      {"right", true, "123456", true, "", false},
+      {"wrong", true, "654321", false, "", true},
+      {"no PIN stored", false, "123456", false, "", true},
+      {"five characters", true, "12345", false, "12345", false},
+      {"seven characters", true, "1234567", false, "1234567", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pin_gate::OCD_PIN_HASH.set(c.pin_stored ? std::optional<std::string>(pin_gate::hash_pin("123456"))
+                                            : std::nullopt);
+    TestDom dom(StateHost);
+    const OcdPageState s = *hosted;
+    s.pin_confirm_active.set(true);
+    s.pin_current_text.set(c.typed);
+    dom.settle();
+    EXPECT_EQ(s.pin_current_verified.peek(), c.verified);
+    EXPECT_EQ(s.pin_current_text.peek(), c.left);
+    EXPECT_EQ(s.pin_error.peek(),
+              c.error ? std::optional<std::string>("Wrong current PIN. Try again, or reset by email below.")
+                      : std::nullopt);
+    EXPECT_EQ(s.pin_confirm_active.peek(), !c.verified)
+        << "a verified PIN starts the new PIN at its first field";
+  }
+  TestDom dom(StateHost);
+  const OcdPageState s = *hosted;
+  s.pin_new_text.set("65432");
+  dom.settle();
+  EXPECT_FALSE(s.pin_confirm_active.peek());
+  s.pin_new_text.set("654321");
+  dom.settle();
+  EXPECT_TRUE(s.pin_confirm_active.peek());
+  hosted.reset();
+}
+
+TEST_F(OcdPage, TheResetCooldownCountsDownOnceASecondAndStaysAtZero) {
+  TestDom dom(StateHost);
+  const OcdPageState s = *hosted;
+  s.pin_reset_cooldown.set(3);
+  dom.settle();
+  for (const std::int64_t expected : {2, 1, 0, 0, 0}) {
+    dom.advance(1000);
+    EXPECT_EQ(s.pin_reset_cooldown.peek(), expected);
+  }
+  hosted.reset();
+}
+
 // A Cancel beside another button grows in its row; its style holds only whole
 // declarations (no property cut in half).
 TEST_F(OcdPage, RowCancelButtonsCarryWholeDeclarations) {
@@ -270,6 +338,7 @@ TEST_F(OcdPage, LawEnforcementModeRefusesSaveResetAndToggleWithTheToast) {
   TestDom dom(Host);
   dom.click(row_toggle(dom, "send_gif"));
   EXPECT_FALSE(pin_gate::OCD_GATE_SIGNALS.send_gif.peek());
+  EXPECT_FALSE(pin_gate::is_ocd_gate_enabled("send_gif")) << "nothing stored";
   EXPECT_EQ(toasts(dom, "You can't do this in law enforcement mode"), 1u);
 
   dom.click(by_text(dom, "Change"));

@@ -24,9 +24,9 @@ void open_reset_box(const OcdPageState& s);
 void cancel_reset_box(const OcdPageState& s);
 void send_reset_link(const OcdPageState& s);
 
-// A switch row's click: nothing without a PIN; otherwise flips, stores and
-// pushes the switch (and tells the server for "login_pin").
-void toggle_gate(std::string_view action);
+// The "login_pin" switch's change, after the switch row stored and pushed
+// it: the server is told, as it checks that PIN at sign-in.
+void login_pin_switched(bool on);
 
 // The effects' bodies.
 void check_current_pin(const OcdPageState& s);

@@ -12,35 +12,36 @@ OcdPageState use_ocd_page_state() {
   using veltra::use_signal;
   using Text = std::optional<std::string>;
   return OcdPageState{
-      .pin_dialog_open = use_signal(false),
-      .current_pin = use_signal([] { return std::string(); }),
-      .current_pin_verified = use_signal(false),
-      .new_pin = use_signal([] { return std::string(); }),
-      .confirm_pin = use_signal([] { return std::string(); }),
-      .confirm_field_active = use_signal(false),
+      .pin_change_open = use_signal(false),
+      .pin_new_text = use_signal([] { return std::string(); }),
+      .pin_confirm_text = use_signal([] { return std::string(); }),
       .pin_error = use_signal([] { return Text(); }),
-      .reset_box_open = use_signal(false),
-      .reset_email = use_signal([] { return std::string(); }),
-      .reset_sending = use_signal(false),
-      .reset_cooldown_secs = use_signal([] { return std::int64_t{0}; }),
-      .reset_message = use_signal([] { return Text(); }),
+      .pin_confirm_active = use_signal(false),
+      .pin_current_text = use_signal([] { return std::string(); }),
+      .pin_current_verified = use_signal(false),
+      .pin_reset_sending = use_signal(false),
+      .pin_notice = use_signal([] { return Text(); }),
+      .pin_reset_cooldown = use_signal([] { return std::int64_t{0}; }),
+      .pin_reset_open = use_signal(false),
+      .pin_reset_email = use_signal([] { return std::string(); }),
   };
 }
 
 void use_ocd_page_effects(const OcdPageState& state) {
   veltra::use_effect([state] {
-    if (state.current_pin.read().size() == 6 && !state.current_pin_verified.read()) check_current_pin(state);
+    if (state.pin_current_text.read().size() == 6 && !state.pin_current_verified.read())
+      check_current_pin(state);
   });
   veltra::use_effect([state] {
-    if (state.new_pin.read().size() == 6 && !state.confirm_field_active.read()) advance_keypad(state);
+    if (state.pin_new_text.read().size() == 6 && !state.pin_confirm_active.read()) advance_keypad(state);
   });
   veltra::use_effect([state] {
-    const std::int64_t seen = state.reset_cooldown_secs.read();
+    const std::int64_t seen = state.pin_reset_cooldown.read();
     if (seen < 1) return;
     // Each tick lowers the value it saw; a value set meanwhile starts its own.
     veltra::spawn([state, seen]() -> veltra::Task<void> {
       co_await veltra::sleep(1000);
-      if (state.reset_cooldown_secs.peek() == seen) state.reset_cooldown_secs.set(seen - 1);
+      if (state.pin_reset_cooldown.peek() == seen) state.pin_reset_cooldown.set(seen - 1);
     });
   });
 }

@@ -14,18 +14,18 @@
 namespace tavik::ocd_easy_on_brain {
 
 struct OcdPageState {
-  veltra::Signal<bool> pin_dialog_open;
-  veltra::Signal<std::string> current_pin;
-  veltra::Signal<bool> current_pin_verified;
-  veltra::Signal<std::string> new_pin;
-  veltra::Signal<std::string> confirm_pin;
-  veltra::Signal<bool> confirm_field_active;
+  veltra::Signal<bool> pin_change_open;
+  veltra::Signal<std::string> pin_new_text;
+  veltra::Signal<std::string> pin_confirm_text;
   veltra::Signal<std::optional<std::string>> pin_error;
-  veltra::Signal<bool> reset_box_open;
-  veltra::Signal<std::string> reset_email;
-  veltra::Signal<bool> reset_sending;
-  veltra::Signal<std::int64_t> reset_cooldown_secs;
-  veltra::Signal<std::optional<std::string>> reset_message;
+  veltra::Signal<bool> pin_confirm_active;
+  veltra::Signal<std::string> pin_current_text;
+  veltra::Signal<bool> pin_current_verified;
+  veltra::Signal<bool> pin_reset_sending;
+  veltra::Signal<std::optional<std::string>> pin_notice;
+  veltra::Signal<std::int64_t> pin_reset_cooldown;  // seconds; the send button waits while above 0
+  veltra::Signal<bool> pin_reset_open;
+  veltra::Signal<std::string> pin_reset_email;
   bool operator==(const OcdPageState&) const = default;
 };
 

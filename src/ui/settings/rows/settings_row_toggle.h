@@ -1,21 +1,32 @@
 #pragma once
-// A settings row: a title, a 12 px subtitle and a Toggle on the right. While
-// `enabled` is false the toggle is drawn off and disabled, whatever the
-// switch holds. A click calls on_change with the new value when given,
-// otherwise it sets the switch itself. Reads the switch subscribing, in the
-// caller's render. Main thread only.
+// One per-action gate switch line of the PIN settings page: a title, a
+// 12 px subtitle and a Toggle on the right. Without a PIN the toggle is drawn
+// off and disabled, whatever the switch holds. Reads the switch subscribing,
+// in the caller's render. Main thread only.
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::settings {
 
-veltra::Element settings_row_toggle(veltra::Signal<bool> value, std::string_view title,
-                                    std::string_view subtitle, std::string_view action_key, bool enabled,
-                                    std::function<void(bool)> on_change = {});
+struct SettingsRowToggleProps {
+  veltra::Signal<bool> gate;  // one of the PIN gate's switches
+  std::string title;
+  std::string subtitle;
+  std::string action;  // the gate's action key, e.g. "delete_message"
+  bool pin_set = false;
+  bool is_last = false;  // the last line of its card: no bottom border
+  std::function<void(bool)> on_change = {};
+};
+
+veltra::Element settings_row_toggle(SettingsRowToggleProps props);
+
+// The switch's click: refused with the toast in Law Enforcement mode;
+// nothing without a stored PIN; otherwise the switch flips, is stored and
+// pushed with the user state, and on_change hears the new value.
+void on_gate_switch_click(const SettingsRowToggleProps& props);
 
 }  // namespace tavik::settings

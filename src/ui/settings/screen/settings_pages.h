@@ -1,10 +1,10 @@
 #pragma once
-// The Settings tab's pages, one row of a table each: the title (shown as the
-// list's row and the page's header, and the value of SETTINGS_PAGE that
-// opens it), the row's id, and the page's render. A settings page adds its
-// state to SettingsPageStates and its row to the table in settings_pages.cpp.
-// Main thread only.
+// Which sub-page a SETTINGS_PAGE key opens: one row of a table per key, in
+// the order the keys are compared, with the sub-page's id and its render.
+// A key whose page is not built yet, and any key not in the table, shows
+// only the "Settings page coming soon." card. Main thread only.
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -13,25 +13,28 @@
 
 namespace tavik::settings {
 
-// Every page's state, made by the Settings screen so that it lasts while the
-// tab shows (a page keeps what was typed while the user looks at the list).
+// The sub-pages' state, owned by SettingsView so that it lasts while the
+// screen shows (a page keeps what was typed while the user looks at the root).
 struct SettingsPageStates {
   ocd_easy_on_brain::OcdPageState ocd_easy_on_brain;
 };
 
-// Makes the states and runs the pages' effects: a hook of the Settings screen.
+// Makes the states and runs the pages' effects: a hook of SettingsView.
 SettingsPageStates use_settings_page_states();
 
 struct SettingsPageEntry {
-  std::string_view title;
-  std::string_view entry_id;  // the list row's id
-  veltra::Element (*render)(const SettingsPageStates& states);
+  std::string_view key;
+  std::string_view page_id;                                     // data-settings-page of the sub-page frame
+  std::string_view le_page_id;                                  // in Law Enforcement mode, when it differs
+  veltra::Element (*render)(const SettingsPageStates& states);  // null: not built yet
 };
 
-// In the order the list shows them.
 std::span<const SettingsPageEntry> settings_pages();
 
-// The entry titled `title`; none for the list itself or an unknown title.
-const SettingsPageEntry* find_settings_page(std::string_view title);
+// The entry of `key`; none for the root (empty) or an unknown key.
+const SettingsPageEntry* find_settings_page(std::string_view key);
+
+// The sub-page of `key` in its frame: the page, or the coming-soon card.
+veltra::Element settings_sub_page(std::string_view key, const SettingsPageStates& states);
 
 }  // namespace tavik::settings

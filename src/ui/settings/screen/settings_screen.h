@@ -1,30 +1,16 @@
 #pragma once
-// The Settings tab: the list of settings pages (the table in
-// settings_pages.h) and, on the page SETTINGS_PAGE names, that page under a
-// header with a back control. The screen owns the pages' state, so it lasts while the tab shows.
-// The shell's own controls for this tab (account, sign-out, imports, the
-// inspection search) are passed in and drawn as buttons with their ids.
-// Main thread only.
+// The Settings tab: a header with the open page's title (SETTINGS_PAGE, or
+// "Settings" on the root) and, on a sub-page, a back control that returns
+// to the root; under it SettingsView, embedded. The shell hands in what
+// leaves the settings screen. Main thread only.
 
-#include <string>
-#include <vector>
-
-#include "veltra/vdom/callback.h"
+#include "src/ui/settings/screen/settings_view.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::settings {
 
-struct SettingsControl {
-  std::string id;  // e.g. "go-open-account"
-  std::string label;
-  veltra::Callback<> run;
-  bool operator==(const SettingsControl&) const = default;
-};
-
-struct SettingsScreenProps {
-  std::vector<SettingsControl> controls;
-  bool operator==(const SettingsScreenProps&) const = default;
-};
+// SettingsView's callbacks; `embedded` is set by the screen.
+using SettingsScreenProps = SettingsViewProps;
 
 // The root keeps the id "screen-contacts" that the tab has always shown.
 veltra::Element SettingsScreen(const SettingsScreenProps& props);

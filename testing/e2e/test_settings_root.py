@@ -1,0 +1,51 @@
+"""The Settings tab's root page in the real program: its rows and cards, the
+"Still in beta" dialog, the "OCD Easy on Brain" page and back, and Sign Out
+through the Log Out dialog to the sign-in screen."""
+
+from conftest import PROGRAM, click_settled, seed_store, session_value, wait_for
+from test_first_screens import click_tab, wait_screen
+
+
+def by_test(run, name):
+    return run.session.find_element("css selector", f'[data-app-test="{name}"]')
+
+
+def present(run, selector):
+    return run.script("return !!document.querySelector(arguments[0]);", selector)
+
+
+def test_settings_root_dialogs_pin_page_and_sign_out(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    wait_for(lambda: present(run, "[data-settings-root]"), what="the settings root")
+    texts = run.script("return document.getElementById('screen-contacts').innerText;")
+    for expected in ("ACCOUNT SETTINGS", "APP SETTINGS", "OCD Easy on Brain", "Chat Privacy Notice",
+                     "Tavik Chat version", "1.0.37", "Tavik Account ID", "tavikaccountid5", "Sign Out"):
+        assert expected in texts, expected
+    run.screenshot("settings-root")
+
+    click_settled(run, run.session.find_element("id", "settings-entry-still-in-beta"))
+    wait_for(lambda: present(run, '[data-modal="beta"]'), what="the beta dialog")
+    run.screenshot("settings-beta-dialog")
+    # A click inside the card keeps it; "Got it" closes it.
+    run.session.find_element("css selector", '[data-modal-card="beta"]').click()
+    assert present(run, '[data-modal="beta"]')
+    run.session.find_element("css selector", '[data-dialog-button="beta"]').click()
+    wait_for(lambda: not present(run, '[data-modal="beta"]'), what="the beta dialog closed")
+
+    click_settled(run, run.session.find_element("id", "settings-entry-ocd-easy-on-brain"))
+    wait_for(lambda: present(run, "#ocd-easy-on-brain"), what="the PIN page")
+    assert run.script("return document.getElementById('settings-title').textContent;") == "OCD Easy on Brain"
+    run.screenshot("settings-ocd-page")
+    run.session.find_element("id", "settings-back").click()
+    wait_for(lambda: present(run, "[data-settings-root]"), what="back on the root")
+
+    click_settled(run, by_test(run, "settings-sign-out"))
+    wait_for(lambda: present(run, '[data-modal="log-out"]'), what="the log-out dialog")
+    run.screenshot("settings-log-out-dialog")
+    by_test(run, "settings-log-out-confirm").click()
+    wait_screen(run, "screen-sign-in")
+    assert run.close() == 0
