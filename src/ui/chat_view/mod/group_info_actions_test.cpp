@@ -16,6 +16,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
+#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/mod/group_info_handlers.h"
 #include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
@@ -225,13 +226,13 @@ class ReportEntries : public GroupInfoActions {
     if (group) p.group_id = kGroup;
     return p;
   }
-  // The menu's entry for `m`, the gesture armed, the menu on `target`.
+  // The menu's entry for `m`, the gesture armed (as the menu's first
+  // pointer-down does), the menu on `target`.
   void tap_report(const ChatViewProps& p, wire::ChatMessage m, std::int32_t target = 3) {
     s().messages.set(ChatMessageList{chat_local::SharedMessages({m})});
     s().menu_target.set(target);
     dom_->settle();
-    dom_->fire(*dom_->find_by_attribute("data-app-test", "message-menu"), "pointerdown",
-               veltra::PointerData{});
+    set_menu_gesture();
     MessageMenuContext c = message_menu_context(p, s());
     on_report_message_tap(c);
     dom_->settle();
@@ -289,7 +290,7 @@ TEST_F(ReportEntries, AGiftOrAMovedMenuReportsNothing) {
   s().messages.set(ChatMessageList{chat_local::SharedMessages({message("hello", 77)})});
   s().menu_target.set(3);
   dom_->settle();
-  dom_->fire(*dom_->find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
+  set_menu_gesture();
   MessageMenuContext c = message_menu_context(p, s());
   c.target = 4;
   on_report_message_tap(c);

@@ -35,6 +35,12 @@ constexpr const char* kChannel = "chan-card";
 
 enum class Power { None, EditInfo, Owner };
 
+veltra::KeyboardData key_down(std::string key) {
+  veltra::KeyboardData data;
+  data.key = std::move(key);
+  return data;
+}
+
 class GroupInfoCard : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -168,7 +174,7 @@ TEST_F(GroupInfoCard, NameCommitsByEnterOrBlur) {
     EXPECT_EQ(s().group_name_edit.peek(), "Garden Club") << "the editor starts from the stored name";
     dom().input(*find("group-name-input"), c.typed);
     if (c.by_enter) {
-      dom().fire(*find("group-name-input"), "keydown", veltra::KeyboardData{.key = "Enter"});
+      dom().fire(*find("group-name-input"), "keydown", key_down("Enter"));
     } else {
       dom().fire(*find("group-name-input"), "blur", veltra::FocusData{});
     }
@@ -202,7 +208,7 @@ TEST_F(GroupInfoCard, CountersCountCharactersAndInputsAreCut) {
   dom().settle();
   EXPECT_EQ(text("group-name-counter"), "50/50 (min 2)") << "the input is cut to 50 characters";
   EXPECT_EQ(attribute("group-name-input", "maxlength"), "50");
-  dom().fire(*find("group-name-input"), "keydown", veltra::KeyboardData{.key = "Escape"});
+  dom().fire(*find("group-name-input"), "keydown", key_down("Escape"));
   dom().settle();
   EXPECT_TRUE(find("group-name-input")) << "only Enter commits";
 
@@ -232,10 +238,8 @@ TEST_F(GroupInfoCard, UrlRowPerSlugAndLinkState) {
                         {"gardenclub", true, "ENABLED", host + "/g/gardenclub", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slug + std::string(c.link_on ? " on" : " off"));
-    set_row([&](wire::UserGroupRecord& r) {
-      r.set_url_slug(c.slug);
-      r.set_group_link_enabled(c.link_on);
-    });
+    groups_api::SERVER_GROUP_URL_SLUGS.set({{kGroup, c.slug}});
+    set_row([&](wire::UserGroupRecord& r) { r.set_group_link_enabled(c.link_on); });
     mount();
     EXPECT_EQ(text("group-url-state"), c.state);
     EXPECT_EQ(text("group-url"), c.url);
