@@ -21,6 +21,7 @@
 #include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
