@@ -6,19 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
 #include "src/ui/app/group_lifecycle/group_searchability.h"
 #include "src/ui/app/group_members/role_state.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/group_info_handlers.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/local_store/testing/sign_in.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
@@ -41,21 +43,29 @@ veltra::KeyboardData key_down(std::string key) {
   return data;
 }
 
-class GroupInfoCard : public ::testing::Test {
+// Over the stand-in, so what a commit or a switch sends is answered and
+// every task a test starts ends before the next test.
+class GroupInfoCard : public api::StandInTest {
  protected:
   void SetUp() override {
-    app_client_store::testing::start_fresh_account();
-    local_store::testing::sign_in_as(kOwn, "token");
+    api::StandInTest::SetUp();
     wire::UserGroupRecord row;
     row.set_id(kGroup);
     row.set_name("Garden Club");
     row.set_bio("Seeds and soil");
     groups_api::USER_GROUPS.set({row});
+    baseline_ = veltra::testing::live_task_count();
   }
   void TearDown() override {
+    unmount();
+    api::StandInTest::TearDown();
+  }
+  // The tasks a test started end first: their toasts need the page.
+  void unmount() {
+    EXPECT_TRUE(veltra::testing::run_until([this] { return veltra::testing::live_task_count() <= baseline_; },
+                                           std::chrono::seconds(10)));
     dom_.reset();
     probed_state.reset();
-    app_client_store::testing::start_fresh_account();
   }
 
   static void grant(Power power) {
@@ -110,6 +120,7 @@ class GroupInfoCard : public ::testing::Test {
   }
 
   std::optional<TestDom> dom_;
+  std::size_t baseline_ = 0;
 };
 
 TEST_F(GroupInfoCard, WhatEachPowerAllows) {
@@ -147,8 +158,7 @@ TEST_F(GroupInfoCard, WhatEachPowerAllows) {
     // Without the power a tap on the row changes nothing locally.
     click("group-link-row");
     EXPECT_EQ(attribute("group-link-row", "data-checked"), c.switches ? "1" : "0");
-    dom_.reset();
-    probed_state.reset();
+    unmount();
     set_row([](wire::UserGroupRecord& r) { r.set_group_link_enabled(false); });
   }
 }
@@ -183,8 +193,7 @@ TEST_F(GroupInfoCard, NameCommitsByEnterOrBlur) {
     EXPECT_EQ(text("group-name"), c.shown);
     EXPECT_EQ(s().group_name_edit.peek(), c.shown);
     EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), c.stored);
-    dom_.reset();
-    probed_state.reset();
+    unmount();
   }
 }
 
@@ -246,8 +255,7 @@ TEST_F(GroupInfoCard, UrlRowPerSlugAndLinkState) {
     EXPECT_EQ(find("group-url-copy").has_value(), c.copy);
     EXPECT_EQ(text("group-link-sentence"),
               c.link_on ? "Anyone with this group link can join." : "Only invited members can join.");
-    dom_.reset();
-    probed_state.reset();
+    unmount();
   }
 }
 
@@ -307,18 +315,23 @@ TEST_F(GroupInfoCard, OnlyAllowedPhotoAddressesAreShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.photo);
     groups_api::GROUP_PHOTOS.set({{kGroup, c.photo}});
-    mount();
-    EXPECT_EQ(find("group-photo").has_value(), c.shown);
-    EXPECT_EQ(find("group-photo-placeholder").has_value(), !c.shown);
-    if (c.shown) EXPECT_EQ(attribute("group-photo", "src"), c.photo);
-    dom_.reset();
-    probed_state.reset();
+    EXPECT_EQ(group_photo_shown(kGroup, "").empty(), !c.shown);
+    // A blank entry leaves the view's picture; any other entry comes first.
+    const bool blank = std::string_view(c.photo).find_first_not_of(' ') == std::string_view::npos;
+    EXPECT_EQ(group_photo_shown(kGroup, "https://m.example/view.png"),
+              blank ? "https://m.example/view.png" : (c.shown ? c.photo : ""));
   }
   groups_api::GROUP_PHOTOS.set({});
+  EXPECT_EQ(group_photo_shown(kGroup, "blob:veltra://index.html/8"), "blob:veltra://index.html/8");
   set_row([](wire::UserGroupRecord& r) { r.set_photo_url("https://m.example/row.png"); });
-  mount();
-  EXPECT_EQ(attribute("group-photo", "src"), "https://m.example/row.png")
+  EXPECT_EQ(group_photo_shown(kGroup, " "), "https://m.example/row.png")
       << "the row's photo as the last source";
+
+  // The card draws the picture, or the placeholder without one.
+  groups_api::GROUP_PHOTOS.set({{kGroup, "data:image/png;base64,AAAA"}});
+  mount();
+  EXPECT_EQ(attribute("group-photo", "src"), "data:image/png;base64,AAAA");
+  EXPECT_FALSE(find("group-photo-placeholder"));
 }
 
 }  // namespace
