@@ -49,6 +49,12 @@ class GroupInfoCard : public api::StandInTest {
  protected:
   void SetUp() override {
     api::StandInTest::SetUp();
+    stand_in().put_state(std::string("groups/") + kGroup, {{"group_id", kGroup},
+                                                           {"name", "Garden Club"},
+                                                           {"searchable", false},
+                                                           {"group_link_enabled", false},
+                                                           {"tavikaccountid", kOwn}});
+    stand_in().put_state(std::string("my-groups/") + kToken, {{"groups", {kGroup}}});
     wire::UserGroupRecord row;
     row.set_id(kGroup);
     row.set_name("Garden Club");
@@ -155,8 +161,12 @@ TEST_F(GroupInfoCard, WhatEachPowerAllows) {
       EXPECT_EQ(attribute(row, "data-disabled"), c.switches ? "0" : "1") << row;
       EXPECT_EQ(attribute(row, "style").find("cursor: pointer;") != std::string::npos, c.switches) << row;
     }
-    // Without the power a tap on the row changes nothing locally.
+    // Without the power a tap on the row changes nothing; with it the link
+    // is on, as the service confirms.
     click("group-link-row");
+    EXPECT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= baseline_; },
+                                           std::chrono::seconds(10)));
+    dom().settle();
     EXPECT_EQ(attribute("group-link-row", "data-checked"), c.switches ? "1" : "0");
     unmount();
     set_row([](wire::UserGroupRecord& r) { r.set_group_link_enabled(false); });
