@@ -282,6 +282,35 @@ TEST_F(AppShellTest, AGroupChannelOpensTheChatViewKeyedByItsChannel) {
   EXPECT_EQ(chat_view::OPEN_CHAT_GROUP_ID.peek(), "") << "leaving the group's chat clears the mark";
 }
 
+TEST_F(AppShellTest, AChannelsTitleOpensTheGroupInfoScreenAndBackReturns) {
+  wire::UserGroupRecord row;
+  row.set_id("grp-1");
+  row.set_name("Walkers");
+  groups_api::USER_GROUPS.set({row});
+  screens::Chat open;
+  open.chat_id = "chan-1";
+  open.title = "general";
+  open.group = std::pair<std::string, std::string>("grp-1", "Walkers");
+  const AppScreen channel{open};
+  mount_at(channel);
+  dom_->click(*dom_->find_by_id("chat-header-title-block"));
+  dom_->settle();
+  ASSERT_TRUE(dom_->find_by_attribute("data-app-test", "group-info-card"));
+  EXPECT_FALSE(dom_->find_by_attribute("data-app-test", "info-tab-bar"));
+  dom_->click(*dom_->find_by_attribute("data-app-test", "info-panel-back"));
+  dom_->settle();
+  EXPECT_FALSE(dom_->find_by_attribute("data-app-test", "group-info-card"));
+  EXPECT_EQ(dom_->attribute(*dom_->find_by_id("screen-chat"), "data-chat-id"), "chan-1");
+
+  // Once the group is gone, back leads to the chat list.
+  dom_->click(*dom_->find_by_id("chat-header-title-block"));
+  dom_->settle();
+  groups_api::USER_GROUPS.set({});
+  dom_->click(*dom_->find_by_attribute("data-app-test", "info-panel-back"));
+  dom_->settle();
+  EXPECT_EQ(shown_screen_id(), "screen-chat-list");
+}
+
 TEST_F(AppShellTest, NotificationsShowsHomeAndAccountFollowsLawEnforcementMode) {
   mount_at(AppScreen{screens::Home{HomeTab::Notifications}});
   EXPECT_EQ(shown_screen_id(), "screen-home-feed");

@@ -44,5 +44,6 @@ veltra::Element render_screen(const screens::ArchiveList& s, const ScreenContext
 veltra::Element render_screen(const screens::ArchiveConversation& s, const ScreenContext& c);
 veltra::Element render_screen(const screens::LeArchiveList& s, const ScreenContext& c);
 veltra::Element render_screen(const screens::LeArchiveConversation& s, const ScreenContext& c);
+veltra::Element render_screen(const screens::GroupInfo& s, const ScreenContext& c);
 
 }  // namespace tavik::app

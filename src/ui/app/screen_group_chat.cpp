@@ -31,6 +31,11 @@ Element render_screen(const screens::GroupChat& s, const ScreenContext& c) {
   props.group_name = groups_api::lookup_group_display(s.group_id).name;
   props.is_group = true;
   props.callbacks.on_back = [h, s] { h.group_chat_back(s); };
+  screens::Chat channel;
+  channel.chat_id = s.channel_id;
+  channel.title = props.title;
+  channel.group = std::pair(s.group_id, props.group_name);
+  props.callbacks.on_title_tap = [h, channel] { h.open_group_info(channel); };
   props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
     h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
   };

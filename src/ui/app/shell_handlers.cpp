@@ -1,5 +1,6 @@
 #include "src/ui/app/shell_handlers.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/login/pending_signup.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/hook_registry.h"
@@ -162,6 +164,21 @@ void ShellHandlers::open_listed_chat_by_id(std::string chat_id, bool flag) const
 
 void ShellHandlers::group_chat_back(const screens::GroupChat& chat) const {
   show(AppScreen{screens::ChannelSelect{chat.group_id, chat.channel_id, false, chat.flag}});
+}
+
+void ShellHandlers::open_group_info(const screens::Chat& channel) const {
+  if (!channel.group) return;
+  show(AppScreen{screens::GroupInfo{channel.group->first, channel.group->second, channel}});
+}
+
+void ShellHandlers::group_info_back(const screens::GroupInfo& info) const {
+  const auto& rows = groups_api::USER_GROUPS.peek();
+  const bool known = std::ranges::any_of(rows, [&](const auto& row) { return row.id() == info.group_id; });
+  if (!known) {
+    go_chats();
+    return;
+  }
+  show(AppScreen{info.channel});
 }
 
 void ShellHandlers::chat_back(const screens::Chat& chat) const {

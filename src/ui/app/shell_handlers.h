@@ -79,6 +79,10 @@ class ShellHandlers {
   void open_profile_from_chat(const ContactTarget& target) const;
   void navigate_with_screen_copy_handler(const ContactTarget& target) const;
   void open_chat_from_view(std::string chat_id, std::string title = {}) const;
+  // A group channel's title: the group's info screen over that channel. Its
+  // back returns to the channel, or to the chat list once the group is gone.
+  void open_group_info(const screens::Chat& channel) const;
+  void group_info_back(const screens::GroupInfo& info) const;
 
   // Contact cards.
   void open_contact_from_card(const ContactTarget& target) const;

@@ -95,6 +95,15 @@ struct LeArchiveConversation {
   bool operator==(const LeArchiveConversation&) const = default;
 };
 
+// A group's own info screen over one of its channels; back returns to that
+// channel.
+struct GroupInfo {
+  std::string group_id;
+  std::string group_name;
+  Chat channel;
+  bool operator==(const GroupInfo&) const = default;
+};
+
 struct Contact {
   std::string account_id;
   std::string display_name;
@@ -111,12 +120,13 @@ struct Contact {
 
 }  // namespace screens
 
-// In kind order: Home 0 ... LeArchiveConversation 15.
+// In kind order: Home 0 ... LeArchiveConversation 15, GroupInfo 16.
 using AppScreenKind =
     std::variant<screens::Home, screens::Chat, screens::ChannelSelect, screens::GroupChat, screens::Contact,
                  screens::Account, screens::SignIn, screens::LeSignIn, screens::LeSearch,
                  screens::LeChannelSelect, screens::Onboarding, screens::ArchiveImport, screens::ArchiveList,
-                 screens::ArchiveConversation, screens::LeArchiveList, screens::LeArchiveConversation>;
+                 screens::ArchiveConversation, screens::LeArchiveList, screens::LeArchiveConversation,
+                 screens::GroupInfo>;
 
 struct AppScreen {
   AppScreenKind kind = screens::Home{};

@@ -9,6 +9,7 @@
 
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
+#include "src/ui/groups_api/group_lists.h"
 
 namespace tavik::moderation_flow {
 
@@ -65,6 +66,20 @@ veltra::Task<bool> submit_report(api::ReportTarget target) {
 
 veltra::Task<bool> submit_group_report(api::GroupReportTarget target) {
   co_return show_report_outcome(co_await api::submit_group_report(std::move(target)));
+}
+
+api::GroupReportTarget group_report_target(std::string_view group_id, std::string_view title) {
+  api::GroupReportTarget target;
+  target.group_id = std::string(group_id);
+  target.group_name = std::string(title);
+  for (const wire::UserGroupRecord& g : groups_api::USER_GROUPS.peek()) {
+    if (g.id() != group_id) continue;
+    if (!g.name().empty()) target.group_name = g.name();
+    target.group_photo_url = g.photo_url();
+    target.group_created_ms = g.created_at() * 1000;
+    target.group_url_slug = g.url_slug();
+  }
+  return target;
 }
 
 veltra::Task<bool> submit_appeal(api::AppealTarget appeal) {

@@ -4,6 +4,8 @@
 // it. Nothing sent and a session the answer ended show nothing. Main thread
 // only.
 
+#include <string_view>
+
 #include "src/ui/chat_messages_api/moderation/appeals.h"
 #include "src/ui/chat_messages_api/moderation/reports.h"
 #include "veltra/task.h"
@@ -12,6 +14,10 @@ namespace tavik::moderation_flow {
 
 veltra::Task<bool> submit_report(api::ReportTarget target);
 veltra::Task<bool> submit_group_report(api::GroupReportTarget target);
+
+// What a group report names: the group's stored row (its name unless empty,
+// photo, creation time and slug), else the id and `title`.
+api::GroupReportTarget group_report_target(std::string_view group_id, std::string_view title);
 veltra::Task<bool> submit_appeal(api::AppealTarget appeal);
 
 }  // namespace tavik::moderation_flow

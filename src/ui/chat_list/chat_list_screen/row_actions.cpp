@@ -24,20 +24,6 @@ void show_report_notice(std::string text) {
   ui_flags::REPORT_RESULT.set(ui_flags::ReportResult{kReportFailedTitle, std::move(text)});
 }
 
-api::GroupReportTarget group_report_target(const ChatListEntry& entry) {
-  api::GroupReportTarget target;
-  target.group_id = entry.id;
-  target.group_name = entry.title;
-  for (const wire::UserGroupRecord& g : groups_api::USER_GROUPS.peek()) {
-    if (g.id() != entry.id) continue;
-    target.group_name = g.name().empty() ? entry.title : g.name();
-    target.group_photo_url = g.photo_url();
-    target.group_created_ms = g.created_at() * 1000;
-    target.group_url_slug = g.url_slug();
-  }
-  return target;
-}
-
 }  // namespace
 
 PinInputs pin_inputs(const std::vector<ChatListEntry>& entries, const std::set<std::string>& archived) {
@@ -104,9 +90,10 @@ std::set<std::string> toggle_archive(const std::string& chat_id, std::set<std::s
 
 void report_chat(const ChatListEntry& entry) {
   if (entry.is_group) {
-    veltra::spawn_detached([target = group_report_target(entry)]() -> veltra::Task<void> {
-      (void)co_await moderation_flow::submit_group_report(target);
-    });
+    veltra::spawn_detached(
+        [target = moderation_flow::group_report_target(entry.id, entry.title)]() -> veltra::Task<void> {
+          (void)co_await moderation_flow::submit_group_report(target);
+        });
     return;
   }
   const auto number = chat_open::lookup_dm_peer_account_number(entry.id);

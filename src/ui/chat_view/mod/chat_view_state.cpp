@@ -212,6 +212,10 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.invite_group = veltra::use_signal(std::optional<std::string>());
   s.cards_page = veltra::use_signal(std::uint32_t{0});
   s.sort_gold_desc = veltra::use_signal(true);
+  s.disband_open = veltra::use_signal(false);
+  s.disband_text = veltra::use_signal(std::string());
+  s.unagree_open = veltra::use_signal(false);
+  s.group_terms_edit = veltra::use_signal(std::string());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

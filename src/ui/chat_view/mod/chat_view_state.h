@@ -211,6 +211,13 @@ struct ChatViewState {
   // cards first.
   veltra::Signal<std::uint32_t> cards_page;
   veltra::Signal<bool> sort_gold_desc;
+  // The group's own dialogs: the disband confirmation with its typed
+  // sentence, the un-agree confirmation, and the rules editor's pending text
+  // ("group_terms" in editing_field while it is open).
+  veltra::Signal<bool> disband_open;
+  veltra::Signal<std::string> disband_text;
+  veltra::Signal<bool> unagree_open;
+  veltra::Signal<std::string> group_terms_edit;
 
   bool operator==(const ChatViewState&) const = default;
 };

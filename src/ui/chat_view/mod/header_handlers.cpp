@@ -22,6 +22,7 @@
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/header_tasks.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
@@ -142,8 +143,8 @@ void on_export_chat_tap(const HeaderContext& c) {
   chat_export::request_chat_export(c.chat_id, c.title);
 }
 
-// Reporting comes with the report flow: the entry only closes the menu.
-void on_report_tap(const HeaderContext& c) { close_options(c); }
+// No chat here is a collectibles chat, so the entry is never disabled.
+void on_report_tap(const HeaderContext& c) { on_report_user_tap(c, false); }
 
 void on_critical_toggle_tap(const HeaderContext& c) {
   close_options(c);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/mod/group_info_card.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/groups_api/group_display.h"
@@ -221,7 +222,7 @@ veltra::Element GroupInfoPanel(const InfoPanelProps& in) {
   veltra::Element content;
   switch (panel_content(p.open_group_info, s.info_tab.read())) {
     case PanelContent::GroupInfo:
-      content = div({attr("data-app-test", "info-group-info")});
+      content = group_info_card(p, s);
       break;
     case PanelContent::Members:
       content = members_tab(lists);

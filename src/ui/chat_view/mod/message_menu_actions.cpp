@@ -24,6 +24,7 @@
 #include "src/ui/chat_view/mod/forward_action.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/chat_view/pin_sync/pin_sync.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/profile/own_profile.h"
@@ -266,7 +267,7 @@ void on_menu_pin(const MessageMenuContext& c) {
   veltra::spawn_detached([key = std::move(key), id, pin] { return pin_sync::run_pin_task(key, id, pin); });
 }
 
-void on_menu_report(const MessageMenuContext&) {}
+void on_menu_report(const MessageMenuContext& c) { on_report_message_tap(c); }
 
 void on_menu_mute_member(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;

@@ -1,0 +1,102 @@
+#include "src/ui/chat_view/mod/report_actions.h"
+
+#include <string>
+#include <utility>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/moderation_flow/moderation_flow.h"
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/app/ui_flags/report_result.h"
+#include "src/ui/chat_list/chat_list_rows/message_previews.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/mod/message_menu_look.h"
+#include "veltra/spawn.h"
+
+namespace tavik::chat_view {
+
+namespace {
+
+constexpr std::string_view kUnroutedDmPrefix = "app-id-dm:";
+
+void refuse(std::string_view text) {
+  ui_flags::show_report_result(std::string(ui_flags::kReportFailedTitle), std::string(text));
+}
+
+void submit(api::ReportTarget target) {
+  veltra::spawn_detached([target = std::move(target)]() -> veltra::Task<void> {
+    (void)co_await moderation_flow::submit_report(target);
+  });
+}
+
+std::optional<std::string> channel_of_key(std::string_view key) {
+  key = models::trim_white_space(key);
+  if (key.empty()) return std::nullopt;
+  if (key.starts_with(kUnroutedDmPrefix)) return api::resolve_channel_id_for_chat(key);
+  return std::string(key);
+}
+
+}  // namespace
+
+std::optional<std::string> report_channel_of(std::string_view chat_id, std::string_view chat_key,
+                                             const wire::ChatMessage& message) {
+  if (chat_id == "home") return channel_of_key(message.source_chat_id());
+  return channel_of_key(chat_key);
+}
+
+void on_report_message_tap(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  if (c.message && c.message->text().starts_with(kGiftPrefix)) {
+    close_message_menu(c.state);
+    toast::show_toast(kGiftNotReportableText);
+    return;
+  }
+  if (c.state.menu_target.peek() != c.target) return;
+  if (!c.message) {
+    close_message_menu(c.state);
+    return;
+  }
+  const wire::ChatMessage& m = *c.message;
+  const std::optional<std::string> channel = report_channel_of(c.chat_id, c.state.chat_key.peek(), m);
+  if (!channel) {
+    refuse(kReportConversationUnknownText);
+    close_message_menu(c.state);
+    return;
+  }
+  const std::string_view author = models::trim_white_space(m.sender_id());
+  if (!author.empty() && m.server_message_id() > 0) {
+    api::ReportTarget target;
+    target.kind = "message";
+    target.reported_account_id = std::string(author);
+    target.chat_id = *channel;
+    target.message_id = m.server_message_id();
+    target.message_body = m.text();
+    submit(std::move(target));
+  } else {
+    refuse(kReportMessageUnknownText);
+  }
+  close_message_menu(c.state);
+}
+
+void on_report_user_tap(const HeaderContext& c, bool report_disabled) {
+  c.state.chat_options_open.set(false);
+  if (report_disabled) {
+    toast::show_toast(kGiftNotReportableText);
+    return;
+  }
+  if (!c.peer || models::trim_white_space(*c.peer).empty()) return;
+  const auto recent = chat_list::recent_messages_for_report(c.chat_id);
+  if (!recent) {
+    refuse(kReportNoPeerMessageText);
+    return;
+  }
+  api::ReportTarget target;
+  target.kind = "message";
+  target.reported_account_id = *c.peer;
+  target.chat_id = c.chat_id;
+  target.message_id = recent->first;
+  target.message_body = recent->second;
+  submit(std::move(target));
+}
+
+}  // namespace tavik::chat_view
