@@ -369,6 +369,11 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
       g.finish();
     }
     {
+      Members l(m.take("location"), "location");
+      config.location.reverse_geocode_url = l.https_url("reverse_geocode_url");
+      l.finish();
+    }
+    {
       Members support(m.take("support"), "support");
       config.support.email = support.email("email");
       support.finish();
@@ -403,6 +408,7 @@ std::vector<std::string> test_certificate_hosts(const AppConfig& config) {
   std::vector<const std::string*> urls = {&config.ip_geolocation.calling_code_url,
                                           &config.ip_geolocation.country_url};
   for (const std::string& url : config.ip_geolocation.lobby_urls) urls.push_back(&url);
+  urls.push_back(&config.location.reverse_geocode_url);
   for (const std::string* url : urls) {
     // Parsed URLs are "https://" and a host name with an optional port.
     std::string_view rest = std::string_view(*url).substr(std::string_view("https://").size());

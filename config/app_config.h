@@ -140,10 +140,19 @@ struct IpGeolocation {
   std::vector<std::string> lobby_urls;
 };
 
+// The public keyless reverse-geocoding service that the Location page asks
+// for a place name: an https URL of its "/data/reverse-geocode-client"
+// endpoint, fetched by the page itself (so it answers with
+// Access-Control-Allow-Origin).
+struct LocationServices {
+  std::string reverse_geocode_url;
+};
+
 struct AppConfig {
   WebFront web_front;
   ServiceHosts services;
   IpGeolocation ip_geolocation;
+  LocationServices location;
   SupportContact support;
   LoginScreenTexts login;
   MapsService maps;

@@ -74,6 +74,8 @@ TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
        "ip_geolocation.lobby_urls: expected an array of 3 URLs"},
       {"lobby service", [](json& j) { j["ip_geolocation"]["lobby_urls"][1] = "http://geo.example/json"; },
        "ip_geolocation.lobby_urls[1]: expected an https URL with a lower-case host name"},
+      {"reverse geocoder", [](json& j) { j["location"]["reverse_geocode_url"] = "http://geo.example/data"; },
+       "location.reverse_geocode_url: expected an https URL with a lower-case host name"},
   };
   for (const Case& c : cases) {
     json document = base;

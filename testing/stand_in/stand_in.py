@@ -54,6 +54,8 @@ from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.ip_location import PATHS as IP_LOCATION_PATHS, IpLocation  # noqa: E402
 from tavik_stand_in.lobby_services import LobbyServices  # noqa: E402
+from tavik_stand_in.devices import Devices  # noqa: E402
+from tavik_stand_in.reverse_geocode import ReverseGeocode  # noqa: E402
 from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
@@ -115,6 +117,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
     config["ip_geolocation"]["location_hosts"] = [hosts[f"ip_location_{i + 1}"] for i in range(len(IP_LOCATION_PATHS))]
     config["ip_geolocation"]["lobby_urls"] = LobbyServices.urls(hosts["ip_lobby"])
+    config["location"] = {"reverse_geocode_url": ReverseGeocode.url(hosts["reverse_geocode"])}
     Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
@@ -176,6 +179,8 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += user_search.routes()
     group_switches = GroupSwitches(groups)
     chat_api.extra_routes += group_switches.routes()
+    devices = Devices()
+    chat_api.extra_routes += devices.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
     demo_account.add_collectibles(collectibles)
     large_account = LargeAccount(dm_channels, history, account_routes)
@@ -187,6 +192,7 @@ async def serve(args, work: Path) -> None:
     ip_geolocation = IpGeolocation()
     ip_location = IpLocation()
     lobby_services = LobbyServices()
+    reverse_geocode = ReverseGeocode()
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
@@ -205,6 +211,7 @@ async def serve(args, work: Path) -> None:
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
     apps["ip_lobby"] = make_service_app("ip_lobby", lobby_services.routes(), recorder, faults, origins)
+    apps["reverse_geocode"] = make_service_app("reverse_geocode", reverse_geocode.routes(), recorder, faults, origins)
     for i in range(len(IP_LOCATION_PATHS)):
         name = f"ip_location_{i + 1}"
         apps[name] = make_service_app(name, ip_location.service_routes(i), recorder, faults, origins)
@@ -233,6 +240,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(ip_location.control_routes())
     control_app.router.add_routes(lobby_services.control_routes())
+    control_app.router.add_routes(devices.control_routes() + reverse_geocode.control_routes())
     control_app.router.add_routes(notification_prefs.control_routes())
     control_app.router.add_routes(contact_uploads.control_routes())
     control_app.router.add_routes(roles.control_routes())

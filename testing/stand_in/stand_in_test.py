@@ -305,7 +305,9 @@ class StandInTest(RunningStandInTest):
              "location_hosts": [self.ready[f"ip_location_{n}"] for n in range(1, 6)],
              "lobby_urls": [f"https://{self.ready['ip_lobby']}/lobby-{n}/json" for n in range(1, 4)]},
         )
-        replaced = ("services", "ip_geolocation")
+        self.assertEqual(config["location"],
+                         {"reverse_geocode_url": f"https://{self.ready['reverse_geocode']}/data/reverse-geocode-client"})
+        replaced = ("services", "ip_geolocation", "location")
         # The embedded pages' hosts point at the embeds listener (embeds_test.py).
         sys.path.insert(0, str(HERE))
         from tavik_stand_in.embeds import Embeds

@@ -5,6 +5,9 @@
 
 #include "src/ui/app/home_settings/permissions_section.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/settings/block_list/block_list_page.h"
+#include "src/ui/settings/devices/devices_page.h"
+#include "src/ui/settings/location/location_page.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_easy_on_brain_page.h"
 #include "veltra/vdom/html.h"
 
@@ -20,17 +23,27 @@ veltra::Element permissions_page(const SettingsPageStates&) {
   return veltra::component(home_settings::PermissionsSection);
 }
 
+veltra::Element devices_page(const SettingsPageStates&) { return settings_devices::devices_page(); }
+
+veltra::Element location_page(const SettingsPageStates&) {
+  return veltra::component(settings_location::LocationPage);
+}
+
+veltra::Element block_list_page(const SettingsPageStates&) {
+  return veltra::component(settings_block_list::BlockListPage);
+}
+
 constexpr std::array kPages{
     SettingsPageEntry{"Delete account", "settings-page-delete-account", {}, nullptr},
     SettingsPageEntry{"Birthday", "settings-page-birthday", {}, nullptr},
-    SettingsPageEntry{"Devices", "settings-page-my-devices", "settings-page-le-devices", nullptr},
+    SettingsPageEntry{"Devices", "settings-page-my-devices", "settings-page-le-devices", devices_page},
     SettingsPageEntry{"Permissions", "settings-page-permissions", {}, permissions_page},
     SettingsPageEntry{"Language", "settings-page-language", {}, nullptr},
     SettingsPageEntry{"Device Time", "settings-page-device-time", {}, nullptr},
-    SettingsPageEntry{"Location", "settings-page-location", {}, nullptr},
+    SettingsPageEntry{"Location", "settings-page-location", {}, location_page},
     SettingsPageEntry{"Voice", "settings-page-voice", {}, nullptr},
     SettingsPageEntry{ocd_easy_on_brain::kOcdPageTitle, "settings-page-ocd-easy-on-brain", {}, ocd_page},
-    SettingsPageEntry{"Block list", "settings-page-block-list", {}, nullptr},
+    SettingsPageEntry{"Block list", "settings-page-block-list", {}, block_list_page},
 };
 
 veltra::Element coming_soon_card() {

@@ -114,14 +114,14 @@ TEST_F(SettingsScreenTest, EachKeyOpensItsPageAndAnUnknownKeyOnlyTheCard) {
   } cases[] = {
       {"Delete account", "settings-page-delete-account", ""},
       {"Birthday", "settings-page-birthday", ""},
-      {"Devices", "settings-page-my-devices", ""},
+      {"Devices", "settings-page-my-devices", "*"},
       {"Permissions", "settings-page-permissions", "*"},
       {"Language", "settings-page-language", ""},
       {"Device Time", "settings-page-device-time", ""},
-      {"Location", "settings-page-location", ""},
+      {"Location", "settings-page-location", "location-page"},
       {"Voice", "settings-page-voice", ""},
       {"OCD Easy on Brain", "settings-page-ocd-easy-on-brain", "ocd-easy-on-brain"},
-      {"Block list", "settings-page-block-list", ""},
+      {"Block list", "settings-page-block-list", "block-list-page"},
       {"Birthday ", "settings-page-unknown", ""},
       {"devices", "settings-page-unknown", ""},
   };
