@@ -96,8 +96,15 @@ TEST_F(BlockListPageTest, LawEnforcementShowsTheInspectedBlocksReportsAndReactio
   const auto generation = le_inspect_data::le_inspect_generation();
   le_inspect_data::InspectedChats chats;
   chats.blocked = {"u2", "u1"};
-  chats.groups = {{.id = "g1", .name = "Hikers"}};
-  chats.dms = {{.channel_id = "dm1", .peer_username = "carl", .peer_account_id = "u9"}};
+  le_inspect_data::InspectedGroup group;
+  group.id = "g1";
+  group.name = "Hikers";
+  chats.groups = {group};
+  le_inspect_data::InspectedDmChat dm;
+  dm.channel_id = "dm1";
+  dm.peer_username = "carl";
+  dm.peer_account_id = "u9";
+  chats.dms = {dm};
   ASSERT_TRUE(le_inspect_data::apply_le_inspect_chats(generation, chats));
   ASSERT_TRUE(le_inspect_data::apply_le_inspect_friends(generation, {{"u2", "ann"}, {"u7", "dot"}}));
   wire::UserStateSnapshot state;

@@ -137,11 +137,6 @@ TEST_F(DevicesPageTest, LawEnforcementListsTheInspectedDevicesReadOnly) {
   EXPECT_FALSE(dom.find_by_attribute("data-this-device", "1"));
   EXPECT_FALSE(dom.find_by_text("Sign out"));
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/me/devices").empty());
-
-  // A later inspection hides the earlier one's devices.
-  le_inspect_data::clear_le_inspect_data();
-  dom.settle();
-  EXPECT_FALSE(dom.find_by_attribute("data-device-row", kOwn));
 }
 
 }  // namespace

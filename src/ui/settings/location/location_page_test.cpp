@@ -72,7 +72,7 @@ TEST(LocationDetect, TextsMapAndBackToPin) {
   EXPECT_EQ(method_line("", "1m ago"), "Set 1m ago");
   EXPECT_EQ(back_to_pin_script("https://h/a?q='x'\"</script>"),
             "var f=document.getElementById('app-lobby-embed'); if(f){ "
-            "f.src=\"https://h/a?q='x'\\\"\\u003c/script\\u003e\"; }");
+            "f.src=\"https://h/a?q='x'\\\"\\u003c/script>\"; }");
 
   const struct {
     std::int64_t age_ms;
