@@ -73,17 +73,20 @@ def test_devices_location_and_block_list_pages(launch, home, stand_in):
 
     # Location: Detect falls back to the IP services and draws the map.
     open_settings_page(run, "settings-entry-location", "settings-page-location")
+    # The first start's lobby lookup has stored the lobby services' place by now.
     click_settled(run, run.session.find_element("id", "location-detect"))
-    wait_for(lambda: "Located via IP address" in (text_of(run, "#location-method") or ""), timeout=40,
+    wait_for(lambda: text_of(run, "#location-label") == "1.50000, 103.25000", timeout=40,
              what="the detected location")
-    assert text_of(run, "#location-label") == "1.50000, 103.25000"
+    assert text_of(run, "#location-method").startswith("Located via IP address \u00b7 Set ")
     assert text_of(run, "#location-place") == "Downtown Core, Singapore"
     src = run.script("return document.getElementById('app-lobby-embed').getAttribute('src');")
     assert src.startswith("https://") and "/maps/embed/v1/place?key=" in src, src
     assert src.endswith("&q=1.500000,103.250000&zoom=14"), src
     assert not present(run, "#location-status-modal")
-    stored = stored_values(home).get(LOBBY_KEY, b"")
-    assert b"1.50000, 103.25000" in stored and b"Downtown Core, Singapore" in stored
+    # The store writes its file a little later.
+    stored = lambda: stored_values(home).get(LOBBY_KEY, b"")
+    wait_for(lambda: b"1.50000, 103.25000" in stored(), timeout=20, what="the location in the store file")
+    assert b"Downtown Core, Singapore" in stored()
     asked = stand_in.requests("reverse_geocode", "/data/reverse-geocode-client")
     assert len(asked) == 1, asked
     run.screenshot("settings-location-detected")
