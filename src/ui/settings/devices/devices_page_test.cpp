@@ -50,6 +50,12 @@ class DevicesPageTest : public api::StandInTest {
     });
   }
 
+  // Holds the next answer on `path` for a while, so the page is seen waiting.
+  static void hold_next(const std::string& path) {
+    stand_in().add_fault(
+        {{"service", "chat_api"}, {"path", path}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
+  }
+
   static int signouts(const std::string& path) {
     return static_cast<int>(stand_in().requests("chat_api", path).size());
   }
@@ -57,6 +63,7 @@ class DevicesPageTest : public api::StandInTest {
 
 TEST_F(DevicesPageTest, ListsTheDevicesWithThisOneMarkedAndBlankLabelsNamed) {
   seed(json::array({device(kOwn, "macOS", 30), device("d2", "  ", 120), device("d3", "", 7200)}));
+  hold_next("/v1/me/devices");
   TestDom dom(MyDevicesList);
   EXPECT_EQ(dom.text(*dom.find_by_id("my-devices-loading")), "Loading\u2026");
   ASSERT_TRUE(wait(dom, [&] { return dom.find_by_id("my-devices").has_value(); }));
@@ -98,6 +105,7 @@ TEST_F(DevicesPageTest, ASignOutRemovesTheRowOnlyWhenTheServiceSaysOk) {
 
   // Refused: the row stays and the control reads "Sign out" again.
   stand_in().put_state("devices-signout", {{"ok", false}});
+  hold_next("/v1/me/devices/*");
   dom.click(*dom.find_by_attribute("data-device-signout", "ipad 7/air"));
   EXPECT_EQ(dom.text(*dom.find_by_attribute("data-device-signout", "ipad 7/air")), "Signing out\u2026");
   ASSERT_TRUE(wait(dom, [&] { return signouts(path) == 1 && !dom.find_by_text("Signing out\u2026"); }));
@@ -106,6 +114,7 @@ TEST_F(DevicesPageTest, ASignOutRemovesTheRowOnlyWhenTheServiceSaysOk) {
   // A second click while it is in flight sends nothing more; the confirmed
   // sign-out removes the row without a new fetch.
   stand_in().put_state("devices-signout", {{"ok", true}});
+  hold_next("/v1/me/devices/*");
   const auto control = *dom.find_by_attribute("data-device-signout", "ipad 7/air");
   dom.click(control);
   dom.click(control);
