@@ -9,6 +9,7 @@
 #include <span>
 #include <utility>
 
+#include "src/models/json_type_text.h"
 #include "src/models/strict_json.h"
 
 namespace tavik::archives {
@@ -25,16 +26,6 @@ constexpr std::array<std::string_view, 8> kMessageKeys{"id",   "timestamp", "tim
 constexpr std::array<std::string_view, 8> kMetaKeys{
     "id",        "source",        "display_name",     "participant_count", "message_count",
     "byte_size", "created_at_ms", "last_opened_at_ms"};
-
-std::string type_name(const json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_boolean()) return v.get<bool>() ? "boolean `true`" : "boolean `false`";
-  if (v.is_number_integer()) return "integer `" + v.dump() + "`";
-  if (v.is_number_float()) return "floating point `" + v.dump() + "`";
-  if (v.is_string()) return "string " + v.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (v.is_array()) return "sequence";
-  return "map";
-}
 
 // The values of a struct's keys, by name from an object or by position from
 // an array. The first `required` keys must be there; the rest may be missing.
@@ -54,7 +45,8 @@ std::expected<Fields, std::string> struct_fields(const json& value, std::string_
     }
     for (std::size_t i = 0; i < value.size(); ++i) fields[i] = &value[i];
   } else {
-    return std::unexpected(fmt::format("invalid type: {}, expected struct {}", type_name(value), shape));
+    return std::unexpected(
+        fmt::format("invalid type: {}, expected struct {}", models::json_type_text(value), shape));
   }
   return fields;
 }
@@ -81,14 +73,15 @@ class FieldReader {
     const json* v = required(i);
     if (!v) return {};
     if (!v->is_string())
-      return fail(i, "invalid type: " + type_name(*v) + ", expected a string"), std::string{};
+      return fail(i, "invalid type: " + models::json_type_text(*v) + ", expected a string"), std::string{};
     return v->get<std::string>();
   }
 
   bool flag(std::size_t i) {
     const json* v = required(i);
     if (!v) return false;
-    if (!v->is_boolean()) return fail(i, "invalid type: " + type_name(*v) + ", expected a boolean"), false;
+    if (!v->is_boolean())
+      return fail(i, "invalid type: " + models::json_type_text(*v) + ", expected a boolean"), false;
     return v->get<bool>();
   }
 
@@ -109,14 +102,14 @@ class FieldReader {
       return static_cast<std::int64_t>(v.get<std::uint64_t>());
     }
     if (v.is_number_integer()) return v.get<std::int64_t>();
-    return fail(i, "invalid type: " + type_name(v) + ", expected i64"), 0;
+    return fail(i, "invalid type: " + models::json_type_text(v) + ", expected i64"), 0;
   }
 
   std::uint32_t u32_of(std::size_t i, const json& v) {
     if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max())
       return static_cast<std::uint32_t>(v.get<std::uint64_t>());
     if (v.is_number_integer()) return fail(i, "invalid value: integer `" + v.dump() + "`, expected u32"), 0;
-    return fail(i, "invalid type: " + type_name(v) + ", expected u32"), 0;
+    return fail(i, "invalid type: " + models::json_type_text(v) + ", expected u32"), 0;
   }
 
   // Missing and null both read as absent.
@@ -152,7 +145,7 @@ std::expected<ArchiveMessage, std::string> message_from_value(const json& value)
     if (label->is_string()) {
       m.media_label = label->get<std::string>();
     } else {
-      r.fail(6, "invalid type: " + type_name(*label) + ", expected a string");
+      r.fail(6, "invalid type: " + models::json_type_text(*label) + ", expected a string");
     }
   }
   if (const json* reply = r.optional(7)) m.reply_to_id = r.u32_of(7, *reply);
@@ -180,7 +173,7 @@ std::expected<ArchiveChat, std::string> chat_from_value(const json& value) {
   chat.imported_at = r.i64(4);
   if (const json* messages = r.required(5)) {
     if (!messages->is_array()) {
-      r.fail(5, "invalid type: " + type_name(*messages) + ", expected a sequence");
+      r.fail(5, "invalid type: " + models::json_type_text(*messages) + ", expected a sequence");
     } else {
       chat.messages.reserve(messages->size());
       for (std::size_t i = 0; i < messages->size() && !r.failed(); ++i) {
@@ -197,7 +190,7 @@ std::expected<ArchiveChat, std::string> chat_from_value(const json& value) {
     if (synced->is_boolean()) {
       chat.cloud_synced = synced->get<bool>();
     } else {
-      r.fail(6, "invalid type: " + type_name(*synced) + ", expected a boolean");
+      r.fail(6, "invalid type: " + models::json_type_text(*synced) + ", expected a boolean");
     }
   }
   if (r.failed()) return std::unexpected(r.error());

@@ -45,6 +45,13 @@ void remove_uploaded(ArchiveSource source, const std::string& id) {
   archives::save_archive_chats(source, chats);
 }
 
+// Whether the list as it is now still holds the chat unsent: a chat the user
+// deleted while an earlier upload of the pass waited is not sent.
+bool still_unsynced(ArchiveSource source, const std::string& id) {
+  return std::ranges::any_of(archives::load_archive_chats(source),
+                             [&](const ArchiveChat& chat) { return chat.id == id && !chat.cloud_synced; });
+}
+
 // Uploads one chat; on success its descriptor joins the index and the chat
 // leaves the local list. The caller holds the chat's id in flight.
 veltra::Task<void> upload_one(ArchiveSource source, const ArchiveChat& chat) {
@@ -100,6 +107,7 @@ veltra::Task<void> sync_unsynced_archives() {
       if (chat.cloud_synced) continue;
       InFlight flight(chat.id);
       if (!flight.held()) continue;  // an import is sending it
+      if (!still_unsynced(source, chat.id)) continue;
       co_await upload_one(source, chat);
     }
     archives::save_archive_chats(source, archives::load_archive_chats(source));

@@ -107,7 +107,7 @@ TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
 }
 
 TEST_F(ArchiveCloud, ChangesMadeWhileASyncWaitsSurvive) {
-  archives::save_archive_chats(kWhatsApp, {chat("slow"), chat("local-copy", true)});
+  archives::save_archive_chats(kWhatsApp, {chat("slow"), chat("deleted"), chat("local-copy", true)});
   stand_in().add_fault(
       {{"service", "chat_api"}, {"path", kUpload}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
   fail_next_upload();  // the import's own upload
@@ -117,13 +117,13 @@ TEST_F(ArchiveCloud, ChangesMadeWhileASyncWaitsSurvive) {
     synced = true;
   });
   ASSERT_TRUE(veltra::testing::run_until([] { return uploads() == 1; }));
-  archives::save_archive_chats(kWhatsApp, {chat("slow")});  // the user deletes the local copy
+  archives::save_archive_chats(kWhatsApp, {chat("slow")});  // the user deletes two chats
   run(upload_new_archives(kWhatsApp, {chat("imported")}));
   // The sync is still sending "slow": the import did not send it again.
   EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"slow", "imported"}));
   ASSERT_TRUE(veltra::testing::run_until([&] { return synced; }));
   EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"imported"});
-  EXPECT_EQ(uploads(), 2u);
+  EXPECT_EQ(uploads(), 2u) << "the chat deleted meanwhile is not sent";
 }
 
 TEST_F(ArchiveCloud, ATaskDestroyedMidUploadLeavesTheRestLocal) {
