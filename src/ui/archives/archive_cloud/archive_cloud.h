@@ -50,7 +50,8 @@ veltra::Task<void> sync_unsynced_archives();
 // The chat view of a cloud archive: fetches it, stores it in the local list
 // under the requested id (replacing any copy with that id) as cloud_synced,
 // stamps "archive-chat:<id>" as opened and bumps `refresh`. Any failure
-// leaves nothing behind.
+// leaves nothing behind. The view spawns it in its own scope, so that it ends
+// with the view whose signal it writes (as delete_cloud_archive).
 veltra::Task<void> fetch_cloud_archive(std::string archive_id, archives::ArchiveSource source,
                                        veltra::Signal<std::uint64_t> refresh);
 
