@@ -87,4 +87,20 @@ std::string shortened(std::string_view text, std::size_t max_chars) {
   return out;
 }
 
+std::string repaired_utf8(std::string_view text) {
+  if (is_valid_utf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  while (!text.empty()) {
+    if (auto c = decode_first_char(text)) {
+      out.append(text.substr(0, c->length));
+      text.remove_prefix(c->length);
+    } else {
+      out.append("\xEF\xBF\xBD");
+      text.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
 }  // namespace tavik::models

@@ -24,6 +24,10 @@ std::optional<DecodedChar> decode_last_char(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
 
+// The text with every byte that starts no well-formed sequence replaced by
+// U+FFFD: a server's answer shown as text.
+std::string repaired_utf8(std::string_view text);
+
 // Characters (Unicode scalar values) of the text; a byte that starts no
 // well-formed sequence counts as one.
 std::size_t char_count(std::string_view text);

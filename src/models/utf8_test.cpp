@@ -43,5 +43,17 @@ TEST(Utf8, ShortensOnACharacterBoundary) {
   EXPECT_EQ(shortened(huge, 300), std::string(300, 'x') + "…");
 }
 
+TEST(Utf8, RepairsEachStrayByte) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"oops é", "oops é"},
+      {"bad\xff", "bad\uFFFD"},
+      {"\xc3", "\uFFFD"},                        // a sequence cut short
+      {"\xe0\x80\x80x", "\uFFFD\uFFFD\uFFFDx"},  // overlong
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},    // a surrogate
+  };
+  for (const auto& [text, repaired] : cases) EXPECT_EQ(repaired_utf8(text), repaired) << text;
+}
+
 }  // namespace
 }  // namespace tavik::models

@@ -67,6 +67,7 @@ from tavik_stand_in.mutuals import Mutuals  # noqa: E402
 from tavik_stand_in.user_search import UserSearch  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
 from tavik_stand_in.contact_uploads import ContactUploads  # noqa: E402
+from tavik_stand_in.archives import Archives  # noqa: E402
 from tavik_stand_in.protos import compile_records  # noqa: E402
 from tavik_stand_in.read_state import ReadState  # noqa: E402
 from tavik_stand_in.realtime import Realtime  # noqa: E402
@@ -174,6 +175,8 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += mutuals.routes()
     contact_uploads = ContactUploads()
     chat_api.extra_routes += contact_uploads.routes()
+    archives = Archives()
+    chat_api.extra_routes += archives.routes()
     chat_api.extra_routes += Birthday(account_routes).routes()
     user_search = UserSearch(records)
     chat_api.extra_routes += user_search.routes()
@@ -254,6 +257,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(embeds.control_routes())
     control_app.router.add_routes(media.control_routes())
     control_app.router.add_routes(user_search.control_routes())
+    control_app.router.add_routes(archives.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

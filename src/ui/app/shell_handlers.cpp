@@ -16,7 +16,7 @@
 #include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/archives/archive_chats.h"
+#include "src/ui/archives/archive_store.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
@@ -45,7 +45,11 @@ HomeTab tab_of(std::uint8_t byte) {
   return byte <= static_cast<std::uint8_t>(HomeTab::Settings) ? static_cast<HomeTab>(byte) : HomeTab::Chats;
 }
 
-bool has_archives(ArchiveSourceByte source) { return !archives::load_archive_chats(source).empty(); }
+// Kept on the device or only in the cloud index: either opens the list.
+bool has_archives(ArchiveSourceByte source) {
+  const auto known = archives::source_from_byte(source);
+  return known && archives::has_archives(*known);
+}
 
 // Whether a name shown in a chat is the signed-in user: "You", or the own
 // user name (with or without "@", any ASCII case) or display name.

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "src/models/json_type_text.h"
 #include "src/models/strict_json.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -17,23 +18,15 @@ namespace {
 
 constexpr std::string_view kShape = "struct MyReactionWire";
 
-std::string type_name(const nlohmann::json& v) {
-  if (v.is_null()) return "null";
-  if (v.is_boolean()) return v.get<bool>() ? "boolean `true`" : "boolean `false`";
-  if (v.is_number_integer()) return "integer `" + v.dump() + "`";
-  if (v.is_number_float()) return "floating point `" + v.dump() + "`";
-  if (v.is_string()) return "string " + v.dump();
-  if (v.is_array()) return "sequence";
-  return "map";
-}
-
 std::expected<std::uint64_t, std::string> snowflake_of(const nlohmann::json& v) {
-  if (!v.is_number_unsigned()) return std::unexpected("invalid type: " + type_name(v) + ", expected u64");
+  if (!v.is_number_unsigned())
+    return std::unexpected("invalid type: " + models::json_type_text(v) + ", expected u64");
   return v.get<std::uint64_t>();
 }
 
 std::expected<std::string, std::string> emoji_of(const nlohmann::json& v) {
-  if (!v.is_string()) return std::unexpected("invalid type: " + type_name(v) + ", expected a string");
+  if (!v.is_string())
+    return std::unexpected("invalid type: " + models::json_type_text(v) + ", expected a string");
   return v.get<std::string>();
 }
 
@@ -57,7 +50,8 @@ std::expected<MyReactionWire, std::string> decode_my_reaction(const nlohmann::js
     id = &value[0];
     emoji = &value[1];
   } else {
-    return std::unexpected(fmt::format("invalid type: {}, expected {}", type_name(value), kShape));
+    return std::unexpected(
+        fmt::format("invalid type: {}, expected {}", models::json_type_text(value), kShape));
   }
   auto snowflake = snowflake_of(*id);
   if (!snowflake) return std::unexpected(std::move(snowflake.error()));
@@ -70,7 +64,7 @@ std::expected<OwnReactionMap, std::string> parse_own_reactions(std::string_view 
   auto value = models::parse_json_strict(json_text);
   if (!value) return std::unexpected(std::string("not JSON"));
   if (!value->is_array())
-    return std::unexpected("invalid type: " + type_name(*value) + ", expected a sequence");
+    return std::unexpected("invalid type: " + models::json_type_text(*value) + ", expected a sequence");
   OwnReactionMap reactions;
   for (std::size_t i = 0; i < value->size(); ++i) {
     auto entry = decode_my_reaction((*value)[i]);

@@ -68,7 +68,9 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
             for key, value in _cors_headers(origin).items():
                 response.headers.setdefault(key, value)
 
-    app = web.Application(middlewares=[pipeline])
+    # Room for a whole imported chat in one archive upload (aiohttp's own
+    # limit is 1 MiB).
+    app = web.Application(middlewares=[pipeline], client_max_size=64 * 1024 * 1024)
     app.on_response_prepare.append(cors_on_streamed)
     app.router.add_routes(routes)
     app.router.add_route("*", "/{tail:.*}", _not_found)

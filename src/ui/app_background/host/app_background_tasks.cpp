@@ -27,7 +27,7 @@
 #include "src/ui/app_background/session_tasks/saved_messages_bootstrap.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/app_background/session_tasks/session_refresh.h"
-#include "src/ui/archives/archive_cloud/archive_cloud_upload.h"
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_credit.h"
 #include "src/ui/chat_messages_api/account/profile_prefetch.h"
@@ -114,7 +114,7 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
     if (identity::session_or_me_account_id()) wire::open_realtime_channel();
   });
   use_once([] {
-    veltra::spawn(archive_cloud::archive_cloud_upload_task());
+    veltra::spawn(archive_cloud::sync_unsynced_archives());
     veltra::spawn(tz_detect::detect_country_code());
   });
   use_task([] { return session_tasks::session_heartbeat_task(); });

@@ -38,6 +38,7 @@
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
+#include "src/ui/local_store/last_opened.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
@@ -125,11 +126,8 @@ bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_vie
 // where the view stores under another key (a provisional DM's room, the own
 // notes of "self"), under that key too.
 void mark_chat_opened(const std::string& chat_id, const std::optional<std::string>& store_key) {
-  store::I64Value now;
-  now.set_value(models::now_unix_ms());
-  app_client_store::set_value(local_store::last_opened_key(chat_id), now);
-  if (store_key && *store_key != chat_id)
-    app_client_store::set_value(local_store::last_opened_key(*store_key), now);
+  local_store::mark_chat_opened(chat_id);
+  if (store_key && *store_key != chat_id) local_store::mark_chat_opened(*store_key);
 }
 
 // What the user saw while the chat was open is read when it closes. The key
@@ -501,9 +499,7 @@ void use_creation_effects(const ChatViewProps& p) {
   use_open_group_mark(p.group_id);
   veltra::use_effect([chat_id = p.chat_id] {
     detail::trace_effect("open time");
-    store::I64Value now;
-    now.set_value(models::now_unix_ms());
-    app_client_store::set_value(local_store::last_opened_key(chat_id), now);
+    local_store::mark_chat_opened(chat_id);
   });
 }
 

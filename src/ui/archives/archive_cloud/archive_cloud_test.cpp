@@ -1,0 +1,186 @@
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "client_store/typed_access.h"
+#include "src/ui/archives/archive_json.h"
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/global_signal.h"
+
+namespace tavik::archive_cloud {
+namespace {
+
+using archives::ArchiveChat;
+using archives::ArchiveMessage;
+using archives::ArchiveSource;
+using nlohmann::json;
+
+constexpr const char* kUpload = "/v1/archives/upload";
+constexpr ArchiveSource kWhatsApp = ArchiveSource::WhatsApp;
+
+std::uint64_t zero() { return 0; }
+std::optional<std::string> none() { return std::nullopt; }
+veltra::GlobalSignal<std::uint64_t> REFRESH{zero};
+veltra::GlobalSignal<std::optional<std::string>> DELETE_TARGET{none};
+veltra::GlobalSignal<std::optional<std::string>> DELETE_ERROR{none};
+
+ArchiveChat chat(std::string id, bool synced = false) {
+  ArchiveChat c;
+  c.id = std::move(id);
+  c.title = "Family";
+  c.current_user = "Ann";
+  c.imported_at = 1700000000;
+  c.cloud_synced = synced;
+  for (const char* sender : {"Ann", "Bob", "Ann", "System"}) {
+    ArchiveMessage m;
+    m.id = static_cast<std::uint32_t>(c.messages.size() + 1);
+    m.sender = sender;
+    m.body = "hi";
+    m.is_system = std::string_view(sender) == "System";
+    c.messages.push_back(std::move(m));
+  }
+  return c;
+}
+
+std::vector<std::string> ids(const std::vector<ArchiveChat>& chats) {
+  std::vector<std::string> out;
+  for (const auto& c : chats) out.push_back(c.id);
+  return out;
+}
+
+std::vector<std::string> index_names(ArchiveSource source) {
+  std::vector<std::string> out;
+  for (const auto& m : archives::load_cloud_archive_index(source)) out.push_back(m.display_name);
+  return out;
+}
+
+class ArchiveCloud : public api::StandInTest {
+ protected:
+  static std::size_t uploads() { return stand_in().requests("chat_api", kUpload).size(); }
+  static void fail_next_upload(int status = 500) {
+    stand_in().add_fault({{"service", "chat_api"}, {"path", kUpload}, {"status", status}, {"count", 1}});
+  }
+};
+
+TEST_F(ArchiveCloud, AnUploadedChatIsInTheIndexAndNotTheList) {
+  run(upload_new_archives(kWhatsApp, {chat("family-1")}));
+  EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
+  auto index = archives::load_cloud_archive_index(kWhatsApp);
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_EQ(index[0].display_name, "Family");
+
+  auto sent = stand_in().requests("chat_api", kUpload);
+  ASSERT_EQ(sent.size(), 1u);
+  const json body = json::parse(sent[0].at("body_text").get<std::string>());
+  EXPECT_EQ(body.at("participant_count"), 3) << "Ann, Bob and System";
+  EXPECT_EQ(body.at("message_count"), 4);
+  EXPECT_EQ(body.at("source"), "whatsapp");
+  EXPECT_EQ(archives::archive_chat_from_json(body.at("archive_json").get<std::string>()).value(),
+            chat("family-1"));
+}
+
+TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
+  fail_next_upload();
+  ArchiveChat broken = chat("broken");
+  broken.title = "not \xff UTF-8";
+  run(upload_new_archives(kWhatsApp, {chat("family-1"), broken}));
+  auto kept = archives::load_archive_chats(kWhatsApp);
+  EXPECT_EQ(ids(kept), (std::vector<std::string>{"family-1", "broken"}));
+  for (const auto& c : kept) EXPECT_FALSE(c.cloud_synced);
+  EXPECT_EQ(uploads(), 1u) << "a chat that cannot be written as JSON is not sent";
+
+  archives::save_archive_chats(ArchiveSource::Telegram, {chat("cached", true)});
+  run(sync_unsynced_archives());
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"broken"});
+  EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Family"});
+  EXPECT_EQ(ids(archives::load_archive_chats(ArchiveSource::Telegram)), std::vector<std::string>{"cached"});
+  EXPECT_EQ(uploads(), 2u) << "the cached copy is not uploaded again";
+  EXPECT_TRUE(app_client_store::stored_bytes("app.chat.archives.telegram")) << "written even unchanged";
+  EXPECT_FALSE(app_client_store::stored_bytes("app.chat.archives.wechat")) << "an empty source is skipped";
+}
+
+TEST_F(ArchiveCloud, ChangesMadeWhileASyncWaitsSurvive) {
+  archives::save_archive_chats(kWhatsApp, {chat("slow"), chat("deleted"), chat("local-copy", true)});
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", kUpload}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
+  fail_next_upload();  // the import's own upload
+  bool synced = false;
+  veltra::spawn_detached([&]() -> veltra::Task<void> {
+    co_await sync_unsynced_archives();
+    synced = true;
+  });
+  ASSERT_TRUE(veltra::testing::run_until([] { return uploads() == 1; }));
+  archives::save_archive_chats(kWhatsApp, {chat("slow")});  // the user deletes two chats
+  run(upload_new_archives(kWhatsApp, {chat("imported")}));
+  // The sync is still sending "slow": the import did not send it again.
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"slow", "imported"}));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return synced; }));
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"imported"});
+  EXPECT_EQ(uploads(), 2u) << "the chat deleted meanwhile is not sent";
+}
+
+TEST_F(ArchiveCloud, ATaskDestroyedMidUploadLeavesTheRestLocal) {
+  stand_in().add_fault({{"service", "chat_api"}, {"path", kUpload}, {"action", "hang"}, {"count", 1}});
+  {
+    veltra::TaskScope scope;
+    scope.spawn(upload_new_archives(kWhatsApp, {chat("first"), chat("second")}));
+    ASSERT_TRUE(veltra::testing::run_until([] { return uploads() == 1; }));
+  }
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(ARCHIVE_UPLOADS_IN_FLIGHT->empty());
+  run(sync_unsynced_archives());
+  EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
+  EXPECT_EQ(index_names(kWhatsApp), (std::vector<std::string>{"Family", "Family"}));
+}
+
+TEST_F(ArchiveCloud, AFetchKeepsTheRequestedIdAndReplacesAnEarlierCopy) {
+  ArchiveChat stored = chat("other-id");
+  stored.title = "From the cloud";
+  stand_in().put_state("archives/cloud-7", json::parse(archives::archive_chat_to_json(stored).value()));
+  archives::save_archive_chats(kWhatsApp, {chat("local")});
+  REFRESH.signal().set(0);
+  run(fetch_cloud_archive("cloud-7", kWhatsApp, REFRESH.signal()));
+  run(fetch_cloud_archive("cloud-7", kWhatsApp, REFRESH.signal()));
+  auto chats = archives::load_archive_chats(kWhatsApp);
+  ASSERT_EQ(ids(chats), (std::vector<std::string>{"local", "cloud-7"}));
+  EXPECT_TRUE(chats[1].cloud_synced);
+  EXPECT_EQ(chats[1].title, "From the cloud");
+  EXPECT_EQ(REFRESH.peek(), 2u);
+  EXPECT_TRUE(app_client_store::get_value<store::I64Value>("app.chat.last_opened.archive-chat:cloud-7"));
+
+  run(fetch_cloud_archive("missing", kWhatsApp, REFRESH.signal()));
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp).size(), 2u);
+  EXPECT_EQ(REFRESH.peek(), 2u) << "a failed fetch changes nothing";
+}
+
+TEST_F(ArchiveCloud, ADeleteDropsTheIndexEntryOrShowsWhyNot) {
+  run(upload_new_archives(kWhatsApp, {chat("a")}));
+  auto index = archives::load_cloud_archive_index(kWhatsApp);
+  ASSERT_EQ(index.size(), 1u);
+  const std::string id = index[0].id;
+  REFRESH.signal().set(0);
+  DELETE_TARGET.signal().set(id);
+
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", "/v1/archives/" + id}, {"status", 500}, {"count", 1}});
+  run(delete_cloud_archive(id, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(), REFRESH.signal()));
+  EXPECT_EQ(DELETE_ERROR.peek(), "HTTP 500");
+  EXPECT_EQ(DELETE_TARGET.peek(), id);
+  EXPECT_EQ(archives::load_cloud_archive_index(kWhatsApp).size(), 1u);
+
+  run(delete_cloud_archive(id, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(), REFRESH.signal()));
+  EXPECT_EQ(DELETE_ERROR.peek(), std::nullopt);
+  EXPECT_EQ(DELETE_TARGET.peek(), std::nullopt);
+  EXPECT_EQ(REFRESH.peek(), 1u);
+  EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty());
+}
+
+}  // namespace
+}  // namespace tavik::archive_cloud

@@ -1,0 +1,46 @@
+#pragma once
+// The archives kept in the client store, one pair of keys per source:
+//   "app.chat.archives.<word>"              ArchiveChatsList: the chats kept on
+//                                           this device (imported and not yet
+//                                           uploaded, or fetched copies)
+//   "app.chat.archives_cloud_index.<word>"  CloudArchiveMetaList: the archives
+//                                           this device uploaded and has not
+//                                           deleted, in insertion order
+// A missing key or bytes that do not decode read as an empty list (the store
+// reports the decode failure once on standard error). Every save writes the
+// key, an empty list as an empty value; nothing here removes a key. Sign-out
+// removes them with the other "app." keys. Main thread only.
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/archives/archive_records.h"
+
+namespace tavik::archives {
+
+// The source's list; each chat's source is the one asked for, whatever the
+// stored record says.
+std::vector<ArchiveChat> load_archive_chats(ArchiveSource source);
+void save_archive_chats(ArchiveSource source, const std::vector<ArchiveChat>& chats);
+
+std::vector<CloudArchiveMeta> load_cloud_archive_index(ArchiveSource source);
+void save_cloud_archive_index(ArchiveSource source, const std::vector<CloudArchiveMeta>& index);
+// Drops every entry with the descriptor's id and appends the descriptor.
+void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& meta);
+
+// Whether the user has archives of the source: in its list or in its index
+// (an uploaded chat is only in the index).
+bool has_archives(ArchiveSource source);
+
+// The stored forms as bytes, for the store above and for tests. A message's
+// media label and reply are written whenever present, even when empty or 0;
+// otherwise empty texts, zeros and false are left out.
+std::string encode_archive_chats(const std::vector<ArchiveChat>& chats);
+std::expected<std::vector<ArchiveChat>, std::string> decode_archive_chats(std::string_view bytes,
+                                                                          ArchiveSource source);
+std::string encode_cloud_archive_index(const std::vector<CloudArchiveMeta>& index);
+std::expected<std::vector<CloudArchiveMeta>, std::string> decode_cloud_archive_index(std::string_view bytes);
+
+}  // namespace tavik::archives

@@ -1,0 +1,112 @@
+#include "src/ui/archives_api/archive_requests.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "src/models/percent_encode.h"
+#include "src/models/utf8.h"
+#include "src/ui/archives/archive_json.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/response_gate.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+
+namespace tavik::archives_api {
+
+namespace {
+
+using Kind = ArchiveApiError::Kind;
+
+ArchiveApiError error_of(Kind kind, std::string text = {}) {
+  return ArchiveApiError{kind, 0, std::move(text)};
+}
+
+// Sends with the bearer token; an answer of any status, else the error.
+veltra::Task<std::expected<api::HttpResponse, ArchiveApiError>> send(api::ApiCall call) {
+  auto sent = co_await api::send_authorized_outcome(std::move(call), api::ObserveSend::Yes);
+  if (!sent) {
+    if (sent.error().kind == api::ApiError::Kind::SignedOut)
+      co_return std::unexpected(error_of(Kind::SignedOut));
+    co_return std::unexpected(error_of(Kind::Network, "refused before sending"));
+  }
+  if (!*sent) co_return std::unexpected(error_of(Kind::Network, sent->error().message));
+  co_return std::move(**sent);
+}
+
+// A refusal: a 403 passes the response gate first.
+ArchiveApiError refusal(const api::HttpResponse& response) {
+  if (response.status == 403) api::intercept_ban_response(response);
+  return ArchiveApiError{Kind::Http, response.status, models::repaired_utf8(response.body)};
+}
+
+}  // namespace
+
+std::string ArchiveApiError::message() const {
+  switch (kind) {
+    case Kind::SignedOut:
+      return "Sign in required.";
+    case Kind::Network:
+      return fmt::format("Network error: {}", text);
+    case Kind::InvalidResponse:
+      return fmt::format("Server response invalid: {}", text);
+    case Kind::Http:
+      return text.empty() ? fmt::format("HTTP {}", status) : fmt::format("HTTP {}: {}", status, text);
+  }
+  return {};
+}
+
+std::string archive_path(std::string_view archive_id) {
+  std::string segment = models::percent_encode_value(archive_id);
+  // "." and ".." would be read as dot segments: spell every dot out.
+  if (segment.find_first_not_of('.') == std::string::npos) {
+    std::string spelled;
+    for (std::size_t i = 0; i < segment.size(); ++i) spelled += "%2E";
+    segment = std::move(spelled);
+  }
+  return "/v1/archives/" + segment;
+}
+
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive(
+    ArchiveUpload upload) {
+  nlohmann::ordered_json body;
+  body["source"] = std::move(upload.source);
+  body["display_name"] = std::move(upload.display_name);
+  body["participant_count"] = upload.participant_count;
+  body["message_count"] = upload.message_count;
+  body["archive_json"] = std::move(upload.archive_json);
+  std::string text;
+  try {
+    text = body.dump();
+  } catch (const nlohmann::json::exception& e) {
+    // Text that is not UTF-8 cannot travel as JSON; the caller keeps the chat.
+    co_return std::unexpected(error_of(Kind::InvalidResponse, e.what()));
+  }
+  api::ApiCall call{api::HttpMethod::Post,
+                    api::api_url("/v1/archives/upload"),
+                    {{"content-type", "application/json"}},
+                    std::move(text)};
+  auto answer = co_await send(std::move(call));
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
+  auto meta = archives::cloud_archive_meta_from_json(answer->body);
+  if (!meta) co_return std::unexpected(error_of(Kind::InvalidResponse, std::move(meta.error())));
+  co_return std::move(*meta);
+}
+
+veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_json(std::string archive_id) {
+  auto answer = co_await send(api::get_call(api::api_url(archive_path(archive_id))));
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
+  co_return std::move(answer->body);
+}
+
+veltra::Task<std::expected<void, ArchiveApiError>> delete_cloud_archive_request(std::string archive_id) {
+  api::ApiCall call{api::HttpMethod::Delete, api::api_url(archive_path(archive_id)), {}, std::nullopt};
+  auto answer = co_await send(std::move(call));
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
+  co_return std::expected<void, ArchiveApiError>{};
+}
+
+}  // namespace tavik::archives_api

@@ -1,0 +1,62 @@
+#pragma once
+// The cloud archive store of the chat API: upload an archive, fetch one back,
+// delete one. Each request sends the bearer token and reports why it failed
+// as an ArchiveApiError, whose text the archive screens show. Nothing here
+// writes the store; the archive tasks (archive_cloud) apply the answers.
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "src/ui/archives/archive_records.h"
+#include "veltra/task.h"
+
+namespace tavik::archives_api {
+
+struct ArchiveApiError {
+  enum class Kind {
+    SignedOut,        // no session: nothing was sent
+    Network,          // not sent or no answer; `text` is the transport's reason
+    InvalidResponse,  // a 2xx whose body does not decode; `text` says why
+    Http,             // any other status; `text` is the answer (UTF-8 repaired)
+  };
+  Kind kind = Kind::Network;
+  std::uint16_t status = 0;  // Http only
+  std::string text;
+  bool operator==(const ArchiveApiError&) const = default;
+
+  // "Sign in required.", "Network error: {}", "Server response invalid: {}",
+  // "HTTP {}: {}", or "HTTP {}" when the answer was empty.
+  std::string message() const;
+};
+
+// What an upload sends besides the archive itself.
+struct ArchiveUpload {
+  std::string source;        // key word of the source
+  std::string display_name;  // the chat's title
+  std::uint32_t participant_count = 0;
+  std::uint32_t message_count = 0;
+  std::string archive_json;  // the whole chat in its JSON form
+};
+
+// POST /v1/archives/upload with the JSON body {"source", "display_name",
+// "participant_count", "message_count", "archive_json"} in that order; the
+// answer is the new archive's descriptor. A 403 goes through the response gate
+// first.
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive(
+    ArchiveUpload upload);
+
+// GET /v1/archives/{id}: the archive's JSON text as the service keeps it
+// (the caller decodes it). The id is one path segment, percent-encoded.
+veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_json(std::string archive_id);
+
+// DELETE /v1/archives/{id}; any 2xx is success, its body unread.
+veltra::Task<std::expected<void, ArchiveApiError>> delete_cloud_archive_request(std::string archive_id);
+
+// "/v1/archives/" + the id with every byte but A-Z a-z 0-9 - _ . ~ escaped,
+// so an id holding "/", "?" or "%" never names another path. An id of only
+// dots is escaped too.
+std::string archive_path(std::string_view archive_id);
+
+}  // namespace tavik::archives_api

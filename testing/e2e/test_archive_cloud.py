@@ -1,0 +1,60 @@
+"""Imported archives in the real program against the stand-in: a WhatsApp
+archive kept on the device whose earlier upload failed is uploaded once by
+the background sync at start, after which the store holds it in the cloud
+index only; the Chats menu's "WhatsApp Archive" then opens the archive list,
+not the import screen."""
+
+import json
+
+from conftest import PROGRAM, proto_record, seed_store, stored_values, wait_for
+from test_chat_list import open_chats, seeded
+from test_chat_list_actions import by_css
+from test_first_screens import wait_screen
+
+UPLOAD = "/v1/archives/upload"
+LIST_KEY = "app.chat.archives.whatsapp"
+INDEX_KEY = "app.chat.archives_cloud_index.whatsapp"
+
+
+def archive_message(number, sender, body, is_system=False):
+    return proto_record({1: number, 2: 1709647620 + number, 3: "05 Mar 2024 14:07", 4: sender, 5: body, 6: is_system})
+
+
+def unsynced_whatsapp_archive():
+    """An ArchiveChatsList of one chat, cloud_synced false."""
+    chat = proto_record({
+        1: "family-chat-1709650000000",
+        2: "WhatsApp",
+        3: "Family Chat",
+        4: "Ann",
+        5: 1709650000,
+        6: [archive_message(1, "Ann", "Hello"), archive_message(2, "Bob", "Hi Ann"),
+            archive_message(3, "Ann", "Dinner at 8?"), archive_message(4, "System", "Bob left", True)],
+    })
+    return proto_record({1: [chat]})
+
+
+def test_an_unsynced_archive_is_uploaded_at_start_and_still_opens_from_the_chats_menu(launch, home, stand_in):
+    made = seeded(stand_in, home)
+    seed_store(home, {LIST_KEY: unsynced_whatsapp_archive()})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+
+    wait_for(lambda: len(stand_in.requests("chat_api", UPLOAD)) == 1, timeout=30, what="the archive's upload")
+    body = json.loads(stand_in.requests("chat_api", UPLOAD)[0]["body_text"])
+    assert list(body) == ["source", "display_name", "participant_count", "message_count", "archive_json"]
+    assert (body["source"], body["display_name"]) == ("whatsapp", "Family Chat")
+    assert (body["participant_count"], body["message_count"]) == (3, 4)
+    assert json.loads(body["archive_json"])["id"] == "family-chat-1709650000000"
+
+    # The store file has the archive in the index only (the list is kept, empty).
+    wait_for(lambda: stored_values(home).get(LIST_KEY) == b"" and b"Family Chat" in stored_values(home).get(INDEX_KEY, b""),
+             timeout=15, what="the archive to move to the cloud index")
+
+    open_chats(run, made)
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+    wait_screen(run, "screen-archive-list")
+    run.screenshot("archive-cloud-list-from-chats-menu")
+    assert len(stand_in.requests("chat_api", UPLOAD)) == 1, "one sync pass per start"

@@ -1,0 +1,106 @@
+"""The cloud archive store of the chat API.
+
+POST /v1/archives/upload takes the JSON body {"source", "display_name",
+"participant_count", "message_count", "archive_json"} (those keys, in that
+order, with their types; else 400), keeps the archive under a new id and
+answers its descriptor: "byte_size" is the length of "archive_json" in UTF-8
+bytes, and no "last_opened_at_ms" is given. GET /v1/archives/{id} answers the
+kept archive JSON, DELETE /v1/archives/{id} forgets it; both answer 404 for
+an unknown id. Every route needs a bearer token. Failures come from the
+usual fault scripts.
+
+Control: GET /state/archives lists what is kept; PUT /state/archives/{id}
+keeps the body (an archive JSON object, whose own "id" may differ) under that
+id; DELETE /state/archives forgets everything."""
+
+import itertools
+import json
+import time
+
+from aiohttp import web
+
+from .chat_api import bearer_account
+
+UPLOAD_KEYS = [
+    ("source", str),
+    ("display_name", str),
+    ("participant_count", int),
+    ("message_count", int),
+    ("archive_json", str),
+]
+
+
+def refusal(status: int, error: str) -> web.Response:
+    return web.json_response({"error": error}, status=status)
+
+
+class Archives:
+    def __init__(self):
+        self.kept = {}  # id -> {"meta": descriptor, "archive_json": text}
+        self.ids = itertools.count(1)
+
+    def routes(self) -> list:
+        return [
+            web.post("/v1/archives/upload", self.upload),
+            web.get("/v1/archives/{id}", self.fetch),
+            web.delete("/v1/archives/{id}", self.delete),
+        ]
+
+    def control_routes(self) -> list:
+        return [
+            web.get("/state/archives", self.list_state),
+            web.put("/state/archives/{id}", self.seed),
+            web.delete("/state/archives", self.clear),
+        ]
+
+    async def upload(self, request):
+        bearer_account(request)
+        try:
+            body = json.loads(await request.text())
+        except (ValueError, UnicodeDecodeError):
+            return refusal(400, "body is not JSON")
+        if not isinstance(body, dict) or list(body.keys()) != [key for key, _ in UPLOAD_KEYS]:
+            return refusal(400, "expected the keys " + ", ".join(key for key, _ in UPLOAD_KEYS))
+        for key, kind in UPLOAD_KEYS:
+            if not isinstance(body[key], kind) or isinstance(body[key], bool):
+                return refusal(400, f"bad {key}")
+        archive_id = f"cloud-{next(self.ids)}"
+        meta = {
+            "id": archive_id,
+            "source": body["source"],
+            "display_name": body["display_name"],
+            "participant_count": body["participant_count"],
+            "message_count": body["message_count"],
+            "byte_size": len(body["archive_json"].encode("utf-8")),
+            "created_at_ms": int(time.time() * 1000),
+        }
+        self.kept[archive_id] = {"meta": meta, "archive_json": body["archive_json"]}
+        return web.json_response(meta)
+
+    async def fetch(self, request):
+        bearer_account(request)
+        kept = self.kept.get(request.match_info["id"])
+        if kept is None:
+            return refusal(404, "not_found")
+        return web.Response(text=kept["archive_json"], content_type="application/json")
+
+    async def delete(self, request):
+        bearer_account(request)
+        if self.kept.pop(request.match_info["id"], None) is None:
+            return refusal(404, "not_found")
+        return web.json_response({"ok": True})
+
+    async def list_state(self, request):
+        return web.json_response(
+            {"archives": [{"id": key, **value} for key, value in self.kept.items()]}
+        )
+
+    async def seed(self, request):
+        archive_id = request.match_info["id"]
+        text = await request.text()
+        self.kept[archive_id] = {"meta": {"id": archive_id}, "archive_json": text}
+        return web.json_response({"ok": True})
+
+    async def clear(self, request):
+        self.kept.clear()
+        return web.json_response({"ok": True})
