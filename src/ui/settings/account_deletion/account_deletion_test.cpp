@@ -147,8 +147,14 @@ TEST_F(DeleteAccountPage, ScheduleShowsTheNoticeAndCancelClearsIt) {
 }
 
 TEST_F(DeleteAccountPage, AFailedScheduleKeepsTheTypedText) {
+  stand_in().put_state("account-deletion/tavikaccountid7", {{"pending", true}, {"deletion_at_ms", 1}});
+  stand_in().add_fault({{"path", "/v1/account/delete/status"}, {"status", 500}, {"count", 1}});
+  const std::size_t tasks_before = veltra::testing::live_task_count();
   TestDom dom(Host);
-  ASSERT_TRUE(veltra::testing::run_until([&] { return status_answered(); }));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks_before; }));
+  EXPECT_TRUE(shown(dom, "deletion-form")) << "a failed status is silent";
+  EXPECT_EQ(message(dom), "");
+  stand_in().put_state("account-deletion/tavikaccountid7", nlohmann::json::object());
   stand_in().add_fault({{"path", "/v1/account/delete"}, {"status", 503}, {"count", 1}});
   schedule(dom, "confirm");
   ASSERT_TRUE(veltra::testing::run_until([&] { return message(dom) == kScheduleFailed; }));

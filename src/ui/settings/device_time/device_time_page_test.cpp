@@ -10,6 +10,7 @@
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
+#include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -23,25 +24,6 @@ using veltra::ElementId;
 using veltra::testing::TestDom;
 
 veltra::Element Host() { return device_time_page(veltra::use_signal(false)); }
-
-std::string base64_decode(std::string_view text) {
-  static constexpr std::string_view kAlphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    const auto at = kAlphabet.find(c);
-    if (at == std::string_view::npos) continue;
-    bits = (bits << 6) | static_cast<std::uint32_t>(at);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>((bits >> count) & 0xff);
-    }
-  }
-  return out;
-}
 
 class DeviceTimePage : public api::StandInTest {
  protected:
@@ -67,9 +49,7 @@ class DeviceTimePage : public api::StandInTest {
   }
   static nlohmann::json timezone_posts() { return stand_in().requests("chat_api", "/v1/me/timezone"); }
   static std::int32_t posted_offset(const nlohmann::json& post) {
-    api::SetTimezoneRequest body;
-    EXPECT_TRUE(body.ParseFromString(base64_decode(post.at("body_base64").get<std::string>())));
-    return body.timezone_offset_minutes();
+    return api::testing::recorded_body<api::SetTimezoneRequest>(post).timezone_offset_minutes();
   }
 };
 

@@ -24,7 +24,10 @@ Element voice_heading(std::string_view text) {
 
 }  // namespace
 
-void on_language_pick(veltra::Signal<int> selected_language, int index) { selected_language.set(index); }
+void on_language_pick(veltra::Signal<int> selected_language, int index) {
+  if (toast::refuse_in_le_mode()) return;
+  selected_language.set(index);
+}
 
 Element language_page(veltra::Signal<int> selected_language) {
   using namespace veltra::html;

@@ -1,7 +1,8 @@
 #pragma once
 // The "Language" page (a tick on the chosen language; the choice changes
 // nothing else) and the "Voice" page (four input switches). Both keep their
-// choice only in the settings screen's state. Main thread only.
+// choice only in the settings screen's state; in Law Enforcement mode a
+// change is refused with the toast. Main thread only.
 
 #include <array>
 #include <string_view>

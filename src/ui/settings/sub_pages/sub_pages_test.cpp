@@ -172,6 +172,10 @@ TEST_F(SubPages, TheLanguageTickMovesWithEachTap) {
   dom.click(by_test(dom, "lang-2"));
   EXPECT_EQ(ticked(), "lang-2");
   EXPECT_EQ(hosted->selected_language.peek(), 2);
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  dom.click(by_test(dom, "lang-4"));
+  EXPECT_EQ(ticked(), "lang-2");
+  EXPECT_EQ(toasts(dom), 1u);
 }
 
 TEST_F(SubPages, ThePushLineFlipsTheDeviceSwitchOutsideLawEnforcementMode) {
