@@ -57,6 +57,7 @@ from tavik_stand_in.lobby_services import LobbyServices  # noqa: E402
 from tavik_stand_in.devices import Devices  # noqa: E402
 from tavik_stand_in.reverse_geocode import ReverseGeocode  # noqa: E402
 from tavik_stand_in.birthday import Birthday  # noqa: E402
+from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
@@ -178,6 +179,8 @@ async def serve(args, work: Path) -> None:
     archives = Archives()
     chat_api.extra_routes += archives.routes()
     chat_api.extra_routes += Birthday(account_routes).routes()
+    account_deletion = AccountDeletion(account_routes)
+    chat_api.extra_routes += account_deletion.routes()
     user_search = UserSearch(records)
     chat_api.extra_routes += user_search.routes()
     group_switches = GroupSwitches(groups)
@@ -240,6 +243,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
     control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
+    control_app.router.add_routes(account_deletion.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(ip_location.control_routes())
     control_app.router.add_routes(lobby_services.control_routes())

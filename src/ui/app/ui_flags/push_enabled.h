@@ -16,4 +16,8 @@ inline veltra::GlobalSignal<bool> PUSH_ENABLED{detail::push_on};
 // refusing in Law Enforcement mode themselves.
 inline void set_push_enabled(bool on) { PUSH_ENABLED.set(on); }
 
+// The settings' push switch asks for notifications on or off. The desktop
+// notifier needs no grant, so the answer is the switch itself.
+inline void push_permission_request(bool on) { set_push_enabled(on); }
+
 }  // namespace tavik::ui_flags

@@ -133,7 +133,12 @@ Element list_panel(const BirthdayPickerProps& p, BirthdayList list, const std::f
     entries.push_back(button({key(std::to_string(number)), id(item_id(list, number)),
                               style(entry_style(chosen == number)), on_click([p, field, number, on_posted] {
                                 field.set(std::to_string(number));
-                                save_birthday_fields(p.day.peek(), p.month.peek(), p.year.peek(), on_posted);
+                                if (p.on_change) {
+                                  p.on_change();
+                                } else {
+                                  save_birthday_fields(p.day.peek(), p.month.peek(), p.year.peek(),
+                                                       on_posted);
+                                }
                                 p.open.set(BirthdayList::None);
                               })},
                              text));

@@ -2,8 +2,9 @@
 // BirthdayPicker: a row of three segment buttons (day, month, year), each
 // opening a floating list of its values. Choosing an entry writes its number
 // into the field, saves the birthday when all three fields parse (the result
-// is not shown: screens that show the errors call set_birthday themselves)
-// and closes the list. The host provides birthday::BirthdayPosted in its
+// is not shown: screens that show the errors give `on_change`, which then
+// saves in place of the picker and calls set_birthday itself) and closes the
+// list. The host provides birthday::BirthdayPosted in its
 // component context (its callback may be empty). Main thread only.
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 
@@ -24,6 +26,7 @@ struct BirthdayPickerProps {
   veltra::Signal<std::string> month;
   veltra::Signal<std::string> year;
   veltra::Signal<BirthdayList> open;  // the list shown, if any
+  veltra::Callback<> on_change;       // may be empty
   bool operator==(const BirthdayPickerProps&) const = default;
 };
 

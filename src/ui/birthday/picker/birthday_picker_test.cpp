@@ -51,7 +51,8 @@ veltra::Element HostScreen() {
                 veltra::use_signal(std::string()), veltra::use_signal(BirthdayList::None)};
   if (g_fields) *g_fields = fields;
   return veltra::component(
-      BirthdayPicker, {.day = fields.day, .month = fields.month, .year = fields.year, .open = fields.open});
+      BirthdayPicker,
+      {.day = fields.day, .month = fields.month, .year = fields.year, .open = fields.open, .on_change = {}});
 }
 
 class BirthdayPickerScreen : public ::testing::Test {

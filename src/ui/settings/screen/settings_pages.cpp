@@ -3,12 +3,17 @@
 #include <array>
 #include <string>
 
-#include "src/ui/app/home_settings/permissions_section.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/settings/account_deletion/delete_account_page.h"
 #include "src/ui/settings/block_list/block_list_page.h"
+#include "src/ui/settings/device_time/device_time_page.h"
 #include "src/ui/settings/devices/devices_page.h"
 #include "src/ui/settings/location/location_page.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_easy_on_brain_page.h"
+#include "src/ui/settings/sub_pages/birthday_page.h"
+#include "src/ui/settings/sub_pages/language_voice_pages.h"
+#include "src/ui/settings/sub_pages/permissions_page.h"
+#include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::settings {
@@ -19,8 +24,28 @@ veltra::Element ocd_page(const SettingsPageStates& states) {
   return ocd_easy_on_brain::ocd_easy_on_brain_page(states.ocd_easy_on_brain);
 }
 
-veltra::Element permissions_page(const SettingsPageStates&) {
-  return veltra::component(home_settings::PermissionsSection);
+veltra::Element delete_account_page_of(const SettingsPageStates& states) {
+  return account_deletion::delete_account_page(states.deletion);
+}
+
+veltra::Element birthday_page_of(const SettingsPageStates& states) {
+  return settings_sub_pages::birthday_page(states.sub_pages.birthday);
+}
+
+veltra::Element permissions_page_of(const SettingsPageStates&) {
+  return settings_sub_pages::permissions_page();
+}
+
+veltra::Element language_page_of(const SettingsPageStates& states) {
+  return settings_sub_pages::language_page(states.sub_pages.selected_language);
+}
+
+veltra::Element device_time_page_of(const SettingsPageStates& states) {
+  return settings_device_time::device_time_page(states.tz_picker_open);
+}
+
+veltra::Element voice_page_of(const SettingsPageStates& states) {
+  return settings_sub_pages::voice_page(states.sub_pages.voice);
 }
 
 veltra::Element devices_page(const SettingsPageStates&) { return settings_devices::devices_page(); }
@@ -34,14 +59,14 @@ veltra::Element block_list_page(const SettingsPageStates&) {
 }
 
 constexpr std::array kPages{
-    SettingsPageEntry{"Delete account", "settings-page-delete-account", {}, nullptr},
-    SettingsPageEntry{"Birthday", "settings-page-birthday", {}, nullptr},
+    SettingsPageEntry{"Delete account", "settings-page-delete-account", {}, delete_account_page_of},
+    SettingsPageEntry{"Birthday", "settings-page-birthday", {}, birthday_page_of},
     SettingsPageEntry{"Devices", "settings-page-my-devices", "settings-page-le-devices", devices_page},
-    SettingsPageEntry{"Permissions", "settings-page-permissions", {}, permissions_page},
-    SettingsPageEntry{"Language", "settings-page-language", {}, nullptr},
-    SettingsPageEntry{"Device Time", "settings-page-device-time", {}, nullptr},
+    SettingsPageEntry{"Permissions", "settings-page-permissions", {}, permissions_page_of},
+    SettingsPageEntry{"Language", "settings-page-language", {}, language_page_of},
+    SettingsPageEntry{"Device Time", "settings-page-device-time", {}, device_time_page_of},
     SettingsPageEntry{"Location", "settings-page-location", {}, location_page},
-    SettingsPageEntry{"Voice", "settings-page-voice", {}, nullptr},
+    SettingsPageEntry{"Voice", "settings-page-voice", {}, voice_page_of},
     SettingsPageEntry{ocd_easy_on_brain::kOcdPageTitle, "settings-page-ocd-easy-on-brain", {}, ocd_page},
     SettingsPageEntry{"Block list", "settings-page-block-list", {}, block_list_page},
 };
@@ -58,8 +83,12 @@ veltra::Element coming_soon_card() {
 }  // namespace
 
 SettingsPageStates use_settings_page_states() {
-  SettingsPageStates states{.ocd_easy_on_brain = ocd_easy_on_brain::use_ocd_page_state()};
+  SettingsPageStates states{.ocd_easy_on_brain = ocd_easy_on_brain::use_ocd_page_state(),
+                            .deletion = account_deletion::use_deletion_state(),
+                            .tz_picker_open = veltra::use_signal(false),
+                            .sub_pages = settings_sub_pages::use_sub_page_states()};
   ocd_easy_on_brain::use_ocd_page_effects(states.ocd_easy_on_brain);
+  account_deletion::use_deletion_status(states.deletion);
   return states;
 }
 

@@ -8,8 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "src/ui/settings/account_deletion/account_deletion.h"
 #include "src/ui/settings/ocd_easy_on_brain/ocd_page_state.h"
+#include "src/ui/settings/sub_pages/sub_page_states.h"
 #include "veltra/vdom/element.h"
+#include "veltra/vdom/signal.h"
 
 namespace tavik::settings {
 
@@ -17,6 +20,9 @@ namespace tavik::settings {
 // screen shows (a page keeps what was typed while the user looks at the root).
 struct SettingsPageStates {
   ocd_easy_on_brain::OcdPageState ocd_easy_on_brain;
+  account_deletion::DeletionState deletion;
+  veltra::Signal<bool> tz_picker_open;
+  settings_sub_pages::SubPageStates sub_pages;
 };
 
 // Makes the states and runs the pages' effects: a hook of SettingsView.

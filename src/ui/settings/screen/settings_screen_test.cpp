@@ -112,14 +112,14 @@ TEST_F(SettingsScreenTest, EachKeyOpensItsPageAndAnUnknownKeyOnlyTheCard) {
     const char* page_id;
     const char* shows;  // an id the page draws, "*" for a page without one; empty: the coming-soon card
   } cases[] = {
-      {"Delete account", "settings-page-delete-account", ""},
-      {"Birthday", "settings-page-birthday", ""},
+      {"Delete account", "settings-page-delete-account", "*"},
+      {"Birthday", "settings-page-birthday", "*"},
       {"Devices", "settings-page-my-devices", "*"},
       {"Permissions", "settings-page-permissions", "*"},
-      {"Language", "settings-page-language", ""},
-      {"Device Time", "settings-page-device-time", ""},
+      {"Language", "settings-page-language", "*"},
+      {"Device Time", "settings-page-device-time", "*"},
       {"Location", "settings-page-location", "location-page"},
-      {"Voice", "settings-page-voice", ""},
+      {"Voice", "settings-page-voice", "*"},
       {"OCD Easy on Brain", "settings-page-ocd-easy-on-brain", "ocd-easy-on-brain"},
       {"Block list", "settings-page-block-list", "block-list-page"},
       {"Birthday ", "settings-page-unknown", ""},
