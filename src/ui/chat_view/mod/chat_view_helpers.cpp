@@ -11,7 +11,7 @@
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/boot_modals/ban_notice_text.h"
+#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -55,7 +55,7 @@ std::string composer_block_notice(std::uint8_t tag) {
   }
   const auto block = ui_flags::current_moderation_block();
   const bool banned = block ? block->kind == ui_flags::ModerationBlock::Kind::AccountBanned : tag == 0;
-  return boot_modals::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
+  return moderation_until::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
                                       block && block->permanent,
                                       identity::session_or_me_account_id().value_or(""));
 }
