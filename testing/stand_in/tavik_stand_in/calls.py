@@ -17,7 +17,8 @@ The members of a DM "app-dm:<a>-<b>" are a and b; of a group channel
 
 Control: GET /state/calls (calls, answers, ends, relayed signals); PUT
 /state/calls {"caps": {call id: cap}, "ended": {call id: reason or null},
-"ice_servers": [...] (default [])}. Error bodies come through /faults."""
+"ice_servers": [...] (default []), "reset": true (forget every call first,
+and number them from call1 again)}. Error bodies come through /faults."""
 
 import itertools
 import json
@@ -78,6 +79,10 @@ class Calls:
 
     async def seed(self, request):
         body = await request.json()
+        if body.get("reset"):
+            self.numbers = itertools.count(1)
+            self.calls, self.caps, self.ended_reasons = {}, {}, {}
+            self.ice_servers, self.answers, self.ends, self.relayed = [], [], [], []
         self.caps.update({str(k): int(v) for k, v in (body.get("caps") or {}).items()})
         self.ended_reasons.update({str(k): v for k, v in (body.get("ended") or {}).items()})
         if "ice_servers" in body:
