@@ -6,7 +6,9 @@ namespace tavik::calls {
 
 void mark_calls_ended(const std::vector<std::string>& call_ids) {
   if (call_ids.empty()) return;
-  const auto finished = [&](const auto& entry) { return std::ranges::find(call_ids, entry.second) != call_ids.end(); };
+  const auto finished = [&](const auto& entry) {
+    return std::ranges::find(call_ids, entry.second) != call_ids.end();
+  };
   if (std::ranges::any_of(ACTIVE_GROUP_CALLS.peek(), finished))
     ACTIVE_GROUP_CALLS.with_mut([&](auto& calls) { std::erase_if(calls, finished); });
   const auto& ended = ENDED_CALL_IDS.peek();

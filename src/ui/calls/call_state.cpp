@@ -4,10 +4,14 @@ namespace tavik::calls {
 
 std::string_view call_mode_word(CallMode mode) {
   switch (mode) {
-    case CallMode::Voice1on1: return "voice_1on1";
-    case CallMode::Video1on1: return "video_1on1";
-    case CallMode::VoiceGroup: return "voice_group";
-    case CallMode::VideoGroup: return "video_group";
+    case CallMode::Voice1on1:
+      return "voice_1on1";
+    case CallMode::Video1on1:
+      return "video_1on1";
+    case CallMode::VoiceGroup:
+      return "voice_group";
+    case CallMode::VideoGroup:
+      return "video_group";
   }
   return "voice_1on1";
 }

@@ -110,13 +110,13 @@ enum class AudioHealth : std::uint8_t { Unknown = 0, Flowing = 1, Stalled = 2, R
 
 // One tile of the in-call grid.
 struct CallParticipant {
-  std::string account_id;    // empty: a direct call's peer, an unknown self, an unmapped relay stream
+  std::string account_id;  // empty: a direct call's peer, an unknown self, an unmapped relay stream
   std::string display_name;
-  std::string element_id;    // "app-local-video", "app-remote-video" or "app-sfu-" + 8 hex digits
-  std::string avatar_url;    // may be empty
-  std::uint32_t slot = 0;    // the seat
+  std::string element_id;  // "app-local-video", "app-remote-video" or "app-sfu-" + 8 hex digits
+  std::string avatar_url;  // may be empty
+  std::uint32_t slot = 0;  // the seat
   bool is_self = false;
-  bool camera_off = false;   // no video to show
+  bool camera_off = false;  // no video to show
   bool speaking = false;
   bool muted = false;
   bool operator==(const CallParticipant&) const = default;
@@ -176,14 +176,14 @@ struct ActiveNativePeer {
 };
 
 struct CallRuntimeSlots {
-  std::optional<ActiveNativePeer> active_peer;  // at most one; a new one replaces it
-  std::optional<std::string> pending_offer_sdp;  // the last direct offer, taken by the answer
-  bool start_in_progress = false;                // a start or join request is in flight
-  bool fallback_attempted = false;               // the relay fallback began for this call
-  bool fallback_armed = false;                   // the direct connection reported "failed"
+  std::optional<ActiveNativePeer> active_peer;          // at most one; a new one replaces it
+  std::optional<std::string> pending_offer_sdp;         // the last direct offer, taken by the answer
+  bool start_in_progress = false;                       // a start or join request is in flight
+  bool fallback_attempted = false;                      // the relay fallback began for this call
+  bool fallback_armed = false;                          // the direct connection reported "failed"
   std::map<std::string, std::string> relay_stream_map;  // transceiver mid -> account id
-  bool auto_reacquired = false;                  // CALL_AUTO_REACQUIRED: the audio re-acquire was tried
-  std::set<std::uint64_t> pending_acks;          // sequenced script commands awaiting "ack"
+  bool auto_reacquired = false;          // CALL_AUTO_REACQUIRED: the audio re-acquire was tried
+  std::set<std::uint64_t> pending_acks;  // sequenced script commands awaiting "ack"
 };
 
 inline veltra::GlobalState<CallRuntimeSlots> CALL_RUNTIME;

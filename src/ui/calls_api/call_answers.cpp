@@ -87,7 +87,8 @@ std::optional<std::pair<std::string, json>> refusal_of(std::string_view body) {
 std::string ended_text_for(const json& refusal) {
   const auto reason = refusal.find("reason");
   const std::string word = reason != refusal.end() && reason->is_string() ? reason->get<std::string>() : "";
-  if (word == "expired") return "This call has ended \u2014 it reached the 2-hour limit. Start a new call to keep talking.";
+  if (word == "expired")
+    return "This call has ended \u2014 it reached the 2-hour limit. Start a new call to keep talking.";
   if (word == "all_left") return "This call has already ended \u2014 everyone left.";
   if (word == "unjoined") return "This call has already ended \u2014 no one joined in time.";
   if (word == "no_answer") return "This call has already ended \u2014 no one answered.";

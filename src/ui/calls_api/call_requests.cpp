@@ -21,10 +21,11 @@ using nlohmann::json;
 using Answer = std::expected<api::HttpResponse, std::string>;
 
 veltra::Task<Answer> post(std::string_view path, json body) {
-  auto sent = co_await api::send_authorized_outcome(api::json_call(api::HttpMethod::Post, api::api_url(path), body),
-                                                    api::ObserveSend::Yes);
+  auto sent = co_await api::send_authorized_outcome(
+      api::json_call(api::HttpMethod::Post, api::api_url(path), body), api::ObserveSend::Yes);
   if (!sent) {
-    if (sent.error().kind == api::ApiError::Kind::SignedOut) co_return std::unexpected(std::string(kSignInRequired));
+    if (sent.error().kind == api::ApiError::Kind::SignedOut)
+      co_return std::unexpected(std::string(kSignInRequired));
     co_return std::unexpected(fmt::format("network: request refused before sending ({})", path));
   }
   if (!*sent) co_return std::unexpected(fmt::format("network: {}", sent->error().message));
@@ -47,8 +48,8 @@ auto read_answer(api::HttpResponse response, CallRequest request, Parse parse)
 }
 
 veltra::Task<void> post_best_effort(std::string_view path, json body, std::string_view failure) {
-  auto sent = co_await api::send_authorized_outcome(api::json_call(api::HttpMethod::Post, api::api_url(path), body),
-                                                    api::ObserveSend::Yes);
+  auto sent = co_await api::send_authorized_outcome(
+      api::json_call(api::HttpMethod::Post, api::api_url(path), body), api::ObserveSend::Yes);
   if (!sent) co_return;  // no session or token: nothing was sent
   if (!*sent) veltra::log::logger("calls")->warn("{}: {}", failure, sent->error().message);
 }
@@ -56,8 +57,9 @@ veltra::Task<void> post_best_effort(std::string_view path, json body, std::strin
 }  // namespace
 
 veltra::Task<std::expected<StartCallResp, std::string>> request_start_call(std::string channel_id,
-                                                                            calls::CallMode mode) {
-  auto answer = co_await post("/v1/calls/start", {{"channel_id", channel_id}, {"kind", calls::call_mode_word(mode)}});
+                                                                           calls::CallMode mode) {
+  auto answer =
+      co_await post("/v1/calls/start", {{"channel_id", channel_id}, {"kind", calls::call_mode_word(mode)}});
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   co_return read_answer(std::move(*answer), CallRequest::Start, parse_start_answer);
 }

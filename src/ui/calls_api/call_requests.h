@@ -27,7 +27,7 @@ inline constexpr std::string_view kSignInRequired = "Sign in required.";
 
 // {"channel_id": …, "kind": the mode's word}.
 veltra::Task<std::expected<StartCallResp, std::string>> request_start_call(std::string channel_id,
-                                                                            calls::CallMode mode);
+                                                                           calls::CallMode mode);
 
 // A join found the call over: the end text.
 struct CallAlreadyEnded {

@@ -28,7 +28,8 @@ class CallRequests : public api::StandInTest {
     stand_in().put_state("calls", {{"reset", true}});
   }
   static void refuse(const char* path, int status, const std::string& body) {
-    stand_in().add_fault({{"service", "chat_api"}, {"path", path}, {"status", status}, {"body", body}, {"count", 1}});
+    stand_in().add_fault(
+        {{"service", "chat_api"}, {"path", path}, {"status", status}, {"body", body}, {"count", 1}});
   }
   static std::string start_error() {
     auto started = run(request_start_call(kDm, calls::CallMode::Voice1on1));
@@ -54,10 +55,12 @@ TEST_F(CallRequests, StartSendsTheKindAndReadsBothModes) {
   EXPECT_EQ(json::parse(sent[0].at("body_text").get<std::string>()),
             (json{{"channel_id", kDm}, {"kind", "video_1on1"}}));
 
-  stand_in().put_state("calls", {{"ice_servers", {{{"urls", {"stun:stun.example:3478"}}, {"username", "u"}}}}});
+  stand_in().put_state("calls",
+                       {{"ice_servers", {{{"urls", {"stun:stun.example:3478"}}, {"username", "u"}}}}});
   auto relay = run(request_start_call("g1:c1", calls::CallMode::VoiceGroup));
   ASSERT_TRUE(relay) << relay.error();
-  EXPECT_EQ(*relay, StartCallResp(SfuStart{"call2", {{{"stun:stun.example:3478"}, "u", std::nullopt}}, "room-call2"}));
+  EXPECT_EQ(*relay, StartCallResp(
+                        SfuStart{"call2", {{{"stun:stun.example:3478"}, "u", std::nullopt}}, "room-call2"}));
 }
 
 TEST_F(CallRequests, RefusalsReadInOrder) {
@@ -71,9 +74,11 @@ TEST_F(CallRequests, RefusalsReadInOrder) {
   const std::vector<Case> cases = {
       {"moderated", 403, R"({"error":"moderated","permanent":true})", kBanned, kBanned},
       {"moderated, not banned", 403, R"({"error":"moderated","is_banned":false})",
-       "Your account tavikaccountid7 has been restricted. You can\u2019t send or receive messages or brainrots, "
+       "Your account tavikaccountid7 has been restricted. You can\u2019t send or receive messages or "
+       "brainrots, "
        "react, call, or interact with anyone \u2014 you can still view your chat list and profiles.",
-       "Your account tavikaccountid7 has been restricted. You can\u2019t send or receive messages or brainrots, "
+       "Your account tavikaccountid7 has been restricted. You can\u2019t send or receive messages or "
+       "brainrots, "
        "react, call, or interact with anyone \u2014 you can still view your chat list and profiles."},
       {"group locked", 403, R"({"error":"group_locked"})", "This group has been locked.",
        R"(gateway 403: {"error":"group_locked"})"},
@@ -82,7 +87,8 @@ TEST_F(CallRequests, RefusalsReadInOrder) {
        "This call has ended \u2014 it reached the 2-hour limit. Start a new call to keep talking."},
       {"plain", 500, "oops", "gateway 500: oops", "gateway 500: oops"},
       {"unparsable 2xx", 200, "{", "parse: ", "parse: "},
-      {"no mode", 200, R"({"call_id":"c","ice_servers":[]})", "parse: missing field `mode`", "parse: missing field `sfu_room`"},
+      {"no mode", 200, R"({"call_id":"c","ice_servers":[]})", "parse: missing field `mode`",
+       "parse: missing field `sfu_room`"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -95,17 +101,22 @@ TEST_F(CallRequests, RefusalsReadInOrder) {
 }
 
 TEST_F(CallRequests, AJoinReadsAFullRoomAndAnEndedCall) {
-  for (const auto& [body, full] : std::vector<std::pair<std::string, calls::RoomFull>>{
-           {"room full (3/8)", {3, 8}}, {"room full (x/8)", {16, 16}}, {"room full", {16, 16}},
-           {"(3/)", {16, 16}}, {"a (4/5) b (6/7)", {4, 5}}}) {
+  for (const auto& [body, full] :
+       std::vector<std::pair<std::string, calls::RoomFull>>{{"room full (3/8)", {3, 8}},
+                                                            {"room full (x/8)", {16, 16}},
+                                                            {"room full", {16, 16}},
+                                                            {"(3/)", {16, 16}},
+                                                            {"a (4/5) b (6/7)", {4, 5}}}) {
     refuse("/v1/calls/join", 409, body);
     EXPECT_EQ(join_outcome(), JoinOutcome(full)) << body;
   }
   // The stand-in's own cap.
   ASSERT_TRUE(run(request_start_call("g1:c1", calls::CallMode::VideoGroup)));
-  stand_in().put_state("calls", {{"caps", {{"call1", 1}}}, {"ended", {{"gone", "all_left"}, {"gone2", nullptr}}}});
+  stand_in().put_state("calls",
+                       {{"caps", {{"call1", 1}}}, {"ended", {{"gone", "all_left"}, {"gone2", nullptr}}}});
   EXPECT_EQ(join_outcome(), JoinOutcome(calls::RoomFull{1, 1}));
-  EXPECT_EQ(join_outcome("gone"), JoinOutcome(CallAlreadyEnded{"This call has already ended \u2014 everyone left."}));
+  EXPECT_EQ(join_outcome("gone"),
+            JoinOutcome(CallAlreadyEnded{"This call has already ended \u2014 everyone left."}));
   EXPECT_EQ(join_outcome("gone2"), JoinOutcome(CallAlreadyEnded{"This call has already ended."}));
 
   stand_in().put_state("calls", {{"caps", {{"call1", 16}}}});
@@ -145,8 +156,9 @@ TEST_F(CallRequests, SignedOutNothingIsSent) {
 TEST_F(CallRequests, BestEffortRequestsAreSentOnceAndAFailureOnlyWarns) {
   run(post_call_answer("call1"));
   run(post_call_end("call1", "no_answer"));
-  EXPECT_EQ(json::parse(stand_in().requests("chat_api", "/v1/calls/end")[0].at("body_text").get<std::string>()),
-            (json{{"call_id", "call1"}, {"reason", "no_answer"}}));
+  EXPECT_EQ(
+      json::parse(stand_in().requests("chat_api", "/v1/calls/end")[0].at("body_text").get<std::string>()),
+      (json{{"call_id", "call1"}, {"reason", "no_answer"}}));
   EXPECT_EQ(stand_in().requests("chat_api", "/v1/calls/answer").size(), 1u);
 
   veltra::testing::LogCapture log(veltra::log::logger("calls"));
@@ -166,9 +178,11 @@ TEST_F(CallRequests, AHangIsANetworkFailure) {
   stand_in().add_fault({{"service", "chat_api"}, {"path", "/v1/calls/start"}, {"action", "hang"}});
   std::optional<std::expected<StartCallResp, std::string>> result;
   veltra::TaskScope scope;
-  scope.spawn([&]() -> veltra::Task<void> { result = co_await request_start_call(kDm, calls::CallMode::Voice1on1); });
-  ASSERT_TRUE(veltra::testing::run_until([] { return stand_in().requests("chat_api", "/v1/calls/start").size() == 1; },
-                                         std::chrono::seconds(20)));
+  scope.spawn(
+      [&]() -> veltra::Task<void> { result = co_await request_start_call(kDm, calls::CallMode::Voice1on1); });
+  ASSERT_TRUE(veltra::testing::run_until(
+      [] { return stand_in().requests("chat_api", "/v1/calls/start").size() == 1; },
+      std::chrono::seconds(20)));
   veltra::testing::run_until_idle();
   clock.advance(15'000);
   ASSERT_TRUE(result);

@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/app/boot_modals/modal_frame.h"
+#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {

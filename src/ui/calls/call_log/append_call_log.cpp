@@ -28,13 +28,16 @@ CallLogHooks& installed() {
 
 enum class LineKind { EndedWithDuration, EndedWithoutDuration, Missed };
 
-std::string closed_line(std::string_view call_id, std::string_view mode, LineKind kind, std::uint64_t seconds) {
+std::string closed_line(std::string_view call_id, std::string_view mode, LineKind kind,
+                        std::uint64_t seconds) {
   switch (kind) {
     case LineKind::EndedWithDuration:
       return fmt::format("[app-call:{}:{}:ended:{}] Call \u00B7 {}", call_id, mode, seconds,
                          call_duration_text(seconds));
-    case LineKind::EndedWithoutDuration: return fmt::format("[app-call:{}:{}:ended:0] Call ended", call_id, mode);
-    case LineKind::Missed: break;
+    case LineKind::EndedWithoutDuration:
+      return fmt::format("[app-call:{}:{}:ended:0] Call ended", call_id, mode);
+    case LineKind::Missed:
+      break;
   }
   return fmt::format("[app-call:{}:{}:missed] Missed {}call", call_id, mode,
                      mode.find("video") != std::string_view::npos ? "video " : "");
@@ -47,7 +50,8 @@ void close_call_lines(const CallInfo& call, LineKind kind, std::uint64_t seconds
   bool changed = false;
   for (auto& message : *messages) {
     const auto record = parse_call_record_body(message.text());
-    if (!record || record->call_id != call.call_id || record->outcome != CallLineOutcome::LinePending) continue;
+    if (!record || record->call_id != call.call_id || record->outcome != CallLineOutcome::LinePending)
+      continue;
     const std::string mode = body_markers::parse_call_marker(message.text()).value_or("voice_1on1");
     std::string body = closed_line(call.call_id, mode, kind, seconds);
     if (body == message.text()) continue;
@@ -65,17 +69,23 @@ void install_call_log_hooks(CallLogHooks hooks) { installed() = std::move(hooks)
 
 VELTRA_REGISTER_HOOKS(CallLogHooks, &installed(), spawn_call_end);
 
-std::string call_duration_text(std::uint64_t seconds) { return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60); }
+std::string call_duration_text(std::uint64_t seconds) {
+  return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+}
 
 std::string_view call_end_reason(const CallOutcome& outcome, bool connected) {
   using enum CallOutcome::Kind;
   switch (outcome.kind) {
     case HungUp:
-    case RemoteHungUp: return connected ? "hangup" : "no_answer";
-    case Declined: return "declined";
-    case Failed: return "failed";
+    case RemoteHungUp:
+      return connected ? "hangup" : "no_answer";
+    case Declined:
+      return "declined";
+    case Failed:
+      return "failed";
     case TimeLimit:
-    case AlreadyEnded: break;
+    case AlreadyEnded:
+      break;
   }
   return {};
 }
@@ -87,22 +97,24 @@ void append_call_log_message(CallOutcome outcome) {
   const auto* active = std::get_if<call_states::Active>(&state);
   const bool connected = active != nullptr;
   const std::uint64_t seconds =
-      connected ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, (now - active->connected_at_ms) / 1000)) : 0;
+      connected
+          ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, (now - active->connected_at_ms) / 1000))
+          : 0;
 
   if (call && !is_group_mode(call->mode)) {
     if (const std::string_view reason = call_end_reason(outcome, connected); !reason.empty()) {
       if (installed().spawn_call_end) {
         installed().spawn_call_end(call->call_id, std::string(reason));
       } else {
-        veltra::log::logger("calls")->warn("call {} ended ({}): no end request installed, the service is not told",
-                                           call->call_id, reason);
+        veltra::log::logger("calls")->warn(
+            "call {} ended ({}): no end request installed, the service is not told", call->call_id, reason);
       }
     }
     if (!call->channel_id.empty()) {
       mark_calls_ended({call->call_id});
-      const LineKind kind = connected                                       ? LineKind::EndedWithDuration
+      const LineKind kind = connected                                     ? LineKind::EndedWithDuration
                             : outcome.kind == CallOutcome::Kind::Declined ? LineKind::EndedWithoutDuration
-                                                                            : LineKind::Missed;
+                                                                          : LineKind::Missed;
       close_call_lines(*call, kind, seconds);
     }
   }

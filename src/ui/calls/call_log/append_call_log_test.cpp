@@ -12,9 +12,9 @@
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "veltra/logging.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/virtual_clock.h"
-#include "veltra/logging.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::calls {
@@ -89,7 +89,8 @@ TEST_F(AppendCallLog, EachStateAndOutcomeClosesTheLineAndTellsTheService) {
   };
   const std::vector<Case> cases = {
       {"connected an hour", Active{call(CallMode::Voice1on1), now - 3'725'400}, out(Kind::HungUp),
-       "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:3725] Call \u00B7 62:05", "hangup"},
+       "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:3725] Call \u00B7 62:05",
+       "hangup"},
       {"clock stepped back", Active{call(CallMode::Video1on1), now + 5'000}, out(Kind::RemoteHungUp),
        "[app-call:c1:video_1on1] Calling…", "[app-call:c1:video_1on1:ended:0] Call \u00B7 00:00", "hangup"},
       {"declined ringing", Incoming{call(CallMode::Voice1on1)}, out(Kind::Declined),
@@ -113,8 +114,9 @@ TEST_F(AppendCallLog, EachStateAndOutcomeClosesTheLineAndTellsTheService) {
     CALL_MINIMIZED.set(true);
     append_call_log_message(c.outcome);
     EXPECT_EQ(cached(), (std::vector<std::string>{c.closed, "hello"}));
-    const std::vector<EndRequest> expected =
-        std::string_view(c.reason).empty() ? std::vector<EndRequest>{} : std::vector<EndRequest>{{"c1", c.reason}};
+    const std::vector<EndRequest> expected = std::string_view(c.reason).empty()
+                                                 ? std::vector<EndRequest>{}
+                                                 : std::vector<EndRequest>{{"c1", c.reason}};
     EXPECT_EQ(sent_, expected);
     EXPECT_EQ(ENDED_CALL_IDS.peek(), CallIdSet{"c1"});
     const CallInfo* info = live_call_info(c.state);
@@ -126,14 +128,15 @@ TEST_F(AppendCallLog, EachStateAndOutcomeClosesTheLineAndTellsTheService) {
 
 TEST_F(AppendCallLog, EveryPendingLineOfTheCallClosesAndOthersStay) {
   cache({"[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:missed] Missed call",
-         "[app-call:c2:voice_1on1] Calling…", "[app-call:c1:voice_1on1] again", " [app-call:c1:voice_1on1] x"});
+         "[app-call:c2:voice_1on1] Calling…", "[app-call:c1:voice_1on1] again",
+         " [app-call:c1:voice_1on1] x"});
   CALL_STATE.set(Outgoing{call(CallMode::Voice1on1)});
   const std::uint64_t tick = signal_queue::REFRESH_TICK.peek();
   append_call_log_message(out(Kind::HungUp));
   EXPECT_EQ(cached(), (std::vector<std::string>{
-                          "[app-call:c1:voice_1on1:missed] Missed call", "[app-call:c1:voice_1on1:missed] Missed call",
-                          "[app-call:c2:voice_1on1] Calling…", "[app-call:c1:voice_1on1:missed] Missed call",
-                          " [app-call:c1:voice_1on1] x"}));
+                          "[app-call:c1:voice_1on1:missed] Missed call",
+                          "[app-call:c1:voice_1on1:missed] Missed call", "[app-call:c2:voice_1on1] Calling…",
+                          "[app-call:c1:voice_1on1:missed] Missed call", " [app-call:c1:voice_1on1] x"}));
   EXPECT_EQ(signal_queue::REFRESH_TICK.peek(), tick + 1) << "one bump for the whole list";
 
   // Nothing left to change: no save and no bump.

@@ -196,7 +196,8 @@ TEST_F(ChatHistory, OpenCallLinesOlderThan7800SecondsAreClosed) {
   EXPECT_EQ((*messages)[1].text(), "[app-call:c2:video_group] Group call") << "7800 s is not stale yet";
   EXPECT_EQ((*messages)[2].text(), "[app-call:c4:voice_1on1:ended:60] Call") << "an outcome is final";
   EXPECT_EQ(calls::ACTIVE_GROUP_CALLS.peek(), (calls::GroupCallMap{{channel, "c2"}}));
-  EXPECT_EQ(calls::ENDED_CALL_IDS.peek(), (calls::CallIdSet{"c1", "c4"})) << "the stale line and the settled one";
+  EXPECT_EQ(calls::ENDED_CALL_IDS.peek(), (calls::CallIdSet{"c1", "c4"}))
+      << "the stale line and the settled one";
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
-#include "src/ui/calls/join_call.h"
 #include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/join_call.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/chat_view/message_row/message_row.h"
