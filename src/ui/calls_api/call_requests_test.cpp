@@ -114,6 +114,7 @@ TEST_F(CallRequests, AJoinReadsAFullRoomAndAnEndedCall) {
   ASSERT_TRUE(run(request_start_call("g1:c1", calls::CallMode::VideoGroup)));
   stand_in().put_state("calls",
                        {{"caps", {{"call1", 1}}}, {"ended", {{"gone", "all_left"}, {"gone2", nullptr}}}});
+  sign_in("token-of-a-second-member");  // the caller holds the one seat
   EXPECT_EQ(join_outcome(), JoinOutcome(calls::RoomFull{1, 1}));
   EXPECT_EQ(join_outcome("gone"),
             JoinOutcome(CallAlreadyEnded{"This call has already ended \u2014 everyone left."}));

@@ -8,8 +8,9 @@ caller's message in the channel (into its seeded history, and as a Message
 frame to every open session of every member). A join answers the call's
 room, or 409 "room full (count/cap)" once the room holds its cap (16 unless
 seeded), or 403 call_ended with the seeded reason (none: no reason). Answers
-and ends are recorded; the first end of a 1:1 call sends CallEnded (the
-line's msg_id, answered, duration_secs, end_reason) to both members. A
+and ends are recorded; the first end of a 1:1 call closes its line in the
+seeded history and sends CallEnded (the line's msg_id, answered,
+duration_secs, end_reason) to both members. A
 fallback gives the call one room, the same for both parties.
 
 The members of a DM "app-dm:<a>-<b>" are a and b; of a group channel
@@ -113,6 +114,18 @@ class Calls:
             raise web.HTTPBadRequest(text=json.dumps({"error": "call_id missing"}), content_type="application/json")
         return body, call_id
 
+    async def joinable_call(self, request):
+        """(call id, call, None), or a refusal in the third place: a seeded
+        end (403 call_ended with its reason) or an unknown call (404)."""
+        _, call_id = await self.call_of(request)
+        if call_id in self.ended_reasons:
+            reason = self.ended_reasons[call_id]
+            return call_id, None, refusal(403, "call_ended", **({"reason": reason} if reason is not None else {}))
+        call = self.calls.get(call_id)
+        if call is None:
+            return call_id, None, refusal(404, "not_found")
+        return call_id, call, None
+
     async def start(self, request):
         account = bearer_account(request)
         body = await json_body(request)
@@ -144,13 +157,9 @@ class Calls:
 
     async def join(self, request):
         account = bearer_account(request)
-        _, call_id = await self.call_of(request)
-        if call_id in self.ended_reasons:
-            reason = self.ended_reasons[call_id]
-            return refusal(403, "call_ended", **({"reason": reason} if reason is not None else {}))
-        call = self.calls.get(call_id)
-        if call is None:
-            return refusal(404, "not_found")
+        call_id, call, refused = await self.joinable_call(request)
+        if refused is not None:
+            return refused
         if call["ended"]:
             return refusal(403, "call_ended", reason="all_left")
         cap = self.caps.get(call_id, DEFAULT_CAP)
@@ -184,21 +193,30 @@ class Calls:
         call["ended"] = True
         answered = call["answered_at_ms"] is not None
         duration = (int(time.time() * 1000) - call["answered_at_ms"]) // 1000 if answered else 0
+        self.close_line(call, call_id, answered, max(0, duration))
         await self.send_to_members(call["channel_id"], {"callEnded": {
             "channelId": call["channel_id"], "msgId": str(call["msg_id"]), "callId": call_id,
             "answered": answered, "durationSecs": str(max(0, duration)), "endReason": reason,
         }})
         return web.json_response({"ok": True})
 
+    def close_line(self, call, call_id, answered, seconds) -> None:
+        """The service closes its own line in the channel's history, as CallEnded says."""
+        row = (self.history.rows.get(call["channel_id"], {}) if self.history is not None else {}).get(call["msg_id"])
+        if row is None:
+            return
+        kind = call["kind"]
+        if answered:
+            row["body"] = f"[app-call:{call_id}:{kind}:ended:{seconds}] Call ended \u00b7 {seconds // 60:02}:{seconds % 60:02}"
+        else:
+            video = "video " if "video" in kind else ""
+            row["body"] = f"[app-call:{call_id}:{kind}:missed] Missed {video}call"
+
     async def fallback(self, request):
         bearer_account(request)
-        _, call_id = await self.call_of(request)
-        if call_id in self.ended_reasons:
-            reason = self.ended_reasons[call_id]
-            return refusal(403, "call_ended", **({"reason": reason} if reason is not None else {}))
-        call = self.calls.get(call_id)
-        if call is None:
-            return refusal(404, "not_found")
+        call_id, call, refused = await self.joinable_call(request)
+        if refused is not None:
+            return refused
         call["room"] = call["room"] or f"room-{call_id}-fallback"
         return web.json_response(
             {"call_id": call_id, "sfu_room": call["room"], "ice_servers": self.ice_servers,
