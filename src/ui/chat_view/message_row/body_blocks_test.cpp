@@ -253,6 +253,12 @@ TEST_F(BodyBlocksTest, GroupCallRowsJoinOnlyWhileOpenHere) {
   EXPECT_EQ(joined.size(), 1u);
   pin_gate::PENDING_PIN_PROMPT.peek()->action.run_once();
   EXPECT_EQ(joined.size(), 2u);
+
+  // The row learns that its call ended without being drawn again by hand.
+  calls::mark_calls_ended({"g7"});
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_attribute("data-group-call-row", "read-only"));
+  EXPECT_EQ(text_of(dom, "data-call-suffix"), "\u00B7 Read only");
 }
 
 TEST_F(BodyBlocksTest, ReplyAuthorsAndForwardTitles) {
