@@ -58,6 +58,7 @@ from tavik_stand_in.devices import Devices  # noqa: E402
 from tavik_stand_in.reverse_geocode import ReverseGeocode  # noqa: E402
 from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
+from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
@@ -202,6 +203,8 @@ async def serve(args, work: Path) -> None:
     notification_prefs = NotificationPrefs(records)
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
+    calls = Calls(realtime, history, groups, records)
+    chat_api.extra_routes += calls.routes()
     sessions = Sessions()
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
@@ -262,6 +265,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(media.control_routes())
     control_app.router.add_routes(user_search.control_routes())
     control_app.router.add_routes(archives.control_routes())
+    control_app.router.add_routes(calls.control_routes())
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

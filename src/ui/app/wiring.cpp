@@ -38,6 +38,8 @@
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
 #include "src/ui/call_runtime/realtime_channel.h"
+#include "src/ui/calls/call_log/append_call_log.h"
+#include "src/ui/calls_api/call_requests.h"
 #include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/postability/postability.h"
@@ -93,6 +95,12 @@ void install_outbox_media(const WiringEdges& edges) {
   api::OutboxMediaBackend backend = api::page_outbox_media_backend();
   backend.upload = media_upload::upload_outbox_media;
   api::install_outbox_media_backend(std::move(backend));
+}
+
+void install_call_log() {
+  calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
+    veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
+  }});
 }
 
 void install_user_state() {
@@ -265,6 +273,7 @@ void wire_application(const WiringEdges& edges) {
   install_shell_handlers();
   install_channel_service();
   install_realtime_channel();
+  install_call_log();
   api::set_send_recovery_hook(me_sync::ensure_me_loaded);
   start_loops();
 }

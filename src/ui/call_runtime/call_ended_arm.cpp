@@ -7,8 +7,8 @@
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/realtime_log.h"
-#include "src/ui/calls/call_chats.h"
 #include "src/ui/calls/call_log_record.h"
+#include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
 
 namespace tavik::call_runtime::detail {
@@ -65,7 +65,7 @@ void apply_call_ended(const wire::CallEnded& ended) {
                          ended.msg_id());
     return;
   }
-  calls::note_call_ended({ended.call_id()});
+  calls::mark_calls_ended({ended.call_id()});
 
   std::string kind(kDefaultCallKind);
   if (const auto cached = chat_local::load_cached_chat_messages(chat_id)) {

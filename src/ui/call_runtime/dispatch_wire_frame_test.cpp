@@ -26,7 +26,7 @@
 #include "src/ui/call_runtime/ready_pull.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/call_runtime/typing_peers.h"
-#include "src/ui/calls/call_chats.h"
+#include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -208,8 +208,7 @@ TEST_F(Dispatch, ARunningGroupCallsChatIsRemembered) {
   message(kGroupChannel, 10, kPeer, "[app-call:gc1:voice_group] Group call");
   message(kGroupChannel, 11, kPeer, "[app-call:c2:voice_1on1] Call");
   message(kGroupChannel, 12, kPeer, "[app-call:gc3:video_group:ended:5] Call ended");
-  EXPECT_EQ(calls::CALL_CHATS->size(), 1u);
-  EXPECT_EQ(calls::CALL_CHATS->at("gc1"), kGroupChannel);
+  EXPECT_EQ(calls::ACTIVE_GROUP_CALLS.peek(), (calls::GroupCallMap{{kGroupChannel, "gc1"}}));
 }
 
 store::SelfNoteRecord note(std::uint32_t id, std::string text, std::int64_t created,
@@ -676,7 +675,7 @@ TEST_F(Dispatch, AnEndedCallRewritesItsCallLine) {
   send(call_ended("c1", 1, true, 65));
   EXPECT_EQ(cached_text(1), "[app-call:c1:voice_1on1:ended:65] Call ended · 01:05");
   EXPECT_TRUE(ticked());
-  EXPECT_TRUE(calls::ENDED_CALLS->contains("c1"));
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains("c1"));
 
   send(call_ended("c2", 2, false));
   EXPECT_EQ(cached_text(2), "[app-call:c2:video_1on1:missed] Missed video call");
@@ -701,7 +700,7 @@ TEST_F(Dispatch, HostileCallIdsAreDroppedWithAWarning) {
     EXPECT_EQ(cached_text(1), "[app-call:c1:voice_1on1] Calling…");
   }
   EXPECT_EQ(log.lines().size(), 6u);
-  EXPECT_TRUE(calls::ENDED_CALLS->empty());
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().empty());
 }
 
 TEST_F(Dispatch, LocksAreSetAndCleared) {

@@ -10,8 +10,8 @@
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/call_runtime/frame_arms.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
-#include "src/ui/calls/call_chats.h"
 #include "src/ui/calls/call_log_record.h"
+#include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
@@ -32,10 +32,10 @@ LiveText live_text_of(const wire::Message& frame) {
                                                    : std::nullopt};
 }
 
-void remember_group_call(const wire::Message& frame) {
+void remember_pending_group_call(const wire::Message& frame) {
   const auto record = calls::parse_call_record_body(frame.body());
   if (record && record->outcome == calls::CallLineOutcome::LinePending && record->is_group) {
-    calls::remember_call_chat(record->call_id, frame.channel_id());
+    calls::remember_group_call(frame.channel_id(), record->call_id);
   }
 }
 
@@ -44,7 +44,7 @@ void remember_group_call(const wire::Message& frame) {
 void apply_message(wire::Message& frame) {
   const std::string& chat_id = frame.channel_id();
   if (chat_id.empty()) return;
-  remember_group_call(frame);
+  remember_pending_group_call(frame);
   if (frame.message_id() > 0) chat_local::bump_last_delivered(chat_id, frame.message_id());
 
   if (chat_id == api::kSelfNotesRoom) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "src/ui/calls/open_group_calls.h"
+#include "src/ui/calls/call_registries.h"
 #include "veltra/hook_registry.h"
 
 namespace tavik::calls {
@@ -28,9 +28,9 @@ bool spawn_join_call(std::string_view chat_id, std::string_view call_id) {
 
 bool is_joinable_call(std::string_view chat_id, std::string_view call_id) {
   if (call_id.empty()) return false;
-  const auto& open = OPEN_GROUP_CALLS.read();
-  const auto found = open.find(std::string(chat_id));
-  return found != open.end() && found->second == call_id;
+  const auto& running = ACTIVE_GROUP_CALLS.read();
+  const auto found = running.find(chat_id);
+  return found != running.end() && found->second == call_id && !ENDED_CALL_IDS.read().contains(call_id);
 }
 
 }  // namespace tavik::calls

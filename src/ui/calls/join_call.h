@@ -19,8 +19,8 @@ void install_call_join_hooks(CallJoinHooks hooks);
 // Hands the join to the hook; false when none is installed.
 bool spawn_join_call(std::string_view chat_id, std::string_view call_id);
 
-// The call id is the chat's open group call (OPEN_GROUP_CALLS); subscribes
-// to it.
+// The call id is the chat's running group call (ACTIVE_GROUP_CALLS) and not
+// ended (ENDED_CALL_IDS); subscribes to both.
 bool is_joinable_call(std::string_view chat_id, std::string_view call_id);
 
 }  // namespace tavik::calls

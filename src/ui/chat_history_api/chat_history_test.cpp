@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/calls/open_group_calls.h"
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"

@@ -68,6 +68,7 @@ class Realtime:
         self.ready = None  # the Ready frame's JSON form, sent on every connect
         self.history = None  # set by the service: a pushed message joins its history
         self.group_live = None  # set by GroupLive: group subscriptions and their sync answers
+        self.calls = None  # set by Calls: relays the call signals
 
     def routes(self) -> list:
         return [web.get("/webtransport", self.connect)]
@@ -109,6 +110,8 @@ class Realtime:
                 if message.type == WSMsgType.BINARY:
                     for sync in self.take(session, message.data):
                         await self.group_live.answer_sync(session, sync)
+                    if self.calls is not None:
+                        await self.calls.relay_pending()
         finally:
             session.open = False
         return socket
@@ -139,6 +142,8 @@ class Realtime:
         arm = frame.WhichOneof("frame")
         decoded = json_format.MessageToDict(frame)
         session.frames.append({"arm": arm, "frame": decoded})
+        if arm == "call_signal_frame" and self.calls is not None:
+            self.calls.take_signal(session, frame)
         if arm in ("subscribe", "subscribe_batch", "unsubscribe"):
             log.info("session %d %s %s", session.number, arm, decoded)
         if arm == "subscribe":

@@ -4,11 +4,13 @@
 
 #include <utility>
 
-#include "src/ui/app/boot_modals/ban_notice_text.h"
 #include "src/ui/app/boot_modals/modal_frame.h"
+#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::boot_modals {
+
+using moderation_until::format_ban_date;
 
 veltra::Element appeal_section(const ui_flags::AppealStatus& status, const AppealSectionLook& look,
                                std::function<void()> on_appeal) {

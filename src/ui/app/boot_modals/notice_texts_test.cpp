@@ -5,14 +5,17 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/app/boot_modals/ban_notice_text.h"
 #include "src/ui/app/boot_modals/censor_record_mark.h"
 #include "src/ui/app/boot_modals/group_lock_notice_modal.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
+#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/chat_view/moderation_until/testing/scoped_time_zone.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::boot_modals {
+
+using moderation_until::ban_notice_text;
+using moderation_until::format_ban_date;
 namespace {
 
 using history_sync::MESSAGE_CENSOR_RECORDS;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src/ui/calls/call_log_record.h"
-#include "src/ui/calls/open_group_calls.h"
+#include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
 
 namespace tavik::history_sync {
@@ -89,10 +89,10 @@ void settle_history_call_lines(std::string_view channel_id, const std::vector<wi
   }
   const std::vector<Correction> corrections = corrections_of(rows, now_secs);
 
-  calls::forget_finished_calls(finished);
+  calls::mark_calls_ended(finished);
   if (!corrections.empty()) apply_corrections(channel_id, corrections);
   if (open_group_call && now_secs - message_time_secs(open_group_call->first) < kStaleCallAgeSecs + 1) {
-    calls::note_open_group_call(channel_id, open_group_call->second);
+    calls::remember_group_call(channel_id, open_group_call->second);
   }
 }
 

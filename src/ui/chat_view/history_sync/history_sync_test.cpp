@@ -8,7 +8,7 @@
 
 #include "client_store/typed_access.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/calls/open_group_calls.h"
+#include "src/ui/calls/call_registries.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/history_sync/testing/history_sync_fixture.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -186,7 +186,7 @@ TEST_F(ChatHistory, OpenCallLinesOlderThan7800SecondsAreClosed) {
                                            stored(2, open_group, "[app-call:c2:video_group] Group call"),
                                            stored(3, settled, "[app-call:c4:voice_1on1:ended:60] Call"),
                                        });
-  calls::note_open_group_call("g9:c1", "c4");  // finished in this page: forgotten
+  calls::remember_group_call("g9:c1", "c4");  // finished in this page: forgotten
 
   ASSERT_TRUE(run(sync_chat_history(channel, 100, std::nullopt)));
 
@@ -195,7 +195,9 @@ TEST_F(ChatHistory, OpenCallLinesOlderThan7800SecondsAreClosed) {
   EXPECT_EQ((*messages)[0].text(), "[app-call:c1:voice_1on1:ended:0] Call ended");
   EXPECT_EQ((*messages)[1].text(), "[app-call:c2:video_group] Group call") << "7800 s is not stale yet";
   EXPECT_EQ((*messages)[2].text(), "[app-call:c4:voice_1on1:ended:60] Call") << "an outcome is final";
-  EXPECT_EQ(calls::OPEN_GROUP_CALLS.peek(), (std::map<std::string, std::string>{{channel, "c2"}}));
+  EXPECT_EQ(calls::ACTIVE_GROUP_CALLS.peek(), (calls::GroupCallMap{{channel, "c2"}}));
+  EXPECT_EQ(calls::ENDED_CALL_IDS.peek(), (calls::CallIdSet{"c1", "c4"}))
+      << "the stale line and the settled one";
 }
 
 }  // namespace

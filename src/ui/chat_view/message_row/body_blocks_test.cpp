@@ -8,8 +8,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/calls/call_registries.h"
 #include "src/ui/calls/join_call.h"
-#include "src/ui/calls/open_group_calls.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/chat_view/message_row/message_row.h"
@@ -230,13 +230,13 @@ TEST_F(BodyBlocksTest, GroupCallRowsJoinOnlyWhileOpenHere) {
     EXPECT_EQ(text_of(dom, "data-call-suffix"), "\u00B7 Read only");
   }
   // Another chat's open call, or another call of this chat, is not this one.
-  calls::note_open_group_call("chan-2", "g7");
-  calls::note_open_group_call("chan-1", "g8");
+  calls::remember_group_call("chan-2", "g7");
+  calls::remember_group_call("chan-1", "g8");
   {
     TestDom dom(Host, group);
     EXPECT_EQ(text_of(dom, "data-call-suffix"), "\u00B7 Read only");
   }
-  calls::note_open_group_call("chan-1", "g7");
+  calls::remember_group_call("chan-1", "g7");
   TestDom dom(Host, group);
   const auto row = dom.find_by_attribute("data-group-call-row", "joinable");
   ASSERT_TRUE(row);
@@ -253,6 +253,12 @@ TEST_F(BodyBlocksTest, GroupCallRowsJoinOnlyWhileOpenHere) {
   EXPECT_EQ(joined.size(), 1u);
   pin_gate::PENDING_PIN_PROMPT.peek()->action.run_once();
   EXPECT_EQ(joined.size(), 2u);
+
+  // The row learns that its call ended without being drawn again by hand.
+  calls::mark_calls_ended({"g7"});
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_attribute("data-group-call-row", "read-only"));
+  EXPECT_EQ(text_of(dom, "data-call-suffix"), "\u00B7 Read only");
 }
 
 TEST_F(BodyBlocksTest, ReplyAuthorsAndForwardTitles) {

@@ -11,13 +11,13 @@
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
-#include "src/ui/app/boot_modals/ban_notice_text.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
@@ -55,9 +55,9 @@ std::string composer_block_notice(std::uint8_t tag) {
   }
   const auto block = ui_flags::current_moderation_block();
   const bool banned = block ? block->kind == ui_flags::ModerationBlock::Kind::AccountBanned : tag == 0;
-  return boot_modals::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
-                                      block && block->permanent,
-                                      identity::session_or_me_account_id().value_or(""));
+  return moderation_until::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
+                                           block && block->permanent,
+                                           identity::session_or_me_account_id().value_or(""));
 }
 
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {

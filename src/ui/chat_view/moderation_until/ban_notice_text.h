@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavik::boot_modals {
+namespace tavik::moderation_until {
 
 // "Your account <id> has been banned<tail>." or the restriction's longer
 // text, the tail saying how long it lasts (" permanently", " until ...",
@@ -18,4 +18,4 @@ std::string ban_notice_text(bool banned, std::optional<std::int64_t> expires_at_
 // The local date of a decision ("5 Mar 2026"); none without a time above 0.
 std::optional<std::string> format_ban_date(std::optional<std::int64_t> decided_at_ms);
 
-}  // namespace tavik::boot_modals
+}  // namespace tavik::moderation_until

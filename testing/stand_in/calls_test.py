@@ -1,0 +1,113 @@
+"""The stand-in's call service: a start posts its pending line to the
+members' sessions, a call signal reaches the other member with `from` set,
+and the end of a 1:1 call sends CallEnded to both."""
+
+import asyncio
+import struct
+import unittest
+
+from running_stand_in import RunningStandInTest
+
+ZERO_DEVICE = "0" * 32
+ANA, BO = "tavikaccountid1", "tavikaccountid2"
+DM = f"app-dm:{ANA}-{BO}"
+
+
+def field(number: int, payload: bytes) -> bytes:
+    """A length-delimited protobuf field (numbers below 2048)."""
+    tag = (number << 3) | 2
+    head = bytes([tag]) if tag < 0x80 else bytes([(tag & 0x7F) | 0x80, tag >> 7])
+    return head + bytes([len(payload)]) + payload
+
+
+def hangup_frame(call_id: str, channel: str) -> bytes:
+    hangup = field(1, call_id.encode()) + field(2, channel.encode())
+    body = field(33, field(4, hangup))  # WireFrame.call_signal_frame.call_hangup
+    return struct.pack("<I", len(body)) + body
+
+
+class CallsTest(RunningStandInTest):
+    async def asyncSetUp(self):
+        await super().asyncSetUp()
+        await self.session.post(self.control("/realtime/drop"), json={})
+
+    async def asyncTearDown(self):
+        await self.session.close()
+
+    def control(self, path):
+        return self.ready["control"] + path
+
+    def api(self, path):
+        return f"https://{self.ready['chat_api']}{path}"
+
+    async def post(self, token, path, body):
+        async with self.session.post(self.api(path), json=body, headers={"Authorization": f"Bearer {token}"}) as a:
+            return a.status, await a.json(content_type=None)
+
+    async def connect(self, token):
+        url = f"wss://{self.ready['chat_api']}/webtransport?access_token={token}&device={ZERO_DEVICE}"
+        return await self.session.ws_connect(url)
+
+    async def both_connected(self):
+        for _ in range(250):
+            async with self.session.get(self.control("/realtime")) as answer:
+                if sum(s["open"] for s in (await answer.json())["sessions"]) >= 2:
+                    return
+            await asyncio.sleep(0.02)
+        self.fail("the sessions never opened")
+
+    async def received(self, socket, needle: bytes) -> bytes:
+        while True:
+            message = await asyncio.wait_for(socket.receive_bytes(), 5)
+            if needle in message:
+                return message
+
+    async def test_a_call_posts_its_line_relays_signals_and_ends_for_both(self):
+        ana = await self.connect(ANA)
+        bo = await self.connect(BO)
+        try:
+            await self.both_connected()
+            status, started = await self.post(ANA, "/v1/calls/start", {"channel_id": DM, "kind": "video_1on1"})
+            self.assertEqual(status, 200)
+            self.assertEqual(started["mode"], "p2p")
+            self.assertEqual(started["ice_servers"], [])
+            line = f"[app-call:{started['call_id']}:video_1on1] ".encode()
+            await self.received(ana, line)
+            await self.received(bo, line)
+
+            await ana.send_bytes(hangup_frame(started["call_id"], DM))
+            relayed = await self.received(bo, started["call_id"].encode())
+            self.assertIn(ANA.encode(), relayed, "the service fills in `from`")
+
+            self.assertEqual((await self.post(BO, "/v1/calls/answer", {"call_id": started["call_id"]}))[0], 200)
+            status, _ = await self.post(ANA, "/v1/calls/end", {"call_id": started["call_id"], "reason": "hangup"})
+            self.assertEqual(status, 200)
+            for socket in (ana, bo):
+                ended = await self.received(socket, b"hangup")
+                self.assertIn(started["call_id"].encode(), ended)
+            async with self.session.get(self.control("/state/calls")) as answer:
+                state = await answer.json()
+            self.assertEqual(state["ends"], [{"account": ANA, "call_id": started["call_id"], "reason": "hangup"}])
+            self.assertEqual([r["to"] for r in state["relayed"]], [BO])
+        finally:
+            await ana.close()
+            await bo.close()
+
+    async def test_joins_refuse_a_full_room_and_an_ended_call(self):
+        status, started = await self.post(ANA, "/v1/calls/start", {"channel_id": "g1:c1", "kind": "voice_group"})
+        self.assertEqual((status, started["mode"], started["sfu_session"]), (200, "sfu", f"room-{started['call_id']}"))
+        await self.session.put(self.control("/state/calls"), json={"caps": {started["call_id"]: 1},
+                                                                   "ended": {"gone": "expired", "gone2": None}})
+        async with self.session.post(self.api("/v1/calls/join"), json={"call_id": started["call_id"]},
+                                     headers={"Authorization": f"Bearer {BO}"}) as answer:
+            self.assertEqual((answer.status, await answer.text()), (409, "room full (1/1)"))
+        self.assertEqual(await self.post(BO, "/v1/calls/join", {"call_id": "gone"}),
+                         (403, {"error": "call_ended", "reason": "expired"}))
+        self.assertEqual(await self.post(BO, "/v1/calls/join", {"call_id": "gone2"}), (403, {"error": "call_ended"}))
+        _, first = await self.post(ANA, "/v1/calls/fallback_sfu", {"call_id": started["call_id"]})
+        _, second = await self.post(BO, "/v1/calls/fallback_sfu", {"call_id": started["call_id"]})
+        self.assertEqual(first["sfu_room"], second["sfu_room"])
+
+
+if __name__ == "__main__":
+    unittest.main()
