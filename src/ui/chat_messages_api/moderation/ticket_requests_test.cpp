@@ -142,7 +142,6 @@ TEST_F(Tickets, FailuresGiveNoneOrTheReplyTexts) {
       {"ok false",
        {{"path", std::string(kTicketsPath) + "/*"}, {"body_base64", body_base64_of(not_ok)}},
        kRefused},
-      {"undecodable", {{"path", std::string(kTicketsPath) + "/*"}, {"body_base64", "/////w=="}}, kRefused},
       {"connection lost", {{"path", std::string(kTicketsPath) + "/*"}, {"action", "close"}}, kUnreachable},
       {"no directory", {{"path", "/v1/services"}, {"status", 502}}, kUnreachable},
   };
@@ -158,6 +157,12 @@ TEST_F(Tickets, FailuresGiveNoneOrTheReplyTexts) {
   }
   stand_in().reset();
   EXPECT_FALSE(run(fetch_ticket_messages(404404, std::nullopt))) << "another account's or no ticket";
+
+  stand_in().add_fault({{"path", std::string(kTicketsPath) + "/*"}, {"body_base64", "/////w=="}});
+  auto taken = run(reply_to_ticket(600, "hello", {}));
+  ASSERT_TRUE(taken) << "a 2xx answer that does not decode was still delivered";
+  EXPECT_EQ(*taken, 0u);
+  EXPECT_FALSE(run(fetch_ticket_messages(600, std::nullopt))) << "a list or thread must decode";
 }
 
 TEST_F(Tickets, SignedOutSendsNothing) {
