@@ -111,13 +111,15 @@ veltra::Task<std::expected<std::uint64_t, std::string>> reply_to_ticket(
 veltra::Task<std::expected<void, std::string>> send_new_ticket(wire::TicketSubmitRequest request) {
   std::optional<std::string> token = auth_token();
   if (!token || !identity::signed_in_account_id()) co_return std::unexpected(std::string(kSubmitSignedOut));
-  auto body = co_await post_ticket_record("", std::move(request), *token, {kSubmitUnreachable, kSubmitRefused});
+  auto body =
+      co_await post_ticket_record("", std::move(request), *token, {kSubmitUnreachable, kSubmitRefused});
   if (!body) co_return std::unexpected(std::move(body.error()));
   auto result = decode_record<wire::TicketSubmitResponse>(*body);
   if (!result || result->ok()) co_return std::expected<void, std::string>();
   if (result->cooldown()) {
     const auto wait = static_cast<std::uint64_t>(std::max<std::int64_t>(result->retry_after_ms(), 0));
-    co_return std::unexpected(fmt::format("You're opening tickets too fast. Try again in {}.", minutes_text(wait)));
+    co_return std::unexpected(
+        fmt::format("You're opening tickets too fast. Try again in {}.", minutes_text(wait)));
   }
   co_return std::unexpected(std::string(kSubmitRefused));
 }

@@ -28,7 +28,8 @@ constexpr std::int64_t kThreadRefreshMs = 4000;
 
 // The list's cursor and has_more after a page: has_more needs a valid cursor.
 void take_page_cursor(const TicketsState& s, const wire::TicketListResponse& page) {
-  const TicketListCursor cursor = TicketListCursor::of(page.next_before_activity_ms(), page.next_before_ticket_id());
+  const TicketListCursor cursor =
+      TicketListCursor::of(page.next_before_activity_ms(), page.next_before_ticket_id());
   s.cursor.set(cursor);
   s.has_more.set(page.has_more() && cursor.valid);
 }
@@ -87,7 +88,8 @@ void load_older_tickets(const TicketsState& s) {
   s.loading_older.set(true);
   s.list_error.set(std::nullopt);
   veltra::spawn([s, cursor]() -> veltra::Task<void> {
-    auto page = co_await api::fetch_my_tickets(api::TicketListCursor{cursor.before_activity_ms, cursor.before_ticket_id});
+    auto page = co_await api::fetch_my_tickets(
+        api::TicketListCursor{cursor.before_activity_ms, cursor.before_ticket_id});
     if (s.cursor.peek() == cursor) {
       if (!page) {
         s.list_error.set(std::string(kOlderTicketsFailed));
@@ -207,27 +209,29 @@ void post_ticket_reply(const TicketsState& s) {
   const Attachments& entries = s.reply_attachments.peek();
   std::vector<wire::TicketAttachment> attachments = uploaded_of(entries);
   if (s.sending.peek() || s.status_updating.peek() || ticket_closed(s.thread.peek()) ||
-      screen.kind != TicketScreen::Kind::Thread || holds_send(entries) || (text.empty() && attachments.empty())) {
+      screen.kind != TicketScreen::Kind::Thread || holds_send(entries) ||
+      (text.empty() && attachments.empty())) {
     return;
   }
   s.sending.set(true);
   s.thread_error.set(std::nullopt);
   s.reply_menu_open.set(false);
   const std::int64_t ticket_id = screen.ticket_id;
-  veltra::spawn([s, ticket_id, text = std::move(text), attachments = std::move(attachments)]() -> veltra::Task<void> {
-    auto sent = co_await api::reply_to_ticket(ticket_id, text, attachments);
-    if (s.screen.peek().shows_thread(ticket_id)) {
-      if (sent) {
-        s.reply_text.set({});
-        s.reply_attachments.set({});
-        s.reply_generation.set(s.reply_generation.peek() + 1);
-        co_await refresh_thread(s, ticket_id);
-      } else {
-        s.thread_error.set(std::move(sent.error()));
-      }
-    }
-    s.sending.set(false);
-  });
+  veltra::spawn(
+      [s, ticket_id, text = std::move(text), attachments = std::move(attachments)]() -> veltra::Task<void> {
+        auto sent = co_await api::reply_to_ticket(ticket_id, text, attachments);
+        if (s.screen.peek().shows_thread(ticket_id)) {
+          if (sent) {
+            s.reply_text.set({});
+            s.reply_attachments.set({});
+            s.reply_generation.set(s.reply_generation.peek() + 1);
+            co_await refresh_thread(s, ticket_id);
+          } else {
+            s.thread_error.set(std::move(sent.error()));
+          }
+        }
+        s.sending.set(false);
+      });
 }
 
 void send_ticket_reply(const TicketsState& s) {
@@ -248,29 +252,30 @@ void send_ticket_reply(const TicketsState& s) {
   s.sending.set(true);
   s.thread_error.set(std::nullopt);
   const std::int64_t ticket_id = screen.ticket_id;
-  veltra::spawn([s, ticket_id, ids = std::move(ids), attachments = std::move(attachments)]() -> veltra::Task<void> {
-    auto sent = co_await api::reply_to_ticket(ticket_id, "", attachments);
-    if (s.screen.peek().shows_thread(ticket_id)) {
-      if (sent) {
-        // Entries staged meanwhile stay.
-        s.reply_attachments.with_mut([&](Attachments& entries) {
-          std::erase_if(entries, [&](const PendingTicketAttachment& e) { return ids.contains(e.id); });
-        });
-        s.reply_generation.set(s.reply_generation.peek() + 1);
-      } else {
-        s.thread_error.set(std::move(sent.error()));
-        s.reply_attachments.with_mut([&](Attachments& entries) {
-          for (auto& entry : entries) {
-            if (!ids.contains(entry.id)) continue;
-            entry.status = std::string(kWaitingForConnection);
-            entry.waiting = true;
+  veltra::spawn(
+      [s, ticket_id, ids = std::move(ids), attachments = std::move(attachments)]() -> veltra::Task<void> {
+        auto sent = co_await api::reply_to_ticket(ticket_id, "", attachments);
+        if (s.screen.peek().shows_thread(ticket_id)) {
+          if (sent) {
+            // Entries staged meanwhile stay.
+            s.reply_attachments.with_mut([&](Attachments& entries) {
+              std::erase_if(entries, [&](const PendingTicketAttachment& e) { return ids.contains(e.id); });
+            });
+            s.reply_generation.set(s.reply_generation.peek() + 1);
+            co_await refresh_thread(s, ticket_id);
+          } else {
+            s.thread_error.set(std::move(sent.error()));
+            s.reply_attachments.with_mut([&](Attachments& entries) {
+              for (auto& entry : entries) {
+                if (!ids.contains(entry.id)) continue;
+                entry.status = std::string(kWaitingForConnection);
+                entry.waiting = true;
+              }
+            });
           }
-        });
-      }
-    }
-    s.sending.set(false);
-    if (sent && s.screen.peek().shows_thread(ticket_id)) co_await refresh_thread(s, ticket_id);
-  });
+        }
+        s.sending.set(false);
+      });
 }
 
 void change_ticket_status(const TicketsState& s, std::int64_t ticket_id, std::string status) {

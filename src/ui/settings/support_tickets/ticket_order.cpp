@@ -51,7 +51,8 @@ void replace_ticket(std::vector<wire::Ticket>& tickets, const wire::Ticket& chan
   sort_tickets(tickets);
 }
 
-void merge_ticket_thread(std::optional<TicketThread>& thread, const wire::TicketThreadResponse& page, bool older) {
+void merge_ticket_thread(std::optional<TicketThread>& thread, const wire::TicketThreadResponse& page,
+                         bool older) {
   if (!thread) {
     thread = TicketThread::of(page);
     return;
@@ -88,8 +89,8 @@ std::string ticket_timestamp_text(std::int64_t ms) {
   const year_month_day date{day};
   const hh_mm_ss clock{at - day};
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()), clock.hours().count(),
-                     clock.minutes().count());
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     clock.hours().count(), clock.minutes().count());
 }
 
 }  // namespace tavik::support_tickets

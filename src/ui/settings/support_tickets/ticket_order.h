@@ -25,7 +25,8 @@ void replace_ticket(std::vector<wire::Ticket>& tickets, const wire::Ticket& chan
 // it is. The answered ticket replaces the shown one unless it is older (by
 // last activity); `older` pages alone move has_more and the cursor; each
 // message id once, oldest first, ties by the smaller id.
-void merge_ticket_thread(std::optional<TicketThread>& thread, const wire::TicketThreadResponse& page, bool older);
+void merge_ticket_thread(std::optional<TicketThread>& thread, const wire::TicketThreadResponse& page,
+                         bool older);
 
 // A ticket time as the support desk's wall clock reads it, UTC+8 whatever the
 // device zone: "%Y-%m-%d %H:%M"; "" when it cannot be represented.

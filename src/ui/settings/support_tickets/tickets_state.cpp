@@ -11,7 +11,9 @@ using google::protobuf::util::MessageDifferencer;
 
 bool operator==(const Ticket& a, const Ticket& b) { return MessageDifferencer::Equals(a, b); }
 bool operator==(const TicketMessage& a, const TicketMessage& b) { return MessageDifferencer::Equals(a, b); }
-bool operator==(const TicketAttachment& a, const TicketAttachment& b) { return MessageDifferencer::Equals(a, b); }
+bool operator==(const TicketAttachment& a, const TicketAttachment& b) {
+  return MessageDifferencer::Equals(a, b);
+}
 
 }  // namespace tavik::wire
 
