@@ -331,6 +331,7 @@ TEST_F(TicketsOverlayTest, ClosingAndReopeningACase) {
     return dom().node(*dom().find_by_attribute("data-ticket-status", "")).children().back()->id();
   };
 
+  stand_in().add_fault(fault("/7/status", {{"action", "delay"}, {"delay_ms", 300}, {"count", 1}}));
   dom().click(toggle());
   EXPECT_EQ(text_of("data-ticket-status"), "Updating\u2026");
   EXPECT_EQ(dom().attribute(reply_field(), "disabled"), "true") << "no replies while the status changes";
@@ -429,6 +430,8 @@ TEST_F(TicketsOverlayTest, ALateAnswerLeavesTheScreenTheUserMovedTo) {
   ASSERT_TRUE(list_settled());
   stand_in().add_fault(
       fault("/1", {{"action", "delay"}, {"delay_ms", 400}, {"count", 1}, {"method", "GET"}}));
+  stand_in().add_fault(
+      fault("/2", {{"action", "delay"}, {"delay_ms", 100}, {"count", 1}, {"method", "GET"}}));
   click("data-ticket-row", "1");
   click("data-tickets-back");
   click("data-ticket-row", "2");
