@@ -4,6 +4,7 @@ moderation state that an appeal token looks up. Tickets are seeded per
 account, moderation states per appeal token, through the control API."""
 
 import json
+import time
 
 from aiohttp import web
 
@@ -22,6 +23,10 @@ def parse_record(record, body: bytes):
     return record
 
 
+def now_ms() -> int:
+    return int(time.time() * 1000)
+
+
 def query_int(request, name: str, default: int = 0) -> int:
     try:
         return int(request.query.get(name, default))
@@ -37,6 +42,7 @@ class Moderation:
         self.tickets = {}  # ticket id -> Ticket
         self.messages = {}  # ticket id -> [TicketMessage]
         self.states = {}  # appeal token -> ModerationLookupResponse
+        self.ticket_cooldowns = {}  # account -> retry_after_ms answered to its next ticket
 
     def account_routes(self) -> list:
         return [
@@ -46,12 +52,15 @@ class Moderation:
             web.get(f"{BASE}/tickets/mine", self.my_tickets),
             web.get(BASE + "/tickets/{ticket}", self.thread),
             web.post(BASE + "/tickets/{ticket}/reply", self.reply),
+            web.post(f"{BASE}/tickets", self.open_ticket),
+            web.post(BASE + "/tickets/{ticket}/status", self.set_status),
             web.get(f"{BASE}/my-state", self.my_state),
         ]
 
     def control_routes(self) -> list:
         return [
             web.put("/state/tickets/{account}", self.seed_tickets),
+            web.put("/state/ticket-cooldown/{account}", self.seed_ticket_cooldown),
             web.put("/state/moderation-states/{token}", self.seed_state),
         ]
 
@@ -222,6 +231,53 @@ class Moderation:
                 attachments=reply.attachments,
             )
         )
+        messages[-1].created_at_ms = now_ms()
         ticket.last_snippet = reply.body
+        ticket.last_activity_ms = messages[-1].created_at_ms
         answer = self.records.ticket_records.TicketReplyResponse(ok=True, message_id=message_id)
         return protobuf_response(answer)
+
+    async def seed_ticket_cooldown(self, request):
+        """{"retry_after_ms": N}: the account's next tickets are refused with that
+        cool-down until N is 0."""
+        body = await request.json()
+        self.ticket_cooldowns[request.match_info["account"]] = int(body.get("retry_after_ms", 0))
+        return web.json_response({"ok": True})
+
+    async def open_ticket(self, request):
+        account = bearer_account(request)
+        submit = parse_record(self.records.ticket_records.TicketSubmitRequest(), await request.read())
+        if submit.app != "chat" or (not submit.body and not submit.attachments):
+            raise web.HTTPBadRequest(text="a ticket needs app chat and a body")
+        answer = self.records.ticket_records.TicketSubmitResponse()
+        wait = self.ticket_cooldowns.get(account, 0)
+        if wait > 0:
+            answer.cooldown = True
+            answer.retry_after_ms = wait
+            return protobuf_response(answer)
+        tickets = self.records.ticket_records
+        ticket_id = max(self.tickets, default=0) + 1
+        at = now_ms()
+        self.tickets[ticket_id] = tickets.Ticket(
+            id=ticket_id, app="chat", tavikaccountid=account, email=submit.email, name=submit.name,
+            status="open", created_at_ms=at, last_activity_ms=at, last_snippet=submit.body,
+        )
+        message_id = 1 + max((m.id for ms in self.messages.values() for m in ms), default=0)
+        self.messages[ticket_id] = [
+            tickets.TicketMessage(id=message_id, ticket_id=ticket_id, sender="user", body=submit.body,
+                                  created_at_ms=at, attachments=submit.attachments)
+        ]
+        answer.ok = True
+        answer.ticket_id = ticket_id
+        answer.first_message_id = message_id
+        return protobuf_response(answer)
+
+    async def set_status(self, request):
+        account = bearer_account(request)
+        ticket = self.own_ticket(request, account)
+        change = parse_record(self.records.ticket_records.TicketStatusRequest(), await request.read())
+        if change.status not in ("open", "closed"):
+            raise web.HTTPBadRequest(text="status must be open or closed")
+        ticket.status = change.status
+        ticket.last_activity_ms = max(now_ms(), ticket.last_activity_ms + 1)
+        return protobuf_response(self.records.ticket_records.TicketStatusResponse(ticket=ticket))

@@ -31,9 +31,19 @@ veltra::Task<std::expected<wire::TicketListResponse, ApiError>> fetch_my_tickets
 veltra::Task<std::expected<wire::TicketThreadResponse, ApiError>> fetch_ticket_messages(
     std::int64_t ticket_id, std::optional<std::int64_t> before_message_id);
 
-// The new message's id, or the text to show.
+// The new message's id (0 for a 2xx answer that does not decode: the reply
+// was taken), or the text to show.
 veltra::Task<std::expected<std::uint64_t, std::string>> reply_to_ticket(
     std::int64_t ticket_id, std::string text, std::vector<wire::TicketAttachment> attachments);
+
+// Opens a ticket with the request as given. A 2xx answer that does not
+// decode counts as opened; the text to show otherwise. No response gate.
+veltra::Task<std::expected<void, std::string>> send_new_ticket(wire::TicketSubmitRequest request);
+
+// Sets a ticket "open" or "closed"; the service's updated ticket, or the
+// text to show.
+veltra::Task<std::expected<wire::Ticket, std::string>> send_ticket_status(std::int64_t ticket_id,
+                                                                          std::string status);
 
 // "app.chat.my_tickets." + the signed-in account id; none when signed out.
 std::optional<std::string> my_tickets_cache_key();

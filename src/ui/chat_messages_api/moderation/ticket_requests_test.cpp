@@ -142,7 +142,6 @@ TEST_F(Tickets, FailuresGiveNoneOrTheReplyTexts) {
       {"ok false",
        {{"path", std::string(kTicketsPath) + "/*"}, {"body_base64", body_base64_of(not_ok)}},
        kRefused},
-      {"undecodable", {{"path", std::string(kTicketsPath) + "/*"}, {"body_base64", "/////w=="}}, kRefused},
       {"connection lost", {{"path", std::string(kTicketsPath) + "/*"}, {"action", "close"}}, kUnreachable},
       {"no directory", {{"path", "/v1/services"}, {"status", 502}}, kUnreachable},
   };
@@ -158,6 +157,44 @@ TEST_F(Tickets, FailuresGiveNoneOrTheReplyTexts) {
   }
   stand_in().reset();
   EXPECT_FALSE(run(fetch_ticket_messages(404404, std::nullopt))) << "another account's or no ticket";
+
+  stand_in().add_fault({{"path", std::string(kTicketsPath) + "/*"}, {"body_base64", "/////w=="}});
+  auto taken = run(reply_to_ticket(600, "hello", {}));
+  ASSERT_TRUE(taken) << "a 2xx answer that does not decode was still delivered";
+  EXPECT_EQ(*taken, 0u);
+  EXPECT_FALSE(run(fetch_ticket_messages(600, std::nullopt))) << "a list or thread must decode";
+}
+
+TEST_F(Tickets, StatusChangesTellEachFailure) {
+  wire::TicketStatusResponse empty;
+  const struct {
+    const char* what;
+    json fault;
+    const char* text;
+  } cases[] = {
+      {"refused", {{"status", 500}}, "Couldn't change this case. Please try again."},
+      {"connection lost",
+       {{"action", "close"}},
+       "Couldn't change this case. Check your connection and try again."},
+      {"undecodable", {{"body_base64", "/////w=="}}, "Couldn't read the updated case. Please try again."},
+      {"no ticket",
+       {{"body_base64", body_base64_of(empty)}},
+       "Couldn't read the updated case. Please try again."},
+  };
+  for (const auto& c : cases) {
+    stand_in().reset();
+    json fault = c.fault;
+    fault["path"] = std::string(kTicketsPath) + "/*";
+    stand_in().add_fault(fault);
+    auto changed = run(send_ticket_status(600, "closed"));
+    ASSERT_FALSE(changed) << c.what;
+    EXPECT_EQ(changed.error(), c.text) << c.what;
+  }
+  stand_in().reset();
+  stand_in().add_fault({{"path", "/v1/services"}, {"status", 502}});
+  auto changed = run(send_ticket_status(600, "open"));
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.error(), "Couldn't change this case. Check your connection and try again.");
 }
 
 TEST_F(Tickets, SignedOutSendsNothing) {
@@ -169,6 +206,14 @@ TEST_F(Tickets, SignedOutSendsNothing) {
   auto reply = run(reply_to_ticket(1, "hello", {}));
   ASSERT_FALSE(reply);
   EXPECT_EQ(reply.error(), "You need to be signed in to reply.");
+  wire::TicketSubmitRequest ticket;
+  ticket.set_body("hello");
+  auto opened = run(send_new_ticket(ticket));
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), "You need to be signed in to open a ticket.");
+  auto changed = run(send_ticket_status(1, "closed"));
+  ASSERT_FALSE(changed);
+  EXPECT_EQ(changed.error(), "You need to be signed in to change this case.");
   EXPECT_TRUE(stand_in().requests().empty());
 }
 

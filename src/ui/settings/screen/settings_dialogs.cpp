@@ -9,6 +9,7 @@
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/settings/screen/settings_credits.h"
 #include "src/ui/settings/screen/settings_icons.h"
+#include "src/ui/settings/support_tickets/tickets_overlay.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"
@@ -92,11 +93,8 @@ Element credits_layer(const SettingsDialogs& d) {
               std::move(blocks))));
 }
 
-// Until the support tickets screen lands: its frame, a title and the way back.
 Element tickets_layer(const SettingsDialogs& d) {
-  using namespace veltra::html;
-  return layer(
-      "tickets", "Support tickets", [d] { d.tickets_open.set(false); }, div({style("flex: 1;")}));
+  return veltra::component(support_tickets::TicketsOverlay, {.on_close = [d] { d.tickets_open.set(false); }});
 }
 
 constexpr components::OverlayLook kDialogLook{

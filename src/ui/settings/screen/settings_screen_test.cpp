@@ -464,9 +464,9 @@ TEST_F(SettingsScreenTest, LayersStackAndTheWebPageUsesTheConfiguredSite) {
     dom.click(*dom.find_by_attribute("data-settings-layer-back", "web-page"));
   }
   dom.click(by_test(dom, "settings-footer-support-ticket"));
-  EXPECT_TRUE(dom.find_by_attribute("data-settings-layer", "tickets"));
-  dom.click(*dom.find_by_attribute("data-settings-layer-back", "tickets"));
-  EXPECT_FALSE(dom.find_by_attribute("data-settings-layer", "tickets"));
+  EXPECT_TRUE(dom.find_by_attribute("data-tickets-overlay", ""));
+  dom.click(*dom.find_by_attribute("data-tickets-back", ""));
+  EXPECT_FALSE(dom.find_by_attribute("data-tickets-overlay", ""));
   EXPECT_TRUE(dom.find_by_attribute("data-settings-root", "1"));
 }
 

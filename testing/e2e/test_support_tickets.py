@@ -1,0 +1,70 @@
+"""Support tickets in the real program: Settings → "Support Ticket" opens the
+tickets screen; a new ticket is sent and listed; its thread takes a reply;
+the switch closes the case and locks the reply field; back twice leaves."""
+
+from conftest import PROGRAM, click_settled, seed_store, session_value, wait_for
+from test_first_screens import click_tab, wait_screen
+
+
+def present(run, selector):
+    return run.script("return !!document.querySelector(arguments[0]);", selector)
+
+
+def text_of(run, selector):
+    return run.script("const e = document.querySelector(arguments[0]); return e ? e.innerText : null;", selector)
+
+
+def find(run, selector):
+    return run.session.find_element("css selector", selector)
+
+
+def test_open_a_ticket_reply_and_close_the_case(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
+    stand_in.put_state("tickets/e2e-token", {"tickets": []})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 3)
+    wait_for(lambda: present(run, "[data-settings-root]"), what="the settings root")
+
+    click_settled(run, find(run, '[data-app-test="settings-footer-support-ticket"]'))
+    wait_for(lambda: present(run, "[data-tickets-overlay]"), what="the tickets screen")
+    wait_for(lambda: (text_of(run, "[data-tickets-note]") or "").startswith("No tickets yet"), what="the empty list")
+    assert text_of(run, "[data-tickets-title]") == "Support tickets"
+    run.screenshot("support-tickets-empty")
+
+    find(run, "[data-tickets-new]").click()
+    wait_for(lambda: text_of(run, "[data-tickets-title]") == "New ticket", what="the new-ticket screen")
+    find(run, '[data-ticket-composer="new"] textarea').send_keys("My gift card never arrived.")
+    run.screenshot("support-ticket-new")
+    find(run, '[data-ticket-send="new"]').click()
+    wait_for(lambda: present(run, "[data-ticket-row]"), what="the opened ticket listed")
+    assert text_of(run, "[data-tickets-title]") == "Support tickets"
+    row = text_of(run, "[data-ticket-row]")
+    assert row.startswith("Chat Ticket #") and "Open" in row and "My gift card never arrived." in row, row
+    opened = stand_in.requests("accounts", "/v1/moderation/tickets")
+    assert len(opened) == 1 and opened[0]["method"] == "POST"
+    run.screenshot("support-tickets-list")
+
+    find(run, "[data-ticket-row]").click()
+    wait_for(lambda: present(run, "[data-ticket-message]"), what="the thread")
+    assert text_of(run, "[data-tickets-title]").startswith("Chat Ticket #")
+    find(run, '[data-ticket-composer="reply"] textarea').send_keys("It was a birthday present.")
+    find(run, '[data-ticket-send="reply"]').click()
+    wait_for(lambda: run.script("return document.querySelectorAll('[data-ticket-message]').length;") == 2,
+             what="the reply in the thread")
+    assert "It was a birthday present." in text_of(run, "[data-tickets-overlay]")
+    run.screenshot("support-ticket-thread")
+
+    find(run, "[data-ticket-status] > :last-child").click()
+    wait_for(lambda: (text_of(run, "[data-ticket-status]") or "").strip() == "Closed", what="the case closed")
+    field = find(run, '[data-ticket-composer="reply"] textarea')
+    assert field.get_attribute("placeholder") == "Ticket is closed. Reopen the ticket to continue."
+    assert not field.is_enabled()
+    run.screenshot("support-ticket-closed")
+
+    find(run, "[data-tickets-back]").click()
+    wait_for(lambda: "Closed" in (text_of(run, "[data-ticket-row]") or ""), what="the list shows the closed case")
+    find(run, "[data-tickets-back]").click()
+    wait_for(lambda: not present(run, "[data-tickets-overlay]"), what="the tickets screen closed")
+    assert present(run, "[data-settings-root]")
+    assert run.close() == 0
