@@ -54,6 +54,7 @@ from tavik_stand_in.history import History  # noqa: E402
 from tavik_stand_in.ip_geolocation import IpGeolocation  # noqa: E402
 from tavik_stand_in.ip_location import PATHS as IP_LOCATION_PATHS, IpLocation  # noqa: E402
 from tavik_stand_in.lobby_services import LobbyServices  # noqa: E402
+from tavik_stand_in.nearby_services import NearbyServices  # noqa: E402
 from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
@@ -115,6 +116,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     config["ip_geolocation"] = IpGeolocation.urls(hosts["ip_geolocation"])
     config["ip_geolocation"]["location_hosts"] = [hosts[f"ip_location_{i + 1}"] for i in range(len(IP_LOCATION_PATHS))]
     config["ip_geolocation"]["lobby_urls"] = LobbyServices.urls(hosts["ip_lobby"])
+    config["ip_geolocation"]["nearby_urls"] = NearbyServices.urls(hosts["ip_nearby"])
     Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
@@ -169,7 +171,7 @@ async def serve(args, work: Path) -> None:
     friend_graph = FriendGraph(state, friendships)
     mutuals = Mutuals(records, friendships, groups)
     chat_api.extra_routes += mutuals.routes()
-    contact_uploads = ContactUploads()
+    contact_uploads = ContactUploads(records)
     chat_api.extra_routes += contact_uploads.routes()
     chat_api.extra_routes += Birthday(account_routes).routes()
     user_search = UserSearch(records)
@@ -205,6 +207,7 @@ async def serve(args, work: Path) -> None:
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
     }
     apps["ip_lobby"] = make_service_app("ip_lobby", lobby_services.routes(), recorder, faults, origins)
+    apps["ip_nearby"] = make_service_app("ip_nearby", NearbyServices().routes(), recorder, faults, origins)
     for i in range(len(IP_LOCATION_PATHS)):
         name = f"ip_location_{i + 1}"
         apps[name] = make_service_app(name, ip_location.service_routes(i), recorder, faults, origins)
