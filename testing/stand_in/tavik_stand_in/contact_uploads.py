@@ -7,7 +7,8 @@ the account's saved list (a number and name already saved are not added
 again), and the answer is the whole list as a ContactsResponse, each contact
 matched by the digits of its number against the directory that
 PUT /state/contact-directory seeds ({digits: {"account", "handle"}}).
-GET /v1/contacts answers the same list."""
+GET /v1/contacts answers the same list. PUT /state/contacts ({}) forgets
+all three."""
 
 import time
 
@@ -34,7 +35,8 @@ class ContactUploads:
         return [web.post("/v1/contacts", self.upload), web.get("/v1/contacts", self.listed)]
 
     def control_routes(self) -> list:
-        return [web.get("/state/contacts", self.snapshot), web.put("/state/contact-directory", self.seed_directory)]
+        return [web.get("/state/contacts", self.snapshot), web.put("/state/contacts", self.clear),
+                web.put("/state/contact-directory", self.seed_directory)]
 
     async def upload(self, request):
         account = bearer_account(request)
@@ -88,6 +90,10 @@ class ContactUploads:
         if not isinstance(body, dict):
             return web.json_response({"error": "expected an object"}, status=400)
         self.directory.update({digits(k): v for k, v in body.items()})
+        return web.json_response({"ok": True})
+
+    async def clear(self, request):
+        self.uploads, self.saved, self.directory = {}, {}, {}
         return web.json_response({"ok": True})
 
     async def snapshot(self, request):

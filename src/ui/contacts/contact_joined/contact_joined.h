@@ -31,11 +31,11 @@ inline constexpr int kMaxContactJoinedEvents = 100;
 
 // One address-book contact as the contacts API lists it.
 struct ContactMatch {
-  std::string name;
-  std::string phone;
+  std::string name{};
+  std::string phone{};
   bool on_platform = false;
-  std::string account;  // the account that owns the number, may be empty
-  std::string handle;   // that account's username, may be empty
+  std::string account{};  // the account that owns the number, may be empty
+  std::string handle{};   // that account's username, may be empty
 };
 
 // Records which listed numbers belong to an account (trimmed phone ->

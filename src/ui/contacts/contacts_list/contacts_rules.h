@@ -15,11 +15,11 @@ namespace tavik::contacts_list {
 
 // One address-book contact saved to the account, as the contacts API lists it.
 struct ContactRow {
-  std::string name;
-  std::string phone;
+  std::string name{};
+  std::string phone{};
   bool on_platform = false;
-  std::string account;  // the account the number belongs to, may be empty
-  std::string handle;   // that account's username, may be empty
+  std::string account{};  // the account the number belongs to, may be empty
+  std::string handle{};   // that account's username, may be empty
   bool is_deleted = false;
   std::int64_t synced_at_ms = 0;  // Unix milliseconds
   bool operator==(const ContactRow&) const = default;

@@ -122,7 +122,7 @@ veltra::Task<AddressBookAnswer> read_device_address_book() {
     if (!path) co_return answer;  // a closed panel picked nobody
     auto read = book->read(*path);
     if (!read) {
-      veltra::log::logger("contacts")->warn("contacts: the address book cannot be read: {}", read.error());
+      veltra::log::logger("contacts")->warn("the address book cannot be read: {}", read.error());
       co_return AddressBookAnswer{.status = "error", .contacts = {}};
     }
     for (const veltra::AddressBookContact& c : *read) {
