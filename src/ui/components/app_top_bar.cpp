@@ -40,10 +40,12 @@ veltra::html::Attr optional_id(const std::string& element_id) {
   return element_id.empty() ? veltra::html::Attr::nothing() : veltra::html::id(element_id);
 }
 
-veltra::Element icon_button(std::string icon, veltra::Callback<> on_click, const std::string& element_id = {}) {
+veltra::Element icon_button(std::string icon, veltra::Callback<> on_click,
+                            const std::string& element_id = {}) {
   using namespace veltra::html;
-  return div({style(kIconButton), optional_id(element_id), veltra::html::on_click([on_click] { on_click(); })},
-             span({style(kIcon), dangerous_inner_html(std::move(icon))}));
+  return div(
+      {style(kIconButton), optional_id(element_id), veltra::html::on_click([on_click] { on_click(); })},
+      span({style(kIcon), dangerous_inner_html(std::move(icon))}));
 }
 
 }  // namespace

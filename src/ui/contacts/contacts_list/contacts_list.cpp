@@ -8,13 +8,13 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/nearby_visibility/nearby_visibility.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/birthday/picker/birthday_picker.h"
 #include "src/ui/birthday/sync/birthday_sync.h"
@@ -153,9 +153,10 @@ Element tab_strip(std::uint8_t tab) {
          on_click([i] { CONTACTS_TAB.set(i); })},
         std::string(kSegments[i])));
   }
-  return div({style("display: flex; background: var(--tc-header-bg); border-bottom: 1px solid var(--tc-separator); "
-                    "flex-shrink: 0;")},
-             std::move(cells));
+  return div(
+      {style("display: flex; background: var(--tc-header-bg); border-bottom: 1px solid var(--tc-separator); "
+             "flex-shrink: 0;")},
+      std::move(cells));
 }
 
 // --- Friend List -----------------------------------------------------------
@@ -166,10 +167,10 @@ Element tag_badges(const std::vector<std::string>& tags, std::string_view font) 
   for (const std::string& tag : tags) {
     std::string upper = tag;
     std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
-    out.push_back(span({class_("contacts-tag"),
-                        style(fmt::format("background: {}; color: white; {} padding: 1px 6px;",
-                                          friend_state::friend_tag_color(tag), font))},
-                       upper));
+    out.push_back(
+        span({class_("contacts-tag"), style(fmt::format("background: {}; color: white; {} padding: 1px 6px;",
+                                                        friend_state::friend_tag_color(tag), font))},
+             upper));
   }
   return span({style("display: inline-flex; border-radius: 999px; overflow: hidden;")}, std::move(out));
 }
@@ -191,8 +192,8 @@ Element friend_row(const std::string& account, const store::CachedContact& profi
   const std::string name = profile.display_name().empty() ? username : profile.display_name();
   std::vector<Element> second;
   if (!username.empty())
-    second.push_back(span({style("font-size: 13px; font-weight: 500; color: var(--tc-text-secondary);")},
-                          "@" + username));
+    second.push_back(
+        span({style("font-size: 13px; font-weight: 500; color: var(--tc-text-secondary);")}, "@" + username));
   const std::vector<std::string> tags = friend_state::friend_tag_filter_list(account);
   if (!tags.empty()) {
     if (!second.empty()) second.push_back(span({style("color: var(--tc-text-secondary);")}, " • "));
@@ -213,8 +214,8 @@ Element friend_row(const std::string& account, const store::CachedContact& profi
                    style("font-size: 16px; font-weight: 600; max-width: 50%;")},
                   name),
               div({style("margin-left: auto;")}, std::move(state))),
-          second.empty() ? veltra::empty() : div({style("display: flex; align-items: center; gap: 4px;")},
-                                                 std::move(second))));
+          second.empty() ? veltra::empty()
+                         : div({style("display: flex; align-items: center; gap: 4px;")}, std::move(second))));
 }
 
 Element friend_list(const ScreenState& s, const ContactsListProps& p) {
@@ -229,11 +230,12 @@ Element friend_list(const ScreenState& s, const ContactsListProps& p) {
     std::ranges::transform(upper, upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
     chip_cells.push_back(div(
         {class_("contacts-tag-chip"), attr("data-tag", std::string(tag)),
-         style(fmt::format("background: {}; color: white; font-size: 8px; font-weight: 800; display: flex; "
-                           "align-items: center; justify-content: center; cursor: pointer; {}{}{}",
-                           colour, filter == tag ? "box-shadow: inset 0 0 0 2px rgba(255,255,255,0.85); z-index: 1;" : "",
-                           i == 0 ? "border-radius: 13px 0 0 13px;" : "",
-                           i + 1 == chips.size() ? "border-radius: 0 13px 13px 0;" : "")),
+         style(fmt::format(
+             "background: {}; color: white; font-size: 8px; font-weight: 800; display: flex; "
+             "align-items: center; justify-content: center; cursor: pointer; {}{}{}",
+             colour, filter == tag ? "box-shadow: inset 0 0 0 2px rgba(255,255,255,0.85); z-index: 1;" : "",
+             i == 0 ? "border-radius: 13px 0 0 13px;" : "",
+             i + 1 == chips.size() ? "border-radius: 0 13px 13px 0;" : "")),
          on_click([sig = s.tag_filter, t = std::string(tag)] { sig.set(t); })},
         upper));
   }
@@ -248,10 +250,11 @@ Element friend_list(const ScreenState& s, const ContactsListProps& p) {
     if (filter != kAllTag && !friend_state::friend_tags_for(account, true).contains(filter)) continue;
     rows.push_back(friend_row(account, *profile, presence, now_s, p));
   }
-  return div({id("contacts-friend-list"), style("display: flex; flex-direction: column; flex: 1; min-height: 0;")},
-             div({style("display: grid; grid-template-columns: repeat(7, 1fr); height: 26px; margin: 10px 12px;")},
-                 std::move(chip_cells)),
-             div({style("flex: 1; overflow-y: auto;")}, std::move(rows)));
+  return div(
+      {id("contacts-friend-list"), style("display: flex; flex-direction: column; flex: 1; min-height: 0;")},
+      div({style("display: grid; grid-template-columns: repeat(7, 1fr); height: 26px; margin: 10px 12px;")},
+          std::move(chip_cells)),
+      div({style("flex: 1; overflow-y: auto;")}, std::move(rows)));
 }
 
 // --- Nearby ----------------------------------------------------------------
@@ -269,14 +272,15 @@ Element nearby(const ScreenState& s) {
 
   std::vector<Element> gender_cells;
   for (std::uint8_t i = 0; i < 3; ++i) {
-    gender_cells.push_back(button(
-        {type("button"), class_("nearby-gender"), attr("data-gender", std::string(kGenders[i])),
-         style(fmt::format("border: none; padding: 6px 10px; font-size: 12px; cursor: pointer; background: {}; "
-                           "color: {};",
-                           gender == i ? "var(--tc-accent)" : "var(--tc-input-bg)",
-                           gender == i ? "white" : "var(--tc-text-primary)")),
-         on_click([sig = s.gender, i] { sig.set(i); })},
-        std::string(kGenders[i])));
+    gender_cells.push_back(
+        button({type("button"), class_("nearby-gender"), attr("data-gender", std::string(kGenders[i])),
+                style(fmt::format(
+                    "border: none; padding: 6px 10px; font-size: 12px; cursor: pointer; background: {}; "
+                    "color: {};",
+                    gender == i ? "var(--tc-accent)" : "var(--tc-input-bg)",
+                    gender == i ? "white" : "var(--tc-text-primary)")),
+                on_click([sig = s.gender, i] { sig.set(i); })},
+               std::string(kGenders[i])));
   }
   const char* kHint = "color: #FF6B6B; font-size: 11px; font-weight: 600;";
   Element birthday_part;
@@ -284,23 +288,25 @@ Element nearby(const ScreenState& s) {
     std::vector<Element> ranges;
     const std::string chosen = s.age_range.read();
     for (std::string_view r : kAgeRanges)
-      ranges.push_back(span({style(fmt::format("padding: 4px 6px; font-size: 11px; border-radius: 6px; {}",
-                                               chosen == r ? "background: var(--tc-accent); color: white;" : ""))},
-                            std::string(r)));
+      ranges.push_back(
+          span({style(fmt::format("padding: 4px 6px; font-size: 11px; border-radius: 6px; {}",
+                                  chosen == r ? "background: var(--tc-accent); color: white;" : ""))},
+               std::string(r)));
     birthday_part = div({}, div({style("font-size: 12px; font-weight: 700;")}, "Age"),
                         div({style("display: flex; flex-wrap: wrap; gap: 2px;")}, std::move(ranges)));
   } else {
     const bool birthday_missing = !birthday::is_adult_birthday(stored) || !birthday::birthday_confirmed();
-    birthday_part = div({}, div({style("font-size: 12px; font-weight: 700;")}, "Birthday"),
-                        veltra::component(birthday::BirthdayPicker,
-                                          {.day = s.day, .month = s.month, .year = s.year, .open = s.open_list}),
-                        hints && birthday_missing
-                            ? div({id("nearby-birthday-hint"), style(kHint)}, "Enter your birthday")
-                            : veltra::empty());
+    birthday_part =
+        div({}, div({style("font-size: 12px; font-weight: 700;")}, "Birthday"),
+            veltra::component(birthday::BirthdayPicker,
+                              {.day = s.day, .month = s.month, .year = s.year, .open = s.open_list}),
+            hints && birthday_missing ? div({id("nearby-birthday-hint"), style(kHint)}, "Enter your birthday")
+                                      : veltra::empty());
   }
   Element strip = div(
-      {style("display: flex; gap: 12px; padding: 12px 16px; align-items: flex-start; border-bottom: 1px solid "
-             "var(--tc-separator);")},
+      {style(
+          "display: flex; gap: 12px; padding: 12px 16px; align-items: flex-start; border-bottom: 1px solid "
+          "var(--tc-separator);")},
       div({style("flex: 1;")}, div({style("font-size: 12px; font-weight: 700;")}, "My Gender"),
           div({style("display: flex; border-radius: 8px; overflow: hidden; width: fit-content;")},
               std::move(gender_cells)),
@@ -340,28 +346,29 @@ Element nearby(const ScreenState& s) {
                                  }}))));
   std::vector<Element> notices;
   if (s.location_expired.read())
-    notices.push_back(div({id("nearby-expired"),
-                           style("margin: 10px 16px; padding: 10px; border-radius: 8px; background: "
-                                 "rgba(250, 166, 26, 0.15); color: #FAA61A; font-size: 12px;")},
-                          "Your location is over 30 days old, so Nearby was turned off. Toggle Visible on again "
-                          "to refresh your location."));
+    notices.push_back(
+        div({id("nearby-expired"), style("margin: 10px 16px; padding: 10px; border-radius: 8px; background: "
+                                         "rgba(250, 166, 26, 0.15); color: #FAA61A; font-size: 12px;")},
+            "Your location is over 30 days old, so Nearby was turned off. Toggle Visible on again "
+            "to refresh your location."));
   if (auto status = s.nearby_status.read())
-    notices.push_back(div({id("nearby-status"),
-                           style("margin: 10px 16px; padding: 10px; border-radius: 8px; background: "
-                                 "rgba(237, 66, 69, 0.15); color: #FF6B6B; font-size: 12px;")},
-                          *status));
+    notices.push_back(
+        div({id("nearby-status"), style("margin: 10px 16px; padding: 10px; border-radius: 8px; background: "
+                                        "rgba(237, 66, 69, 0.15); color: #FF6B6B; font-size: 12px;")},
+            *status));
   Element body;
   if (gender != 0 && plausible_birth_year(year, t.year) && visible) {
     body = div({}, div({id("nearby-count"), style("padding: 8px 16px; font-weight: 700;")}, "0 people found"),
                div({style("padding: 0 16px; font-size: 12px; color: var(--tc-text-secondary);")},
                    "Sorted by distance"));
   } else {
-    body = div({id("nearby-message"),
-                style("text-align: center; padding: 32px 24px; color: var(--tc-text-secondary); font-size: 14px;")},
-               requirement.value_or("Turn on visibility to discover people nearby."));
+    body = div(
+        {id("nearby-message"),
+         style("text-align: center; padding: 32px 24px; color: var(--tc-text-secondary); font-size: 14px;")},
+        requirement.value_or("Turn on visibility to discover people nearby."));
   }
-  return div({id("contacts-nearby"), style("flex: 1; overflow-y: auto;")}, std::move(strip), std::move(notices),
-             std::move(body));
+  return div({id("contacts-nearby"), style("flex: 1; overflow-y: auto;")}, std::move(strip),
+             std::move(notices), std::move(body));
 }
 
 // --- Phone -----------------------------------------------------------------
@@ -397,21 +404,25 @@ Element phone_row(const ContactRow& row, const contact_sync::ContactLedgerMap& l
   const contact_sync::ContactLedgerEntry* entry = nullptr;
   if (auto it = ledger.entries().find(contact_sync::phone_key(row.phone)); it != ledger.entries().end())
     entry = &it->second;
-  std::string name = entry && !models::trim_white_space(entry->current_name()).empty() ? entry->current_name() : std::string();
+  std::string name = entry && !models::trim_white_space(entry->current_name()).empty() ? entry->current_name()
+                                                                                       : std::string();
   if (name.empty()) name = !models::trim_white_space(row.name).empty() ? row.name : row.phone;
   const std::int64_t at = row.synced_at_ms > 0 ? row.synced_at_ms : entry ? entry->first_pulled_at_ms() : 0;
   Element action =
       row.on_platform
-          ? button({type("button"), class_("contacts-message"),
-                    style("border: none; border-radius: 8px; padding: 6px 12px; background: var(--tc-accent); "
-                          "color: white; font-weight: 700; cursor: pointer;"),
-                    on_click([row, p] { open_message(row, p); })},
-                   "Message")
-          : button({type("button"), class_("contacts-invite"),
-                    style("border: 1px solid var(--tc-accent); border-radius: 8px; padding: 6px 12px; background: "
-                          "none; color: var(--tc-accent); font-weight: 700; cursor: pointer;"),
-                    on_click([row] { sms_invite(row); })},
-                   "Invite");
+          ? button(
+                {type("button"), class_("contacts-message"),
+                 style("border: none; border-radius: 8px; padding: 6px 12px; background: var(--tc-accent); "
+                       "color: white; font-weight: 700; cursor: pointer;"),
+                 on_click([row, p] { open_message(row, p); })},
+                "Message")
+          : button(
+                {type("button"), class_("contacts-invite"),
+                 style(
+                     "border: 1px solid var(--tc-accent); border-radius: 8px; padding: 6px 12px; background: "
+                     "none; color: var(--tc-accent); font-weight: 700; cursor: pointer;"),
+                 on_click([row] { sms_invite(row); })},
+                "Invite");
   return div(
       {class_("contacts-phone-row"), key(row.phone),
        style("display: flex; align-items: center; gap: 12px; padding: 10px 16px; border-bottom: 1px solid "
@@ -420,10 +431,11 @@ Element phone_row(const ContactRow& row, const contact_sync::ContactLedgerMap& l
       div({style("flex: 1; min-width: 0;")},
           div({style("display: flex; align-items: center; gap: 6px;")},
               span({class_("contacts-phone-name"), style("font-size: 15px; font-weight: 500;")}, name),
-              row.on_platform ? span({style("font-size: 9px; font-weight: 800; padding: 2px 6px; border-radius: 6px; "
-                                            "background: rgba(67, 181, 129, 0.18); color: #43B581;")},
-                                     "ON TAVIK")
-                              : veltra::empty()),
+              row.on_platform
+                  ? span({style("font-size: 9px; font-weight: 800; padding: 2px 6px; border-radius: 6px; "
+                                "background: rgba(67, 181, 129, 0.18); color: #43B581;")},
+                         "ON TAVIK")
+                  : veltra::empty()),
           div({style("font-size: 13px; color: var(--tc-text-secondary);")}, row.phone),
           div({style("font-size: 11px; color: var(--tc-text-secondary); display: flex; gap: 8px;")},
               at > 0 ? span({style("opacity: 0.85;")}, format_ms(at)) : veltra::empty(),
@@ -437,27 +449,29 @@ Element history_dialog(const HistoryDialog& d, const Signal<std::optional<Histor
   using namespace veltra::html;
   std::vector<Element> lines;
   for (const HistoryEntry& e : d.entries)
-    lines.push_back(div({class_("contacts-history-line"),
-                         style("display: flex; justify-content: space-between; padding: 6px 0; font-size: 13px;")},
-                        span({}, e.name.empty() ? std::string("(no name)") : e.name),
-                        span({style("color: var(--tc-text-secondary);")}, format_ms(e.at_ms))));
+    lines.push_back(
+        div({class_("contacts-history-line"),
+             style("display: flex; justify-content: space-between; padding: 6px 0; font-size: 13px;")},
+            span({}, e.name.empty() ? std::string("(no name)") : e.name),
+            span({style("color: var(--tc-text-secondary);")}, format_ms(e.at_ms))));
   if (lines.empty())
     lines.push_back(div({style("padding: 12px 0; color: var(--tc-text-secondary); font-size: 13px;")},
                         "No fetch history recorded for this number yet."));
   auto close = [sig] { sig.set(std::nullopt); };
-  return div({id("contacts-history"),
-              style("position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
-                    "justify-content: center; z-index: 300;")},
-             div({style("background: var(--tc-bg-secondary); border-radius: 12px; padding: 16px; width: 320px;")},
-                 div({style("display: flex; justify-content: space-between; font-weight: 700;")},
-                     span({id("contacts-history-title")}, d.title_name + " — history"),
-                     span({style("cursor: pointer;"), on_click(close)}, "×")),
-                 div({}, std::move(lines)),
-                 button({type("button"), id("contacts-history-close"),
-                         style("margin-top: 12px; width: 100%; padding: 8px; border: none; border-radius: 8px; "
-                               "background: var(--tc-accent); color: white; cursor: pointer;"),
-                         on_click(close)},
-                        "Close")));
+  return div(
+      {id("contacts-history"),
+       style("position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
+             "justify-content: center; z-index: 300;")},
+      div({style("background: var(--tc-bg-secondary); border-radius: 12px; padding: 16px; width: 320px;")},
+          div({style("display: flex; justify-content: space-between; font-weight: 700;")},
+              span({id("contacts-history-title")}, d.title_name + " — history"),
+              span({style("cursor: pointer;"), on_click(close)}, "×")),
+          div({}, std::move(lines)),
+          button({type("button"), id("contacts-history-close"),
+                  style("margin-top: 12px; width: 100%; padding: 8px; border: none; border-radius: 8px; "
+                        "background: var(--tc-accent); color: white; cursor: pointer;"),
+                  on_click(close)},
+                 "Close")));
 }
 
 Element phone(const ScreenState& s, const ContactsListProps& p) {
@@ -470,13 +484,15 @@ Element phone(const ScreenState& s, const ContactsListProps& p) {
   std::vector<Element> list;
   for (std::size_t i = 0; i < shown; ++i) list.push_back(phone_row(*rows[i], ledger, s, p));
   std::vector<Element> bullets;
-  for (std::string_view bullet :
-       {"• Once Tavik Chat sees a contact, it stays here forever — even if you later delete it from your phone or "
-        "change SIM cards.",
-        "• If you switch phones, the new device's contacts are ADDED on top of what we already have. Nothing is "
-        "replaced.",
-        "• If a single phone number is saved under two different names, BOTH name entries are kept. If the number "
-        "AND the name match an existing entry, no duplicate is created."})
+  for (std::string_view bullet : {"• Once Tavik Chat sees a contact, it stays here forever — even if you "
+                                  "later delete it from your phone or "
+                                  "change SIM cards.",
+                                  "• If you switch phones, the new device's contacts are ADDED on top of "
+                                  "what we already have. Nothing is "
+                                  "replaced.",
+                                  "• If a single phone number is saved under two different names, BOTH name "
+                                  "entries are kept. If the number "
+                                  "AND the name match an existing entry, no duplicate is created."})
     bullets.push_back(div({style("margin-top: 4px;")}, std::string(bullet)));
   bullets.push_back(div({style("margin-top: 4px;")}, "• ",
                         b({}, "Never sign in to your Tavik Chat account on a friend's device"),
@@ -503,27 +519,31 @@ Element phone(const ScreenState& s, const ContactsListProps& p) {
                   })},
                  "Fetch from device contacts"),
           s.book_status.read()
-              ? div({id("contacts-fetch-status"),
-                     style("font-size: 12px; color: var(--tc-text-secondary); text-align: center; margin-top: 6px;")},
+              ? div({id("contacts-fetch-status"), style("font-size: 12px; color: var(--tc-text-secondary); "
+                                                        "text-align: center; margin-top: 6px;")},
                     *s.book_status.read())
               : veltra::empty()),
-      div({style("margin: 0 16px 12px; padding: 10px; border: 1px solid #FAA61A; border-radius: 8px; font-size: "
-                 "12px;")},
-          div({style("font-weight: 700; color: #FAA61A;")}, "⚠ Synced contacts are permanent"), std::move(bullets)),
+      div({style(
+              "margin: 0 16px 12px; padding: 10px; border: 1px solid #FAA61A; border-radius: 8px; font-size: "
+              "12px;")},
+          div({style("font-weight: 700; color: #FAA61A;")}, "⚠ Synced contacts are permanent"),
+          std::move(bullets)),
       div({style("padding: 0 16px 8px;")},
-          input({id("contacts-search"), type("search"), attr("placeholder", "Search contacts by name or number"),
-                 value(search),
-                 style("width: 100%; box-sizing: border-box; padding: 8px 10px; border-radius: 8px; border: none; "
+          input({id("contacts-search"), type("search"),
+                 attr("placeholder", "Search contacts by name or number"), value(search),
+                 style("width: 100%; box-sizing: border-box; padding: 8px 10px; border-radius: 8px; border: "
+                       "none; "
                        "background: var(--tc-input-bg); color: var(--tc-text-primary);"),
                  on_input([sig = s.search](veltra::FormEvent& e) { sig.set(e.value); })})),
       div({id("contacts-phone-list")}, std::move(list)),
-      rows.size() > shown
-          ? button({type("button"), id("contacts-show-more"),
-                    style("display: block; margin: 10px auto; padding: 6px 14px; border-radius: 8px; border: 1px solid "
-                          "var(--tc-separator); background: none; color: var(--tc-text-primary); cursor: pointer;"),
-                    on_click([sig = s.shown] { sig.set(sig.peek() + kPhoneRowsStep); })},
-                   "Show more")
-          : veltra::empty(),
+      rows.size() > shown ? button({type("button"), id("contacts-show-more"),
+                                    style("display: block; margin: 10px auto; padding: 6px 14px; "
+                                          "border-radius: 8px; border: 1px solid "
+                                          "var(--tc-separator); background: none; color: "
+                                          "var(--tc-text-primary); cursor: pointer;"),
+                                    on_click([sig = s.shown] { sig.set(sig.peek() + kPhoneRowsStep); })},
+                                   "Show more")
+                          : veltra::empty(),
       history ? history_dialog(*history, s.history) : veltra::empty());
 }
 
@@ -579,12 +599,13 @@ Element ContactsList(const ContactsListProps& props) {
       body = phone(s, props);
       break;
   }
-  return div({id("screen-contacts"),
-              style("display: flex; flex-direction: column; height: 100%; min-height: 0; box-sizing: border-box; "
-                    "background: var(--tc-bg-secondary); color: var(--tc-text-primary);")},
-             top_bar(tab, props), tab_strip(tab),
-             div({style("flex: 1; min-height: 0; display: flex; flex-direction: column; overflow: hidden;")},
-                 std::move(body)));
+  return div(
+      {id("screen-contacts"),
+       style("display: flex; flex-direction: column; height: 100%; min-height: 0; box-sizing: border-box; "
+             "background: var(--tc-bg-secondary); color: var(--tc-text-primary);")},
+      top_bar(tab, props), tab_strip(tab),
+      div({style("flex: 1; min-height: 0; display: flex; flex-direction: column; overflow: hidden;")},
+          std::move(body)));
 }
 
 }  // namespace tavik::contacts_list

@@ -5,17 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "client_store/typed_access.h"
 #include "src/ui/app/nearby_visibility/nearby_visibility.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/proto/me_records.pb.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/settings/settings_page.h"
 #include "veltra/testing/fake_address_book.h"
+#include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::contacts_list {
@@ -61,7 +65,8 @@ class ContactsListTest : public api::StandInTest {
     return dom.find_all_by_attribute("class", cls).size();
   }
   // Mounts the Phone segment and fetches `contacts` from the fake address book.
-  static void fetch(TestDom& dom, std::vector<veltra::AddressBookContact> contacts, veltra::testing::FakeAddressBook& book) {
+  static void fetch(TestDom& dom, std::vector<veltra::AddressBookContact> contacts,
+                    veltra::testing::FakeAddressBook& book) {
     book.files["/tmp/book.vcf"] = std::move(contacts);
     book.next_pick = "/tmp/book.vcf";
     CONTACTS_TAB.set(3);
@@ -94,7 +99,8 @@ TEST_F(ContactsListTest, SegmentsAndTheirBars) {
     int tab;
     const char* title;
     const char* body;
-  } cases[] = {{1, "Friend List", "contacts-friend-list"}, {2, "Nearby", "contacts-nearby"},
+  } cases[] = {{1, "Friend List", "contacts-friend-list"},
+               {2, "Nearby", "contacts-nearby"},
                {3, "Friend List", "contacts-phone"}};
   for (const auto& c : cases) {
     dom.click(*dom.find_by_id("contacts-tab-" + std::to_string(c.tab)));
@@ -159,9 +165,7 @@ TEST_F(ContactsListTest, HistoryDialogAndMessageNotices) {
                                              {"91110003", {{"account", "tavikaccountid7"}}}});
   veltra::testing::FakeAddressBook book;
   TestDom dom(Screen);
-  fetch(dom,
-        {{"Ann", "91110001"}, {"Nobody yet", "91110002"}, {"Me", "91110003"}, {"Cy", "91110004"}},
-        book);
+  fetch(dom, {{"Ann", "91110001"}, {"Nobody yet", "91110002"}, {"Me", "91110003"}, {"Cy", "91110004"}}, book);
   EXPECT_EQ(count(dom, "contacts-message"), 3u);
   EXPECT_EQ(count(dom, "contacts-invite"), 1u);
 
@@ -181,6 +185,34 @@ TEST_F(ContactsListTest, HistoryDialogAndMessageNotices) {
   dom.click(buttons[2]);
   EXPECT_EQ(ui_flags::DM_RESOLVE_NOTICE.peek(), std::string(ui_flags::kDmResolveRetry));
   EXPECT_EQ(calls.chats.size(), 1u);
+}
+
+TEST_F(ContactsListTest, InviteOpensAnSmsOrCopiesTheInvitation) {
+  api::MeResp me;
+  me.set_tavikaccountid("tavikaccountid7");
+  me.set_username("me7");
+  me.set_country("Singapore");
+  app_client_store::set_value(local_store::kMeCacheKey, me);
+  veltra::testing::FakeAddressBook book;
+  veltra::testing::FakeUrlOpener opener;
+  TestDom dom(Screen);
+  fetch(dom, {{"Cy", "9111 0004"}}, book);
+  dom.click(*dom.find_by_attribute("class", "contacts-invite"));
+  ASSERT_EQ(opener.opened.size(), 1u);
+  EXPECT_TRUE(
+      opener.opened[0].starts_with("sms:+6591110004?body=Hey%20Cy,%20I'm%20on%20Tavik%20Chat%20%E2%80%94"))
+      << opener.opened[0];
+  EXPECT_TRUE(opener.opened[0].ends_with("%20and%20find%20me%20at%20@me7")) << opener.opened[0];
+  EXPECT_TRUE(dom.clipboard().copied.empty());
+
+  opener.failure = "no handler";
+  dom.click(*dom.find_by_attribute("class", "contacts-invite"));
+  ASSERT_EQ(dom.clipboard().copied.size(), 1u);
+  EXPECT_TRUE(dom.clipboard().copied[0].starts_with("Hey Cy, I'm on Tavik Chat — get the app at https://"));
+  std::size_t toasts = 0;
+  for (const auto& script : dom.document().scripts())
+    toasts += script->source().find("No app here can send text messages") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(toasts, 1u);
 }
 
 TEST_F(ContactsListTest, NearbyRefusesWithoutGenderAndBirthday) {

@@ -78,7 +78,8 @@ std::optional<std::string> nearby_requirements(bool gender_chosen, std::string_v
   }
   if (missing.empty()) return std::nullopt;
   if (std::ranges::find(missing, "18+ Birthday") != missing.end())
-    return "Nearby and Global Lobby are available to users 18 or older. Update your Birthday in Settings to a "
+    return "Nearby and Global Lobby are available to users 18 or older. Update your Birthday in Settings to "
+           "a "
            "date that makes you 18+.";
   if (std::ranges::find(missing, "Birthday") != missing.end())
     return "Set your Birthday in Settings before turning on Nearby visibility.";
@@ -104,7 +105,8 @@ bool nearby_location_expired(std::int64_t set_at_ms, std::int64_t now_ms) {
   return set_at_ms < 1 || now_ms - set_at_ms >= kNearbyLocationMaxAgeMs;
 }
 
-std::vector<const ContactRow*> filter_phone_rows(const std::vector<ContactRow>& rows, std::string_view search) {
+std::vector<const ContactRow*> filter_phone_rows(const std::vector<ContactRow>& rows,
+                                                 std::string_view search) {
   const std::string needle = ascii_lower(models::trim_white_space(search));
   const std::string needle_digits = digits_of(needle);
   std::vector<const ContactRow*> out;
@@ -143,11 +145,24 @@ std::optional<std::string_view> dial_code_for_country(std::string_view country) 
     std::string_view country;
     std::string_view code;
   };
-  static constexpr Row kTable[] = {
-      {"singapore", "65"}, {"united states", "1"}, {"united states of america", "1"}, {"usa", "1"},
-      {"united kingdom", "44"}, {"uk", "44"}, {"india", "91"}, {"australia", "61"}, {"malaysia", "60"},
-      {"indonesia", "62"}, {"philippines", "63"}, {"canada", "1"}, {"germany", "49"}, {"france", "33"},
-      {"china", "86"}, {"japan", "81"}, {"united arab emirates", "971"}, {"saudi arabia", "966"}};
+  static constexpr Row kTable[] = {{"singapore", "65"},
+                                   {"united states", "1"},
+                                   {"united states of america", "1"},
+                                   {"usa", "1"},
+                                   {"united kingdom", "44"},
+                                   {"uk", "44"},
+                                   {"india", "91"},
+                                   {"australia", "61"},
+                                   {"malaysia", "60"},
+                                   {"indonesia", "62"},
+                                   {"philippines", "63"},
+                                   {"canada", "1"},
+                                   {"germany", "49"},
+                                   {"france", "33"},
+                                   {"china", "86"},
+                                   {"japan", "81"},
+                                   {"united arab emirates", "971"},
+                                   {"saudi arabia", "966"}};
   const std::string key = ascii_lower(country);
   for (const Row& row : kTable)
     if (row.country == key) return row.code;
@@ -185,7 +200,8 @@ std::string percent_encode_sms_char(std::string_view character) {
 }
 
 std::string sms_invite_text(std::string_view name, std::string_view web_front, std::string_view username) {
-  std::string text = "Hey " + std::string(name) + ", I'm on Tavik Chat — get the app at " + std::string(web_front);
+  std::string text =
+      "Hey " + std::string(name) + ", I'm on Tavik Chat — get the app at " + std::string(web_front);
   if (!username.empty()) text += " and find me at @" + std::string(username);
   return text;
 }

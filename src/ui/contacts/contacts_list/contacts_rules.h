@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-
 namespace tavik::contacts_list {
 
 // One address-book contact saved to the account, as the contacts API lists it.
@@ -49,7 +48,8 @@ std::optional<std::string> nearby_requirements(bool gender_chosen, std::string_v
 bool nearby_requirements_met(bool gender_chosen, std::string_view year_text, std::string_view birthday,
                              const Today& today);
 
-inline constexpr std::string_view kAgeRanges[] = {"18-25", "26-30", "31-35", "36-40", "41-45", "46-50", "51+"};
+inline constexpr std::string_view kAgeRanges[] = {"18-25", "26-30", "31-35", "36-40",
+                                                  "41-45", "46-50", "51+"};
 // The range of someone born in `year_text`: none under 18, for an age above
 // 130 and for a text that is not a number.
 std::optional<std::string_view> age_range_for_year(std::string_view year_text, std::int32_t current_year);
@@ -62,7 +62,8 @@ bool nearby_location_expired(std::int64_t set_at_ms, std::int64_t now_ms);
 // and lower-cased; a row passes when its name (its number when the name is
 // blank) contains it, or when the search holds digits that the number
 // contains. A number listed by an earlier row is left out.
-std::vector<const ContactRow*> filter_phone_rows(const std::vector<ContactRow>& rows, std::string_view search);
+std::vector<const ContactRow*> filter_phone_rows(const std::vector<ContactRow>& rows,
+                                                 std::string_view search);
 
 // The status line after the address book answered with `status` ("ok" with
 // `picked` contacts).

@@ -12,9 +12,15 @@ TEST(ContactsRules, PresenceAges) {
   const struct {
     std::int64_t seconds;
     const char* text;
-  } cases[] = {{-5, "Just now"},          {59, "Just now"},           {60, "1 min ago"},
-               {3599, "59 min ago"},      {3600, "1 hr ago"},         {86399, "23 hr ago"},
-               {36 * 3600, "1 day ago"},  {2 * 86400, "2 days ago"},  {180 * 86400, "180 days ago"},
+  } cases[] = {{-5, "Just now"},
+               {59, "Just now"},
+               {60, "1 min ago"},
+               {3599, "59 min ago"},
+               {3600, "1 hr ago"},
+               {86399, "23 hr ago"},
+               {36 * 3600, "1 day ago"},
+               {2 * 86400, "2 days ago"},
+               {180 * 86400, "180 days ago"},
                {400 * 86400, "180 days ago"}};
   for (const auto& c : cases) EXPECT_EQ(presence_age_text(c.seconds), c.text) << c.seconds;
 }
@@ -58,8 +64,8 @@ TEST(ContactsRules, AgeRangeFollowsTheYear) {
   const struct {
     const char* year;
     std::optional<std::string_view> range;
-  } cases[] = {{"2009", std::nullopt}, {"2008", "18-25"}, {"2001", "18-25"}, {"2000", "26-30"},
-               {"1991", "31-35"},      {"1986", "36-40"}, {"1981", "41-45"}, {"1976", "46-50"},
+  } cases[] = {{"2009", std::nullopt}, {"2008", "18-25"}, {"2001", "18-25"},      {"2000", "26-30"},
+               {"1991", "31-35"},      {"1986", "36-40"}, {"1981", "41-45"},      {"1976", "46-50"},
                {"1975", "51+"},        {"1896", "51+"},   {"1895", std::nullopt}, {"abc", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(age_range_for_year(c.year, 2026), c.range) << c.year;
 }
@@ -106,8 +112,10 @@ TEST(ContactsRules, FetchStatusDependsOnlyOnWhatWasPicked) {
   EXPECT_EQ(fetch_status_text("ok", 3), "Saved 3 contacts to your account.");
   EXPECT_EQ(fetch_status_text("timeout", 0), "The contact request timed out. You can try again.");
   EXPECT_EQ(fetch_status_text("denied", 0), "Contacts permission was denied. Tap “Fetch” to try again.");
-  EXPECT_EQ(fetch_status_text("error", 0), "Couldn't read contacts (cancelled or blocked). You can try again.");
-  EXPECT_EQ(fetch_status_text("whatever", 0), "Couldn't read contacts (cancelled or blocked). You can try again.");
+  EXPECT_EQ(fetch_status_text("error", 0),
+            "Couldn't read contacts (cancelled or blocked). You can try again.");
+  EXPECT_EQ(fetch_status_text("whatever", 0),
+            "Couldn't read contacts (cancelled or blocked). You can try again.");
 }
 
 TEST(ContactsRules, SmsInvitationNumbers) {

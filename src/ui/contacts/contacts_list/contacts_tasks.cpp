@@ -144,7 +144,8 @@ veltra::Task<void> fetch_device_contacts(StatusSignal status, RowsSignal synced)
   AddressBookAnswer answer = co_await read_device_address_book();
   if (answer.status == "denied_permanent") {
     veltra::evaluate(
-        "try { if (window.AppContacts && window.AppContacts.openSettings) window.AppContacts.openSettings(); } "
+        "try { if (window.AppContacts && window.AppContacts.openSettings) window.AppContacts.openSettings(); "
+        "} "
         "catch (e) {}");
   }
   if (answer.status == "ok") {
@@ -169,8 +170,8 @@ veltra::Task<void> fetch_device_contacts(StatusSignal status, RowsSignal synced)
 }
 
 veltra::Task<void> fetch_contacts(RowsSignal synced) {
-  auto response =
-      co_await api::fetch_record<ContactsResponse>(api::get_call(api::api_url("/v1/contacts")), api::ObserveSend::No);
+  auto response = co_await api::fetch_record<ContactsResponse>(api::get_call(api::api_url("/v1/contacts")),
+                                                               api::ObserveSend::No);
   if (response) apply_listed(*response, synced);
 }
 
@@ -180,7 +181,7 @@ void request_friend_presence() {
     auto profile = api::cached_profile(id);
     if (!profile) continue;
     slugs.insert(profile->has_username() && !profile->username().empty() ? profile->username()
-                                                                          : profile->tavikaccountid());
+                                                                         : profile->tavikaccountid());
   }
   if (slugs.empty()) return;
   veltra::spawn([list = std::vector<std::string>(slugs.begin(), slugs.end())]() -> veltra::Task<void> {
@@ -211,8 +212,8 @@ std::string nearby_location_script(const std::vector<std::string>& endpoints) {
   return script;
 }
 
-veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::string>> location, StatusSignal status,
-                                         std::function<void(bool)> set_visible) {
+veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::string>> location,
+                                         StatusSignal status, std::function<void(bool)> set_visible) {
   auto script = veltra::evaluate(nearby_location_script(config::app_config().ip_geolocation.nearby_urls));
   auto value = co_await script->recv();
   const std::string text = value && value->is_string() ? value->get<std::string>() : std::string();

@@ -64,8 +64,8 @@ inline constexpr std::string_view kLocationNotFound =
 
 // Runs the location script; a position is saved as the lobby location and
 // turns Nearby visible (through `set_visible`), else the status explains.
-veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::string>> location, StatusSignal status,
-                                         std::function<void(bool)> set_visible);
+veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::string>> location,
+                                         StatusSignal status, std::function<void(bool)> set_visible);
 
 // The location script with the two services in front (JSON-quoted).
 std::string nearby_location_script(const std::vector<std::string>& endpoints);
@@ -74,7 +74,8 @@ std::string nearby_location_script(const std::vector<std::string>& endpoints);
 // true when a stale location was the reason (the screen's amber notice).
 bool expire_nearby_visibility(std::int64_t now_ms);
 
-inline constexpr std::string_view kNoSmsApp = "No app here can send text messages — the invitation was copied.";
+inline constexpr std::string_view kNoSmsApp =
+    "No app here can send text messages — the invitation was copied.";
 
 // Opens the SMS invitation for `contact`; when nothing here takes "sms:"
 // the invitation text goes to the clipboard and a toast says so.

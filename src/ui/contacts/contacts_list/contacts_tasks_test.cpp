@@ -40,7 +40,8 @@ class ContactsTasks : public api::StandInTest {
 };
 
 TEST_F(ContactsTasks, FetchSavesThePickedFileAndListsTheMatchedContacts) {
-  stand_in().put_state("contact-directory", {{"+65 9123 4567", {{"account", "tavikaccountid42"}, {"handle", "ann"}}}});
+  stand_in().put_state("contact-directory",
+                       {{"+65 9123 4567", {{"account", "tavikaccountid42"}, {"handle", "ann"}}}});
   veltra::testing::FakeAddressBook book;
   book.files["/tmp/three.vcf"] = {{"Ann", "+65 9123 4567"}, {"Bo", "+65 9876 5432"}, {"Cy", "8111 2222"}};
   book.next_pick = "/tmp/three.vcf";
@@ -94,7 +95,8 @@ TEST_F(ContactsTasks, ListingRecordsJoinedContactsAfterTheFirstList) {
   run(fetch_device_contacts(status(), rows()));
   EXPECT_EQ(contacts::CONTACT_JOINED.peek().entries_size(), 0) << "the first list is remembered silently";
 
-  stand_in().put_state("contact-directory", {{"6598765432", {{"account", "tavikaccountid43"}, {"handle", "bo"}}}});
+  stand_in().put_state("contact-directory",
+                       {{"6598765432", {{"account", "tavikaccountid43"}, {"handle", "bo"}}}});
   run(fetch_contacts(rows()));
   ASSERT_EQ(contacts::CONTACT_JOINED.peek().entries_size(), 1);
   const auto& event = contacts::CONTACT_JOINED.peek().entries(0);
@@ -112,7 +114,8 @@ TEST(ContactJoined, KeepsTheNewestHundred) {
   contacts::record_contact_joined_events({}, 1);
   for (int i = 0; i < 101; ++i)
     contacts::record_contact_joined_events(
-        {{.name = "n", .phone = std::to_string(1000 + i), .on_platform = true, .account = "tavikaccountid9"}}, i);
+        {{.name = "n", .phone = std::to_string(1000 + i), .on_platform = true, .account = "tavikaccountid9"}},
+        i);
   const auto& list = contacts::CONTACT_JOINED.peek();
   ASSERT_EQ(list.entries_size(), contacts::kMaxContactJoinedEvents);
   EXPECT_EQ(list.entries(0).phone(), "1100");
@@ -131,7 +134,8 @@ TEST(ContactsAnswers, AddressBookAnswersAreReadWarily) {
       {"[]", "error", 0},
       {R"({})", "error", 0},
       {R"({"status":"empty"})", "ok", 0},
-      {R"({"status":"ok","contacts":[{"name":"A","tel":"1"},{"name":"B","tel":"  "},{"tel":"2"},7]})", "ok", 2},
+      {R"({"status":"ok","contacts":[{"name":"A","tel":"1"},{"name":"B","tel":"  "},{"tel":"2"},7]})", "ok",
+       2},
       {R"({"status":"timeout"})", "timeout", 0},
   };
   for (const auto& c : cases) {
