@@ -1,6 +1,5 @@
 #include "src/ui/contacts/contacts_list/contacts_tasks.h"
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <set>
@@ -8,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "config/app_config.h"
-#include "src/models/script_literal.h"
 #include "src/models/strict_json.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/nearby_visibility/nearby_visibility.h"
@@ -41,13 +39,6 @@ namespace {
 std::string text_member(const nlohmann::json& object, const char* name) {
   auto it = object.find(name);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-std::optional<double> finite_member(const nlohmann::json& object, const char* name) {
-  auto it = object.find(name);
-  if (it == object.end() || !it->is_number()) return std::nullopt;
-  const double value = it->get<double>();
-  return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
 void apply_listed(const ContactsResponse& response, const RowsSignal& synced) {
@@ -189,27 +180,21 @@ void request_friend_presence() {
   });
 }
 
-std::optional<std::string> nearby_location_label(std::string_view answer) {
-  if (answer.empty()) return std::nullopt;
-  auto parsed = models::parse_json_strict(answer);
-  if (!parsed || !parsed->is_object()) return std::nullopt;
-  const std::string via = text_member(*parsed, "via");
+std::optional<store::LobbyLocation> nearby_location(std::string_view answer, std::int64_t now_ms) {
+  // The position's checks are the lobby answer's: finite lat and lng.
+  auto location = lobby_location::parse_lobby_answer(answer);
+  if (!location) return std::nullopt;
+  const std::string via = text_member(*models::parse_json_strict(answer), "via");
   if (via != "gps" && via != "ip") return std::nullopt;
-  const auto lat = finite_member(*parsed, "lat");
-  const auto lng = finite_member(*parsed, "lng");
-  if (!lat || !lng) return std::nullopt;
-  return fmt::format("{:.5f}, {:.5f}", *lat, *lng);
+  location->set_method(via);
+  location->set_label(fmt::format("{:.5f}, {:.5f}", location->lat(), location->lng()));
+  location->set_place("");
+  location->set_set_at_ms(now_ms);
+  return location;
 }
 
 std::string nearby_location_script(const std::vector<std::string>& endpoints) {
-  std::string script = "const endpoints = [";
-  for (std::size_t i = 0; i < endpoints.size(); ++i) {
-    if (i > 0) script += ", ";
-    script += models::script_string(endpoints[i]);
-  }
-  script += "];\n";
-  script += kNearbyLocationScript;
-  return script;
+  return lobby_location::script_with_endpoints(endpoints, kNearbyLocationScript);
 }
 
 veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::string>> location,
@@ -217,21 +202,14 @@ veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::strin
   auto script = veltra::evaluate(nearby_location_script(config::app_config().ip_geolocation.nearby_urls));
   auto value = co_await script->recv();
   const std::string text = value && value->is_string() ? value->get<std::string>() : std::string();
-  auto label = nearby_location_label(text);
-  if (!label) {
+  auto found = nearby_location(text, veltra::wall_clock_unix_ms());
+  if (!found) {
     location.set(std::nullopt);
     status.set(std::string(kLocationNotFound));
     co_return;
   }
-  auto parsed = models::parse_json_strict(text);
-  store::LobbyLocation stored;
-  stored.set_lat((*parsed)["lat"].get<double>());
-  stored.set_lng((*parsed)["lng"].get<double>());
-  stored.set_method(text_member(*parsed, "via"));
-  stored.set_label(*label);
-  stored.set_set_at_ms(veltra::wall_clock_unix_ms());
-  lobby_location::save_lobby_location(stored);
-  location.set(*label);
+  lobby_location::save_lobby_location(*found);
+  location.set(found->label());
   status.set(std::nullopt);
   set_visible(true);
 }

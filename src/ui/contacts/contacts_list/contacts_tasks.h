@@ -6,6 +6,7 @@
 // signals when they end. Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "src/ui/contacts/contacts_list/contacts_rules.h"
 #include "src/ui/contacts/contacts_list/proto/contacts_response.pb.h"
+#include "src/ui/contacts/lobby_location/proto/lobby_location.pb.h"
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 
@@ -53,10 +55,10 @@ veltra::Task<void> fetch_contacts(RowsSignal synced);
 // username, else account id).
 void request_friend_presence();
 
-// The location probe's answer as the stored lobby location (method, the
-// position with five decimals as label, set at `now_ms`); none unless `via`
-// is "gps" or "ip" with finite lat and lng.
-std::optional<std::string> nearby_location_label(std::string_view answer);
+// The location probe's answer as the lobby location to store: `via` as the
+// method, the position with five decimals as the label, set at `now_ms`;
+// none unless `via` is "gps" or "ip" with finite lat and lng.
+std::optional<store::LobbyLocation> nearby_location(std::string_view answer, std::int64_t now_ms);
 
 inline constexpr std::string_view kLocationNotFound =
     "Location not found. GPS was denied and the IP-address fallback also failed. Please enable GPS or check "

@@ -146,12 +146,18 @@ TEST(ContactsAnswers, AddressBookAnswersAreReadWarily) {
 }
 
 TEST(ContactsAnswers, OnlyAFinitePositionCounts) {
-  EXPECT_EQ(nearby_location_label(R"({"via":"ip","lat":1.290271,"lng":103.85})"), "1.29027, 103.85000");
-  EXPECT_EQ(nearby_location_label(R"({"via":"gps","lat":-33.5,"lng":151})"), "-33.50000, 151.00000");
+  auto label = [](std::string_view answer) -> std::optional<std::string> {
+    auto found = nearby_location(answer, 77);
+    if (!found) return std::nullopt;
+    EXPECT_EQ(found->set_at_ms(), 77);
+    return found->method() + " " + found->label();
+  };
+  EXPECT_EQ(label(R"({"via":"ip","lat":1.290271,"lng":103.85})"), "ip 1.29027, 103.85000");
+  EXPECT_EQ(label(R"({"via":"gps","lat":-33.5,"lng":151})"), "gps -33.50000, 151.00000");
   for (const char* hostile : {"", "{}", R"({"via":"gps","lng":1})", R"({"via":"denied","lat":1,"lng":1})",
                               R"({"via":"ip","lat":"1","lng":1})", R"({"via":"ip","lat":1e999,"lng":1})",
-                              R"({"via":"ip","lat":null,"lng":1})", "[1,2]"})
-    EXPECT_EQ(nearby_location_label(hostile), std::nullopt) << hostile;
+                              R"({"via":"ip","lat":null,"lng":1})", R"({"via":7,"lat":1,"lng":1})", "[1,2]"})
+    EXPECT_EQ(label(hostile), std::nullopt) << hostile;
 }
 
 TEST(NearbyExpiry, ThirtyDaysTurnsVisibleOffAndRaisesTheNotice) {
