@@ -6,7 +6,9 @@ file panel's test answer, saves it to the account and offers Message to the
 contact the service knows and Invite to the others."""
 
 import json
+import ssl
 import time
+import urllib.request
 from pathlib import Path
 
 from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
@@ -52,6 +54,16 @@ def test_friend_list_shows_a_seeded_friend_with_its_tag(launch, home, stand_in, 
     graph = {"sent": [], "received": [], "accepted": [FRIEND], "removed": [], "blocked": [],
              "accepted_rich": [{"tavikaccountid": FRIEND, "username": "nina", "tags": ["Work"]}]}
     control(stand_in, "PUT", "/state/friend-graph", {"text": json.dumps(graph)})
+    # The tags the account wrote, which the start-up's friend pull reads back.
+    request = urllib.request.Request(
+        f"https://{stand_in.info['chat_api']}/v1/me/friend-tags/{FRIEND}",
+        data=json.dumps({"tags": ["Work"]}).encode(),
+        headers={"Authorization": f"Bearer {token_of(OWN)}", "Content-Type": "application/json"},
+        method="POST",
+    )
+    context = ssl.create_default_context(cafile=stand_in.info["ca_file"])
+    with urllib.request.urlopen(request, timeout=5, context=context) as answer:
+        assert answer.status == 200
     run = start(launch, home, stand_in, tmp_path, seed)
     click_id(run, "contacts-tab-1")
     wait_for(lambda: texts(run, ".contacts-friend-name") == ["Nina Park"], what="the friend's row")
@@ -96,8 +108,8 @@ def test_phone_fetch_saves_the_file_and_offers_message_and_invite(launch, home, 
     wait_for(lambda: run.has_element("contacts-fetch-status") and
              run.text("contacts-fetch-status") == "Saved 3 contacts to your account.", timeout=30,
              what="the Fetch's status")
-    (sent,) = stand_in.requests("chat_api", "/v1/contacts")
-    assert sent["method"] == "POST"
+    (sent,) = [r for r in stand_in.requests("chat_api", "/v1/contacts") if r["method"] == "POST"]
+    assert [r["method"] for r in stand_in.requests("chat_api", "/v1/contacts")].count("GET") >= 1
     wait_for(lambda: len(texts(run, ".contacts-phone-row")) == 3, what="three rows")
     assert texts(run, ".contacts-phone-name") == ["Ann Lee", "Bo Tan", "Cy"]
     assert texts(run, ".contacts-message") == ["Message"]
