@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
+#include <unordered_set>
 
 #include "src/models/white_space.h"
 #include "src/ui/birthday/birthday.h"
@@ -16,6 +16,19 @@ std::string ascii_lower(std::string_view text) {
   for (char& c : out)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return out;
+}
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether `text`, lower-cased, contains `lowered` (already lower-case).
+bool contains_folded(std::string_view text, std::string_view lowered) {
+  if (lowered.size() > text.size()) return false;
+  for (std::size_t i = 0; i + lowered.size() <= text.size(); ++i) {
+    std::size_t j = 0;
+    while (j < lowered.size() && fold(text[i + j]) == lowered[j]) ++j;
+    if (j == lowered.size()) return true;
+  }
+  return false;
 }
 
 std::string digits_of(std::string_view text) {
@@ -110,12 +123,12 @@ std::vector<const ContactRow*> filter_phone_rows(const std::vector<ContactRow>& 
   const std::string needle = ascii_lower(models::trim_white_space(search));
   const std::string needle_digits = digits_of(needle);
   std::vector<const ContactRow*> out;
-  std::set<std::string_view> listed;
+  std::unordered_set<std::string_view> listed;
+  listed.reserve(rows.size());
   for (const ContactRow& row : rows) {
     if (!needle.empty()) {
       const bool blank = models::trim_white_space(row.name).empty();
-      const std::string haystack = ascii_lower(blank ? row.phone : row.name);
-      const bool hit = haystack.find(needle) != std::string::npos ||
+      const bool hit = contains_folded(blank ? row.phone : row.name, needle) ||
                        (!needle_digits.empty() && row.phone.find(needle_digits) != std::string::npos);
       if (!hit) continue;
     }
