@@ -277,7 +277,7 @@ Element nearby(const ScreenState& s) {
                 style(fmt::format(
                     "border: none; padding: 6px 10px; font-size: 12px; cursor: pointer; background: {}; "
                     "color: {};",
-                    gender == i ? "var(--tc-accent)" : "var(--tc-input-bg)",
+                    gender == i ? "var(--tc-accent-fill)" : "var(--tc-input-bg)",
                     gender == i ? "white" : "var(--tc-text-primary)")),
                 on_click([sig = s.gender, i] { sig.set(i); })},
                std::string(kGenders[i])));
@@ -290,7 +290,7 @@ Element nearby(const ScreenState& s) {
     for (std::string_view r : kAgeRanges)
       ranges.push_back(
           span({style(fmt::format("padding: 4px 6px; font-size: 11px; border-radius: 6px; {}",
-                                  chosen == r ? "background: var(--tc-accent); color: white;" : ""))},
+                                  chosen == r ? "background: var(--tc-accent-fill); color: white;" : ""))},
                std::string(r)));
     birthday_part = div({}, div({style("font-size: 12px; font-weight: 700;")}, "Age"),
                         div({style("display: flex; flex-wrap: wrap; gap: 2px;")}, std::move(ranges)));
@@ -410,12 +410,12 @@ Element phone_row(const ContactRow& row, const contact_sync::ContactLedgerMap& l
   const std::int64_t at = row.synced_at_ms > 0 ? row.synced_at_ms : entry ? entry->first_pulled_at_ms() : 0;
   Element action =
       row.on_platform
-          ? button(
-                {type("button"), class_("contacts-message"),
-                 style("border: none; border-radius: 8px; padding: 6px 12px; background: var(--tc-accent); "
-                       "color: white; font-weight: 700; cursor: pointer;"),
-                 on_click([row, p] { open_message(row, p); })},
-                "Message")
+          ? button({type("button"), class_("contacts-message"),
+                    style("border: none; border-radius: 8px; padding: 6px 12px; background: "
+                          "var(--tc-accent-fill); "
+                          "color: white; font-weight: 700; cursor: pointer;"),
+                    on_click([row, p] { open_message(row, p); })},
+                   "Message")
           : button(
                 {type("button"), class_("contacts-invite"),
                  style(
@@ -469,7 +469,7 @@ Element history_dialog(const HistoryDialog& d, const Signal<std::optional<Histor
           div({}, std::move(lines)),
           button({type("button"), id("contacts-history-close"),
                   style("margin-top: 12px; width: 100%; padding: 8px; border: none; border-radius: 8px; "
-                        "background: var(--tc-accent); color: white; cursor: pointer;"),
+                        "background: var(--tc-accent-fill); color: white; cursor: pointer;"),
                   on_click(close)},
                  "Close")));
 }
@@ -506,7 +506,7 @@ Element phone(const ScreenState& s, const ContactsListProps& p) {
               "Contacts synced from your device's address book. You can invite them to Tavik Chat."),
           button({type("button"), id("contacts-fetch"),
                   style("margin-top: 10px; padding: 8px 16px; border: none; border-radius: 8px; background: "
-                        "var(--tc-accent); color: white; font-weight: 700; cursor: pointer;"),
+                        "var(--tc-accent-fill); color: white; font-weight: 700; cursor: pointer;"),
                   on_click([s] {
                     if (le_mode::is_le_mode_active()) {
                       toast::show_toast(kLeRefusal);
