@@ -366,6 +366,7 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
       config.ip_geolocation.country_url = g.https_url("country_url");
       config.ip_geolocation.location_hosts = g.page_hosts("location_hosts", 5);
       config.ip_geolocation.lobby_urls = g.https_urls("lobby_urls", 3);
+      config.ip_geolocation.nearby_urls = g.https_urls("nearby_urls", 2);
       g.finish();
     }
     {
@@ -409,6 +410,7 @@ std::vector<std::string> test_certificate_hosts(const AppConfig& config) {
                                           &config.ip_geolocation.country_url};
   for (const std::string& url : config.ip_geolocation.lobby_urls) urls.push_back(&url);
   urls.push_back(&config.location.reverse_geocode_url);
+  for (const std::string& url : config.ip_geolocation.nearby_urls) urls.push_back(&url);
   for (const std::string* url : urls) {
     // Parsed URLs are "https://" and a host name with an optional port.
     std::string_view rest = std::string_view(*url).substr(std::string_view("https://").size());

@@ -138,6 +138,10 @@ struct IpGeolocation {
   // https URL answering JSON with the position and the place (the page
   // script reads each service's own member names).
   std::vector<std::string> lobby_urls;
+  // The two services the Nearby switch asks when the device has no
+  // position: the first answers {"loc": "lat,lng"}, the second numeric
+  // "latitude" and "longitude".
+  std::vector<std::string> nearby_urls;
 };
 
 // The public keyless reverse-geocoding service that the Location page asks

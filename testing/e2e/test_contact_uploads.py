@@ -52,5 +52,6 @@ def test_queued_contacts_are_sent_once_and_the_permissions_card_shows_all_off(la
             .parentElement.nextElementSibling.click();""")
     assert run.script(tracks, PERMISSIONS) == ["rgb(78, 80, 88)"] * 5, "a switch changes nothing"
     run.screenshot("permissions-card")
-    assert len(stand_in.requests("chat_api", "/v1/contacts")) == 1
+    # The contacts screen behind the Settings tab lists the saved contacts (GET); the upload stays one.
+    assert [r["method"] for r in stand_in.requests("chat_api", "/v1/contacts")].count("POST") == 1
     assert run.close() == 0

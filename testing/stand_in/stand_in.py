@@ -56,6 +56,7 @@ from tavik_stand_in.ip_location import PATHS as IP_LOCATION_PATHS, IpLocation  #
 from tavik_stand_in.lobby_services import LobbyServices  # noqa: E402
 from tavik_stand_in.devices import Devices  # noqa: E402
 from tavik_stand_in.reverse_geocode import ReverseGeocode  # noqa: E402
+from tavik_stand_in.nearby_services import NearbyServices  # noqa: E402
 from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
@@ -121,6 +122,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     config["ip_geolocation"]["location_hosts"] = [hosts[f"ip_location_{i + 1}"] for i in range(len(IP_LOCATION_PATHS))]
     config["ip_geolocation"]["lobby_urls"] = LobbyServices.urls(hosts["ip_lobby"])
     config["location"] = {"reverse_geocode_url": ReverseGeocode.url(hosts["reverse_geocode"])}
+    config["ip_geolocation"]["nearby_urls"] = NearbyServices.urls(hosts["ip_nearby"])
     Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
@@ -175,7 +177,7 @@ async def serve(args, work: Path) -> None:
     friend_graph = FriendGraph(state, friendships)
     mutuals = Mutuals(records, friendships, groups)
     chat_api.extra_routes += mutuals.routes()
-    contact_uploads = ContactUploads()
+    contact_uploads = ContactUploads(records)
     chat_api.extra_routes += contact_uploads.routes()
     archives = Archives()
     chat_api.extra_routes += archives.routes()
@@ -221,6 +223,7 @@ async def serve(args, work: Path) -> None:
     }
     apps["ip_lobby"] = make_service_app("ip_lobby", lobby_services.routes(), recorder, faults, origins)
     apps["reverse_geocode"] = make_service_app("reverse_geocode", reverse_geocode.routes(), recorder, faults, origins)
+    apps["ip_nearby"] = make_service_app("ip_nearby", NearbyServices().routes(), recorder, faults, origins)
     for i in range(len(IP_LOCATION_PATHS)):
         name = f"ip_location_{i + 1}"
         apps[name] = make_service_app(name, ip_location.service_routes(i), recorder, faults, origins)

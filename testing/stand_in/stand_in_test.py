@@ -303,7 +303,8 @@ class StandInTest(RunningStandInTest):
             config["ip_geolocation"],
             {"calling_code_url": geolocation + "/calling-code/json", "country_url": geolocation + "/country/json",
              "location_hosts": [self.ready[f"ip_location_{n}"] for n in range(1, 6)],
-             "lobby_urls": [f"https://{self.ready['ip_lobby']}/lobby-{n}/json" for n in range(1, 4)]},
+             "lobby_urls": [f"https://{self.ready['ip_lobby']}/lobby-{n}/json" for n in range(1, 4)],
+             "nearby_urls": [f"https://{self.ready['ip_nearby']}/nearby-{n}/json" for n in range(1, 3)]},
         )
         self.assertEqual(config["location"],
                          {"reverse_geocode_url": f"https://{self.ready['reverse_geocode']}/data/reverse-geocode-client"})

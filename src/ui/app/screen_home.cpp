@@ -12,6 +12,7 @@
 #include "src/ui/brainrot_catalog/collectibles_tab/collectibles_tab.h"
 #include "src/ui/chat_list/chat_list_screen/chat_list.h"
 #include "src/ui/components/tab_bar.h"
+#include "src/ui/contacts/contacts_list/contacts_list.h"
 #include "src/ui/settings/screen/settings_screen.h"
 #include "veltra/vdom/html.h"
 
@@ -74,7 +75,7 @@ Element chat_list_screen(const ShellHandlers& h) {
   return veltra::component(chat_list::ChatList, std::move(props));
 }
 
-// The Settings tab: what leaves the settings screen goes through the shell.
+// The Settings tab, the contacts screen: what leaves it goes through the shell.
 Element settings_screen(const ShellHandlers& h) {
   settings::SettingsScreenProps props;
   props.on_open_account = [h] { h.open_account(); };
@@ -83,7 +84,19 @@ Element settings_screen(const ShellHandlers& h) {
   props.on_import_telegram = [h] { h.import_archive(1); };
   props.on_import_wechat = [h] { h.import_archive(2); };
   props.on_le_inspect = [h] { h.open_le_search(); };
-  return veltra::component(settings::SettingsScreen, std::move(props));
+  contacts_list::ContactsListProps contacts;
+  contacts.settings = std::move(props);
+  contacts.on_back = [h] { h.go_home(); };
+  contacts.open_contact = [h](std::string account, std::string name) {
+    ContactTarget target;
+    target.account_id = std::move(account);
+    target.display_name = std::move(name);
+    h.open_contact_from_contacts(target);
+  };
+  contacts.open_chat = [h](std::string chat_id, std::string title) {
+    h.open_chat_from_view(std::move(chat_id), std::move(title));
+  };
+  return veltra::component(contacts_list::ContactsList, std::move(contacts));
 }
 
 // The home screen of a tab (Notifications shows Home's).

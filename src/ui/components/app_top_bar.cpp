@@ -36,10 +36,16 @@ constexpr const char* kRightText =
     "white-space: "
     "nowrap; -webkit-tap-highlight-color: transparent;";
 
-veltra::Element icon_button(std::string icon, veltra::Callback<> on_click) {
+veltra::html::Attr optional_id(const std::string& element_id) {
+  return element_id.empty() ? veltra::html::Attr::nothing() : veltra::html::id(element_id);
+}
+
+veltra::Element icon_button(std::string icon, veltra::Callback<> on_click,
+                            const std::string& element_id = {}) {
   using namespace veltra::html;
-  return div({style(kIconButton), veltra::html::on_click([on_click] { on_click(); })},
-             span({style(kIcon), dangerous_inner_html(std::move(icon))}));
+  return div(
+      {style(kIconButton), optional_id(element_id), veltra::html::on_click([on_click] { on_click(); })},
+      span({style(kIcon), dangerous_inner_html(std::move(icon))}));
 }
 
 }  // namespace
@@ -56,8 +62,9 @@ veltra::Element AppTopBar(const AppTopBarProps& p) {
   }
   return div({style(has_text ? kRowWithText : kRow)},
              div({style(kLeftCell)},
-                 p.show_back ? icon_button(icon(Icon::BackChevron), p.on_back) : veltra::empty()),
-             div({class_("tc-nowrap-ellipsis"), style(kTitle)}, p.title), div({style(kRightCell)}, right));
+                 p.show_back ? icon_button(icon(Icon::BackChevron), p.on_back, p.back_id) : veltra::empty()),
+             div({class_("tc-nowrap-ellipsis"), style(kTitle), optional_id(p.title_id)}, p.title),
+             div({style(kRightCell)}, right));
 }
 
 }  // namespace tavik::components

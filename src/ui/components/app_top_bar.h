@@ -20,6 +20,8 @@ struct AppTopBarProps {
   veltra::Callback<> on_right_icon;
   std::string right_text;  // "" means none
   veltra::Callback<> on_right_text;
+  std::string title_id{};  // element ids of the title and the back button; "" for none
+  std::string back_id{};
   bool operator==(const AppTopBarProps&) const = default;
 };
 

@@ -44,6 +44,7 @@ PROTO_FILES = [
     "src/ui/roles_api/proto/name_colors.proto",
     "src/ui/contact_card/card/proto/mutual_records.proto",
     "src/ui/friends_api/proto/user_search.proto",
+    "src/ui/contacts/contacts_list/proto/contacts_response.proto",
 ]
 
 

@@ -43,7 +43,7 @@ std::optional<store::LobbyLocation> read_lobby_location_tracked() {
   return load_lobby_location();
 }
 
-std::string lobby_location_script(const std::vector<std::string>& endpoints) {
+std::string script_with_endpoints(const std::vector<std::string>& endpoints, std::string_view body) {
   // The configured URLs passed the config's check; quoting keeps them strings all the same.
   std::string script = "const endpoints = [";
   for (std::size_t i = 0; i < endpoints.size(); ++i) {
@@ -51,8 +51,12 @@ std::string lobby_location_script(const std::vector<std::string>& endpoints) {
     script += models::script_string(endpoints[i]);
   }
   script += "];\n";
-  script += kLobbyLocationScript;
+  script += body;
   return script;
+}
+
+std::string lobby_location_script(const std::vector<std::string>& endpoints) {
+  return script_with_endpoints(endpoints, kLobbyLocationScript);
 }
 
 std::optional<store::LobbyLocation> parse_lobby_answer(std::string_view text) {

@@ -40,6 +40,10 @@ veltra::Task<void> lobby_location_task();
 // The page script, with the endpoints in front as a JSON-quoted constant.
 std::string lobby_location_script(const std::vector<std::string>& endpoints);
 
+// A page script `body` that reads the constant `endpoints`, set in front of
+// it: the URLs, each JSON-quoted.
+std::string script_with_endpoints(const std::vector<std::string>& endpoints, std::string_view body);
+
 // The location in the script's answer; none for an empty or unparseable
 // text, or one whose lat or lng is not a finite number. A missing label,
 // method or place reads as empty, a missing set_at_ms as 0.
