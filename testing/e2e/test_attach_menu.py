@@ -99,6 +99,21 @@ def open_attach_menu(run):
     wait_for(lambda: run.session.find_elements("css selector", "[data-app-test='attach-menu']"), what="the menu")
 
 
+def send_location_choice(run, stand_in, choice, coordinates):
+    """Clicks the location dialog's `choice`; the service then holds one
+    message, the maps link of `coordinates`, and the chat shows its row."""
+    run.session.find_element("xpath", choice).click()
+    embed_host = json.load(open(stand_in.info["config_file"]))["maps"]["embed_host"]
+    link = f"https://{embed_host}/maps?q={coordinates}"
+    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the location's message")
+    assert [m["body"] for m in sent] == [link]
+    # The row shows the link or its map: either carries the coordinates.
+    latitude = coordinates.split(",")[0]
+    wait_for(lambda: run.script(
+        "return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
+        ".filter(r => r.innerHTML.includes(arguments[0])).length;", latitude) == 1, what="the location's row")
+
+
 def test_a_picked_photo_and_a_shared_contact_reach_the_service(launch, home, stand_in, tmp_path):
     png = picture_png()
     picked = tmp_path / "sunset.png"
@@ -181,16 +196,7 @@ def test_location_sends_the_approximate_place_as_a_maps_link(launch, home, stand
     assert len(stand_in.requests("ip_location_2", "/api/json")) == 1
     assert stand_in.requests("ip_location_3", "/json/") == [], "the second answer ended the search"
     run.screenshot("attach-location-dialog")
-    run.session.find_element("xpath", choice).click()
-
-    embed_host = json.load(open(stand_in.info["config_file"]))["maps"]["embed_host"]
-    link = f"https://{embed_host}/maps?q=-33.868800,151.209300"
-    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the location's message")
-    assert [m["body"] for m in sent] == [link]
-    # The row shows the link or its map: either carries the coordinates.
-    wait_for(lambda: run.script(
-        "return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
-        ".filter(r => r.innerHTML.includes('-33.868800')).length;") == 1, what="the location's row")
+    send_location_choice(run, stand_in, choice, "-33.868800,151.209300")
     assert run.close() == 0
 
 
@@ -226,15 +232,7 @@ def test_location_sends_the_accurate_place_from_the_device_position(launch, home
         "Send approximate location", "Send accurate location", "Send approximate street view",
         "Send accurate street view"], labels
     run.screenshot("attach-location-accurate-dialog")
-    run.session.find_element("xpath", choice).click()
-
-    embed_host = json.load(open(stand_in.info["config_file"]))["maps"]["embed_host"]
-    link = f"https://{embed_host}/maps?q=1.290270,103.851959"
-    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the location's message")
-    assert [m["body"] for m in sent] == [link]
-    wait_for(lambda: run.script(
-        "return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
-        ".filter(r => r.innerHTML.includes('103.851959')).length;") == 1, what="the location's row")
+    send_location_choice(run, stand_in, choice, "1.290270,103.851959")
     run.screenshot("attach-location-accurate-sent")
 
     # The request has ended: a position asked for now gets none.
