@@ -117,6 +117,23 @@ class Members {
     return value.get<std::string>();
   }
 
+  // A place ({"latitude", "longitude"}, each a number in its range); none
+  // when absent.
+  std::optional<TestPosition> optional_position(const std::string& key) {
+    if (!object_->contains(key)) return std::nullopt;
+    Members p(take(key), child(key));
+    auto degrees = [&p](const std::string& name, double limit) {
+      const json& value = p.take(name);
+      if (!value.is_number() || value.get<double>() < -limit || value.get<double>() > limit) {
+        fail(p.child(name), fmt::format("expected a number from {} to {}", -limit, limit));
+      }
+      return value.get<double>();
+    };
+    TestPosition position{degrees("latitude", 90), degrees("longitude", 180)};
+    p.finish();
+    return position;
+  }
+
   std::string service_host(const std::string& key) {
     const json& value = take(key);
     if (!value.is_string()) fail(child(key), "expected a string");
@@ -270,6 +287,7 @@ ServiceHosts service_hosts(const json& value, const std::string& path) {
   hosts.media = m.service_host("media_host");
   hosts.test_ca_file = m.optional_text("test_ca_file");
   hosts.test_server_certificate_file = m.optional_text("test_server_certificate_file");
+  hosts.test_position = m.optional_position("test_position");
   m.finish();
   const bool loopback =
       is_loopback_host(hosts.chat_api) && is_loopback_host(hosts.accounts) && is_loopback_host(hosts.media);
@@ -279,6 +297,9 @@ ServiceHosts service_hosts(const json& value, const std::string& path) {
   };
   loopback_only("test_ca_file", hosts.test_ca_file);
   loopback_only("test_server_certificate_file", hosts.test_server_certificate_file);
+  if (hosts.test_position && !loopback) {
+    fail(m.child("test_position"), "allowed only when every service host is a loopback address");
+  }
   return hosts;
 }
 

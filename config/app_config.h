@@ -91,6 +91,14 @@ struct EmbedServices {
   std::array<EmbedService, kAdultVideoSiteCount> adult_video_sites;
 };
 
+// A fixed device position ("test_position": {"latitude", "longitude"}),
+// within -90..90 and -180..180.
+struct TestPosition {
+  double latitude = 0;
+  double longitude = 0;
+  bool operator==(const TestPosition&) const = default;
+};
+
 // The three HTTPS services of the client: each a host name, or a host name
 // and a port ("127.0.0.1:8443").
 struct ServiceHosts {
@@ -106,6 +114,10 @@ struct ServiceHosts {
   // services, the media service and the chat API). Under the same rule as
   // test_ca_file.
   std::optional<std::string> test_server_certificate_file;
+  // The device position the web engine gives the page in place of the
+  // desktop's location service, so a test sees a known place. Under the same
+  // rule as test_ca_file.
+  std::optional<TestPosition> test_position = std::nullopt;
 };
 
 // Where banned users are told to write.

@@ -28,10 +28,12 @@ TEST(ServiceHosts, LoopbackHostsWithPortsMayNameATestCa) {
                           {"accounts_host", "localhost:40002"},
                           {"media_host", "127.0.0.1:65535"},
                           {"test_ca_file", "/tmp/ca.pem"},
-                          {"test_server_certificate_file", "/tmp/server.pem"}};
+                          {"test_server_certificate_file", "/tmp/server.pem"},
+                          {"test_position", {{"latitude", -90}, {"longitude", 103.851959}}}};
   auto parsed = parse_app_config(document.dump());
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed->services.accounts, "localhost:40002");
+  EXPECT_EQ(parsed->services.test_position, (TestPosition{-90, 103.851959}));
   EXPECT_EQ(parsed->services.test_ca_file, "/tmp/ca.pem");
   EXPECT_EQ(parsed->services.test_server_certificate_file, "/tmp/server.pem");
 }
@@ -70,6 +72,27 @@ TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
                           {"test_server_certificate_file", "/tmp/server.pem"}};
        },
        "services.test_server_certificate_file: allowed only when every service host is a loopback address"},
+      {"test position for a real host",
+       [](json& j) {
+         j["services"]["test_position"] = {{"latitude", 1}, {"longitude", 2}};
+       },
+       "services.test_position: allowed only when every service host is a loopback address"},
+      {"latitude past the pole",
+       [](json& j) {
+         j["services"] = {{"chat_api_host", "127.0.0.1:1"},
+                          {"accounts_host", "127.0.0.1:2"},
+                          {"media_host", "127.0.0.1:3"},
+                          {"test_position", {{"latitude", 91}, {"longitude", 2}}}};
+       },
+       "services.test_position.latitude: expected a number from -90 to 90"},
+      {"longitude as text",
+       [](json& j) {
+         j["services"] = {{"chat_api_host", "127.0.0.1:1"},
+                          {"accounts_host", "127.0.0.1:2"},
+                          {"media_host", "127.0.0.1:3"},
+                          {"test_position", {{"latitude", 1}, {"longitude", "2"}}}};
+       },
+       "services.test_position.longitude: expected a number from -180 to 180"},
       {"empty CA path", [](json& j) { j["services"]["test_ca_file"] = ""; },
        "services.test_ca_file: expected a non-empty string"},
       {"support e-mail", [](json& j) { j["support"]["email"] = "support"; },

@@ -24,6 +24,12 @@ struct WindowSettings {
 
 enum class CloseRequestAction { Close, Hide };
 
+// A place on the earth, in degrees.
+struct DevicePosition {
+  double latitude = 0;
+  double longitude = 0;
+};
+
 // Answers requests to a URL scheme of the page (at once or later).
 using SchemeHandler = std::function<void(const PageRequest&, Responder)>;
 
@@ -46,6 +52,9 @@ struct Config {
   // engine accepts for these hosts instead of refusing the connection.
   std::optional<std::filesystem::path> test_certificate_file;
   std::vector<std::string> test_certificate_hosts;
+  // Tests only: the device position the page gets, in place of the
+  // desktop's location service (desktop_host/geolocation.h).
+  std::optional<DevicePosition> test_position;
   // Which outside pages the web view may load, and the say of the program on
   // URLs of schemes the navigation filter does not know.
   NavigationRules navigation;

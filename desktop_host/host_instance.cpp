@@ -10,6 +10,7 @@
 #include "desktop_host/downloads.h"
 #include "desktop_host/engine_file_chooser.h"
 #include "desktop_host/file_dialog.h"
+#include "desktop_host/geolocation.h"
 #include "desktop_host/host_log.h"
 #include "desktop_host/index_page.h"
 #include "desktop_host/microphone_capture.h"
@@ -220,6 +221,7 @@ void HostInstance::build_web_view(const Config& config) {
   watch_native_drags(GTK_WIDGET(view_), services_.drag(), services_.files());
   answer_engine_file_choosers(view_, test_chooser_);
   answer_capture_permissions(view_);
+  answer_geolocation(context_.get(), view_, config.test_position);
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
                      static_cast<HostInstance*>(data)->web_process_terminated();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "veltra/clipboard.h"
+#include "veltra/geolocation_grant.h"
 #include "veltra/notifier.h"
 #include "veltra/testing/fake_clipboard.h"
 #include "veltra/testing/fake_desktop.h"
@@ -44,6 +45,19 @@ TEST(DesktopPorts, ACopyWithoutAClipboardDoesNothingAndTheInnerClipboardTakesIt)
   }
   EXPECT_TRUE(copy_text("b"));
   EXPECT_EQ(outer.copied, std::vector<std::string>{"b"});
+}
+
+TEST(DesktopPorts, TheDevicePositionIsGrantedWhileAnyGrantIsHeld) {
+  EXPECT_FALSE(geolocation_granted());
+  {
+    GeolocationGrant outer;
+    {
+      GeolocationGrant inner;
+      EXPECT_TRUE(geolocation_granted());
+    }
+    EXPECT_TRUE(geolocation_granted());
+  }
+  EXPECT_FALSE(geolocation_granted());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "desktop_host/appmedia_scheme.h"
+#include "desktop_host/geolocation.h"
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
 #include "desktop_host/paint_mode.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   config.async_scheme_handlers.emplace_back("appmedia", appmedia_scheme_handler());
   config.navigation = navigation_rules_from_config();
   apply_test_certificate_from_config(config);
+  apply_test_position_from_config(config);
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
 

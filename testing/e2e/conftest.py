@@ -395,6 +395,17 @@ def control(stand_in, method, path, body=None):
         return json.load(answer)
 
 
+def env_with_device_position(stand_in, folder, latitude, longitude):
+    """What points the program at the stand-in with a fixed device position
+    (the test configuration's services.test_position), which the host gives
+    the page while a position request of the user's runs."""
+    config = json.loads(Path(stand_in.info["config_file"]).read_text(encoding="utf-8"))
+    config["services"]["test_position"] = {"latitude": latitude, "longitude": longitude}
+    config_file = Path(folder) / "config-with-position.json"
+    config_file.write_text(json.dumps(config), encoding="utf-8")
+    return {"TAVIK_CONFIG": str(config_file)}
+
+
 def control_get(stand_in, path):
     """A JSON answer of the stand-in's control API (GET /<path>)."""
     with urllib.request.urlopen(f"{stand_in.info['control']}/{path}", timeout=5) as answer:

@@ -6,7 +6,8 @@ message goes out with the picture's lasting address. Then Contact: the
 picker lists the friend, and a click shares the friend's handle. Location
 asks the stand-in's IP-location services in turn; without a device
 position the dialog offers the approximate place, which goes out as a maps
-link."""
+link. With a device position (the test configuration's fixed one) the
+dialog offers the accurate place as well."""
 
 import io
 import json
@@ -14,7 +15,16 @@ import time
 
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 
-from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store, wait_for
+from conftest import (
+    PROGRAM,
+    chat_message_value,
+    control,
+    direct_chat_seed,
+    env_with_device_position,
+    proto_record,
+    seed_store,
+    wait_for,
+)
 from test_first_screens import wait_screen
 
 OWN = "tavikaccountid5"
@@ -67,13 +77,14 @@ def rows_reading(run, text):
     )
 
 
-def open_chat(launch, home, stand_in, seed=None):
+def open_chat(launch, home, stand_in, seed=None, env=None):
     """The program started on a stored direct chat with Eight, opened from
-    its line in the Home feed; answers the running program."""
+    its line in the Home feed (with `env` in place of the stand-in's);
+    answers the running program."""
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
     seed_store(home, {**direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now), **(seed or {})})
-    run = launch(PROGRAM, env=stand_in.env)
+    run = launch(PROGRAM, env=env or stand_in.env)
     wait_screen(run, "screen-home-feed")
     line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
     wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
@@ -86,6 +97,21 @@ def open_chat(launch, home, stand_in, seed=None):
 def open_attach_menu(run):
     run.session.find_element("css selector", "[data-app-test='composer-attach']").click()
     wait_for(lambda: run.session.find_elements("css selector", "[data-app-test='attach-menu']"), what="the menu")
+
+
+def send_location_choice(run, stand_in, choice, coordinates):
+    """Clicks the location dialog's `choice`; the service then holds one
+    message, the maps link of `coordinates`, and the chat shows its row."""
+    run.session.find_element("xpath", choice).click()
+    embed_host = json.load(open(stand_in.info["config_file"]))["maps"]["embed_host"]
+    link = f"https://{embed_host}/maps?q={coordinates}"
+    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the location's message")
+    assert [m["body"] for m in sent] == [link]
+    # The row shows the link or its map: either carries the coordinates.
+    latitude = coordinates.split(",")[0]
+    wait_for(lambda: run.script(
+        "return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
+        ".filter(r => r.innerHTML.includes(arguments[0])).length;", latitude) == 1, what="the location's row")
 
 
 def test_a_picked_photo_and_a_shared_contact_reach_the_service(launch, home, stand_in, tmp_path):
@@ -170,14 +196,46 @@ def test_location_sends_the_approximate_place_as_a_maps_link(launch, home, stand
     assert len(stand_in.requests("ip_location_2", "/api/json")) == 1
     assert stand_in.requests("ip_location_3", "/json/") == [], "the second answer ended the search"
     run.screenshot("attach-location-dialog")
-    run.session.find_element("xpath", choice).click()
+    send_location_choice(run, stand_in, choice, "-33.868800,151.209300")
+    assert run.close() == 0
 
-    embed_host = json.load(open(stand_in.info["config_file"]))["maps"]["embed_host"]
-    link = f"https://{embed_host}/maps?q=-33.868800,151.209300"
-    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the location's message")
-    assert [m["body"] for m in sent] == [link]
-    # The row shows the link or its map: either carries the coordinates.
-    wait_for(lambda: run.script(
-        "return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
-        ".filter(r => r.innerHTML.includes('-33.868800')).length;") == 1, what="the location's row")
+
+# The page asks for the device position itself, with no request of the
+# user's running: the host answers with no position.
+ASK_POSITION = """
+const done = arguments[arguments.length - 1];
+navigator.geolocation.getCurrentPosition(
+  (p) => done({lat: p.coords.latitude}), (e) => done({code: e.code}), {timeout: 5000, maximumAge: 0});
+"""
+
+
+def test_location_sends_the_accurate_place_from_the_device_position(launch, home, stand_in, tmp_path):
+    # The test configuration's fixed device position, given by the host
+    # through the web engine.
+    env = env_with_device_position(stand_in, tmp_path, 1.29027, 103.851959)
+    control(stand_in, "PUT", "/state/ip-location", {"answers": [
+        {"json": {"success": True, "latitude": 1.3521, "longitude": 103.8198}},
+        {"status": 503}, {"status": 503}, {"status": 503}, {"status": 503}]})
+    run = open_chat(launch, home, stand_in, env=env)
+
+    open_attach_menu(run)
+    run.session.find_element("css selector", "[data-attach-entry='Location']").click()
+    choice = "//*[@id='action-confirm']//button[text()='Send accurate location']"
+    wait_for(lambda: run.session.find_elements("xpath", choice), timeout=30, what="the location dialog")
+    assert run.script("return document.querySelector('#action-confirm h2').textContent;") == "Send this location?"
+    message = run.script("return document.querySelector('#action-confirm').textContent;")
+    assert "Accurate GPS: 1.290270, 103.851959" in message, message
+    assert "Approximate IP: 1.352100, 103.819800" in message, message
+    labels = run.script(
+        "return [...document.querySelectorAll('#action-confirm button')].map(b => b.textContent);")
+    assert [label for label in labels if label.startswith("Send")] == [
+        "Send approximate location", "Send accurate location", "Send approximate street view",
+        "Send accurate street view"], labels
+    run.screenshot("attach-location-accurate-dialog")
+    send_location_choice(run, stand_in, choice, "1.290270,103.851959")
+    run.screenshot("attach-location-accurate-sent")
+
+    # The request has ended: a position asked for now gets none.
+    answer = run.session.execute_async_script(ASK_POSITION)
+    assert "lat" not in answer, answer
     assert run.close() == 0

@@ -10,6 +10,7 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_view/mod/contact_picker.h"
 #include "src/ui/link_embeds/location_share.h"
+#include "veltra/geolocation_grant.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::chat_view {
@@ -117,8 +118,12 @@ void run_location_choice(const AttachMenuProps& props, const LocationDialog& dia
 }
 
 veltra::Task<void> share_location_task(AttachMenuProps props) {
+  // The page may read the device position until its answer is in.
+  std::optional<veltra::GeolocationGrant> grant;
+  grant.emplace();
   auto script = veltra::evaluate(location_search_script(config::app_config().ip_geolocation.location_hosts));
   const auto answer = co_await script->recv();
+  grant.reset();
   const auto offer = location_offer(answer ? *answer : nlohmann::json(), config::app_config().maps);
   if (const auto* text = std::get_if<std::string>(&offer)) {
     toast::show_toast(*text);
