@@ -22,6 +22,7 @@
 #include "src/ui/profile/own_profile.h"
 #include "veltra/address_book.h"
 #include "veltra/clipboard.h"
+#include "veltra/geolocation_grant.h"
 #include "veltra/latch.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -199,8 +200,11 @@ std::string nearby_location_script(const std::vector<std::string>& endpoints) {
 
 veltra::Task<void> probe_nearby_location(veltra::Signal<std::optional<std::string>> location,
                                          StatusSignal status, std::function<void(bool)> set_visible) {
+  // The page may read the device position until its answer is in.
+  auto grant = std::make_unique<veltra::GeolocationGrant>();
   auto script = veltra::evaluate(nearby_location_script(config::app_config().ip_geolocation.nearby_urls));
   auto value = co_await script->recv();
+  grant.reset();
   const std::string text = value && value->is_string() ? value->get<std::string>() : std::string();
   auto found = nearby_location(text, veltra::wall_clock_unix_ms());
   if (!found) {

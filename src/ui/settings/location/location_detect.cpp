@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "src/models/strict_json.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/link_embeds/maps_links.h"
+#include "veltra/geolocation_grant.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::settings_location {
@@ -67,9 +69,12 @@ std::optional<store::LobbyLocation> detection_record(const std::optional<nlohman
 
 veltra::Task<void> detect_location(veltra::Signal<std::optional<std::string>> status) {
   const config::AppConfig& config = config::app_config();
+  // The page may read the device position until its answer is in.
+  auto grant = std::make_unique<veltra::GeolocationGrant>();
   auto script = veltra::evaluate(
       lobby_detect_script(config.ip_geolocation.location_hosts, config.location.reverse_geocode_url));
   auto value = co_await script->recv();
+  grant.reset();
   const auto location = detection_record(
       value ? std::optional<nlohmann::json>(std::move(*value)) : std::nullopt, models::now_unix_ms());
   if (!location) {
