@@ -26,13 +26,15 @@ constexpr const char* kSeparator = "var(--tc-separator)";
 constexpr const char* kInputBg = "var(--tc-input-bg)";
 
 constexpr const char* kUnagreeBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.7); z-index: 2147483647; display: flex; align-items: "
+    "position: fixed; inset: 0; background: rgba(0,0,0,0.7); z-index: 2147483647; display: flex; "
+    "align-items: "
     "center; justify-content: center; padding: 24px; isolation: isolate;";
 constexpr const char* kUnagreeCard =
     "background: {}; border-radius: 14px; padding: 22px; max-width: 360px; width: 100%; box-shadow: 0 10px "
     "30px rgba(0,0,0,0.6);";
 constexpr const char* kUnagreeBadge =
-    "display: inline-flex; align-items: center; gap: 6px; padding: 4px 10px; border-radius: 999px; font-size: "
+    "display: inline-flex; align-items: center; gap: 6px; padding: 4px 10px; border-radius: 999px; "
+    "font-size: "
     "11px; font-weight: 800; margin-bottom: 12px; background: rgba(255, 149, 0, 0.16); color: #FF9500;";
 constexpr const char* kUnagreeTitle = "font-size: 17px; font-weight: 800; color: {}; margin-bottom: 8px;";
 constexpr const char* kUnagreeText = "font-size: 13px; line-height: 1.5; color: {}; margin-bottom: 18px;";
@@ -49,11 +51,14 @@ constexpr const char* kDisbandBackdrop =
 constexpr const char* kDisbandCard =
     "background: {}; color: {}; border-radius: 14px; max-width: 400px; width: 100%; padding: 20px; border: "
     "0.5px solid {};";
-constexpr const char* kDisbandTitle = "font-size: 17px; font-weight: 700; margin-bottom: 8px; color: #FF3B30;";
+constexpr const char* kDisbandTitle =
+    "font-size: 17px; font-weight: 700; margin-bottom: 8px; color: #FF3B30;";
 constexpr const char* kDisbandWarning = "font-size: 14px; color: {}; line-height: 1.5; margin-bottom: 12px;";
-constexpr const char* kDisbandInstruction = "font-size: 12px; color: {}; margin-bottom: 6px; line-height: 1.5;";
+constexpr const char* kDisbandInstruction =
+    "font-size: 12px; color: {}; margin-bottom: 6px; line-height: 1.5;";
 constexpr const char* kDisbandSentenceBox =
-    "padding: 8px 10px; border-radius: 8px; background: {}; border: 1px solid {}; color: {}; font-size: 13px; "
+    "padding: 8px 10px; border-radius: 8px; background: {}; border: 1px solid {}; color: {}; font-size: "
+    "13px; "
     "font-family: inherit; line-height: 1.4; margin-bottom: 10px; user-select: text;";
 constexpr const char* kDisbandInput =
     "width: 100%; padding: 8px 10px; font-size: 14px; color: {}; background: {}; border: 1px solid {}; "
@@ -71,19 +76,23 @@ constexpr const char* kNicknameBackdrop =
     "position: fixed; inset: 0; background: rgba(0,0,0,0.55); z-index: 5099; display: flex; align-items: "
     "center; justify-content: center; padding: 24px;";
 constexpr const char* kNicknameCard =
-    "max-width: 360px; width: 100%; background: {}; border: 1px solid {}; border-radius: 14px; padding: 20px; "
+    "max-width: 360px; width: 100%; background: {}; border: 1px solid {}; border-radius: 14px; padding: "
+    "20px; "
     "box-shadow: 0 10px 30px rgba(0,0,0,0.5);";
 constexpr const char* kNicknameTitle = "font-size: 17px; font-weight: 800; color: {}; margin-bottom: 12px;";
 constexpr const char* kNicknameInput =
-    "width: 100%; box-sizing: border-box; border: 1px solid {}; background: {}; color: {}; border-radius: 8px; "
+    "width: 100%; box-sizing: border-box; border: 1px solid {}; background: {}; color: {}; border-radius: "
+    "8px; "
     "padding: 10px 12px; font-size: 15px; outline: none; font-family: inherit;";
 constexpr const char* kNicknameHint = "font-size: 12px; line-height: 1.4; color: {}; margin: 10px 0 16px;";
 constexpr const char* kNicknameCancel =
     "appearance: none; -webkit-appearance: none; padding: 8px 16px; border-radius: 8px; border: 0.5px solid "
-    "{}; background: transparent; color: {}; font-size: 14px; font-weight: 600; cursor: pointer; font-family: "
+    "{}; background: transparent; color: {}; font-size: 14px; font-weight: 600; cursor: pointer; "
+    "font-family: "
     "inherit;";
 constexpr const char* kNicknameSave =
-    "appearance: none; -webkit-appearance: none; padding: 8px 16px; border-radius: 8px; border: 1px solid {}; "
+    "appearance: none; -webkit-appearance: none; padding: 8px 16px; border-radius: 8px; border: 1px solid "
+    "{}; "
     "background: {}; color: white; font-size: 14px; font-weight: 700; cursor: pointer; font-family: inherit;";
 
 constexpr const char* kButtonsEnd = "display: flex; justify-content: flex-end; gap: 8px;";
@@ -93,22 +102,22 @@ char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 veltra::Element unagree_dialog(const ChatViewState& s, const std::string& group_id) {
   using namespace veltra::html;
   const auto close = [open = s.unagree_open] { open.set(false); };
-  return div(
-      {attr("data-app-test", "unagree-dialog-backdrop"), style(kUnagreeBackdrop), on_click(close)},
-      div({attr("data-app-test", "unagree-dialog"), style(fmt::format(kUnagreeCard, kBg)),
-           components::stop_propagation_handler()},
-          div({style(kUnagreeBadge)}, "\u26A0 Un-agree to the rules"),
-          div({style(fmt::format(kUnagreeTitle, kText))}, "Un-agree to the rules?"),
-          div({style(fmt::format(kUnagreeText, kTextSecondary))},
-              "You'll lose access to every channel in this group except the Welcome Lobby until you agree again. "
-              "To re-agree you'll have to read the rules and tick the agree box again."),
-          div({style("display: flex; gap: 8px;")},
-              div({attr("data-app-test", "unagree-cancel"),
-                   style(fmt::format(kUnagreeCancel, kBg, kText, kSeparator)), on_click(close)},
-                  "Cancel"),
-              div({attr("data-app-test", "unagree-confirm"), style(kUnagreeConfirm),
-                   on_click([s, group_id] { on_unagree_confirm(s, group_id); })},
-                  "Un-agree"))));
+  return div({attr("data-app-test", "unagree-dialog-backdrop"), style(kUnagreeBackdrop), on_click(close)},
+             div({attr("data-app-test", "unagree-dialog"), style(fmt::format(kUnagreeCard, kBg)),
+                  components::stop_propagation_handler()},
+                 div({style(kUnagreeBadge)}, "\u26A0 Un-agree to the rules"),
+                 div({style(fmt::format(kUnagreeTitle, kText))}, "Un-agree to the rules?"),
+                 div({style(fmt::format(kUnagreeText, kTextSecondary))},
+                     "You'll lose access to every channel in this group except the Welcome Lobby until you "
+                     "agree again. "
+                     "To re-agree you'll have to read the rules and tick the agree box again."),
+                 div({style("display: flex; gap: 8px;")},
+                     div({attr("data-app-test", "unagree-cancel"),
+                          style(fmt::format(kUnagreeCancel, kBg, kText, kSeparator)), on_click(close)},
+                         "Cancel"),
+                     div({attr("data-app-test", "unagree-confirm"), style(kUnagreeConfirm),
+                          on_click([s, group_id] { on_unagree_confirm(s, group_id); })},
+                         "Un-agree"))));
 }
 
 veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, const std::string& group_id) {
@@ -125,9 +134,11 @@ veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, c
            components::stop_propagation_handler()},
           div({style(kDisbandTitle)}, "Disband group?"),
           div({style(fmt::format(kDisbandWarning, kText))},
-              "This permanently disbands the group for EVERYONE and erases its messages and media. This cannot be "
+              "This permanently disbands the group for EVERYONE and erases its messages and media. This "
+              "cannot be "
               "undone."),
-          div({style(fmt::format(kDisbandInstruction, kTextSecondary))}, "Please type the sentence below to proceed:"),
+          div({style(fmt::format(kDisbandInstruction, kTextSecondary))},
+              "Please type the sentence below to proceed:"),
           div({style(fmt::format(kDisbandSentenceBox, kBgSecondary, kSeparator, kText))},
               std::string(kDisbandSentence)),
           input({attr("data-app-test", "disband-input"), type("text"),
@@ -139,8 +150,7 @@ veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, c
                       style(fmt::format(kDisbandCancel, kBgSecondary, kSeparator, kText)), on_click(cancel)},
                      "Cancel"),
               button({attr("data-app-test", "disband-confirm"), type("button"), disabled(!matches),
-                      style(confirm_style),
-                      on_click([p, s, group_id] {
+                      style(confirm_style), on_click([p, s, group_id] {
                         on_disband_confirm(p, s, group_id, disband_sentence_matches(s.disband_text.peek()));
                       })},
                      "Disband"))));
@@ -155,10 +165,12 @@ veltra::Element nickname_dialog(const ChatViewState& s, const std::string& group
            components::stop_propagation_handler()},
           div({style(fmt::format(kNicknameTitle, kText))}, "Change name in this group"),
           input({attr("data-app-test", "nickname-input"), type("text"), maxlength("80"),
-                 value(s.nickname_text.read()), style(fmt::format(kNicknameInput, kSeparator, kBgSecondary, kText)),
+                 value(s.nickname_text.read()),
+                 style(fmt::format(kNicknameInput, kSeparator, kBgSecondary, kText)),
                  on_input([s](veltra::FormData& e) { on_nickname_input(s, e.value); })}),
           div({style(fmt::format(kNicknameHint, kTextSecondary))},
-              "Only changes how you appear in this group\u2019s chat \u2014 your profile keeps your real name."),
+              "Only changes how you appear in this group\u2019s chat \u2014 your profile keeps your real "
+              "name."),
           div({style("display: flex; gap: 8px; justify-content: flex-end;")},
               button({attr("data-app-test", "nickname-cancel"), type("button"),
                       style(fmt::format(kNicknameCancel, kSeparator, kTextSecondary)), on_click(close)},
@@ -202,11 +214,10 @@ void on_disband_cancel(const ChatViewState& s) {
 
 veltra::Element group_dialogs(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
   const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
-  return veltra::fragment({s.unagree_open.read() && gate.is_lobby_channel ? unagree_dialog(s, group_id)
-                                                                          : veltra::empty(),
-                           s.disband_open.read() ? disband_dialog(p, s, group_id) : veltra::empty(),
-                           s.nickname_dialog_open.read() && p.is_group ? nickname_dialog(s, group_id)
-                                                                       : veltra::empty()});
+  return veltra::fragment(
+      {s.unagree_open.read() && gate.is_lobby_channel ? unagree_dialog(s, group_id) : veltra::empty(),
+       s.disband_open.read() ? disband_dialog(p, s, group_id) : veltra::empty(),
+       s.nickname_dialog_open.read() && p.is_group ? nickname_dialog(s, group_id) : veltra::empty()});
 }
 
 }  // namespace tavik::chat_view

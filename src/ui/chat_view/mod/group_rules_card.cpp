@@ -26,15 +26,18 @@ namespace tavik::chat_view {
 namespace {
 
 constexpr const char* kDefaultRules =
-    "Welcome to {}.\n\nPlease read these rules before you start chatting. Tap I Agree below to confirm you've "
-    "read and accept them.\n\n1. Be respectful. No harassment, hate speech, slurs, or personal attacks.\n2. No "
+    "Welcome to {}.\n\nPlease read these rules before you start chatting. Tap I Agree below to confirm "
+    "you've "
+    "read and accept them.\n\n1. Be respectful. No harassment, hate speech, slurs, or personal attacks.\n2. "
+    "No "
     "spam, ads, or repeated unsolicited messages.\n3. No illegal or harmful content.\n4. Keep conversations "
     "on-topic in each channel.\n5. Listen to the moderators \u2014 they keep this group safe.\n6. Follow "
     "Tavik's Community Guidelines.\n\nMods can edit these rules at any time. By tapping I Agree below, you "
     "confirm you've read and accept all of the above.";
 
 constexpr const char* kCard =
-    "margin: 8px 4px 14px 4px; padding: 14px 16px; background: {}; border-radius: 12px; border: 1px solid {}; "
+    "margin: 8px 4px 14px 4px; padding: 14px 16px; background: {}; border-radius: 12px; border: 1px solid "
+    "{}; "
     "display: flex; flex-direction: column; gap: 10px;";
 constexpr const char* kHeaderRow = "display: flex; align-items: center; gap: 8px;";
 constexpr const char* kDocIcon = "width: 18px; height: 18px; color: {};";
@@ -44,16 +47,19 @@ constexpr const char* kPill =
     "margin-left: auto; padding: 2px 8px; border-radius: 999px; font-size: 10px; font-weight: 700; "
     "text-transform: uppercase; letter-spacing: 0.4px; background: {}; color: {};";
 constexpr const char* kPencil =
-    "width: 24px; height: 24px; display: flex; align-items: center; justify-content: center; cursor: pointer; "
+    "width: 24px; height: 24px; display: flex; align-items: center; justify-content: center; cursor: "
+    "pointer; "
     "border-radius: 6px; color: {}; background: {};";
 constexpr const char* kEditor =
-    "width: 100%; padding: 8px 10px; font-size: 13px; line-height: 1.5; color: {}; background: {}; border: 1px "
+    "width: 100%; padding: 8px 10px; font-size: 13px; line-height: 1.5; color: {}; background: {}; border: "
+    "1px "
     "solid {}; border-radius: 6px; resize: vertical; min-height: 180px; font-family: inherit; white-space: "
     "pre-wrap;";
 constexpr const char* kCounter = "font-size: 11px; text-align: right; color: {};";
 constexpr const char* kRulesText = "font-size: 13px; line-height: 1.5; color: {}; white-space: pre-wrap;";
 constexpr const char* kPlainRow =
-    "display: flex; align-items: center; gap: 12px; padding: 12px 14px; border-radius: 10px; cursor: pointer; "
+    "display: flex; align-items: center; gap: 12px; padding: 12px 14px; border-radius: 10px; cursor: "
+    "pointer; "
     "background: rgba(67, 181, 129, 0.10); border: 1px solid {};";
 constexpr const char* kPlainBox =
     "width: 20px; height: 20px; border-radius: 4px; background: #43B581; border: 1.5px solid #43B581; "
@@ -89,13 +95,15 @@ bool channels_missing(std::string_view group_id) {
 veltra::Element header_row(const ChatViewState& s, const std::string& group_id) {
   using namespace veltra::html;
   std::vector<veltra::Element> row;
-  row.push_back(span({style(fmt::format(kDocIcon, kAccent)), dangerous_inner_html(group_info_icons::kDocument)}));
+  row.push_back(
+      span({style(fmt::format(kDocIcon, kAccent)), dangerous_inner_html(group_info_icons::kDocument)}));
   row.push_back(span({style(fmt::format(kTitle, kText))}, "Group Rules"));
   row.push_back(span({style(fmt::format(kPill, kBgPrimary, kTextSecondary))}, "System"));
   if (groups_api::self_has_power(group_id, kEditWelcomeLobby)) {
-    row.push_back(div({attr("data-app-test", "group-rules-edit"), style(fmt::format(kPencil, kAccent, kInputBg)),
-                       on_click([s, group_id] { on_edit_group_terms_tap(s, group_id); }),
-                       dangerous_inner_html(group_info_icons::kPencil13)}));
+    row.push_back(
+        div({attr("data-app-test", "group-rules-edit"), style(fmt::format(kPencil, kAccent, kInputBg)),
+             on_click([s, group_id] { on_edit_group_terms_tap(s, group_id); }),
+             dangerous_inner_html(group_info_icons::kPencil13)}));
   }
   return div({style(kHeaderRow)}, std::move(row));
 }
@@ -105,8 +113,8 @@ veltra::Element body(const ChatViewState& s, const std::string& group_id, bool m
   if (may_edit && s.editing_field.read() == kEditingTerms) {
     const std::string edit = s.group_terms_edit.read();
     return veltra::fragment(
-        {textarea({attr("data-app-test", "group-rules-input"), autofocus(true), maxlength("2000"), value(edit),
-                   style(fmt::format(kEditor, kText, kInputBg, kSeparator)),
+        {textarea({attr("data-app-test", "group-rules-input"), autofocus(true), maxlength("2000"),
+                   value(edit), style(fmt::format(kEditor, kText, kInputBg, kSeparator)),
                    on_input([s](veltra::FormData& e) { on_group_terms_input(s, e.value); }),
                    on_blur([s, group_id] { on_save_group_terms(s, group_id); })}),
          div({style(fmt::format(kCounter, kTextSecondary))},
@@ -119,7 +127,8 @@ veltra::Element body(const ChatViewState& s, const std::string& group_id, bool m
              group_rules_text(it == terms.end() ? std::string_view() : std::string_view(it->second), name));
 }
 
-veltra::Element agreement_row(const ChatViewState& s, const std::string& group_id, bool agreed, bool missing) {
+veltra::Element agreement_row(const ChatViewState& s, const std::string& group_id, bool agreed,
+                              bool missing) {
   using namespace veltra::html;
   const auto tap = [s, group_id, agreed] {
     if (agreed) {
@@ -131,15 +140,17 @@ veltra::Element agreement_row(const ChatViewState& s, const std::string& group_i
   if (!agreed && missing) {
     return div({attr("data-app-test", "group-rules-agree"), style(fmt::format(kPlainRow, kSeparator)),
                 on_click(tap)},
-               div({style(kPlainBox)}), span({style(fmt::format(kRowText, kText))}, std::string(kAgreeRowText)));
+               div({style(kPlainBox)}),
+               span({style(fmt::format(kRowText, kText))}, std::string(kAgreeRowText)));
   }
   const char* fill = agreed ? kGreen : "transparent";
   const char* edge = agreed ? kGreen : kSeparator;
-  return div({attr("data-app-test", "group-rules-agree"), attr("data-agreed", agreed ? "true" : "false"),
-              style(fmt::format(kRow, "pointer", "1", "rgba(67, 181, 129, 0.10)", kSeparator)), on_click(tap)},
-             div({style(fmt::format(kBox, fill, edge))}, agreed ? "\u2713" : ""),
-             span({style(fmt::format(kRowText, kText))},
-                  agreed ? fmt::format("{} (tap to un-agree)", kAgreeRowText) : std::string(kAgreeRowText)));
+  return div(
+      {attr("data-app-test", "group-rules-agree"), attr("data-agreed", agreed ? "true" : "false"),
+       style(fmt::format(kRow, "pointer", "1", "rgba(67, 181, 129, 0.10)", kSeparator)), on_click(tap)},
+      div({style(fmt::format(kBox, fill, edge))}, agreed ? "\u2713" : ""),
+      span({style(fmt::format(kRowText, kText))},
+           agreed ? fmt::format("{} (tap to un-agree)", kAgreeRowText) : std::string(kAgreeRowText)));
 }
 
 }  // namespace
@@ -173,11 +184,12 @@ veltra::Element GroupRulesCard(const GroupRulesCardProps& props) {
   children.push_back(body(s, group_id, may_edit));
   children.push_back(agreement_row(s, group_id, agreed, missing));
   if (group_notices::AGREEMENT_SYNC_FAILED.read().contains(group_id)) {
-    children.push_back(div({attr("data-app-test", "group-rules-retry-line"), style(kRetryLine)},
-                           span({style(kRetryText)}, std::string(kAgreementRetryText)),
-                           span({attr("data-app-test", "group-rules-retry"), style(kRetryLink),
-                                 on_click([s, group_id, agreed] { on_agreement_retry(s, group_id, agreed); })},
-                                "Retry")));
+    children.push_back(
+        div({attr("data-app-test", "group-rules-retry-line"), style(kRetryLine)},
+            span({style(kRetryText)}, std::string(kAgreementRetryText)),
+            span({attr("data-app-test", "group-rules-retry"), style(kRetryLink),
+                  on_click([s, group_id, agreed] { on_agreement_retry(s, group_id, agreed); })},
+                 "Retry")));
   }
   return div({attr("data-app-test", "group-rules-card"), style(fmt::format(kCard, kBgSecondary, kSeparator))},
              std::move(children));

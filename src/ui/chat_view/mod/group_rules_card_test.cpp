@@ -157,8 +157,10 @@ TEST_F(LobbyView, AgreementRowRetryAndTheUnagreeDialog) {
   group_notices::AGREEMENT_SYNC_FAILED.set({kGroup});
   dom_->settle();
   EXPECT_EQ(text("group-rules-agree"), "\u2713I agree to the group rules and conditions (tap to un-agree)");
-  EXPECT_TRUE(text("group-rules-retry-line")
-                  .starts_with("Couldn't save this \u2014 check your connection. It'll be asked again until it saves."));
+  EXPECT_TRUE(
+      text("group-rules-retry-line")
+          .starts_with(
+              "Couldn't save this \u2014 check your connection. It'll be asked again until it saves."));
 
   // Agreed: a tap asks first; Cancel keeps the agreement.
   click("group-rules-agree");

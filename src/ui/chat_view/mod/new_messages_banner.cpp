@@ -29,8 +29,8 @@ constexpr const char* kNotice =
 }  // namespace
 
 std::vector<const wire::ChatMessage*> new_messages_after(const std::vector<wire::ChatMessage>& messages,
-                                                          std::optional<std::uint32_t> mark,
-                                                          const std::optional<wire::ChatMessage>& boundary) {
+                                                         std::optional<std::uint32_t> mark,
+                                                         const std::optional<wire::ChatMessage>& boundary) {
   std::vector<const wire::ChatMessage*> found;
   if (!mark) return found;
   // A boundary kept under another mark says nothing about this one.
@@ -65,12 +65,13 @@ veltra::Element new_messages_banner(const ChatViewState& s, const PostingGate& g
   if (fresh.empty()) return veltra::empty();
   const std::string text =
       new_messages_text(fresh.size(), fresh.front()->sent_at_ts(), models::now_unix_ms() / 1000);
-  return div({attr("data-app-test", "new-messages-banner"), style(fmt::format(kBanner, "var(--tc-accent-fill)"))},
-             span({style("flex: 1;")}, text),
-             span({attr("data-app-test", "new-messages-banner-close"), attr("role", "button"), style(kBannerClose),
-                   on_click([dismissed = s.new_messages_banner_dismissed] { dismissed.set(true); }),
-                   dangerous_inner_html(components::icon(components::Icon::Close,
-                                                         {.size = 16, .stroke_width = "2.2"}))}));
+  return div(
+      {attr("data-app-test", "new-messages-banner"), style(fmt::format(kBanner, "var(--tc-accent-fill)"))},
+      span({style("flex: 1;")}, text),
+      span({attr("data-app-test", "new-messages-banner-close"), attr("role", "button"), style(kBannerClose),
+            on_click([dismissed = s.new_messages_banner_dismissed] { dismissed.set(true); }),
+            dangerous_inner_html(
+                components::icon(components::Icon::Close, {.size = 16, .stroke_width = "2.2"}))}));
 }
 
 std::string_view access_notice_border(std::string_view code) {

@@ -24,8 +24,8 @@ namespace tavik::chat_view {
 // sorting after it (rows of an older history page merged later take fresh
 // local ids, yet stay old). None without a mark.
 std::vector<const wire::ChatMessage*> new_messages_after(const std::vector<wire::ChatMessage>& messages,
-                                                          std::optional<std::uint32_t> mark,
-                                                          const std::optional<wire::ChatMessage>& boundary);
+                                                         std::optional<std::uint32_t> mark,
+                                                         const std::optional<wire::ChatMessage>& boundary);
 
 // "{n} new messages since {time}" (the plural for every n), "{n} new
 // messages" when the first new message has no time. The time is local (the

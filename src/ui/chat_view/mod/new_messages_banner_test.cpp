@@ -176,8 +176,9 @@ TEST_F(Banner, AccessNoticeBorderFollowsTheCode) {
     auto notice = dom_->find_by_attribute("data-app-test", "chat-access-notice");
     ASSERT_TRUE(notice);
     EXPECT_EQ(dom_->text(*notice), "This group was deleted by its owner.");
-    EXPECT_NE(dom_->attribute(*notice, "style").value_or("").find(std::string("border: 1px solid ") + c.border),
-              std::string::npos);
+    EXPECT_NE(
+        dom_->attribute(*notice, "style").value_or("").find(std::string("border: 1px solid ") + c.border),
+        std::string::npos);
     dom_.reset();
     probed_state.reset();
   }
