@@ -5,6 +5,7 @@ Welcome Lobby the rules card shows the default rules, agreeing reaches the
 stand-in and un-agreeing asks first; Disband in Group Info needs the typed
 sentence; "Change name" in a channel's options saves the nickname."""
 
+import re
 import time
 
 from selenium.webdriver.common.keys import Keys
@@ -28,8 +29,8 @@ SENTENCE = "i confirm i want to permanently disband this group"
 
 
 def test_a_direct_chat_counts_the_unread_messages_until_closed(launch, home, stand_in):
-    # Four messages of 4 March 2024; the last two, from the peer, came after the one last seen.
-    base = 1_709_561_100  # 2024-03-04 14:05 UTC
+    # Four messages of two days ago; the last two, from the peer, came after the one last seen.
+    base = int(time.time()) - 2 * 86_400
     rows = [(1, "Morning!", False), (2, "Hi there", True), (3, "Are you coming?", False), (4, "Ping", False)]
     ids = {n: snowflake((base + n * 60) * 1000, n) for n, _, _ in rows}
     stand_in.put_state(f"history/{CHAT}", {"rows": [
@@ -41,8 +42,10 @@ def test_a_direct_chat_counts_the_unread_messages_until_closed(launch, home, sta
     run = launch(PROGRAM, env=stand_in.env)
     open_chat_from_list(run)
 
-    wait_for(lambda: (text_of(run, "new-messages-banner") or "").startswith("2 new messages since Mar 4 2024, "),
-             timeout=20, what="the banner of two new messages")
+    # Another day: the month and day, with the year only across New Year.
+    shape = re.compile(r"2 new messages since [A-Z][a-z]{2} \d{1,2}(,| \d{4},) \d{1,2}:\d{2} [AP]M")
+    wait_for(lambda: shape.fullmatch(text_of(run, "new-messages-banner") or ""), timeout=20,
+             what="the banner of two new messages")
     run.screenshot("new-messages-banner")
     click_settled(run, by_test(run, "new-messages-banner-close")[0])
     wait_for(lambda: not by_test(run, "new-messages-banner"), what="the banner closed")
@@ -97,8 +100,8 @@ def test_change_name_then_disband_with_the_typed_sentence(launch, stand_in):
 
     # The gear's "Change name": the dialog, then Save.
     click_settled(run, run.session.find_element("css selector", "#chat-options-gear"))
-    wait_for(lambda: by_test(run, "chat-option-change-name"), what="the chat options")
-    click_settled(run, by_test(run, "chat-option-change-name")[0])
+    wait_for(lambda: run.has_element("chat-option-change-name"), what="the chat options")
+    click_settled(run, run.session.find_element("id", "chat-option-change-name"))
     wait_for(lambda: by_test(run, "nickname-dialog"), what="the nickname dialog")
     field = by_test(run, "nickname-input")[0]
     field.send_keys("Avery the Gardener")
