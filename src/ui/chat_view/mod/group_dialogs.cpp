@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -213,11 +214,16 @@ void on_disband_cancel(const ChatViewState& s) {
 }
 
 veltra::Element group_dialogs(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+  using namespace veltra::html;
   const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
-  return veltra::fragment(
-      {s.unagree_open.read() && gate.is_lobby_channel ? unagree_dialog(s, group_id) : veltra::empty(),
-       s.disband_open.read() ? disband_dialog(p, s, group_id) : veltra::empty(),
-       s.nickname_dialog_open.read() && p.is_group ? nickname_dialog(s, group_id) : veltra::empty()});
+  // One slot of the column: nothing while all are shut.
+  std::vector<veltra::Element> open;
+  if (s.unagree_open.read() && gate.is_lobby_channel) open.push_back(unagree_dialog(s, group_id));
+  if (s.disband_open.read()) open.push_back(disband_dialog(p, s, group_id));
+  if (s.nickname_dialog_open.read() && p.is_group) open.push_back(nickname_dialog(s, group_id));
+  if (open.empty()) return veltra::empty();
+  if (open.size() == 1) return std::move(open.front());
+  return div({style("display: contents;")}, std::move(open));
 }
 
 }  // namespace tavik::chat_view
