@@ -23,6 +23,8 @@
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/group_dialogs.h"
+#include "src/ui/chat_view/mod/group_rules_card.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/info_panel.h"
@@ -30,6 +32,7 @@
 #include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/new_chat_dialogs.h"
+#include "src/ui/chat_view/mod/new_messages_banner.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
@@ -66,8 +69,10 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.can_post = gate.post_kind == 0;
   list.handles = row_handles(s);
   list.row_actions = row_actions(p, s);
+  const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
-             veltra::empty(), veltra::empty(), veltra::component(message_list::MessageList, std::move(list)));
+             access_notice(p.chat_id), group_rules_card(s, group_key, gate.is_lobby_channel),
+             veltra::component(message_list::MessageList, std::move(list)));
 }
 
 // The cards sheet: its gift goes to the chat view's gift action.
@@ -137,11 +142,12 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(privacy_sheet(p, s));
   column.push_back(reactions_sheet(p, s));
   column.push_back(forward_slot(p, s));
-  for (int i = 3; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
+  column.push_back(group_dialogs(p, s, gate));
+  for (int i = 4; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
   column.push_back(add_friend_dialog(p, s));
   column.push_back(new_group_dialog(p, s));
   column.push_back(join_group_dialog(p, s));
-  column.push_back(veltra::empty());  // the new-messages banner
+  column.push_back(new_messages_banner(s, gate));
   column.push_back(scroll_area(p, s, gate));
   column.push_back(message_menu(p, s, gate));
   column.push_back(reply_bar(s));

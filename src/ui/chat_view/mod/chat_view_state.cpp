@@ -216,6 +216,18 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.disband_text = veltra::use_signal(std::string());
   s.unagree_open = veltra::use_signal(false);
   s.group_terms_edit = veltra::use_signal(std::string());
+  s.new_messages_banner_dismissed = veltra::use_signal(false);
+  s.last_seen_record = veltra::use_signal([&] {
+    std::optional<wire::ChatMessage> held;
+    if (const std::optional<std::uint32_t> mark = s.last_seen_message_id.peek()) {
+      for (const wire::ChatMessage& m : s.messages.peek().items) {
+        if (m.id() == *mark) held = m;
+      }
+    }
+    return held;
+  });
+  s.nickname_dialog_open = veltra::use_signal(false);
+  s.nickname_text = veltra::use_signal(std::string());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -218,6 +218,14 @@ struct ChatViewState {
   veltra::Signal<std::string> disband_text;
   veltra::Signal<bool> unagree_open;
   veltra::Signal<std::string> group_terms_edit;
+  // The new-messages banner, once closed; and the record that held the
+  // last-seen mark when the chat opened (none when it was not in the list):
+  // only records sorting after it count as new.
+  veltra::Signal<bool> new_messages_banner_dismissed;
+  veltra::Signal<std::optional<wire::ChatMessage>> last_seen_record;
+  // "Change name in this group": open, and the nickname being edited.
+  veltra::Signal<bool> nickname_dialog_open;
+  veltra::Signal<std::string> nickname_text;
 
   bool operator==(const ChatViewState&) const = default;
 };

@@ -62,6 +62,13 @@ inline constexpr const char* kPersonCross = TAVIK_GROUP_INFO_SVG(
     "20",
     "<path d=\"M16 21v-2a4 4 0 0 0-4-4H5a4 4 0 0 0-4 4v2\"/><circle cx=\"8.5\" cy=\"7\" r=\"4\"/>"
     "<line x1=\"18\" y1=\"8\" x2=\"23\" y2=\"13\"/><line x1=\"23\" y1=\"8\" x2=\"18\" y2=\"13\"/>");
+// The rules card: its pencil, and the document beside "Group Rules".
+inline constexpr const char* kPencil13 = TAVIK_GROUP_INFO_SVG("13", TAVIK_PENCIL_BODY);
+inline constexpr const char* kDocument = TAVIK_GROUP_INFO_SVG(
+    "18",
+    "<path d=\"M14 2H6a2 2 0 0 0-2 2v16a2 2 0 0 0 2 2h12a2 2 0 0 0 2-2V8z\"/><polyline points=\"14 2 14 8 20 "
+    "8\"/>"
+    "<line x1=\"8\" y1=\"13\" x2=\"16\" y2=\"13\"/><line x1=\"8\" y1=\"17\" x2=\"16\" y2=\"17\"/>");
 
 #undef TAVIK_CAMERA_BODY
 #undef TAVIK_PERSON_BODY

@@ -19,6 +19,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/group_dialogs.h"
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/header_tasks.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
@@ -67,6 +68,7 @@ HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std
   c.is_group = p.is_group;
   c.is_home = p.chat_id == "home";
   c.in_lobby = in_lobby;
+  if (p.is_group) c.group_id = p.group_id.empty() ? p.chat_id : p.group_id;
   if (!p.is_group && !c.is_home) {
     if (auto number = chat_open::lookup_dm_peer_account_number(p.chat_id); number && *number > 0) {
       c.peer = "tavikaccountid" + std::to_string(*number);
@@ -108,8 +110,11 @@ void on_search_tap(const HeaderContext& c) {
   open_info_panel_for_search(c.state);
 }
 
-// The nickname dialog is not built yet: the entry only closes the menu.
-void on_change_name_tap(const HeaderContext& c) { close_options(c); }
+void on_change_name_tap(const HeaderContext& c) {
+  close_options(c);
+  if (!c.is_group) return;
+  open_nickname_dialog(c.state, c.group_id);
+}
 
 void on_view_contact_tap(const HeaderContext& c) {
   close_options(c);

@@ -20,6 +20,7 @@ struct HeaderContext {
   bool is_group = false;
   bool is_home = false;
   bool in_lobby = false;
+  std::string group_id;  // the group a group chat belongs to; empty otherwise
   // The DM counterpart's account id; none for groups and unknown peers.
   std::optional<std::string> peer;
   bool calls_disabled = false;

@@ -9,6 +9,7 @@
 #include "src/ui/app/dm_genesis/send_blocked.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 
@@ -63,7 +64,7 @@ PostingGate derive_posting_gate(const PostingGateInputs& in) {
 
   g.is_home_or_self = in.chat_id == "home" || in.chat_id == "self";
   g.placeholder_handle = g.is_home_or_self ? "self-(only-you)" : handle_of(in.title);
-  g.is_lobby_channel = in.is_group && chat_list::is_welcome_lobby_slug(in.chat_id);
+  g.is_lobby_channel = in.is_group && (chat_list::is_welcome_lobby_slug(in.chat_id) || in.lobby_by_name);
   return g;
 }
 
@@ -83,6 +84,9 @@ PostingGateInputs read_posting_gate_inputs(std::string_view chat_id, std::string
   if (is_group) {
     (void)dm_genesis::CHANNEL_LOCKS.read();
     in.group_lock_entry = dm_genesis::has_dm_genesis_entry(chat_id);
+    const std::string_view group = models::trim_white_space(group_id).empty() ? chat_id : group_id;
+    const std::optional<std::string> name = chat_list::cached_channel_name(group, chat_id);
+    in.lobby_by_name = name && chat_list::is_welcome_lobby_slug(*name);
   } else {
     in.refused_by_peer = dm_genesis::is_dm_send_blocked(chat_id);
     std::optional<std::string> peer;

@@ -54,6 +54,9 @@ struct PostingGateInputs {
   bool refused_by_peer = false;     // the chat's last send was refused: the peer blocks the user
   bool peer_blocked_by_me = false;  // the DM's peer is in BLOCKED_USERS
   bool peer_blocks_me = false;      // the DM's peer is in INCOMING_BLOCKS
+  // The group's cached channel of this id is named as a Welcome Lobby (a
+  // channel's chat id is its uuid, not its name).
+  bool lobby_by_name = false;
   bool operator==(const PostingGateInputs&) const = default;
 };
 
