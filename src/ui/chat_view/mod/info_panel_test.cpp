@@ -29,6 +29,7 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
@@ -97,6 +98,9 @@ class InfoPanel : public ::testing::Test {
   void TearDown() override {
     dom_.reset();
     probed_state.reset();
+    // Requests the panel started (member and profile fetches) may still wait
+    // on the stand-in; none may run on into the next test.
+    veltra::end_all_tasks();
     app_client_store::testing::start_fresh_account();
   }
 

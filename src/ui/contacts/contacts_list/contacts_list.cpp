@@ -298,8 +298,9 @@ Element nearby(const ScreenState& s) {
     const bool birthday_missing = !birthday::is_adult_birthday(stored) || !birthday::birthday_confirmed();
     birthday_part =
         div({}, div({style("font-size: 12px; font-weight: 700;")}, "Birthday"),
-            veltra::component(birthday::BirthdayPicker,
-                              {.day = s.day, .month = s.month, .year = s.year, .open = s.open_list}),
+            veltra::component(
+                birthday::BirthdayPicker,
+                {.day = s.day, .month = s.month, .year = s.year, .open = s.open_list, .on_change = {}}),
             hints && birthday_missing ? div({id("nearby-birthday-hint"), style(kHint)}, "Enter your birthday")
                                       : veltra::empty());
   }
