@@ -30,7 +30,8 @@ class ContactUploadsRouteTest(RunningStandInTest):
         self.assertEqual(await self.post(json.dumps({"contacts": [{"name": "Bo"}]})), 400)
         self.assertEqual(await self.post("[]"), 400)
         self.assertEqual(await self.post("not json"), 400)
-        self.assertEqual(await self.post(json.dumps(good), content_type="application/x-protobuf"), 415)
+        # A JSON text sent as protobuf is no ContactsRequest.
+        self.assertEqual(await self.post(json.dumps(good), content_type="application/x-protobuf"), 400)
 
         async with self.session.get(self.ready["control"] + "/state/contacts") as answer:
             uploads = (await answer.json())["uploads"]
