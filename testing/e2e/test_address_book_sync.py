@@ -1,6 +1,6 @@
 """The device's address book against the stand-in. In the real program a
-three-contact vCard file is the remembered address book (no screen offers
-the file panel yet, so the test puts its path in the store): the start
+three-contact vCard file is the remembered address book (the test puts its
+path in the store, as the contacts screen's Fetch would): the start
 sends its contacts in one POST /v1/contacts under digit keys, a contact
 appended to the file is sent alone, and the first start also stores the
 lobby place. In the fixture, the probe opens the file panel, whose test

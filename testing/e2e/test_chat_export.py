@@ -6,6 +6,7 @@ signing out leaves only the device's keys in the store and deletes the
 page's databases."""
 
 import re
+import time
 
 from conftest import PROGRAM, control, seed_store, session_value, stored_values, wait_for
 from test_chat_list import jwt_for, open_chats
@@ -89,12 +90,22 @@ def test_an_export_cut_off_by_a_quit_comes_back_by_itself_and_sign_out_leaves_no
     seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
     run = start(launch, home, stand_in, downloads)
     open_long_chat(run, made)
+    # The open chat's own history requests end first, so that the faults
+    # below fall on the export's pages.
+    quiet = {"count": -1, "since": time.monotonic()}
+
+    def history_quiet():
+        count = len(stand_in.requests("chat_api", "/v1/messages"))
+        if count != quiet["count"]:
+            quiet.update(count=count, since=time.monotonic())
+        return time.monotonic() - quiet["since"] >= 2
+    wait_for(history_quiet, timeout=30, what="the chat's own history requests to end")
     # The export's first page passes, its second never answers.
     stand_in.add_fault({"service": "chat_api", "method": "GET", "path": "/v1/messages", "action": "delay",
                         "delay_ms": 1, "count": 1})
     stand_in.add_fault({"service": "chat_api", "method": "GET", "path": "/v1/messages", "action": "hang"})
     click_download(run)
-    wait_for(lambda: f"chat.export.data.{chat}" in stored_values(home), timeout=30, what="the first page stored")
+    wait_for(lambda: f"chat.export.data.{chat}" in stored_values(home), timeout=60, what="the first page stored")
     run.process.kill()
     run.stop()
     assert not list(downloads.iterdir())

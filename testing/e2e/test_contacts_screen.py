@@ -11,7 +11,7 @@ import time
 import urllib.request
 from pathlib import Path
 
-from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
+from conftest import PROGRAM, control, proto_record, seed_store, session_value, stored_values, wait_for
 from test_first_screens import click_tab, wait_screen
 from test_friend_graph import token_of
 
@@ -108,7 +108,12 @@ def test_phone_fetch_saves_the_file_and_offers_message_and_invite(launch, home, 
     wait_for(lambda: run.has_element("contacts-fetch-status") and
              run.text("contacts-fetch-status") == "Saved 3 contacts to your account.", timeout=30,
              what="the Fetch's status")
-    (sent,) = [r for r in stand_in.requests("chat_api", "/v1/contacts") if r["method"] == "POST"]
+    (sent,) = [r for r in stand_in.requests("chat_api", "/v1/contacts")
+               if r["method"] == "POST"
+               and dict(r["headers"]).get("content-type", "").startswith("application/x-protobuf")]
+    # The contact sync follows the chosen file from now on.
+    wait_for(lambda: str(VCF).encode() in stored_values(home).get("device_address_book_path", b""),
+             what="the address book's path remembered")
     assert [r["method"] for r in stand_in.requests("chat_api", "/v1/contacts")].count("GET") >= 1
     wait_for(lambda: len(texts(run, ".contacts-phone-row")) == 3, what="three rows")
     assert texts(run, ".contacts-phone-name") == ["Ann Lee", "Bo Tan", "Cy"]

@@ -72,14 +72,18 @@ AddressBookFollowing::~AddressBookFollowing() {
   if (--following().holders == 0) following().watch.reset();
 }
 
+void remember_address_book(const std::string& path) {
+  if (path.empty()) return;
+  local_store::put_string_value(kAddressBookPathKey, path);
+  read_address_book();
+  watch_remembered();
+}
+
 void pick_address_book() {
   veltra::AddressBook* book = veltra::AddressBookInstallation::current();
   if (book == nullptr) return;
   book->pick([](std::optional<std::string> path) {
-    if (!path || path->empty()) return;
-    local_store::put_string_value(kAddressBookPathKey, *path);
-    read_address_book();
-    watch_remembered();
+    if (path) remember_address_book(*path);
   });
 }
 

@@ -35,8 +35,12 @@ class AddressBookFollowing {
   AddressBookFollowing& operator=(const AddressBookFollowing&) = delete;
 };
 
-// Shows the port's file panel; a chosen file is remembered, read and, while
-// the poll runs, watched. A closed panel changes nothing.
+// Remembers `path` as the device's address book, reads it into the inbox
+// and, while the poll runs, watches it. An empty path changes nothing.
+void remember_address_book(const std::string& path);
+
+// Shows the port's file panel; a chosen file is remembered as above. A
+// closed panel changes nothing.
 void pick_address_book();
 
 }  // namespace tavik::contact_sync

@@ -9,6 +9,7 @@
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_view/mod/contact_picker.h"
+#include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/link_embeds/location_share.h"
 #include "veltra/geolocation_grant.h"
 #include "veltra/vdom/document.h"
@@ -87,15 +88,7 @@ std::variant<std::string, LocationDialog> location_offer(const nlohmann::json& a
 }
 
 std::string location_search_script(const std::vector<std::string>& hosts) {
-  // The configured hosts passed the config's check; quoting keeps each a string all the same.
-  std::string script = "const hosts = [";
-  for (std::size_t i = 0; i < hosts.size(); ++i) {
-    if (i > 0) script += ',';
-    script += models::script_string(hosts[i]);
-  }
-  script += "];\n";
-  script += kLocationSearchScript;
-  return script;
+  return lobby_location::script_with_location_hosts(hosts, kLocationSearchScript);
 }
 
 void run_location_choice(const AttachMenuProps& props, const LocationDialog& dialog, LocationChoice choice) {

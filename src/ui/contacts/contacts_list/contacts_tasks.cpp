@@ -15,6 +15,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_sync/address_book_file.h"
 #include "src/ui/contact_sync/contact_ledger.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
@@ -124,6 +125,8 @@ veltra::Task<AddressBookAnswer> read_device_address_book() {
       contact.set_phone(c.phone);
       answer.contacts.push_back(std::move(contact));
     }
+    // The contact sync follows the chosen file from now on.
+    contact_sync::remember_address_book(*path);
     co_return answer;
   }
   auto script = veltra::evaluate(kDeviceContactsScript);

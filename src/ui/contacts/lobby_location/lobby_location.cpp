@@ -11,6 +11,7 @@
 namespace tavik::lobby_location {
 
 extern const std::string_view kLobbyLocationScript;
+extern const std::string_view kIpLocationAnswersScript;
 
 namespace {
 
@@ -51,6 +52,19 @@ std::string script_with_endpoints(const std::vector<std::string>& endpoints, std
     script += models::script_string(endpoints[i]);
   }
   script += "];\n";
+  script += body;
+  return script;
+}
+
+std::string script_with_location_hosts(const std::vector<std::string>& hosts, std::string_view body) {
+  // The configured hosts passed the config's check; quoting keeps each a string all the same.
+  std::string script = "const hosts = [";
+  for (std::size_t i = 0; i < hosts.size(); ++i) {
+    if (i > 0) script += ',';
+    script += models::script_string(hosts[i]);
+  }
+  script += "];\n";
+  script += kIpLocationAnswersScript;
   script += body;
   return script;
 }

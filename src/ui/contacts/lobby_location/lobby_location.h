@@ -40,6 +40,10 @@ veltra::Task<void> lobby_location_task();
 // The page script, with the endpoints in front as a JSON-quoted constant.
 std::string lobby_location_script(const std::vector<std::string>& endpoints);
 
+// A script asking the five IP-location services: `const hosts = [...]`, then
+// the readers of the services' answers (`paths`, `pairOf`), then `body`.
+std::string script_with_location_hosts(const std::vector<std::string>& hosts, std::string_view body);
+
 // A page script `body` that reads the constant `endpoints`, set in front of
 // it: the URLs, each JSON-quoted.
 std::string script_with_endpoints(const std::vector<std::string>& endpoints, std::string_view body);

@@ -38,14 +38,9 @@ std::string text_member(const nlohmann::json& object, const char* name) {
 }  // namespace
 
 std::string lobby_detect_script(const std::vector<std::string>& hosts, std::string_view reverse_geocode_url) {
-  std::string script = "const hosts = [";
-  for (std::size_t i = 0; i < hosts.size(); ++i) {
-    if (i > 0) script += ',';
-    script += models::script_string(hosts[i]);
-  }
-  script += "];\nconst reverseGeocodeUrl = " + models::script_string(reverse_geocode_url) + ";\n";
-  script += kLobbyDetectScript;
-  return script;
+  return lobby_location::script_with_location_hosts(
+      hosts, "const reverseGeocodeUrl = " + models::script_string(reverse_geocode_url) + ";\n" +
+                 std::string(kLobbyDetectScript));
 }
 
 std::optional<store::LobbyLocation> detection_record(const std::optional<nlohmann::json>& answer,

@@ -5,37 +5,8 @@
 // answer ({status: "ok", lat, lng}, or a status: "denied", "unavailable",
 // "gps_disabled", "error"), with approxLat and approxLng added when a
 // service gave a finite pair. The native side puts
-// `const hosts = ["<host>", ...];` before this text.
-const paths = ["/", "/api/json", "/json/", "/json", "/json/"];
-
-// A number, or a text that reads as one; else null.
-function coordinate(value) {
-  if (typeof value === "number") return Number.isFinite(value) ? value : null;
-  if (typeof value !== "string" || value.trim() === "") return null;
-  const n = Number(value.trim());
-  return Number.isFinite(n) ? n : null;
-}
-
-// The pair a service's answer carries, or null.
-function pairOf(index, body) {
-  if (!body || typeof body !== "object") return null;
-  let lat;
-  let lng;
-  if (index === 3) {
-    if (typeof body.loc !== "string") return null;
-    const parts = body.loc.split(",");
-    if (parts.length !== 2) return null;
-    [lat, lng] = parts;
-  } else {
-    if (index === 0 && body.success === false) return null;
-    lat = body.latitude;
-    lng = body.longitude;
-  }
-  lat = coordinate(lat);
-  lng = coordinate(lng);
-  return lat === null || lng === null ? null : [lat, lng];
-}
-
+// `const hosts = ["<host>", ...];` and the services' answer readers (`paths`,
+// `pairOf`) before this text.
 async function devicePosition() {
   try {
     if (window.AppLocation && typeof window.AppLocation.requestCurrent === "function") {

@@ -14,6 +14,7 @@ const HOSTS = ["one.test", "two.test", "three.test", "four.test", "five.test"];
 // i-th service (undefined: a failed request); `device` plays navigator.
 async function run({ services = [], geolocation, bridge } = {}) {
   const source = `const hosts = ${JSON.stringify(HOSTS)};\n` +
+    readFileSync(path.join(here, "../../../contacts/lobby_location/page/ip_location_answers.js"), "utf8") +
     readFileSync(path.join(here, "../page/location_search.js"), "utf8");
   const sent = [];
   const asked = [];

@@ -3,38 +3,9 @@
 // aborted after 6 s; the first finite pair wins. A place name is then asked
 // of the reverse geocoder (6 s), and any failure there leaves it empty.
 // Sends one JSON text: {"ok":false}, or {via, lat, lng, label: "", place}.
-// The native side puts `const hosts = ["<host>", ...];` and
-// `const reverseGeocodeUrl = "<url>";` before this text.
-const paths = ["/", "/api/json", "/json/", "/json", "/json/"];
-
-// A number, or a text that reads as one; else null.
-function coordinate(value) {
-  if (typeof value === "number") return Number.isFinite(value) ? value : null;
-  if (typeof value !== "string" || value.trim() === "") return null;
-  const n = Number(value.trim());
-  return Number.isFinite(n) ? n : null;
-}
-
-// The pair a service's answer carries, or null.
-function pairOf(index, body) {
-  if (!body || typeof body !== "object") return null;
-  let lat;
-  let lng;
-  if (index === 3) {
-    if (typeof body.loc !== "string") return null;
-    const parts = body.loc.split(",");
-    if (parts.length !== 2) return null;
-    [lat, lng] = parts;
-  } else {
-    if (index === 0 && body.success === false) return null;
-    lat = body.latitude;
-    lng = body.longitude;
-  }
-  lat = coordinate(lat);
-  lng = coordinate(lng);
-  return lat === null || lng === null ? null : [lat, lng];
-}
-
+// The native side puts `const hosts = ["<host>", ...];`, the services'
+// answer readers (`paths`, `pairOf`) and `const reverseGeocodeUrl = "<url>";`
+// before this text.
 async function fetchJson(url) {
   const ctrl = new AbortController();
   const timer = setTimeout(() => ctrl.abort(), 6000);

@@ -18,6 +18,7 @@ const GEOCODER = "https://geo.test/data/reverse-geocode-client";
 // URLs asked in order and the timers.
 async function run({ services = [], geocoder, geolocation } = {}) {
   const source = `const hosts = ${JSON.stringify(HOSTS)};\nconst reverseGeocodeUrl = ${JSON.stringify(GEOCODER)};\n` +
+    readFileSync(path.join(here, "../../../contacts/lobby_location/page/ip_location_answers.js"), "utf8") +
     readFileSync(path.join(here, "lobby_detect.js"), "utf8");
   const sent = [];
   const asked = [];
