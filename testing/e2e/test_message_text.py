@@ -62,7 +62,8 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
     wait_for(lambda: run.script("const i = document.querySelector(arguments[0] + ' img');"
                                 "return !!i && i.complete && i.naturalWidth > 0;", thumbnail),
              timeout=20, what="the clip's thumbnail")
-    run.session.find_element("css selector", thumbnail).click()
+    # Pictures still loading above may move the chat under a plain click.
+    click_settled(run, run.session.find_element("css selector", thumbnail))
     frame = f"{SCROLL} [data-yt-player] iframe"
     # The page's lazy script gives the frame its address near the view, and
     # the frame loads once it is in view (the chat may have moved since).
@@ -74,9 +75,10 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
 
     # The maps link: its frame loads near the view; "Back to pin" loads it again.
     map_frame = f"{SCROLL} iframe[id^='gmap-embed-']"
-    assert bring_into_view(run, map_frame)
     place_pages = lambda: [p for p in embeds_asked(stand_in) if p.startswith("/maps/embed/v1/place")]  # noqa: E731
-    wait_for(lambda: any("q=1.3138" in p for p in place_pages()), timeout=20, what="the map frame to load")
+    # As with the clip, the chat may move the frame out of view before it loads.
+    wait_for(lambda: bring_into_view(run, map_frame) and any("q=1.3138" in p for p in place_pages()),
+             timeout=30, interval=0.3, what="the map frame to load")
     before = len(place_pages())
     pin = run.session.find_element("css selector", f"{SCROLL} iframe[id^='gmap-embed-'] + div[title='Back to pin']")
     pin.click()
