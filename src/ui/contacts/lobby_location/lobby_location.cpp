@@ -15,6 +15,19 @@ extern const std::string_view kIpLocationAnswersScript;
 
 namespace {
 
+// `const <name> = ["...", ...];` and a new line. The configured values passed
+// the config's check; quoting keeps each a string all the same.
+std::string const_string_list(std::string_view name, const std::vector<std::string>& values,
+                              std::string_view separator) {
+  std::string script = "const " + std::string(name) + " = [";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) script += separator;
+    script += models::script_string(values[i]);
+  }
+  script += "];\n";
+  return script;
+}
+
 std::string text_member(const nlohmann::json& object, const char* name) {
   auto it = object.find(name);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
@@ -45,28 +58,11 @@ std::optional<store::LobbyLocation> read_lobby_location_tracked() {
 }
 
 std::string script_with_endpoints(const std::vector<std::string>& endpoints, std::string_view body) {
-  // The configured URLs passed the config's check; quoting keeps them strings all the same.
-  std::string script = "const endpoints = [";
-  for (std::size_t i = 0; i < endpoints.size(); ++i) {
-    if (i > 0) script += ", ";
-    script += models::script_string(endpoints[i]);
-  }
-  script += "];\n";
-  script += body;
-  return script;
+  return const_string_list("endpoints", endpoints, ", ") + std::string(body);
 }
 
 std::string script_with_location_hosts(const std::vector<std::string>& hosts, std::string_view body) {
-  // The configured hosts passed the config's check; quoting keeps each a string all the same.
-  std::string script = "const hosts = [";
-  for (std::size_t i = 0; i < hosts.size(); ++i) {
-    if (i > 0) script += ',';
-    script += models::script_string(hosts[i]);
-  }
-  script += "];\n";
-  script += kIpLocationAnswersScript;
-  script += body;
-  return script;
+  return const_string_list("hosts", hosts, ",") + std::string(kIpLocationAnswersScript) + std::string(body);
 }
 
 std::string lobby_location_script(const std::vector<std::string>& endpoints) {
