@@ -66,10 +66,14 @@ class GroupInfoCard : public api::StandInTest {
     unmount();
     api::StandInTest::TearDown();
   }
+  // Waits for every task the test started to end.
+  bool tasks_ended() {
+    return veltra::testing::run_until([this] { return veltra::testing::live_task_count() <= baseline_; },
+                                      std::chrono::seconds(10));
+  }
   // The tasks a test started end first: their toasts need the page.
   void unmount() {
-    EXPECT_TRUE(veltra::testing::run_until([this] { return veltra::testing::live_task_count() <= baseline_; },
-                                           std::chrono::seconds(10)));
+    EXPECT_TRUE(tasks_ended());
     dom_.reset();
     probed_state.reset();
   }
@@ -164,8 +168,7 @@ TEST_F(GroupInfoCard, WhatEachPowerAllows) {
     // Without the power a tap on the row changes nothing; with it the link
     // is on, as the service confirms.
     click("group-link-row");
-    EXPECT_TRUE(veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= baseline_; },
-                                           std::chrono::seconds(10)));
+    EXPECT_TRUE(tasks_ended());
     dom().settle();
     EXPECT_EQ(attribute("group-link-row", "data-checked"), c.switches ? "1" : "0");
     unmount();
@@ -297,7 +300,13 @@ TEST_F(GroupInfoCard, CommunityRowsAndEnablingWins) {
 
 TEST_F(GroupInfoCard, MemberCountOnlineAndOwnerRows) {
   grant(Power::None);
+  stand_in().put_state(std::string("groups/") + kGroup + "/members",
+                       {{"members", {{{"tavikaccountid", kOwn}, {"username", "me"}}}}});
   mount();
+  // The card's own member fetch lands first, so nothing overwrites the counts set below.
+  ASSERT_TRUE(tasks_ended());
+  groups_api::GROUP_MEMBER_COUNTS.set({});
+  dom().settle();
   EXPECT_EQ(text("group-members"), "1 Members") << "no cached count: the known members (the user)";
   EXPECT_EQ(text("group-online"), "0 Online");
   groups_api::GROUP_MEMBER_COUNTS.set({{kGroup, 120}});

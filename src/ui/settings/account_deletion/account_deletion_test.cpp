@@ -113,6 +113,12 @@ TEST_F(DeleteAccountPage, ScheduleShowsTheNoticeAndCancelClearsIt) {
   ASSERT_TRUE(veltra::testing::run_until([&] { return status_answered() && shown(dom, "deletion-form"); }));
   EXPECT_TRUE(dom.attribute(by_test(dom, "deletion-delete"), "disabled")) << "nothing typed";
 
+  // The answer is held so the clicks below land while the request is in flight.
+  stand_in().add_fault({{"path", "/v1/account/delete"},
+                        {"method", "POST"},
+                        {"action", "delay"},
+                        {"delay_ms", 1500},
+                        {"count", 1}});
   schedule(dom, " CONFIRM ");
   EXPECT_EQ(dom.text(by_test(dom, "deletion-dialog-confirm")), "Scheduling\u2026");
   EXPECT_EQ(dom.style(by_test(dom, "deletion-dialog"), "z-index"), "10002");
