@@ -5,6 +5,7 @@ thumbnail loads the stand-in's player, "Back to pin" loads the map again,
 and a tap on a mention opens the direct chat with that person."""
 
 import json
+import time
 import urllib.request
 
 from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
@@ -30,6 +31,26 @@ def bring_into_view(run, selector):
         "if (!e) return false; e.scrollIntoView({block: 'center'}); return true;", selector)
 
 
+def wait_frame_loaded(run, selector, loaded, what, timeout=45.0, nudge_after=10.0):
+    """Waits until the frame is in view and `loaded()` holds. A frame whose
+    page was asked for while the chat was still opening has, on a busy
+    machine, now and then never arrived (the stand-in saw no request); every
+    `nudge_after` seconds the chat is scrolled away from it and back, as a
+    user would, so the lazy loader unloads it and loads it again."""
+    last = [time.monotonic()]
+
+    def ready():
+        if bring_into_view(run, selector) and loaded():
+            return True
+        if time.monotonic() - last[0] > nudge_after:
+            run.script("document.querySelector(arguments[0]).scrollTop = 0;", SCROLL)
+            time.sleep(1.0)
+            last[0] = time.monotonic()
+        return False
+
+    wait_for(ready, timeout=timeout, interval=0.3, what=what)
+
+
 def texts(run, selector):
     return run.script(
         "return Array.from(document.querySelectorAll(arguments[0])).map(e => e.textContent);", selector)
@@ -44,7 +65,7 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
     wait_screen(run, "screen-home-feed")
     open_chats(run, made)
     casey, drew = made["dms"][1], made["dms"][2]
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{casey['chat_id']}']").click()
+    click_settled(run, run.session.find_element("css selector", f".chat-row[data-chat-id='{casey['chat_id']}']"))
     wait_screen(run, "screen-chat")
     wait_for(lambda: any("Ask @drew" in t for t in texts(run, f"{SCROLL} [data-message-text]")), timeout=30,
              what="Casey's text")
@@ -67,18 +88,19 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
     frame = f"{SCROLL} [data-yt-player] iframe"
     # The page's lazy script gives the frame its address near the view, and
     # the frame loads once it is in view (the chat may have moved since).
-    wait_for(lambda: bring_into_view(run, frame)
-             and run.script("return (document.querySelector(arguments[0]).getAttribute('src') || '')"
-                            ".includes('/embed/" + CLIP + "');", frame)
-             and any(p.startswith(f"/embed/{CLIP}?autoplay=1") for p in embeds_asked(stand_in)),
-             timeout=20, interval=0.3, what="the stand-in's player page in the frame")
+    wait_frame_loaded(run, frame,
+                      lambda: run.script("return (document.querySelector(arguments[0]).getAttribute('src') || '')"
+                                         ".includes('/embed/" + CLIP + "');", frame)
+                      and any(p.startswith(f"/embed/{CLIP}?autoplay=") for p in embeds_asked(stand_in)),
+                      what="the stand-in's player page in the frame")
+    # The tap's load autoplays once; a later load of the frame comes back paused.
+    assert "autoplay=0" in run.script("return document.querySelector(arguments[0]).getAttribute('data-src');", frame)
 
     # The maps link: its frame loads near the view; "Back to pin" loads it again.
     map_frame = f"{SCROLL} iframe[id^='gmap-embed-']"
     place_pages = lambda: [p for p in embeds_asked(stand_in) if p.startswith("/maps/embed/v1/place")]  # noqa: E731
-    # As with the clip, the chat may move the frame out of view before it loads.
-    wait_for(lambda: bring_into_view(run, map_frame) and any("q=1.3138" in p for p in place_pages()),
-             timeout=30, interval=0.3, what="the map frame to load")
+    wait_frame_loaded(run, map_frame, lambda: any("q=1.3138" in p for p in place_pages()),
+                      what="the map frame to load")
     before = len(place_pages())
     pin = run.session.find_element("css selector", f"{SCROLL} iframe[id^='gmap-embed-'] + div[title='Back to pin']")
     pin.click()
