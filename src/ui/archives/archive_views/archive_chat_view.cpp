@@ -21,6 +21,9 @@ namespace {
 
 using namespace veltra::html;
 
+// The roots take their height themselves ("height: 100%"): the shell's frame
+// is a block, not a column.
+
 veltra::Element top_bar(std::string title, const veltra::Callback<>& on_back) {
   components::AppTopBarProps bar;
   bar.title = std::move(title);
@@ -36,13 +39,14 @@ bool in_index(archives::ArchiveSource source, const std::string& id) {
 }
 
 veltra::Element without_chat(const ArchiveChatViewProps& props, bool indexed) {
-  return div({id("screen-archive-chat"),
-              style("display: flex; flex-direction: column; flex: 1; min-height: 0; background: "
-                    "var(--tc-bg-secondary);")},
-             top_bar("Archive", props.on_back),
-             div({id("archive-chat-status"),
-                  style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
-                 indexed ? "Loading archive from cloud\u2026" : "Archive not found."));
+  return div(
+      {id("screen-archive-chat"),
+       style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; background: "
+             "var(--tc-bg-secondary);")},
+      top_bar("Archive", props.on_back),
+      div({id("archive-chat-status"),
+           style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
+          indexed ? "Loading archive from cloud\u2026" : "Archive not found."));
 }
 
 }  // namespace
@@ -70,9 +74,8 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const ArchiveMessageRules rules{.shown = matches ? &*matches : nullptr,
                                   .replies = &source_view->replies(*chat)};
   return div(
-      {id("screen-archive-chat"),
-       style(
-           "display: flex; flex-direction: column; flex: 1; min-height: 0; background: var(--tc-bg-chat);")},
+      {id("screen-archive-chat"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
+                                        "height: 100%; background: var(--tc-bg-chat);")},
       top_bar(chat->title, props.on_back),
       div({id("archive-chat-banner"),
            style(

@@ -213,10 +213,12 @@ veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
   bar.show_back = true;
   bar.on_back = props.on_back;
   bar.back_id = "archive-list-back";
+  // The shell's frame is a block, not a column: the screen takes its height itself.
   return div(
-      {id("screen-archive-list"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
-                                        "background: var(--tc-bg-secondary); "
-                                        "position: relative;")},
+      {id("screen-archive-list"),
+       style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; "
+             "background: var(--tc-bg-secondary); "
+             "position: relative;")},
       veltra::component(components::AppTopBar, std::move(bar)),
       div({style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
                  "pan-y; overscroll-behavior: contain;")},
