@@ -10,6 +10,7 @@
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_labels.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/archive_views/archive_view_cache.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/stop_propagation.h"
@@ -175,7 +176,8 @@ veltra::Element confirmation(const ListState& s, const ArchiveDeleteTarget& targ
 }  // namespace
 
 std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
-  const auto local = archives::load_archive_chats(source);
+  const auto kept = archive_source_view(source);  // decoded once per write of the list
+  const auto& local = kept->chats();
   const auto cloud = archives::load_cloud_archive_index(source);
   std::set<std::string, std::less<>> cloud_ids;
   for (const auto& meta : cloud) cloud_ids.insert(meta.id);
