@@ -33,6 +33,7 @@
 #include "desktop_host/host.h"
 #include "desktop_host/vdom_root.h"
 #include "src/models/clock.h"
+#include "src/models/fold_case.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/app/dm_inbound/accept_inbound_dm.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
@@ -43,7 +44,6 @@
 #include "src/ui/chat_list/chat_list_screen/search_filter.h"
 #include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/components/avatar/avatar_icons.h"
@@ -155,7 +155,7 @@ void register_search_benchmarks() {
   auto texts = std::make_shared<std::vector<std::string>>(corpus->folded);
   benchmark::RegisterBenchmark("host/own search keystroke", [corpus](benchmark::State& state) {
     for (auto _ : state) {
-      benchmark::DoNotOptimize(chat_list::own_chats_search(*corpus, chat_list::fold_case(kQuery)));
+      benchmark::DoNotOptimize(chat_list::own_chats_search(*corpus, models::fold_case(kQuery)));
     }
   })->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("plain/own search keystroke", [texts](benchmark::State& state) {

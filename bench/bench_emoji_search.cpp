@@ -24,7 +24,7 @@
 #include "bench/support/ratio_reporter.h"
 #include "desktop_host/host.h"
 #include "desktop_host/vdom_root.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
+#include "src/models/fold_case.h"
 #include "src/ui/chat_view/gif_picker/emoji_list.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/emoji_catalog/emoji_catalog.h"
@@ -43,7 +43,7 @@ using veltra::Element;
 nlohmann::json fixture() {
   nlohmann::json rows = nlohmann::json::array();
   for (const auto& e : emoji_catalog::all_emoji())
-    rows.push_back({e.code, e.glyph, chat_list::fold_case(*emoji_catalog::emoji_name(e.code))});
+    rows.push_back({e.code, e.glyph, models::fold_case(*emoji_catalog::emoji_name(e.code))});
   return {{"emoji", std::move(rows)}};
 }
 

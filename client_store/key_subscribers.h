@@ -31,6 +31,9 @@ class KeySubscription {
   // Completes once per write of the key: at once when writes came since the
   // last completion, else at the next write. One waiting task at a time.
   veltra::Notify::Wait next() { return channel_->wait(); }
+  // Whether writes came since the last completion, without waiting: for a
+  // reader that keeps what it derived from the key until the key changes.
+  bool written() const { return channel_->kept() > 0; }
 
  private:
   friend KeySubscription subscribe_key(std::string_view key);

@@ -211,7 +211,7 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
        "go-archive-import-done", false, "screen-chat-list"},
       {"the import's list", AppScreen{screens::ArchiveImport{1}}, "go-archive-import-to-list", false,
        "screen-archive-list"},
-      {"the list imports again", AppScreen{screens::ArchiveList{2}}, "go-archive-list-import", false,
+      {"the list imports again", AppScreen{screens::ArchiveList{2}}, "archive-list-import", false,
        "screen-archive-import"},
   };
   for (const auto& c : cases) {

@@ -18,6 +18,8 @@ std::string_view shape(Icon which) {
     case Icon::Download:
       return "<path d=\"M21 15v4a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-4\"/><polyline points=\"7 10 12 15 17 "
              "10\"/><line x1=\"12\" y1=\"15\" x2=\"12\" y2=\"3\"/>";
+    case Icon::Trash:
+      return "<path d=\"M3 6h18M8 6V4h8v2M5 6l1 15h12l1-15M10 11v6M14 11v6\"/>";
   }
   return "";
 }

@@ -14,6 +14,7 @@ enum class Icon {
   Close,        // "x", closing a header or clearing a field
   Padlock,      // a closed lock, for private fields
   Download,     // a tray with a downward arrow, saving a file
+  Trash,        // a trash can, deleting
 };
 
 struct IconLook {

@@ -138,7 +138,7 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
 }
 
 veltra::Task<void> delete_cloud_archive(std::string archive_id, ArchiveSource source,
-                                        veltra::Signal<std::optional<std::string>> target,
+                                        veltra::Signal<std::optional<ArchiveDeleteTarget>> target,
                                         veltra::Signal<std::optional<std::string>> error,
                                         veltra::Signal<std::uint64_t> refresh) {
   auto deleted = co_await archives_api::delete_cloud_archive_request(archive_id);
@@ -149,6 +149,12 @@ veltra::Task<void> delete_cloud_archive(std::string archive_id, ArchiveSource so
   auto index = archives::load_cloud_archive_index(source);
   std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id == archive_id; });
   archives::save_cloud_archive_index(source, index);
+  // A copy fetched for the chat view would otherwise stay as a local archive
+  // of a cloud archive that no longer exists.
+  auto chats = archives::load_archive_chats(source);
+  if (std::erase_if(chats, [&](const ArchiveChat& chat) { return chat.id == archive_id; }) > 0) {
+    archives::save_archive_chats(source, chats);
+  }
   target.set(std::nullopt);
   error.set(std::nullopt);
   refresh.set(refresh.peek() + 1);

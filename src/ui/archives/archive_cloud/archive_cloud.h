@@ -55,12 +55,20 @@ veltra::Task<void> sync_unsynced_archives();
 veltra::Task<void> fetch_cloud_archive(std::string archive_id, archives::ArchiveSource source,
                                        veltra::Signal<std::uint64_t> refresh);
 
-// The list view's delete confirmation: deletes the cloud copy and drops it
-// from the index, then clears `target` and `error` and bumps `refresh`; the
-// local list is not touched. On failure `error` gets the error's text and
-// nothing else changes.
+// The archive the list view's delete confirmation is open for.
+struct ArchiveDeleteTarget {
+  std::string id;
+  std::string title;
+  bool in_cloud = false;  // deleted through the service
+  bool operator==(const ArchiveDeleteTarget&) const = default;
+};
+
+// The list view's delete confirmation: deletes the cloud copy, drops it from
+// the index and drops a copy of it fetched to this device, then clears
+// `target` and `error` and bumps `refresh`. On failure `error` gets the
+// error's text and nothing else changes.
 veltra::Task<void> delete_cloud_archive(std::string archive_id, archives::ArchiveSource source,
-                                        veltra::Signal<std::optional<std::string>> target,
+                                        veltra::Signal<std::optional<ArchiveDeleteTarget>> target,
                                         veltra::Signal<std::optional<std::string>> error,
                                         veltra::Signal<std::uint64_t> refresh);
 

@@ -27,8 +27,9 @@ constexpr ArchiveSource kWhatsApp = ArchiveSource::WhatsApp;
 
 std::uint64_t zero() { return 0; }
 std::optional<std::string> none() { return std::nullopt; }
+std::optional<ArchiveDeleteTarget> no_target() { return std::nullopt; }
 veltra::GlobalSignal<std::uint64_t> REFRESH{zero};
-veltra::GlobalSignal<std::optional<std::string>> DELETE_TARGET{none};
+veltra::GlobalSignal<std::optional<ArchiveDeleteTarget>> DELETE_TARGET{no_target};
 veltra::GlobalSignal<std::optional<std::string>> DELETE_ERROR{none};
 
 ArchiveChat chat(std::string id, bool synced = false) {
@@ -165,21 +166,27 @@ TEST_F(ArchiveCloud, ADeleteDropsTheIndexEntryOrShowsWhyNot) {
   auto index = archives::load_cloud_archive_index(kWhatsApp);
   ASSERT_EQ(index.size(), 1u);
   const std::string id = index[0].id;
+  // A copy fetched to this device goes with the cloud copy.
+  ArchiveChat fetched = chat(id, true);
+  archives::save_archive_chats(kWhatsApp, {chat("kept"), fetched});
   REFRESH.signal().set(0);
-  DELETE_TARGET.signal().set(id);
+  const ArchiveDeleteTarget target{.id = id, .title = "Family", .in_cloud = true};
+  DELETE_TARGET.signal().set(target);
 
   stand_in().add_fault(
       {{"service", "chat_api"}, {"path", "/v1/archives/" + id}, {"status", 500}, {"count", 1}});
   run(delete_cloud_archive(id, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(), REFRESH.signal()));
   EXPECT_EQ(DELETE_ERROR.peek(), "HTTP 500");
-  EXPECT_EQ(DELETE_TARGET.peek(), id);
+  EXPECT_EQ(DELETE_TARGET.peek(), target);
   EXPECT_EQ(archives::load_cloud_archive_index(kWhatsApp).size(), 1u);
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp).size(), 2u);
 
   run(delete_cloud_archive(id, kWhatsApp, DELETE_TARGET.signal(), DELETE_ERROR.signal(), REFRESH.signal()));
   EXPECT_EQ(DELETE_ERROR.peek(), std::nullopt);
   EXPECT_EQ(DELETE_TARGET.peek(), std::nullopt);
   EXPECT_EQ(REFRESH.peek(), 1u);
   EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty());
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"kept"}));
 }
 
 }  // namespace

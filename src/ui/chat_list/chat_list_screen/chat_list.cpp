@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "src/models/fold_case.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/device_time/time_texts.h"
@@ -27,7 +28,6 @@
 #include "src/ui/chat_list/chat_row/chat_row.h"
 #include "src/ui/chat_list/dm_entries/chat_list_dm_entries.h"
 #include "src/ui/chat_list/message_search_view/search_hits.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/phone_number.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -267,11 +267,11 @@ std::vector<SavedItem> saved_items() {
 Element saved_list(const ChatListProps& p, const ScreenState& s) {
   using namespace veltra::html;
   std::vector<SavedItem> items = saved_items();
-  if (const std::string q = fold_case(trimmed_search(s)); !q.empty()) {
+  if (const std::string q = models::fold_case(trimmed_search(s)); !q.empty()) {
     std::erase_if(items, [&](const SavedItem& item) {
-      return fold_case(item.title).find(q) == std::string::npos &&
-             fold_case(item.time).find(q) == std::string::npos &&
-             fold_case(item.preview).find(q) == std::string::npos;
+      return models::fold_case(item.title).find(q) == std::string::npos &&
+             models::fold_case(item.time).find(q) == std::string::npos &&
+             models::fold_case(item.preview).find(q) == std::string::npos;
     });
     if (items.empty()) {
       return empty_state("chat-list-empty-saved", "No Matching Saved Messages",
@@ -407,7 +407,7 @@ Element message_results(const ChatListProps& p, const ScreenState& s, const OwnS
   if (g.scope.read() == SearchScope::OwnChats) {
     return veltra::component(
         OwnMessageSearchResults,
-        {.hits = own_chats_search(corpus, fold_case(trimmed_search(s))), .on_open = std::move(open)});
+        {.hits = own_chats_search(corpus, models::fold_case(trimmed_search(s))), .on_open = std::move(open)});
   }
   if (le_mode::is_le_mode_active()) return veltra::empty();
   return veltra::component(GlobalMessageSearchResults, {.query = g.text.read(),
@@ -471,7 +471,7 @@ Element ChatList(const ChatListProps& p) {
   const std::set<std::string> hidden = hidden_peer_ids(entries);
   const std::set<std::string> archived = archived_set(s);
   const DisplayList list = build_display_list(entries,
-                                              {.query = fold_case(s.search.global.text.read()),
+                                              {.query = models::fold_case(s.search.global.text.read()),
                                                .excluded_dm_chats = &hidden,
                                                .set_aside_chats = &archived,
                                                .view = view,

@@ -1,9 +1,9 @@
 #include "src/ui/chat_list/chat_list_screen/own_search.h"
 
+#include "src/models/fold_case.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/chat_cache.h"
 
 namespace tavik::chat_list {
@@ -20,7 +20,7 @@ void add_chat(OwnSearchCorpus& corpus, const OwnSearchHit& base) {
     hit.message_id = m.has_server_message_id() ? m.server_message_id() : static_cast<std::int64_t>(m.id());
     hit.time = m.sent_at_ts();
     corpus.hits.push_back(std::move(hit));
-    corpus.folded.push_back(fold_case(m.text()));
+    corpus.folded.push_back(models::fold_case(m.text()));
   }
 }
 

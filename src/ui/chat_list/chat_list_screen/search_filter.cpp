@@ -4,8 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "src/models/fold_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/own_identity.h"
 
@@ -43,7 +43,7 @@ std::optional<std::vector<std::string>> replied_labels(const ChatListEntry& e) {
     } else if (!e.is_group) {
       label = e.title;
     }
-    labels_by_text.emplace(m.text(), fold_case(label));
+    labels_by_text.emplace(m.text(), models::fold_case(label));
   }
   std::vector<std::string> replied;
   for (const wire::ChatMessage& m : *messages) {
@@ -54,7 +54,7 @@ std::optional<std::vector<std::string>> replied_labels(const ChatListEntry& e) {
       continue;
     }
     const std::size_t colon = m.reply_to().find(": ");
-    if (colon != std::string::npos) replied.push_back(fold_case(m.reply_to().substr(0, colon)));
+    if (colon != std::string::npos) replied.push_back(models::fold_case(m.reply_to().substr(0, colon)));
   }
   return replied;
 }
@@ -70,7 +70,7 @@ std::string user_filter_name(const UserFilter& filter) {
   if (filter.kind == UserFilterKind::Mention || filter.kind == UserFilterKind::ReplyTo) {
     while (!name.empty() && name.front() == '@') name.remove_prefix(1);
   }
-  return fold_case(name);
+  return models::fold_case(name);
 }
 
 ReplyLabels build_reply_labels(const std::vector<ChatListEntry>& entries) {
@@ -87,9 +87,9 @@ bool user_filter_matches(const ChatListEntry& entry, const UserFilter& filter, c
   if (name.empty()) return true;
   switch (filter.kind) {
     case UserFilterKind::From:
-      return contains(fold_case(entry.title), name);
+      return contains(models::fold_case(entry.title), name);
     case UserFilterKind::Mention:
-      return contains(fold_case(entry.preview), "@" + name);
+      return contains(models::fold_case(entry.preview), "@" + name);
     case UserFilterKind::ReplyTo: {
       if (replies) {
         const auto found = replies->find(entry.id);
@@ -108,8 +108,8 @@ std::vector<const ChatListEntry*> chat_list_entry_filter(const std::vector<ChatL
                                                          const EntryFilter& filter) {
   std::vector<const ChatListEntry*> kept;
   for (const ChatListEntry& e : entries) {
-    if (!filter.query.empty() && !contains(fold_case(e.title), filter.query) &&
-        !contains(fold_case(e.preview), filter.query)) {
+    if (!filter.query.empty() && !contains(models::fold_case(e.title), filter.query) &&
+        !contains(models::fold_case(e.preview), filter.query)) {
       continue;
     }
     if (!tag_passes(e, filter.selected_tag)) continue;

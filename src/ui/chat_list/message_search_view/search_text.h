@@ -1,15 +1,11 @@
 #pragma once
-// Search texts as the user sees them: lower-cased by the full Unicode
-// mapping and counted in characters, not bytes.
+// Search texts as the user sees them: counted in characters, not bytes.
+// Their lower case is models::fold_case (src/models/fold_case.h).
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 namespace tavik::chat_list {
-
-// Unicode lower case; a text that is not valid UTF-8 gets ASCII lower case.
-std::string fold_case(std::string_view text);
 
 // Characters of valid UTF-8; bytes otherwise.
 std::size_t char_count(std::string_view text);

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "src/models/fold_case.h"
 #include "src/models/white_space.h"
-#include "src/ui/chat_list/message_search_view/search_text.h"
 
 namespace tavik::gif_picker {
 
@@ -20,7 +20,7 @@ const std::vector<std::string>& lowered_names() {
     std::vector<std::string> out;
     out.reserve(emoji_catalog::all_emoji().size());
     for (const EmojiEntry& e : emoji_catalog::all_emoji())
-      out.push_back(chat_list::fold_case(emoji_catalog::emoji_name(e.code).value_or("")));
+      out.push_back(models::fold_case(emoji_catalog::emoji_name(e.code).value_or("")));
     return out;
   }();
   return names;
@@ -34,7 +34,7 @@ EmojiList first_smileys() {
 }  // namespace
 
 EmojiList search_emoji(std::string_view query) {
-  const std::string q = chat_list::fold_case(models::trim_white_space(query));
+  const std::string q = models::fold_case(models::trim_white_space(query));
   EmojiList found;
   if (q.empty()) return found;
   const auto all = emoji_catalog::all_emoji();

@@ -1,0 +1,100 @@
+#include "src/ui/archives/archive_views/archive_chat_view.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/archive_views/archive_messages.h"
+#include "src/ui/archives/archive_views/archive_search.h"
+#include "src/ui/archives/archive_views/archive_view_cache.h"
+#include "src/ui/components/app_top_bar.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::archive_views {
+
+namespace {
+
+using namespace veltra::html;
+
+// The roots take their height themselves ("height: 100%"): the shell's frame
+// is a block, not a column.
+
+veltra::Element top_bar(std::string title, const veltra::Callback<>& on_back) {
+  components::AppTopBarProps bar;
+  bar.title = std::move(title);
+  bar.show_back = true;
+  bar.on_back = on_back;
+  bar.back_id = "archive-chat-back";
+  return veltra::component(components::AppTopBar, std::move(bar));
+}
+
+bool in_index(archives::ArchiveSource source, const std::string& id) {
+  return std::ranges::any_of(archives::load_cloud_archive_index(source),
+                             [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
+}
+
+veltra::Element without_chat(const ArchiveChatViewProps& props, bool indexed) {
+  return div(
+      {id("screen-archive-chat"),
+       style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; background: "
+             "var(--tc-bg-secondary);")},
+      top_bar("Archive", props.on_back),
+      div({id("archive-chat-status"),
+           style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
+          indexed ? "Loading archive from cloud\u2026" : "Archive not found."));
+}
+
+}  // namespace
+
+veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
+  const auto refresh = veltra::use_signal(std::uint64_t{0});
+  const auto query = veltra::use_signal(std::string());
+  refresh.read();
+  const auto source_view = archive_source_view(props.source);
+  const archives::ArchiveChat* chat = source_view->find(props.archive_id);
+  const bool indexed = in_index(props.source, props.archive_id);
+  const bool needs_fetch = indexed && chat == nullptr;
+  // Reads no signal: it runs once, after the first render.
+  veltra::use_effect([needs_fetch, id = props.archive_id, source = props.source, refresh] {
+    if (!needs_fetch) return;
+    veltra::spawn([id, source, refresh]() -> veltra::Task<void> {
+      co_await archive_cloud::fetch_cloud_archive(id, source, refresh);
+    });
+  });
+  if (!chat) return without_chat(props, indexed);
+
+  const std::string q = archive_search_query(query.read());
+  std::optional<MatchSet> matches;
+  if (!q.empty()) matches = archive_match_set(props.archive_id, q, *chat, source_view->folded(*chat));
+  const ArchiveMessageRules rules{.shown = matches ? &*matches : nullptr,
+                                  .replies = &source_view->replies(*chat)};
+  return div(
+      {id("screen-archive-chat"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
+                                        "height: 100%; background: var(--tc-bg-chat);")},
+      top_bar(chat->title, props.on_back),
+      div({id("archive-chat-banner"),
+           style(
+               "padding: 8px 14px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid "
+               "var(--tc-separator); font-size: 12px; color: var(--tc-text-secondary); text-align: center;")},
+          "Read-only archive \u00b7 imported from " + std::string(archives::source_name(chat->source))),
+      div({style("padding: 8px 12px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid "
+                 "var(--tc-separator);")},
+          input(
+              {id("archive-search"), type("text"), placeholder("Search this archive\u2026"),
+               value(query.read()),
+               style("width: 100%; padding: 8px 12px; border-radius: 8px; border: 1px solid "
+                     "var(--tc-separator); background: var(--tc-bg-primary); color: var(--tc-text-primary); "
+                     "font-size: 13px; box-sizing: border-box;"),
+               on_input([query](veltra::FormEvent& e) { query.set(e.value); })})),
+      div({id("archive-messages"),
+           style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
+                 "pan-y; overscroll-behavior: contain; padding: 12px 14px 24px;")},
+          archive_message_entries(*chat, rules)));
+}
+
+}  // namespace tavik::archive_views

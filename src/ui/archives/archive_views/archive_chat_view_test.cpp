@@ -1,0 +1,308 @@
+#include "src/ui/archives/archive_views/archive_chat_view.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "client_store/store_map.h"
+#include "client_store/typed_access.h"
+#include "src/models/clock.h"
+#include "src/ui/archives/archive_json.h"
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/archive_views/archive_search.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/local_store/proto/cache_records.pb.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::archive_views {
+namespace {
+
+using archives::ArchiveChat;
+using archives::ArchiveMessage;
+using archives::ArchiveSource;
+using veltra::testing::element_children;
+using veltra::testing::TestDom;
+
+constexpr ArchiveSource kTelegram = ArchiveSource::Telegram;
+constexpr std::int64_t kDay = 1709596800;  // Tuesday 5 March 2024 00:00 UTC
+
+ArchiveMessage msg(std::uint32_t id, std::int64_t timestamp, std::string sender, std::string body = "hi") {
+  ArchiveMessage m;
+  m.id = id;
+  m.timestamp = timestamp;
+  m.sender = std::move(sender);
+  m.body = std::move(body);
+  return m;
+}
+ArchiveMessage system_line(std::uint32_t id, std::int64_t timestamp) {
+  ArchiveMessage m = msg(id, timestamp, "System", "Bob joined");
+  m.is_system = true;
+  return m;
+}
+ArchiveMessage reply(std::uint32_t id, std::string sender, std::uint32_t to) {
+  ArchiveMessage m = msg(id, kDay + 100 + id, std::move(sender), "re");
+  m.reply_to_id = to;
+  return m;
+}
+
+ArchiveChat chat_of(std::vector<ArchiveMessage> messages, std::string current_user = "Me") {
+  ArchiveChat chat;
+  chat.id = "trip";
+  chat.source = kTelegram;
+  chat.title = "Trip";
+  chat.current_user = std::move(current_user);
+  chat.messages = std::move(messages);
+  return chat;
+}
+
+const veltra::DomNode* find_in(const veltra::DomNode& node, std::string_view attribute) {
+  for (const veltra::DomNode* child : element_children(node)) {
+    if (child->attribute(attribute)) return child;
+    if (const auto* found = find_in(*child, attribute)) return found;
+  }
+  return nullptr;
+}
+
+// One line per entry of the message area: "day <label>", or the message's id,
+// kind, top margin, whether its sender is named, its avatar slot and its quote.
+std::vector<std::string> entries(const TestDom& dom) {
+  std::vector<std::string> out;
+  for (const veltra::DomNode* entry : element_children(dom.node(*dom.find_by_id("archive-messages")))) {
+    if (entry->attribute("data-archive-day")) {
+      out.push_back("day " + entry->text_content());
+      continue;
+    }
+    const std::string justify = *dom.style(entry->id(), "justify-content");
+    const std::string kind = justify == "flex-end" ? "own" : justify == "center" ? "system" : "other";
+    const auto* avatar = find_in(*entry, "data-archive-avatar");
+    const auto* quote = find_in(*entry, "data-archive-quote");
+    std::string line =
+        *entry->attribute("data-archive-message") + " " + kind + " " + *dom.style(entry->id(), "margin-top");
+    if (find_in(*entry, "data-archive-sender")) line += " named";
+    if (avatar) line += " avatar:" + *dom.style(avatar->id(), "visibility");
+    if (quote) line += " quote:" + quote->text_content();
+    out.push_back(line);
+  }
+  return out;
+}
+
+class ArchiveChatViewTest : public api::StandInTest {
+ protected:
+  static ArchiveChatViewProps props(std::string id = "trip") {
+    ArchiveChatViewProps p;
+    p.archive_id = std::move(id);
+    p.source = kTelegram;
+    return p;
+  }
+  static void search(TestDom& dom, std::string query) {
+    dom.input(*dom.find_by_id("archive-search"), std::move(query));
+    dom.settle();
+  }
+  static std::optional<store::CachedSearchEntry> cached(std::string_view q) {
+    return app_client_store::get_value<store::CachedSearchEntry>(archive_search_key("trip", q));
+  }
+  static void put_cached(std::string_view q, std::int64_t expires_at_ms, std::string results_json) {
+    store::CachedSearchEntry entry;
+    entry.set_expires_at_ms(expires_at_ms);
+    entry.set_results_json(std::move(results_json));
+    app_client_store::set_value(archive_search_key("trip", q), entry);
+  }
+};
+
+TEST_F(ArchiveChatViewTest, MessagesFollowTheRulesOfKindsRunsDaysQuotesAndSearch) {
+  const std::string long_body(81, 'x');
+  const struct {
+    const char* what;
+    std::vector<ArchiveMessage> messages;
+    std::string current_user;
+    std::string query;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"one sender on one day",
+       {msg(1, kDay + 10, "Ann"), msg(2, kDay + 20, "Ann")},
+       "Me",
+       "",
+       {"day Tuesday 5 March 2024", "1 other 0 named avatar:visible", "2 other 2px avatar:hidden"}},
+      {"one sender on two days",
+       {msg(1, kDay + 10, "Ann"), msg(2, kDay + 86400, "Ann")},
+       "Me",
+       "",
+       {"day Tuesday 5 March 2024", "1 other 0 named avatar:visible", "day Wednesday 6 March 2024",
+        "2 other 0 named avatar:visible"}},
+      {"undated messages draw no separator on either side",
+       {msg(1, 0, "Ann"), msg(2, kDay, "Bob"), msg(3, 0, "Bob"), msg(4, kDay + 86400, "Bob")},
+       "Me",
+       "",
+       {"1 other 10px named avatar:visible", "2 other 10px named avatar:visible", "3 other 2px avatar:hidden",
+        "4 other 2px avatar:hidden"}},
+      {"a system line breaks a run",
+       {msg(1, kDay + 1, "Ann"), system_line(2, kDay + 2), msg(3, kDay + 3, "Ann")},
+       "Me",
+       "",
+       {"day Tuesday 5 March 2024", "1 other 0 named avatar:visible", "2 system 10px",
+        "3 other 10px named avatar:visible"}},
+      {"own messages have no avatar slot",
+       {msg(1, kDay + 1, "Me"), msg(2, kDay + 2, "Me"), msg(3, kDay + 3, "me")},
+       "Me",
+       "",
+       {"day Tuesday 5 March 2024", "1 own 0", "2 own 2px", "3 other 10px named avatar:visible"}},
+      {"a query hides separators and keeps runs by the full list",
+       {msg(1, kDay + 1, "Ann", "Hello"), msg(2, kDay + 2, "Ann", "x"),
+        msg(3, kDay + 3, "Ann", "hello again"), msg(4, kDay + 86400, "Bob", "HELLO")},
+       "Me",
+       " hello ",
+       {"1 other 10px named avatar:visible", "3 other 2px avatar:hidden",
+        "4 other 10px named avatar:visible"}},
+      {"a query matches senders too",
+       {msg(1, kDay, "Ann"), msg(2, kDay, "Bob")},
+       "Me",
+       "BO",
+       {"2 other 10px named avatar:visible"}},
+      {"an empty current user owns only unnamed messages",
+       {msg(1, kDay + 1, ""), msg(2, kDay + 2, "Ann")},
+       "",
+       "",
+       {"day Tuesday 5 March 2024", "1 own 0", "2 other 10px named avatar:visible"}},
+      {"quotes: cut at 80, missing ids, repeated ids",
+       {msg(1, kDay, "Ann", long_body), msg(5, kDay, "Bob", "first"), msg(5, kDay, "Bob", "second"),
+        reply(2, "Me", 1), reply(3, "Me", 99), reply(4, "Cy", 5)},
+       "Me",
+       "",
+       {"day Tuesday 5 March 2024", "1 other 0 named avatar:visible", "5 other 10px named avatar:visible",
+        "5 other 2px avatar:hidden", "2 own 10px quote:Ann" + std::string(80, 'x') + "\u2026", "3 own 2px",
+        "4 other 10px named avatar:visible quote:Bobsecond"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    archives::save_archive_chats(kTelegram, {chat_of(c.messages, c.current_user)});
+    TestDom dom(ArchiveChatView, props());
+    if (!c.query.empty()) search(dom, c.query);
+    EXPECT_EQ(entries(dom), c.expected);
+  }
+}
+
+TEST_F(ArchiveChatViewTest, TheScreenNamesTheArchiveAndDrawsItsBubbles) {
+  ArchiveMessage photo = msg(1, kDay, "Me", "");
+  photo.media_label = "photo.jpg";
+  photo.time_label = "05 Mar 2024 00:00";
+  archives::save_archive_chats(kTelegram, {chat_of({photo, system_line(2, kDay)})});
+  TestDom dom(ArchiveChatView, props());
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-banner")),
+            "Read-only archive \u00b7 imported from Telegram");
+  EXPECT_TRUE(dom.find_by_text("Trip"));
+  EXPECT_EQ(dom.attribute(*dom.find_by_id("archive-search"), "placeholder"), "Search this archive\u2026");
+  const auto own = dom.find_by_attribute("data-archive-message", "1");
+  EXPECT_EQ(dom.text(*own), "\U0001F4CE photo.jpg05 Mar 2024 00:00") << "an empty body draws nothing";
+  const auto system_bubble =
+      element_children(dom.node(*dom.find_by_attribute("data-archive-message", "2"))).at(0);
+  EXPECT_EQ(dom.style(system_bubble->id(), "font-style"), "italic");
+  EXPECT_EQ(dom.style(system_bubble->id(), "max-width"), "100%");
+}
+
+TEST_F(ArchiveChatViewTest, AQueryIsCachedOnceUnderItsFoldedKeyAndReadBackWithoutAScan) {
+  archives::save_archive_chats(kTelegram,
+                               {chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Bob", "bye")})});
+  TestDom dom(ArchiveChatView, props());
+  const std::size_t scans = testing::archive_search_scans();
+  search(dom, "Hello");
+  EXPECT_EQ(testing::archive_search_scans(), scans + 1);
+  const auto entry = cached("hello");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->results_json(), "[1]");
+  EXPECT_EQ(entry->expires_at_ms(), models::now_unix_ms() + kArchiveSearchLifetimeMs);
+
+  search(dom, "");
+  search(dom, "HELLO  ");
+  EXPECT_EQ(testing::archive_search_scans(), scans + 1) << "the same key, read back";
+  EXPECT_EQ(entries(dom), std::vector<std::string>{"1 other 10px named avatar:visible"});
+  EXPECT_EQ(app_client_store::keys_with_prefix("app.search.").size(), 1u);
+
+  // A valid entry is believed as it is.
+  put_cached("zzz", models::now_unix_ms() + 1000, "[2]");
+  search(dom, "zzz");
+  EXPECT_EQ(testing::archive_search_scans(), scans + 1);
+  EXPECT_EQ(entries(dom), std::vector<std::string>{"2 other 10px named avatar:visible"});
+}
+
+TEST_F(ArchiveChatViewTest, AnExpiredOrUnreadableEntryIsScannedAgainAndRewritten) {
+  archives::save_archive_chats(kTelegram,
+                               {chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Bob", "bye")})});
+  const struct {
+    const char* what;
+    std::int64_t expires_in_ms;
+    const char* results_json;
+  } cases[] = {
+      {"expired just now", 0, "[2]"},  {"not JSON", 1000, "nope"},    {"an object", 1000, "{}"},
+      {"a negative id", 1000, "[-1]"}, {"a fraction", 1000, "[1.5]"}, {"above 32 bits", 1000, "[4294967296]"},
+      {"a text id", 1000, "[\"1\"]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDom dom(ArchiveChatView, props());  // its virtual clock is the one read
+    put_cached("hello", models::now_unix_ms() + c.expires_in_ms, c.results_json);
+    const std::size_t scans = testing::archive_search_scans();
+    search(dom, "hello");
+    EXPECT_EQ(testing::archive_search_scans(), scans + 1);
+    EXPECT_EQ(entries(dom), std::vector<std::string>{"1 other 10px named avatar:visible"});
+    EXPECT_EQ(cached("hello")->results_json(), "[1]");
+    EXPECT_EQ(cached("hello")->expires_at_ms(), models::now_unix_ms() + kArchiveSearchLifetimeMs);
+  }
+}
+
+TEST_F(ArchiveChatViewTest, AWriteOfTheListIsSeenAtTheNextRender) {
+  archives::save_archive_chats(kTelegram, {chat_of({msg(1, kDay, "Ann", "Hello")})});
+  TestDom dom(ArchiveChatView, props());
+  search(dom, "a");
+  archives::save_archive_chats(kTelegram,
+                               {chat_of({msg(1, kDay, "Ann", "Hello"), msg(7, kDay, "Bo", "new")})});
+  search(dom, "");
+  EXPECT_EQ(entries(dom).size(), 3u);
+  EXPECT_TRUE(dom.find_by_attribute("data-archive-message", "7"));
+}
+
+TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoading) {
+  archives::CloudArchiveMeta meta;
+  meta.id = "trip";
+  meta.source = "telegram";
+  meta.display_name = "Trip";
+  archives::save_cloud_archive_index(kTelegram, {meta});
+  {
+    stand_in().add_fault(
+        {{"service", "chat_api"}, {"path", "/v1/archives/trip"}, {"status", 500}, {"count", 1}});
+    TestDom dom(ArchiveChatView, props());
+    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      dom.settle();
+      return stand_in().requests("chat_api", "/v1/archives/trip").size() == 1 &&
+             veltra::testing::live_task_count() == 0;
+    }));
+    dom.settle();
+    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
+  }
+  stand_in().put_state(
+      "archives/trip",
+      nlohmann::json::parse(
+          archives::archive_chat_to_json(chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
+              .value()));
+  TestDom dom(ArchiveChatView, props());
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return dom.find_by_id("archive-messages").has_value();
+  }));
+  EXPECT_EQ(entries(dom).size(), 3u);
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/archives/trip").size(), 2u) << "one fetch per opening";
+  EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
+}
+
+TEST_F(ArchiveChatViewTest, AnUnknownIdIsNotFound) {
+  TestDom dom(ArchiveChatView, props("gone"));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Archive not found.");
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/archives/gone").empty());
+}
+
+}  // namespace
+}  // namespace tavik::archive_views

@@ -1,0 +1,231 @@
+#include "src/ui/archives/archive_views/archive_list_view.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
+#include "src/ui/archives/archive_labels.h"
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/archive_views/archive_view_cache.h"
+#include "src/ui/components/app_top_bar.h"
+#include "src/ui/components/icons.h"
+#include "src/ui/components/stop_propagation.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
+
+namespace tavik::archive_views {
+
+namespace {
+
+using archive_cloud::ArchiveDeleteTarget;
+using archives::ArchiveSource;
+using namespace veltra::html;
+
+struct ListState {
+  ArchiveSource source;
+  veltra::Signal<std::uint64_t> refresh;
+  veltra::Signal<std::optional<ArchiveDeleteTarget>> target;
+  veltra::Signal<std::optional<std::string>> error;
+};
+
+void close_confirmation(const ListState& s) {
+  s.target.set(std::nullopt);
+  s.error.set(std::nullopt);
+}
+
+// A local archive leaves both device lists; nothing is sent.
+void delete_local(const ListState& s, const std::string& id) {
+  auto chats = archives::load_archive_chats(s.source);
+  std::erase_if(chats, [&](const archives::ArchiveChat& chat) { return chat.id == id; });
+  archives::save_archive_chats(s.source, chats);
+  auto index = archives::load_cloud_archive_index(s.source);
+  std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
+  archives::save_cloud_archive_index(s.source, index);
+  s.target.set(std::nullopt);
+  s.refresh.set(s.refresh.peek() + 1);
+}
+
+// Every press starts a request; the task closes the confirmation or fills
+// its error line.
+void confirm_delete(const ListState& s) {
+  const auto target = s.target.peek();
+  if (!target) return;
+  if (!target->in_cloud) {
+    delete_local(s, target->id);
+    return;
+  }
+  veltra::spawn([s, id = target->id]() -> veltra::Task<void> {
+    co_await archive_cloud::delete_cloud_archive(id, s.source, s.target, s.error, s.refresh);
+  });
+}
+
+veltra::Element row_line(const ListState& s, const ArchiveRow& row,
+                         const veltra::Callback<std::string>& on_open) {
+  return div(
+      {key(row.id), attr("data-archive-row", row.id),
+       style("display: flex; align-items: center; gap: 12px; padding: 14px 16px; cursor: pointer; "
+             "border-bottom: "
+             "0.5px solid var(--tc-separator);"),
+       on_click([on_open, id = row.id] { on_open(id); })},
+      div({style("flex: 1; min-width: 0;")},
+          div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")}, row.title),
+          div({style("font-size: 12px; color: var(--tc-text-secondary); margin-top: 2px;")},
+              fmt::format("{} messages \u00b7 imported {}", row.message_count,
+                          archives::archive_time_label(row.time)))),
+      button(
+          {type("button"), attr("data-archive-delete", row.id), attr("aria-label", "Delete"),
+           style("appearance: none; -webkit-appearance: none; background: transparent; border: 0; padding: "
+                 "6px; cursor: pointer; color: var(--tc-text-secondary); display: inline-flex;"),
+           on_click(
+               [s, target = ArchiveDeleteTarget{row.id, row.title, row.in_cloud}](veltra::MouseEvent& e) {
+                 e.stop_propagation();
+                 s.error.set(std::nullopt);
+                 s.target.set(target);
+               },
+               Propagation::Stop),
+           dangerous_inner_html(
+               components::icon(components::Icon::Trash, {.size = 18, .stroke_width = "1.8"}))}),
+      span({style("color: var(--tc-text-secondary); font-size: 16px;")}, "\u203a"));
+}
+
+veltra::Element list(const ListState& s, const std::vector<ArchiveRow>& rows,
+                     const ArchiveListViewProps& props) {
+  std::vector<veltra::Element> lines;
+  lines.reserve(rows.size());
+  for (const ArchiveRow& row : rows) lines.push_back(row_line(s, row, props.on_open));
+  return div(
+      {style("border-top: 0.5px solid var(--tc-separator);")}, div(std::move(lines)),
+      div({style("padding: 18px 16px;")},
+          button(
+              {type("button"), id("archive-list-import"),
+               style("appearance: none; -webkit-appearance: none; width: 100%; padding: 12px; border-radius: "
+                     "10px; border: 1px solid var(--tc-separator); background: transparent; color: "
+                     "var(--tc-text-primary); font-size: 14px; font-weight: 600; cursor: pointer;"),
+               on_click([on_import = props.on_import] { on_import(); })},
+              fmt::format("Import another {} chat", archives::source_name(props.source)))));
+}
+
+veltra::Element empty_state(const ArchiveListViewProps& props) {
+  const std::string_view name = archives::source_name(props.source);
+  return div(
+      {id("archive-list-empty"),
+       style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
+      div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary); margin-bottom: 8px;")},
+          "No archives yet"),
+      div({style("font-size: 13px; line-height: 1.5; margin-bottom: 20px;")},
+          fmt::format("Import chats from {} to keep them here as a read-only archive.", name)),
+      button({type("button"), id("archive-list-import"),
+              style("appearance: none; -webkit-appearance: none; padding: 12px 18px; border-radius: 10px; "
+                    "border: none; background: var(--tc-accent-fill); color: white; font-size: 14px; "
+                    "font-weight: 700; cursor: pointer;"),
+              on_click([on_import = props.on_import] { on_import(); })},
+             fmt::format("Import from {}", name)));
+}
+
+veltra::Element confirmation(const ListState& s, const ArchiveDeleteTarget& target,
+                             const std::optional<std::string>& error) {
+  constexpr std::string_view kButton =
+      "appearance: none; -webkit-appearance: none; padding: 8px 14px; border-radius: 8px; ";
+  return div(
+      {id("archive-delete-confirm"),
+       style("position: absolute; inset: 0; background: rgba(0,0,0,0.45); z-index: 50; display: flex; "
+             "align-items: center; justify-content: center; padding: 24px;"),
+       on_click([s] { close_confirmation(s); })},
+      div({components::stop_propagation_handler(),
+           style("background: var(--tc-bg-primary); border: 1px solid var(--tc-separator); border-radius: "
+                 "14px; "
+                 "padding: 18px 18px 14px; max-width: 320px; width: 100%; box-shadow: 0 10px 30px "
+                 "rgba(0,0,0,0.5);")},
+          div({style(
+                  "font-size: 16px; font-weight: 700; color: var(--tc-text-primary); margin-bottom: 6px;")},
+              "Delete archive?"),
+          div({style("font-size: 13px; line-height: 1.45; color: var(--tc-text-secondary); margin-bottom: "
+                     "16px;")},
+              "\u201c" + target.title +
+                  "\u201d will be removed from Tavik. The original export file on your device is untouched "
+                  "\u2014 you can re-import it anytime."),
+          error
+              ? div({id("archive-delete-error"),
+                     style("font-size: 12px; line-height: 1.4; color: #FF3B30; margin: -6px 0 14px; padding: "
+                           "8px 10px; border-radius: 8px; background: rgba(255,59,48,0.12);")},
+                    fmt::format(
+                        "Couldn't delete from Tavik's cloud ({}). Nothing was removed \u2014 try again.",
+                        *error))
+              : veltra::empty(),
+          div({style("display: flex; gap: 8px; justify-content: flex-end;")},
+              button({type("button"), id("archive-delete-cancel"),
+                      style(std::string(kButton) +
+                            "background: transparent; border: 1px solid var(--tc-separator); color: "
+                            "var(--tc-text-primary); font-size: 13px; font-weight: 600; cursor: pointer;"),
+                      on_click([s] { close_confirmation(s); })},
+                     "Cancel"),
+              button(
+                  {type("button"), id("archive-delete-submit"),
+                   style(std::string(kButton) +
+                         "background: #FF3B30; border: 0; color: white; font-size: 13px; font-weight: 700; "
+                         "cursor: pointer;"),
+                   on_click([s] { confirm_delete(s); })},
+                  "Delete"))));
+}
+
+}  // namespace
+
+std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
+  const auto kept = archive_source_view(source);  // decoded once per write of the list
+  const auto& local = kept->chats();
+  const auto cloud = archives::load_cloud_archive_index(source);
+  std::set<std::string, std::less<>> cloud_ids;
+  for (const auto& meta : cloud) cloud_ids.insert(meta.id);
+  std::set<std::string, std::less<>> local_ids;
+  std::vector<ArchiveRow> rows;
+  for (const auto& chat : local) {
+    local_ids.insert(chat.id);
+    rows.push_back({.id = chat.id,
+                    .title = chat.title,
+                    .message_count = static_cast<std::uint32_t>(chat.messages.size()),
+                    .time = chat.imported_at,
+                    .in_cloud = chat.cloud_synced || cloud_ids.contains(chat.id)});
+  }
+  for (const auto& meta : cloud) {
+    if (local_ids.contains(meta.id)) continue;
+    rows.push_back({.id = meta.id,
+                    .title = meta.display_name,
+                    .message_count = meta.message_count,
+                    .time = meta.created_at_ms / 1000,
+                    .in_cloud = true});
+  }
+  return rows;
+}
+
+veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
+  const ListState s{.source = props.source,
+                    .refresh = veltra::use_signal(std::uint64_t{0}),
+                    .target = veltra::use_signal([] { return std::optional<ArchiveDeleteTarget>(); }),
+                    .error = veltra::use_signal([] { return std::optional<std::string>(); })};
+  s.refresh.read();
+  const auto rows = archive_rows(props.source);
+  const auto& target = s.target.read();
+  components::AppTopBarProps bar;
+  bar.title = fmt::format("{} Archive", archives::source_name(props.source));
+  bar.show_back = true;
+  bar.on_back = props.on_back;
+  bar.back_id = "archive-list-back";
+  // The shell's frame is a block, not a column: the screen takes its height itself.
+  return div(
+      {id("screen-archive-list"),
+       style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; "
+             "background: var(--tc-bg-secondary); "
+             "position: relative;")},
+      veltra::component(components::AppTopBar, std::move(bar)),
+      div({style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
+                 "pan-y; overscroll-behavior: contain;")},
+          rows.empty() ? empty_state(props) : list(s, rows, props)),
+      target ? confirmation(s, *target, s.error.read()) : veltra::empty());
+}
+
+}  // namespace tavik::archive_views

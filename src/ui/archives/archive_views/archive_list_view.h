@@ -1,0 +1,43 @@
+#pragma once
+// The list of one source's archives: the chats kept on this device in stored
+// order, then the archives that are only in the cloud in index order. A row
+// opens its archive; its trash icon opens a confirmation that deletes it
+// (from the device lists, or through the service for a cloud archive and for
+// a copy of one fetched to this device). With no archive the screen invites
+// an import. The lists are read from the store on every render. Main thread
+// only.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "src/ui/archives/archive_records.h"
+#include "veltra/vdom/callback.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::archive_views {
+
+struct ArchiveListViewProps {
+  veltra::Callback<> on_back;
+  veltra::Callback<std::string> on_open;  // the archive's id
+  veltra::Callback<> on_import;
+  archives::ArchiveSource source = archives::ArchiveSource::WhatsApp;
+  bool operator==(const ArchiveListViewProps&) const = default;
+};
+
+struct ArchiveRow {
+  std::string id;
+  std::string title;
+  std::uint32_t message_count = 0;
+  std::int64_t time = 0;  // Unix seconds
+  bool in_cloud = false;  // deleted through the service
+  bool operator==(const ArchiveRow&) const = default;
+};
+
+// The rows as the list shows them. A local chat that is a copy of a cloud
+// archive (cloud_synced, or its id in the index) is deleted as a cloud row.
+std::vector<ArchiveRow> archive_rows(archives::ArchiveSource source);
+
+veltra::Element ArchiveListView(const ArchiveListViewProps& props);
+
+}  // namespace tavik::archive_views

@@ -1,0 +1,230 @@
+#include "src/ui/archives/archive_views/archive_list_view.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "src/ui/archives/archive_json.h"
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::archive_views {
+namespace {
+
+using archives::ArchiveChat;
+using archives::ArchiveSource;
+using archives::CloudArchiveMeta;
+using veltra::testing::element_children;
+using veltra::testing::TestDom;
+
+constexpr ArchiveSource kTelegram = ArchiveSource::Telegram;
+
+ArchiveChat local_chat(std::string id, std::string title, std::size_t messages, bool synced = false) {
+  ArchiveChat chat;
+  chat.id = std::move(id);
+  chat.source = kTelegram;
+  chat.title = std::move(title);
+  chat.imported_at = 1709650000;  // 05 Mar 2024 14:46
+  chat.cloud_synced = synced;
+  for (std::size_t i = 0; i < messages; ++i) {
+    archives::ArchiveMessage m;
+    m.id = static_cast<std::uint32_t>(i + 1);
+    m.sender = "Ann";
+    m.body = "hi";
+    chat.messages.push_back(std::move(m));
+  }
+  return chat;
+}
+
+CloudArchiveMeta cloud(std::string id, std::string name, std::uint32_t count, std::int64_t created_ms) {
+  CloudArchiveMeta meta;
+  meta.id = std::move(id);
+  meta.source = "telegram";
+  meta.display_name = std::move(name);
+  meta.message_count = count;
+  meta.created_at_ms = created_ms;
+  return meta;
+}
+
+class ArchiveListViewTest : public api::StandInTest {
+ protected:
+  // What the handlers were called with.
+  std::vector<std::string> opened;
+  int imports = 0;
+
+  ArchiveListViewProps props(ArchiveSource source = kTelegram) {
+    ArchiveListViewProps p;
+    p.on_open = [this](std::string id) { opened.push_back(std::move(id)); };
+    p.on_import = [this] { ++imports; };
+    p.source = source;
+    return p;
+  }
+
+  // Rows by their text, in screen order.
+  static std::vector<std::string> rows(TestDom& dom) {
+    std::vector<std::string> out;
+    const auto& root = dom.node(*dom.find_by_id("screen-archive-list"));
+    collect_rows(root, out);
+    return out;
+  }
+
+  static void collect_rows(const veltra::DomNode& node, std::vector<std::string>& out) {
+    for (const veltra::DomNode* child : element_children(node)) {
+      if (child->attribute("data-archive-row")) {
+        out.push_back(child->text_content());
+      } else {
+        collect_rows(*child, out);
+      }
+    }
+  }
+
+  static std::size_t archive_requests(const std::string& id) {
+    return stand_in().requests("chat_api", "/v1/archives/" + id).size();
+  }
+
+  static bool settle_until(TestDom& dom, const std::function<bool()>& done) {
+    return veltra::testing::run_until([&] {
+      dom.settle();
+      return done();
+    });
+  }
+};
+
+TEST_F(ArchiveListViewTest, LocalChatsComeFirstAndACloudCopyOfOneIsNotListedTwice) {
+  archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2)});
+  archives::save_cloud_archive_index(
+      kTelegram,
+      {cloud("work", "Work", 7, 5999), cloud("trip", "Trip (cloud)", 9, 1), cloud("club", "Club", 1, 0)});
+  TestDom dom(ArchiveListView, props());
+  EXPECT_EQ(rows(dom), (std::vector<std::string>{
+                           "Trip2 messages \u00b7 imported 05 Mar 2024 14:46\u203a",
+                           "Work7 messages \u00b7 imported 01 Jan 1970 00:00\u203a",
+                           "Club1 messages \u00b7 imported \u203a",
+                       }));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-list-import")), "Import another Telegram chat");
+  EXPECT_EQ(archive_rows(kTelegram), (std::vector<ArchiveRow>{{"trip", "Trip", 2, 1709650000, true},
+                                                              {"work", "Work", 7, 5, true},
+                                                              {"club", "Club", 1, 0, true}}))
+      << "a local chat whose id is in the index is a cloud copy";
+  EXPECT_FALSE(archive_rows(ArchiveSource::WhatsApp).size());
+
+  dom.click(*dom.find_by_attribute("data-archive-row", "work"));
+  dom.click(*dom.find_by_id("archive-list-import"));
+  EXPECT_EQ(opened, std::vector<std::string>{"work"});
+  EXPECT_EQ(imports, 1);
+}
+
+TEST_F(ArchiveListViewTest, WithoutArchivesEachSourceInvitesAnImport) {
+  for (ArchiveSource source : archives::kArchiveSources) {
+    const std::string name(archives::source_name(source));
+    SCOPED_TRACE(name);
+    imports = 0;
+    TestDom dom(ArchiveListView, props(source));
+    const auto empty = dom.find_by_id("archive-list-empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(dom.text(*empty), "No archives yetImport chats from " + name +
+                                    " to keep them here as a read-only archive.Import from " + name);
+    EXPECT_EQ(dom.text(*dom.find_by_id("screen-archive-list")).find("Import another"), std::string::npos);
+    EXPECT_TRUE(dom.find_by_text(name + " Archive"));
+    dom.click(*dom.find_by_id("archive-list-import"));
+    EXPECT_EQ(imports, 1);
+  }
+}
+
+TEST_F(ArchiveListViewTest, TheTrashIconAsksFirstAndCancelOrTheBackdropCloses) {
+  archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2)});
+  TestDom dom(ArchiveListView, props());
+  for (const char* closer : {"archive-delete-cancel", "archive-delete-confirm"}) {
+    SCOPED_TRACE(closer);
+    dom.click(*dom.find_by_attribute("data-archive-delete", "trip"));
+    dom.settle();
+    EXPECT_TRUE(opened.empty()) << "the trash icon does not open the archive";
+    const auto confirm = dom.find_by_id("archive-delete-confirm");
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(
+        dom.text(*confirm),
+        "Delete archive?\u201cTrip\u201d will be removed from Tavik. The original export file on your device "
+        "is untouched \u2014 you can re-import it anytime.CancelDelete");
+    // A click inside the card stays there.
+    dom.click(*dom.find_by_text("Delete archive?"));
+    dom.settle();
+    ASSERT_TRUE(dom.find_by_id("archive-delete-confirm"));
+    dom.click(*dom.find_by_id(closer));
+    dom.settle();
+    EXPECT_FALSE(dom.find_by_id("archive-delete-confirm"));
+  }
+  EXPECT_EQ(rows(dom).size(), 1u);
+}
+
+TEST_F(ArchiveListViewTest, ALocalDeleteEditsBothListsAndSendsNothing) {
+  archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2), local_chat("club", "Club", 1)});
+  archives::save_cloud_archive_index(kTelegram, {cloud("work", "Work", 7, 0)});
+  TestDom dom(ArchiveListView, props());
+  dom.click(*dom.find_by_attribute("data-archive-delete", "trip"));
+  dom.settle();
+  dom.click(*dom.find_by_id("archive-delete-submit"));
+  dom.settle();
+  EXPECT_FALSE(dom.find_by_id("archive-delete-confirm"));
+  EXPECT_EQ(rows(dom).size(), 2u);
+  EXPECT_FALSE(dom.find_by_attribute("data-archive-row", "trip"));
+  EXPECT_EQ(archives::load_archive_chats(kTelegram).size(), 1u);
+  EXPECT_EQ(archives::load_cloud_archive_index(kTelegram).size(), 1u);
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(archive_requests("trip"), 0u);
+}
+
+TEST_F(ArchiveListViewTest, AFailedCloudDeleteKeepsTheRowAndSaysWhyThenAnotherPressDeletes) {
+  archives::save_cloud_archive_index(kTelegram, {cloud("work", "Work", 7, 0)});
+  stand_in().put_state(
+      "archives/work",
+      nlohmann::json::parse(archives::archive_chat_to_json(local_chat("x", "Work", 1)).value()));
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/work"},
+                        {"status", 500},
+                        {"body", "boom"},
+                        {"count", 1}});
+  TestDom dom(ArchiveListView, props());
+  dom.click(*dom.find_by_attribute("data-archive-delete", "work"));
+  dom.settle();
+  dom.click(*dom.find_by_id("archive-delete-submit"));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-delete-error").has_value(); }));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-delete-error")),
+            "Couldn't delete from Tavik's cloud (HTTP 500: boom). Nothing was removed \u2014 try again.");
+  EXPECT_TRUE(dom.find_by_id("archive-delete-confirm"));
+  EXPECT_EQ(rows(dom).size(), 1u);
+
+  dom.click(*dom.find_by_id("archive-delete-submit"));
+  ASSERT_TRUE(settle_until(dom, [&] { return !dom.find_by_id("archive-delete-confirm"); }));
+  EXPECT_TRUE(dom.find_by_id("archive-list-empty"));
+  EXPECT_EQ(archive_requests("work"), 2u);
+  EXPECT_TRUE(archives::load_cloud_archive_index(kTelegram).empty());
+}
+
+TEST_F(ArchiveListViewTest, ACachedCloudCopyIsDeletedThroughTheServiceThenFromTheDevice) {
+  for (bool synced : {true, false}) {
+    SCOPED_TRACE(synced ? "marked cloud_synced" : "its id in the index");
+    stand_in().put_state(
+        "archives/trip",
+        nlohmann::json::parse(archives::archive_chat_to_json(local_chat("x", "Trip", 1)).value()));
+    archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2, synced)});
+    archives::save_cloud_archive_index(
+        kTelegram, synced ? std::vector<CloudArchiveMeta>{} : std::vector{cloud("trip", "Trip", 2, 0)});
+    const std::size_t before = archive_requests("trip");
+    TestDom dom(ArchiveListView, props());
+    dom.click(*dom.find_by_attribute("data-archive-delete", "trip"));
+    dom.settle();
+    dom.click(*dom.find_by_id("archive-delete-submit"));
+    ASSERT_TRUE(settle_until(dom, [&] { return !dom.find_by_id("archive-delete-confirm"); }));
+    EXPECT_EQ(archive_requests("trip"), before + 1);
+    EXPECT_TRUE(archives::load_archive_chats(kTelegram).empty());
+    EXPECT_TRUE(archives::load_cloud_archive_index(kTelegram).empty());
+    EXPECT_TRUE(dom.find_by_id("archive-list-empty"));
+  }
+}
+
+}  // namespace
+}  // namespace tavik::archive_views
