@@ -19,7 +19,8 @@ void apply_relay_track(const PeerContext& peer, const nlohmann::json& event) {
 }
 
 void arm_relay_fallback(const PeerContext& peer) {
-  log()->info("[native-webrtc] direct connection failed (call {}); relay fallback not armed here", peer.call_id);
+  log()->info("[native-webrtc] direct connection failed (call {}); relay fallback not armed here",
+              peer.call_id);
 }
 
 }  // namespace tavik::call_engine

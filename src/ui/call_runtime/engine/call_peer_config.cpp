@@ -35,7 +35,8 @@ std::string ice_servers_json(const std::vector<calls_api::IceServer>& servers) {
   }
 }
 
-veltra::CallPeerConfig call_peer_config(CallTransportKind kind, const std::vector<calls_api::IceServer>& servers) {
+veltra::CallPeerConfig call_peer_config(CallTransportKind kind,
+                                        const std::vector<calls_api::IceServer>& servers) {
   return {std::string(transport_kind_word(kind)), ice_servers_json(servers), max_others_for(kind)};
 }
 

@@ -20,7 +20,8 @@ int max_others_for(CallTransportKind kind);
 // The servers as JSON: each {"urls": [...]} plus "username" and
 // "credential" when present.
 std::string ice_servers_json(const std::vector<calls_api::IceServer>& servers);
-veltra::CallPeerConfig call_peer_config(CallTransportKind kind, const std::vector<calls_api::IceServer>& servers);
+veltra::CallPeerConfig call_peer_config(CallTransportKind kind,
+                                        const std::vector<calls_api::IceServer>& servers);
 
 // The element id of a relay stream's tile: "app-sfu-" and 8 lower-case hex
 // digits of h, where h = h * 31 + unit (mod 2^32) over the stream id's UTF-16

@@ -59,8 +59,8 @@ void handle_in_passing(const PeerContext& context, const nlohmann::json& event) 
   }
 }
 
-veltra::Task<void> retry_sequenced(PeerScript peer, std::string call_id, nlohmann::json command, std::string label,
-                                   bool resend_after_replacement, std::uint64_t seq) {
+veltra::Task<void> retry_sequenced(PeerScript peer, std::string call_id, nlohmann::json command,
+                                   std::string label, bool resend_after_replacement, std::uint64_t seq) {
   bool gave_up = false;
   for (int round = 0; round < kRetryRounds; ++round) {
     co_await veltra::sleep(kRetryEveryMs);
@@ -97,8 +97,8 @@ void handle_audio_flow(const PeerScript& peer, const PeerContext& context, const
   const std::string reason = text_of(event, "reason");
   if (flag_of(event, "ok")) {
     CALL_AUDIO_HEALTH.set(AudioHealth::Flowing);
-    log()->info("[native-webrtc] audio-flow probe OK (call {}, after {}, in {} out {})", context.call_id, reason,
-                shown(event, "inDelta"), shown(event, "outDelta"));
+    log()->info("[native-webrtc] audio-flow probe OK (call {}, after {}, in {} out {})", context.call_id,
+                reason, shown(event, "inDelta"), shown(event, "outDelta"));
     return;
   }
   log()->warn("[native-webrtc] audio-flow probe: NO audio bytes (call {}, after {}, inOk {} outOk {})",
@@ -132,7 +132,8 @@ veltra::Task<void> pump_events(PeerScript peer, PeerContext context) {
       if (flag_of(event, "ok")) {
         log()->info("[native-webrtc] audio reacquired (call {}) — awaiting probe verdict", context.call_id);
       } else {
-        log()->warn("[native-webrtc] audio reacquire FAILED (call {}): {}", context.call_id, text_of(event, "why"));
+        log()->warn("[native-webrtc] audio reacquire FAILED (call {}): {}", context.call_id,
+                    text_of(event, "why"));
         CALL_AUDIO_HEALTH.set(AudioHealth::Stalled);
       }
     } else if (type == "connection_state") {
@@ -179,13 +180,15 @@ void send_sequenced_command(PeerScript peer, std::string call_id, nlohmann::json
     log()->warn("[native-webrtc] {} send failed (call {}) — evaluator gone", label, call_id);
     return;
   }
-  veltra::spawn_detached(retry_sequenced(std::move(peer), std::move(call_id), std::move(command), std::move(label),
-                                         resend_after_replacement, seq));
+  veltra::spawn_detached(retry_sequenced(std::move(peer), std::move(call_id), std::move(command),
+                                         std::move(label), resend_after_replacement, seq));
 }
 
-veltra::Task<std::expected<AcquiredMedia, std::string>> acquire_call_media(PeerScript peer, PeerContext context,
+veltra::Task<std::expected<AcquiredMedia, std::string>> acquire_call_media(PeerScript peer,
+                                                                           PeerContext context,
                                                                            bool want_audio, bool want_video) {
-  const std::pair<bool, bool> attempts[] = {{want_audio, want_video}, {want_audio, false}, {false, want_video}};
+  const std::pair<bool, bool> attempts[] = {
+      {want_audio, want_video}, {want_audio, false}, {false, want_video}};
   for (const auto& [audio, video] : attempts) {
     if (!audio && !video) continue;
     if (!send_call_command(*peer, {{"cmd", "getUserMedia"}, {"audio", audio}, {"video", video}}))
@@ -219,7 +222,8 @@ std::string getusermedia_error_text(const std::string& name) {
   return "Couldn't start camera/microphone.";
 }
 
-veltra::Task<std::expected<nlohmann::json, std::string>> wait_for_call_event(PeerScript peer, PeerContext context,
+veltra::Task<std::expected<nlohmann::json, std::string>> wait_for_call_event(PeerScript peer,
+                                                                             PeerContext context,
                                                                              std::vector<std::string> types) {
   for (;;) {
     auto next = co_await peer->recv();
@@ -227,7 +231,8 @@ veltra::Task<std::expected<nlohmann::json, std::string>> wait_for_call_event(Pee
     if (!next->is_object()) continue;
     const std::string type = text_of(*next, "t");
     if (std::ranges::find(types, type) != types.end()) co_return std::move(*next);
-    if (type == "getusermedia_error") co_return std::unexpected(getusermedia_error_text(text_of(*next, "name")));
+    if (type == "getusermedia_error")
+      co_return std::unexpected(getusermedia_error_text(text_of(*next, "name")));
     if (type == "js_error") {
       std::string message = text_of(*next, "message");
       co_return std::unexpected(message.empty() ? std::string("js error") : message);

@@ -49,7 +49,8 @@ struct AcquiredMedia {
 // Captures (want_audio, want_video), else (want_audio, false), else (false,
 // want_video), skipping attempts that want nothing; no media at all is no
 // error. Fails only with the closed channel's text.
-veltra::Task<std::expected<AcquiredMedia, std::string>> acquire_call_media(PeerScript peer, PeerContext context,
+veltra::Task<std::expected<AcquiredMedia, std::string>> acquire_call_media(PeerScript peer,
+                                                                           PeerContext context,
                                                                            bool want_audio, bool want_video);
 
 // The text a "getusermedia_error" name ends a wait with.
@@ -57,7 +58,8 @@ std::string getusermedia_error_text(const std::string& name);
 
 // The first event of one of `types`; fails with the capture error's text,
 // the "js_error" message or the closed channel's text.
-veltra::Task<std::expected<nlohmann::json, std::string>> wait_for_call_event(PeerScript peer, PeerContext context,
+veltra::Task<std::expected<nlohmann::json, std::string>> wait_for_call_event(PeerScript peer,
+                                                                             PeerContext context,
                                                                              std::vector<std::string> types);
 
 // Starts the pump of `peer`'s events for the call; it ends at "closed", when

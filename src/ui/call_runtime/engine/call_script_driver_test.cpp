@@ -48,7 +48,9 @@ class CallScriptDriver : public ::testing::Test {
     for (const auto& sent : peer.received()) out.push_back(sent.dump());
     return out;
   }
-  static std::uint64_t last_seq(const FakeScript& peer) { return peer.received().back().at("seq").get<std::uint64_t>(); }
+  static std::uint64_t last_seq(const FakeScript& peer) {
+    return peer.received().back().at("seq").get<std::uint64_t>();
+  }
 
   veltra::testing::VirtualClock clock_;
   veltra::testing::FakeCallMedia media_;
@@ -66,9 +68,10 @@ TEST_F(CallScriptDriver, SequencedCommandIsSentElevenTimesThenGivenUp) {
   ASSERT_EQ(peer->received().size(), 11u);
   for (const auto& sent : peer->received()) EXPECT_EQ(sent, (json{{"cmd", "addIceCandidate"}, {"seq", seq}}));
   EXPECT_FALSE(CALL_RUNTIME->pending_acks.contains(seq));
-  EXPECT_EQ(log_.count_containing("[native-webrtc] addIceCandidate never acked after bounded retry (call c1) — "
-                                  "giving up"),
-            1u);
+  EXPECT_EQ(
+      log_.count_containing("[native-webrtc] addIceCandidate never acked after bounded retry (call c1) — "
+                            "giving up"),
+      1u);
   clock_.advance(5000);
   EXPECT_EQ(peer->received().size(), 11u);
 }
@@ -125,14 +128,16 @@ TEST_F(CallScriptDriver, MediaAttemptsFallBackInOrder) {
     auto peer = media_.last();
     media_.on_open(nullptr);
     std::optional<std::expected<AcquiredMedia, std::string>> out;
-    veltra::spawn_detached([](PeerScript s, PeerContext ctx, bool a, bool v, auto* out) -> veltra::Task<void> {
-      out->emplace(co_await acquire_call_media(std::move(s), std::move(ctx), a, v));
-    }(script, context_, c.audio, c.video, &out));
+    veltra::spawn_detached(
+        [](PeerScript s, PeerContext ctx, bool a, bool v, auto* out) -> veltra::Task<void> {
+          out->emplace(co_await acquire_call_media(std::move(s), std::move(ctx), a, v));
+        }(script, context_, c.audio, c.video, &out));
     for (std::size_t i = 0; i < c.attempts.size(); ++i) {
       veltra::testing::run_until_idle();
       ASSERT_EQ(peer->received().size(), i + 1);
-      EXPECT_EQ(peer->received()[i],
-                (json{{"cmd", "getUserMedia"}, {"audio", c.attempts[i].first}, {"video", c.attempts[i].second}}));
+      EXPECT_EQ(
+          peer->received()[i],
+          (json{{"cmd", "getUserMedia"}, {"audio", c.attempts[i].first}, {"video", c.attempts[i].second}}));
       peer->page_send({{"t", "ice_candidate"}, {"candidate", "candidate:1 1 udp 1 127.0.0.1 5000 typ host"}});
       peer->page_send({{"t", "getusermedia_error"}, {"name", "NotFoundError"}, {"message", "none"}});
     }
@@ -160,13 +165,15 @@ TEST_F(CallScriptDriver, WaitEndsWithTheCaptureOrScriptErrorText) {
   } cases[] = {
       {{{"t", "getusermedia_error"}, {"name", "NotAllowedError"}},
        "Permission denied. Allow camera/microphone access in your OS settings and try again."},
-      {{{"t", "getusermedia_error"}, {"name", "NotFoundError"}}, "No camera or microphone found on this device."},
+      {{{"t", "getusermedia_error"}, {"name", "NotFoundError"}},
+       "No camera or microphone found on this device."},
       {{{"t", "getusermedia_error"}, {"name", "NotReadableError"}},
        "Camera or microphone is already in use by another app. Close it and try again."},
       {{{"t", "getusermedia_error"}, {"name", "OverconstrainedError"}},
        "Camera or microphone doesn't support the requested settings."},
       {{{"t", "getusermedia_error"}, {"name", "SecurityError"}}, "Calls require a secure connection."},
-      {{{"t", "getusermedia_error"}, {"name", "AbortError"}}, "Camera/microphone access was interrupted. Try again."},
+      {{{"t", "getusermedia_error"}, {"name", "AbortError"}},
+       "Camera/microphone access was interrupted. Try again."},
       {{{"t", "getusermedia_error"}, {"name", "TypeError"}}, "Couldn't start camera/microphone (TypeError)."},
       {{{"t", "getusermedia_error"}}, "Couldn't start camera/microphone."},
       {{{"t", "js_error"}, {"message", "bad sdp"}}, "bad sdp"},
@@ -254,11 +261,13 @@ TEST_F(CallScriptDriver, VerdictTimerDegradesAnUnansweredReacquire) {
   EXPECT_TRUE(log_.contains("reacquireAudio(user) never acked after bounded retry (call c1)"));
   clock_.advance(1);
   EXPECT_EQ(CALL_AUDIO_HEALTH.peek(), AudioHealth::Stalled);
-  EXPECT_TRUE(log_.contains("[native-webrtc] audio reacquire produced no verdict in 15s — degrading to Stalled"));
+  EXPECT_TRUE(
+      log_.contains("[native-webrtc] audio reacquire produced no verdict in 15s — degrading to Stalled"));
 
   // A verdict in time keeps it.
   reacquire_audio_now();
-  peer->page_send({{"t", "audio_flow"}, {"ok", true}, {"reason", "reacquire"}, {"inDelta", 1}, {"outDelta", 1}});
+  peer->page_send(
+      {{"t", "audio_flow"}, {"ok", true}, {"reason", "reacquire"}, {"inDelta", 1}, {"outDelta", 1}});
   clock_.advance(15000);
   EXPECT_EQ(CALL_AUDIO_HEALTH.peek(), AudioHealth::Flowing);
 }
