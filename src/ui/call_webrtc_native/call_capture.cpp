@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "src/ui/call_webrtc_native/call_frames.h"
+#include "src/ui/call_webrtc_native/frame_sink.h"
 #include "veltra/logging.h"
 
 namespace tavik::call_webrtc_native {
@@ -13,6 +15,8 @@ namespace {
 auto log() { return veltra::log::logger("calls"); }
 
 std::atomic<int> channel_serial{0};
+
+const std::string kLocalVideoId = "app-local-video";
 
 // The first device of `klass` ("Audio/Source", "Video/Source") that
 // PipeWire, PulseAudio or V4L2 offers, as an element; null when none.
@@ -75,7 +79,11 @@ NativeCallMedia::Capture::~Capture() { stop(); }
 
 void NativeCallMedia::Capture::stop() {
   drop_pipeline(audio_pipeline);
-  drop_pipeline(video_pipeline);
+  if (video_pipeline != nullptr) {
+    drop_pipeline(video_pipeline);
+    call_frame_store().forget(kLocalVideoId);
+    unbind_call_frames(kLocalVideoId);
+  }
 }
 
 namespace {
@@ -121,15 +129,19 @@ std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, boo
       stop();
       return error;
     }
+    // The own tile shows what is sent.
     const std::string tail = fmt::format(
-        "videoconvert ! videoscale ! videorate ! video/x-raw,width=320,height=240,framerate=15/1 ! "
-        "intervideosink channel={}",
-        video_channel);
+        "videoconvert ! videoscale ! videorate ! video/x-raw,width=320,height=240,framerate=15/1 ! tee "
+        "name=t "
+        "t. ! queue ! intervideosink channel={} t. ! queue leaky=downstream max-size-buffers=1 ! {}",
+        video_channel, kJpegFrameTail);
     video_pipeline = make_pipeline(tail, source, error);
     if (video_pipeline == nullptr) {
       stop();
       return error;
     }
+    publish_frames(video_pipeline, kLocalVideoId);
+    bind_call_frames(kLocalVideoId);
   }
   if (audio() || video()) ++starts;
   log()->info("[native-webrtc] capture started (audio {}, video {})", audio(), video());

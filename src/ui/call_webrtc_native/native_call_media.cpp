@@ -9,11 +9,15 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <utility>
 
+#include "src/ui/call_runtime/engine/call_peer_config.h"
 #include "src/ui/call_webrtc_native/call_capture.h"
+#include "src/ui/call_webrtc_native/call_frames.h"
+#include "src/ui/call_webrtc_native/frame_sink.h"
 #include "src/ui/call_webrtc_native/ice_urls.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
@@ -94,6 +98,12 @@ MediaLines media_lines(const GstSDPMessage* sdp) {
   return out;
 }
 
+// The remote descriptions' stream ids by mid, read by the streaming threads.
+struct RemoteStreams {
+  std::mutex mutex;
+  std::map<std::string, std::string> stream_by_mid;
+};
+
 struct Counters {
   std::atomic<std::uint64_t> audio_buffers{0};
   std::atomic<std::uint64_t> video_frames{0};
@@ -160,7 +170,9 @@ class NativePeer final : public veltra::ScriptEvaluator {
   EngineOptions options_;
   std::shared_ptr<NativeCallMedia::Capture> capture_;
   std::shared_ptr<Counters> counters_;
-  std::shared_ptr<NativePeer> self_;  // released at teardown
+  std::shared_ptr<RemoteStreams> remote_streams_ = std::make_shared<RemoteStreams>();
+  std::set<std::string> bound_frames_;  // element ids this peer's streams draw on
+  std::shared_ptr<NativePeer> self_;    // released at teardown
   GstElement* pipeline_ = nullptr;
   GstElement* webrtc_ = nullptr;
   GstElement* audio_bin_ = nullptr;  // the local tracks sent, while attached
@@ -190,15 +202,19 @@ const char* rtp_caps_text(bool audio) {
 }
 GstCaps* rtp_caps(bool audio) { return gst_caps_from_string(rtp_caps_text(audio)); }
 
-// Where a decoded stream's buffers are counted.
+// Where a decoded stream's buffers are counted, and the element its frames
+// are drawn on.
 struct DecodeTarget {
   std::shared_ptr<Counters> counters;
   bool playout = true;
+  std::string element_id;
 };
 void free_decode_target(gpointer data, GClosure*) { delete static_cast<DecodeTarget*>(data); }
 struct PadAddedBox {
   std::weak_ptr<NativePeer> peer;
   DecodeTarget target;
+  std::shared_ptr<RemoteStreams> streams;
+  bool relay = false;  // frames go to each stream's own tile
 };
 void free_pad_added_box(gpointer data, GClosure*) { delete static_cast<PadAddedBox*>(data); }
 struct CountTarget {
@@ -248,9 +264,11 @@ void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
                         free_weak_box, GConnectFlags{});
   g_signal_connect_data(webrtc_, "notify::connection-state", G_CALLBACK(on_connection_state), weak_box(weak),
                         free_weak_box, GConnectFlags{});
-  g_signal_connect_data(webrtc_, "pad-added", G_CALLBACK(on_pad_added),
-                        new PadAddedBox{weak, {counters_, options_.playout}}, free_pad_added_box,
-                        GConnectFlags{});
+  g_signal_connect_data(
+      webrtc_, "pad-added", G_CALLBACK(on_pad_added),
+      new PadAddedBox{
+          weak, {counters_, options_.playout, "app-remote-video"}, remote_streams_, config_.kind == "sfu"},
+      free_pad_added_box, GConnectFlags{});
   if (config_.kind == "sfu" || config_.kind == "sfufallback") {
     // The others' streams first, then this client's own send slots.
     const auto add = [&](GstWebRTCRTPTransceiverDirection direction, bool audio) {
@@ -422,6 +440,10 @@ void NativePeer::set_remote(const json& command) {
     throw CommandError("Failed to parse SessionDescription: invalid SDP");
   }
   remote_lines_ = media_lines(sdp);
+  {
+    const std::lock_guard lock(remote_streams_->mutex);
+    remote_streams_->stream_by_mid = remote_lines_.stream_by_mid;
+  }
   GstWebRTCSessionDescription* description = gst_webrtc_session_description_new(
       type == "offer" ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, sdp);
   GstPromise* promise = gst_promise_new();
@@ -571,6 +593,10 @@ void NativePeer::teardown() {
     webrtc_ = nullptr;
     audio_bin_ = video_bin_ = nullptr;
   }
+  for (const auto& element_id : std::exchange(bound_frames_, {})) {
+    call_frame_store().forget(element_id);
+    unbind_call_frames(element_id);
+  }
   channel().close();
   self_.reset();
 }
@@ -624,9 +650,17 @@ void NativePeer::on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
   // dropped on the main thread, which stops the pipeline.
   const auto& box = *static_cast<PadAddedBox*>(data);
   const Weak weak = box.peer;
+  DecodeTarget target = box.target;
+  if (box.relay) {
+    const std::lock_guard lock(box.streams->mutex);
+    const auto stream = box.streams->stream_by_mid.find(mid);
+    target.element_id = stream != box.streams->stream_by_mid.end() ? call_engine::call_tile_id(stream->second)
+                                                                   : std::string();
+  }
+  const std::string element_id = kind == "video" ? target.element_id : std::string();
   GstElement* decodebin = gst_element_factory_make("decodebin", nullptr);
-  g_signal_connect_data(decodebin, "pad-added", G_CALLBACK(on_decoded_pad), new DecodeTarget(box.target),
-                        free_decode_target, GConnectFlags{});
+  g_signal_connect_data(decodebin, "pad-added", G_CALLBACK(on_decoded_pad),
+                        new DecodeTarget(std::move(target)), free_decode_target, GConnectFlags{});
   GstElement* pipeline = GST_ELEMENT(gst_element_get_parent(webrtc));
   gst_bin_add(GST_BIN(pipeline), decodebin);
   gst_element_sync_state_with_parent(decodebin);
@@ -634,9 +668,10 @@ void NativePeer::on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
   gst_pad_link(pad, sink);
   gst_object_unref(sink);
   gst_object_unref(pipeline);
-  veltra::post_to_main([weak, kind, mid] {
+  veltra::post_to_main([weak, kind, mid, element_id] {
     auto peer = weak.lock();
-    if (!peer) return;
+    if (!peer || peer->ended_) return;
+    if (!element_id.empty() && peer->bound_frames_.insert(element_id).second) bind_call_frames(element_id);
     const auto stream = peer->remote_lines_.stream_by_mid.find(mid);
     if (stream == peer->remote_lines_.stream_by_mid.end()) return;  // a track without a stream
     peer->post({{"t", "track"},
@@ -653,7 +688,7 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
   const char* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
   const bool audio = g_str_has_prefix(name, "audio/");
   gst_caps_unref(caps);
-  std::string sink = "fakesink sync=false";
+  std::string sink = audio || target.element_id.empty() ? "fakesink sync=false" : std::string(kJpegFrameTail);
   if (audio && target.playout) {
     static std::once_flag logged;
     if (gst_element_factory_find("autoaudiosink") != nullptr) {
@@ -663,13 +698,14 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
                      [] { log()->warn("[native-webrtc] no audio sink: received sound is not played"); });
     }
   }
-  const std::string description = audio ? "queue name=counted ! audioconvert ! audioresample ! " + sink
-                                        : "queue name=counted ! videoconvert ! " + sink;
+  const std::string description =
+      audio ? "queue name=counted ! audioconvert ! audioresample ! " + sink : "queue name=counted ! " + sink;
   GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
   if (bin == nullptr) return;
   GstElement* pipeline = GST_ELEMENT(gst_element_get_parent(decodebin));
   gst_bin_add(GST_BIN(pipeline), bin);
   gst_object_unref(pipeline);
+  if (!audio && !target.element_id.empty()) publish_frames(bin, target.element_id);
   GstPad* bin_sink = gst_element_get_static_pad(bin, "sink");
   gst_pad_add_probe(bin_sink, GST_PAD_PROBE_TYPE_BUFFER, count_buffer,
                     new CountTarget{target.counters, audio}, free_count_target);
@@ -679,13 +715,13 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
 }
 
 NativeCallMedia::NativeCallMedia(EngineOptions options)
-    : options_(std::move(options)), capture_(std::make_shared<Capture>(options_)) {
-  gst_init(nullptr, nullptr);
-}
+    : options_(std::move(options)), capture_(std::make_shared<Capture>(options_)) {}
 
 NativeCallMedia::~NativeCallMedia() { capture_->stop(); }
 
 std::shared_ptr<veltra::ScriptEvaluator> NativeCallMedia::open_peer(const veltra::CallPeerConfig& config) {
+  // Not before: the web engine sets GStreamer up with its own options first.
+  gst_init(nullptr, nullptr);
   auto peer = std::make_shared<NativePeer>(config, options_, capture_);
   peer->start(peer);
   return peer;

@@ -4,10 +4,13 @@
 
 #include "src/ui/call_webrtc_native/native_call_media.h"
 
+#include "src/ui/call_webrtc_native/call_frames.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,13 @@ TEST_F(NativeCallMediaTest, TwoDirectPeersExchangeDecodedSoundAndVideo) {
   EXPECT_TRUE(veltra::testing::run_until(
       [&] { return decoded(caller_media, *caller) && decoded(callee_media, *callee); },
       std::chrono::seconds(20)));
+  // The callee's tile gets the caller's frames as JPEG.
+  std::optional<CallFrame> frame;
+  call_frame_store().next_after("app-remote-video", 0,
+                                [&](std::optional<CallFrame> f) { frame = std::move(f); });
+  ASSERT_TRUE(veltra::testing::run_until([&] { return frame.has_value(); }));
+  EXPECT_TRUE(frame->jpeg.starts_with("\xFF\xD8")) << "not a JPEG";
+
   const json flow = caller->await("audio_flow");
   EXPECT_EQ(flow.value("ok", false), true) << flow.dump();
   EXPECT_EQ(flow.value("reason", ""), "connect");
