@@ -17,6 +17,10 @@
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 
+// GStreamer's text overlay keeps fontconfig's and GLib's caches for the
+// process; they are not this program's allocations.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libglib-2.0.so\n"; }
+
 namespace tavik::call_webrtc_native {
 namespace {
 
