@@ -43,7 +43,8 @@ constexpr const char* kBarePipeline =
     "webrtcbin name=w bundle-policy=max-bundle "
     "audiotestsrc is-live=true wave=ticks ! audioconvert ! audioresample ! opusenc frame-size=20 ! "
     "rtpopuspay pt=111 ! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000 ! w. "
-    "videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=15/1 ! videoconvert ! "
+    "videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=15/1 ! videoconvert "
+    "! "
     "queue ! vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! "
     "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000 ! w.";
 
@@ -80,8 +81,9 @@ void prefer_codecs(GstElement* webrtc) {
     GstWebRTCKind kind{};
     g_object_get(transceiver, "kind", &kind, nullptr);
     GstCaps* caps = gst_caps_from_string(
-        kind == GST_WEBRTC_KIND_AUDIO ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
-                                      : "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
+        kind == GST_WEBRTC_KIND_AUDIO
+            ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
+            : "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
     g_object_set(transceiver, "codec-preferences", caps, nullptr);
     gst_caps_unref(caps);
   }
@@ -93,8 +95,8 @@ GstWebRTCSessionDescription* describe(GstElement* webrtc, bool offer) {
   g_signal_emit_by_name(webrtc, offer ? "create-offer" : "create-answer", nullptr, promise);
   gst_promise_wait(promise);
   GstWebRTCSessionDescription* description = nullptr;
-  gst_structure_get(gst_promise_get_reply(promise), offer ? "offer" : "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION,
-                    &description, nullptr);
+  gst_structure_get(gst_promise_get_reply(promise), offer ? "offer" : "answer",
+                    GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &description, nullptr);
   gst_promise_unref(promise);
   return description;
 }
@@ -200,19 +202,24 @@ double engine_round() {
   (void)caller.script->send({{"cmd", "createOffer"}});
   await(caller, "local_offer");
   await(callee, "media_ready");
-  (void)callee.script->send(
-      {{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", caller.find("local_offer")->at("sdp")}});
+  (void)callee.script->send({{"cmd", "setRemoteDescription"},
+                             {"sdpType", "offer"},
+                             {"sdp", caller.find("local_offer")->at("sdp")}});
   (void)callee.script->send({{"cmd", "createAnswer"}});
   await(callee, "local_answer");
-  (void)caller.script->send(
-      {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", callee.find("local_answer")->at("sdp")}});
+  (void)caller.script->send({{"cmd", "setRemoteDescription"},
+                             {"sdpType", "answer"},
+                             {"sdp", callee.find("local_answer")->at("sdp")}});
   veltra::testing::run_until(
-      [&] { return caller.has("connection_state", "connected") && callee.has("connection_state", "connected"); },
+      [&] {
+        return caller.has("connection_state", "connected") && callee.has("connection_state", "connected");
+      },
       std::chrono::seconds(30));
   const double took = ms_since(start);
   (void)caller.script->send({{"cmd", "close"}});
   (void)callee.script->send({{"cmd", "close"}});
-  veltra::testing::run_until([&] { return caller.has("closed") && callee.has("closed"); }, std::chrono::seconds(10));
+  veltra::testing::run_until([&] { return caller.has("closed") && callee.has("closed"); },
+                             std::chrono::seconds(10));
   return took;
 }
 
@@ -236,11 +243,14 @@ int main(int argc, char** argv) {
     // Interleaved, so a busy moment of the machine falls on both.
     engine.push_back(engine_round());
     bare.push_back(bare_round());
-    fmt::print("round {}: engine {:.1f} ms, bare webrtcbin pair {:.1f} ms\n", i + 1, engine.back(), bare.back());
+    fmt::print("round {}: engine {:.1f} ms, bare webrtcbin pair {:.1f} ms\n", i + 1, engine.back(),
+               bare.back());
   }
   const double ours = median(engine);
   const double base = median(bare);
-  fmt::print("set-up to connected, median of {}: engine {:.1f} ms, bare {:.1f} ms, ratio {:.2f} (target <= 1.2: {})\n",
-             rounds, ours, base, ours / base, ours / base <= 1.2 ? "met" : "not met");
+  fmt::print(
+      "set-up to connected, median of {}: engine {:.1f} ms, bare {:.1f} ms, ratio {:.2f} (target <= 1.2: "
+      "{})\n",
+      rounds, ours, base, ours / base, ours / base <= 1.2 ? "met" : "not met");
   return 0;
 }

@@ -19,7 +19,9 @@
 
 // GStreamer's text overlay keeps fontconfig's and GLib's caches for the
 // process; they are not this program's allocations.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libglib-2.0.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
+}
 
 namespace tavik::call_webrtc_native {
 namespace {
