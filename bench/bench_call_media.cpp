@@ -76,14 +76,11 @@ void prefer_codecs(GstElement* webrtc) {
   g_signal_emit_by_name(webrtc, "get-transceivers", &transceivers);
   for (guint i = 0; transceivers != nullptr && i < transceivers->len; ++i) {
     auto* transceiver = g_array_index(transceivers, GstWebRTCRTPTransceiver*, i);
-    GstWebRTCRTPTransceiverDirection direction{};
-    g_object_get(transceiver, "direction", &direction, nullptr);
-    GstWebRTCKind kind{};
-    g_object_get(transceiver, "kind", &kind, nullptr);
+    // The audio branch links first (sink_0), the video branch second.
+    const bool audio = i == 0;
     GstCaps* caps = gst_caps_from_string(
-        kind == GST_WEBRTC_KIND_AUDIO
-            ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
-            : "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
+        audio ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
+              : "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000");
     g_object_set(transceiver, "codec-preferences", caps, nullptr);
     gst_caps_unref(caps);
   }
@@ -175,8 +172,10 @@ double engine_round() {
   NativeCallMedia callee_media(options);
   veltra::TaskScope scope;
   const auto start = Clock::now();
-  EnginePeer caller{caller_media.open_peer({"p2p", "[]", 1})};
-  EnginePeer callee{callee_media.open_peer({"p2p", "[]", 1})};
+  EnginePeer caller;
+  caller.script = caller_media.open_peer({"p2p", "[]", 1});
+  EnginePeer callee;
+  callee.script = callee_media.open_peer({"p2p", "[]", 1});
   caller.other = &callee;
   callee.other = &caller;
   for (EnginePeer* peer : {&caller, &callee}) {

@@ -143,7 +143,12 @@ std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, boo
     publish_frames(video_pipeline, kLocalVideoId);
     bind_call_frames(kLocalVideoId);
   }
-  if (audio() || video()) ++starts;
+  if (audio() || video()) {
+    ++starts;
+    gchar* id = g_uuid_string_random();
+    stream_id = id;
+    g_free(id);
+  }
   log()->info("[native-webrtc] capture started (audio {}, video {})", audio(), video());
   return std::nullopt;
 }
@@ -151,9 +156,11 @@ std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, boo
 std::optional<CaptureError> NativeCallMedia::Capture::restart_audio() {
   GstElement* video = std::exchange(video_pipeline, nullptr);
   const int before = starts;
+  const std::string stream = stream_id;
   auto error = start(true, false);
   video_pipeline = video;
   starts = before;
+  stream_id = stream;
   return error;
 }
 

@@ -35,6 +35,7 @@ struct NativeCallMedia::Capture {
   EngineOptions options;
   std::string audio_channel;  // the inter elements' channel names
   std::string video_channel;
+  std::string stream_id;  // the local stream's id, new with each capture
   GstElement* audio_pipeline = nullptr;
   GstElement* video_pipeline = nullptr;
   bool audio_enabled = true;

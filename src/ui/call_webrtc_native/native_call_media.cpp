@@ -88,12 +88,19 @@ MediaLines media_lines(const GstSDPMessage* sdp) {
     const GstSDPMedia* media = gst_sdp_message_get_media(sdp, i);
     const char* mid = gst_sdp_media_get_attribute_val(media, "mid");
     out.mids.emplace_back(mid != nullptr ? mid : "");
-    const char* msid = gst_sdp_media_get_attribute_val(media, "msid");
-    if (mid != nullptr && msid != nullptr) {
-      std::string stream(msid);
-      stream = stream.substr(0, stream.find(' '));
-      if (!stream.empty() && stream != "-") out.stream_by_mid[mid] = stream;
+    // "a=msid:<stream> <track>", or "a=ssrc:<n> msid:<stream> <track>" as webrtcbin writes it.
+    std::string stream;
+    if (const char* msid = gst_sdp_media_get_attribute_val(media, "msid")) stream = msid;
+    for (guint a = 0; stream.empty() && a < gst_sdp_media_attributes_len(media); ++a) {
+      const GstSDPAttribute* attribute = gst_sdp_media_get_attribute(media, a);
+      if (attribute->key == nullptr || attribute->value == nullptr ||
+          std::string_view(attribute->key) != "ssrc")
+        continue;
+      const std::string_view value(attribute->value);
+      if (const auto at = value.find(" msid:"); at != std::string_view::npos) stream = value.substr(at + 6);
     }
+    stream = stream.substr(0, stream.find(' '));
+    if (mid != nullptr && !stream.empty() && stream != "-") out.stream_by_mid[mid] = stream;
   }
   return out;
 }
@@ -374,6 +381,10 @@ void NativePeer::attach_local_tracks() {
     GstCaps* caps = rtp_caps(audio);
     GstPadTemplate* templ = gst_element_get_pad_template(webrtc_, "sink_%u");
     GstPad* sink = gst_element_request_pad(webrtc_, templ, nullptr, caps);
+    if (sink != nullptr && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "msid") != nullptr) {
+      // Both tracks of the local stream under its one id, as a browser sends them.
+      g_object_set(sink, "msid", capture_->stream_id.c_str(), nullptr);
+    }
     if (sink != nullptr) {
       // The offer describes the track before its first buffer reaches the pad.
       GstWebRTCRTPTransceiver* transceiver = nullptr;

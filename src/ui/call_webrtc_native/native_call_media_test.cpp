@@ -99,7 +99,7 @@ TEST_F(NativeCallMediaTest, TwoDirectPeersExchangeDecodedSoundAndVideo) {
   EXPECT_EQ(caller->await("media_ready"), (json{{"t", "media_ready"}, {"audio", true}, {"video", true}}));
   caller->send({{"cmd", "createOffer"}});
   const std::string offer = caller->await("local_offer").value("sdp", "");
-  ASSERT_NE(offer.find("m=audio"), std::string::npos);
+  ASSERT_NE(offer.find("m=audio"), std::string::npos) << offer;
   ASSERT_NE(offer.find("VP8"), std::string::npos);
 
   callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
