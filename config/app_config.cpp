@@ -303,6 +303,38 @@ ServiceHosts service_hosts(const json& value, const std::string& path) {
   return hosts;
 }
 
+CallsConfig calls_config(const json& value, const std::string& path, const ServiceHosts& services) {
+  Members m(value, path);
+  CallsConfig calls;
+  const bool loopback = is_loopback_host(services.chat_api) && is_loopback_host(services.accounts) &&
+                        is_loopback_host(services.media);
+  if (const auto capture = m.optional_text("capture")) {
+    if (*capture == "devices") {
+      calls.capture = CallCapture::Devices;
+    } else if (*capture == "devices_or_test" || *capture == "test") {
+      // No real user is sent a test pattern.
+      if (!loopback)
+        fail(m.child("capture"), "test sources allowed only when every service host is a loopback address");
+      calls.capture = *capture == "test" ? CallCapture::Test : CallCapture::DevicesOrTest;
+    } else {
+      fail(m.child("capture"), "expected \"devices\", \"devices_or_test\" or \"test\"");
+    }
+  }
+  if (value.contains("ice_local_addresses")) {
+    const json& list = m.take("ice_local_addresses");
+    if (!loopback)
+      fail(m.child("ice_local_addresses"), "allowed only when every service host is a loopback address");
+    if (!list.is_array()) fail(m.child("ice_local_addresses"), "expected an array of loopback addresses");
+    for (const auto& address : list) {
+      if (!address.is_string() || !is_loopback_host(address.get<std::string>()))
+        fail(m.child("ice_local_addresses"), "expected an array of loopback addresses");
+      calls.ice_local_addresses.push_back(address.get<std::string>());
+    }
+  }
+  m.finish();
+  return calls;
+}
+
 EmbedServices embed_services(const json& value, const std::string& path) {
   Members m(value, path);
   EmbedServices e;
@@ -412,6 +444,7 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
     }
     config.maps = maps_service(m.take("maps"), "maps");
     config.embeds = embed_services(m.take("embeds"), "embeds");
+    if (document.contains("calls")) config.calls = calls_config(m.take("calls"), "calls", config.services);
     m.finish();
     return config;
   } catch (const ConfigError& error) {

@@ -164,8 +164,20 @@ struct LocationServices {
   std::string reverse_geocode_url;
 };
 
+// Where calls take their sound and video ("calls", optional as a whole).
+enum class CallCapture { Devices, DevicesOrTest, Test };
+struct CallsConfig {
+  // "devices" (the default), "devices_or_test" or "test": test sources
+  // (ticks and a moving pattern) where no device is found, or always.
+  CallCapture capture = CallCapture::Devices;
+  // Tests only: the addresses the ICE agent is limited to (loopback).
+  std::vector<std::string> ice_local_addresses;
+  bool operator==(const CallsConfig&) const = default;
+};
+
 struct AppConfig {
   WebFront web_front;
+  CallsConfig calls;  // test sources and local addresses only with loopback service hosts
   ServiceHosts services;
   IpGeolocation ip_geolocation;
   LocationServices location;

@@ -36,6 +36,15 @@ TEST(ServiceHosts, LoopbackHostsWithPortsMayNameATestCa) {
   EXPECT_EQ(parsed->services.test_position, (TestPosition{-90, 103.851959}));
   EXPECT_EQ(parsed->services.test_ca_file, "/tmp/ca.pem");
   EXPECT_EQ(parsed->services.test_server_certificate_file, "/tmp/server.pem");
+  EXPECT_EQ(parsed->calls, config::CallsConfig{});
+
+  document["calls"] = {{"capture", "test"}, {"ice_local_addresses", {"127.0.0.1"}}};
+  parsed = parse_app_config(document.dump());
+  ASSERT_TRUE(parsed) << parsed.error();
+  EXPECT_EQ(parsed->calls, (config::CallsConfig{config::CallCapture::Test, {"127.0.0.1"}}));
+  document["calls"] = {{"ice_local_addresses", {"192.0.2.2"}}};
+  EXPECT_EQ(parse_app_config(document.dump()).error(),
+            "calls.ice_local_addresses: expected an array of loopback addresses");
 }
 
 TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
@@ -95,6 +104,21 @@ TEST(ServiceHosts, RefusesBadHostsAndATestCaForRealHosts) {
        "services.test_position.longitude: expected a number from -180 to 180"},
       {"empty CA path", [](json& j) { j["services"]["test_ca_file"] = ""; },
        "services.test_ca_file: expected a non-empty string"},
+      {"call test sources for a real host",
+       [](json& j) {
+         j["calls"] = {{"capture", "devices_or_test"}};
+       },
+       "calls.capture: test sources allowed only when every service host is a loopback address"},
+      {"call capture word",
+       [](json& j) {
+         j["calls"] = {{"capture", "camera"}};
+       },
+       "calls.capture: expected \"devices\", \"devices_or_test\" or \"test\""},
+      {"call ICE address for a real host",
+       [](json& j) {
+         j["calls"] = {{"ice_local_addresses", {"127.0.0.1"}}};
+       },
+       "calls.ice_local_addresses: allowed only when every service host is a loopback address"},
       {"support e-mail", [](json& j) { j["support"]["email"] = "support"; },
        "support.email: expected an e-mail address"},
   };

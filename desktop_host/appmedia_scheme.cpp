@@ -1,5 +1,7 @@
 #include "desktop_host/appmedia_scheme.h"
 
+#include "desktop_host/call_frame_route.h"
+
 #include "src/media/media_blob.h"
 
 namespace tavik::desktop_host {
@@ -56,6 +58,7 @@ PageResponse appmedia_handler(const PageRequest& request, const std::filesystem:
 
 SchemeHandler appmedia_scheme_handler() {
   return [](const PageRequest& request, Responder respond) {
+    if (answer_call_frame(request, respond, kPageOrigin, call_webrtc_native::call_frame_store())) return;
     respond(appmedia_handler(request, media::app_media_bridge_dir(), kPageOrigin));
   };
 }

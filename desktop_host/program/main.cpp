@@ -5,7 +5,9 @@
 
 #include <string_view>
 
+#include "config/app_config.h"
 #include "desktop_host/appmedia_scheme.h"
+#include "desktop_host/call_media_engine.h"
 #include "desktop_host/geolocation.h"
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
@@ -16,6 +18,7 @@
 #include "desktop_host/vdom_root.h"
 #include "src/ui/app/app.h"
 #include "src/ui/chat_messages_api/http_client.h"
+#include "veltra/call_media.h"
 #include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
@@ -61,6 +64,10 @@ int main(int argc, char** argv) {
   apply_test_position_from_config(config);
   // End-to-end tests drive the program through WebDriver.
   config.automation = has_flag(argc, argv, "--automation");
+  // Calls run their media natively: this web engine has no peer connection.
+  tavik::call_webrtc_native::NativeCallMedia call_media(
+      call_media_options(tavik::config::app_config().calls));
+  veltra::CallMediaInstallation call_media_installed{call_media};
 
   const int code = run_host_with_store([] { return make_vdom_root(tavik::app::App); }, std::move(config));
   // Before the exit handlers, OpenSSL's among them: the HTTP client's worker

@@ -12,6 +12,7 @@ void FakeScript::page_throw(std::string_view text) {
 }
 
 EvalResult<void> FakeScript::send(const nlohmann::json& value) {
+  if (refusing_) return std::unexpected(EvalError{"evaluator gone"});
   received_.push_back(value);
   return {};
 }

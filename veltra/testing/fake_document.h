@@ -35,12 +35,15 @@ class FakeScript final : public ScriptEvaluator {
   void page_throw(std::string_view text);
   // The page let the channel go.
   void page_drop() { channel().close(); }
+  // From now on every send fails, as after the evaluator is gone.
+  void refuse_sends() { refusing_ = true; }
 
   EvalResult<void> send(const nlohmann::json& value) override;
 
  private:
   std::string source_;
   std::vector<nlohmann::json> received_;
+  bool refusing_ = false;
 };
 
 class FakeDocument final : public Document {

@@ -1,0 +1,167 @@
+#include "src/ui/call_webrtc_native/call_capture.h"
+
+#include <fmt/format.h>
+
+#include <atomic>
+
+#include "src/ui/call_webrtc_native/call_frames.h"
+#include "src/ui/call_webrtc_native/frame_sink.h"
+#include "veltra/logging.h"
+
+namespace tavik::call_webrtc_native {
+
+namespace {
+
+auto log() { return veltra::log::logger("calls"); }
+
+std::atomic<int> channel_serial{0};
+
+const std::string kLocalVideoId = "app-local-video";
+
+// The first device of `klass` ("Audio/Source", "Video/Source") that
+// PipeWire, PulseAudio or V4L2 offers, as an element; null when none.
+GstElement* device_source(const char* klass) {
+  GstDeviceMonitor* monitor = gst_device_monitor_new();
+  gst_device_monitor_add_filter(monitor, klass, nullptr);
+  GstElement* element = nullptr;
+  if (gst_device_monitor_start(monitor)) {
+    GList* devices = gst_device_monitor_get_devices(monitor);
+    for (GList* at = devices; at != nullptr && element == nullptr; at = at->next)
+      element = gst_device_create_element(GST_DEVICE(at->data), nullptr);
+    g_list_free_full(devices, gst_object_unref);
+    gst_device_monitor_stop(monitor);
+  }
+  gst_object_unref(monitor);
+  return element;
+}
+
+GstElement* make_pipeline(const std::string& tail, GstElement* source, CaptureError& error) {
+  GError* parse_error = nullptr;
+  GstElement* bin = gst_parse_bin_from_description(tail.c_str(), TRUE, &parse_error);
+  if (bin == nullptr) {
+    error = {"AbortError", parse_error != nullptr ? parse_error->message : "capture pipeline"};
+    if (parse_error != nullptr) g_error_free(parse_error);
+    if (source != nullptr) gst_object_unref(source);
+    return nullptr;
+  }
+  GstElement* pipeline = gst_pipeline_new(nullptr);
+  gst_bin_add_many(GST_BIN(pipeline), source, bin, nullptr);
+  if (!gst_element_link(source, bin)) {
+    gst_object_unref(pipeline);
+    error = {"AbortError", "the capture device cannot be linked"};
+    return nullptr;
+  }
+  if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    error = {"NotReadableError", "Could not start the capture device"};
+    return nullptr;
+  }
+  return pipeline;
+}
+
+void drop_pipeline(GstElement*& pipeline) {
+  if (pipeline == nullptr) return;
+  gst_element_set_state(pipeline, GST_STATE_NULL);
+  gst_object_unref(pipeline);
+  pipeline = nullptr;
+}
+
+}  // namespace
+
+NativeCallMedia::Capture::Capture(EngineOptions engine_options) : options(std::move(engine_options)) {
+  const int serial = channel_serial.fetch_add(1);
+  audio_channel = fmt::format("tavik-call-audio-{}", serial);
+  video_channel = fmt::format("tavik-call-video-{}", serial);
+}
+
+NativeCallMedia::Capture::~Capture() { stop(); }
+
+void NativeCallMedia::Capture::stop() {
+  drop_pipeline(audio_pipeline);
+  if (video_pipeline != nullptr) {
+    drop_pipeline(video_pipeline);
+    call_frame_store().forget(kLocalVideoId);
+    unbind_call_frames(kLocalVideoId);
+  }
+}
+
+namespace {
+
+// A source of `kind` as the capture mode allows, or the error.
+GstElement* source_for(bool audio, CaptureMode mode, CaptureError& error) {
+  GstElement* source = nullptr;
+  if (mode != CaptureMode::Test) source = device_source(audio ? "Audio/Source" : "Video/Source");
+  if (source == nullptr && mode != CaptureMode::Devices) {
+    source = audio ? gst_parse_bin_from_description("audiotestsrc is-live=true wave=ticks volume=0.6", TRUE,
+                                                    nullptr)
+                   : gst_parse_bin_from_description(
+                         "videotestsrc is-live=true pattern=ball ! "
+                         "video/x-raw,width=320,height=240,framerate=15/1 ! "
+                         "timeoverlay halignment=left valignment=top",
+                         TRUE, nullptr);
+  }
+  if (source == nullptr) error = {"NotFoundError", "Requested device not found"};
+  return source;
+}
+
+}  // namespace
+
+std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, bool want_video) {
+  stop();
+  CaptureError error;
+  if (want_audio) {
+    GstElement* source = source_for(true, options.capture, error);
+    if (source == nullptr) return error;
+    // A microphone gets echo, noise and gain processing as browsers give it.
+    const bool device = options.capture == CaptureMode::Devices || !GST_IS_BIN(source);
+    const bool dsp = device && gst_element_factory_find("webrtcdsp") != nullptr;
+    const std::string tail = fmt::format(
+        "audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=1 ! {}interaudiosink channel={}",
+        dsp ? "webrtcdsp echo-cancel=false noise-suppression=true gain-control=true ! audioconvert ! " : "",
+        audio_channel);
+    audio_pipeline = make_pipeline(tail, source, error);
+    if (audio_pipeline == nullptr) return error;
+  }
+  if (want_video) {
+    GstElement* source = source_for(false, options.capture, error);
+    if (source == nullptr) {
+      stop();
+      return error;
+    }
+    // The own tile shows what is sent.
+    const std::string tail = fmt::format(
+        "videoconvert ! videoscale ! videorate ! video/x-raw,width=320,height=240,framerate=15/1 ! tee "
+        "name=t "
+        "t. ! queue ! intervideosink channel={} t. ! queue leaky=downstream max-size-buffers=1 ! {}",
+        video_channel, kJpegFrameTail);
+    video_pipeline = make_pipeline(tail, source, error);
+    if (video_pipeline == nullptr) {
+      stop();
+      return error;
+    }
+    publish_frames(video_pipeline, kLocalVideoId);
+    bind_call_frames(kLocalVideoId);
+  }
+  if (audio() || video()) {
+    ++starts;
+    gchar* id = g_uuid_string_random();
+    stream_id = id;
+    g_free(id);
+  }
+  log()->info("[native-webrtc] capture started (audio {}, video {})", audio(), video());
+  return std::nullopt;
+}
+
+std::optional<CaptureError> NativeCallMedia::Capture::restart_audio() {
+  GstElement* video = std::exchange(video_pipeline, nullptr);
+  const int before = starts;
+  const std::string stream = stream_id;
+  auto error = start(true, false);
+  video_pipeline = video;
+  starts = before;
+  stream_id = stream;
+  return error;
+}
+
+}  // namespace tavik::call_webrtc_native

@@ -1,0 +1,84 @@
+#include "src/ui/call_webrtc_native/call_frames.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+#include "veltra/vdom/document.h"
+
+namespace tavik::call_webrtc_native {
+
+void CallFrameStore::publish(const std::string& element_id, std::string jpeg) {
+  frames_[element_id] = CallFrame{++seq_, std::move(jpeg)};
+  settle(element_id);
+}
+
+void CallFrameStore::forget(const std::string& element_id) {
+  frames_.erase(element_id);
+  std::vector<std::shared_ptr<Waiter>> ended;
+  std::erase_if(waiters_, [&](const std::shared_ptr<Waiter>& w) {
+    if (w->element_id != element_id) return false;
+    ended.push_back(w);
+    return true;
+  });
+  for (const auto& w : ended) w->answer(std::nullopt);
+}
+
+void CallFrameStore::settle(const std::string& element_id) {
+  const auto frame = frames_.find(element_id);
+  if (frame == frames_.end()) return;
+  std::vector<std::shared_ptr<Waiter>> ready;
+  std::erase_if(waiters_, [&](const std::shared_ptr<Waiter>& w) {
+    if (w->element_id != element_id || frame->second.seq <= w->after) return false;
+    ready.push_back(w);
+    return true;
+  });
+  for (const auto& w : ready) w->answer(frame->second);
+}
+
+void CallFrameStore::next_after(const std::string& element_id, std::uint64_t after,
+                                std::function<void(std::optional<CallFrame>)> answer, std::int64_t wait_ms) {
+  const auto frame = frames_.find(element_id);
+  if (frame != frames_.end() && frame->second.seq > after) {
+    answer(frame->second);
+    return;
+  }
+  auto waiter = std::make_shared<Waiter>(Waiter{element_id, after, std::move(answer)});
+  waiters_.push_back(waiter);
+  veltra::spawn_detached(
+      [](CallFrameStore* store, std::weak_ptr<Waiter> weak, std::int64_t ms) -> veltra::Task<void> {
+        co_await veltra::sleep(ms);
+        auto waiter = weak.lock();
+        if (!waiter) co_return;
+        const auto at = std::ranges::find(store->waiters_, waiter);
+        if (at == store->waiters_.end()) co_return;
+        store->waiters_.erase(at);
+        waiter->answer(std::nullopt);
+      }(this, waiter, wait_ms));
+}
+
+CallFrameStore& call_frame_store() {
+  // Belongs to the program run: frames of the call running now.
+  static CallFrameStore store;
+  return store;
+}
+
+namespace {
+
+void tell_page(const char* method, const std::string& element_id) {
+  if (veltra::DocumentInstallation::current() == nullptr) return;
+  // The id goes in JSON-quoted: the page is never handed code from a stream id.
+  const std::string script = std::string(kCallFramesScript) + "\nwindow.__tcCallFrames." + method + "(" +
+                             nlohmann::json(element_id).dump() + ");";
+  veltra::evaluate(script);
+}
+
+}  // namespace
+
+void bind_call_frames(const std::string& element_id) { tell_page("bind", element_id); }
+void unbind_call_frames(const std::string& element_id) { tell_page("unbind", element_id); }
+
+}  // namespace tavik::call_webrtc_native

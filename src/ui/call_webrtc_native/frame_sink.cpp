@@ -1,0 +1,40 @@
+#include "src/ui/call_webrtc_native/frame_sink.h"
+
+#include "src/ui/call_webrtc_native/call_frames.h"
+#include "veltra/main_thread.h"
+
+namespace tavik::call_webrtc_native {
+
+namespace {
+
+GstFlowReturn on_sample(GstElement* sink, gpointer data) {
+  GstSample* sample = nullptr;
+  g_signal_emit_by_name(sink, "pull-sample", &sample);
+  if (sample == nullptr) return GST_FLOW_OK;
+  GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstMapInfo map;
+  if (buffer != nullptr && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    std::string jpeg(reinterpret_cast<const char*>(map.data), map.size);
+    gst_buffer_unmap(buffer, &map);
+    veltra::post_to_main([id = *static_cast<std::string*>(data), jpeg = std::move(jpeg)]() mutable {
+      call_frame_store().publish(id, std::move(jpeg));
+    });
+  }
+  gst_sample_unref(sample);
+  return GST_FLOW_OK;
+}
+
+void free_id(gpointer data, GClosure*) { delete static_cast<std::string*>(data); }
+
+}  // namespace
+
+bool publish_frames(GstElement* bin, const std::string& element_id) {
+  GstElement* sink = GST_IS_BIN(bin) ? gst_bin_get_by_name(GST_BIN(bin), "frames") : nullptr;
+  if (sink == nullptr) return false;
+  g_signal_connect_data(sink, "new-sample", G_CALLBACK(on_sample), new std::string(element_id), free_id,
+                        GConnectFlags{});
+  gst_object_unref(sink);
+  return true;
+}
+
+}  // namespace tavik::call_webrtc_native

@@ -1,0 +1,762 @@
+#include "src/ui/call_webrtc_native/native_call_media.h"
+
+#define GST_USE_UNSTABLE_API
+#include <gst/gst.h>
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+
+#include <fmt/format.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <utility>
+
+#include "src/ui/call_runtime/engine/call_peer_config.h"
+#include "src/ui/call_webrtc_native/call_capture.h"
+#include "src/ui/call_webrtc_native/call_frames.h"
+#include "src/ui/call_webrtc_native/frame_sink.h"
+#include "src/ui/call_webrtc_native/ice_urls.h"
+#include "veltra/logging.h"
+#include "veltra/main_thread.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+
+namespace tavik::call_webrtc_native {
+
+namespace {
+
+using nlohmann::json;
+
+auto log() { return veltra::log::logger("calls"); }
+
+constexpr int kProbeRounds = 3;
+constexpr std::int64_t kProbeWaitMs = 2500;
+
+// A command that failed: its text becomes "js_error".
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+const char* connection_state_word(GstWebRTCPeerConnectionState state) {
+  switch (state) {
+    case GST_WEBRTC_PEER_CONNECTION_STATE_NEW:
+      return "new";
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTING:
+      return "connecting";
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED:
+      return "connected";
+    case GST_WEBRTC_PEER_CONNECTION_STATE_DISCONNECTED:
+      return "disconnected";
+    case GST_WEBRTC_PEER_CONNECTION_STATE_FAILED:
+      return "failed";
+    case GST_WEBRTC_PEER_CONNECTION_STATE_CLOSED:
+      return "closed";
+  }
+  return "new";
+}
+
+// Waits for a webrtcbin promise (answered on its own thread) and takes the
+// reply; a reply with an "error" throws its message.
+GstStructure* await_promise(GstPromise* promise) {
+  gst_promise_wait(promise);
+  const GstStructure* reply = gst_promise_get_reply(promise);
+  GstStructure* copy = reply != nullptr ? gst_structure_copy(reply) : nullptr;
+  gst_promise_unref(promise);
+  if (copy != nullptr && gst_structure_has_field(copy, "error")) {
+    GError* error = nullptr;
+    gst_structure_get(copy, "error", G_TYPE_ERROR, &error, nullptr);
+    std::string message = error != nullptr ? error->message : "operation failed";
+    if (error != nullptr) g_error_free(error);
+    gst_structure_free(copy);
+    throw CommandError(message);
+  }
+  return copy;
+}
+
+// Per-m-line mid and stream id of a description.
+struct MediaLines {
+  std::vector<std::string> mids;
+  std::map<std::string, std::string> stream_by_mid;
+};
+
+MediaLines media_lines(const GstSDPMessage* sdp) {
+  MediaLines out;
+  for (guint i = 0; i < gst_sdp_message_medias_len(sdp); ++i) {
+    const GstSDPMedia* media = gst_sdp_message_get_media(sdp, i);
+    const char* mid = gst_sdp_media_get_attribute_val(media, "mid");
+    out.mids.emplace_back(mid != nullptr ? mid : "");
+    // "a=msid:<stream> <track>", or "a=ssrc:<n> msid:<stream> <track>" as webrtcbin writes it.
+    std::string stream;
+    if (const char* msid = gst_sdp_media_get_attribute_val(media, "msid")) stream = msid;
+    for (guint a = 0; stream.empty() && a < gst_sdp_media_attributes_len(media); ++a) {
+      const GstSDPAttribute* attribute = gst_sdp_media_get_attribute(media, a);
+      if (attribute->key == nullptr || attribute->value == nullptr ||
+          std::string_view(attribute->key) != "ssrc")
+        continue;
+      const std::string_view value(attribute->value);
+      if (const auto at = value.find(" msid:"); at != std::string_view::npos) stream = value.substr(at + 6);
+    }
+    stream = stream.substr(0, stream.find(' '));
+    if (mid != nullptr && !stream.empty() && stream != "-") out.stream_by_mid[mid] = stream;
+  }
+  return out;
+}
+
+// The remote descriptions' stream ids by mid, read by the streaming threads.
+struct RemoteStreams {
+  std::mutex mutex;
+  std::map<std::string, std::string> stream_by_mid;
+};
+
+struct Counters {
+  std::atomic<std::uint64_t> audio_buffers{0};
+  std::atomic<std::uint64_t> video_frames{0};
+};
+
+}  // namespace
+
+class NativePeer final : public veltra::ScriptEvaluator {
+ public:
+  NativePeer(veltra::CallPeerConfig config, EngineOptions options,
+             std::shared_ptr<NativeCallMedia::Capture> capture)
+      : ScriptEvaluator(std::make_shared<veltra::ScriptChannel>()),
+        config_(std::move(config)),
+        options_(std::move(options)),
+        capture_(std::move(capture)),
+        counters_(std::make_shared<Counters>()) {}
+  ~NativePeer() override { teardown(); }
+
+  // Builds the pipeline; `self` is this peer.
+  void start(const std::shared_ptr<NativePeer>& self);
+
+  veltra::EvalResult<void> send(const json& value) override {
+    if (ended_) return std::unexpected(veltra::EvalError{"evaluator gone"});
+    veltra::post_to_main([weak = std::weak_ptr<NativePeer>(self_), value] {
+      if (auto peer = weak.lock()) peer->handle(value);
+    });
+    return {};
+  }
+
+  PeerCounters counters() const { return {counters_->audio_buffers.load(), counters_->video_frames.load()}; }
+
+ private:
+  using Weak = std::weak_ptr<NativePeer>;
+
+  void post(json event) {
+    if (!ended_) channel().push(std::move(event));
+  }
+  // From any thread: the event reaches the channel on the main loop.
+  static void post_from(const Weak& weak, json event) {
+    veltra::post_to_main([weak, event = std::move(event)]() mutable {
+      if (auto peer = weak.lock()) peer->post(std::move(event));
+    });
+  }
+
+  void handle(const json& command);
+  void run(const std::string& cmd, const json& command);
+  void get_user_media(bool audio, bool video);
+  void attach_local_tracks();
+  void describe(bool offer);
+  void set_remote(const json& command);
+  void add_candidate(const json& command);
+  void reacquire_audio();
+  void set_track_enabled(const json& command);
+  void start_probe(std::string reason);
+  std::pair<std::optional<std::uint64_t>, std::uint64_t> audio_bytes();
+  void teardown();
+
+  static void on_ice_candidate(GstElement*, guint mline, gchar* candidate, gpointer data);
+  static void on_connection_state(GstElement* webrtc, GParamSpec*, gpointer data);
+  static void on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data);
+  static void on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer data);
+
+  veltra::CallPeerConfig config_;
+  EngineOptions options_;
+  std::shared_ptr<NativeCallMedia::Capture> capture_;
+  std::shared_ptr<Counters> counters_;
+  std::shared_ptr<RemoteStreams> remote_streams_ = std::make_shared<RemoteStreams>();
+  std::set<std::string> bound_frames_;  // element ids this peer's streams draw on
+  std::shared_ptr<NativePeer> self_;    // released at teardown
+  GstElement* pipeline_ = nullptr;
+  GstElement* webrtc_ = nullptr;
+  GstElement* audio_bin_ = nullptr;  // the local tracks sent, while attached
+  GstElement* video_bin_ = nullptr;
+  std::set<std::int64_t> seen_seqs_;
+  MediaLines local_lines_;
+  MediaLines remote_lines_;
+  std::string connection_state_ = "new";
+  std::uint64_t probe_run_ = 0;
+  bool ended_ = false;
+
+  friend class NativeCallMedia;
+};
+
+namespace {
+
+// The handlers' data: the peer, weakly, freed with the handler.
+gpointer weak_box(const std::weak_ptr<NativePeer>& peer) { return new std::weak_ptr<NativePeer>(peer); }
+void free_weak_box(gpointer data, GClosure*) { delete static_cast<std::weak_ptr<NativePeer>*>(data); }
+const std::weak_ptr<NativePeer>& unbox(gpointer data) {
+  return *static_cast<std::weak_ptr<NativePeer>*>(data);
+}
+
+const char* rtp_caps_text(bool audio) {
+  return audio ? "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000"
+               : "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000";
+}
+GstCaps* rtp_caps(bool audio) { return gst_caps_from_string(rtp_caps_text(audio)); }
+
+// Where a decoded stream's buffers are counted, and the element its frames
+// are drawn on.
+struct DecodeTarget {
+  std::shared_ptr<Counters> counters;
+  bool playout = true;
+  std::string element_id;
+};
+void free_decode_target(gpointer data, GClosure*) { delete static_cast<DecodeTarget*>(data); }
+struct PadAddedBox {
+  std::weak_ptr<NativePeer> peer;
+  DecodeTarget target;
+  std::shared_ptr<RemoteStreams> streams;
+  bool relay = false;  // frames go to each stream's own tile
+};
+void free_pad_added_box(gpointer data, GClosure*) { delete static_cast<PadAddedBox*>(data); }
+struct CountTarget {
+  std::shared_ptr<Counters> counters;
+  bool audio = true;
+};
+GstPadProbeReturn count_buffer(GstPad*, GstPadProbeInfo*, gpointer data) {
+  const auto* target = static_cast<CountTarget*>(data);
+  (target->audio ? target->counters->audio_buffers : target->counters->video_frames)
+      .fetch_add(1, std::memory_order_relaxed);
+  return GST_PAD_PROBE_OK;
+}
+void free_count_target(gpointer data) { delete static_cast<CountTarget*>(data); }
+
+}  // namespace
+
+void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
+  self_ = self;
+  pipeline_ = gst_pipeline_new(nullptr);
+  webrtc_ = gst_element_factory_make("webrtcbin", nullptr);
+  if (webrtc_ == nullptr) {
+    log()->error("[native-webrtc] webrtcbin is not installed");
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+    return;
+  }
+  gst_bin_add(GST_BIN(pipeline_), webrtc_);
+  gst_util_set_object_arg(G_OBJECT(webrtc_), "bundle-policy", "max-bundle");
+  const auto servers = native_ice_servers(config_.ice_servers);
+  if (servers.stun) g_object_set(webrtc_, "stun-server", servers.stun->c_str(), nullptr);
+  for (const auto& turn : servers.turn) {
+    gboolean added = FALSE;
+    g_signal_emit_by_name(webrtc_, "add-turn-server", turn.c_str(), &added);
+  }
+  for (const auto& skipped : servers.skipped) log()->warn("[native-webrtc] ICE server skipped: {}", skipped);
+  if (!options_.ice_local_addresses.empty()) {
+    GstWebRTCICE* ice = nullptr;
+    g_object_get(webrtc_, "ice-agent", &ice, nullptr);
+    for (const auto& address : options_.ice_local_addresses) {
+      gboolean added = FALSE;
+      if (ice != nullptr) g_signal_emit_by_name(ice, "add-local-ip-address", address.c_str(), &added);
+    }
+    if (ice != nullptr) gst_object_unref(ice);
+  }
+  const Weak weak = self;
+  g_signal_connect_data(webrtc_, "on-ice-candidate", G_CALLBACK(on_ice_candidate), weak_box(weak),
+                        free_weak_box, GConnectFlags{});
+  g_signal_connect_data(webrtc_, "notify::connection-state", G_CALLBACK(on_connection_state), weak_box(weak),
+                        free_weak_box, GConnectFlags{});
+  g_signal_connect_data(
+      webrtc_, "pad-added", G_CALLBACK(on_pad_added),
+      new PadAddedBox{
+          weak, {counters_, options_.playout, "app-remote-video"}, remote_streams_, config_.kind == "sfu"},
+      free_pad_added_box, GConnectFlags{});
+  if (config_.kind == "sfu" || config_.kind == "sfufallback") {
+    // The others' streams first, then this client's own send slots.
+    const auto add = [&](GstWebRTCRTPTransceiverDirection direction, bool audio) {
+      GstCaps* caps = rtp_caps(audio);
+      GstWebRTCRTPTransceiver* transceiver = nullptr;
+      g_signal_emit_by_name(webrtc_, "add-transceiver", direction, caps, &transceiver);
+      gst_caps_unref(caps);
+      if (transceiver != nullptr) gst_object_unref(transceiver);
+    };
+    for (int i = 0; i < config_.max_others; ++i) {
+      add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, true);
+      add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, false);
+    }
+    add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, true);
+    add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, false);
+  }
+  gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+}
+
+void NativePeer::handle(const json& command) {
+  if (ended_ || !command.is_object()) return;
+  const auto cmd = command.find("cmd");
+  if (cmd == command.end() || !cmd->is_string()) return;
+  std::optional<json> seq;
+  if (const auto it = command.find("seq"); it != command.end() && it->is_number()) {
+    seq = *it;
+    if (!seen_seqs_.insert(it->get<std::int64_t>()).second) {
+      post({{"t", "ack"}, {"seq", *seq}});
+      return;
+    }
+  }
+  const std::string name = cmd->get<std::string>();
+  try {
+    if (pipeline_ == nullptr && name != "close" && name != "detach")
+      throw CommandError("peer connection unavailable");
+    run(name, command);
+  } catch (const std::exception& error) {
+    post({{"t", "js_error"}, {"message", error.what()}});
+  }
+  if (seq) post({{"t", "ack"}, {"seq", *seq}});
+  if (name == "detach" || name == "close") {
+    if (name == "close") capture_->stop();
+    post({{"t", "closed"}});
+    teardown();
+  }
+}
+
+void NativePeer::run(const std::string& cmd, const json& command) {
+  const auto flag = [&](const char* field) {
+    const auto it = command.find(field);
+    return it != command.end() && it->is_boolean() && it->get<bool>();
+  };
+  if (cmd == "getUserMedia") {
+    get_user_media(flag("audio"), flag("video"));
+  } else if (cmd == "createOffer") {
+    describe(true);
+  } else if (cmd == "createAnswer") {
+    describe(false);
+  } else if (cmd == "setRemoteDescription") {
+    set_remote(command);
+  } else if (cmd == "addIceCandidate") {
+    add_candidate(command);
+  } else if (cmd == "audioSessionActivated") {
+    if (connection_state_ == "connected") start_probe("session_activated");
+  } else if (cmd == "reacquireAudio") {
+    reacquire_audio();
+  } else if (cmd == "transplantTracks") {
+    attach_local_tracks();
+    post({{"t", "media_ready"}, {"audio", audio_bin_ != nullptr}, {"video", video_bin_ != nullptr}});
+  } else if (cmd == "setTrackEnabled") {
+    set_track_enabled(command);
+  } else if (cmd != "detach" && cmd != "close") {
+    throw CommandError(fmt::format("unknown command {}", cmd));
+  }
+}
+
+void NativePeer::get_user_media(bool audio, bool video) {
+  if (auto error = capture_->start(audio, video)) {
+    post({{"t", "getusermedia_error"}, {"name", error->name}, {"message", error->message}});
+    return;
+  }
+  attach_local_tracks();
+  post({{"t", "media_ready"}, {"audio", capture_->audio()}, {"video", capture_->video()}});
+}
+
+void NativePeer::attach_local_tracks() {
+  const auto attach = [&](bool audio) -> GstElement* {
+    const std::string description =
+        audio
+            ? fmt::format(
+                  "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
+                  "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
+                  capture_->audio_channel, capture_->audio_enabled ? "false" : "true", rtp_caps_text(true))
+            : fmt::format(
+                  "intervideosrc channel={} ! valve name=gate drop={} ! videoconvert ! queue ! "
+                  "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
+                  capture_->video_channel, capture_->video_enabled ? "false" : "true", rtp_caps_text(false));
+    GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
+    if (bin == nullptr) return nullptr;
+    gst_bin_add(GST_BIN(pipeline_), bin);
+    // With its caps the pad takes a free send-receive transceiver of that
+    // kind (a relay peer's own slot) before it makes a new one.
+    GstCaps* caps = rtp_caps(audio);
+    GstPadTemplate* templ = gst_element_get_pad_template(webrtc_, "sink_%u");
+    GstPad* sink = gst_element_request_pad(webrtc_, templ, nullptr, caps);
+    if (sink != nullptr && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "msid") != nullptr) {
+      // Both tracks of the local stream under its one id, as a browser sends them.
+      g_object_set(sink, "msid", capture_->stream_id.c_str(), nullptr);
+    }
+    if (sink != nullptr) {
+      // The offer describes the track before its first buffer reaches the pad.
+      GstWebRTCRTPTransceiver* transceiver = nullptr;
+      g_object_get(sink, "transceiver", &transceiver, nullptr);
+      if (transceiver != nullptr) {
+        g_object_set(transceiver, "codec-preferences", caps, nullptr);
+        gst_object_unref(transceiver);
+      }
+    }
+    gst_caps_unref(caps);
+    GstPad* source = gst_element_get_static_pad(bin, "src");
+    const bool linked = sink != nullptr && gst_pad_link(source, sink) == GST_PAD_LINK_OK;
+    gst_object_unref(source);
+    if (sink != nullptr) gst_object_unref(sink);
+    if (!linked) {
+      gst_bin_remove(GST_BIN(pipeline_), bin);
+      log()->warn("[native-webrtc] could not link the local {} track", audio ? "audio" : "video");
+      return nullptr;
+    }
+    gst_element_sync_state_with_parent(bin);
+    return bin;
+  };
+  if (capture_->audio() && audio_bin_ == nullptr) audio_bin_ = attach(true);
+  if (capture_->video() && video_bin_ == nullptr) video_bin_ = attach(false);
+}
+
+void NativePeer::describe(bool offer) {
+  GstPromise* promise = gst_promise_new();
+  g_signal_emit_by_name(webrtc_, offer ? "create-offer" : "create-answer", nullptr, promise);
+  GstStructure* reply = await_promise(promise);
+  GstWebRTCSessionDescription* description = nullptr;
+  if (reply != nullptr)
+    gst_structure_get(reply, offer ? "offer" : "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &description,
+                      nullptr);
+  if (reply != nullptr) gst_structure_free(reply);
+  if (description == nullptr) throw CommandError(offer ? "createOffer failed" : "createAnswer failed");
+  GstPromise* set = gst_promise_new();
+  g_signal_emit_by_name(webrtc_, "set-local-description", description, set);
+  try {
+    if (GstStructure* done = await_promise(set)) gst_structure_free(done);
+  } catch (...) {
+    gst_webrtc_session_description_free(description);
+    throw;
+  }
+  gchar* text = gst_sdp_message_as_text(description->sdp);
+  local_lines_ = media_lines(description->sdp);
+  gst_webrtc_session_description_free(description);
+  post({{"t", offer ? "local_offer" : "local_answer"}, {"sdp", std::string(text)}});
+  g_free(text);
+}
+
+void NativePeer::set_remote(const json& command) {
+  const std::string type = command.value("sdpType", std::string());
+  const auto sdp_field = command.find("sdp");
+  if (type != "offer" && type != "answer") throw CommandError("Invalid sdpType");
+  if (sdp_field == command.end() || !sdp_field->is_string()) throw CommandError("Invalid SDP");
+  GstSDPMessage* sdp = nullptr;
+  gst_sdp_message_new(&sdp);
+  const std::string text = sdp_field->get<std::string>();
+  if (gst_sdp_message_parse_buffer(reinterpret_cast<const guint8*>(text.data()),
+                                   static_cast<guint>(text.size()), sdp) != GST_SDP_OK ||
+      gst_sdp_message_medias_len(sdp) == 0 || gst_sdp_message_get_version(sdp) == nullptr) {
+    gst_sdp_message_free(sdp);
+    throw CommandError("Failed to parse SessionDescription: invalid SDP");
+  }
+  remote_lines_ = media_lines(sdp);
+  {
+    const std::lock_guard lock(remote_streams_->mutex);
+    remote_streams_->stream_by_mid = remote_lines_.stream_by_mid;
+  }
+  GstWebRTCSessionDescription* description = gst_webrtc_session_description_new(
+      type == "offer" ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, sdp);
+  GstPromise* promise = gst_promise_new();
+  g_signal_emit_by_name(webrtc_, "set-remote-description", description, promise);
+  gst_webrtc_session_description_free(description);
+  if (GstStructure* done = await_promise(promise)) gst_structure_free(done);
+}
+
+void NativePeer::add_candidate(const json& command) {
+  const auto candidate = command.find("candidate");
+  if (candidate == command.end() || !candidate->is_string() || candidate->get<std::string>().empty()) return;
+  guint mline = 0;
+  if (const auto index = command.find("sdpMLineIndex");
+      index != command.end() && index->is_number_unsigned()) {
+    mline = index->get<guint>();
+  } else if (const auto mid = command.find("sdpMid"); mid != command.end() && mid->is_string()) {
+    const auto& mids = remote_lines_.mids;
+    const auto at = std::find(mids.begin(), mids.end(), mid->get<std::string>());
+    if (at == mids.end()) return;
+    mline = static_cast<guint>(at - mids.begin());
+  }
+  // A late or unusable candidate is dropped: it must not end the call.
+  g_signal_emit_by_name(webrtc_, "add-ice-candidate", mline, candidate->get<std::string>().c_str());
+}
+
+void NativePeer::reacquire_audio() {
+  if (audio_bin_ == nullptr) {
+    post({{"t", "audio_reacquired"}, {"ok", false}, {"why", "no audio sender"}});
+    return;
+  }
+  if (auto error = capture_->restart_audio()) {
+    post({{"t", "audio_reacquired"}, {"ok", false}, {"why", error->name}});
+    return;
+  }
+  post({{"t", "audio_reacquired"}, {"ok", true}});
+  start_probe("reacquire");
+}
+
+void NativePeer::set_track_enabled(const json& command) {
+  const std::string kind = command.value("kind", std::string());
+  const auto enabled = command.find("enabled");
+  if ((kind != "audio" && kind != "video") || enabled == command.end() || !enabled->is_boolean())
+    throw CommandError("setTrackEnabled needs a kind and enabled");
+  const bool on = enabled->get<bool>();
+  (kind == "audio" ? capture_->audio_enabled : capture_->video_enabled) = on;
+  GstElement* bin = kind == "audio" ? audio_bin_ : video_bin_;
+  if (bin == nullptr) return;
+  if (GstElement* gate = gst_bin_get_by_name(GST_BIN(bin), "gate")) {
+    g_object_set(gate, kind == "audio" ? "mute" : "drop", on ? FALSE : TRUE, nullptr);
+    gst_object_unref(gate);
+  }
+}
+
+// Sums of the audio bytes received (none when no inbound audio statistic
+// exists) and sent; a failing read counts as zero.
+std::pair<std::optional<std::uint64_t>, std::uint64_t> NativePeer::audio_bytes() {
+  std::optional<std::uint64_t> received;
+  std::uint64_t sent = 0;
+  if (webrtc_ == nullptr) return {received, sent};
+  GstPromise* promise = gst_promise_new();
+  g_signal_emit_by_name(webrtc_, "get-stats", nullptr, promise);
+  GstStructure* stats = nullptr;
+  try {
+    stats = await_promise(promise);
+  } catch (const CommandError&) {
+    return {received, sent};
+  }
+  if (stats == nullptr) return {received, sent};
+  // The codec statistics say which payloads carry audio.
+  std::set<std::string> audio_codecs;
+  const auto each = [&](auto&& fn) {
+    for (int i = 0; i < gst_structure_n_fields(stats); ++i) {
+      const GValue* value = gst_structure_get_value(stats, gst_structure_nth_field_name(stats, i));
+      if (G_VALUE_TYPE(value) != GST_TYPE_STRUCTURE) continue;
+      const GstStructure* entry = gst_value_get_structure(value);
+      GstWebRTCStatsType type{};
+      if (!gst_structure_get(entry, "type", GST_TYPE_WEBRTC_STATS_TYPE, &type, nullptr)) continue;
+      fn(gst_structure_nth_field_name(stats, i), type, entry);
+    }
+  };
+  each([&](const char* name, GstWebRTCStatsType type, const GstStructure* entry) {
+    const char* mime = gst_structure_get_string(entry, "mime-type");
+    if (type == GST_WEBRTC_STATS_CODEC && mime != nullptr && g_str_has_prefix(mime, "audio/"))
+      audio_codecs.insert(name);
+  });
+  each([&](const char*, GstWebRTCStatsType type, const GstStructure* entry) {
+    const char* kind = gst_structure_get_string(entry, "kind");
+    const char* codec = gst_structure_get_string(entry, "codec-id");
+    const bool audio = (kind != nullptr && std::string_view(kind) == "audio") ||
+                       (codec != nullptr && audio_codecs.contains(codec));
+    if (!audio) return;
+    guint64 bytes = 0;
+    if (type == GST_WEBRTC_STATS_INBOUND_RTP) {
+      gst_structure_get_uint64(entry, "bytes-received", &bytes);
+      received = received.value_or(0) + bytes;
+    } else if (type == GST_WEBRTC_STATS_OUTBOUND_RTP) {
+      gst_structure_get_uint64(entry, "bytes-sent", &bytes);
+      sent += bytes;
+    }
+  });
+  gst_structure_free(stats);
+  return {received, sent};
+}
+
+void NativePeer::start_probe(std::string reason) {
+  // A group call joins muted and is never probed.
+  if (config_.kind != "p2p" && config_.kind != "sfufallback") return;
+  const std::uint64_t run = ++probe_run_;
+  veltra::spawn_detached([](Weak weak, std::uint64_t run, std::string reason) -> veltra::Task<void> {
+    bool in_ok = false;
+    bool out_ok = false;
+    for (int round = 0; round < kProbeRounds; ++round) {
+      std::pair<std::optional<std::uint64_t>, std::uint64_t> before;
+      if (auto peer = weak.lock())
+        before = peer->audio_bytes();
+      else
+        co_return;
+      co_await veltra::sleep(kProbeWaitMs);
+      auto peer = weak.lock();
+      if (!peer || peer->ended_ || peer->probe_run_ != run || peer->connection_state_ != "connected")
+        co_return;
+      const auto after = peer->audio_bytes();
+      const bool sending = peer->audio_bin_ != nullptr && peer->capture_->audio_enabled;
+      in_ok = !after.first || after.first.value_or(0) > before.first.value_or(0);
+      out_ok = !sending || after.second > before.second;
+      if (in_ok && out_ok) {
+        peer->post({{"t", "audio_flow"},
+                    {"ok", true},
+                    {"reason", reason},
+                    {"inDelta", after.first.value_or(0) - before.first.value_or(0)},
+                    {"outDelta", after.second - before.second}});
+        co_return;
+      }
+    }
+    if (auto peer = weak.lock())
+      peer->post(
+          {{"t", "audio_flow"}, {"ok", false}, {"reason", reason}, {"inOk", in_ok}, {"outOk", out_ok}});
+  }(self_, run, std::move(reason)));
+}
+
+void NativePeer::teardown() {
+  ended_ = true;
+  if (pipeline_ != nullptr) {
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+    pipeline_ = nullptr;
+    webrtc_ = nullptr;
+    audio_bin_ = video_bin_ = nullptr;
+  }
+  for (const auto& element_id : std::exchange(bound_frames_, {})) {
+    call_frame_store().forget(element_id);
+    unbind_call_frames(element_id);
+  }
+  channel().close();
+  self_.reset();
+}
+
+void NativePeer::on_ice_candidate(GstElement*, guint mline, gchar* candidate, gpointer data) {
+  const std::string text = candidate != nullptr ? candidate : "";
+  const Weak weak = unbox(data);
+  veltra::post_to_main([weak, mline, text] {
+    auto peer = weak.lock();
+    if (!peer || text.empty()) return;
+    const auto& mids = peer->local_lines_.mids;
+    json mid = mline < mids.size() && !mids[mline].empty() ? json(mids[mline]) : json(nullptr);
+    peer->post({{"t", "ice_candidate"}, {"candidate", text}, {"sdpMid", mid}, {"sdpMLineIndex", mline}});
+  });
+}
+
+void NativePeer::on_connection_state(GstElement* webrtc, GParamSpec*, gpointer data) {
+  GstWebRTCPeerConnectionState state{};
+  g_object_get(webrtc, "connection-state", &state, nullptr);
+  const std::string word = connection_state_word(state);
+  const Weak weak = unbox(data);
+  veltra::post_to_main([weak, word] {
+    auto peer = weak.lock();
+    if (!peer || peer->ended_ || peer->connection_state_ == word) return;
+    peer->connection_state_ = word;
+    peer->post({{"t", "connection_state"}, {"state", word}});
+    if (word == "connected") peer->start_probe("connect");
+  });
+}
+
+void NativePeer::on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
+  if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (caps == nullptr) caps = gst_pad_query_caps(pad, nullptr);
+  const char* media = caps != nullptr && gst_caps_get_size(caps) > 0
+                          ? gst_structure_get_string(gst_caps_get_structure(caps, 0), "media")
+                          : nullptr;
+  const std::string kind = media != nullptr ? media : "";
+  if (caps != nullptr) gst_caps_unref(caps);
+  std::string mid;
+  GstWebRTCRTPTransceiver* transceiver = nullptr;
+  g_object_get(pad, "transceiver", &transceiver, nullptr);
+  if (transceiver != nullptr) {
+    gchar* text = nullptr;
+    g_object_get(transceiver, "mid", &text, nullptr);
+    if (text != nullptr) mid = text;
+    g_free(text);
+    gst_object_unref(transceiver);
+  }
+  // No reference to the peer is taken on this thread: the last one must be
+  // dropped on the main thread, which stops the pipeline.
+  const auto& box = *static_cast<PadAddedBox*>(data);
+  const Weak weak = box.peer;
+  DecodeTarget target = box.target;
+  if (box.relay) {
+    const std::lock_guard lock(box.streams->mutex);
+    const auto stream = box.streams->stream_by_mid.find(mid);
+    target.element_id = stream != box.streams->stream_by_mid.end() ? call_engine::call_tile_id(stream->second)
+                                                                   : std::string();
+  }
+  const std::string element_id = kind == "video" ? target.element_id : std::string();
+  GstElement* decodebin = gst_element_factory_make("decodebin", nullptr);
+  g_signal_connect_data(decodebin, "pad-added", G_CALLBACK(on_decoded_pad),
+                        new DecodeTarget(std::move(target)), free_decode_target, GConnectFlags{});
+  GstElement* pipeline = GST_ELEMENT(gst_element_get_parent(webrtc));
+  gst_bin_add(GST_BIN(pipeline), decodebin);
+  gst_element_sync_state_with_parent(decodebin);
+  GstPad* sink = gst_element_get_static_pad(decodebin, "sink");
+  gst_pad_link(pad, sink);
+  gst_object_unref(sink);
+  gst_object_unref(pipeline);
+  veltra::post_to_main([weak, kind, mid, element_id] {
+    auto peer = weak.lock();
+    if (!peer || peer->ended_) return;
+    if (!element_id.empty() && peer->bound_frames_.insert(element_id).second) bind_call_frames(element_id);
+    const auto stream = peer->remote_lines_.stream_by_mid.find(mid);
+    if (stream == peer->remote_lines_.stream_by_mid.end()) return;  // a track without a stream
+    peer->post({{"t", "track"},
+                {"streamId", stream->second},
+                {"kind", kind},
+                {"mid", mid.empty() ? json(nullptr) : json(mid)}});
+  });
+}
+
+void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer data) {
+  const auto& target = *static_cast<DecodeTarget*>(data);
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (caps == nullptr) caps = gst_pad_query_caps(pad, nullptr);
+  const char* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+  const bool audio = g_str_has_prefix(name, "audio/");
+  gst_caps_unref(caps);
+  std::string sink = audio || target.element_id.empty() ? "fakesink sync=false" : std::string(kJpegFrameTail);
+  if (audio && target.playout) {
+    static std::once_flag logged;
+    if (gst_element_factory_find("autoaudiosink") != nullptr) {
+      sink = "autoaudiosink";
+    } else {
+      std::call_once(logged,
+                     [] { log()->warn("[native-webrtc] no audio sink: received sound is not played"); });
+    }
+  }
+  const std::string description =
+      audio ? "queue name=counted ! audioconvert ! audioresample ! " + sink : "queue name=counted ! " + sink;
+  GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
+  if (bin == nullptr) return;
+  GstElement* pipeline = GST_ELEMENT(gst_element_get_parent(decodebin));
+  gst_bin_add(GST_BIN(pipeline), bin);
+  gst_object_unref(pipeline);
+  if (!audio && !target.element_id.empty()) publish_frames(bin, target.element_id);
+  GstPad* bin_sink = gst_element_get_static_pad(bin, "sink");
+  gst_pad_add_probe(bin_sink, GST_PAD_PROBE_TYPE_BUFFER, count_buffer,
+                    new CountTarget{target.counters, audio}, free_count_target);
+  gst_pad_link(pad, bin_sink);
+  gst_object_unref(bin_sink);
+  gst_element_sync_state_with_parent(bin);
+}
+
+NativeCallMedia::NativeCallMedia(EngineOptions options)
+    : options_(std::move(options)), capture_(std::make_shared<Capture>(options_)) {}
+
+NativeCallMedia::~NativeCallMedia() { capture_->stop(); }
+
+std::shared_ptr<veltra::ScriptEvaluator> NativeCallMedia::open_peer(const veltra::CallPeerConfig& config) {
+  // Not before: the web engine sets GStreamer up with its own options first.
+  gst_init(nullptr, nullptr);
+  auto peer = std::make_shared<NativePeer>(config, options_, capture_);
+  peer->start(peer);
+  return peer;
+}
+
+void NativeCallMedia::stop_local_tracks() { capture_->stop(); }
+
+int NativeCallMedia::capture_starts() const { return capture_->starts; }
+
+bool NativeCallMedia::capturing() const { return capture_->audio() || capture_->video(); }
+
+PeerCounters NativeCallMedia::counters(const veltra::ScriptEvaluator& peer) {
+  const auto* native = dynamic_cast<const NativePeer*>(&peer);
+  return native != nullptr ? native->counters() : PeerCounters{};
+}
+
+bool call_media_available() {
+  gst_init(nullptr, nullptr);
+  for (const char* name : {"webrtcbin", "nicesrc", "opusenc", "vp8enc", "interaudiosrc", "intervideosrc"}) {
+    GstElementFactory* factory = gst_element_factory_find(name);
+    if (factory == nullptr) return false;
+    gst_object_unref(factory);
+  }
+  return true;
+}
+
+}  // namespace tavik::call_webrtc_native

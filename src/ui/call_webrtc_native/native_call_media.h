@@ -1,0 +1,69 @@
+#pragma once
+// The call media engine: each peer a GStreamer webrtcbin (max-bundle, Opus
+// and VP8) in its own pipeline, speaking the call script's protocol (see
+// veltra/call_media.h). The microphone and camera run in a capture pipeline
+// of their own that outlives a detached peer; a peer reads them through
+// inter elements. GStreamer's threads hand every event to the main loop.
+// Main thread only.
+//
+// Commands beyond the call script's own: {"cmd": "setTrackEnabled", "kind":
+// "audio"|"video", "enabled": bool, "seq"}: a disabled microphone sends
+// silence, a disabled camera sends nothing.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "veltra/call_media.h"
+
+namespace tavik::call_webrtc_native {
+
+enum class CaptureMode : std::uint8_t {
+  Devices,        // the desktop's microphone and camera
+  DevicesOrTest,  // test sources where no device is found
+  Test,           // test sources only: ticks and a moving pattern
+};
+
+struct EngineOptions {
+  CaptureMode capture = CaptureMode::Devices;
+  // Test only: local addresses the ICE agent is limited to (loopback).
+  std::vector<std::string> ice_local_addresses;
+  // Play received sound on the desktop; otherwise it is only counted.
+  bool playout = true;
+};
+
+// What one peer received and decoded so far.
+struct PeerCounters {
+  std::uint64_t audio_buffers = 0;
+  std::uint64_t video_frames = 0;
+};
+
+class NativeCallMedia final : public veltra::CallMedia {
+ public:
+  explicit NativeCallMedia(EngineOptions options);
+  ~NativeCallMedia() override;
+  NativeCallMedia(const NativeCallMedia&) = delete;
+  NativeCallMedia& operator=(const NativeCallMedia&) = delete;
+
+  std::shared_ptr<veltra::ScriptEvaluator> open_peer(const veltra::CallPeerConfig& config) override;
+  void stop_local_tracks() override;
+
+  // How often capture was started since this engine was made.
+  int capture_starts() const;
+  // Whether the microphone or camera runs now.
+  bool capturing() const;
+  // The counters of a peer this engine opened.
+  static PeerCounters counters(const veltra::ScriptEvaluator& peer);
+
+  struct Capture;
+
+ private:
+  EngineOptions options_;
+  std::shared_ptr<Capture> capture_;
+};
+
+// Whether GStreamer and the elements a call needs are here.
+bool call_media_available();
+
+}  // namespace tavik::call_webrtc_native
