@@ -523,6 +523,9 @@ FeedLines build_home_feed(const std::vector<ChatListEntry>& entries, const KeptE
                           chat_list::CachedLists& lists) {
   if (le_mode::is_le_mode_active()) {
     InspectedFeed data;
+    for (const wire::HomeEventRecord& event : le_inspect_data::LE_INSPECT_HOME_EVENTS.read()) {
+      data.home_events.push_back(home_notifications::home_event_of(event));
+    }
     for (const wire::SavedMessage& saved : le_inspect_data::LE_INSPECT_SAVED.read()) {
       data.messages.push_back({saved.source_name(), saved.body(), saved.saved_at_ms() / 1000});
     }

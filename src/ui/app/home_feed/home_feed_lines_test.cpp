@@ -331,7 +331,15 @@ TEST_F(HomeFeedLines, LawEnforcementFeedComesFromTheInspectedData) {
   saved.set_saved_at_ms((now_s() - 5) * 1000);
   le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
                                     le_inspect_data::LE_INSPECT_SAVED, {saved});
-  EXPECT_EQ(texts(), (std::vector<std::string>{"bob: saved text"}));
+  wire::HomeEventRecord inspected_event;
+  inspected_event.set_id(2);
+  inspected_event.set_text("They joined a group");
+  inspected_event.set_created_at(now_s() - 8);
+  le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
+                                    le_inspect_data::LE_INSPECT_HOME_EVENTS, {inspected_event});
+  EXPECT_EQ(texts(), (std::vector<std::string>{"They joined a group", "bob: saved text"}));
+  le_mode::LE_SESSION_ACTIVE.set(false);
+  le_inspect_data::clear_le_inspect_data();
 }
 
 }  // namespace

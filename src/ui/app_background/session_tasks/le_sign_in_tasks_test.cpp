@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
@@ -40,6 +44,21 @@ class LeSignIn : public api::StandInTest {
 
   static void store_session() { sign_in(kToken); }
   static void refuse_le_login() { stand_in().put_state("le-login", {{"ok", false}}); }
+  // Runs the resume with the answer of `held` delayed, and `meanwhile` once
+  // that request went out.
+  static void resume_while_held(const std::string& held, const std::function<void()>& meanwhile) {
+    stand_in().add_fault(
+        {{"service", "chat_api"}, {"path", held}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
+    veltra::TaskScope scope;
+    bool done = false;
+    scope.spawn([&]() -> veltra::Task<void> {
+      co_await resume_le_session_on_boot();
+      done = true;
+    });
+    ASSERT_TRUE(veltra::testing::run_until([&] { return !stand_in().requests("chat_api", held).empty(); }));
+    meanwhile();
+    ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  }
   static std::size_t le_logins() { return stand_in().requests("chat_api", "/v1/le/login").size(); }
   static void store_cached_me() {
     api::MeResp me;
@@ -215,21 +234,9 @@ TEST_F(LeSignIn, AnInspectionChosenWhileTheCheckRunsIsLeftAlone) {
   store_session();
   le_mode::LE_SESSION_ACTIVE.set(true);
   le_mode::LE_INSPECTING.set(inspection("tavikaccountid9", "sam", "case-1"));
-  stand_in().add_fault({{"service", "chat_api"},
-                        {"path", "/v1/le/login"},
-                        {"action", "delay"},
-                        {"delay_ms", 400},
-                        {"count", 1}});
   CountedLoads loads;
-  veltra::TaskScope scope;
-  bool done = false;
-  scope.spawn([&]() -> veltra::Task<void> {
-    co_await resume_le_session_on_boot();
-    done = true;
-  });
-  ASSERT_TRUE(veltra::testing::run_until([] { return le_logins() == 1; }));
-  le_mode::enter_le_inspection(inspection("tavikaccountid8", "", "case-9"));
-  ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  resume_while_held("/v1/le/login",
+                    [] { le_mode::enter_le_inspection(inspection("tavikaccountid8", "", "case-9")); });
   EXPECT_EQ(loads.targets, std::vector<std::string>{"tavikaccountid8|case-9"});
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/le/inspect/start").empty());
   EXPECT_EQ(le_mode::LE_INSPECTING.peek()->target_tavikaccountid(), "tavikaccountid8");
@@ -239,22 +246,10 @@ TEST_F(LeSignIn, ATargetChangedWhileTheRestartRunsIsNotEntered) {
   store_session();
   le_mode::LE_SESSION_ACTIVE.set(true);
   le_mode::LE_INSPECTING.set(inspection("tavikaccountid9", "sam", "case-1"));
-  stand_in().add_fault({{"service", "chat_api"},
-                        {"path", "/v1/le/inspect/start"},
-                        {"action", "delay"},
-                        {"delay_ms", 400},
-                        {"count", 1}});
   CountedLoads loads;
-  veltra::TaskScope scope;
-  bool done = false;
-  scope.spawn([&]() -> veltra::Task<void> {
-    co_await resume_le_session_on_boot();
-    done = true;
-  });
-  ASSERT_TRUE(veltra::testing::run_until(
-      [] { return !stand_in().requests("chat_api", "/v1/le/inspect/start").empty(); }));
-  le_mode::LE_INSPECTING.set(inspection("tavikaccountid9", "sam", "case-2"));  // same account, new case
-  ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  // The same account under another case.
+  resume_while_held("/v1/le/inspect/start",
+                    [] { le_mode::LE_INSPECTING.set(inspection("tavikaccountid9", "sam", "case-2")); });
   EXPECT_TRUE(loads.targets.empty());
 }
 
