@@ -242,6 +242,8 @@ async def serve(args, work: Path) -> None:
     # The demo accounts' pictures are media files: seeded once the media host is known.
     for account in seeded:
         demo_account.seed(account, with_media_demo=True, with_long_history=True)
+    for account in seeded:
+        le_inspect.seed_demo_targets(account, account_routes)
 
     control_app = make_control_app(recorder, faults, state, stall, records)
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())

@@ -20,11 +20,13 @@ Control:
 - PUT /state/le/activity-log {"entries": [...]}: the log, newest first;
   a page holds the entries whose id is below "before", up to "limit", and
   next_before is the last id of a full page.
+The demo seed (--seed-account) makes the account's peers targets.
 """
 
 from aiohttp import web
 from google.protobuf import json_format
 
+from . import demo_account
 from .chat_api import bearer_account, protobuf_response
 
 PARTS = ("state", "groups", "dm-channels", "devices", "chat-view", "saved", "home-events", "brainrot",
@@ -91,6 +93,27 @@ class LeInspect:
 
     def seed_target(self, account: str, parts: dict) -> None:
         self.targets[account] = parts
+
+    def seed_demo_targets(self, account: str, accounts) -> None:
+        """The seeded demo account's peers as searchable targets: each lists its
+        direct chat with the account and the groups the demo seeds, and its
+        friend graph holds the account; the search finds them all."""
+        own = accounts.accounts.get(account, {})
+        hits = list(self.search_answer.get("results", []))
+        groups = [{"id": g[0], "name": g[1]} for g in demo_account.GROUPS + demo_account.PEER_GROUPS]
+        for suffix, name, username, _, _ in demo_account.PEERS:
+            peer = f"tavikaccountid{suffix}"
+            self.targets.setdefault(peer, {
+                "groups": groups,
+                "dm_channels": [{"channel_id": demo_account.dm_chat_id(account, peer), "peer_tavikaccountid": account,
+                                 "peer_username": own.get("username", ""),
+                                 "peer_display_name": own.get("display_name", "")}],
+                "friends": {"accepted": [account],
+                            "accepted_rich": [{"tavikaccountid": account, "username": own.get("username", "")}]},
+            })
+            if all(hit.get("tavikaccountid") != peer for hit in hits):
+                hits.append({"tavikaccountid": peer, "username": username, "display_name": name})
+        self.search_answer = {**self.search_answer, "results": hits}
 
     async def search(self, request):
         bearer_account(request)
