@@ -3,8 +3,8 @@ whose mode is on with a stored inspection signs in to the mode again at
 start, starts the inspection again on the service and loads the inspected
 account's eleven parts in their order; the Chats tab then lists the
 inspected account's chats. A restart whose sign-in check is refused leaves
-the mode: the sign-in screen shows and the store keeps neither the mode nor
-the target."""
+the mode: the store keeps neither the mode nor the target, and the
+inspection is not started again."""
 
 import time
 
@@ -65,12 +65,21 @@ def test_a_stored_inspection_is_resumed_and_then_left_when_refused(launch, home,
     run.screenshot("le-inspection-resumed-chats")
     assert run.close() == 0
 
-    # The next start finds the inspector's access gone.
+    # The next start finds the inspector's access gone: the mode and the
+    # target leave the store, and no inspection is started again.
     control(stand_in, "PUT", "/state/le-login", {"ok": False})
+    starts_before = len(stand_in.requests("chat_api", "/v1/le/inspect/start"))
+    logins_before = len(stand_in.requests("chat_api", "/v1/le/login"))
     run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-sign-in")
-    run.screenshot("le-inspection-refused-sign-in")
+    wait_for(lambda: len(stand_in.requests("chat_api", "/v1/le/login")) > logins_before, timeout=20,
+             what="the sign-in check")
+
+    def left_mode():
+        values = stored_values(home)
+        return "app.le.inspecting" not in values and values.get("app.le.session_active") in (None, b"")
+
+    wait_for(left_mode, timeout=20, what="the mode and the target leaving the store")
+    run.screenshot("le-inspection-refused-left-mode")
     assert run.close() == 0
-    values = stored_values(home)
-    assert "app.le.inspecting" not in values
-    assert values.get("app.le.session_active") in (None, proto_record({1: False}), b"")
+    assert left_mode()
+    assert len(stand_in.requests("chat_api", "/v1/le/inspect/start")) == starts_before

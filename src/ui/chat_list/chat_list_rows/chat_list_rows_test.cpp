@@ -354,15 +354,17 @@ TEST_F(ChatListRows, LawEnforcementRowsShowTheInspectedAccount) {
   group.set_name("Their group");
   group.set_created_at(5000);
   write_le_inspect(generation, le_inspect_data::LE_INSPECT_GROUPS, {group});
-  models::DmChannelSummary zed{.channel_id = "dm1",
-                               .peer_tavikaccountid = "tavikaccountid6",
-                               .peer_username = " zed ",
-                               .peer_display_name = "  ",
-                               .created_at = "77"};
-  models::DmChannelSummary other{.channel_id = "dm2",
-                                 .peer_tavikaccountid = "tavikaccountid7",
-                                 .last_message = "yo",
-                                 .created_at = "1970-01-01T00:01:18Z"};
+  models::DmChannelSummary zed;
+  zed.channel_id = "dm1";
+  zed.peer_tavikaccountid = "tavikaccountid6";
+  zed.peer_username = " zed ";
+  zed.peer_display_name = "  ";
+  zed.created_at = "77";
+  models::DmChannelSummary other;
+  other.channel_id = "dm2";
+  other.peer_tavikaccountid = "tavikaccountid7";
+  other.last_message = "yo";
+  other.created_at = "1970-01-01T00:01:18Z";
   write_le_inspect(generation, le_inspect_data::LE_INSPECT_DM_CHANNELS, {zed, other});
   write_le_inspect(generation, le_inspect_data::LE_INSPECT_CHAT_VIEW,
                    {{"dm2", models::ChatViewState{true, std::nullopt}}});
