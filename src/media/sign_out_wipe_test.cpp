@@ -79,6 +79,7 @@ TEST(SignOutWipe, KeepsOnlyTheDevicesKeysAndStopsExportsAndCachedPictures) {
   chat_export::EXPORT_RUNNING.set("c1");
   const std::uint64_t epoch = chat_export::EXPORT_EPOCH.load();
   const std::uint64_t le_generation = le_inspect_data::le_inspect_generation();
+  le_inspect_data::write_le_inspect(le_generation, le_inspect_data::LE_INSPECT_SAVED, {wire::SavedMessage()});
 
   sign_out_wipe();
 
@@ -93,6 +94,7 @@ TEST(SignOutWipe, KeepsOnlyTheDevicesKeysAndStopsExportsAndCachedPictures) {
   EXPECT_EQ(chat_export::EXPORT_EPOCH.load(), epoch + 1);
   EXPECT_FALSE(chat_export::EXPORT_RUNNING.peek());
   EXPECT_GT(le_inspect_data::le_inspect_generation(), le_generation);
+  EXPECT_TRUE(le_inspect_data::LE_INSPECT_SAVED.peek().empty()) << "the inspected data is emptied";
   // The picture binds its network address again.
   EXPECT_GT(generation.peek(), generation_before);
   EXPECT_EQ(media_cache::cached_media_url("https://m.example/a.png"), "https://m.example/a.png");

@@ -61,6 +61,7 @@ from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
+from tavik_stand_in.le_inspect import LeInspect  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
 from tavik_stand_in.office_convert import OfficeConvert  # noqa: E402
@@ -198,6 +199,8 @@ async def serve(args, work: Path) -> None:
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
         seeded.append(LOCAL_RUN_ACCOUNT)
     le_login = LeLogin(records)
+    le_inspect = LeInspect(records)
+    chat_api.extra_routes += le_inspect.routes()
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     ip_location = IpLocation()
@@ -240,6 +243,8 @@ async def serve(args, work: Path) -> None:
     # The demo accounts' pictures are media files: seeded once the media host is known.
     for account in seeded:
         demo_account.seed(account, with_media_demo=True, with_long_history=True)
+    for account in seeded:
+        le_inspect.seed_demo_targets(account, account_routes)
 
     control_app = make_control_app(recorder, faults, state, stall, records)
     control_app.router.add_routes(moderation.control_routes() + collectibles.control_routes())
@@ -247,6 +252,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(groups.control_routes() + friend_graph.control_routes())
     control_app.router.add_routes(group_live.control_routes())
     control_app.router.add_routes(dm_channels.control_routes() + le_login.control_routes())
+    control_app.router.add_routes(le_inspect.control_routes())
     control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
     control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())
     control_app.router.add_routes(account_routes.control_routes())

@@ -169,7 +169,10 @@ void install_channel_visibility() {
 }
 
 void install_le_mode() {
-  le_mode::install_le_mode_hooks({.start_inspection_load = le_api::fetch_le_inspect});
+  le_mode::install_le_mode_hooks(
+      {.start_inspection_load = [](le_mode::LeInspectionState target, std::uint64_t generation) {
+        return le_api::fetch_le_inspect(target.target_tavikaccountid(), generation);
+      }});
 }
 
 // The ids the Home feed filter keeps, in the chat list's order.

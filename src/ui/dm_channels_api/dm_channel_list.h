@@ -13,11 +13,8 @@
 
 namespace tavik::dm_channels_api {
 
-// The "dm_channels" of the answer; none when the text is no object, lacks
-// the list, or an item lacks channel_id, peer_tavikaccountid or
-// peer_username, or holds a member of the wrong type.
-std::optional<std::vector<DmChannelSummary>> parse_dm_channel_list(std::string_view text);
-
+// The answer is read with parse_dm_channel_list (dm_channel_summary.h); a
+// missing list is an empty one, so it merges nothing.
 // The request with the bearer token; a refusal passes the response gate.
 veltra::Task<std::expected<std::vector<DmChannelSummary>, api::ApiError>> fetch_dm_channel_list();
 

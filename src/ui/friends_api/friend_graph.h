@@ -11,27 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "src/models/friend_graph_record.h"
 #include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
 namespace tavik::friends_api {
 
-struct FriendEntry {
-  std::optional<std::string> tavikaccountid;
-  std::optional<std::string> username;
-  std::optional<std::string> phone;
-  std::vector<std::string> tags;
-  std::optional<std::string> discovery_source;
-  std::optional<std::string> initiator;
-  bool operator==(const FriendEntry&) const = default;
-};
-
-// Every list is empty when its key is absent.
-struct FriendGraph {
-  std::vector<std::string> sent, received, accepted, declined, cancelled, removed, blocked, blocked_by;
-  std::vector<FriendEntry> sent_rich, received_rich, accepted_rich, removed_rich, blocked_rich;
-  bool operator==(const FriendGraph&) const = default;
-};
+using models::FriendEntry;
+using models::FriendGraph;
 
 // None unless the text is one JSON object of the graph's form; a key given
 // twice anywhere makes it unreadable.

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/models/chat_view_state.h"
 #include "src/ui/chat_messages_api/api_error.h"
 #include "veltra/task.h"
 
@@ -24,15 +25,10 @@ struct ReadCursorWire {
   bool operator==(const ReadCursorWire&) const = default;
 };
 
-// The flags one chat carries; `spammed` is not read.
-struct ChatViewState {
-  std::optional<bool> pinned;
-  std::optional<bool> archived;
-  bool operator==(const ChatViewState&) const = default;
-};
+using models::ChatViewState;
 
 using ReadCursors = std::map<std::string, ReadCursorWire, std::less<>>;
-using ChatViewStates = std::map<std::string, ChatViewState, std::less<>>;
+using models::ChatViewStates;
 
 // None unless the text is a JSON object (parsed strictly).
 std::optional<ReadCursors> parse_read_cursors(std::string_view json_text);

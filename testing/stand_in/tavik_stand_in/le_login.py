@@ -31,4 +31,4 @@ class LeLogin:
     async def le_login(self, request):
         account = bearer_account(request)
         self.sign_ins[account] = self.sign_ins.get(account, 0) + 1
-        return protobuf_response(self.records.le_login.LeLoginResponse(ok=self.ok))
+        return protobuf_response(self.records.le_records.LeLoginResponse(ok=self.ok))

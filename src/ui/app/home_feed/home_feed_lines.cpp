@@ -20,7 +20,7 @@
 #include "src/ui/app/home_feed/feed_mention.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
-#include "src/ui/app/le_inspect_data/inspected_saved.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/message_texts/censored_text.h"
@@ -523,8 +523,11 @@ FeedLines build_home_feed(const std::vector<ChatListEntry>& entries, const KeptE
                           chat_list::CachedLists& lists) {
   if (le_mode::is_le_mode_active()) {
     InspectedFeed data;
-    for (const auto& saved : le_inspect_data::le_inspect_saved()) {
-      data.messages.push_back({saved.source_name, saved.body, saved.saved_at_ms / 1000});
+    for (const wire::HomeEventRecord& event : le_inspect_data::LE_INSPECT_HOME_EVENTS.read()) {
+      data.home_events.push_back(home_notifications::home_event_of(event));
+    }
+    for (const wire::SavedMessage& saved : le_inspect_data::LE_INSPECT_SAVED.read()) {
+      data.messages.push_back({saved.source_name(), saved.body(), saved.saved_at_ms() / 1000});
     }
     return build_le_feed(data);
   }

@@ -12,7 +12,6 @@
 #include "src/ui/app/home_feed/system_view.h"
 #include "src/ui/app/home_feed/testing/feed_fixture.h"
 #include "src/ui/app/home_notifications/home_feed.h"
-#include "src/ui/app/le_inspect_data/inspected_saved.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
@@ -324,9 +323,23 @@ TEST_F(HomeFeedLines, LawEnforcementFeedComesFromTheInspectedData) {
   // In the mode, the local stores are not shown.
   save_chat(kDeeChat, {in(1, "private", now_s() - 50, kDee)});
   le_mode::LE_SESSION_ACTIVE.set(true);
-  le_inspect_data::apply_le_inspect_saved(le_inspect_data::le_inspect_generation(),
-                                          {{"ch", "saved text", "bob", 5, (now_s() - 5) * 1000, false}});
-  EXPECT_EQ(texts(), (std::vector<std::string>{"bob: saved text"}));
+  wire::SavedMessage saved;
+  saved.set_channel_id("ch");
+  saved.set_body("saved text");
+  saved.set_source_name("bob");
+  saved.set_message_id(5);
+  saved.set_saved_at_ms((now_s() - 5) * 1000);
+  le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
+                                    le_inspect_data::LE_INSPECT_SAVED, {saved});
+  wire::HomeEventRecord inspected_event;
+  inspected_event.set_id(2);
+  inspected_event.set_text("They joined a group");
+  inspected_event.set_created_at(now_s() - 8);
+  le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
+                                    le_inspect_data::LE_INSPECT_HOME_EVENTS, {inspected_event});
+  EXPECT_EQ(texts(), (std::vector<std::string>{"They joined a group", "bob: saved text"}));
+  le_mode::LE_SESSION_ACTIVE.set(false);
+  le_inspect_data::clear_le_inspect_data();
 }
 
 }  // namespace

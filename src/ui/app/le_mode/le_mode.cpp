@@ -53,14 +53,9 @@ void enter_le_inspection(const LeInspectionState& target) {
   LE_INSPECTING.set(target);
   le_boot_tasks::save_le_inspecting(target);
   if (!hooks().start_inspection_load) return;
-  auto load = hooks().start_inspection_load(target, generation);
-  // Outside a component (a boot task) the load owns itself; its answer is
-  // dropped all the same once another inspection begins.
-  if (veltra::TaskScope::current()) {
-    veltra::spawn(std::move(load));
-  } else {
-    veltra::spawn_detached(std::move(load));
-  }
+  // The load owns itself: the screen that chose the target may be replaced
+  // at once. The generation ends it when the inspection changes.
+  veltra::spawn_detached(hooks().start_inspection_load(target, generation));
 }
 
 }  // namespace tavik::le_mode

@@ -56,7 +56,8 @@ void install_le_mode_hooks(LeModeHooks hooks);
 // Makes `target` the current inspection, in memory and in the store, after
 // emptying the data of the previous one, so no screen ever shows the old
 // target's data under the new target's name; then starts the hook's load of
-// the new target's data in the calling component's scope.
+// the new target's data, detached from the caller's scope (it ends at its
+// next generation check once another inspection begins or the mode ends).
 void enter_le_inspection(const LeInspectionState& target);
 
 }  // namespace tavik::le_mode

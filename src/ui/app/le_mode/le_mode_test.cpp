@@ -12,7 +12,6 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/inspected_saved.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
@@ -106,25 +105,38 @@ TEST_F(LeMode, EnteringAnInspectionReplacesTheTargetAndMakesEarlierLoadsStale) {
   EXPECT_EQ(loads_started(), loads);
 }
 
+wire::SavedMessage saved_note(std::string channel, std::string body) {
+  wire::SavedMessage m;
+  m.set_channel_id(std::move(channel));
+  m.set_body(std::move(body));
+  return m;
+}
+
+std::vector<std::string> saved_bodies() {
+  std::vector<std::string> bodies;
+  for (const auto& m : le_inspect_data::LE_INSPECT_SAVED.peek()) bodies.push_back(m.body());
+  return bodies;
+}
+
 TEST_F(LeMode, ALateAnswerForTheEarlierTargetIsNotShown) {
+  using le_inspect_data::LE_INSPECT_SAVED;
+  using le_inspect_data::write_le_inspect;
   LE_SESSION_ACTIVE.set(true);
   enter_le_inspection(target("tavikaccountid7", "seven", "case-1"));
   const std::uint64_t first_load = le_inspect_data::le_inspect_generation();
-  EXPECT_TRUE(
-      le_inspect_data::apply_le_inspect_saved(first_load, {{"ch-7", "seven's note", "Sam", 1, 2, false}}));
-  EXPECT_EQ(le_inspect_data::le_inspect_saved().size(), 1u);
+  EXPECT_TRUE(write_le_inspect(first_load, LE_INSPECT_SAVED, {saved_note("ch-7", "seven's note")}));
+  EXPECT_EQ(saved_bodies(), std::vector<std::string>{"seven's note"});
 
   enter_le_inspection(target("tavikaccountid8", "", "case-2"));
-  EXPECT_TRUE(le_inspect_data::le_inspect_saved().empty());  // the first target's data is gone at once
-  EXPECT_FALSE(le_inspect_data::apply_le_inspect_saved(first_load, {{"ch-7", "late", "Sam", 3, 4, false}}));
-  EXPECT_TRUE(le_inspect_data::le_inspect_saved().empty());
+  EXPECT_TRUE(saved_bodies().empty());  // the first target's data is gone at once
+  EXPECT_FALSE(write_le_inspect(first_load, LE_INSPECT_SAVED, {saved_note("ch-7", "late")}));
+  EXPECT_TRUE(saved_bodies().empty());
 
-  const std::vector<le_inspect_data::InspectedSavedMessage> eight = {
-      {"ch-8", "eight's note", "Ola", 5, 6, true}};
-  EXPECT_TRUE(le_inspect_data::apply_le_inspect_saved(le_inspect_data::le_inspect_generation(), eight));
-  EXPECT_EQ(le_inspect_data::le_inspect_saved(), eight);
+  EXPECT_TRUE(write_le_inspect(le_inspect_data::le_inspect_generation(), LE_INSPECT_SAVED,
+                               {saved_note("ch-8", "eight's note")}));
+  EXPECT_EQ(saved_bodies(), std::vector<std::string>{"eight's note"});
   exit_le_mode();
-  EXPECT_TRUE(le_inspect_data::le_inspect_saved().empty());
+  EXPECT_TRUE(saved_bodies().empty());
 }
 
 TEST_F(LeMode, ExitLeavesNothingOfTheModeBehind) {

@@ -98,7 +98,7 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   use_once([] { veltra::spawn(session_tasks::resume_le_session_on_boot()); });
   veltra::use_effect([] {
     models::session_epoch();
-    veltra::spawn(session_tasks::finish_pending_le_login());
+    veltra::spawn(session_tasks::complete_le_login_pending());
   });
   // A login-PIN change the service did not take yet goes out once someone is
   // signed in, so sign-in never checks an old PIN.

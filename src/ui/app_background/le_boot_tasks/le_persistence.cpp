@@ -8,6 +8,10 @@
 
 namespace tavik::le_boot_tasks {
 
+bool load_le_login_pending() {
+  return local_store::get_bool_value(local_store::kLeLoginPendingKey).value_or(false);
+}
+
 void save_le_login_pending(bool pending) {
   local_store::store_put_bool(local_store::kLeLoginPendingKey, pending);
 }

@@ -9,6 +9,9 @@
 
 namespace tavik::le_boot_tasks {
 
+// "app.le.login_pending"; absent or undecodable reads false.
+bool load_le_login_pending();
+
 // Stores the flag as a BoolValue.
 void save_le_login_pending(bool pending);
 

@@ -1,6 +1,9 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <string>
@@ -16,7 +19,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_inspect_data/inspected_chats.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
@@ -277,38 +280,59 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   return entry;
 }
 
+// A DM channel's creation time as the service sends it ("2026-01-02T03:04:05Z"
+// or Unix seconds); 0 when it reads as neither.
+std::int64_t dm_created_seconds(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return 0;
+  std::int64_t seconds = 0;
+  if (std::from_chars(text->data(), text->data() + text->size(), seconds).ptr == text->data() + text->size())
+    return seconds;
+  std::tm tm{};
+  int consumed = 0;
+  if (std::sscanf(text->c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                  &tm.tm_hour, &tm.tm_min, &tm.tm_sec, &consumed) != 6 ||
+      consumed == 0)
+    return 0;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  const std::time_t t = timegm(&tm);
+  return t < 0 ? 0 : static_cast<std::int64_t>(t);
+}
+
 std::vector<ChatListEntry> inspected_rows() {
   std::vector<ChatListEntry> rows;
   if (!le_mode::LE_INSPECTING.read()) return rows;
-  const le_inspect_data::InspectedChats chats = le_inspect_data::le_inspect_chats();
+  const auto& groups = le_inspect_data::LE_INSPECT_GROUPS.read();
+  const auto& dms = le_inspect_data::LE_INSPECT_DM_CHANNELS.read();
+  const auto& flags = le_inspect_data::LE_INSPECT_CHAT_VIEW.read();
   auto pinned = [&](const std::string& id) {
-    auto it = chats.flags.find(id);
-    return it != chats.flags.end() && it->second.pinned.value_or(false);
+    auto it = flags.find(id);
+    return it != flags.end() && it->second.pinned.value_or(false);
   };
   std::uint32_t order = 0;
-  for (const le_inspect_data::InspectedGroup& g : chats.groups) {
+  for (const wire::UserGroupRecord& g : groups) {
     ChatListEntry entry;
-    entry.id = g.id;
-    entry.title = g.name;
-    entry.preview = g.bio.empty() ? "Group" : g.bio;
-    set_time(entry, g.created_at_ms / 1000);
-    entry.pinned_by_default = pinned(g.id);
+    entry.id = g.id();
+    entry.title = g.name();
+    entry.preview = g.bio().empty() ? "Group" : g.bio();
+    set_time(entry, g.created_at());
+    entry.pinned_by_default = pinned(g.id());
     entry.is_group = true;
     entry.order = order++;
     rows.push_back(std::move(entry));
   }
-  for (const le_inspect_data::InspectedDmChat& dm : chats.dms) {
+  for (const models::DmChannelSummary& dm : dms) {
     ChatListEntry entry;
     entry.id = dm.channel_id;
     const std::string_view display = models::trim_white_space(dm.peer_display_name);
     const std::string_view username = models::trim_white_space(dm.peer_username);
     entry.title = !display.empty()    ? std::string(display)
                   : !username.empty() ? "@" + std::string(username)
-                                      : dm.peer_account_id;
+                                      : dm.peer_tavikaccountid;
     entry.preview = dm.last_message.empty() ? "No messages yet" : dm.last_message;
-    set_time(entry, dm.created_at);
+    set_time(entry, dm_created_seconds(dm.created_at));
     entry.pinned_by_default = pinned(dm.channel_id);
-    entry.alt_account_key = dm.peer_account_id;
+    entry.alt_account_key = dm.peer_tavikaccountid;
     entry.order = order++;
     rows.push_back(std::move(entry));
   }

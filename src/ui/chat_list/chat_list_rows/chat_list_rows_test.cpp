@@ -9,7 +9,6 @@
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/inbound_dm_records/inbound_dm_records.h"
 #include "src/ui/app/inbound_dm_records/received_dm_channels.h"
-#include "src/ui/app/le_inspect_data/inspected_chats.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
@@ -348,13 +347,30 @@ TEST_F(ChatListRows, LawEnforcementRowsShowTheInspectedAccount) {
   store::LeInspectionState target;
   target.set_target_tavikaccountid("tavikaccountid5");
   le_mode::LE_INSPECTING.set(target);
-  le_inspect_data::InspectedChats chats;
-  chats.groups = {{"g9", "Their group", "", 5'000'000}};
-  chats.dms = {{"dm1", "  ", " zed ", "tavikaccountid6", "", 77},
-               {"dm2", "", "", "tavikaccountid7", "yo", 78}};
-  chats.flags["dm2"].pinned = true;
-  chats.blocked = {"tavikaccountid7"};
-  le_inspect_data::apply_le_inspect_chats(le_inspect_data::le_inspect_generation(), chats);
+  using le_inspect_data::write_le_inspect;
+  const auto generation = le_inspect_data::le_inspect_generation();
+  wire::UserGroupRecord group;
+  group.set_id("g9");
+  group.set_name("Their group");
+  group.set_created_at(5000);
+  write_le_inspect(generation, le_inspect_data::LE_INSPECT_GROUPS, {group});
+  models::DmChannelSummary zed;
+  zed.channel_id = "dm1";
+  zed.peer_tavikaccountid = "tavikaccountid6";
+  zed.peer_username = " zed ";
+  zed.peer_display_name = "  ";
+  zed.created_at = "77";
+  models::DmChannelSummary other;
+  other.channel_id = "dm2";
+  other.peer_tavikaccountid = "tavikaccountid7";
+  other.last_message = "yo";
+  other.created_at = "1970-01-01T00:01:18Z";
+  write_le_inspect(generation, le_inspect_data::LE_INSPECT_DM_CHANNELS, {zed, other});
+  write_le_inspect(generation, le_inspect_data::LE_INSPECT_CHAT_VIEW,
+                   {{"dm2", models::ChatViewState{true, std::nullopt}}});
+  models::FriendGraph graph;
+  graph.blocked = {"tavikaccountid7"};
+  write_le_inspect(generation, le_inspect_data::LE_INSPECT_FRIENDS, graph);
   const auto rows = build_chat_list_rows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].preview, "Group");
@@ -362,11 +378,14 @@ TEST_F(ChatListRows, LawEnforcementRowsShowTheInspectedAccount) {
   EXPECT_EQ(rows[1].title, "@zed");
   EXPECT_EQ(rows[1].preview, "No messages yet");
   EXPECT_EQ(rows[1].order, 1u);
+  EXPECT_EQ(rows[1].last_activity, 77);
   EXPECT_EQ(rows[2].title, "tavikaccountid7");
+  EXPECT_EQ(rows[2].last_activity, 78);
   EXPECT_TRUE(rows[2].pinned_by_default);
   EXPECT_EQ(hidden_peer_ids(rows), (std::set<std::string>{"dm2"}));
   le_mode::LE_INSPECTING.set(std::nullopt);
   le_mode::LE_SESSION_ACTIVE.set(false);
+  le_inspect_data::clear_le_inspect_data();
 }
 
 TEST(SystemNotePreview, AnEventIsASystemLineAtItsTime) {

@@ -1,11 +1,12 @@
 #include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
 
 #include <optional>
+#include <set>
 
 #include "src/models/chat_ids.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/identity/identity.h"
-#include "src/ui/app/le_inspect_data/inspected_chats.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -42,9 +43,13 @@ std::optional<std::string> peer_of(const ChatListEntry& row, const std::optional
 std::set<std::string> hidden_peer_ids(const std::vector<ChatListEntry>& rows) {
   std::set<std::string> hidden;
   if (le_mode::is_le_mode_active()) {
-    const le_inspect_data::InspectedChats chats = le_inspect_data::le_inspect_chats();
-    for (const auto& dm : chats.dms) {
-      if (chats.blocked.contains(dm.peer_account_id)) hidden.insert(dm.channel_id);
+    // The inspected account's blocks, from its friend graph.
+    const auto& graph = le_inspect_data::LE_INSPECT_FRIENDS.read();
+    const auto& dms = le_inspect_data::LE_INSPECT_DM_CHANNELS.read();
+    if (!graph) return hidden;
+    const std::set<std::string, std::less<>> blocked(graph->blocked.begin(), graph->blocked.end());
+    for (const auto& dm : dms) {
+      if (blocked.contains(dm.peer_tavikaccountid)) hidden.insert(dm.channel_id);
     }
     return hidden;
   }

@@ -10,8 +10,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/le_inspect_data/inspected_chats.h"
-#include "src/ui/app/le_inspect_data/inspected_saved.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
@@ -249,10 +248,10 @@ struct SavedItem {
 std::vector<SavedItem> saved_items() {
   std::vector<SavedItem> items;
   if (le_mode::is_le_mode_active()) {
-    for (const auto& m : le_inspect_data::le_inspect_saved()) {
-      items.push_back({std::to_string(m.message_id), m.channel_id, m.source_name,
-                       m.saved_at_ms > 0 ? device_time::format_time_ago(m.saved_at_ms / 1000) : "",
-                       body_markers::chat_preview_text(m.body), m.message_id, m.is_group});
+    for (const wire::SavedMessage& m : le_inspect_data::LE_INSPECT_SAVED.read()) {
+      items.push_back({std::to_string(m.message_id()), m.channel_id(), m.source_name(),
+                       m.saved_at_ms() > 0 ? device_time::format_time_ago(m.saved_at_ms() / 1000) : "",
+                       body_markers::chat_preview_text(m.body()), m.message_id(), m.is_group()});
     }
     return items;
   }
@@ -393,7 +392,7 @@ Element chat_row(const ChatListProps& p, const ScreenState& s, const DisplayRow&
 std::set<std::string> archived_set(const ScreenState& s) {
   if (!le_mode::is_le_mode_active()) return s.archived_chats.read();
   std::set<std::string> archived;
-  for (const auto& [chat, flags] : le_inspect_data::le_inspect_chats().flags) {
+  for (const auto& [chat, flags] : le_inspect_data::LE_INSPECT_CHAT_VIEW.read()) {
     if (flags.archived.value_or(false)) archived.insert(chat);
   }
   return archived;

@@ -10,6 +10,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/device_time/device_time.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/nearby_visibility/nearby_visibility.h"
 #include "src/ui/app/toast/toast.h"
@@ -204,7 +205,7 @@ Element friend_row(const std::string& account, const store::CachedContact& profi
        style("display: flex; align-items: center; gap: 12px; padding: 10px 16px; cursor: pointer; "
              "border-bottom: 1px solid var(--tc-separator);"),
        on_click([account, name, open = p.open_contact] {
-         contacts::record_contact_source(account, "friend_request");
+         if (!le_mode::is_le_mode_active()) contacts::record_contact_source(account, "friend_request");
          open(account, name);
        })},
       veltra::component(components::Avatar, {.name = name, .account_id = account, .size = 40}),
@@ -244,11 +245,24 @@ Element friend_list(const ScreenState& s, const ContactsListProps& p) {
   const std::int64_t now_s = veltra::wall_clock_unix_ms() / 1000;
   friend_state::FRIEND_TAGS.read();
   std::vector<Element> rows;
-  for (const std::string& account : friend_state::ACCEPTED_FRIENDS.read()) {
-    auto profile = api::cached_profile(account);
-    if (!profile || friend_state::is_deleted_friend(account)) continue;
-    if (filter != kAllTag && !friend_state::friend_tags_for(account, true).contains(filter)) continue;
-    rows.push_back(friend_row(account, *profile, presence, now_s, p));
+  if (le_mode::is_le_mode_active()) {
+    // The inspected account's friends, as its graph names them.
+    if (const auto& graph = le_inspect_data::LE_INSPECT_FRIENDS.read()) {
+      for (const models::FriendEntry& entry : graph->accepted_rich) {
+        if (!entry.tavikaccountid || entry.tavikaccountid->empty()) continue;
+        store::CachedContact profile;
+        profile.set_tavikaccountid(*entry.tavikaccountid);
+        if (entry.username) profile.set_username(*entry.username);
+        rows.push_back(friend_row(*entry.tavikaccountid, profile, presence, now_s, p));
+      }
+    }
+  } else {
+    for (const std::string& account : friend_state::ACCEPTED_FRIENDS.read()) {
+      auto profile = api::cached_profile(account);
+      if (!profile || friend_state::is_deleted_friend(account)) continue;
+      if (filter != kAllTag && !friend_state::friend_tags_for(account, true).contains(filter)) continue;
+      rows.push_back(friend_row(account, *profile, presence, now_s, p));
+    }
   }
   return div(
       {id("contacts-friend-list"), style("display: flex; flex-direction: column; flex: 1; min-height: 0;")},

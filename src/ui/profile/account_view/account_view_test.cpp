@@ -12,7 +12,6 @@
 #include <string>
 
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/inspected_account.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
@@ -235,7 +234,8 @@ TEST_F(AccountViewTest, TheInspectedAccountIsShownReadOnly) {
   record.set_username("suspect");
   record.set_storage_used_bytes(1536);
   record.mutable_moderation()->set_muted(true);
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_account(le_inspect_data::le_inspect_generation(), record));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
+                                                le_inspect_data::LE_INSPECT_ACCOUNT, record));
   dom.settle();
   EXPECT_EQ(text_of(dom, "le-account-name"), "(no display name set)");
   EXPECT_EQ(text_of(dom, "le-account-username"), "@suspect");

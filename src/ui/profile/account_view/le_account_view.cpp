@@ -1,7 +1,7 @@
 #include <string>
 #include <utility>
 
-#include "src/ui/app/le_inspect_data/inspected_account.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/components/avatar/avatar.h"
@@ -49,9 +49,7 @@ Element inspected(const api::MeResp& record) {
 }  // namespace
 
 Element LeAccountView(const LeAccountViewProps& props) {
-  // A new target empties the data before its own load answers.
-  le_mode::LE_INSPECTING.read();
-  const std::optional<api::MeResp> record = le_inspect_data::le_inspect_account();
+  const std::optional<api::MeResp>& record = le_inspect_data::LE_INSPECT_ACCOUNT.read();
   return div({id("screen-le-account"), style(kScreen)}, account_top_bar(props.on_back),
              div({style(kLeBody)}, record ? inspected(*record)
                                           : div({class_("chat-empty")},

@@ -7,8 +7,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/app/le_inspect_data/inspected_chats.h"
-#include "src/ui/app/le_inspect_data/inspected_state.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -84,11 +83,11 @@ veltra::Element blocked_card(const std::vector<BlockedRow>& rows, bool read_only
 
 // Where an inspected reaction was left: the group's name, else the direct
 // chat's peer, else the chat id.
-std::string reaction_place(const le_inspect_data::InspectedChats& chats, std::string_view chat_id) {
-  for (const auto& group : chats.groups) {
-    if (group.id == chat_id) return group.name.empty() ? group.id : group.name;
+std::string reaction_place(std::string_view chat_id) {
+  for (const wire::UserGroupRecord& group : le_inspect_data::LE_INSPECT_GROUPS.read()) {
+    if (group.id() == chat_id) return group.name().empty() ? group.id() : group.name();
   }
-  for (const auto& dm : chats.dms) {
+  for (const models::DmChannelSummary& dm : le_inspect_data::LE_INSPECT_DM_CHANNELS.read()) {
     if (dm.channel_id != chat_id) continue;
     if (!dm.peer_username.empty()) return "@" + dm.peer_username;
     if (!dm.peer_display_name.empty()) return dm.peer_display_name;
@@ -96,12 +95,26 @@ std::string reaction_place(const le_inspect_data::InspectedChats& chats, std::st
   return std::string(chat_id);
 }
 
-veltra::Element reported_section(const wire::UserStateSnapshot& state,
-                                 const le_inspect_data::InspectedChats& chats, const Names& friend_names) {
-  Names names = friend_names;
-  for (const auto& dm : chats.dms) {
-    if (!dm.peer_account_id.empty() && !dm.peer_username.empty())
-      names[dm.peer_account_id] = dm.peer_username;
+// Account id -> the username the inspected friend graph gives that entry.
+Names inspected_friend_usernames() {
+  Names names;
+  const auto& graph = le_inspect_data::LE_INSPECT_FRIENDS.read();
+  if (!graph) return names;
+  for (const auto* list : {&graph->accepted_rich, &graph->sent_rich, &graph->received_rich,
+                           &graph->removed_rich, &graph->blocked_rich}) {
+    for (const models::FriendEntry& entry : *list) {
+      if (entry.tavikaccountid && entry.username && !entry.username->empty())
+        names[*entry.tavikaccountid] = *entry.username;
+    }
+  }
+  return names;
+}
+
+veltra::Element reported_section(const wire::UserStateSnapshot& state) {
+  Names names = inspected_friend_usernames();
+  for (const models::DmChannelSummary& dm : le_inspect_data::LE_INSPECT_DM_CHANNELS.read()) {
+    if (!dm.peer_tavikaccountid.empty() && !dm.peer_username.empty())
+      names[dm.peer_tavikaccountid] = dm.peer_username;
   }
   std::vector<veltra::Element> rows;
   for (const std::string& id : state.reported_users_by_tavikaccountid()) {
@@ -120,8 +133,7 @@ veltra::Element reported_section(const wire::UserStateSnapshot& state,
           std::move(rows)));
 }
 
-veltra::Element reactions_section(const wire::UserStateSnapshot& state,
-                                  const le_inspect_data::InspectedChats& chats) {
+veltra::Element reactions_section(const wire::UserStateSnapshot& state) {
   std::vector<veltra::Element> rows;
   for (const wire::MessageReaction& reaction : state.my_reactions()) {
     rows.push_back(div(
@@ -132,7 +144,7 @@ veltra::Element reactions_section(const wire::UserStateSnapshot& state,
         span({style("font-size: 18px;")}, reaction.emoji()),
         div({style("display: flex; flex-direction: column; min-width: 0; font-size: 13px;")},
             div({style("font-weight: 600; color: var(--tc-text-primary);")},
-                reaction_place(chats, reaction.chat_id())),
+                reaction_place(reaction.chat_id())),
             div({style("color: var(--tc-text-secondary);")},
                 "on message #" + std::to_string(reaction.message_id())))));
   }
@@ -146,9 +158,9 @@ veltra::Element reactions_section(const wire::UserStateSnapshot& state,
 std::vector<BlockedRow> blocked_rows() {
   std::vector<BlockedRow> rows;
   if (le_mode::is_le_mode_active()) {
-    const Names names = le_inspect_data::le_inspect_friend_usernames();
-    for (const std::string& id : le_inspect_data::le_inspect_chats().blocked) {
-      rows.push_back(row_for(id, name_in(names, id)));
+    const Names names = inspected_friend_usernames();
+    if (const auto& graph = le_inspect_data::LE_INSPECT_FRIENDS.read()) {
+      for (const std::string& id : graph->blocked) rows.push_back(row_for(id, name_in(names, id)));
     }
     return sorted(std::move(rows));
   }
@@ -173,12 +185,9 @@ veltra::Element BlockListPage() {
       "changes."));
   parts.push_back(blocked_card(blocked_rows(), le));
   if (le) {
-    const auto state = le_inspect_data::le_inspect_state();
-    if (state) {
-      const le_inspect_data::InspectedChats chats = le_inspect_data::le_inspect_chats();
-      if (state->reported_users_by_tavikaccountid_size() > 0)
-        parts.push_back(reported_section(*state, chats, le_inspect_data::le_inspect_friend_usernames()));
-      if (state->my_reactions_size() > 0) parts.push_back(reactions_section(*state, chats));
+    if (const auto& state = le_inspect_data::LE_INSPECT_STATE.read()) {
+      if (state->reported_users_by_tavikaccountid_size() > 0) parts.push_back(reported_section(*state));
+      if (state->my_reactions_size() > 0) parts.push_back(reactions_section(*state));
     }
   }
   return div({id("block-list-page")}, std::move(parts));

@@ -8,8 +8,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/app/le_inspect_data/inspected_chats.h"
-#include "src/ui/app/le_inspect_data/inspected_state.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -94,21 +92,30 @@ TEST_F(BlockListPageTest, LawEnforcementShowsTheInspectedBlocksReportsAndReactio
   EXPECT_FALSE(dom.find_by_id("le-reactions"));
 
   const auto generation = le_inspect_data::le_inspect_generation();
-  le_inspect_data::InspectedChats chats;
-  chats.blocked = {"u2", "u1"};
-  le_inspect_data::InspectedGroup group;
-  group.id = "g1";
-  group.name = "Hikers";
-  chats.groups = {group};
-  le_inspect_data::InspectedDmChat dm;
+  using le_inspect_data::write_le_inspect;
+  wire::UserGroupRecord group;
+  group.set_id("g1");
+  group.set_name("Hikers");
+  ASSERT_TRUE(write_le_inspect(generation, le_inspect_data::LE_INSPECT_GROUPS, {group}));
+  models::DmChannelSummary dm;
   dm.channel_id = "dm1";
   dm.peer_username = "carl";
-  dm.peer_account_id = "u9";
-  chats.dms = {dm};
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_chats(generation, chats));
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_friends(generation, {{"u2", "ann"}, {"u7", "dot"}}));
+  dm.peer_tavikaccountid = "u9";
+  ASSERT_TRUE(write_le_inspect(generation, le_inspect_data::LE_INSPECT_DM_CHANNELS, {dm}));
+  // The graph's blocks, named by the usernames its rich entries carry.
+  models::FriendGraph graph;
+  graph.blocked = {"u2", "u1"};
+  models::FriendEntry ann;
+  ann.tavikaccountid = "u2";
+  ann.username = "ann";
+  models::FriendEntry dot;
+  dot.tavikaccountid = "u7";
+  dot.username = "dot";
+  graph.blocked_rich = {ann};
+  graph.accepted_rich = {dot};
+  ASSERT_TRUE(write_le_inspect(generation, le_inspect_data::LE_INSPECT_FRIENDS, graph));
   wire::UserStateSnapshot state;
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_state(generation, state));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(generation, le_inspect_data::LE_INSPECT_STATE, state));
   dom.settle();
   EXPECT_EQ(names(dom), (std::vector<std::string>{"u1", "@ann"}));
   EXPECT_FALSE(dom.find_by_text("Unblock"));
@@ -126,7 +133,7 @@ TEST_F(BlockListPageTest, LawEnforcementShowsTheInspectedBlocksReportsAndReactio
   in_dm->set_chat_id("dm1");
   in_dm->set_message_id(3);
   in_dm->set_emoji("\xe2\x9d\xa4");
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_state(generation, state));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(generation, le_inspect_data::LE_INSPECT_STATE, state));
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_id("le-reported")), "Reported by this account@carl@dotu3");
   EXPECT_EQ(dom.text(*dom.find_by_id("le-reactions")),

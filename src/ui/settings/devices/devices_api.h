@@ -10,20 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "src/models/device_row.h"
 #include "veltra/task.h"
 
 namespace tavik::settings_devices {
 
-struct DeviceRow {
-  std::string device_id;
-  std::string platform_label;
-  std::int64_t last_seen_unix = 0;
-  bool operator==(const DeviceRow&) const = default;
-};
-
-// {"devices": [DeviceRow...]}, every member of every row present with its
-// type; none for anything else (a member named twice included).
-std::optional<std::vector<DeviceRow>> parse_device_list(std::string_view json_text);
+// The row and its decoder are shared with the inspected account's devices.
+using models::DeviceRow;
+using models::parse_device_list;
 
 // GET /v1/me/devices; none when signed out, on a transport error, a status
 // outside 200 to 299 or a body that does not decode.

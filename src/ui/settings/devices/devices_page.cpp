@@ -6,7 +6,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/le_inspect_data/inspected_devices.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "veltra/spawn.h"
@@ -120,7 +120,7 @@ veltra::Element MyDevicesList() {
 }
 
 veltra::Element LeDevicesList() {
-  const std::vector<le_inspect_data::InspectedDevice> devices = le_inspect_data::le_inspect_devices();
+  const std::vector<DeviceRow>& devices = le_inspect_data::LE_INSPECT_DEVICES.read();
   veltra::Element note = div(
       {style(
           "background: var(--tc-bg-primary); border-radius: 12px; padding: 14px 16px; margin-bottom: 12px; "
@@ -132,8 +132,7 @@ veltra::Element LeDevicesList() {
   }
   const device_time::TimeAgoAt ago;
   std::vector<veltra::Element> rows;
-  for (const le_inspect_data::InspectedDevice& device : devices) {
-    const DeviceRow row{device.device_id, device.platform_label, device.last_seen_unix};
+  for (const DeviceRow& row : devices) {
     rows.push_back(div({key(row.device_id), attr("data-device-row", row.device_id), style(kRowStyle)},
                        device_left(row, false, ago)));
   }

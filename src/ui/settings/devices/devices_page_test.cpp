@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/app/le_inspect_data/inspected_devices.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/http_client.h"
@@ -137,8 +136,9 @@ TEST_F(DevicesPageTest, LawEnforcementListsTheInspectedDevicesReadOnly) {
             "Viewing this account's known devices as law enforcement \u2014 read-only."
             "No known devices for this account.");
 
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_devices(
-      le_inspect_data::le_inspect_generation(), {{kOwn, "Android", kNowS - 5}, {"x", " ", kNowS - 5}}));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
+                                                le_inspect_data::LE_INSPECT_DEVICES,
+                                                {{kOwn, "Android", kNowS - 5}, {"x", " ", kNowS - 5}}));
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_attribute("data-device-row", kOwn)), "AndroidLast seen 5 seconds ago");
   EXPECT_EQ(dom.text(*dom.find_by_attribute("data-device-row", "x")),

@@ -5,7 +5,7 @@
 
 #include "config/app_config.h"
 #include "src/models/clock.h"
-#include "src/ui/app/le_inspect_data/inspected_state.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/components/stop_propagation.h"
@@ -142,7 +142,7 @@ veltra::Element LocationPage() {
   const Status status = veltra::use_signal([] { return std::optional<std::string>(); });
   std::optional<ShownLocation> at;
   if (le_mode::is_le_mode_active()) {
-    const auto state = le_inspect_data::le_inspect_state();
+    const auto& state = le_inspect_data::LE_INSPECT_STATE.read();
     if (!state) return le_note("No data loaded yet.");
     if (state->lobby_lat() == 0 && state->lobby_lng() == 0) return le_note("Not set.");
     at = ShownLocation{state->lobby_method(), state->lobby_label(), state->lobby_place(),

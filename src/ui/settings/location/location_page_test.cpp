@@ -9,7 +9,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/testing/fake_config.h"
-#include "src/ui/app/le_inspect_data/inspected_state.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
@@ -168,7 +167,7 @@ TEST_F(LocationPageTest, LawEnforcementShowsTheInspectedLocationAndDetectsNothin
   const auto generation = le_inspect_data::le_inspect_generation();
   wire::UserStateSnapshot snapshot;
   snapshot.set_lobby_label("ignored");
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_state(generation, snapshot));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(generation, le_inspect_data::LE_INSPECT_STATE, snapshot));
   dom.settle();
   EXPECT_EQ(dom.text(*dom.find_by_id("location-le-empty")), "Not set.");
 
@@ -176,7 +175,7 @@ TEST_F(LocationPageTest, LawEnforcementShowsTheInspectedLocationAndDetectsNothin
   snapshot.set_lobby_lng(0);
   snapshot.set_lobby_method("ip");
   snapshot.set_lobby_set_at_ms(kNowMs - 25 * 3'600'000LL);
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_state(generation, snapshot));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(generation, le_inspect_data::LE_INSPECT_STATE, snapshot));
   dom.settle();
   EXPECT_EQ(text(dom, "location-method"), "Located via IP address \u00b7 Set 1d ago");
   EXPECT_EQ(text(dom, "location-label"), "ignored");

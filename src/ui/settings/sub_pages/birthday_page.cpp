@@ -7,7 +7,7 @@
 
 #include "src/models/decimal.h"
 #include "src/ui/app/device_time/time_texts.h"
-#include "src/ui/app/le_inspect_data/inspected_state.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/birthday/sync/birthday_sync.h"
@@ -65,7 +65,7 @@ Element BirthdayEditor(const BirthdayFields& f) {
 
 Element le_birthday_card() {
   using namespace veltra::html;
-  const auto snapshot = le_inspect_data::le_inspect_state();
+  const auto& snapshot = le_inspect_data::LE_INSPECT_STATE.read();
   const std::string text = snapshot ? snapshot->profile_birthday_full() : std::string();
   const bool confirmed = snapshot && snapshot->profile_birthday_confirmed();
   const std::int64_t set_at = snapshot ? snapshot->profile_birthday_set_at_ms() : 0;

@@ -5,7 +5,6 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/models/clock.h"
-#include "src/ui/app/le_inspect_data/inspected_state.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/push_enabled.h"
@@ -123,7 +122,8 @@ TEST_F(SubPages, LawEnforcementBirthdayTexts) {
   wire::UserStateSnapshot snapshot;
   snapshot.set_profile_birthday_full("2001-03-05");
   snapshot.set_profile_birthday_confirmed(true);
-  ASSERT_TRUE(le_inspect_data::apply_le_inspect_state(le_inspect_data::le_inspect_generation(), snapshot));
+  ASSERT_TRUE(le_inspect_data::write_le_inspect(le_inspect_data::le_inspect_generation(),
+                                                le_inspect_data::LE_INSPECT_STATE, snapshot));
   dom.settle();
   EXPECT_EQ(dom.text(by_test(dom, "le-birthday-title")), "Mar 05 2001");
   EXPECT_EQ(dom.text(by_test(dom, "le-birthday-line")), "Confirmed");

@@ -127,18 +127,6 @@ void apply_group_list(const wire::UserStateSnapshot& snapshot) {
   groups_api::USER_GROUPS.set(std::move(groups));
 }
 
-store::HomeEventRecord local_event_of(const wire::HomeEventRecord& server) {
-  store::HomeEventRecord event;
-  event.set_id(server.id());
-  event.set_text(server.text());
-  event.set_created_at(server.created_at());
-  if (server.has_recipient_name()) event.set_recipient_name(server.recipient_name());
-  if (server.has_recipient_uid()) event.set_recipient_uid(server.recipient_uid());
-  if (server.has_source_chat_id()) event.set_source_chat_id(server.source_chat_id());
-  if (server.has_source_message_id()) event.set_source_message_id(server.source_message_id());
-  return event;
-}
-
 void apply_home_events(const wire::UserStateSnapshot& snapshot) {
   const auto& local = home_notifications::HOME_FEED_EVENTS.peek();
   std::unordered_set<std::uint32_t> known;
@@ -146,7 +134,7 @@ void apply_home_events(const wire::UserStateSnapshot& snapshot) {
   for (const auto& event : local) known.insert(event.id());
   std::vector<store::HomeEventRecord> added;
   for (const wire::HomeEventRecord& server : snapshot.home_events())
-    if (known.insert(server.id()).second) added.push_back(local_event_of(server));
+    if (known.insert(server.id()).second) added.push_back(home_notifications::home_event_of(server));
   if (added.empty()) return;
   std::vector<store::HomeEventRecord> events = local;
   events.insert(events.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));

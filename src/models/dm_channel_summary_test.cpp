@@ -1,11 +1,11 @@
-#include "src/ui/dm_channels_api/dm_channel_list.h"
+#include "src/models/dm_channel_summary.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace tavik::dm_channels_api {
+namespace tavik::models {
 namespace {
 
 TEST(DmChannelList, ReadsEveryFieldAndDefaultsTheOptionalOnes) {
@@ -29,6 +29,8 @@ TEST(DmChannelList, ReadsEveryFieldAndDefaultsTheOptionalOnes) {
   EXPECT_EQ(bare.last_message_id, 0);
   EXPECT_EQ(bare.created_at, std::nullopt);
   EXPECT_EQ(parse_dm_channel_list(R"({"dm_channels":[]})")->size(), 0u);
+  // An object without the list has no channels.
+  EXPECT_EQ(parse_dm_channel_list("{}")->size(), 0u);
 }
 
 TEST(DmChannelList, RefusesAnswersItCannotTrust) {
@@ -36,7 +38,6 @@ TEST(DmChannelList, RefusesAnswersItCannotTrust) {
   const std::vector<std::string> refused = {
       "",
       "[]",
-      "{}",
       R"({"dm_channels":{}})",
       R"({"dm_channels":[1]})",
       R"({"dm_channels":[{"peer_tavikaccountid":"a","peer_username":"u"}]})",
@@ -52,4 +53,4 @@ TEST(DmChannelList, RefusesAnswersItCannotTrust) {
 }
 
 }  // namespace
-}  // namespace tavik::dm_channels_api
+}  // namespace tavik::models
