@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "veltra/blocking.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 
@@ -178,6 +179,10 @@ class GstVoiceRecording final : public veltra::VoiceRecording {
 };
 
 }  // namespace
+
+GstVoiceRecorder::GstVoiceRecorder(std::string source) : source_(std::move(source)) {
+  veltra::run_on_pool([] { gst_init_check(nullptr, nullptr, nullptr); });
+}
 
 std::expected<std::unique_ptr<veltra::VoiceRecording>, std::string> GstVoiceRecorder::start() {
   veltra::assert_main_thread("GstVoiceRecorder::start");

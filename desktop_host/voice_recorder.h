@@ -17,8 +17,10 @@ inline constexpr const char* kRecordedVoiceType = "audio/webm";
 
 class GstVoiceRecorder final : public veltra::VoiceRecorder {
  public:
-  // `source`: the pipeline description of the audio source.
-  explicit GstVoiceRecorder(std::string source) : source_(std::move(source)) {}
+  // `source`: the pipeline description of the audio source. GStreamer
+  // starts at once on the worker pool (its first start reads every plugin),
+  // so that the first recording does not wait for it.
+  explicit GstVoiceRecorder(std::string source);
 
   std::expected<std::unique_ptr<veltra::VoiceRecording>, std::string> start() override;
 
