@@ -13,12 +13,14 @@
 #include "desktop_host/notifications.h"
 #include "desktop_host/open_panel.h"
 #include "desktop_host/vcard_address_book.h"
+#include "desktop_host/voice_recorder.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
 #include "veltra/address_book.h"
 #include "veltra/main_thread.h"
 #include "veltra/notifier.h"
 #include "veltra/spawn.h"
 #include "veltra/url_opener.h"
+#include "veltra/voice_recorder.h"
 
 namespace tavik::desktop_host {
 
@@ -50,6 +52,8 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
         },
         test_chooser_answer_file(config.automation));
     address_book_installation_.emplace(*address_book_);
+    voice_recorder_.emplace(voice_source_for(config.automation));
+    voice_recorder_installation_.emplace(*voice_recorder_);
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
     // The sign-in bridge's callback asks for the window.
@@ -139,6 +143,8 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   std::optional<veltra::ClipboardInstallation> clipboard_installation_;
   std::optional<VcardAddressBook> address_book_;
   std::optional<veltra::AddressBookInstallation> address_book_installation_;
+  std::optional<GstVoiceRecorder> voice_recorder_;
+  std::optional<veltra::VoiceRecorderInstallation> voice_recorder_installation_;
   const bool quit_when_no_window_;
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;

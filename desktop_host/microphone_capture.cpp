@@ -1,8 +1,5 @@
 #include "desktop_host/microphone_capture.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "desktop_host/navigation_filter.h"
 
 namespace tavik::desktop_host {
@@ -37,12 +34,8 @@ bool capture_allowed(std::string_view page_uri, bool audio, bool video, bool dis
   return audio && !video && !display && NavigationFilter::main_frame_may_show(page_uri);
 }
 
-void enable_microphone_capture(WebKitSettings* settings, bool automation) {
+void enable_microphone_capture(WebKitSettings* settings, bool) {
   webkit_settings_set_enable_media_stream(settings, TRUE);
-  const char* test_source = std::getenv("TAVIK_TEST_MICROPHONE");
-  if (automation && test_source != nullptr && std::strcmp(test_source, "mock") == 0) {
-    webkit_settings_set_enable_mock_capture_devices(settings, TRUE);
-  }
 }
 
 void answer_capture_permissions(WebKitWebView* view) {

@@ -1,10 +1,9 @@
 #pragma once
-// Microphone capture for the page's voice notes. The engine records through
-// its GStreamer backend from the desktop's audio server; the view asks the
-// host before any capture: an audio-only request from the program's own page
-// is allowed, every other capture (camera, screen, device lists, any other
-// origin) is refused. Under --automation, TAVIK_TEST_MICROPHONE=mock makes the
-// engine's mock capture devices stand in for a microphone (Xvfb has none).
+// Capture in the page. Voice notes are recorded natively (voice_recorder.h),
+// since this engine's MediaRecorder cannot record; the engine's capture stays
+// behind the host's answer: the view asks the host before any capture, an
+// audio-only request from the program's own page is allowed, every other
+// capture (camera, screen, device lists, any other origin) is refused.
 
 #include <webkit2/webkit2.h>
 
@@ -12,8 +11,7 @@
 
 namespace tavik::desktop_host {
 
-// Turns on media streams in `settings`, and the mock devices when the test
-// hook asks for them under automation.
+// Turns on media streams in `settings`.
 void enable_microphone_capture(WebKitSettings* settings, bool automation);
 
 // Answers the view's "permission-request" for capture as above; other

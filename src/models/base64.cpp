@@ -15,7 +15,34 @@ int sextet(char c) {
   return -1;
 }
 
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 }  // namespace
+
+std::string encode_base64_standard(std::string_view bytes) {
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::size_t at = 0;
+  for (; at + 3 <= bytes.size(); at += 3) {
+    const std::uint32_t group = (static_cast<std::uint8_t>(bytes[at]) << 16) |
+                                (static_cast<std::uint8_t>(bytes[at + 1]) << 8) |
+                                static_cast<std::uint8_t>(bytes[at + 2]);
+    out.push_back(kAlphabet[(group >> 18) & 63]);
+    out.push_back(kAlphabet[(group >> 12) & 63]);
+    out.push_back(kAlphabet[(group >> 6) & 63]);
+    out.push_back(kAlphabet[group & 63]);
+  }
+  const std::size_t rest = bytes.size() - at;
+  if (rest > 0) {
+    std::uint32_t group = static_cast<std::uint8_t>(bytes[at]) << 16;
+    if (rest == 2) group |= static_cast<std::uint8_t>(bytes[at + 1]) << 8;
+    out.push_back(kAlphabet[(group >> 18) & 63]);
+    out.push_back(kAlphabet[(group >> 12) & 63]);
+    out.push_back(rest == 2 ? kAlphabet[(group >> 6) & 63] : '=');
+    out.push_back('=');
+  }
+  return out;
+}
 
 std::optional<std::string> decode_base64_standard(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;

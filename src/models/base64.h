@@ -12,4 +12,7 @@ namespace tavik::models {
 // needed, and zero bits where the last character holds fewer than 6.
 std::optional<std::string> decode_base64_standard(std::string_view text);
 
+// `bytes` in canonical standard Base64, padded.
+std::string encode_base64_standard(std::string_view bytes);
+
 }  // namespace tavik::models

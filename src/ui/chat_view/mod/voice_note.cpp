@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <expected>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "src/models/base64.h"
 #include "src/models/clock.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
@@ -19,12 +21,15 @@
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/media_upload/staging_db.h"
+#include "veltra/latch.h"
+#include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
+#include "veltra/voice_recorder.h"
 
 namespace tavik::chat_view {
 
-extern const std::string_view kRecordVoiceNoteScript;
+extern const std::string_view kVoiceNoteOverlayScript;
 extern const std::string_view kVoiceRawStoreScript;
 
 namespace {
@@ -35,13 +40,42 @@ constexpr std::string_view kSelfNotesRoom = "self-notes-room";
 
 bool is_own_notes(std::string_view chat_id) { return chat_id == "home" || chat_id == "self"; }
 
-// The recorder's one answer; "" when the script failed or closed without one.
-veltra::Task<std::string> record_in_page() {
-  std::shared_ptr<veltra::ScriptEvaluator> script =
-      veltra::evaluate(fmt::format("{}\nveltra.send(await recordVoiceNote());", kRecordVoiceNoteScript));
-  const auto answer = co_await script->recv();
-  if (!answer || !answer->is_string()) co_return std::string();
-  co_return answer->get<std::string>();
+// Stops `recording` and waits for the note or why there is none.
+veltra::Task<std::expected<veltra::RecordedVoice, std::string>> finish_recording(
+    veltra::VoiceRecording& recording) {
+  auto note = std::make_shared<std::expected<veltra::RecordedVoice, std::string>>(
+      std::unexpected(std::string(veltra::kRecorderUnavailable)));
+  auto done = std::make_shared<veltra::Latch>();
+  recording.finish([note, done](std::expected<veltra::RecordedVoice, std::string> answer) {
+    *note = std::move(answer);
+    done->set();
+  });
+  co_await done->wait();
+  co_return std::move(*note);
+}
+
+// Records one note with the device's recorder while the page shows the
+// recording overlay. Answers as the page's recorder would: the note as a
+// data URL; "" when cancelled or nothing was recorded; "ERR:" and why no
+// note could be made ("mic_denied", "recorder_unavailable").
+veltra::Task<std::string> record_voice() {
+  veltra::VoiceRecorder* recorder = veltra::VoiceRecorderInstallation::current();
+  if (recorder == nullptr) co_return fmt::format("ERR:{}", veltra::kRecorderUnavailable);
+  auto recording = recorder->start();
+  if (!recording) co_return "ERR:" + recording.error();
+  // Until Stop, the recording is thrown away with this frame (Cancel, a
+  // closed channel, the task ended).
+  std::shared_ptr<veltra::ScriptEvaluator> overlay =
+      veltra::evaluate(fmt::format("{}\nveltra.send(await voiceNoteOverlay());", kVoiceNoteOverlayScript));
+  const auto tapped = co_await overlay->recv();
+  if (!tapped || *tapped != "stop") co_return std::string();
+  const auto note = co_await finish_recording(**recording);
+  if (!note) {
+    veltra::log::logger("voice")->warn("the voice note was not recorded: {}", note.error());
+    co_return "ERR:" + note.error();
+  }
+  if (note->bytes.empty()) co_return std::string();
+  co_return fmt::format("data:{};base64,{}", note->mime_type, models::encode_base64_standard(note->bytes));
 }
 
 // "ok", or why the bytes were not kept (without the page's "ERR:").
@@ -160,7 +194,7 @@ void confirm_and_record_voice(const VoiceNoteContext& c) {
 void start_voice_note_task(const VoiceNoteContext& c) { veltra::spawn_detached(voice_note_task(c)); }
 
 veltra::Task<void> voice_note_task(VoiceNoteContext c) {
-  const std::string answer = co_await record_in_page();
+  const std::string answer = co_await record_voice();
   if (answer.starts_with("ERR:")) {
     toast::show_toast(answer == "ERR:mic_denied" ? kMicDeniedText : kVoiceUnavailableText);
     co_return;

@@ -1,9 +1,10 @@
 #pragma once
 // Voice notes from the composer's round button (shown while the composer is
-// empty): tap to record in the page, tap Stop to send, 60 s at most. The
-// note shows at once as an optimistic record, its bytes wait in the page's
-// attachment staging store, and the outbox entry hands it to the media
-// outbox, which uploads and sends it. The task runs detached and outlives
+// empty): tap to record with the device's recorder (the installed
+// veltra::VoiceRecorder) under the page's recording overlay, tap Stop to
+// send, 60 s at most. The note shows at once as an optimistic record, its
+// bytes wait in the page's attachment staging store, and the outbox entry
+// hands it to the media outbox, which uploads and sends it. The task runs detached and outlives
 // the view: once the view is gone it writes the chat's stored list instead.
 // Main thread only.
 

@@ -1,7 +1,8 @@
-// Voice notes from the composer's round button, with the page's recorder and
-// raw store played by scripted answers: the refusals, the optimistic record,
-// the pending marker and outbox entry, the own notes, a failed raw save, the
-// size labels, and a view closed while the note is being made.
+// Voice notes from the composer's round button, with a fake device recorder
+// and the page's overlay and raw store played by scripted answers: the
+// refusals, the optimistic record, the pending marker and outbox entry, the
+// own notes, a failed raw save, the size labels, and a view closed while the
+// note is being made.
 #include "src/ui/chat_view/mod/voice_note.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "veltra/testing/fake_voice_recorder.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -32,7 +34,9 @@ using veltra::testing::TestDom;
 using Messages = std::vector<wire::ChatMessage>;
 
 constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
-constexpr const char* kNote = "data:audio/mp4;base64,AAAAGGZ0eXBtcDQy";
+// The fake microphone's note: 12 bytes of WebM.
+constexpr const char* kNoteBytes = "\x1a\x45\xdf\xa3webmnote";
+constexpr const char* kNote = "data:audio/webm;base64,GkXfo3dlYm1ub3Rl";
 
 ChatViewProps props(std::string chat_id) {
   ChatViewProps p;
@@ -51,23 +55,30 @@ veltra::Element Host() {
   return veltra::component(testing::ChatViewProbe, host_props);
 }
 
-bool is_recorder(const FakeScript& s) { return s.source().find("recordVoiceNote()") != std::string::npos; }
+bool is_overlay(const FakeScript& s) { return s.source().find("voiceNoteOverlay()") != std::string::npos; }
 bool is_raw_store(const FakeScript& s) {
   return s.source().find("storeVoiceRaw(request)") != std::string::npos;
 }
 
 class VoiceNoteTest : public api::SendPathTest {
  protected:
+  void SetUp() override {
+    api::SendPathTest::SetUp();
+    mic.emplace();
+    mic->note = veltra::RecordedVoice{"audio/webm", kNoteBytes};
+  }
   void TearDown() override {
     probed_state.reset();
+    mic.reset();
     api::SendPathTest::TearDown();
   }
 
-  // The page answers the recorder with `recorded` and the raw store with
-  // `saved` (none: the raw store's channel closes without an answer).
-  static void page_answers(TestDom& dom, std::string recorded, std::optional<std::string> saved) {
-    dom.document().on_evaluate([recorded, saved](FakeScript& s) {
-      if (is_recorder(s)) s.page_send(recorded);
+  // The page answers the overlay with `tapped` ("stop", or "" for Cancel)
+  // and the raw store with `saved` (none: the raw store's channel closes
+  // without an answer).
+  static void page_answers(TestDom& dom, std::string tapped, std::optional<std::string> saved) {
+    dom.document().on_evaluate([tapped, saved](FakeScript& s) {
+      if (is_overlay(s)) s.page_send(tapped);
       if (is_raw_store(s)) {
         if (saved) {
           s.page_send(*saved);
@@ -90,6 +101,8 @@ class VoiceNoteTest : public api::SendPathTest {
   }
   static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
   static inline std::size_t baseline_tasks = 0;
+
+  std::optional<veltra::testing::FakeVoiceRecorder> mic;
 
   static const Messages& shown() { return probed_state->messages.peek().items; }
   static Messages stored(const std::string& chat_id) {
@@ -126,34 +139,86 @@ TEST_F(VoiceNoteTest, SizeLabelsAndTypes) {
 }
 
 TEST_F(VoiceNoteTest, RecorderRefusalsToastAndRecordNothing) {
+  constexpr const char* kMic =
+      "Couldn't access your microphone \u2014 check microphone permission in Settings.";
+  constexpr const char* kUnavailable = "Voice recording isn't available on this device.";
   struct Case {
-    const char* answer;
+    const char* name;
+    bool installed;
+    std::optional<std::string> start_error;
+    std::expected<veltra::RecordedVoice, std::string> note;
+    const char* tapped;
     const char* toast;
+    bool overlay;
   };
+  const veltra::RecordedVoice nothing{"audio/webm", ""};
+  const veltra::RecordedVoice some{"audio/webm", kNoteBytes};
   const Case cases[] = {
-      {"ERR:mic_denied", "Couldn't access your microphone \u2014 check microphone permission in Settings."},
-      {"ERR:recorder_unavailable", "Voice recording isn't available on this device."},
-      {"ERR:", "Voice recording isn't available on this device."},
-      {"", nullptr},
+      {"no recorder on this device", false, std::nullopt, some, "stop", kUnavailable, false},
+      {"microphone refused", true, "mic_denied", some, "stop", kMic, false},
+      {"no encoder", true, "recorder_unavailable", some, "stop", kUnavailable, false},
+      {"an unnamed failure", true, "", some, "stop", kUnavailable, false},
+      {"the recording failed", true, std::nullopt, std::unexpected("recorder_unavailable"), "stop",
+       kUnavailable, true},
+      {"nothing recorded", true, std::nullopt, nothing, "stop", nullptr, true},
+      {"cancelled", true, std::nullopt, some, "", nullptr, true},
   };
   for (const Case& c : cases) {
+    mic.reset();
+    if (c.installed) {
+      mic.emplace();
+      mic->start_error = c.start_error;
+      mic->note = c.note;
+    }
     TestDom dom(testing::ChatViewProbe, props(kDm));
     note_baseline();
-    page_answers(dom, c.answer, "ok");
+    page_answers(dom, c.tapped, "ok");
     tap_voice(dom);
     settle_tasks(dom);
-    EXPECT_EQ(scripts_where(dom, is_recorder), 1u) << c.answer;
-    EXPECT_EQ(scripts_where(dom, is_raw_store), 0u) << c.answer;
-    EXPECT_TRUE(shown().empty()) << c.answer;
+    EXPECT_EQ(scripts_where(dom, is_overlay), c.overlay ? 1u : 0u) << c.name;
+    EXPECT_EQ(scripts_where(dom, is_raw_store), 0u) << c.name;
+    EXPECT_TRUE(shown().empty()) << c.name;
     EXPECT_EQ(api::outbox_len(), 0u);
-    if (c.toast) EXPECT_TRUE(toasted(dom, c.toast)) << c.answer;
+    if (c.toast) EXPECT_TRUE(toasted(dom, c.toast)) << c.name;
+    if (!c.toast) {
+      EXPECT_FALSE(toasted(dom, kMic)) << c.name;
+      EXPECT_FALSE(toasted(dom, kUnavailable)) << c.name;
+    }
+    if (mic) EXPECT_EQ(mic->open, 0) << c.name << ": the microphone is released";
+  }
+}
+
+TEST_F(VoiceNoteTest, CancelThrowsTheRecordingAwayAndStopFinishesIt) {
+  for (const std::string tapped : {"", "stop"}) {
+    mic.reset();
+    mic.emplace();
+    mic->note = veltra::RecordedVoice{"audio/webm", kNoteBytes};
+    TestDom dom(testing::ChatViewProbe, props(kDm));
+    note_baseline();
+    dom.document().on_evaluate([](FakeScript& s) {
+      if (is_raw_store(s)) s.page_send("ok");
+    });
+    tap_voice(dom);
+    dom.settle();
+    std::shared_ptr<FakeScript> overlay;
+    for (const auto& s : dom.document().scripts()) {
+      if (is_overlay(*s)) overlay = s;
+    }
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(mic->starts, 1);
+    EXPECT_EQ(mic->open, 1) << "recording while the overlay shows";
+    overlay->page_send(tapped);
+    settle_tasks(dom);
+    EXPECT_EQ(mic->open, 0);
+    EXPECT_EQ(mic->finishes, tapped == "stop" ? 1 : 0);
+    EXPECT_EQ(shown().size(), tapped == "stop" ? 1u : 0u);
   }
 }
 
 TEST_F(VoiceNoteTest, ASavedNoteWaitsInTheOutboxUnderItsNonce) {
   TestDom dom(testing::ChatViewProbe, props(kDm));
   note_baseline();
-  page_answers(dom, kNote, "ok");
+  page_answers(dom, "stop", "ok");
   tap_voice(dom);
   settle_tasks(dom);
 
@@ -161,7 +226,7 @@ TEST_F(VoiceNoteTest, ASavedNoteWaitsInTheOutboxUnderItsNonce) {
   const wire::ChatMessage& note = shown()[0];
   const std::string nonce = note.client_nonce();
   ASSERT_EQ(nonce.size(), 32u);
-  EXPECT_EQ(note.text(), "[pending-media:" + nonce + "|audio/mp4|Voice message|12 B]");
+  EXPECT_EQ(note.text(), "[pending-media:" + nonce + "|audio/webm|Voice message|12 B]");
   EXPECT_TRUE(note.is_outgoing());
   EXPECT_FALSE(note.has_server_message_id());
   ASSERT_EQ(stored(kDm).size(), 1u);
@@ -193,7 +258,7 @@ TEST_F(VoiceNoteTest, AFailedRawSaveRemovesTheRecord) {
   for (const Case& c : cases) {
     TestDom dom(testing::ChatViewProbe, props(kDm));
     note_baseline();
-    page_answers(dom, kNote, c.saved);
+    page_answers(dom, "stop", c.saved);
     tap_voice(dom);
     settle_tasks(dom);
     EXPECT_TRUE(shown().empty()) << c.toast_prefix;
@@ -211,12 +276,12 @@ TEST_F(VoiceNoteTest, InTheOwnNotesTheSelfNoteCarriesTheMarker) {
   for (const std::string chat : {"home", "self"}) {
     TestDom dom(testing::ChatViewProbe, props(chat));
     note_baseline();
-    page_answers(dom, kNote, "ok");
+    page_answers(dom, "stop", "ok");
     tap_voice(dom);
     settle_tasks(dom);
     ASSERT_EQ(shown().size(), 1u) << chat;
     const std::string nonce = shown()[0].client_nonce();
-    const std::string marker = "[pending-media:" + nonce + "|audio/mp4|Voice message|12 B]";
+    const std::string marker = "[pending-media:" + nonce + "|audio/webm|Voice message|12 B]";
     EXPECT_EQ(self_notes::self_note_text_for(nonce), marker);
     EXPECT_TRUE(stored(chat).empty()) << "the own notes' stored list is not written here";
     const auto entry = api::outbox_entry(nonce);
@@ -231,13 +296,13 @@ TEST_F(VoiceNoteTest, ThePinGateAsksFirstAndAClosedComposerRecordsNothing) {
   pin_gate::OCD_PIN_HASH.set("stored-hash");
   TestDom dom(testing::ChatViewProbe, props(kDm));
   note_baseline();
-  page_answers(dom, kNote, "ok");
+  page_answers(dom, "stop", "ok");
   tap_voice(dom);
   const auto prompt = pin_gate::PENDING_PIN_PROMPT.peek();
   ASSERT_TRUE(prompt);
   EXPECT_EQ(prompt->title, "Send voice message?");
   EXPECT_EQ(prompt->confirm_label, "Send");
-  EXPECT_EQ(scripts_where(dom, is_recorder), 0u);
+  EXPECT_EQ(scripts_where(dom, is_overlay), 0u);
   pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
   prompt->action.run_once();
   settle_tasks(dom);
@@ -246,31 +311,31 @@ TEST_F(VoiceNoteTest, ThePinGateAsksFirstAndAClosedComposerRecordsNothing) {
   // Posting closed at render time: the callback does nothing.
   confirm_and_record_voice({.chat_id = kDm, .posting_open = false, .state = *probed_state});
   settle_tasks(dom);
-  EXPECT_EQ(scripts_where(dom, is_recorder), 1u);
+  EXPECT_EQ(scripts_where(dom, is_overlay), 1u);
 }
 
 TEST_F(VoiceNoteTest, AViewClosedWhileRecordingLeavesTheNoteInTheStoredList) {
   host_props = props(kDm);
   note_baseline();
   TestDom dom(Host);
-  std::shared_ptr<FakeScript> recorder;
+  std::shared_ptr<FakeScript> overlay;
   dom.document().on_evaluate([](FakeScript& s) {
     if (is_raw_store(s)) s.page_send("ok");
   });
   tap_voice(dom);
   for (const auto& s : dom.document().scripts()) {
-    if (is_recorder(*s)) recorder = s;
+    if (is_overlay(*s)) overlay = s;
   }
-  ASSERT_TRUE(recorder);
+  ASSERT_TRUE(overlay);
   view_shown.set(false);
   dom.settle();
-  recorder->page_send(kNote);
+  overlay->page_send("stop");
   settle_tasks(dom);
 
   const Messages list = stored(kDm);
   ASSERT_EQ(list.size(), 1u);
   const std::string nonce = list[0].client_nonce();
-  EXPECT_EQ(list[0].text(), "[pending-media:" + nonce + "|audio/mp4|Voice message|12 B]");
+  EXPECT_EQ(list[0].text(), "[pending-media:" + nonce + "|audio/webm|Voice message|12 B]");
   ASSERT_TRUE(api::outbox_entry(nonce));
 }
 

@@ -1,6 +1,6 @@
 // The voice note's page scripts in a jsdom page, evaluated as the native
-// side builds them. The microphone and the recorder are mocks; the clock is
-// Node's mock timers (setInterval and Date), so the 60 s cap runs at once.
+// side builds them. The clock is Node's mock timers (setInterval and Date),
+// so the 60 s cap runs at once.
 // The raw store writes into fake-indexeddb, a fresh one per test.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -16,7 +16,7 @@ const { JSDOM } = require("jsdom");
 const { IDBFactory } = require("fake-indexeddb");
 
 const script = (name) => readFileSync(path.join(here, "../page", name), "utf8");
-const RECORD = `${script("record_voice_note.js")}\nveltra.send(await recordVoiceNote());`;
+const OVERLAY = `${script("voice_note_overlay.js")}\nveltra.send(await voiceNoteOverlay());`;
 const PRELUDE = readFileSync(path.join(here, "../../../media_upload/page/staging_db.js"), "utf8");
 const STORE = `${PRELUDE}\n${script("voice_raw_store.js")}\n` +
   "const request = await veltra.recv();\nveltra.send(await storeVoiceRaw(request));";
@@ -24,65 +24,20 @@ const STORE = `${PRELUDE}\n${script("voice_raw_store.js")}\n` +
 const AsyncFunction = Object.getPrototypeOf(async () => {}).constructor;
 const settle = () => new Promise((resolve) => setImmediate(resolve));
 
-// A recorder that records the calls made on it; stop() hands over one chunk
-// and then reports the stop, a turn later, as the engine does.
-function recorderClass({ supported = ["audio/webm;codecs=opus", "audio/mp4"], throws = false, startThrows = false, Blob } = {}) {
-  const made = [];
-  class FakeRecorder {
-    static isTypeSupported(type) {
-      return supported.includes(type);
-    }
-    constructor(stream, options) {
-      if (throws) throw new Error("NotSupportedError");
-      this.stream = stream;
-      this.mimeType = options?.mimeType ?? "";
-      this.state = "inactive";
-      this.stops = 0;
-      made.push(this);
-    }
-    start() {
-      if (startThrows) throw new Error("NotSupportedError");
-      this.state = "recording";
-    }
-    stop() {
-      this.stops += 1;
-      this.state = "inactive";
-      queueMicrotask(() => {
-        this.ondataavailable?.({ data: new Blob([]) });
-        this.ondataavailable?.({ data: new Blob([Uint8Array.from([1, 2, 3])]) });
-        this.onstop?.();
-      });
-    }
-  }
-  return { FakeRecorder, made };
-}
-
-function record({ denied = false, ...recorder } = {}) {
+function showOverlay() {
   const win = new JSDOM("<!DOCTYPE html><body></body>").window;
   const sent = [];
-  const tracks = [{ stopped: 0, stop() { this.stopped += 1; } }];
-  const stream = { getTracks: () => tracks };
-  const navigator = {
-    mediaDevices: {
-      getUserMedia: async (constraints) => {
-        assert.deepEqual(constraints, { audio: true });
-        if (denied) throw new Error("NotAllowedError");
-        return stream;
-      },
-    },
-  };
-  const { FakeRecorder, made } = recorderClass({ ...recorder, Blob: win.Blob });
   const veltra = { send: (value) => sent.push(value) };
-  const run = new AsyncFunction("veltra", "window", "document", "navigator", "MediaRecorder", "Blob", "FileReader", RECORD);
-  const result = run(veltra, win, win.document, navigator, FakeRecorder, win.Blob, win.FileReader);
+  const run = new AsyncFunction("veltra", "window", "document", OVERLAY);
+  const result = run(veltra, win, win.document);
   const button = (name) => win.document.querySelector(`[data-app-test="${name}"]`);
-  return { win, sent, tracks, made, result, button };
+  return { win, sent, result, button };
 }
 
-test("the overlay shows the recording and its timer", async () => {
+test("the overlay shows the recording and its timer; Cancel answers nothing", async () => {
   mock.timers.enable({ apis: ["setInterval", "Date"] });
   try {
-    const page = record();
+    const page = showOverlay();
     await settle();
     const overlay = page.button("voice-note-overlay");
     assert.ok(overlay);
@@ -91,13 +46,28 @@ test("the overlay shows the recording and its timer", async () => {
     assert.equal(page.button("voice-note-timer").textContent, "00:00");
     mock.timers.tick(2250);
     assert.equal(page.button("voice-note-timer").textContent, "00:02");
-    assert.equal(page.made[0].mimeType, "audio/webm;codecs=opus");
     page.button("voice-note-cancel").click();
     await page.result;
     assert.deepEqual(page.sent, [""]);
     assert.equal(page.button("voice-note-overlay"), null);
-    assert.equal(page.tracks[0].stopped, 1);
-    assert.equal(page.made[0].stops, 1, "cancel stops the recorder");
+  } finally {
+    mock.timers.reset();
+  }
+});
+
+test("Stop answers once and takes the overlay away", async () => {
+  mock.timers.enable({ apis: ["setInterval", "Date"] });
+  try {
+    const page = showOverlay();
+    await settle();
+    mock.timers.tick(1000);
+    const [stop, cancel] = [page.button("voice-note-stop"), page.button("voice-note-cancel")];
+    stop.click();
+    stop.click();
+    cancel.click();
+    await page.result;
+    assert.deepEqual(page.sent, ["stop"]);
+    assert.equal(page.button("voice-note-overlay"), null);
   } finally {
     mock.timers.reset();
   }
@@ -106,49 +76,20 @@ test("the overlay shows the recording and its timer", async () => {
 test("a recording over 60 s stops once by itself, and a later Cancel changes nothing", async () => {
   mock.timers.enable({ apis: ["setInterval", "Date"] });
   try {
-    const page = record({ supported: ["audio/mp4"] });
+    const page = showOverlay();
     await settle();
-    mock.timers.tick(61000);
-    assert.equal(page.made[0].stops, 1);
-    page.button("voice-note-cancel").click();
-    page.button("voice-note-stop").click();
+    const [stop, cancel] = [page.button("voice-note-stop"), page.button("voice-note-cancel")];
+    mock.timers.tick(59750);
+    assert.equal(page.button("voice-note-timer").textContent, "00:59");
+    mock.timers.tick(1250);
+    cancel.click();
+    stop.click();
     await page.result;
-    assert.equal(page.made[0].stops, 1, "stopped exactly once");
-    assert.equal(page.sent.length, 1);
-    assert.equal(page.sent[0], "data:audio/mp4;base64,AQID");
+    assert.deepEqual(page.sent, ["stop"]);
     assert.equal(page.button("voice-note-overlay"), null);
-    assert.equal(page.tracks[0].stopped, 1);
   } finally {
     mock.timers.reset();
   }
-});
-
-test("the recorder's refusals answer their reasons", async (t) => {
-  await t.test("a refused microphone", async () => {
-    const page = record({ denied: true });
-    await page.result;
-    assert.deepEqual(page.sent, ["ERR:mic_denied"]);
-    assert.equal(page.button("voice-note-overlay"), null);
-  });
-  await t.test("no recorder can be made: the microphone is released", async () => {
-    const page = record({ throws: true });
-    await page.result;
-    assert.deepEqual(page.sent, ["ERR:recorder_unavailable"]);
-    assert.equal(page.tracks[0].stopped, 1);
-  });
-  await t.test("no type accepted: the platform's default, typed audio/webm", async () => {
-    mock.timers.enable({ apis: ["setInterval", "Date"] });
-    try {
-      const page = record({ supported: [] });
-      await settle();
-      assert.equal(page.made[0].mimeType, "");
-      page.button("voice-note-stop").click();
-      await page.result;
-      assert.deepEqual(page.sent, ["data:audio/webm;base64,AQID"]);
-    } finally {
-      mock.timers.reset();
-    }
-  });
 });
 
 function storeRaw(request, indexedDB = new IDBFactory()) {
@@ -203,12 +144,4 @@ test("the raw store keeps the note as a Blob under its nonce", async (t) => {
     await page.result;
     assert.deepEqual(page.sent, ["ERR:idb_open"]);
   });
-});
-
-test("a recorder that cannot start answers that recording is unavailable", async () => {
-  const page = record({ startThrows: true });
-  await page.result;
-  assert.deepEqual(page.sent, ["ERR:recorder_unavailable"]);
-  assert.equal(page.button("voice-note-overlay"), null);
-  assert.equal(page.tracks[0].stopped, 1);
 });
