@@ -374,6 +374,11 @@ TEST_F(AppShellTest, TheContactRouteIsRecordedAfterTheRenderAndGivesTheCardItsPh
        "a direct chat", "direct_chat"},
       {"from a group message", contact("tavikaccountid6", AppScreen{group_chat}), "screen-contact-card",
        "g1 group", "group:g1"},
+      {"from a group channel", contact("tavikaccountid10", AppScreen{screens::GroupChat{"g2", "c2", false}}),
+       "screen-contact-card", "g2 group", "group:g2"},
+      {"from a group's info screen",
+       contact("tavikaccountid11", AppScreen{screens::GroupInfo{"g3", "", screens::Chat{}}}),
+       "screen-contact-card", "g3 group", "group:g3"},
   };
   int expected_pushes = 0;
   for (const Case& c : cases) {
@@ -388,6 +393,14 @@ TEST_F(AppShellTest, TheContactRouteIsRecordedAfterTheRenderAndGivesTheCardItsPh
     if (new_record) ++expected_pushes;
     EXPECT_EQ(pushes, expected_pushes) << "a push only when a record was added";
   }
+
+  // A card opened in a group shows the member's roles section; one opened
+  // elsewhere does not.
+  EXPECT_FALSE(dom_->find_by_id("contact-card-roles-row"));
+  AppScreen in_group = contact("tavikaccountid6", AppScreen{group_chat});
+  std::get<screens::Contact>(in_group.kind).group_id = "g1";
+  mount_at(in_group);
+  EXPECT_TRUE(dom_->find_by_id("contact-card-roles-row"));
 
   // The unavailable screen's back button returns to the card's return screen.
   mount_at(contact("tavikaccountid3", AppScreen{screens::Account{}}));

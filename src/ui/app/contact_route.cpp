@@ -56,6 +56,13 @@ std::optional<std::string> route_of_return_screen(const AppScreen* screen) {
   if (const auto* select = std::get_if<screens::ChannelSelect>(&screen->kind)) {
     return "group:" + select->group_id;
   }
+  // A group channel and the group's info screen name their group.
+  if (const auto* channel = std::get_if<screens::GroupChat>(&screen->kind)) {
+    return "group:" + channel->group_id;
+  }
+  if (const auto* info = std::get_if<screens::GroupInfo>(&screen->kind)) {
+    return "group:" + info->group_id;
+  }
   if (const auto* chat = std::get_if<screens::Chat>(&screen->kind)) {
     if (chat->group) return "group:" + chat->group->first;
     if (!models::is_dm_chat_id(chat->chat_id)) return "direct_chat";

@@ -42,8 +42,8 @@ Element render_screen(const screens::Chat& s, const ScreenContext& c) {
   // A group channel's title opens the group's info screen.
   if (s.group) props.callbacks.on_title_tap = [h, s] { h.open_group_info(s); };
   props.callbacks.on_back = [h, s] { h.chat_back(s); };
-  props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
+  props.callbacks.on_open_contact = [h, group = props.group_id](std::string account, std::string name, bool) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name), group));
   };
   props.callbacks.on_open_chat = [h](std::string chat_id, std::string title) {
     h.open_chat_from_view(std::move(chat_id), std::move(title));

@@ -66,6 +66,7 @@ Element contact_screen(const screens::Contact& contact, const ShellHandlers& h) 
   props.account_id = contact.account_id;
   props.handle = contact.display_name;
   props.context_label = contact_route_phrase(route->route).value_or("");
+  props.group_id = contact.group_id;
   props.on_close = std::move(on_back);
   props.open_chat = [h](std::string account, std::string) {
     h.open_chat_from_shell_action(std::move(account));

@@ -36,12 +36,14 @@ Element render_screen(const screens::GroupChat& s, const ScreenContext& c) {
   channel.title = props.title;
   channel.group = std::pair(s.group_id, props.group_name);
   props.callbacks.on_title_tap = [h, channel] { h.open_group_info(channel); };
-  props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
+  props.callbacks.on_open_contact = [h, group = s.group_id](std::string account, std::string name, bool) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name), group));
   };
-  // A member row of the info panel opens the member's card.
-  auto open_member = [h](std::string account, std::string name, std::string) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
+  // A member row of the info panel opens the member's card in its group.
+  auto open_member = [h, group = s.group_id](std::string account, std::string name, std::string row_group) {
+    if (row_group.empty()) row_group = group;
+    h.navigate_with_screen_copy_handler(
+        contact_of(std::move(account), std::move(name), std::move(row_group)));
   };
   props.callbacks.on_member_avatar_tap = open_member;
   props.callbacks.on_member_name_tap = open_member;

@@ -24,8 +24,8 @@ Element render_screen(const screens::GroupInfo& s, const ScreenContext& c) {
   props.hide_composer = true;
   props.open_group_info = true;
   props.callbacks.on_back = [h, s] { h.group_info_back(s); };
-  props.callbacks.on_open_contact = [h](std::string account, std::string name, bool) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
+  props.callbacks.on_open_contact = [h, group = s.group_id](std::string account, std::string name, bool) {
+    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name), group));
   };
   props.callbacks.on_send_self_note = send_self_note;
   return veltra::component(chat_view::ChatView, std::move(props), "group-info-" + s.group_id);

@@ -46,10 +46,11 @@ Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on
   return veltra::component(StandInScreen, std::move(props));
 }
 
-ContactTarget contact_of(std::string account, std::string name) {
+ContactTarget contact_of(std::string account, std::string name, std::string group_id) {
   ContactTarget target;
   target.account_id = std::move(account);
   target.display_name = std::move(name);
+  target.group_id = std::move(group_id);
   return target;
 }
 

@@ -32,8 +32,8 @@ veltra::Element stand_in(std::string screen_id, std::string title, veltra::Callb
                          std::vector<StandInAction> actions = {});
 
 // An account a chat view names, with its name where the view knows one, as
-// a contact card's target.
-ContactTarget contact_of(std::string account, std::string name = {});
+// a contact card's target; `group_id` is the group of a group chat's view.
+ContactTarget contact_of(std::string account, std::string name = {}, std::string group_id = {});
 
 // A chat view's own-notes forward: the body posted as a self-note.
 void send_self_note(std::string body);

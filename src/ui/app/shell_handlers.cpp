@@ -126,6 +126,7 @@ AppScreen ShellHandlers::contact_screen(const ContactTarget& target, AppScreen r
   contact.text_a = target.text_a;
   contact.text_b = target.text_b;
   contact.text_c = target.text_c;
+  contact.group_id = target.group_id;
   contact.return_screen = std::make_shared<const AppScreen>(std::move(return_screen));
   contact.number = target.number;
   contact.byte = target.byte;
@@ -235,7 +236,7 @@ void ShellHandlers::open_chat_from_view(std::string chat_id, std::string title) 
 }
 
 void ShellHandlers::open_contact_from_card(const ContactTarget& target) const {
-  ContactTarget card{target.account_id, target.display_name, {}, {}, {}, 300, target.byte};
+  ContactTarget card{target.account_id, target.display_name, {}, {}, {}, 300, target.byte, {}};
   show(contact_screen(card, current()));
 }
 

@@ -50,6 +50,7 @@ struct ContactTarget {
   std::optional<std::string> text_c;
   std::uint64_t number = 300;
   std::uint8_t byte = 0;
+  std::string group_id;  // the group the screen shows, if any
 };
 
 // The page script that takes the focus off the sign-in field.

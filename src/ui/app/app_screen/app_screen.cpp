@@ -9,7 +9,7 @@ bool Contact::operator==(const Contact& other) const {
                            (return_screen && other.return_screen && *return_screen == *other.return_screen);
   return same_return && account_id == other.account_id && display_name == other.display_name &&
          text_a == other.text_a && text_b == other.text_b && text_c == other.text_c &&
-         number == other.number && byte == other.byte;
+         group_id == other.group_id && number == other.number && byte == other.byte;
 }
 
 }  // namespace screens

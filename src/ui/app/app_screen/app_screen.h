@@ -114,6 +114,8 @@ struct Contact {
   std::shared_ptr<const AppScreen> return_screen;
   std::uint64_t number = 300;
   std::uint8_t byte = 0;
+  // The group whose chat or info screen opened the card; empty otherwise.
+  std::string group_id;
 
   bool operator==(const Contact& other) const;
 };

@@ -7,6 +7,7 @@
 #include "src/ui/chat_history_api/chat_history.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/merge_fetched_rows.h"
+#include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -51,6 +52,8 @@ veltra::Task<void> bootstrap_group_history(std::string group_id, std::string acc
     auto page =
         co_await api::fetch_chat_history(channel.channel_uuid(), kBootstrapHistoryLimit, std::nullopt);
     if (!page) {
+      // A group the service refuses says why when its channel opens.
+      history_sync::note_group_refusal(channel.channel_uuid(), page.error());
       log()->warn("[group-bootstrap-history] fetch_chat_history returned None for channel `{}` of group `{}`",
                   channel.channel_uuid(), group_id);
       continue;

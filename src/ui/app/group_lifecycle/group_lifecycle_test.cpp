@@ -21,6 +21,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/history_sync/history_sync.h"
 #include "src/ui/group_previews/group_preview_state.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "src/ui/groups_api/group_cache.h"
@@ -435,6 +436,17 @@ TEST_F(GroupLifecycle, ANewGroupArrivesWithItsChannelsAndRecentHistory) {
   ASSERT_EQ(cached->size(), 2u);
   run(bootstrap_group_history("g-new", "tavikaccountid7"));
   EXPECT_EQ(chat_local::load_cached_chat_messages("c-a")->size(), 2u) << "known rows are not added again";
+  EXPECT_TRUE(history_sync::GROUP_ACCESS_DENIALS.peek().empty()) << "a server error is no refusal";
+
+  // A group the service refuses: the channel keeps why, for when it opens.
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/messages"},
+                        {"status", 403},
+                        {"count", 1},
+                        {"body", {{"error", "group_deleted"}, {"message", "Deleted by its owner."}}}});
+  run(bootstrap_group_history("g-new", "tavikaccountid7"));
+  EXPECT_EQ(history_sync::GROUP_ACCESS_DENIALS.peek().at("c-a"),
+            (history_sync::GroupAccessDenial{"group_deleted", "Deleted by its owner."}));
 }
 
 // ---- create, retry, leave, disband, add --------------------------------------------

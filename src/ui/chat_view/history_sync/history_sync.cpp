@@ -35,17 +35,22 @@ void apply_page(const std::string& channel_id, const api::HistoryPage& page) {
 void apply_refusal(const std::string& channel_id, const api::HistoryFailure& failure) {
   if (!refused_for(failure)) return;
   if (is_group_refusal(failure.code)) {
-    std::string message = failure.message;
-    if (models::trim_white_space(message).empty()) message = kGroupInaccessibleText;
-    GROUP_ACCESS_DENIALS.with_mut([&](auto& denials) {
-      denials[channel_id] = {failure.code, std::move(message)};
-    });
+    note_group_refusal(channel_id, failure);
   } else if (failure.code == "lobby_age_unverified") {
     ui_flags::LOBBY_AGE_UNVERIFIED.set(true);
   }
 }
 
 }  // namespace
+
+void note_group_refusal(const std::string& channel_id, const api::HistoryFailure& failure) {
+  if (!refused_for(failure) || !is_group_refusal(failure.code)) return;
+  std::string message = failure.message;
+  if (models::trim_white_space(message).empty()) message = kGroupInaccessibleText;
+  GROUP_ACCESS_DENIALS.with_mut([&](auto& denials) {
+    denials[channel_id] = {failure.code, std::move(message)};
+  });
+}
 
 veltra::Task<std::expected<api::HistoryPage, api::HistoryFailure>> sync_chat_history(
     std::string channel_id, std::optional<std::uint32_t> limit, std::optional<std::int64_t> before) {

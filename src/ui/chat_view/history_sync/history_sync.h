@@ -39,6 +39,11 @@ inline constexpr const char* kGroupInaccessibleText = "This group is no longer a
 veltra::Task<std::expected<api::HistoryPage, api::HistoryFailure>> sync_chat_history(
     std::string channel_id, std::optional<std::uint32_t> limit, std::optional<std::int64_t> before);
 
+// Keeps the group denial a refused history fetch of the channel carries, as
+// sync_chat_history does; any other failure changes nothing. For fetches
+// made elsewhere (the group bootstrap at start).
+void note_group_refusal(const std::string& channel_id, const api::HistoryFailure& failure);
+
 // fetch_chat_after, then the same without the call lines and the group
 // denials (a refused gap fill keeps the denial as it is).
 veltra::Task<std::expected<api::HistoryPage, api::HistoryFailure>> sync_chat_after(

@@ -7,6 +7,7 @@
 
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/calls/call_log_record.h"
+#include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_local/last_delivered.h"
@@ -84,8 +85,17 @@ class HistoryRequestRelease {
 
 veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat) {
   HistoryRequestRelease release(chat);
-  const std::int64_t requested_at_ms = veltra::wall_clock_unix_ms();
+  std::int64_t requested_at_ms = veltra::wall_clock_unix_ms();
   auto page = co_await history_sync::sync_chat_history(chat, kLatestPageLimit, std::nullopt);
+  // A refusal moments ago (a background fetch's) holds the request back; the
+  // open chat asks again once that pause is over, so it still loads, or
+  // learns why the service refuses it.
+  while (!page && page.error().paused && shows_chat(state, chat)) {
+    co_await veltra::sleep(api::kHistoryRefusalPauseMs);
+    if (!shows_chat(state, chat)) co_return;
+    requested_at_ms = veltra::wall_clock_unix_ms();
+    page = co_await history_sync::sync_chat_history(chat, kLatestPageLimit, std::nullopt);
+  }
   if (!page || !shows_chat(state, chat)) co_return;
 
   const std::int64_t now_ms = veltra::wall_clock_unix_ms();

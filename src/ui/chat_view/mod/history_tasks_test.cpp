@@ -12,6 +12,7 @@
 
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
+#include "src/ui/chat_history_api/history_throttle.h"
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/seen_map.h"
@@ -223,6 +224,25 @@ TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
   refuse_history(500, json::object());
   run(load_chat_history_page(s, kChat));
   EXPECT_EQ(*LAST_HISTORY_REQUEST, std::optional<std::string>("other"));
+}
+
+TEST_F(HistoryTasks, APageHeldByARecentRefusalIsAskedForOnceThePauseEnds) {
+  seed_rows(10);
+  ChatViewState& s = open();
+  // A background fetch of this channel was refused a moment ago.
+  api::history_fetch_mark(kChat);
+  veltra::TaskScope view_tasks;
+  view_tasks.spawn(latest(s));
+  dom_->settle();
+  EXPECT_EQ(history_gets(), 0u) << "nothing is sent during the pause";
+  EXPECT_EQ(*LAST_HISTORY_REQUEST, std::optional<std::string>(kChat)) << "held while waiting";
+
+  dom_->advance(api::kHistoryRefusalPauseMs);
+  ASSERT_TRUE(
+      veltra::testing::run_until([&] { return s.first_page_loaded.peek(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(history_gets(), 1u);
+  EXPECT_EQ(s.messages.peek().items.size(), 10u);
+  EXPECT_FALSE(LAST_HISTORY_REQUEST->has_value());
 }
 
 TEST_F(HistoryTasks, APageMergesOnlyIntoItsOwnChat) {

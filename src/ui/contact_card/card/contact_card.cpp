@@ -9,11 +9,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/economy/card_holdings.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
@@ -27,6 +29,7 @@
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/contact_card/card/card_look.h"
 #include "src/ui/contact_card/card/contact_notes.h"
+#include "src/ui/contact_card/card/member_roles.h"
 #include "src/ui/contact_card/card/mutual_connections.h"
 #include "src/ui/contact_card/card_rows/contact_info_row.h"
 #include "src/ui/contact_card/card_rows/friend_tags.h"
@@ -37,9 +40,11 @@
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/report_profile.h"
 #include "src/ui/contacts/contact_sources/contact_sources.h"
+#include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/presence_api/presence.h"
+#include "src/ui/presence_api/presence_text.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/hooks.h"
@@ -107,6 +112,11 @@ constexpr const char* kGroupIcon =
     "stroke-width=\"2\"><circle cx=\"9\" cy=\"7\" r=\"4\"/><path d=\"M1 21v-2a4 4 0 0 1 4-4h8a4 4 0 0 1 4 "
     "4v2\"/>"
     "</svg>";
+
+// The status row's dot, coloured by the presence (grey while unknown).
+constexpr const char* kStatusDot =
+    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\"><circle cx=\"12\" cy=\"12\" r=\"5\" "
+    "fill=\"{}\"/></svg>";
 
 bool refuse_in_le_mode() {
   if (!le_mode::is_le_mode_active()) return false;
@@ -214,6 +224,7 @@ Element ContactCard(const ContactCardProps& p) {
   auto tags = veltra::use_signal(std::vector<std::string>());
   auto page = veltra::use_signal(std::size_t{0});
   auto mutual_count = veltra::use_signal(std::optional<std::uint32_t>());
+  auto roles_open = veltra::use_signal(false);
   auto profile = veltra::use_resource(
       [given, handle = p.handle] { return friend_state::card_profile_lookup_task(given, trimmed(handle)); });
   veltra::use_effect([profile, resolved_id, note_shown, note_editing] {
@@ -229,6 +240,11 @@ Element ContactCard(const ContactCardProps& p) {
       [resolved_id, mutual_count] { return fetch_mutuals_of(resolved_id.read(), mutual_count); });
   auto collection = veltra::use_resource([resolved_id] { return fetch_collection(resolved_id.read()); });
   const std::string aid = resolved_id.read();
+  const std::string group_id = trimmed(p.group_id);
+  // While the roles sheet shows, the member's roles and powers are asked for.
+  veltra::use_effect([roles_open, resolved_id, group_id] {
+    if (roles_open.read()) request_member_roles(group_id, resolved_id.read());
+  });
 
   const std::optional<store::CachedContact> looked_up =
       profile.read() ? *profile.read() : std::optional<store::CachedContact>();
@@ -253,7 +269,10 @@ Element ContactCard(const ContactCardProps& p) {
   const std::optional<std::string> dm_chat =
       aid.empty() ? std::nullopt : chat_local::dm_chat_id_for_peer(aid);
   const std::optional<api::DmGenesisRecord> genesis = dm_chat ? api::dm_genesis_for(*dm_chat) : std::nullopt;
-  const std::string name = contact_name(p, looked_up, genesis, self);
+  std::string name = contact_name(p, looked_up, genesis, self);
+  if (!group_id.empty()) {
+    if (auto nickname = member_names::member_nickname_in_group(group_id, aid)) name = std::move(*nickname);
+  }
   const auto close = p.on_close;
 
   if (found && found->is_deleted()) {
@@ -371,7 +390,8 @@ Element ContactCard(const ContactCardProps& p) {
   if (genesis && dm_chat && api::dm_origin_matches(*dm_chat))
     phone = phone_row_text(genesis->peer_phone(), genesis->peer_country());
   const std::string email = genesis ? trimmed(genesis->peer_email()) : std::string();
-  const std::string status = presence_known ? (online ? "Online" : "Offline") : "Unknown";
+  const std::string status =
+      presence_known ? presence::presence_text(**presence.read(), models::now_unix_ms() / 1000) : "Unknown";
   Element info =
       div({id("contact-card-info"), style(kCard)},
           contact_info_row(kRowIcon, "USERNAME", handle.empty() ? "Cannot be viewed" : "@" + handle),
@@ -379,7 +399,7 @@ Element ContactCard(const ContactCardProps& p) {
           contact_info_row(kRowIcon, "Country", country),
           contact_info_row(kRowIcon, "Phone", phone.empty() ? "Nobody can see your phone number" : phone),
           contact_info_row(kRowIcon, "Email", email.empty() ? "Nobody can see your email" : email),
-          contact_info_row(kRowIcon, "Status", status));
+          contact_info_row(fmt::format(kStatusDot, online ? kOnline : kOffline), "Status", status));
 
   // The friend status card.
   Element status_card = veltra::empty();
@@ -493,6 +513,16 @@ Element ContactCard(const ContactCardProps& p) {
           div({style("height: 1px; background: #2B2D31; margin: 14px 0;")}),
           div({style(kCaption)}, "Mutual Groups"),
           groups.empty() ? div({style(kItalic)}, "No mutual groups") : div({}, std::move(group_rows)));
+
+  // The group member section.
+  const std::string group_name =
+      group_id.empty() ? std::string() : groups_api::lookup_group_display(group_id).name;
+  Element roles_row = group_id.empty() ? veltra::empty()
+                                       : member_roles_row(group_name, [roles_open] { roles_open.set(true); });
+  Element roles_modal =
+      group_id.empty() || !roles_open.read()
+          ? veltra::empty()
+          : member_roles_modal(aid, name, group_id, group_name, [roles_open] { roles_open.set(false); });
 
   // The collection.
   const std::vector<CollectionCard> cards =
@@ -660,9 +690,9 @@ Element ContactCard(const ContactCardProps& p) {
       {id("screen-contact-card"), attr("data-context", p.context_label), style(kOverlay)},
       div({style(kScroll)}, std::move(banner), std::move(identity_row),
           div({id("contact-card-name"), style(kName)}, name), std::move(actions), std::move(info),
-          std::move(status_card), std::move(note_card), std::move(mutual_card), std::move(collection_card),
-          div({style("height: calc(32px + var(--safe-area-bottom, 0px));")})),
-      std::move(confirm_dialog), std::move(tag_dialog));
+          std::move(status_card), std::move(note_card), std::move(mutual_card), std::move(roles_row),
+          std::move(collection_card), div({style("height: calc(32px + var(--safe-area-bottom, 0px));")})),
+      std::move(confirm_dialog), std::move(tag_dialog), std::move(roles_modal));
 }
 
 }  // namespace tavik::contact_card

@@ -3,7 +3,8 @@
 // overlay layer (z-index 9500). From it the user adds, accepts, cancels or
 // removes a friendship, tags a friend, opens the direct chat, blocks,
 // unblocks or reports the account, keeps a private note, and sees mutual
-// friends and groups and the account's collectible cards. On the own
+// friends and groups, the account's role and powers in the group the card
+// was opened from, and the account's collectible cards. On the own
 // account the more button, the action row and the friend status card are
 // not shown.
 //
@@ -27,6 +28,10 @@ struct ContactCardProps {
   // Where the card was opened from ("the Chats list", ...); kept on the card
   // as data-context.
   std::string context_label;
+  // The group whose member list, message or info screen opened the card;
+  // empty without one. It names the member by their nickname there and
+  // shows the roles & permissions section.
+  std::string group_id;
   veltra::Callback<> on_close;
   veltra::Callback<std::string, std::string> open_chat;  // (account id, label)
   veltra::Callback<std::string> open_group;              // a mutual group's id

@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/card/card_look.h"
 #include "src/ui/contact_card/card/contact_notes.h"
+#include "src/ui/contact_card/card/member_roles.h"
 #include "src/ui/contact_card/card/mutual_connections.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "wire/proto/friendship_records.pb.h"
@@ -317,6 +320,81 @@ TEST_F(ContactCardTest, MutualsCountFirstAndFailuresReadAsNone) {
   run(fetch_mutual_friends("../me", count));
   EXPECT_EQ(count.peek(), 0u);
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/users/../me/mutual-count").empty());
+}
+
+TEST_F(ContactCardTest, TheRolesSheetShowsTheMemberInTheGroupTheCardCameFrom) {
+  TestDom without(ContactCard, props(kPeer));
+  settle(without);
+  EXPECT_FALSE(without.find_by_id("contact-card-roles-row")) << "no group, no section";
+
+  // What the service holds for the member; the sheet asks for it once open.
+  stand_in().put_state("member-roles/g1/tavikaccountid9", {{"roles", {"Agreed", "r-mod"}}});
+  stand_in().put_state("permissions/g1/tavikaccountid9", {{"permissions", {"pin"}}});
+  group_members::ROLE_RENAMES.set({{"g1::r-mod", "Moderator"}});
+  ContactCardProps p = props(kPeer);
+  p.group_id = "g1";
+  TestDom dom(ContactCard, p);
+  settle(dom);
+  const auto row = dom.find_by_id("contact-card-roles-row");
+  ASSERT_TRUE(row);
+  EXPECT_NE(dom.text(*row).find("View this member's role and powers in g1"), std::string::npos);
+  EXPECT_FALSE(dom.find_by_id("contact-roles-modal"));
+  EXPECT_TRUE(stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid9/roles").empty())
+      << "nothing is asked before the sheet opens";
+
+  dom.click(*row);
+  ASSERT_TRUE(veltra::testing::run_until([] { return veltra::testing::live_task_count() == 0; },
+                                         std::chrono::seconds(20)));
+  dom.settle();
+  ASSERT_TRUE(dom.find_by_id("contact-roles-modal"));
+  EXPECT_EQ(dom.text(*dom.find_by_id("rp-role-g1-r-mod")), "Moderator");
+  EXPECT_FALSE(dom.find_by_id("rp-role-g1-Agreed")) << "agreeing to the rules is no role";
+  const auto power = dom.find_by_id("rp-power-g1-Pin messages");
+  ASSERT_TRUE(power);
+  EXPECT_EQ(dom.attribute(*power, "title"), "Pin messages");
+  EXPECT_NE(dom.text(*power).find("Pin or unpin a message"), std::string::npos);
+  EXPECT_FALSE(dom.find_by_text("Group owner"));
+
+  // An owner holds every power; "Got it" closes the sheet.
+  group_members::GROUP_OWNER_ID.set({{"g1", kPeer}});
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_text("Group owner"));
+  EXPECT_TRUE(dom.find_by_id("rp-power-g1-Edit welcome lobby"));
+  dom.click(*dom.find_by_id("contact-roles-close"));
+  EXPECT_FALSE(dom.find_by_id("contact-roles-modal"));
+}
+
+veltra::Element ada_in_walkers() {
+  return member_roles_modal("tavikaccountid3", "Ada", "g1", "Walkers", [] {});
+}
+
+TEST_F(ContactCardTest, TheRolesSheetForEachMixOfRolesAndPowers) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> roles;
+    std::vector<std::string> powers;
+    MemberRoles expected;
+  } cases[] = {
+      {"nothing", {}, {}, {}},
+      {"only Agreed", {"Agreed"}, {}, {}},
+      {"a role without powers", {"r-x", "Agreed"}, {}, {.owner = false, .roles = {"r-x"}, .powers = {}}},
+      {"a power without a role",
+       {},
+       {"Kick members"},
+       {.owner = false, .roles = {}, .powers = {"Kick members"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    group_members::MEMBER_ROLES.set({{"g1::tavikaccountid3", c.roles}});
+    group_members::MEMBER_POWERS.set({{"g1::tavikaccountid3", c.powers}});
+    EXPECT_EQ(member_roles_in_group("tavikaccountid3", "g1"), c.expected);
+    TestDom dom(ada_in_walkers);
+    EXPECT_TRUE(dom.find_by_text("What Ada can do in Walkers. Read-only."));
+    const bool plain = c.roles.size() + c.powers.size() == 0 || c.roles == std::vector<std::string>{"Agreed"};
+    EXPECT_EQ(static_cast<bool>(dom.find_by_text(std::string(kDefaultPermissions))), plain);
+    EXPECT_EQ(static_cast<bool>(dom.find_by_text(std::string(kNoPowers))), c.powers.empty() && !plain);
+    EXPECT_EQ(static_cast<bool>(dom.find_by_text("Member")), !plain && c.expected.roles.empty());
+  }
 }
 
 }  // namespace
