@@ -14,9 +14,9 @@ TEST(AttachmentTexts, SizesInBytesKilobytesAndMegabytes) {
     std::int64_t bytes;
     std::string text;
   } cases[] = {
-      {-5, "0 B"},          {0, "0 B"},
-      {1023, "1023 B"},     {1024, "1.0 KB"},
-      {1536, "1.5 KB"},     {1'048'575, "1024.0 KB"},
+      {-5, "0 B"},           {0, "0 B"},
+      {1023, "1023 B"},      {1024, "1.0 KB"},
+      {1536, "1.5 KB"},      {1'048'575, "1024.0 KB"},
       {1'048'576, "1.0 MB"}, {std::numeric_limits<std::int64_t>::max(), "8796093022208.0 MB"},
   };
   for (const auto& c : cases) EXPECT_EQ(byte_size_text(c.bytes), c.text) << c.bytes;

@@ -172,7 +172,8 @@ std::string attachment_size_text(std::uint64_t bytes) {
 }
 
 std::string attachment_display_name(std::string_view file_name, std::string_view mime) {
-  if (models::trim_white_space(file_name).empty()) return std::string(media_upload::attachment_kind_word(mime));
+  if (models::trim_white_space(file_name).empty())
+    return std::string(media_upload::attachment_kind_word(mime));
   std::string name;
   name.reserve(file_name.size());
   for (const char c : file_name) {

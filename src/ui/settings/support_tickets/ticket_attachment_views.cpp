@@ -30,15 +30,20 @@ constexpr const char* kChip =
     "display: inline-flex; align-items: center; gap: 10px; padding: 10px 12px; border-radius: 10px; border: "
     "0.5px solid var(--tc-separator); background: var(--tc-bg-secondary); max-width: 280px; cursor: pointer;";
 
-bool is_image(const wire::TicketAttachment& a) { return a.kind() == "image" || a.mime().starts_with("image/"); }
-bool is_video(const wire::TicketAttachment& a) { return a.kind() == "video" || a.mime().starts_with("video/"); }
+bool is_image(const wire::TicketAttachment& a) {
+  return a.kind() == "image" || a.mime().starts_with("image/");
+}
+bool is_video(const wire::TicketAttachment& a) {
+  return a.kind() == "video" || a.mime().starts_with("video/");
+}
 
 // Opens the viewer on the checked network address; an attachment without
 // one opens nothing.
 veltra::html::Attr open_action(std::optional<std::string> address, std::string mime, std::string label) {
-  return veltra::html::on_click([address = std::move(address), mime = std::move(mime), label = std::move(label)] {
-    if (address) file_viewer::open_file_viewer(*address, mime, label);
-  });
+  return veltra::html::on_click(
+      [address = std::move(address), mime = std::move(mime), label = std::move(label)] {
+        if (address) file_viewer::open_file_viewer(*address, mime, label);
+      });
 }
 
 Element file_chip(const wire::TicketAttachment& a, std::optional<std::string> address, std::string label) {
@@ -79,8 +84,8 @@ Element TicketAttachmentView(const TicketAttachmentViewProps& props) {
   if (!address) return file_chip(a, std::nullopt, std::move(label));
   if (is_image(a)) {
     return img({attr("data-ticket-attachment", "image"), src(media_cache::media_cached_src(*address)),
-                alt(label), attr("loading", "lazy"), attr("decoding", "async"), attr("data-app-orig", *address),
-                style(kPicture), open_action(*address, a.mime(), label)});
+                alt(label), attr("loading", "lazy"), attr("decoding", "async"),
+                attr("data-app-orig", *address), style(kPicture), open_action(*address, a.mime(), label)});
   }
   if (is_video(a)) {
     if (a.mime() == "video/av1") {
@@ -98,18 +103,19 @@ Element TicketAttachmentView(const TicketAttachmentViewProps& props) {
 Element PendingTicketAttachmentView(const PendingTicketAttachmentViewProps& props) {
   using namespace veltra::html;
   const PendingTicketAttachment& entry = props.entry;
-  const bool preview = entry.mime.starts_with("image/") && entry.preview_url &&
-                       entry.preview_url->starts_with("blob:");
-  Element shown = preview ? img({attr("data-ticket-pending-preview", ""), src(*entry.preview_url),
-                                 alt(entry.name), attr("decoding", "async"), style(kPreview)})
-                          : div({style("margin-top: 6px; color: var(--tc-text-primary); font-size: 14px;")},
-                                entry.name);
-  return div({attr("data-ticket-pending", entry.id), style("display: block; width: 100%; margin-bottom: 10px;")},
-             div({style("min-width: 0; flex: 1;")}, ticket_meta_line(props.own_label, entry.staged_at_ms),
-                 std::move(shown),
-                 div({attr("data-ticket-pending-status", ""),
-                      style("margin-top: 3px; color: var(--tc-text-secondary); font-size: 11px;")},
-                     "\u25F7 " + entry.status.value_or(std::string(kWaitingForConnection)))));
+  const bool preview =
+      entry.mime.starts_with("image/") && entry.preview_url && entry.preview_url->starts_with("blob:");
+  Element shown =
+      preview ? img({attr("data-ticket-pending-preview", ""), src(*entry.preview_url), alt(entry.name),
+                     attr("decoding", "async"), style(kPreview)})
+              : div({style("margin-top: 6px; color: var(--tc-text-primary); font-size: 14px;")}, entry.name);
+  return div(
+      {attr("data-ticket-pending", entry.id), style("display: block; width: 100%; margin-bottom: 10px;")},
+      div({style("min-width: 0; flex: 1;")}, ticket_meta_line(props.own_label, entry.staged_at_ms),
+          std::move(shown),
+          div({attr("data-ticket-pending-status", ""),
+               style("margin-top: 3px; color: var(--tc-text-secondary); font-size: 11px;")},
+              "\u25F7 " + entry.status.value_or(std::string(kWaitingForConnection)))));
 }
 
 }  // namespace tavik::support_tickets

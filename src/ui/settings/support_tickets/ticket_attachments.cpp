@@ -25,8 +25,10 @@ namespace {
 TicketMediaOps page_ops() {
   return {
       .stage = [](std::string accept) { return media_upload::stage_picked_files(std::move(accept)); },
-      .prepare = [](std::string id,
-                    bool compress) { return media_upload::prepare_upload_bytes(std::move(id), compress, {}); },
+      .prepare =
+          [](std::string id, bool compress) {
+            return media_upload::prepare_upload_bytes(std::move(id), compress, {});
+          },
       .delete_raw = [](std::string id) { return media_upload::delete_attach_raw(std::move(id)); },
   };
 }

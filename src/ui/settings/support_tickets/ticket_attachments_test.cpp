@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/service_hosts.h"
+#include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
 #include "src/ui/settings/support_tickets/ticket_composer.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/time.h"
+#include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::support_tickets {
@@ -23,8 +25,8 @@ namespace {
 using veltra::testing::TestDom;
 
 const std::string kHash = std::string(60, 'a') + "0f19";
-const std::string kBlob = "https://media.test/v1/media/blob/generations/" + kHash +
-                          "/123e4567-e89b-42d3-a456-426614174000";
+const std::string kBlob =
+    "https://media.test/v1/media/blob/generations/" + kHash + "/123e4567-e89b-42d3-a456-426614174000";
 
 std::string id_of(int n) {
   std::string id = std::to_string(n);
@@ -136,7 +138,8 @@ class TicketAttachmentsTest : public ::testing::Test {
   }
   void pick(PickMode mode) {
     dom_->click(*dom_->find_by_attribute("data-ticket-attach", "new"));
-    dom_->click(*dom_->find_by_attribute("data-ticket-attach-entry", mode == PickMode::Media ? "Photo/Video" : "File"));
+    dom_->click(*dom_->find_by_attribute("data-ticket-attach-entry",
+                                         mode == PickMode::Media ? "Photo/Video" : "File"));
   }
   // Lets every upload of the pick finish on the virtual clock.
   void finish_uploads() {
@@ -184,7 +187,8 @@ TEST_F(TicketAttachmentsTest, APickPastTenKeepsTheFirstAndDeletesTheRest) {
   EXPECT_EQ(page_.most_running, 1);
   ASSERT_EQ(page_.prepared.size(), 7u);
   for (int n = 1; n <= 7; ++n) EXPECT_EQ(page_.prepared[n - 1], std::make_pair(id_of(n), true));
-  EXPECT_TRUE(std::all_of(staged->peek().begin(), staged->peek().end(), [](const auto& e) { return e.ready(); }));
+  EXPECT_TRUE(
+      std::all_of(staged->peek().begin(), staged->peek().end(), [](const auto& e) { return e.ready(); }));
 
   // At ten the attach button is dim and opens nothing.
   const auto button = *dom_->find_by_attribute("data-ticket-attach", "new");
@@ -265,7 +269,8 @@ TEST_F(TicketAttachmentsTest, UploadOutcomes) {
     }
     // A failed entry: red border and red line; Retry only while it waits.
     const auto tile = *dom_->find_by_attribute("data-ticket-staged", id_of(n));
-    EXPECT_EQ(dom_->style(tile, "border").value_or("").find("#FF3B30") != std::string::npos, c.status.has_value());
+    EXPECT_EQ(dom_->style(tile, "border").value_or("").find("#FF3B30") != std::string::npos,
+              c.status.has_value());
     EXPECT_EQ(dom_->find_by_attribute("data-ticket-staged-retry", id_of(n)).has_value(), c.waiting);
   }
 }
@@ -347,7 +352,8 @@ TEST_F(TicketAttachmentsTest, SendingWaitsForEveryEntry) {
 }
 
 TEST_F(TicketAttachmentsTest, TheStripShowsTheIconByType) {
-  page_.picked = std::vector{picked_file(1, "image/jpeg"), picked_file(2, "video/mp4"), picked_file(3, "text/plain")};
+  page_.picked =
+      std::vector{picked_file(1, "image/jpeg"), picked_file(2, "video/mp4"), picked_file(3, "text/plain")};
   page_.answers[id_of(1)] = {failed("x_network")};
   pick(PickMode::File);
   finish_uploads();
@@ -358,6 +364,135 @@ TEST_F(TicketAttachmentsTest, TheStripShowsTheIconByType) {
   }
   EXPECT_EQ(icons, (std::vector<std::string>{"\U0001F5BC\uFE0F", "\u25B6", "\U0001F4CE"}));
   EXPECT_EQ(line_of(id_of(1)), "Waiting for connection");
+}
+
+wire::TicketAttachment attachment(std::string url, std::string kind, std::string mime,
+                                  std::string name = "a") {
+  wire::TicketAttachment a;
+  a.set_url(std::move(url));
+  a.set_kind(std::move(kind));
+  a.set_mime(std::move(mime));
+  a.set_name(std::move(name));
+  a.set_size(2048);
+  a.set_content_hash(kHash);
+  return a;
+}
+
+class TicketAttachmentViewsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace player = chat_view::av1_fallback_video;
+    previous_ = player::set_clip_player_ports(player::ClipPlayerPorts{
+        .download = [this](std::string url, std::function<void(const std::string&)>)
+            -> veltra::Task<std::expected<resumable_download::MediaBytes, std::string>> {
+          clips_.push_back(url);
+          co_return std::unexpected("fetch failed: offline");
+        },
+        .store = {},
+        .write_blob = {},
+    });
+  }
+  void TearDown() override {
+    veltra::testing::run_until_idle();
+    chat_view::av1_fallback_video::set_clip_player_ports(std::move(previous_));
+    veltra::reset_all_global_signals();
+  }
+
+  api::testing::ScopedServiceHosts hosts_{
+      config::ServiceHosts{"chat.test", "accounts.test", "media.test", std::nullopt, std::nullopt}};
+  chat_view::av1_fallback_video::ClipPlayerPorts previous_;
+  std::vector<std::string> clips_;
+};
+
+TEST_F(TicketAttachmentViewsTest, EachKindShowsInlineFromTheBlobAddressOnly) {
+  const struct {
+    const char* what;
+    wire::TicketAttachment a;
+    std::string shown;                  // its data-ticket-attachment
+    std::optional<std::string> opened;  // the viewer's URL after a click
+  } cases[] = {
+      {"image by kind", attachment(kBlob, "image", "application/octet-stream"), "image", kBlob},
+      {"image by mime", attachment(kBlob, "file", "image/png"), "image", kBlob},
+      {"the host may be left out", attachment(kBlob.substr(18), "image", "image/png"), "image", kBlob},
+      {"video", attachment(kBlob, "video", "video/mp4"), "video", std::nullopt},
+      {"av1", attachment(kBlob, "video", "video/av1"), "av1", std::nullopt},
+      {"file", attachment(kBlob, "file", "application/pdf"), "file", kBlob},
+      {"javascript:", attachment("javascript:alert(1)", "image", "image/png"), "file", std::nullopt},
+      {"http:", attachment("http://media.test" + kBlob.substr(18), "image", "image/png"), "file",
+       std::nullopt},
+      {"another host", attachment("https://evil.test" + kBlob.substr(18), "video", "video/mp4"), "file",
+       std::nullopt},
+      {"another content's blob",
+       attachment("https://media.test/v1/media/blob/generations/" + std::string(64, 'b') +
+                      "/123e4567-e89b-42d3-a456-426614174000",
+                  "file", "application/pdf"),
+       "file", std::nullopt},
+      {"a blob: address", attachment("blob:https://media.test/x", "image", "image/png"), "file",
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    file_viewer::close_file_viewer();
+    TestDom dom(TicketAttachmentView, {c.a});
+    const auto node = dom.find_by_attribute("data-ticket-attachment", c.shown);
+    ASSERT_TRUE(node) << dom.html();
+    EXPECT_EQ(dom.html().find("javascript:"), std::string::npos);
+    EXPECT_EQ(dom.html().find("evil.test"), std::string::npos);
+    if (c.shown == "image" || c.shown == "video") EXPECT_EQ(dom.attribute(*node, "src"), kBlob);
+    dom.click(*node);
+    const auto& open = file_viewer::FILE_VIEWER_REQUEST.peek();
+    EXPECT_EQ(open ? std::optional(open->url) : std::nullopt, c.opened);
+  }
+  EXPECT_EQ(clips_, std::vector<std::string>{kBlob}) << "the av1 clip plays from the blob address";
+}
+
+TEST_F(TicketAttachmentViewsTest, PictureChipAndVideoAttributes) {
+  TestDom picture(TicketAttachmentView, {attachment(kBlob, "image", "image/png", "")});
+  const auto img = *picture.find_by_attribute("data-ticket-attachment", "image");
+  EXPECT_EQ(picture.attribute(img, "data-app-orig"), kBlob);
+  EXPECT_EQ(picture.attribute(img, "alt"), "Photo");
+  EXPECT_EQ(picture.attribute(img, "loading"), "lazy");
+  picture.click(img);
+  EXPECT_EQ(file_viewer::FILE_VIEWER_REQUEST.peek(),
+            (file_viewer::FileViewerRequest{kBlob, "image/png", "Photo"}));
+
+  TestDom chip(TicketAttachmentView, {attachment(kBlob, "file", "application/pdf", "report.pdf")});
+  EXPECT_EQ(chip.text(*chip.find_by_attribute("data-ticket-attachment", "file")),
+            "\U0001F4CEreport.pdf2.0 KB");
+
+  TestDom clip(TicketAttachmentView, {attachment(kBlob, "video", "video/mp4")});
+  const auto v = *clip.find_by_attribute("data-ticket-attachment", "video");
+  EXPECT_TRUE(clip.attribute(v, "controls"));
+  EXPECT_TRUE(clip.attribute(v, "playsinline"));
+  EXPECT_EQ(clip.attribute(v, "preload"), "metadata");
+}
+
+TEST_F(TicketAttachmentViewsTest, APendingReplyShowsItsStatusAndOnlyABlobPreview) {
+  const struct {
+    std::string mime;
+    std::optional<std::string> preview, status;
+    bool picture;
+    std::string line;
+  } cases[] = {
+      {"image/png", "blob:tavik://app/1", std::nullopt, true, "\u25F7 Waiting for connection"},
+      {"image/png", "https://evil.test/x.png", "Upload failed \u2014 file too large", false,
+       "\u25F7 Upload failed \u2014 file too large"},
+      {"application/pdf", "blob:tavik://app/2", std::nullopt, false, "\u25F7 Waiting for connection"},
+  };
+  for (const auto& c : cases) {
+    PendingTicketAttachment entry;
+    entry.id = "p1";
+    entry.name = "shot.png";
+    entry.mime = c.mime;
+    entry.preview_url = c.preview;
+    entry.status = c.status;
+    TestDom dom(PendingTicketAttachmentView, {entry, "me"});
+    const auto preview = dom.find_by_attribute("data-ticket-pending-preview", "");
+    EXPECT_EQ(preview.has_value(), c.picture) << c.mime;
+    if (preview) EXPECT_EQ(dom.attribute(*preview, "src"), c.preview);
+    EXPECT_EQ(dom.html().find("evil.test"), std::string::npos);
+    EXPECT_EQ(dom.text(*dom.find_by_attribute("data-ticket-pending-status", "")), c.line);
+  }
 }
 
 }  // namespace

@@ -60,11 +60,12 @@ Element attach_menu(const TicketComposerProps& props) {
       veltra::spawn(pick_ticket_attachments(list, mode));
     });
   };
-  return div({attr("data-ticket-attach-menu", props.composer_id),
-              style("display: grid; grid-template-columns: repeat(2, 80px); width: 160px; margin: 8px 0 0 12px; "
-                    "padding: 0; background: #232428; border: 1px solid var(--tc-separator); overflow: hidden;")},
-             menu_tile("Photo/Video", kMediaIcon, false, pick(PickMode::Media)),
-             menu_tile("File", kFileIcon, true, pick(PickMode::File)));
+  return div(
+      {attr("data-ticket-attach-menu", props.composer_id),
+       style("display: grid; grid-template-columns: repeat(2, 80px); width: 160px; margin: 8px 0 0 12px; "
+             "padding: 0; background: #232428; border: 1px solid var(--tc-separator); overflow: hidden;")},
+      menu_tile("Photo/Video", kMediaIcon, false, pick(PickMode::Media)),
+      menu_tile("File", kFileIcon, true, pick(PickMode::File)));
 }
 
 std::string_view strip_icon(std::string_view mime) {
@@ -97,7 +98,8 @@ Element strip_tile(const PendingTicketAttachment& entry, const veltra::Signal<At
           div({class_("tc-nowrap-ellipsis"), style("font-size: 12px; color: var(--tc-text-primary);")},
               entry.name),
           div({attr("data-ticket-staged-line", ""), class_("tc-nowrap-ellipsis"),
-               style(fmt::format("font-size: 10px; color: {};", failed ? "#FF3B30" : "var(--tc-text-secondary)"))},
+               style(fmt::format("font-size: 10px; color: {};",
+                                 failed ? "#FF3B30" : "var(--tc-text-secondary)"))},
               std::move(second))),
       std::move(retry),
       div({attr("data-ticket-staged-remove", entry.id),
@@ -111,10 +113,10 @@ Element staged_strip(const Attachments& entries, const veltra::Signal<Attachment
   using namespace veltra::html;
   std::vector<Element> tiles;
   for (const auto& entry : entries) tiles.push_back(strip_tile(entry, list));
-  return div({attr("data-ticket-strip", ""),
-              style("display: flex; gap: 6px; overflow-x: auto; padding: 8px 12px 0; "
-                    "-webkit-overflow-scrolling: touch;")},
-             std::move(tiles));
+  return div(
+      {attr("data-ticket-strip", ""), style("display: flex; gap: 6px; overflow-x: auto; padding: 8px 12px 0; "
+                                            "-webkit-overflow-scrolling: touch;")},
+      std::move(tiles));
 }
 
 }  // namespace
@@ -139,10 +141,11 @@ veltra::Element TicketComposer(const TicketComposerProps& props) {
       div({style("display: flex; align-items: flex-end; padding: 8px 12px; gap: 6px; padding-bottom: "
                  "calc(var(--safe-area-bottom-effective, env(safe-area-inset-bottom, 0px)) + 8px);")},
           div({attr("data-ticket-attach", props.composer_id),
-               style(fmt::format("width: 36px; height: 36px; border-radius: 50%; background: #383A40; display: "
-                                 "flex; align-items: center; justify-content: center; cursor: {}; opacity: {}; "
-                                 "flex-shrink: 0; margin-bottom: 4px;",
-                                 attach_open ? "pointer" : "not-allowed", attach_open ? "1" : "0.45")),
+               style(
+                   fmt::format("width: 36px; height: 36px; border-radius: 50%; background: #383A40; display: "
+                               "flex; align-items: center; justify-content: center; cursor: {}; opacity: {}; "
+                               "flex-shrink: 0; margin-bottom: 4px;",
+                               attach_open ? "pointer" : "not-allowed", attach_open ? "1" : "0.45")),
                on_click([attach_open, menu = props.menu_open] {
                  if (attach_open) menu.set(!menu.peek());
                })},
@@ -150,8 +153,8 @@ veltra::Element TicketComposer(const TicketComposerProps& props) {
           div({style("flex: 1; background: #383A40; border-radius: 24px; padding: 0 14px; display: flex; "
                      "align-items: flex-end; min-height: 44px;")},
               textarea(
-                  {attr("data-ticket-field", props.composer_id), attr("rows", "1"), value(text.read()), placeholder(props.placeholder),
-                   attr("maxlength", "4096"), disabled(props.disabled),
+                  {attr("data-ticket-field", props.composer_id), attr("rows", "1"), value(text.read()),
+                   placeholder(props.placeholder), attr("maxlength", "4096"), disabled(props.disabled),
                    style("flex: 1 1 auto; width: 100%; min-width: 0; border: none; background: transparent; "
                          "outline: none; font-size: 16px; font-family: inherit; line-height: 22px; height: "
                          "22px; max-height: 132px; resize: none; overflow-y: auto; color: #DBDEE1; "

@@ -189,20 +189,21 @@ Element message_block(const wire::TicketMessage& message, const std::string& own
     std::vector<Element> views;
     for (int i = 0; i < message.attachments_size(); ++i) {
       const auto& attachment = message.attachments(i);
-      views.push_back(veltra::component(
-          TicketAttachmentView, {attachment},
-          fmt::format("ticket-att-{}-{}-{}", message.id(), i, attachment.content_hash())));
+      views.push_back(
+          veltra::component(TicketAttachmentView, {attachment},
+                            fmt::format("ticket-att-{}-{}-{}", message.id(), i, attachment.content_hash())));
     }
     attachments =
         div({style("display: flex; flex-direction: column; gap: 7px; margin-top: 6px; width: min(100%, "
                    "420px);")},
             std::move(views));
   }
-  return div({key(std::to_string(message.id())), attr("data-ticket-message", std::to_string(message.id())),
-              style("display: block; width: 100%; margin-bottom: 10px;")},
-             div({style("min-width: 0; flex: 1;")},
-                 ticket_meta_line(message.sender() == "user" ? own_label : "moderator", message.created_at_ms()),
-                 std::move(body), std::move(attachments)));
+  return div(
+      {key(std::to_string(message.id())), attr("data-ticket-message", std::to_string(message.id())),
+       style("display: block; width: 100%; margin-bottom: 10px;")},
+      div({style("min-width: 0; flex: 1;")},
+          ticket_meta_line(message.sender() == "user" ? own_label : "moderator", message.created_at_ms()),
+          std::move(body), std::move(attachments)));
 }
 
 Element thread_body(const TicketsState& s, const std::string& own_label) {

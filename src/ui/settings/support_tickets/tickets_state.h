@@ -58,7 +58,7 @@ struct TicketThread {
 struct PendingTicketAttachment {
   std::string id;  // the staged bytes' key
   std::string mime;
-  std::string name;  // the file's name, or "Photo", "Video" or "File"
+  std::string name;                        // the file's name, or "Photo", "Video" or "File"
   std::optional<std::string> preview_url;  // a "blob:" URL of the picked file
   std::optional<wire::TicketAttachment> uploaded;
   std::optional<std::string> status;  // shown in place of the size
