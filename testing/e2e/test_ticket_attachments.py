@@ -8,10 +8,9 @@ service is back."""
 
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 
-from conftest import PROGRAM, click_settled, control, seed_store, session_value, wait_for
+from conftest import control, wait_for
 from test_attach_menu import HOLD_CHOOSER, picture_png
-from test_first_screens import click_tab, wait_screen
-from test_support_tickets import find, present, text_of
+from test_support_tickets import find, open_tickets, present, text_of
 
 
 def small_pdf():
@@ -41,14 +40,8 @@ def test_ticket_and_reply_attachments(launch, home, stand_in, tmp_path):
     photo.write_bytes(picture_png())
     pdf = tmp_path / "receipt.pdf"
     pdf.write_bytes(small_pdf())
-    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
-    stand_in.put_state("tickets/e2e-token", {"tickets": []})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 3)
-    wait_for(lambda: present(run, "[data-settings-root]"), what="the settings root")
-    click_settled(run, find(run, '[data-app-test="settings-footer-support-ticket"]'))
-    wait_for(lambda: present(run, "[data-tickets-new]"), what="the tickets screen")
+    run = open_tickets(launch, home, stand_in)
+    wait_for(lambda: present(run, "[data-tickets-new]"), what="the list's New ticket")
     find(run, "[data-tickets-new]").click()
     wait_for(lambda: text_of(run, "[data-tickets-title]") == "New ticket", what="the new-ticket screen")
     run.script(HOLD_CHOOSER)

@@ -320,12 +320,19 @@ TEST_F(TicketAttachmentsTest, RemoveDuringAnUploadLeavesNothingBehind) {
   page_.picked = std::vector{picked_file(1), picked_file(2)};
   pick(PickMode::Media);
   ASSERT_EQ(page_.running, 1);
+  // A second pick meanwhile waits for its turn: the page prepares one upload at a time.
+  page_.picked = std::vector{picked_file(3)};
+  pick(PickMode::File);
+  EXPECT_TRUE(entry(2).uploading);
   dom_->click(*dom_->find_by_attribute("data-ticket-staged-remove", id_of(1)));
   EXPECT_EQ(page_.deleted, std::vector<std::string>{id_of(1)});
   finish_uploads();
-  ASSERT_EQ(staged->peek().size(), 1u);
+  ASSERT_EQ(staged->peek().size(), 2u);
   EXPECT_EQ(entry(0).id, id_of(2));
   EXPECT_TRUE(entry(0).ready());
+  EXPECT_TRUE(entry(1).ready());
+  EXPECT_EQ(page_.most_running, 1);
+  EXPECT_EQ(page_.prepared.size(), 3u);
 }
 
 TEST_F(TicketAttachmentsTest, SendingWaitsForEveryEntry) {
