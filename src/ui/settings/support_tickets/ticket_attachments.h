@@ -1,10 +1,11 @@
 #pragma once
 // The attachments of the ticket composers: picking files into a composer's
 // staged list (at most 10), uploading them to the media service one after
-// another (one upload at a time across both composers), the strip's Retry and remove, the overlay's 4-second
-// retry pass of entries that failed for want of a connection, and the deletion of the staged bytes of every
-// entry that leaves without being sent. Every write to an entry finds it again by id, so an entry removed
-// meanwhile is left alone. Main thread only.
+// another (one upload at a time across both composers), the strip's Retry
+// and remove, the overlay's 4-second retry pass of entries that failed for
+// want of a connection, and the deletion of the staged bytes of every entry
+// that leaves without being sent. Every write to an entry finds it again by
+// id, so an entry removed meanwhile is left alone. Main thread only.
 
 #include <cstddef>
 #include <functional>
