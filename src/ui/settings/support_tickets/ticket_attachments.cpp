@@ -1,7 +1,6 @@
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -254,26 +253,26 @@ void remove_ticket_attachment(const veltra::Signal<Attachments>& list, const std
 veltra::Task<void> upload_ticket_attachments(TicketsState s) {
   for (;;) {
     co_await veltra::sleep(kAttachmentRetryMs);
-    const std::array<veltra::Signal<Attachments>, 2> lists{s.new_attachments, s.reply_attachments};
-    for (const veltra::Signal<Attachments>& list : lists) {
-      if (!list.alive()) co_return;
-      std::vector<std::string> due;
+    if (!s.new_attachments.alive() || !s.reply_attachments.alive()) co_return;
+    // Collected from both lists first, then taken in order.
+    std::vector<std::pair<veltra::Signal<Attachments>, std::string>> due;
+    for (const auto& list : {s.new_attachments, s.reply_attachments}) {
       for (const auto& entry : list.peek()) {
-        if (entry.waiting && !entry.uploading) due.push_back(entry.id);
+        if (entry.waiting && !entry.uploading) due.emplace_back(list, entry.id);
       }
-      for (auto& id : due) {
-        bool uploaded = false;
-        with_entry(list, id, [&](PendingTicketAttachment& e) {
-          uploaded = e.uploaded.has_value();
-          if (uploaded) {
-            e.status.reset();
-            e.waiting = false;
-          } else {
-            start_again(e);
-          }
-        });
-        if (!uploaded) co_await upload_ticket_attachment(list, std::move(id));
-      }
+    }
+    for (auto& [list, id] : due) {
+      bool uploaded = false;
+      with_entry(list, id, [&](PendingTicketAttachment& e) {
+        uploaded = e.uploaded.has_value();
+        if (uploaded) {
+          e.status.reset();
+          e.waiting = false;
+        } else {
+          start_again(e);
+        }
+      });
+      if (!uploaded) co_await upload_ticket_attachment(list, std::move(id));
     }
   }
 }

@@ -198,8 +198,8 @@ TEST_F(TicketsOverlayTest, TheCacheSeedsTheListUntilItExpires) {
       {"an inner page that does not decode", stored(kStart + 1, "\xff\xff"), false, false},
       {"an outer record that does not decode", "\xff\xff\xff", false, true},
   };
-  // Every refresh fails: what shows is the cache's.
-  stand_in().add_fault(fault("/mine", {{"status", 500}}));
+  // Every refresh fails, a moment later: what shows is the cache's.
+  stand_in().add_fault(fault("/mine", {{"status", 500}, {"delay_ms", 300}}));
   for (const auto& c : cases) {
     app_client_store::set_encoded_value(kCacheKey, c.bytes);
     open();
@@ -399,7 +399,11 @@ TEST_F(TicketsOverlayTest, OpeningATicketTellsEachOutcome) {
   ASSERT_TRUE(list_settled());
   for (const auto& c : cases) {
     stand_in().reset();
-    if (!c.fault.is_null()) stand_in().add_fault(c.fault);
+    // Every answer is held a moment, so the click can be seen in flight.
+    json held = c.fault.is_null() ? fault("", {{"action", "delay"}, {"method", "POST"}}) : c.fault;
+    held["delay_ms"] = 300;
+    held["count"] = 1;
+    stand_in().add_fault(held);
     if (c.error && c.fault.is_null()) {
       stand_in().put_state(std::string("ticket-cooldown/") + kToken, {{"retry_after_ms", 300'000}});
     }
