@@ -358,6 +358,17 @@ TEST_F(TicketAttachmentsTest, SendingWaitsForEveryEntry) {
   EXPECT_FALSE(ticket_send_allowed("hi", uploaded, true));
 }
 
+TEST_F(TicketAttachmentsTest, PastedTextIsCutToItsFirst4096Characters) {
+  const auto field = *dom_->find_by_attribute("data-ticket-field", "new");
+  EXPECT_EQ(dom_->attribute(field, "maxlength"), "4096");
+  std::string pasted;
+  for (int i = 0; i < 4095; ++i) pasted += "\u00E9";  // two bytes, one character
+  dom_->input(field, pasted + "\U0001F600" + "tail");
+  EXPECT_EQ(text->peek(), pasted + "\U0001F600");
+  dom_->input(field, "short");
+  EXPECT_EQ(text->peek(), "short");
+}
+
 TEST_F(TicketAttachmentsTest, TheStripShowsTheIconByType) {
   page_.picked =
       std::vector{picked_file(1, "image/jpeg"), picked_file(2, "video/mp4"), picked_file(3, "text/plain")};
