@@ -18,7 +18,9 @@ def find(run, selector):
     return run.session.find_element("css selector", selector)
 
 
-def test_open_a_ticket_reply_and_close_the_case(launch, home, stand_in):
+def open_tickets(launch, home, stand_in):
+    """The program signed in without tickets, on the tickets screen opened
+    from Settings; answers the running program."""
     seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
     stand_in.put_state("tickets/e2e-token", {"tickets": []})
     run = launch(PROGRAM, env=stand_in.env)
@@ -28,6 +30,11 @@ def test_open_a_ticket_reply_and_close_the_case(launch, home, stand_in):
 
     click_settled(run, find(run, '[data-app-test="settings-footer-support-ticket"]'))
     wait_for(lambda: present(run, "[data-tickets-overlay]"), what="the tickets screen")
+    return run
+
+
+def test_open_a_ticket_reply_and_close_the_case(launch, home, stand_in):
+    run = open_tickets(launch, home, stand_in)
     wait_for(lambda: (text_of(run, "[data-tickets-note]") or "").startswith("No tickets yet"), what="the empty list")
     assert text_of(run, "[data-tickets-title]") == "Support tickets"
     run.screenshot("support-tickets-empty")

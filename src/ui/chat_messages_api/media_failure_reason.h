@@ -17,4 +17,12 @@ inline constexpr std::string_view kImageOverCapText =
 // The reason of a permanent failure; none for a failure worth retrying.
 std::optional<std::string> media_failure_reason(std::string_view upload_error);
 
+// The user's text for an upload failure code that another try cannot mend
+// ("upload limit reached", "file too large", ...); none for the others, such
+// as a lost connection. The same codes as media_failure_reason: the ticket
+// attachments show this text where a chat's failed media shows the reason.
+inline std::optional<std::string> describe_upload_failure(std::string_view code) {
+  return media_failure_reason(code);
+}
+
 }  // namespace tavik::api

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_view/mod/location_share.h"
 #include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/media_upload/attachment_texts.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
@@ -165,17 +167,13 @@ void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
 }  // namespace
 
 std::string attachment_size_text(std::uint64_t bytes) {
-  if (bytes < 1024) return fmt::format("{} B", bytes);
-  if (bytes < 1024 * 1024) return fmt::format("{:.1f} KB", static_cast<double>(bytes) / 1024.0);
-  return fmt::format("{:.1f} MB", static_cast<double>(bytes) / (1024.0 * 1024.0));
+  return media_upload::byte_size_text(
+      static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<std::int64_t>::max())));
 }
 
 std::string attachment_display_name(std::string_view file_name, std::string_view mime) {
-  if (models::trim_white_space(file_name).empty()) {
-    if (mime.starts_with("image/")) return "Photo";
-    if (mime.starts_with("video/")) return "Video";
-    return "File";
-  }
+  if (models::trim_white_space(file_name).empty())
+    return std::string(media_upload::attachment_kind_word(mime));
   std::string name;
   name.reserve(file_name.size());
   for (const char c : file_name) {

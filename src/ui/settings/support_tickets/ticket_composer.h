@@ -1,9 +1,11 @@
 #pragma once
 // The composer of the support ticket screens, once for a new ticket ("new")
-// and once for replies ("reply"): a text field cut at 4096 characters and a
-// send button, allowed while nothing staged holds the send back and there is
-// text or an uploaded attachment. The text lives in the tickets state, so it
-// survives screen changes. Main thread only.
+// and once for replies ("reply"): the attachment menu ("Photo/Video" and
+// "File") behind the "+" button, which refuses at 10 staged; the strip of
+// staged attachments (new ticket only); a text field cut at 4096 characters;
+// and a send button, allowed while nothing staged holds the send back and
+// there is text or an uploaded attachment. The text and the staged list live
+// in the tickets state, so they survive screen changes. Main thread only.
 
 #include <cstdint>
 #include <string>

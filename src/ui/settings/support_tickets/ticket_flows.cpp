@@ -10,6 +10,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/chat_messages_api/moderation/ticket_requests.h"
 #include "src/ui/profile/own_profile.h"
+#include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_cache.h"
 #include "src/ui/settings/support_tickets/ticket_order.h"
 #include "veltra/spawn.h"
@@ -23,7 +24,6 @@ constexpr std::string_view kListFailed = "Couldn't load your tickets. Please try
 constexpr std::string_view kOlderTicketsFailed = "Couldn't load older tickets. Please try again.";
 constexpr std::string_view kThreadFailed = "Couldn't load this ticket. Please try again.";
 constexpr std::string_view kOlderMessagesFailed = "Couldn't load older messages. Please try again.";
-constexpr std::string_view kWaitingForConnection = "Waiting for connection";
 constexpr std::int64_t kThreadRefreshMs = 4000;
 
 // The list's cursor and has_more after a page: has_more needs a valid cursor.
@@ -103,6 +103,7 @@ void load_older_tickets(const TicketsState& s) {
 }
 
 void open_ticket_thread(const TicketsState& s, std::int64_t ticket_id) {
+  discard_ticket_attachments(s.reply_attachments.peek());
   s.reply_attachments.set({});
   s.thread.set(std::nullopt);
   s.thread_error.set(std::nullopt);
@@ -162,6 +163,7 @@ veltra::Task<void> load_ticket_thread(TicketsState s) {
 }
 
 void start_new_ticket(const TicketsState& s) {
+  discard_ticket_attachments(s.new_attachments.peek());
   s.new_attachments.set({});
   s.submit_error.set(std::nullopt);
   s.new_menu_open.set(false);

@@ -9,6 +9,8 @@
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/components/toggle.h"
+#include "src/ui/settings/support_tickets/ticket_attachment_views.h"
+#include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_composer.h"
 #include "src/ui/settings/support_tickets/ticket_flows.h"
 #include "src/ui/settings/support_tickets/ticket_order.h"
@@ -173,18 +175,6 @@ Element list_body(const TicketsState& s) {
       std::move(below));
 }
 
-// The meta line of a thread entry: who and when.
-Element meta_line(std::string label, std::int64_t at_ms) {
-  using namespace veltra::html;
-  return div(
-      {style("display: flex; align-items: baseline; gap: 7px; color: var(--tc-text-secondary); font-size: "
-             "11px;")},
-      span({attr("data-ticket-sender", ""),
-            style("color: var(--tc-text-primary); font-size: 13px; font-weight: 600;")},
-           std::move(label)),
-      span(ticket_timestamp_text(at_ms)));
-}
-
 Element message_block(const wire::TicketMessage& message, const std::string& own_label) {
   using namespace veltra::html;
   std::optional<Element> body;
@@ -196,36 +186,24 @@ Element message_block(const wire::TicketMessage& message, const std::string& own
   }
   std::optional<Element> attachments;
   if (message.attachments_size() > 0) {
-    // Named until the attachment views land.
     std::vector<Element> views;
     for (int i = 0; i < message.attachments_size(); ++i) {
       const auto& attachment = message.attachments(i);
       views.push_back(
-          div({key(fmt::format("ticket-att-{}-{}-{}", message.id(), i, attachment.content_hash())),
-               style("color: var(--tc-text-primary); font-size: 14px;")},
-              attachment.name()));
+          veltra::component(TicketAttachmentView, {attachment},
+                            fmt::format("ticket-att-{}-{}-{}", message.id(), i, attachment.content_hash())));
     }
     attachments =
         div({style("display: flex; flex-direction: column; gap: 7px; margin-top: 6px; width: min(100%, "
                    "420px);")},
             std::move(views));
   }
-  return div({key(std::to_string(message.id())), attr("data-ticket-message", std::to_string(message.id())),
-              style("display: block; width: 100%; margin-bottom: 10px;")},
-             div({style("min-width: 0; flex: 1;")},
-                 meta_line(message.sender() == "user" ? own_label : "moderator", message.created_at_ms()),
-                 std::move(body), std::move(attachments)));
-}
-
-// A reply attachment not yet delivered, laid out as a message.
-Element pending_block(const PendingTicketAttachment& entry, const std::string& own_label) {
-  using namespace veltra::html;
   return div(
-      {key("pending-ticket-att-" + entry.id), style("display: block; width: 100%; margin-bottom: 10px;")},
-      div({style("min-width: 0; flex: 1;")}, meta_line(own_label, entry.staged_at_ms),
-          div({style("margin-top: 6px; color: var(--tc-text-primary); font-size: 14px;")}, entry.name),
-          div({style("margin-top: 3px; color: var(--tc-text-secondary); font-size: 11px;")},
-              "\u25F7 " + entry.status.value_or("Waiting for connection"))));
+      {key(std::to_string(message.id())), attr("data-ticket-message", std::to_string(message.id())),
+       style("display: block; width: 100%; margin-bottom: 10px;")},
+      div({style("min-width: 0; flex: 1;")},
+          ticket_meta_line(message.sender() == "user" ? own_label : "moderator", message.created_at_ms()),
+          std::move(body), std::move(attachments)));
 }
 
 Element thread_body(const TicketsState& s, const std::string& own_label) {
@@ -251,7 +229,10 @@ Element thread_body(const TicketsState& s, const std::string& own_label) {
     }
     for (const auto& message : thread->messages) content.push_back(message_block(message, own_label));
     std::vector<Element> pending;
-    for (const auto& entry : s.reply_attachments.read()) pending.push_back(pending_block(entry, own_label));
+    for (const auto& entry : s.reply_attachments.read()) {
+      pending.push_back(veltra::component(PendingTicketAttachmentView, {entry, own_label},
+                                          "pending-ticket-att-" + entry.id));
+    }
     content.push_back(div({style("display: flex; flex-direction: column;")}, std::move(pending)));
     if (error) {
       content.push_back(div({attr("data-ticket-error", ""),
@@ -291,6 +272,13 @@ Element composer_section(bool shown, TicketComposerProps props) {
 void use_tickets_effects(const TicketsState& s) {
   veltra::use_effect([s] { load_my_tickets(s, s.list_generation.read()); });
   veltra::use_effect([s] { veltra::spawn([s] { return load_ticket_thread(s); }); });
+  veltra::use_effect([s] { veltra::spawn([s] { return upload_ticket_attachments(s); }); });
+  // What is still staged leaves unsent: its bytes go.
+  veltra::use_drop([s] {
+    Attachments leaving = s.new_attachments.peek();
+    for (const auto& entry : s.reply_attachments.peek()) leaving.push_back(entry);
+    discard_ticket_attachments(std::move(leaving));
+  });
   veltra::use_effect([s] {
     // Again whenever one of these changes.
     s.screen.read();

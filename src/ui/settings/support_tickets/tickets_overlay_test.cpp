@@ -11,6 +11,7 @@
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
+#include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_flows.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -28,6 +29,12 @@ constexpr std::int64_t kStart = 1767225600000;  // the virtual wall clock at the
 
 std::optional<TicketsState> hosted;
 int closes = 0;
+std::vector<std::string> deleted_staged;
+
+veltra::Task<void> record_deleted(std::string id) {
+  deleted_staged.push_back(std::move(id));
+  co_return;
+}
 
 veltra::Element Host() {
   const TicketsState s = use_tickets_state();
@@ -56,9 +63,13 @@ class TicketsOverlayTest : public api::ModerationTest {
     app_client_store::set_value(session);
     seed(json::array());
     closes = 0;
+    deleted_staged.clear();
+    testing::set_ticket_media_ops({.stage = {}, .prepare = {}, .delete_raw = record_deleted});
   }
   void TearDown() override {
     dom_.reset();
+    veltra::testing::run_until_idle();
+    testing::reset_ticket_media_ops();
     hosted.reset();
     stand_in().put_state(std::string("ticket-cooldown/") + kToken, {{"retry_after_ms", 0}});
     ModerationTest::TearDown();
@@ -114,21 +125,17 @@ class TicketsOverlayTest : public api::ModerationTest {
     dom_->click(*found);
   }
   void type(std::string_view composer, std::string text) {
-    auto box = dom_->find_by_attribute("data-ticket-composer", composer);
-    ASSERT_TRUE(box);
-    const auto& field = *dom_->node(*box).children().front()->children().front()->children().front();
-    dom_->input(field.id(), std::move(text));
+    auto field = dom_->find_by_attribute("data-ticket-field", composer);
+    ASSERT_TRUE(field);
+    dom_->input(*field, std::move(text));
   }
-  ElementId reply_field() {
-    auto box = dom_->find_by_attribute("data-ticket-composer", "reply");
-    return dom_->node(*box).children().front()->children().front()->children().front()->id();
-  }
+  ElementId reply_field() { return *dom_->find_by_attribute("data-ticket-field", "reply"); }
   void open_thread(int id) {
     click("data-ticket-row", std::to_string(id));
     ASSERT_TRUE(thread_settled());
   }
 
- private:
+ protected:
   std::optional<TestDom> dom_;
 };
 
@@ -191,8 +198,8 @@ TEST_F(TicketsOverlayTest, TheCacheSeedsTheListUntilItExpires) {
       {"an inner page that does not decode", stored(kStart + 1, "\xff\xff"), false, false},
       {"an outer record that does not decode", "\xff\xff\xff", false, true},
   };
-  // Every refresh fails: what shows is the cache's.
-  stand_in().add_fault(fault("/mine", {{"status", 500}}));
+  // Every refresh fails, a moment later: what shows is the cache's.
+  stand_in().add_fault(fault("/mine", {{"status", 500}, {"delay_ms", 300}}));
   for (const auto& c : cases) {
     app_client_store::set_encoded_value(kCacheKey, c.bytes);
     open();
@@ -392,7 +399,11 @@ TEST_F(TicketsOverlayTest, OpeningATicketTellsEachOutcome) {
   ASSERT_TRUE(list_settled());
   for (const auto& c : cases) {
     stand_in().reset();
-    if (!c.fault.is_null()) stand_in().add_fault(c.fault);
+    // Every answer is held a moment, so the click can be seen in flight.
+    json held = c.fault.is_null() ? fault("", {{"action", "delay"}, {"method", "POST"}}) : c.fault;
+    held["delay_ms"] = 300;
+    held["count"] = 1;
+    stand_in().add_fault(held);
     if (c.error && c.fault.is_null()) {
       stand_in().put_state(std::string("ticket-cooldown/") + kToken, {{"retry_after_ms", 300'000}});
     }
@@ -529,6 +540,34 @@ TEST_F(TicketsOverlayTest, UploadedReplyAttachmentsGoAsAReplyOfTheirOwn) {
   EXPECT_EQ(body.body(), "");
   ASSERT_EQ(body.attachments_size(), 2);
   EXPECT_EQ(s().thread.peek()->messages.size(), 2u) << "the thread was refreshed";
+
+  // Another thread drops the unsent entry with its staged bytes.
+  ASSERT_TRUE(deleted_staged.empty());
+  click("data-tickets-back");
+  ASSERT_TRUE(list_settled());
+  open_thread(7);
+  EXPECT_TRUE(s().reply_attachments.peek().empty());
+  EXPECT_EQ(deleted_staged, std::vector<std::string>{"c"});
+}
+
+TEST_F(TicketsOverlayTest, StagedBytesGoWithTheOverlayAndANewTicket) {
+  open();
+  ASSERT_TRUE(list_settled());
+  PendingTicketAttachment entry;
+  entry.id = "n1";
+  entry.status = "Upload failed";
+  s().new_attachments.set({entry});
+  entry.id = "r1";
+  s().reply_attachments.set({entry});
+  click("data-tickets-new");
+  EXPECT_TRUE(s().new_attachments.peek().empty());
+  EXPECT_EQ(deleted_staged, std::vector<std::string>{"n1"});
+  entry.id = "n2";
+  s().new_attachments.set({entry});
+  dom().settle();
+  dom_.reset();
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(deleted_staged, (std::vector<std::string>{"n1", "n2", "r1"}));
 }
 
 }  // namespace

@@ -53,16 +53,18 @@ struct TicketThread {
   bool operator==(const TicketThread&) const = default;
 };
 
-// One attachment staged in a composer. Until the pickers land, an entry
-// comes only already uploaded or waiting to be sent again.
+// One attachment staged in a composer: picked, uploaded one after another
+// (ticket_attachments.h), then sent with the composer's text.
 struct PendingTicketAttachment {
   std::string id;  // the staged bytes' key
   std::string mime;
-  std::string name;
+  std::string name;                        // the file's name, or "Photo", "Video" or "File"
+  std::optional<std::string> preview_url;  // a "blob:" URL of the picked file
   std::optional<wire::TicketAttachment> uploaded;
   std::optional<std::string> status;  // shown in place of the size
   std::int64_t byte_size = 0;
   std::int64_t staged_at_ms = 0;
+  bool compress = false;  // picked as a photo or video
   bool uploading = false;
   bool waiting = false;  // failed for want of connection; due for a retry
   // Uploaded, and nothing to tell the user about it.
