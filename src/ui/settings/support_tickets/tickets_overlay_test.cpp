@@ -199,7 +199,7 @@ TEST_F(TicketsOverlayTest, TheCacheSeedsTheListUntilItExpires) {
       {"an outer record that does not decode", "\xff\xff\xff", false, true},
   };
   // Every refresh fails, a moment later: what shows is the cache's.
-  stand_in().add_fault(fault("/mine", {{"status", 500}, {"delay_ms", 300}}));
+  stand_in().add_fault(fault("/mine", {{"status", 500}, {"delay_ms", 1000}}));
   for (const auto& c : cases) {
     app_client_store::set_encoded_value(kCacheKey, c.bytes);
     open();
@@ -234,7 +234,7 @@ TEST_F(TicketsOverlayTest, OlderPagesJoinOnceAndAFailureKeepsTheList) {
   EXPECT_EQ(text_of("data-tickets-error"), "Couldn't load older tickets. Please try again.");
   EXPECT_EQ(rows().size(), 100u);
 
-  stand_in().add_fault(fault("/mine", {{"action", "delay"}, {"delay_ms", 300}, {"count", 1}}));
+  stand_in().add_fault(fault("/mine", {{"action", "delay"}, {"delay_ms", 1000}, {"count", 1}}));
   click("data-tickets-older");
   auto older = dom().find_by_attribute("data-tickets-older", "");
   ASSERT_TRUE(older);
@@ -338,7 +338,7 @@ TEST_F(TicketsOverlayTest, ClosingAndReopeningACase) {
     return dom().node(*dom().find_by_attribute("data-ticket-status", "")).children().back()->id();
   };
 
-  stand_in().add_fault(fault("/7/status", {{"action", "delay"}, {"delay_ms", 300}, {"count", 1}}));
+  stand_in().add_fault(fault("/7/status", {{"action", "delay"}, {"delay_ms", 1000}, {"count", 1}}));
   dom().click(toggle());
   EXPECT_EQ(text_of("data-ticket-status"), "Updating\u2026");
   EXPECT_EQ(dom().attribute(reply_field(), "disabled"), "true") << "no replies while the status changes";
@@ -401,7 +401,7 @@ TEST_F(TicketsOverlayTest, OpeningATicketTellsEachOutcome) {
     stand_in().reset();
     // Every answer is held a moment, so the click can be seen in flight.
     json held = c.fault.is_null() ? fault("", {{"action", "delay"}, {"method", "POST"}}) : c.fault;
-    held["delay_ms"] = 300;
+    held["delay_ms"] = 1000;
     held["count"] = 1;
     stand_in().add_fault(held);
     if (c.error && c.fault.is_null()) {
@@ -458,7 +458,7 @@ TEST_F(TicketsOverlayTest, ALateAnswerLeavesTheScreenTheUserMovedTo) {
   EXPECT_FALSE(dom().find_by_text("first ticket"));
 
   // A reply that lands after the user went back leaves the composer and the list alone.
-  stand_in().add_fault(fault("/2/reply", {{"action", "delay"}, {"delay_ms", 300}, {"count", 1}}));
+  stand_in().add_fault(fault("/2/reply", {{"action", "delay"}, {"delay_ms", 1000}, {"count", 1}}));
   type("reply", "Hello?");
   click("data-ticket-send", "reply");
   click("data-tickets-back");
