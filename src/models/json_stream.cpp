@@ -257,7 +257,8 @@ bool JsonStreamReader::next_member(std::string& key) {
   bool first = false;
   if (!member_or_element_follows('}', first)) return false;
   skip_white_space();
-  if (pos_ >= text_.size() || text_[pos_] != '"') return fail(first ? "expected `}` or a key" : "expected a key");
+  if (pos_ >= text_.size() || text_[pos_] != '"')
+    return fail(first ? "expected `}` or a key" : "expected a key");
   if (!read_string(key)) return false;
   return expect(':');
 }

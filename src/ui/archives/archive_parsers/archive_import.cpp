@@ -17,7 +17,8 @@ std::expected<std::vector<ArchiveChat>, std::string> one_chat(std::expected<Arch
 
 }  // namespace
 
-std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSource source, std::string_view text,
+std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSource source,
+                                                                    std::string_view text,
                                                                     std::string_view chosen_sender,
                                                                     std::string_view archive_name,
                                                                     const ImportClock& clock) {

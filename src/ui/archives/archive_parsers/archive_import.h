@@ -18,7 +18,8 @@ namespace tavik::archives {
 // text. WhatsApp and WeChat give one chat named from `archive_name` (WeChat
 // only when it is not blank); Telegram one per chat with messages, titled
 // from the export.
-std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSource source, std::string_view text,
+std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSource source,
+                                                                    std::string_view text,
                                                                     std::string_view chosen_sender,
                                                                     std::string_view archive_name,
                                                                     const ImportClock& clock);

@@ -84,7 +84,8 @@ TEST(WhatsAppDate, EachTableRowReadsItsOwnLayout) {
   };
   for (const RowCase& row : rows) {
     EXPECT_EQ(parse_whatsapp_date(row.day_first, WhatsAppDateOrder::DayFirst), row.seconds) << row.day_first;
-    EXPECT_EQ(parse_whatsapp_date(row.month_first, WhatsAppDateOrder::MonthFirst), row.seconds) << row.month_first;
+    EXPECT_EQ(parse_whatsapp_date(row.month_first, WhatsAppDateOrder::MonthFirst), row.seconds)
+        << row.month_first;
   }
   EXPECT_EQ(parse_whatsapp_date("yesterday", WhatsAppDateOrder::DayFirst), std::nullopt);
 }

@@ -312,8 +312,11 @@ std::expected<ExportShape, std::string> read_export(std::string_view text, const
 
 std::optional<std::string> media_label_of(const std::optional<std::string>& media_type) {
   static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
-      {"voice_message", "Voice message"}, {"video_message", "Video message"}, {"video_file", "Video"},
-      {"animation", "Animation"},         {"audio_file", "Audio"},
+      {"voice_message", "Voice message"},
+      {"video_message", "Video message"},
+      {"video_file", "Video"},
+      {"animation", "Animation"},
+      {"audio_file", "Audio"},
   };
   if (media_type) {
     for (const auto& [type, label] : kLabels) {
@@ -419,7 +422,8 @@ std::vector<std::string> collect_telegram_senders(std::string_view text) {
   std::set<std::string> root_names, chat_names;
   const ExportSink sink{
       [&](bool in_chat, TgMessage&& message) {
-        if (message.from && !message.from->empty()) (in_chat ? chat_names : root_names).insert(std::move(*message.from));
+        if (message.from && !message.from->empty())
+          (in_chat ? chat_names : root_names).insert(std::move(*message.from));
       },
       [](std::string) {},
   };

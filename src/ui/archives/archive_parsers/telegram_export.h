@@ -46,7 +46,8 @@ std::vector<ArchiveMessage> telegram_messages_to_archive(const std::vector<TgMes
 
 inline constexpr std::string_view kTelegramReadFailure = "Couldn't read Telegram JSON: ";
 inline constexpr std::string_view kTelegramNoChats =
-    "No chats found in the Telegram JSON. Make sure you uploaded `result.json` from Telegram Desktop's Export "
+    "No chats found in the Telegram JSON. Make sure you uploaded `result.json` from Telegram Desktop's "
+    "Export "
     "Telegram Data.";
 
 // One archive per chat that has messages, in export order; or kTelegramReadFailure

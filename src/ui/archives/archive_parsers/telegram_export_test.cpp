@@ -64,7 +64,8 @@ TEST(TelegramExport, ConvertsEachMessageShape) {
       {"text parts join directly",
        R"({"id":1,"from":"A","text":["Hello ",{"type":"bold","text":"world"},{"type":"link","text":"!","href":"h"}]})",
        message(1, 0, "A", "Hello world!")},
-      {"a sticker drops the text", R"({"id":1,"from":"A","text":"x","sticker_emoji":"😀","file":"f","photo":"p"})",
+      {"a sticker drops the text",
+       R"({"id":1,"from":"A","text":"x","sticker_emoji":"😀","file":"f","photo":"p"})",
        message(1, 0, "A", "😀 (sticker)")},
       {"a photo keeps the caption", R"({"id":1,"from":"A","text":"look","photo":"photos/1.jpg","file":"f"})",
        message(1, 0, "A", "look", false, "Photo")},
@@ -127,15 +128,20 @@ TEST(TelegramExport, RefusesWhatDoesNotRead) {
   };
   const FailCase cases[] = {
       {"", "Couldn't read Telegram JSON: EOF while parsing a value at line 1 column 1"},
-      {"[]", "Couldn't read Telegram JSON: invalid type: sequence, expected struct TgRoot at line 1 column 1"},
+      {"[]",
+       "Couldn't read Telegram JSON: invalid type: sequence, expected struct TgRoot at line 1 column 1"},
       {R"({"name":"G","messages":[{"id":1,"text":5}]})",
-       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgText at line 1 column 40"},
+       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgText at line 1 column "
+       "40"},
       {R"({"messages":[{"text":{"text":"a"}}]})",
-       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgText at line 1 column 22"},
+       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgText at line 1 column "
+       "22"},
       {R"({"messages":[{"text":["a",5]}]})",
-       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgTextPart at line 1 column 27"},
+       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgTextPart at line 1 "
+       "column 27"},
       {R"({"messages":[{"text":[{"type":"bold"}]}]})",
-       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgTextPart at line 1 column 38"},
+       "Couldn't read Telegram JSON: data did not match any variant of untagged enum TgTextPart at line 1 "
+       "column 38"},
       {R"({"messages":[{"id":1,"id":2}]})",
        "Couldn't read Telegram JSON: duplicate field `id` at line 1 column 27"},
       {R"({"messages":[{"id":-1}]})",
@@ -148,12 +154,15 @@ TEST(TelegramExport, RefusesWhatDoesNotRead) {
        "Couldn't read Telegram JSON: invalid type: floating point `1e3`, expected u32 at line 1 column 40"},
       {R"({"messages":[{"date_unixtime":1710252453}]})",
        "Couldn't read Telegram JSON: invalid type: number, expected a string at line 1 column 31"},
-      {R"({"name":"G","name":"H"})", "Couldn't read Telegram JSON: duplicate field `name` at line 1 column 20"},
-      {R"({"chats":[]})", "Couldn't read Telegram JSON: invalid type: sequence, expected struct TgChats at line 1 column 10"},
+      {R"({"name":"G","name":"H"})",
+       "Couldn't read Telegram JSON: duplicate field `name` at line 1 column 20"},
+      {R"({"chats":[]})",
+       "Couldn't read Telegram JSON: invalid type: sequence, expected struct TgChats at line 1 column 10"},
       {"{\"messages\":[{\"id\":1}]}\n x",
        "Couldn't read Telegram JSON: trailing characters at line 2 column 2"},
       {R"({"messages":[{"id":1},]})", "Couldn't read Telegram JSON: expected value at line 1 column 23"},
-      {"{\"name\":\"a\xff\"}", "Couldn't read Telegram JSON: invalid unicode in a string at line 1 column 10"},
+      {"{\"name\":\"a\xff\"}",
+       "Couldn't read Telegram JSON: invalid unicode in a string at line 1 column 10"},
   };
   for (const FailCase& c : cases) {
     auto chats = import_telegram_export(c.json, "", testing::fixed_clock());
@@ -169,9 +178,10 @@ TEST(TelegramExport, FindsNoChatsWhereThereAreNone) {
                                 R"({"chats":null,"messages":null})"}) {
     auto chats = import_telegram_export(json, "", testing::fixed_clock());
     ASSERT_FALSE(chats.has_value()) << json;
-    EXPECT_EQ(chats.error(),
-              "No chats found in the Telegram JSON. Make sure you uploaded `result.json` from Telegram Desktop's "
-              "Export Telegram Data.");
+    EXPECT_EQ(
+        chats.error(),
+        "No chats found in the Telegram JSON. Make sure you uploaded `result.json` from Telegram Desktop's "
+        "Export Telegram Data.");
   }
 }
 
@@ -180,9 +190,10 @@ TEST(TelegramExport, AByteOrderMarkIsNoPartOfTheJson) {
 }
 
 TEST(TelegramExport, CollectsSendersOnlyFromTheImportedMessages) {
-  EXPECT_EQ(collect_telegram_senders(R"({"messages":[{"from":"bob"},{"from":""},{"type":"service","actor":"Zed"},
+  EXPECT_EQ(
+      collect_telegram_senders(R"({"messages":[{"from":"bob"},{"from":""},{"type":"service","actor":"Zed"},
       {"from":"Ann"},{"from":"bob"},{"from":null}]})"),
-            (std::vector<std::string>{"Ann", "bob"}));
+      (std::vector<std::string>{"Ann", "bob"}));
   EXPECT_EQ(collect_telegram_senders(R"({"messages":[{"from":"Root"}],"chats":{"list":[
       {"messages":[{"from":"Chat1"}]},{"messages":[{"from":"Chat2"},{"from":"Chat1"}]}]}})"),
             (std::vector<std::string>{"Chat1", "Chat2"}));

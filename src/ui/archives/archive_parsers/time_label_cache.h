@@ -13,7 +13,7 @@ class TimeLabelCache {
  public:
   const std::string& label(std::int64_t seconds) {
     if (seconds == 0) return empty_;
-    const std::int64_t minute = seconds >= 0 ? seconds / 60 : (seconds - 59) / 60;
+    const std::int64_t minute = seconds / 60 - (seconds % 60 < 0 ? 1 : 0);
     if (!has_ || minute != minute_) {
       label_ = archive_time_label(seconds);
       minute_ = minute;

@@ -35,8 +35,10 @@ std::optional<std::int64_t> parse_wechat_date(std::string_view date) {
   return parse_export_date(text, "%Y-%m-%d %H:%M");
 }
 
-std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text, std::string_view chosen_sender,
-                                                             std::string_view archive_name, const ImportClock& clock) {
+std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
+                                                             std::string_view chosen_sender,
+                                                             std::string_view archive_name,
+                                                             const ImportClock& clock) {
   std::vector<ArchiveMessage> messages;
   std::uint32_t next_id = 1;
   TimeLabelCache labels;

@@ -35,8 +35,10 @@ inline constexpr std::string_view kWeChatNoMessages =
 
 // One chat whose id is always made from "WeChat chat", titled `archive_name`
 // unless it is blank; or kWeChatNoMessages.
-std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text, std::string_view chosen_sender,
-                                                             std::string_view archive_name, const ImportClock& clock);
+std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
+                                                             std::string_view chosen_sender,
+                                                             std::string_view archive_name,
+                                                             const ImportClock& clock);
 
 // The non-empty senders of the message lines, distinct, in byte order.
 std::vector<std::string> collect_wechat_senders(std::string_view text);

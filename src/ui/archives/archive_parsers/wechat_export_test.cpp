@@ -24,9 +24,13 @@ struct ImportCase {
 TEST(WeChatExport, ImportsEachLineLayout) {
   const ImportCase cases[] = {
       {"date with seconds", "[2024-03-12 14:07:33] Ann: hello\n", {message(1, 1710252453, "Ann", "hello")}},
-      {"ISO date, no space after the colon", "[2024-03-12T14:07] Ann:hi", {message(1, 1710252420, "Ann", "hi")}},
+      {"ISO date, no space after the colon",
+       "[2024-03-12T14:07] Ann:hi",
+       {message(1, 1710252420, "Ann", "hi")}},
       {"an unread date", "[yesterday] Bob: ok\n", {undated(1, "Bob", "ok")}},
-      {"only a time of day", "[14:07] Bob: ok\n[14:08:00] Ann: hm\n", {undated(1, "Bob", "ok"), undated(2, "Ann", "hm")}},
+      {"only a time of day",
+       "[14:07] Bob: ok\n[14:08:00] Ann: hm\n",
+       {undated(1, "Bob", "ok"), undated(2, "Ann", "hm")}},
       {"an empty sender", "[2024-03-12 14:07] : text\n", {message(1, 1710252420, "Unknown", "text")}},
       {"a line without a colon continues the message",
        "[2024-03-12 14:07] Ann: a\n[2024-03-12 14:07] no colon here\n",
@@ -35,8 +39,12 @@ TEST(WeChatExport, ImportsEachLineLayout) {
        "junk before\n[2024-03-12 14:07] Ann: a\n  \t\n  b \r\n",
        {message(1, 1710252420, "Ann", "a\n  b ")}},
       {"a full-width colon is no split",
-       "[2024-03-12 14:07] Ann\xEF\xBC\x9A" "a: b\n",
-       {message(1, 1710252420, "Ann\xEF\xBC\x9A" "a", "b")}},
+       "[2024-03-12 14:07] Ann\xEF\xBC\x9A"
+       "a: b\n",
+       {message(1, 1710252420,
+                "Ann\xEF\xBC\x9A"
+                "a",
+                "b")}},
       {"white space around the parts",
        "  [ 2024-03-12 14:07 ]   Ann  :   hi  \n",
        {message(1, 1710252420, "Ann", "hi  ")}},
@@ -71,9 +79,10 @@ TEST(WeChatExport, RefusesATextWithoutMessageLines) {
   for (std::string_view text : {"", "  \n\t\n", "hello\n[no close: x\nplain: colon"}) {
     auto chat = import_wechat_export(text, "", "x", testing::fixed_clock());
     ASSERT_FALSE(chat.has_value());
-    EXPECT_EQ(chat.error(),
-              "Couldn't read this as a WeChat export. Make sure each line starts with [YYYY-MM-DD HH:MM] sender: "
-              "body.");
+    EXPECT_EQ(
+        chat.error(),
+        "Couldn't read this as a WeChat export. Make sure each line starts with [YYYY-MM-DD HH:MM] sender: "
+        "body.");
   }
 }
 

@@ -12,15 +12,15 @@ namespace tavik::archives {
 
 namespace {
 
+// Rows 7 and 8 read two-digit years with seconds, which no row above reads.
 constexpr std::array<std::string_view, 8> kDayFirst{
-    "%d/%m/%Y, %H:%M",       "%d/%m/%y, %H:%M",    "%d/%m/%Y, %H:%M:%S",    "%d/%m/%Y, %I:%M %p",
-    "%d/%m/%y, %I:%M %p",    "%d/%m/%Y, %I:%M:%S %p",
-    // Two-digit years with seconds, which the rows above cannot read.
-    "%d/%m/%y, %H:%M:%S",    "%d/%m/%y, %I:%M:%S %p"};
+    "%d/%m/%Y, %H:%M",    "%d/%m/%y, %H:%M",       "%d/%m/%Y, %H:%M:%S", "%d/%m/%Y, %I:%M %p",
+    "%d/%m/%y, %I:%M %p", "%d/%m/%Y, %I:%M:%S %p", "%d/%m/%y, %H:%M:%S", "%d/%m/%y, %I:%M:%S %p",
+};
 constexpr std::array<std::string_view, 8> kMonthFirst{
-    "%m/%d/%Y, %H:%M",       "%m/%d/%y, %H:%M",    "%m/%d/%Y, %H:%M:%S",    "%m/%d/%Y, %I:%M %p",
-    "%m/%d/%y, %I:%M %p",    "%m/%d/%Y, %I:%M:%S %p",
-    "%m/%d/%y, %H:%M:%S",    "%m/%d/%y, %I:%M:%S %p"};
+    "%m/%d/%Y, %H:%M",    "%m/%d/%y, %H:%M",       "%m/%d/%Y, %H:%M:%S", "%m/%d/%Y, %I:%M %p",
+    "%m/%d/%y, %I:%M %p", "%m/%d/%Y, %I:%M:%S %p", "%m/%d/%y, %H:%M:%S", "%m/%d/%y, %I:%M:%S %p",
+};
 
 // " - " in the line, found from its hyphens.
 std::size_t find_android_separator(std::string_view line) {
@@ -43,6 +43,12 @@ std::string_view clean_date(std::string_view date, std::string& scratch) {
   return models::trim_white_space(scratch);
 }
 
+std::size_t line_count(std::string_view text) {
+  std::size_t lines = 1;
+  for_each_line(text, [&](std::string_view) { ++lines; });
+  return lines;
+}
+
 template <typename Each>
 void for_each_header(std::string_view text, Each&& each) {
   for_each_line(without_byte_order_mark(text), [&](std::string_view line) {
@@ -58,7 +64,8 @@ std::optional<WhatsAppHeader> split_whatsapp_header(std::string_view line) {
   if (line.starts_with('[')) {
     const auto close = line.find(']');
     if (close != std::string_view::npos) {
-      return WhatsAppHeader{line.substr(1, close - 1), models::trim_start_white_space(line.substr(close + 1))};
+      return WhatsAppHeader{line.substr(1, close - 1),
+                            models::trim_start_white_space(line.substr(close + 1))};
     }
   }
   const auto separator = find_android_separator(line);
@@ -85,7 +92,8 @@ WhatsAppDateOrder choose_whatsapp_date_order(std::string_view text) {
     const std::string_view date = clean_date(header->date, scratch);
     const bool day_first = parse_whatsapp_date(date, WhatsAppDateOrder::DayFirst).has_value();
     const bool month_first = parse_whatsapp_date(date, WhatsAppDateOrder::MonthFirst).has_value();
-    if (day_first != month_first) chosen = day_first ? WhatsAppDateOrder::DayFirst : WhatsAppDateOrder::MonthFirst;
+    if (day_first != month_first)
+      chosen = day_first ? WhatsAppDateOrder::DayFirst : WhatsAppDateOrder::MonthFirst;
   });
   return chosen.value_or(WhatsAppDateOrder::DayFirst);
 }
@@ -97,11 +105,15 @@ std::optional<std::string> whatsapp_media_label(std::string_view text) {
   return std::nullopt;
 }
 
-std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text, std::string_view chosen_sender,
+std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text,
+                                                               std::string_view chosen_sender,
                                                                std::string_view archive_name,
                                                                const ImportClock& clock) {
   const WhatsAppDateOrder order = choose_whatsapp_date_order(text);
   std::vector<ArchiveMessage> messages;
+  // At most one message a line: reserving that much spares the copies of
+  // every growth, and the pages of what stays unused are never touched.
+  messages.reserve(line_count(text));
   std::uint32_t next_id = 1;
   std::string scratch;
   TimeLabelCache labels;

@@ -47,7 +47,8 @@ inline constexpr std::string_view kWhatsAppNoMessages =
     "No parseable messages found. Make sure you uploaded the `_chat.txt` from WhatsApp's Export Chat output.";
 
 // One chat titled `archive_name` exactly as given, or kWhatsAppNoMessages.
-std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text, std::string_view chosen_sender,
+std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text,
+                                                               std::string_view chosen_sender,
                                                                std::string_view archive_name,
                                                                const ImportClock& clock);
 

@@ -91,7 +91,8 @@ TEST(WhatsAppExport, ImportsEachLayoutAndMarker) {
 }
 
 TEST(WhatsAppExport, TheChatCarriesTheNameSenderAndClock) {
-  auto chat = import_whatsapp_export("12/03/2024, 14:07 - Ann: hi\n", "Ann", " Grand Ma ", testing::fixed_clock());
+  auto chat =
+      import_whatsapp_export("12/03/2024, 14:07 - Ann: hi\n", "Ann", " Grand Ma ", testing::fixed_clock());
   ASSERT_TRUE(chat.has_value());
   EXPECT_EQ(chat->id, "id: Grand Ma #1");
   EXPECT_EQ(chat->source, ArchiveSource::WhatsApp);
@@ -107,9 +108,10 @@ TEST(WhatsAppExport, RefusesATextWithoutMessages) {
   for (std::string_view text : {"", "\n\r\n", "no header here\nnor here", "\xEF\xBB\xBF"}) {
     auto chat = import_whatsapp_export(text, "", "x", testing::fixed_clock());
     ASSERT_FALSE(chat.has_value()) << text;
-    EXPECT_EQ(chat.error(),
-              "No parseable messages found. Make sure you uploaded the `_chat.txt` from WhatsApp's Export Chat "
-              "output.");
+    EXPECT_EQ(
+        chat.error(),
+        "No parseable messages found. Make sure you uploaded the `_chat.txt` from WhatsApp's Export Chat "
+        "output.");
   }
 }
 
@@ -141,7 +143,8 @@ TEST(WhatsAppExport, OffersTheNamedSendersInByteOrder) {
       "12/03/2024, 14:07 - Messages are end-to-end encrypted.\n"
       "12/03/2024, 14:07 - bob: hi\n"
       "12/03/2024, 14:08 -  Ann : yo\n"
-      "12/03/2024, 14:09 - " LRM "Carl: hey\n"
+      "12/03/2024, 14:09 - " LRM
+      "Carl: hey\n"
       "12/03/2024, 14:10 - : nobody\n"
       "continued: not a header\n"
       "[12/03/2024, 14:11:00] Ann: again\n"

@@ -26,8 +26,14 @@ inline ImportClock fixed_clock() {
 inline ArchiveMessage message(std::uint32_t id, std::int64_t timestamp, std::string sender, std::string body,
                               bool is_system = false, std::optional<std::string> media_label = std::nullopt,
                               std::optional<std::uint32_t> reply_to_id = std::nullopt) {
-  return ArchiveMessage{id,        timestamp, archive_time_label(timestamp), std::move(sender), std::move(body),
-                        is_system, std::move(media_label), reply_to_id};
+  return ArchiveMessage{id,
+                        timestamp,
+                        archive_time_label(timestamp),
+                        std::move(sender),
+                        std::move(body),
+                        is_system,
+                        std::move(media_label),
+                        reply_to_id};
 }
 
 }  // namespace tavik::archives::testing
