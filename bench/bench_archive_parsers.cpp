@@ -132,27 +132,18 @@ void BM_WhatsAppImport(benchmark::State& state) {
 BENCHMARK(BM_MemchrLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WhatsAppImport)->Unit(benchmark::kMillisecond);
 
-std::optional<long> status_kib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field)) return std::stol(line.substr(std::string(field).size()));
-  }
-  return std::nullopt;
-}
-
 // The peak resident size while the transcript is read, above what the
 // process held before (the transcript included), against the file's size.
 void report_peak_memory() {
   const std::string& text = shared_transcript();
   std::ofstream("/proc/self/clear_refs") << "5";
-  const auto before = status_kib("VmRSS:");
+  const auto before = bench::status_kib("VmRSS:");
   std::size_t messages = 0;
   {
     auto chat = archives::import_whatsapp_export(text, "Ann", "Chat", clock());
     messages = chat ? chat->messages.size() : 0;
   }
-  const auto peak = status_kib("VmHWM:");
+  const auto peak = bench::status_kib("VmHWM:");
   if (!before || !peak) {
     fmt::print("peak memory: /proc/self/status unreadable\n");
     return;

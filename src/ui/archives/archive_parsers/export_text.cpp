@@ -7,6 +7,13 @@ std::string_view without_byte_order_mark(std::string_view text) {
   return text;
 }
 
+void continue_last_message(std::vector<ArchiveMessage>& messages, std::string_view line) {
+  if (messages.empty()) return;
+  std::string& body = messages.back().body;
+  body.push_back('\n');
+  body.append(line);
+}
+
 std::string_view without_leading_lrm(std::string_view text) {
   while (text.starts_with(kLrm)) text.remove_prefix(kLrm.size());
   return text;

@@ -1,11 +1,14 @@
 #pragma once
 // What the plain-text export readers share: the text without its byte-order
-// mark, its lines, and the left-to-right marks phones put around names and
+// mark, its lines and continuation lines, and the left-to-right marks phones put around names and
 // dates.
 
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "src/ui/archives/archive_records.h"
 
 namespace tavik::archives {
 
@@ -31,6 +34,10 @@ void for_each_line(std::string_view text, Each&& each) {
     p = nl ? nl + 1 : end;
   }
 }
+
+// A line that starts no message: "\n" and the line join the last message's
+// body; before the first message it is dropped.
+void continue_last_message(std::vector<ArchiveMessage>& messages, std::string_view line);
 
 // The text without its leading left-to-right marks.
 std::string_view without_leading_lrm(std::string_view text);

@@ -407,13 +407,8 @@ std::expected<std::vector<ArchiveChat>, std::string> import_telegram_export(std:
   std::vector<ArchiveChat> archives;
   archives.reserve(chats.size());
   for (Titled& titled : chats) {
-    ArchiveChat& chat = archives.emplace_back();
-    chat.id = clock.make_id(titled.title);
-    chat.source = ArchiveSource::Telegram;
-    chat.title = std::move(titled.title);
-    chat.current_user = chosen_sender;
-    chat.imported_at = clock.imported_at;
-    chat.messages = std::move(titled.messages);
+    archives.push_back(new_archive_chat(ArchiveSource::Telegram, titled.title, titled.title, chosen_sender,
+                                        clock, std::move(titled.messages)));
   }
   return archives;
 }

@@ -46,11 +46,7 @@ std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view te
     if (models::trim_white_space(line).empty()) return;
     const auto split = split_wechat_line(line);
     if (!split) {
-      if (!messages.empty()) {
-        std::string& body = messages.back().body;
-        body.push_back('\n');
-        body.append(line);
-      }
+      continue_last_message(messages, line);
       return;
     }
     ArchiveMessage& message = messages.emplace_back();
@@ -66,14 +62,9 @@ std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view te
   });
 
   if (messages.empty()) return std::unexpected(std::string(kWeChatNoMessages));
-  ArchiveChat chat;
-  chat.id = clock.make_id(kDefaultTitle);
-  chat.source = ArchiveSource::WeChat;
-  chat.title = models::trim_white_space(archive_name).empty() ? kDefaultTitle : archive_name;
-  chat.current_user = chosen_sender;
-  chat.imported_at = clock.imported_at;
-  chat.messages = std::move(messages);
-  return chat;
+  std::string title(models::trim_white_space(archive_name).empty() ? kDefaultTitle : archive_name);
+  return new_archive_chat(ArchiveSource::WeChat, kDefaultTitle, std::move(title), chosen_sender, clock,
+                          std::move(messages));
 }
 
 std::vector<std::string> collect_wechat_senders(std::string_view text) {

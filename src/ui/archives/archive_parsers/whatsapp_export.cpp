@@ -120,11 +120,7 @@ std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view 
 
   for_each_header(text, [&](std::string_view line, const std::optional<WhatsAppHeader>& header) {
     if (!header) {
-      if (!messages.empty()) {
-        std::string& body = messages.back().body;
-        body.push_back('\n');
-        body.append(line);
-      }
+      continue_last_message(messages, line);
       return;
     }
     ArchiveMessage& message = messages.emplace_back();
@@ -145,14 +141,8 @@ std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view 
   });
 
   if (messages.empty()) return std::unexpected(std::string(kWhatsAppNoMessages));
-  ArchiveChat chat;
-  chat.id = clock.make_id(archive_name);
-  chat.source = ArchiveSource::WhatsApp;
-  chat.title = archive_name;
-  chat.current_user = chosen_sender;
-  chat.imported_at = clock.imported_at;
-  chat.messages = std::move(messages);
-  return chat;
+  return new_archive_chat(ArchiveSource::WhatsApp, archive_name, std::string(archive_name), chosen_sender,
+                          clock, std::move(messages));
 }
 
 std::vector<std::string> collect_whatsapp_senders(std::string_view text) {
