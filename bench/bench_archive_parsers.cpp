@@ -10,6 +10,7 @@
 #include <fmt/core.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -23,7 +24,13 @@ namespace {
 
 using namespace tavik;
 
-constexpr std::size_t kTranscriptBytes = std::size_t{128} << 20;
+// 128 MiB; TAVIK_BENCH_TRANSCRIPT_MIB sets another size (to tell the reading
+// from the paging of what it makes).
+std::size_t transcript_bytes() {
+  const char* mib = std::getenv("TAVIK_BENCH_TRANSCRIPT_MIB");
+  const long value = mib ? std::atol(mib) : 0;
+  return std::size_t(value > 0 ? value : 128) << 20;
+}
 
 // A fixed sequence, so every run reads the same transcript.
 class Sequence {
@@ -47,13 +54,14 @@ std::string transcript() {
       "love", "that", "photo", "lol",      "where", "are", "we",      "going", "now?",   "👍"};
   Sequence seq;
   std::string text;
-  text.reserve(kTranscriptBytes + 4096);
+  const std::size_t size = transcript_bytes();
+  text.reserve(size + 4096);
   text +=
       "12/03/2024, 14:07 - Messages and calls are end-to-end encrypted. No one outside of this chat, not "
       "even "
       "WhatsApp, can read or listen to them. Tap to learn more.\n";
   std::int64_t minute = 0;
-  while (text.size() < kTranscriptBytes) {
+  while (text.size() < size) {
     minute += seq.next(30);
     const unsigned day = 1 + static_cast<unsigned>(minute / 1440 % 28);
     const unsigned month = 1 + static_cast<unsigned>(minute / (1440 * 28) % 12);
