@@ -185,6 +185,16 @@ TEST(TelegramExport, FindsNoChatsWhereThereAreNone) {
   }
 }
 
+TEST(TelegramExport, NullChatsReadAsAbsent) {
+  auto chats = imported(R"({"chats":null,"name":"Root","messages":[{"id":1,"text":"a"}]})");
+  ASSERT_EQ(chats.size(), 1u);
+  EXPECT_EQ(chats[0].title, "Root");
+  auto listless = import_telegram_export(R"({"chats":{"list":null,"x":1},"type":"T","messages":[{"id":1}]})",
+                                         "", testing::fixed_clock());
+  ASSERT_FALSE(listless.has_value());
+  EXPECT_EQ(listless.error(), kTelegramNoChats);
+}
+
 TEST(TelegramExport, AByteOrderMarkIsNoPartOfTheJson) {
   EXPECT_EQ(imported("\xEF\xBB\xBF{\"messages\":[{\"id\":1}]}").size(), 1u);
 }
