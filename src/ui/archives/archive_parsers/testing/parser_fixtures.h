@@ -3,6 +3,7 @@
 // expected messages.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
