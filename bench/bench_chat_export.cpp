@@ -119,27 +119,18 @@ BENCHMARK(BM_RenderExportDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLoopWithoutWrites)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageLoopWithStoreWrites)->Unit(benchmark::kMillisecond);
 
-std::optional<long> status_kib(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(field)) return std::stol(line.substr(std::string(field).size()));
-  }
-  return std::nullopt;
-}
-
 // The peak resident size while one document is rendered, above what the
 // process held before, against the document's size.
 void report_peak_memory() {
   const auto& all = shared_messages();
   std::ofstream("/proc/self/clear_refs") << "5";
-  const auto before = status_kib("VmRSS:");
+  const auto before = tavik::bench::status_kib("VmRSS:");
   std::size_t size = 0;
   {
     const std::string doc = chat_export::render_export_document("Casey", all);
     size = doc.size();
   }
-  const auto peak = status_kib("VmHWM:");
+  const auto peak = tavik::bench::status_kib("VmHWM:");
   if (!before || !peak) {
     fmt::print("peak memory: /proc/self/status unreadable\n");
     return;

@@ -3,6 +3,8 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "client_store/init.h"
 #include "veltra/main_thread.h"
@@ -22,6 +24,15 @@ std::optional<std::filesystem::path> open_scratch_store(const char* name) {
   setenv("TAVIK_DATA_DIR", dir, 1);
   app_client_store::init(name);
   return std::filesystem::path(dir);
+}
+
+std::optional<long> status_kib(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field)) return std::stol(line.substr(std::string(field).size()));
+  }
+  return std::nullopt;
 }
 
 }  // namespace tavik::bench

@@ -16,4 +16,8 @@ void keep_freed_heap_pages();
 // end. None when no folder could be made.
 std::optional<std::filesystem::path> open_scratch_store(const char* name);
 
+// A field of /proc/self/status in KiB ("VmRSS:", "VmHWM:"); none when it
+// cannot be read. Writing "5" to /proc/self/clear_refs resets VmHWM.
+std::optional<long> status_kib(const char* field);
+
 }  // namespace tavik::bench

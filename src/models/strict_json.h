@@ -6,6 +6,9 @@
 // The strict form also refuses an object naming one member twice; nlohmann
 // keeps the last occurrence silently, which would let a doubled member slip
 // past a reader that must reject it.
+//
+// A document too large to hold as a tree is walked with the pull reader of
+// json_stream.h instead, under the same depth bound.
 
 #include <cstddef>
 #include <expected>

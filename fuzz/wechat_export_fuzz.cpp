@@ -1,0 +1,35 @@
+// Arbitrary text read as a WeChat transcript, decoded as the import hands it
+// over. Besides not crashing: ids count 1..n, senders come sorted and
+// distinct, labels are the times' or "Unknown date", the chat survives both
+// encodings, and a second read gives the same.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/support/archive_chat_checks.h"
+#include "src/models/utf8.h"
+#include "src/ui/archives/archive_parsers/wechat_export.h"
+
+using namespace tavik;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text = models::repaired_utf8(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto clock = fuzz::fixed_import_clock();
+
+  auto chat = archives::import_wechat_export(text, "Ann", "Chat", clock);
+  if (chat) {
+    fuzz::check_counted_ids(*chat);
+    fuzz::check(chat->id == "id-WeChat chat");
+    for (const archives::ArchiveMessage& m : chat->messages) {
+      fuzz::check(!m.is_system && !m.media_label && !m.reply_to_id && !m.sender.empty());
+    }
+    fuzz::check_chats({*chat}, archives::ArchiveSource::WeChat, archives::kWeChatUnknownDate);
+  }
+  fuzz::check(archives::import_wechat_export(text, "Ann", "Chat", clock) == chat);
+
+  const auto senders = archives::collect_wechat_senders(text);
+  fuzz::check_sorted_distinct(senders);
+  fuzz::check(senders == archives::collect_wechat_senders(text));
+  return 0;
+}

@@ -1,0 +1,48 @@
+#include "src/ui/archives/archive_parsers/archive_import.h"
+
+#include "src/ui/archives/archive_parsers/telegram_export.h"
+#include "src/ui/archives/archive_parsers/wechat_export.h"
+#include "src/ui/archives/archive_parsers/whatsapp_export.h"
+
+namespace tavik::archives {
+
+namespace {
+
+std::expected<std::vector<ArchiveChat>, std::string> one_chat(std::expected<ArchiveChat, std::string> chat) {
+  if (!chat) return std::unexpected(std::move(chat.error()));
+  std::vector<ArchiveChat> chats;
+  chats.push_back(std::move(*chat));
+  return chats;
+}
+
+}  // namespace
+
+std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSource source,
+                                                                    std::string_view text,
+                                                                    std::string_view chosen_sender,
+                                                                    std::string_view archive_name,
+                                                                    const ImportClock& clock) {
+  switch (source) {
+    case ArchiveSource::WhatsApp:
+      return one_chat(import_whatsapp_export(text, chosen_sender, archive_name, clock));
+    case ArchiveSource::Telegram:
+      return import_telegram_export(text, chosen_sender, clock);
+    case ArchiveSource::WeChat:
+      return one_chat(import_wechat_export(text, chosen_sender, archive_name, clock));
+  }
+  return std::unexpected(std::string("unknown archive source"));
+}
+
+std::vector<std::string> collect_archive_senders(ArchiveSource source, std::string_view text) {
+  switch (source) {
+    case ArchiveSource::WhatsApp:
+      return collect_whatsapp_senders(text);
+    case ArchiveSource::Telegram:
+      return collect_telegram_senders(text);
+    case ArchiveSource::WeChat:
+      return collect_wechat_senders(text);
+  }
+  return {};
+}
+
+}  // namespace tavik::archives

@@ -1,0 +1,47 @@
+#pragma once
+// What the plain-text export readers share: the text without its byte-order
+// mark, its lines and continuation lines, and the left-to-right marks phones put around names and
+// dates.
+
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/archives/archive_records.h"
+
+namespace tavik::archives {
+
+// U+200E LEFT-TO-RIGHT MARK and U+FEFF, the byte-order mark, in UTF-8.
+inline constexpr std::string_view kLrm = "\xE2\x80\x8E";
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The text without one leading byte-order mark.
+std::string_view without_byte_order_mark(std::string_view text);
+
+// Calls `each(line)` for every line of the text: cut at "\n", every trailing
+// "\r" removed. Empty lines are passed too; the readers decide.
+template <typename Each>
+void for_each_line(std::string_view text, Each&& each) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* line_end = nl ? nl : end;
+    std::string_view line(p, static_cast<std::size_t>(line_end - p));
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    each(line);
+    p = nl ? nl + 1 : end;
+  }
+}
+
+// A line that starts no message: "\n" and the line join the last message's
+// body; before the first message it is dropped.
+void continue_last_message(std::vector<ArchiveMessage>& messages, std::string_view line);
+
+// The text without its leading left-to-right marks.
+std::string_view without_leading_lrm(std::string_view text);
+// The text with every left-to-right mark removed.
+std::string strip_lrm(std::string_view text);
+
+}  // namespace tavik::archives
