@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <system_error>
 
 #include "veltra/testing/run.h"
 
@@ -21,6 +23,24 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kTone = "audiotestsrc is-live=true wave=sine freq=440";
+
+// Each test process counts files in a temporary folder of its own, so
+// recordings of tests running beside it in other processes are not counted.
+struct OwnTemporaryFolder {
+  std::string path;
+  OwnTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavik-voice-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) {
+      path = pattern;
+      setenv("TMPDIR", path.c_str(), 1);
+    }
+  }
+  ~OwnTemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+const OwnTemporaryFolder own_temporary_folder;
 
 // The recorder's files in the temporary folder now.
 int leftover_files() {
