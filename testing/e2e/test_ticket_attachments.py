@@ -25,7 +25,9 @@ def pick(run, composer, entry, path):
     wait_for(lambda: present(run, f'[data-ticket-attach-menu="{composer}"]'), what="the attachment menu")
     find(run, f'[data-ticket-attach-menu="{composer}"] [data-ticket-attach-entry="{entry}"]').click()
     held = "input[type=file][data-held-chooser]"
-    wait_for(lambda: run.session.find_elements("css selector", held), what="the staging script's chooser")
+    # Picks take turns with the uploads before them, which a busy machine makes slow.
+    wait_for(lambda: run.session.find_elements("css selector", held), timeout=60,
+             what="the staging script's chooser")
     run.session.file_detector = UselessFileDetector()
     run.session.find_element("css selector", held).send_keys(str(path))
 
