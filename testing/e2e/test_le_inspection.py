@@ -2,7 +2,8 @@
 whose mode is on with a stored inspection signs in to the mode again at
 start, starts the inspection again on the service and loads the inspected
 account's eleven parts in their order; the Chats tab then lists the
-inspected account's chats. A restart whose sign-in check is refused leaves
+inspected account's chats and the contacts screen's Friend List its
+friends. A restart whose sign-in check is refused leaves
 the mode: the store keeps neither the mode nor the target, and the
 inspection is not started again."""
 
@@ -27,6 +28,8 @@ def seed_suspect(stand_in):
         "dm_channels": [{"channel_id": "app-dm:tavikaccountid77:tavikaccountid78",
                          "peer_tavikaccountid": "tavikaccountid78", "peer_username": "mo",
                          "peer_display_name": "Mo Accomplice", "last_message": "see you at nine"}],
+        "friends": {"accepted": ["tavikaccountid78"],
+                    "accepted_rich": [{"tavikaccountid": "tavikaccountid78", "username": "mo"}]},
         "saved": [{"message_id": 41, "channel_id": "grp-suspect-crew", "body": "the plan, saved",
                    "source_name": "Suspect Crew", "saved_at_ms": now_ms - 60_000, "is_group": True}],
     })
@@ -63,6 +66,16 @@ def test_a_stored_inspection_is_resumed_and_then_left_when_refused(launch, home,
                         ".map(e => e.textContent);")
     assert "Suspect Crew" in titles and "Mo Accomplice" in titles
     run.screenshot("le-inspection-resumed-chats")
+
+    # The contacts screen's Friend List shows the inspected account's friends.
+    click_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    wait_for(lambda: run.script("const t = document.getElementById('contacts-tab-1');"
+                                "if (t) t.click(); return !!t;"), what="the Friend List tab")
+    wait_for(lambda: run.script("return Array.from(document.querySelectorAll('.contacts-friend-name'))"
+                                ".map(e => e.textContent);") == ["mo"], timeout=20,
+             what="the inspected account's friend")
+    run.screenshot("le-inspection-friend-list")
     assert run.close() == 0
 
     # The next start finds the inspector's access gone: the mode and the
