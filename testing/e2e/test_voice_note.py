@@ -46,6 +46,9 @@ def pending_card(run):
 def test_a_recorded_note_shows_at_once_waits_in_the_outbox_and_is_sent(launch, home, stand_in):
     # The first upload attempt is refused for now, so the queued note can be seen waiting.
     stand_in.add_fault({"service": "media", "path": "/v1/media/*", "method": "POST", "status": 503, "count": 1})
+    # The chat's history on the service, which the sent note joins: the
+    # refresh after the send brings it into the open list as a player.
+    stand_in.put_state(f"history/{CHAT}", {"rows": []})
     run = open_direct_chat(launch, home, stand_in, {"TAVIK_TEST_MICROPHONE": "mock"})
     button = "[data-app-test='composer-action-button']"
     assert run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "voice"
@@ -89,5 +92,9 @@ def test_a_recorded_note_shows_at_once_waits_in_the_outbox_and_is_sent(launch, h
     assert (stored["size"], stored["mime"]) == (size, "audio/webm")
     assert message["body"] == f"[voice:{stored['url']}]"
 
+    # The open chat shows the sent note as a player in place of the pending card.
+    wait_for(lambda: pending_card(run) is None
+             and run.script("return !!document.querySelector('#chat-messages-scroll [data-voice]');"),
+             timeout=30, what="the sent note shown as a player")
     run.screenshot("voice-note-sent")
     assert run.close() == 0

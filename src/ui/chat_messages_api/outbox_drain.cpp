@@ -204,7 +204,12 @@ veltra::Task<std::optional<SendChatResult>> send_pending_media(store::OutboxEntr
   }
   write_local_message_text(entry.channel_id(), entry.nonce(), text);
   entry.set_body(std::move(text));
-  co_return co_await send_outbox_item(std::move(entry));
+  SendChatResult sent = co_await send_outbox_item(std::move(entry));
+  // An open chat still holds the placeholder row: its refresh brings the sent message in its place.
+  if (sent) {
+    if (const auto& tick = send_path_services().queue_refresh_tick) tick();
+  }
+  co_return sent;
 }
 
 veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntry entry) {

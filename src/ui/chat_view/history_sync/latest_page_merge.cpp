@@ -12,6 +12,7 @@
 #include "src/ui/chat_local/message_from_row.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_local/reply_texts.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 
@@ -209,6 +210,10 @@ std::optional<LatestPageMerge> merge_latest_page(const std::vector<wire::ChatMes
                                     });
       if (confirmed != kept.begin() + static_cast<std::ptrdiff_t>(known)) {
         confirmed->set_server_message_id(row->message_id());
+        // A picture or voice note sent from the outbox still shows its placeholder: the sent body replaces
+        // it.
+        if (confirmed->text().starts_with(api::kPendingMediaMarker) && !row->body().empty())
+          confirmed->set_text(row->body());
         continue;
       }
     }
