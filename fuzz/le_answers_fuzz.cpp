@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "fuzz/support/quiet_main_thread.h"
 #include "src/models/device_row.h"
@@ -20,10 +22,18 @@
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/le_api/le_requests.h"
 #include "src/ui/read_state_api/me_view_state.h"
+#include "wire/record_codec.h"
 
 namespace {
 
 using namespace tavik::le_inspect_data;
+
+template <typename Record>
+std::optional<Record> decoded(const std::string& body) {
+  auto record = tavik::wire::decode_record<Record>(body);
+  if (!record) return std::nullopt;
+  return std::move(*record);
+}
 
 template <typename Record>
 std::string bytes_of(const Record& record) {
