@@ -62,9 +62,9 @@ std::optional<std::int64_t> parse_export_date(std::string_view text, std::string
       text.remove_prefix(1);
       continue;
     }
-    const char spec = format[++i];
+    const char directive = format[++i];
     std::optional<unsigned> value;
-    switch (spec) {
+    switch (directive) {
       case 'd':
         if (!(day = take_digits(text, 1, 2))) return std::nullopt;
         break;
