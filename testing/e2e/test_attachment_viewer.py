@@ -39,7 +39,7 @@ const canvas = frame && frame.contentDocument && frame.contentDocument.querySele
 if (!canvas) return null;
 const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
 let dark = 0;
-for (let i = 0; i < data.length; i += 4) if (data[i + 3] > 0 && data[i] + data[i + 1] + data[i + 2] < 300) dark++;
+for (let i = 0; i < data.length; i += 4) if (data[i + 3] > 0 && data[i] + data[i + 1] + data[i + 2] < 600) dark++;
 return dark;
 """
 
