@@ -49,6 +49,9 @@ def test_ticket_and_reply_attachments(launch, home, stand_in, tmp_path):
     run.script(HOLD_CHOOSER)
 
     pick(run, "new", "Photo/Video", photo)
+    # One pick at a time, as a user would: the second once the first is staged and uploaded.
+    wait_for(lambda: len(strip_lines(run)) == 1 and not any("Uploading" in t for t in strip_lines(run)),
+             timeout=60, what="the picture uploaded")
     pick(run, "new", "File", pdf)
     wait_for(lambda: len(strip_lines(run)) == 2 and not any("Uploading" in t for t in strip_lines(run)),
              timeout=60, what="both attachments uploaded")
