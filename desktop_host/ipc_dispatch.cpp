@@ -15,7 +15,7 @@ void open_link(const nlohmann::json& params, const OpenUrl& open_url) {
   if (href == params.end() || !href->is_string()) return;
   const std::string& url = href->get_ref<const std::string&>();
   if (!may_open_in_browser(url)) {
-    host_log()->warn("browser_open: dropped a link that is not http, https or mailto");
+    host_log()->warn("browser_open: dropped a link that is not http, https, mailto or an app link");
     return;
   }
   if (auto opened = open_url(url); !opened) host_log()->error("Failed to open URL: {}", opened.error());
@@ -36,6 +36,9 @@ void edits_applied(const nlohmann::json& params, IpcTarget* window) {
 }  // namespace
 
 bool may_open_in_browser(std::string_view url) {
+  // The archive import's links to the apps it imports from: the desktop's
+  // handler opens them, or nothing does.
+  if (url == "whatsapp://" || url == "tg://") return true;
   auto colon = url.find(':');
   if (colon == std::string_view::npos) return false;
   std::string scheme(url.substr(0, colon));

@@ -26,7 +26,8 @@ class IpcTarget {
 // Opens a URL in the user's default browser; an error carries the reason.
 using OpenUrl = std::function<std::expected<void, std::string>(const std::string& url)>;
 
-// Only these links leave the application: http, https and mailto.
+// Only these links leave the application: http, https and mailto, and
+// exactly "whatsapp://" and "tg://".
 bool may_open_in_browser(std::string_view url);
 
 // Whether dispatching the message only records what the page reported and

@@ -102,6 +102,9 @@ TEST(IpcDispatch, MethodsAndTheirParams) {
       {R"j({"method":"browser_open","params":{"href":"javascript:alert(1)"}})j", {}, {}},
       {R"({"method":"browser_open","params":{"href":"/relative"}})", {}, {}},
       {R"({"method":"browser_open","params":{"href":5}})", {}, {}},
+      {R"({"method":"browser_open","params":{"href":"whatsapp://"}})", {}, {"whatsapp://"}},
+      {R"({"method":"browser_open","params":{"href":"tg://"}})", {}, {"tg://"}},
+      {R"({"method":"browser_open","params":{"href":"tg://resolve?domain=x"}})", {}, {}},
       {R"({"method":"browser_open","params":{}})", {}, {}},
   };
   for (const auto& c : cases) {

@@ -64,6 +64,14 @@ struct HostFileRecord {
   Task<std::expected<std::string, std::string>> read_bytes() const;
   // The whole file as UTF-8 text; invalid UTF-8 is an error too.
   Task<std::expected<std::string, std::string>> read_text() const;
+  // The whole file when it holds at most `limit` bytes, read on the worker
+  // pool. A larger file is refused from its size before a byte is read, and
+  // one that grows past `limit` while it is read is refused too.
+  struct ReadError {
+    std::string message;
+    bool too_large = false;
+  };
+  Task<std::expected<std::string, ReadError>> read_bytes_up_to(std::uint64_t limit) const;
 };
 
 // A file as the page describes it (its name, or a full path from the host's

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include "veltra/blocking.h"
 #include "veltra/gobject_ptr.h"
@@ -14,9 +15,14 @@ namespace veltra {
 
 namespace {
 
-std::expected<std::string, std::string> read_whole_file(const std::string& path) {
+using ReadError = HostFileRecord::ReadError;
+
+std::expected<std::string, ReadError> read_whole_file(const std::string& path, std::uint64_t limit) {
   auto failed = [&](const char* what) {
-    return std::unexpected(std::string(what) + " " + path + ": " + std::strerror(errno));
+    return std::unexpected(ReadError{std::string(what) + " " + path + ": " + std::strerror(errno)});
+  };
+  auto too_large = [&] {
+    return std::unexpected(ReadError{"larger than " + std::to_string(limit) + " bytes: " + path, true});
   };
   // A FIFO or a device named by the user would hold a pool thread for good:
   // open without blocking and read plain files only.
@@ -25,7 +31,11 @@ std::expected<std::string, std::string> read_whole_file(const std::string& path)
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return std::unexpected(std::string("not a plain file: ") + path);
+    return std::unexpected(ReadError{std::string("not a plain file: ") + path});
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > limit) {
+    ::close(fd);
+    return too_large();
   }
   std::string bytes;
   char chunk[64 * 1024];
@@ -38,6 +48,10 @@ std::expected<std::string, std::string> read_whole_file(const std::string& path)
       return error;
     }
     if (n == 0) break;
+    if (bytes.size() + static_cast<std::uint64_t>(n) > limit) {
+      ::close(fd);
+      return too_large();
+    }
     bytes.append(chunk, static_cast<std::size_t>(n));
   }
   ::close(fd);
@@ -68,7 +82,16 @@ std::int64_t HostFileRecord::last_modified() const {
 }
 
 Task<std::expected<std::string, std::string>> HostFileRecord::read_bytes() const {
-  auto read = [path = path] { return read_whole_file(path); };
+  auto read = [path = path]() -> std::expected<std::string, std::string> {
+    auto bytes = read_whole_file(path, std::numeric_limits<std::uint64_t>::max());
+    if (!bytes) return std::unexpected(std::move(bytes.error().message));
+    return std::move(*bytes);
+  };
+  co_return co_await blocking(read);
+}
+
+Task<std::expected<std::string, ReadError>> HostFileRecord::read_bytes_up_to(std::uint64_t limit) const {
+  auto read = [path = path, limit] { return read_whole_file(path, limit); };
   co_return co_await blocking(read);
 }
 

@@ -53,6 +53,21 @@ TEST_F(HostFile, ADeletedFileReportsZerosAndItsReadsFail) {
   EXPECT_NE(read.error().find("gone.png"), std::string::npos);
 }
 
+TEST_F(HostFile, ACappedReadTakesUpToItsLimitAndRefusesOneByteMoreUnread) {
+  const std::string path = write("big", "");
+  ASSERT_EQ(::truncate(path.c_str(), 1'000'001), 0);  // sparse: nothing is written
+  HostFileRecord file{path, ""};
+  auto refused = testing::run_task(file.read_bytes_up_to(1'000'000));
+  ASSERT_FALSE(refused.has_value());
+  EXPECT_TRUE(refused.error().too_large) << refused.error().message;
+  auto read = testing::run_task(file.read_bytes_up_to(1'000'001));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->size(), 1'000'001u);
+  auto gone = testing::run_task(HostFileRecord{dir_ + "/none", ""}.read_bytes_up_to(10));
+  ASSERT_FALSE(gone.has_value());
+  EXPECT_FALSE(gone.error().too_large);
+}
+
 // A FIFO the user picked or dropped would hold a pool thread for good.
 TEST_F(HostFile, AFifoOrAFolderIsNotReadAndNothingWaits) {
   const std::string fifo = dir_ + "/pipe";

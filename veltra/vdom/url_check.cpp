@@ -23,6 +23,9 @@ bool is_allowed_url(std::string_view url) {
     if (c == '/' || c == '?' || c == '#') break;
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
   }
+  // The links that open the chat apps an archive is exported from: these
+  // exact addresses only, never one with a path or query.
+  if (url == "whatsapp://" || url == "tg://") return true;
   std::size_t colon = url.find(':');
   std::size_t first_delim = url.find_first_of("/?#");
   if (colon == std::string_view::npos || (first_delim != std::string_view::npos && first_delim < colon)) {

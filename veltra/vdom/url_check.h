@@ -7,7 +7,8 @@
 namespace veltra {
 
 // True for relative addresses and for http, https, mailto, tel, blob, the
-// page's own "veltra" and "appmedia" schemes, and data: images. Anything that
+// page's own "veltra" and "appmedia" schemes, data: images, and exactly
+// "whatsapp://" and "tg://" (the links that open those apps). Anything that
 // only looks relative after a browser strips blanks ("java\tscript:") is
 // refused.
 bool is_allowed_url(std::string_view url);

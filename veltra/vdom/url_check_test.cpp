@@ -28,6 +28,11 @@ TEST(UrlCheck, AllowsOnlySchemesThatCannotRunScript) {
       {"data:text/html,<script>alert(1)</script>", false},
       {"vbscript:msgbox", false},
       {"file:///etc/passwd", false},
+      {"whatsapp://", true},
+      {"tg://", true},
+      {"whatsapp://send?text=hi", false},
+      {"tg://resolve?domain=x", false},
+      {"TG://", false},
   };
   for (const auto& c : cases) EXPECT_EQ(is_allowed_url(c.url), c.allowed) << c.url;
 }

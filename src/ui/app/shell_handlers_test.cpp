@@ -208,9 +208,7 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
       {"import in Law Enforcement mode", home(HomeTab::Settings), "settings-entry-import-from-whatsapp", true,
        "screen-le-archive-list"},
       {"an import that left nothing returns to Chats", AppScreen{screens::ArchiveImport{1}},
-       "go-archive-import-done", false, "screen-chat-list"},
-      {"the import's list", AppScreen{screens::ArchiveImport{1}}, "go-archive-import-to-list", false,
-       "screen-archive-list"},
+       "archive-import-back", false, "screen-chat-list"},
       {"the list imports again", AppScreen{screens::ArchiveList{2}}, "archive-list-import", false,
        "screen-archive-import"},
   };

@@ -1,0 +1,194 @@
+#include "src/ui/archives/archive_files/archive_extract.h"
+
+#include <glib.h>
+#include <zip.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include <fmt/format.h>
+
+#include "src/models/utf8.h"
+#include "src/models/white_space.h"
+
+namespace tavik::archive_files {
+
+namespace {
+
+using archives::ArchiveSource;
+
+constexpr std::string_view kTelegramZip =
+    "Telegram exports use `result.json`, not a .zip. Open the export folder and upload the .json file "
+    "directly.";
+constexpr std::string_view kWeChatZip =
+    "WeChat extracts are plain .txt files produced by a third-party tool such as MemoTrace / wechat-dump-rs "
+    "/ "
+    "iMazing. Open the extractor's output folder and upload the .txt file directly.";
+constexpr std::string_view kNoTranscript =
+    "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.";
+
+std::string ascii_lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = g_ascii_tolower(c);
+  return out;
+}
+
+std::string_view cut_at_last_dot(std::string_view name) {
+  if (auto dot = name.rfind('.'); dot != std::string_view::npos) return name.substr(0, dot);
+  return name;
+}
+
+std::string_view last_path_part(std::string_view name) {
+  if (auto slash = name.rfind('/'); slash != std::string_view::npos) return name.substr(slash + 1);
+  return name;
+}
+
+void strip_repeated(std::string_view& text, std::string_view prefix) {
+  while (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+}
+
+struct ZipCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct ZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileCloser>;
+
+std::string error_text(zip_error_t* error) {
+  const char* text = zip_error_strerror(error);
+  return text != nullptr ? text : "unknown error";
+}
+
+std::expected<ZipPtr, std::string> open_zip(std::string_view bytes) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (source == nullptr) {
+    std::string why = error_text(&error);
+    zip_error_fini(&error);
+    return std::unexpected(why);
+  }
+  zip_t* archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  if (archive == nullptr) {
+    zip_source_free(source);
+    std::string why = error_text(&error);
+    zip_error_fini(&error);
+    return std::unexpected(why);
+  }
+  zip_error_fini(&error);
+  return ZipPtr(archive);
+}
+
+// The transcript entry: the first whose last path part is "_chat.txt", else
+// the first ".txt"; none without either.
+std::optional<zip_uint64_t> transcript_entry(zip_t* archive) {
+  std::optional<zip_uint64_t> fallback;
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const auto index = static_cast<zip_uint64_t>(i);
+    const char* raw = zip_get_name(archive, index, 0);
+    if (raw == nullptr) continue;
+    const std::string_view name(raw);
+    if (name.empty() || name.ends_with('/') || name.ends_with('\\')) continue;
+    const std::string lower = ascii_lower(name);
+    if (lower.starts_with("__macosx/")) continue;
+    if (last_path_part(lower) == "_chat.txt") return index;
+    if (!fallback && lower.ends_with(".txt")) fallback = index;
+  }
+  return fallback;
+}
+
+std::string zip_title(std::string_view picked_name, std::string_view entry_name) {
+  std::string_view title = cut_at_last_dot(picked_name.empty() ? last_path_part(entry_name) : picked_name);
+  for (std::string_view prefix :
+       {"WhatsApp Chat with ", "WhatsApp Chat - ", "WhatsApp Chat ", "Whatsapp Chat - "})
+    strip_repeated(title, prefix);
+  std::string trimmed(models::trim_white_space(title));
+  return trimmed.empty() ? "WhatsApp chat" : trimmed;
+}
+
+std::expected<std::string, std::string> inflate_entry(zip_t* archive, zip_uint64_t index,
+                                                      const zip_stat_t& stat) {
+  auto failed = [](std::string_view why) {
+    return std::unexpected(fmt::format("Couldn't decompress zip entry: {}", why));
+  };
+  ZipFilePtr file(zip_fopen_index(archive, index, 0));
+  if (!file) return std::unexpected(fmt::format("Couldn't read zip entry: {}", zip_strerror(archive)));
+  const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
+  std::string out;
+  if (sized) out.reserve(static_cast<std::size_t>(stat.size));
+  char chunk[64 * 1024];
+  for (;;) {
+    const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
+    if (n < 0) return failed(zip_file_strerror(file.get()));
+    if (n == 0) break;
+    if (out.size() + static_cast<std::size_t>(n) > kMaxZipEntryBytes)
+      return failed("the data inflates to more than 200 MB");
+    out.append(chunk, static_cast<std::size_t>(n));
+  }
+  // Every byte the header promised must have come.
+  if (sized && out.size() != stat.size) return failed("the entry is shorter than its header says");
+  return out;
+}
+
+std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
+  auto archive = open_zip(file.content);
+  if (!archive) return std::unexpected("Couldn't open .zip: " + archive.error());
+  zip_t* zip = archive->get();
+  const auto index = transcript_entry(zip);
+  if (!index) return std::unexpected(std::string(kNoTranscript));
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(zip, *index, 0, &stat) != 0)
+    return std::unexpected(fmt::format("Couldn't read zip entry: {}", zip_strerror(zip)));
+  if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > kMaxZipEntryBytes) {
+    const auto megabytes = static_cast<long long>(std::llround(static_cast<double>(stat.size) / 1048576.0));
+    return std::unexpected(
+        fmt::format("This .zip's chat file claims to be {} MB uncompressed \u2014 too large to be a real "
+                    "chat export (limit "
+                    "200 MB). Refusing to decompress it.",
+                    megabytes));
+  }
+  auto bytes = inflate_entry(zip, *index, stat);
+  if (!bytes) return std::unexpected(bytes.error());
+  if (!models::is_valid_utf8(*bytes)) *bytes = models::repaired_utf8(*bytes);
+  return ExtractedText{std::move(*bytes), zip_title(file.name, zip_get_name(zip, *index, 0))};
+}
+
+}  // namespace
+
+std::string archive_title(ArchiveSource source, std::string_view name, bool is_zip) {
+  if (is_zip) return zip_title(name, "");
+  switch (source) {
+    case ArchiveSource::WhatsApp: {
+      std::string_view title = cut_at_last_dot(name);
+      strip_repeated(title, "WhatsApp Chat with ");
+      return title.empty() ? "WhatsApp chat" : std::string(title);
+    }
+    case ArchiveSource::Telegram:
+      return "Telegram export";
+    case ArchiveSource::WeChat: {
+      const std::string_view title = cut_at_last_dot(name);
+      return models::trim_white_space(title).empty() ? "WeChat chat" : std::string(title);
+    }
+  }
+  return "";
+}
+
+std::expected<ExtractedText, std::string> extract_archive_text(ArchiveSource source, const PickedFile& file) {
+  if (!file.is_zip) return ExtractedText{file.content, archive_title(source, file.name, false)};
+  switch (source) {
+    case ArchiveSource::Telegram:
+      return std::unexpected(std::string(kTelegramZip));
+    case ArchiveSource::WeChat:
+      return std::unexpected(std::string(kWeChatZip));
+    case ArchiveSource::WhatsApp:
+      break;
+  }
+  return extract_zip(file);
+}
+
+}  // namespace tavik::archive_files

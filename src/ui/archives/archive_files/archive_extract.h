@@ -1,0 +1,47 @@
+#pragma once
+// Taking the chat transcript out of a picked export file: the text of a
+// WhatsApp .zip's transcript entry, or the text of a picked text file as it
+// is, with the title the import offers as the archive's name. Pure: it runs
+// on the worker pool (veltra::blocking), and a hostile file ends as an error
+// text, never as a crash or an unbounded allocation.
+
+#include <cstddef>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "src/ui/archives/archive_records.h"
+
+namespace tavik::archive_files {
+
+// The most a .zip's transcript entry may inflate to (200 MiB).
+inline constexpr std::size_t kMaxZipEntryBytes = 209'715'200;
+
+// A file the user picked: its name and either its text or its ZIP bytes.
+struct PickedFile {
+  std::string name;
+  bool is_zip = false;
+  std::string content;
+  bool operator==(const PickedFile&) const = default;
+};
+
+struct ExtractedText {
+  std::string text;  // valid UTF-8 for a .zip; a text file's text as it came
+  std::string title;
+  bool operator==(const ExtractedText&) const = default;
+};
+
+// A .zip is WhatsApp's only (the other sources are refused with a text that
+// says which file to pick): its entry whose last path part is "_chat.txt",
+// else its first ".txt" entry, never a directory or a "__MACOSX/" copy; the
+// entry is inflated in chunks and refused beyond kMaxZipEntryBytes whatever
+// its header declares; invalid UTF-8 becomes U+FFFD. A text file's text is
+// passed on unchanged.
+std::expected<ExtractedText, std::string> extract_archive_text(archives::ArchiveSource source,
+                                                               const PickedFile& file);
+
+// The title offered for a picked file's name (for a .zip with no name, the
+// chosen entry's last path part).
+std::string archive_title(archives::ArchiveSource source, std::string_view name, bool is_zip);
+
+}  // namespace tavik::archive_files

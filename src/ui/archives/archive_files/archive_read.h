@@ -1,0 +1,70 @@
+#pragma once
+// Reading the export file the user picked in the import view, by one of two
+// roads: natively, from the host file the input's change event carries, or
+// through the picker page script when the event carries none. Either ends
+// in a picked file, nothing (no file was chosen), or the error text the view
+// shows. Main thread only; the reads and the UTF-8 repair run on the worker
+// pool.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "src/ui/archives/archive_files/archive_extract.h"
+#include "veltra/task.h"
+#include "veltra/vdom/document.h"
+#include "veltra/vdom/event_data.h"
+
+namespace tavik::archive_files {
+
+// The largest files either road reads: a .zip travels to the native side as
+// Base64 inside JSON when the page reads it.
+inline constexpr std::uint64_t kMaxZipFileBytes = 67'108'864;    // 64 MiB
+inline constexpr std::uint64_t kMaxTextFileBytes = 134'217'728;  // 128 MiB
+
+// The refusals of a file over those sizes; they name the web chat's host
+// (configuration) as the place to import it from instead.
+std::string zip_too_large_text(archives::ArchiveSource source);
+std::string text_too_large_text();
+
+// A picked file, none (nothing chosen: nothing happens), or an error text.
+using PickResult = std::expected<std::optional<PickedFile>, std::string>;
+
+// The picker script's first answer: "" or anything but a text is nothing;
+// "ERR:zip_too_large", "ERR:text_too_large" and other "ERR:" answers are
+// their error texts; otherwise JSON {name, text} or {name, zip_b64} with
+// the Base64 trimmed, then decoded strictly. A broken channel is "Couldn't
+// read the file.".
+PickResult picked_file_from_answer(archives::ArchiveSource source,
+                                   const veltra::EvalResult<nlohmann::json>& answer);
+
+// The picker script as it is evaluated: reads the input "archive-import-file".
+std::string archive_picker_script();
+
+// Evaluates the picker script and reads its first answer.
+veltra::Task<PickResult> pick_archive_file(archives::ArchiveSource source);
+
+// The host file of a change event: a ".zip" name (any letter case) is read
+// as bytes, anything else as text with invalid UTF-8 replaced by U+FFFD.
+// Sizes above kMaxZipFileBytes or kMaxTextFileBytes are refused with the
+// script road's texts before a byte is read.
+veltra::Task<PickResult> read_archive_file(archives::ArchiveSource source, veltra::HostFileRecord file);
+
+// The transcript of a picked file and the senders the user may pick as
+// "me", worked out on the worker pool.
+struct LoadedArchive {
+  ExtractedText extracted;
+  std::vector<std::string> senders;
+};
+veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(archives::ArchiveSource source,
+                                                                         PickedFile file);
+
+// The import of a loaded text, parsed on the worker pool; the archives get
+// their ids and the import's time on the main thread.
+veltra::Task<std::expected<std::vector<archives::ArchiveChat>, std::string>> import_loaded_text(
+    archives::ArchiveSource source, std::string text, std::string chosen_sender, std::string archive_name);
+
+}  // namespace tavik::archive_files

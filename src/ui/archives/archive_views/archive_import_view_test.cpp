@@ -1,0 +1,240 @@
+#include "src/ui/archives/archive_views/archive_import_view.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/archive_views/archive_import_guides.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::archive_views {
+namespace {
+
+using archives::ArchiveSource;
+using veltra::testing::TestDom;
+
+constexpr std::string_view kWhatsAppText =
+    "[01/02/2024, 10:00:00] Bo: hi\n[01/02/2024, 10:01:00] Ann: hello\n";
+
+class ArchiveImportViewTest : public api::StandInTest {
+ protected:
+  int backs = 0;
+  int imported = 0;
+
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    char dir[] = "/tmp/archive-import-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+  }
+  void TearDown() override {
+    std::system(("rm -rf " + dir_).c_str());
+    api::StandInTest::TearDown();
+  }
+
+  ArchiveImportViewProps props(ArchiveSource source) {
+    ArchiveImportViewProps p;
+    p.source = source;
+    p.on_back = [this] { ++backs; };
+    p.on_imported = [this] { ++imported; };
+    return p;
+  }
+
+  veltra::HostFileRecord file(const std::string& name, const std::string& bytes) {
+    const std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return {path, ""};
+  }
+
+  // The input's change event as the host's panel sends it; none: a change
+  // without a host file (the picker script reads the input).
+  static void choose(TestDom& dom, std::optional<veltra::HostFileRecord> chosen) {
+    veltra::FormData data;
+    if (chosen) data.values.push_back({"", "", std::move(chosen)});
+    dom.fire(*dom.find_by_id("archive-import-file"), "change", data);
+  }
+
+  static bool settle_until(TestDom& dom, const std::function<bool()>& done) {
+    return veltra::testing::run_until([&] {
+      dom.settle();
+      return done();
+    });
+  }
+
+  static std::size_t count(TestDom& dom) {
+    std::size_t n = 0;
+    while (dom.find_by_attribute("data-archive-step", std::to_string(n + 1))) ++n;
+    return n;
+  }
+  static void tab(TestDom& dom, GuideTab t) {
+    dom.click(*dom.find_by_attribute("data-archive-tab", std::to_string(static_cast<int>(t))));
+    dom.settle();
+  }
+  static std::optional<std::string> open_link(TestDom& dom) {
+    auto link = dom.find_by_id("archive-import-open-app");
+    if (!link) return std::nullopt;
+    return *dom.attribute(*link, "href") + " " + dom.text(*link);
+  }
+  static bool import_enabled(TestDom& dom) {
+    return !dom.attribute(*dom.find_by_id("archive-import-submit"), "disabled").has_value();
+  }
+
+  std::string dir_;
+};
+
+TEST_F(ArchiveImportViewTest, GuidesPerSourceAndTab) {
+  const struct {
+    ArchiveSource source;
+    GuideTab tab;
+    std::size_t steps;
+    std::optional<std::string> intro_start;
+    std::optional<std::string> link;
+  } cases[] = {
+      {ArchiveSource::Telegram, GuideTab::Web, 5, "Telegram Web (web.telegram.org) doesn't have JSON export",
+       std::nullopt},
+      {ArchiveSource::Telegram, GuideTab::Mac, 5, std::nullopt,
+       "tg:// Open Telegram Desktop on this device \u2192"},
+      {ArchiveSource::Telegram, GuideTab::IPhone, 5, "Telegram for iOS doesn't have JSON export",
+       std::nullopt},
+      {ArchiveSource::WhatsApp, GuideTab::Windows, 4, std::nullopt, std::nullopt},
+      {ArchiveSource::WhatsApp, GuideTab::Android, 5, std::nullopt,
+       "whatsapp:// Open WhatsApp on this device \u2192"},
+      {ArchiveSource::WhatsApp, GuideTab::IPhone, 5, std::nullopt,
+       "whatsapp:// Open WhatsApp on this device \u2192"},
+      {ArchiveSource::WeChat, GuideTab::IPhone, 6, "Here's how to bring your WeChat iOS chats", std::nullopt},
+      {ArchiveSource::WeChat, GuideTab::Windows, 6, "Here's how to bring your WeChat for Windows chats",
+       std::nullopt},
+      {ArchiveSource::WeChat, GuideTab::Linux, 6, "WeChat's official Linux client", std::nullopt},
+      {ArchiveSource::WeChat, GuideTab::Web, 6, "WeChat's web client", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(archives::source_name(c.source)) + " " +
+                 std::string(kGuideTabLabels[static_cast<int>(c.tab)]));
+    TestDom dom(ArchiveImportView, props(c.source));
+    EXPECT_EQ(dom.attribute(*dom.find_by_attribute("data-archive-tab", "5"), "aria-selected"), "true")
+        << "the desktop build opens on Web";
+    tab(dom, c.tab);
+    EXPECT_EQ(count(dom), c.steps);
+    auto intro = dom.find_by_id("archive-import-intro");
+    EXPECT_EQ(intro.has_value(), c.intro_start.has_value());
+    if (intro && c.intro_start) EXPECT_TRUE(dom.text(*intro).starts_with(*c.intro_start)) << dom.text(*intro);
+    EXPECT_EQ(open_link(dom), c.link);
+  }
+}
+
+TEST_F(ArchiveImportViewTest, AWhatsAppZipLoadsOffersItsSendersAndImports) {
+  TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-pick-label")),
+            "Pick the .zip or .txt WhatsApp exported");
+  EXPECT_EQ(dom.attribute(*dom.find_by_id("archive-import-file"), "accept"),
+            ".txt,.zip,text/plain,application/zip,application/x-zip-compressed");
+  EXPECT_FALSE(import_enabled(dom));
+
+  choose(dom, file("WhatsApp Chat with Grandma.txt", std::string(kWhatsAppText)));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-pick-label")),
+            "File loaded \u2014 check the details below, then hit Import.");
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-choose")), "Choose a different file");
+  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "Grandma");
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-sender")), "AnnBo");
+  EXPECT_TRUE(import_enabled(dom));
+
+  dom.fire(*dom.find_by_id("archive-import-sender"), "change",
+           veltra::FormData{.value = "Bo", .values = {}, .valid = true});
+  dom.input(*dom.find_by_id("archive-import-name"), "Gran");
+  dom.settle();
+  dom.click(*dom.find_by_id("archive-import-submit"));
+  ASSERT_TRUE(settle_until(dom, [&] { return imported == 1; }));
+  ASSERT_TRUE(veltra::testing::run_until([] {
+    return archives::load_cloud_archive_index(ArchiveSource::WhatsApp).size() +
+               archives::load_archive_chats(ArchiveSource::WhatsApp).size() ==
+           1;
+  }));
+  auto chats = archives::load_archive_chats(ArchiveSource::WhatsApp);
+  auto index = archives::load_cloud_archive_index(ArchiveSource::WhatsApp);
+  const std::string title = chats.empty() ? index.front().display_name : chats.front().title;
+  EXPECT_EQ(title, "Gran");
+  if (!chats.empty()) EXPECT_EQ(chats.front().current_user, "Bo");
+}
+
+TEST_F(ArchiveImportViewTest, AFailedReadOnlySetsTheErrorAndTheLoadedFileStays) {
+  TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+  choose(dom, file("chat.txt", std::string(kWhatsAppText)));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+  choose(dom, file("broken.zip", "not a zip"));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-error").has_value(); }));
+  EXPECT_TRUE(dom.text(*dom.find_by_id("archive-import-error")).starts_with("Couldn't open .zip: "));
+  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "chat");
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-sender")), "AnnBo");
+  EXPECT_TRUE(import_enabled(dom));
+
+  // A good read clears the error.
+  choose(dom, file("again.txt", std::string(kWhatsAppText)));
+  ASSERT_TRUE(settle_until(dom, [&] { return !dom.find_by_id("archive-import-error"); }));
+  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "again");
+}
+
+TEST_F(ArchiveImportViewTest, OnlyTheLatestPickWrites) {
+  TestDom dom(ArchiveImportView, props(ArchiveSource::WeChat));
+  choose(dom, std::nullopt);  // the picker script; its answer is held
+  dom.settle();
+  auto slow = dom.document().last();
+  ASSERT_TRUE(slow);
+  choose(dom, file("Later.txt", "[2024-01-02 10:00:00] Cy: hi\n"));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+  slow->page_send(R"({"name":"Earlier.txt","text":"[2024-01-02 10:00:00] Dee: hi\n"})");
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
+  dom.settle();
+  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "Later");
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-sender")), "Cy");
+}
+
+TEST_F(ArchiveImportViewTest, EdgesOfTheLoadedState) {
+  {
+    SCOPED_TRACE("Telegram: no name field; no senders still imports");
+    TestDom dom(ArchiveImportView, props(ArchiveSource::Telegram));
+    choose(dom, file("result.json", R"({"chats":{"list":[]}})"));
+    ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+    EXPECT_FALSE(dom.find_by_id("archive-import-name"));
+    EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-no-senders")),
+              "(Couldn't detect any senders \u2014 the file may be empty or in an unexpected format.)");
+    EXPECT_TRUE(import_enabled(dom));
+  }
+  {
+    SCOPED_TRACE("an empty text keeps Import disabled");
+    TestDom dom(ArchiveImportView, props(ArchiveSource::WeChat));
+    choose(dom, file("empty.txt", ""));
+    ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+    EXPECT_FALSE(import_enabled(dom));
+    dom.click(*dom.find_by_id("archive-import-submit"));
+    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(imported, 0);
+  }
+  {
+    SCOPED_TRACE("a failed import shows the parser's text and stays");
+    TestDom dom(ArchiveImportView, props(ArchiveSource::Telegram));
+    choose(dom, file("result.json", "not json"));
+    ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+    dom.click(*dom.find_by_id("archive-import-submit"));
+    ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-error").has_value(); }));
+    EXPECT_EQ(imported, 0);
+    EXPECT_TRUE(archives::load_archive_chats(ArchiveSource::Telegram).empty());
+  }
+  {
+    SCOPED_TRACE("the back control");
+    TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+    dom.click(*dom.find_by_id("archive-import-back"));
+    EXPECT_EQ(backs, 1);
+  }
+}
+
+}  // namespace
+}  // namespace tavik::archive_views
