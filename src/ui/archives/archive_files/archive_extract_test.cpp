@@ -149,7 +149,9 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
       {"an encrypted entry", ArchiveSource::WhatsApp, build_zip({encrypted}), "Couldn't read zip entry: "},
       {"a truncated file", ArchiveSource::WhatsApp, truncated, "Couldn't open .zip: "},
       {"not a ZIP", ArchiveSource::WhatsApp, "just some text, not an archive", "Couldn't open .zip: "},
-      {"no bytes", ArchiveSource::WhatsApp, "", "Couldn't open .zip: "},
+      {"no bytes: an empty archive", ArchiveSource::WhatsApp, "",
+       "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -130,7 +130,7 @@ TEST_F(ArchiveImportViewTest, GuidesPerSourceAndTab) {
   }
 }
 
-TEST_F(ArchiveImportViewTest, AWhatsAppZipLoadsOffersItsSendersAndImports) {
+TEST_F(ArchiveImportViewTest, AWhatsAppExportLoadsOffersItsSendersAndImportsAsTheChosenOne) {
   TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-pick-label")),
             "Pick the .zip or .txt WhatsApp exported");
