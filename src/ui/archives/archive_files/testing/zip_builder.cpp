@@ -26,6 +26,21 @@ struct Written {
   std::uint32_t offset;
 };
 
+// From the flags to the extra field's length: what the local header and the
+// central directory's entry both hold.
+void put_shared_fields(std::string& out, const Written& w) {
+  const ZipEntry& e = *w.entry;
+  put16(out, e.encrypted_flag ? 1 : 0);
+  put16(out, e.deflate ? 8 : 0);
+  put16(out, 0);
+  put16(out, 0x21);
+  put32(out, w.crc);
+  put32(out, static_cast<std::uint32_t>(w.compressed.size()));
+  put32(out, e.declared_size.value_or(static_cast<std::uint32_t>(e.data.size())));
+  put16(out, static_cast<std::uint32_t>(e.name.size()));
+  put16(out, 0);
+}
+
 // Deflates chunks fed one at a time.
 class Deflater {
  public:
@@ -89,18 +104,9 @@ std::string build_zip(const std::vector<ZipEntry>& entries) {
                   crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()))),
               static_cast<std::uint32_t>(out.size())};
     if (e.declared_crc) w.crc = *e.declared_crc;
-    const std::uint32_t size = e.declared_size.value_or(static_cast<std::uint32_t>(e.data.size()));
     put32(out, 0x04034b50);
     put16(out, 20);
-    put16(out, e.encrypted_flag ? 1 : 0);
-    put16(out, e.deflate ? 8 : 0);
-    put16(out, 0);
-    put16(out, 0x21);
-    put32(out, w.crc);
-    put32(out, static_cast<std::uint32_t>(w.compressed.size()));
-    put32(out, size);
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
+    put_shared_fields(out, w);
     out += name;
     out += w.compressed;
     written.push_back(std::move(w));
@@ -108,26 +114,16 @@ std::string build_zip(const std::vector<ZipEntry>& entries) {
   const auto directory_at = static_cast<std::uint32_t>(out.size());
   for (const Written& w : written) {
     const ZipEntry& e = *w.entry;
-    const std::string& name = e.name;
-    const std::uint32_t size = e.declared_size.value_or(static_cast<std::uint32_t>(e.data.size()));
     put32(out, 0x02014b50);
     put16(out, 20);
     put16(out, 20);
-    put16(out, e.encrypted_flag ? 1 : 0);
-    put16(out, e.deflate ? 8 : 0);
-    put16(out, 0);
-    put16(out, 0x21);
-    put32(out, w.crc);
-    put32(out, static_cast<std::uint32_t>(w.compressed.size()));
-    put32(out, size);
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
+    put_shared_fields(out, w);
     put16(out, 0);
     put16(out, 0);
     put16(out, 0);
     put32(out, 0);
     put32(out, w.offset);
-    out += name;
+    out += e.name;
   }
   const auto directory_size = static_cast<std::uint32_t>(out.size() - directory_at);
   put32(out, 0x06054b50);
