@@ -15,7 +15,7 @@ void open_link(const nlohmann::json& params, const OpenUrl& open_url) {
   if (href == params.end() || !href->is_string()) return;
   const std::string& url = href->get_ref<const std::string&>();
   if (!may_open_in_browser(url)) {
-    host_log()->warn("browser_open: dropped a link that is not http, https, mailto or an app link");
+    host_log()->warn("browser_open: dropped a link that is not http, https or mailto");
     return;
   }
   if (auto opened = open_url(url); !opened) host_log()->error("Failed to open URL: {}", opened.error());
