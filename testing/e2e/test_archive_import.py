@@ -120,7 +120,8 @@ def test_a_telegram_account_export_and_a_wechat_transcript_give_their_rows(launc
     assert not run.has_element("archive-import-name"), "Telegram titles come from the export"
     run.session.find_element("id", "archive-import-submit").click()
     wait_screen(run, "screen-archive-list")
-    wait_for(lambda: row_titles(run) == ["Family", "Work"], timeout=20, what="a row per chat with messages")
+    # Local rows come before cloud ones: the order moves while the uploads finish.
+    wait_for(lambda: sorted(row_titles(run)) == ["Family", "Work"], timeout=20, what="a row per chat with messages")
 
     run.session.find_element("id", "archive-list-back").click()
     wait_screen(run, "screen-chat-list")

@@ -102,9 +102,15 @@ void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
       s.error.set(std::move(chats.error()));
       co_return;
     }
-    // The upload outlives this screen: the chats stay on the device until it succeeds.
+    // The upload outlives this screen: the chats stay on the device until it
+    // succeeds. Its first step stores them in the source's list; the
+    // imported handler runs right after that step (tasks start in the order
+    // they were spawned), so the list it shows already holds them.
     veltra::spawn_detached(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
-    on_imported();
+    veltra::spawn_detached([on_imported]() -> veltra::Task<void> {
+      on_imported();
+      co_return;
+    });
   });
 }
 
@@ -206,7 +212,7 @@ veltra::Element file_card(const ImportState& s, bool loaded) {
       std::move(note),
       label({id("archive-import-choose"), for_(input_id),
              style("display: inline-block; padding: 12px 18px; border-radius: 10px; background: "
-                   "var(--tc-accent-fill); color: white; font-size: 14px; font-weight: 700; cursor: pointer; "
+                   "#3F4147; color: white; font-size: 14px; font-weight: 700; cursor: pointer; "
                    "-webkit-user-select: none; user-select: none;")},
             loaded ? "Choose a different file" : "Choose file"),
       input(
@@ -239,7 +245,8 @@ veltra::Element details_card(const ImportState& s) {
     }
     sender_field =
         veltra::fragment({label({for_("archive-import-sender"), style(kFieldLabel)}, "Which sender is you?"),
-                          select({id("archive-import-sender"), style(kField),
+                          select({id("archive-import-sender"),
+                                  style(std::string(kField) + " appearance: none; -webkit-appearance: none;"),
                                   on_change([s](veltra::FormEvent& e) { s.chosen_sender.set(e.value); })},
                                  std::move(options))});
   }
