@@ -28,9 +28,9 @@ std::string_view loggable(std::string_view url) { return url.substr(0, url.find(
 bool is_declared_non_write(HttpMethod method, const ServiceUrl& target) {
   if (target.path.starts_with("/v1/le/")) return true;
   if (method != HttpMethod::Post) return false;
+  if (target.path == "/v1/accounts/by-tavikaccountids" || target.path == "/v1/presence/batch") return true;
   const std::optional<ServiceUrl> accounts = parse_service_url(accounts_url("/"));
-  if (accounts && target.origin == accounts->origin) return target.path == "/session";
-  return target.path == "/v1/accounts/by-tavikaccountids" || target.path == "/v1/presence/batch";
+  return accounts && target.origin == accounts->origin && target.path == "/session";
 }
 
 }  // namespace

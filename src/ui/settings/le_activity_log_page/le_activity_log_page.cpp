@@ -130,10 +130,7 @@ veltra::Element LeActivityLogPage() {
       .error = veltra::use_signal([] { return std::optional<std::string>(); }),
       .next_before = veltra::use_signal([] { return std::optional<std::int64_t>(); }),
   };
-  veltra::use_hook([state] {
-    load_first_page(state);
-    return true;
-  });
+  veltra::use_effect([state] { load_first_page(state); });
 
   if (state.loading.read())
     return div({attr("data-app-test", "le-activity-log-page"), style(kNoteStyle)}, "Loading\u2026");

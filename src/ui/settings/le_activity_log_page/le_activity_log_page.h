@@ -14,6 +14,13 @@
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 
+namespace tavik::le_api {
+// Entries compare by their encoding, so the page's list signal sees a change.
+inline bool operator==(const LeActivityLogEntry& a, const LeActivityLogEntry& b) {
+  return a.SerializeAsString() == b.SerializeAsString();
+}
+}  // namespace tavik::le_api
+
 namespace tavik::settings_le_activity_log {
 
 using le_api::LeActivityLogEntry;
