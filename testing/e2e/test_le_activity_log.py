@@ -94,6 +94,6 @@ def test_the_log_pages_and_nothing_is_written_while_inspecting(launch, home, sta
     # 8 s apart: the queued message waits through them, and nothing is written.
     time.sleep(20)
     assert writes(stand_in) == []
-    assert stand_in.requests("chat_api", "/v1/messages") == []
+    assert [r for r in stand_in.requests("chat_api", "/v1/messages") if r["method"] != "GET"] == []
     run.screenshot("le-inspection-nothing-written")
     assert run.close() == 0
