@@ -42,6 +42,7 @@ from tavik_stand_in.collectibles import Collectibles  # noqa: E402
 from tavik_stand_in.demo_account import DISPLAY_NAME, DemoAccount  # noqa: E402
 from tavik_stand_in.large_account import LargeAccount  # noqa: E402
 from tavik_stand_in.control import make_control_app  # noqa: E402
+from tavik_stand_in import route_listing  # noqa: E402
 from tavik_stand_in.dm_channels import DmChannels  # noqa: E402
 from tavik_stand_in.embeds import Embeds  # noqa: E402
 from tavik_stand_in.faults import FaultScripts  # noqa: E402
@@ -276,6 +277,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(user_search.control_routes())
     control_app.router.add_routes(archives.control_routes())
     control_app.router.add_routes(calls.control_routes())
+    control_app.router.add_routes(route_listing.control_routes(apps))
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
     control_sock = listening_socket()

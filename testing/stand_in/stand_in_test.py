@@ -176,6 +176,17 @@ class StandInTest(RunningStandInTest):
             recorded = (await answer.json())["requests"]
         self.assertEqual([r["path"] for r in recorded], ["/v1/x", "/v1/xy", "/v1/x"])
 
+    async def test_the_route_list_names_each_served_route_by_its_pattern(self):
+        async with self.session.get(self.ready["control"] + "/state/routes") as answer:
+            routes = (await answer.json())["routes"]
+        served = {(r["service"], r["method"], r["path"]) for r in routes}
+        self.assertIn(("chat_api", "POST", "/v1/messages"), served)
+        self.assertIn(("chat_api", "PUT", "/v1/groups/{group}/config"), served)
+        self.assertIn(("accounts", "POST", "/session"), served)
+        self.assertIn(("media", "POST", "/v1/media/presign"), served)
+        self.assertNotIn("OPTIONS", {r["method"] for r in routes})
+        self.assertNotIn("*", {r["method"] for r in routes})
+
     async def test_moderation_state_answers_per_appeal_token(self):
         records = compile_test_records()
         for token, state in (

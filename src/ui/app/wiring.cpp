@@ -22,6 +22,7 @@
 #include "src/ui/app/home_notifications/desktop_notification.h"
 #include "src/ui/app/home_settings/group_rules/home_feed_filter.h"
 #include "src/ui/app/home_settings/group_rules/home_group_rules.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/inbound_dm_records/known_dm_activity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/me_sync/me_cache_bridge.h"
@@ -46,6 +47,7 @@
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
+#include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/outbox_media_page.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "src/ui/chat_messages_api/send_result.h"
@@ -57,6 +59,7 @@
 #include "src/ui/le_api/le_inspect.h"
 #include "src/ui/media_upload/upload/outbox_upload.h"
 #include "src/ui/read_state_api/read_state_report.h"
+#include "src/ui/settings/ocd_easy_on_brain/login_pin_sync.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -169,10 +172,18 @@ void install_channel_visibility() {
 }
 
 void install_le_mode() {
-  le_mode::install_le_mode_hooks(
-      {.start_inspection_load = [](le_mode::LeInspectionState target, std::uint64_t generation) {
-        return le_api::fetch_le_inspect(target.target_tavikaccountid(), generation);
-      }});
+  le_mode::install_le_mode_hooks({.start_inspection_load =
+                                      [](le_mode::LeInspectionState target, std::uint64_t generation) {
+                                        return le_api::fetch_le_inspect(target.target_tavikaccountid(),
+                                                                        generation);
+                                      },
+                                  .resume_writes =
+                                      [] {
+                                        user_state_sync::flush_deferred_user_state_push();
+                                        if (identity::session_or_me_account_id())
+                                          ocd_easy_on_brain::send_owed_login_pin();
+                                        veltra::spawn_detached(api::drain_outbox());
+                                      }});
 }
 
 // The ids the Home feed filter keeps, in the chat list's order.

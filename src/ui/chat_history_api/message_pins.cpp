@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_history_api/proto/history_records.pb.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -14,6 +15,7 @@ namespace {
 
 veltra::Task<std::expected<void, ApiError>> pin_write(std::string path, std::string channel_id,
                                                       std::int64_t message_id) {
+  if (le_mode::le_writes_refused()) co_return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
   PinRequest body;
   body.set_channel_id(channel_id);
   body.set_message_id(message_id);
@@ -41,6 +43,7 @@ veltra::Task<std::expected<void, ApiError>> unpin_message(std::string channel_id
 }
 
 veltra::Task<std::expected<void, ApiError>> delete_message(std::string channel_id, std::int64_t message_id) {
+  if (le_mode::le_writes_refused()) co_return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
   DeleteMessageRequest body;
   body.set_channel_id(std::move(channel_id));
   co_return co_await send_for_status(

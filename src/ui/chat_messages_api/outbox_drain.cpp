@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
@@ -264,6 +265,9 @@ veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntr
 
 veltra::Task<void> drain_outbox() {
   if (pass_running()) co_return;
+  // While an inspection runs the pass skips its round: every entry, with its
+  // staged bytes, waits for the inspection to end.
+  if (le_mode::le_writes_refused()) co_return;
   PassGuard guard;
 
   const std::optional<std::string> account = identity::signed_in_account_id();
@@ -271,7 +275,7 @@ veltra::Task<void> drain_outbox() {
   std::ranges::stable_sort(entries, {}, &store::OutboxEntry::queued_at_ms);
 
   for (store::OutboxEntry& entry : entries) {
-    if (identity::signed_in_account_id() != account) break;
+    if (identity::signed_in_account_id() != account || le_mode::le_writes_refused()) break;
     if (!outbox_has(entry.nonce())) continue;
     std::optional<SendChatResult> outcome;
     if (entry.body().starts_with(kPendingMediaMarker)) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/http_client.h"
 #include "src/ui/chat_messages_api/response_gate.h"
@@ -23,7 +24,23 @@ auto api_log() { return veltra::log::logger("api"); }
 // carry tokens).
 std::string_view loggable(std::string_view url) { return url.substr(0, url.find('?')); }
 
+// Requests that change nothing on the service although they are no GET.
+bool is_declared_non_write(HttpMethod method, const ServiceUrl& target) {
+  if (target.path.starts_with("/v1/le/")) return true;
+  if (method != HttpMethod::Post) return false;
+  if (target.path == "/v1/accounts/by-tavikaccountids" || target.path == "/v1/presence/batch") return true;
+  const std::optional<ServiceUrl> accounts = parse_service_url(accounts_url("/"));
+  return accounts && target.origin == accounts->origin && target.path == "/session";
+}
+
 }  // namespace
+
+bool is_refused_while_inspecting(HttpMethod method, std::string_view url) {
+  if (method == HttpMethod::Get) return false;
+  const std::optional<ServiceUrl> target = parse_service_url(url);
+  if (!target) return false;  // refused by step 3 in any case
+  return !is_declared_non_write(method, *target);
+}
 
 ApiCall& set_protobuf_content_type(ApiCall& call) {
   call.headers.emplace_back("content-type", "application/x-protobuf");
@@ -62,6 +79,10 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCa
 
 veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
                                                                    ObserveSend observe) {
+  if (le_mode::le_writes_refused() && is_refused_while_inspecting(call.method, call.url)) {
+    api_log()->warn("refused while inspecting: {} {}", method_name(call.method), loggable(call.url));
+    co_return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
+  }
   if (token.empty()) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
   if (!is_service_url(call.url)) {
     api_log()->warn(

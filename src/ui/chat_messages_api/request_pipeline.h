@@ -2,7 +2,11 @@
 // The pipeline of one authenticated request, shared by every request
 // function of the service API client:
 //
-//   1. (writes refused while inspecting are checked by their callers)
+//   1. while inspecting, a write (any method but GET) -> Forbidden, nothing
+//      sent and its path logged, unless it is no write: a path under
+//      /v1/le/, a POST lookup (accounts by id, the presence batch) or the
+//      accounts service's session renewal. A backstop only: each write path
+//      refuses or skips on its own first, and a queue keeps its entry.
 //   2. auth_token; none -> SignedOut, nothing sent
 //   3. the URL: https on a configured service host with a plain target,
 //      else refused before sending (the token goes nowhere else)
@@ -26,6 +30,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "src/ui/chat_messages_api/api_error.h"
@@ -53,12 +58,16 @@ ApiCall json_call(HttpMethod method, std::string url, const nlohmann::json& valu
 
 enum class ObserveSend { Yes, No };
 
-// Steps 2 to 6: the answer of any status, or SignedOut, BadRequest (refused
+// Step 1's list: whether `method` on `url` is a write the pipeline refuses
+// while inspecting.
+bool is_refused_while_inspecting(HttpMethod method, std::string_view url);
+
+// Steps 1 to 6: the answer of any status, or SignedOut, BadRequest (refused
 // before sending: a URL outside the service hosts or with a target that is
 // not plain) or Network.
 veltra::Task<std::expected<HttpResponse, ApiError>> send_authorized(ApiCall call, ObserveSend observe);
 
-// Steps 2 to 5 with a transport failure kept as the client reported it, for
+// Steps 1 to 5 with a transport failure kept as the client reported it, for
 // callers that show its text.
 veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCall call, ObserveSend observe);
 
@@ -86,21 +95,21 @@ std::expected<Record, ApiError> decode_record(const std::string& body) {
   return record;
 }
 
-// Steps 2 to 9 for an answer whose body is not read.
+// Steps 1 to 9 for an answer whose body is not read.
 veltra::Task<std::expected<void, ApiError>> send_for_status(ApiCall call, ObserveSend observe,
                                                             Gate gate = Gate::Pass);
 
-// Steps 2 to 9 up to the body of a 2xx, for answers read by a parser of
+// Steps 1 to 9 up to the body of a 2xx, for answers read by a parser of
 // their own.
 veltra::Task<std::expected<std::string, ApiError>> fetch_body(ApiCall call, ObserveSend observe,
                                                               Gate gate = Gate::Pass);
 
-// Steps 2 to 9 with a JSON answer, parsed strictly (a member named twice is
+// Steps 1 to 9 with a JSON answer, parsed strictly (a member named twice is
 // MalformedResponse).
 veltra::Task<std::expected<nlohmann::json, ApiError>> fetch_json(ApiCall call, ObserveSend observe,
                                                                  Gate gate = Gate::Pass);
 
-// Steps 2 to 9 with a protobuf answer.
+// Steps 1 to 9 with a protobuf answer.
 template <typename Record>
 veltra::Task<std::expected<Record, ApiError>> fetch_record(ApiCall call, ObserveSend observe,
                                                            Gate gate = Gate::Pass) {

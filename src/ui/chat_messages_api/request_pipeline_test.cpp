@@ -6,6 +6,7 @@
 #include <string>
 
 #include "client_store/store_map.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/service_urls.h"
@@ -245,6 +246,78 @@ TEST_F(Pipeline, TransportFailuresAndUndecodableAnswers) {
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), ApiError::of(ApiError::Kind::Network));
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/brainrots/inventory").empty()) << "it never arrived";
+}
+
+// While an inspection runs, a write that forgot its own check is refused
+// before anything is sent; reads, the inspector's own requests and the
+// lookups still go out.
+class PipelineWhileInspecting : public StandInTest {
+ protected:
+  void SetUp() override {
+    StandInTest::SetUp();
+    le_mode::LE_SESSION_ACTIVE.set(true);
+    le_mode::LE_INSPECTING.set(le_mode::LeInspectionState{});
+  }
+  void TearDown() override {
+    le_mode::LE_SESSION_ACTIVE.set(false);
+    le_mode::LE_INSPECTING.set(std::nullopt);
+    StandInTest::TearDown();
+  }
+};
+
+TEST_F(PipelineWhileInspecting, AWriteIsForbiddenAndNothingIsSent) {
+  for (HttpMethod method : {HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch, HttpMethod::Delete}) {
+    const auto answer = run(
+        send_for_status(ApiCall{method, api_url("/v1/me/allow-email-search"), {}, "x"}, ObserveSend::Yes));
+    ASSERT_FALSE(answer) << method_name(method);
+    EXPECT_EQ(answer.error().kind, ApiError::Kind::Forbidden) << method_name(method);
+  }
+  EXPECT_FALSE(run(send_for_status(ApiCall{HttpMethod::Put, media_base_url() + "/v1/media/upload", {}, "x"},
+                                   ObserveSend::No)));
+  EXPECT_TRUE(stand_in().requests("").empty());
+
+  // Once the inspection ends, the same write goes out.
+  le_mode::exit_le_mode();
+  EXPECT_TRUE(run(account_setting_post("/v1/me/allow-email-search", true)));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/me/allow-email-search").size(), 1u);
+}
+
+TEST_F(PipelineWhileInspecting, ReadsLawEnforcementRequestsLookupsAndRenewalPass) {
+  struct Case {
+    HttpMethod method;
+    std::string url;
+    bool refused;
+  };
+  const Case cases[] = {
+      {HttpMethod::Get, api_url("/v1/me/state"), false},
+      {HttpMethod::Post, api_url("/v1/le/search"), false},
+      {HttpMethod::Post, api_url("/v1/le/inspect/start"), false},
+      {HttpMethod::Post, api_url("/v1/accounts/by-tavikaccountids"), false},
+      {HttpMethod::Post, api_url("/v1/presence/batch"), false},
+      {HttpMethod::Post, accounts_url("/session"), false},
+      {HttpMethod::Post, api_url("/session"), true},
+      {HttpMethod::Put, api_url("/v1/presence/batch"), true},
+      {HttpMethod::Put, api_url("/v1/me/state"), true},
+      {HttpMethod::Post, api_url("/v1/messages"), true},
+      {HttpMethod::Post, api_url("/v1/lex/search"), true},
+      {HttpMethod::Post, accounts_url("/v1/appeals"), true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(is_refused_while_inspecting(c.method, c.url), c.refused)
+        << method_name(c.method) << " " << c.url;
+
+  EXPECT_TRUE(run(get_json("/v1/groups/g1/members/tavikaccountid7/roles")));
+  run(send_for_status(
+      protobuf_call(HttpMethod::Post, api_url("/v1/accounts/by-tavikaccountids"), wire::ChannelRecord()),
+      ObserveSend::No));
+  run(send_for_status(
+      json_call(HttpMethod::Post, api_url("/v1/presence/batch"), json{{"slugs", json::array()}}),
+      ObserveSend::No));
+  run(send_for_status(protobuf_call(HttpMethod::Post, api_url("/v1/le/search"), wire::ChannelRecord()),
+                      ObserveSend::No));
+  for (const char* path : {"/v1/groups/g1/members/tavikaccountid7/roles", "/v1/accounts/by-tavikaccountids",
+                           "/v1/presence/batch", "/v1/le/search"})
+    EXPECT_EQ(stand_in().requests("chat_api", path).size(), 1u) << path;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/dm_genesis/send_blocked.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_message_merge.h"
@@ -221,6 +222,13 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
                                             std::optional<std::int64_t> reply_to, std::string nonce) {
   const std::optional<std::string> account = identity::signed_in_account_id();
   const auto signed_out = [] { return std::unexpected(SendChatError::of(Kind::SignedOut)); };
+
+  // Nothing is sent while an inspection runs; an entry already queued stays
+  // as it is and goes out after the inspection.
+  if (le_mode::le_writes_refused()) {
+    send_log()->info("send_chat_kind: refused while inspecting");
+    co_return std::unexpected(SendChatError::of(Kind::Forbidden));
+  }
 
   if (!is_sendable_chat_id(chat_id, account.value_or(""))) {
     send_log()->warn("send_chat_kind: refusing malformed channel_id `{}`", chat_id);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/group_path.h"
@@ -58,6 +59,8 @@ veltra::Task<std::expected<wire::GroupConfigSnapshot, api::ApiError>> fetch_grou
 
 veltra::Task<std::expected<void, api::ApiError>> put_group_config(
     std::string group_id, std::optional<wire::GroupConfigSnapshot> snapshot) {
+  if (le_mode::le_writes_refused())
+    co_return std::unexpected(api::ApiError::of(api::ApiError::Kind::Forbidden));
   auto path = group_path(group_id, "/config");
   if (!path) co_return std::unexpected(api::refused_path_error());
   FetchGroupConfigResponse body;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/groups_api/proto/notification_prefs.pb.h"
@@ -11,7 +12,7 @@ namespace tavik::groups_api {
 
 veltra::Task<void> push_notification_prefs(std::string group_key, NotificationPrefs prefs) {
   const std::string key(models::trim_white_space(group_key));
-  if (key.empty()) co_return;
+  if (key.empty() || le_mode::le_writes_refused()) co_return;
   NotificationPrefsRequest body;
   body.set_group_key(key);
   body.set_all(prefs.all);

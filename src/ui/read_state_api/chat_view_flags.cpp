@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
@@ -27,6 +28,7 @@ veltra::Task<std::expected<void, ApiError>> set_chat_view_flags(std::string chat
                                                                 std::optional<bool> pinned,
                                                                 std::optional<bool> archived,
                                                                 std::optional<bool> spammed) {
+  if (le_mode::le_writes_refused()) co_return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
   auto path = format_path("/v1/me/chat-view/{}", {chat_id});
   if (!path) co_return std::unexpected(refused_path_error());
   nlohmann::json body = nlohmann::json::object();

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
@@ -104,7 +105,9 @@ VELTRA_REGISTER_HOOKS(ChannelVisibilityServices, &visibility_services(), split_c
                       can_view_channel);
 
 veltra::Task<void> report_read_state(std::string group_id, std::string chat_id, std::int64_t message_id) {
-  if (message_id < 1) co_return;
+  // While an inspection runs nothing is reported; the mark goes out with the
+  // next report after it.
+  if (message_id < 1 || le_mode::le_writes_refused()) co_return;
   auto& state = reports();
   if (!is_visible(group_id, chat_id)) co_return;
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "veltra/logging.h"
@@ -22,6 +23,11 @@ RoleWriteTexts role_write_texts(std::string_view op) {
 }
 
 veltra::Task<RoleCallError> send_role_write(RoleWrite write) {
+  if (le_mode::le_writes_refused()) {
+    // Nothing is sent while an inspection runs; the write may be asked again after it.
+    logger()->info("{} {} (not sent: an inspection runs)", write.texts.refused, write.subject);
+    co_return RoleCallError::of(RoleCallError::Kind::Retryable);
+  }
   if (!write.path) {
     // Refused before sending (an id that is not plain): no retry helps.
     logger()->warn("{} {} (not sent: the path is not plain)", write.texts.refused, write.subject);

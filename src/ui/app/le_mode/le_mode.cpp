@@ -22,17 +22,11 @@ bool is_le_mode_active() { return LE_SESSION_ACTIVE.read(); }
 
 bool is_le_inspecting() { return LE_INSPECTING.read().has_value(); }
 
+bool le_writes_refused() { return LE_SESSION_ACTIVE.peek() && LE_INSPECTING.peek().has_value(); }
+
 std::optional<LeInspectionState> current_le_inspection() { return LE_INSPECTING.read(); }
 
 void save_le_session_active(bool on) { local_store::store_put_bool(local_store::kLeSessionActiveKey, on); }
-
-void exit_le_mode() {
-  le_boot_tasks::save_le_login_pending(false);
-  LE_SESSION_ACTIVE.set(false);
-  LE_INSPECTING.set(std::nullopt);
-  le_boot_tasks::save_le_inspecting(std::nullopt);
-  le_inspect_data::clear_le_inspect_data();
-}
 
 namespace {
 LeModeHooks& hooks() {
@@ -41,9 +35,18 @@ LeModeHooks& hooks() {
 }
 }  // namespace
 
+void exit_le_mode() {
+  le_boot_tasks::save_le_login_pending(false);
+  LE_SESSION_ACTIVE.set(false);
+  LE_INSPECTING.set(std::nullopt);
+  le_boot_tasks::save_le_inspecting(std::nullopt);
+  le_inspect_data::clear_le_inspect_data();
+  if (hooks().resume_writes) hooks().resume_writes();
+}
+
 void install_le_mode_hooks(LeModeHooks installed) { hooks() = std::move(installed); }
 
-VELTRA_REGISTER_HOOKS(LeModeHooks, &hooks(), start_inspection_load);
+VELTRA_REGISTER_HOOKS(LeModeHooks, &hooks(), start_inspection_load, resume_writes);
 
 void enter_le_inspection(const LeInspectionState& target) {
   // Clearing first also makes every load still running for the previous

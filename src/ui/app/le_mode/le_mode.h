@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "client_store/stored_signal.h"
 #include "src/ui/local_store/proto/le_inspection.pb.h"
@@ -15,6 +16,9 @@
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::le_mode {
+
+// What a refused action tells the user while the mode is on.
+inline constexpr std::string_view kLeModeRefusalText = "You can't do this in law enforcement mode";
 
 using store::LeInspectionState;
 
@@ -35,11 +39,16 @@ inline veltra::GlobalSignal<std::optional<LeInspectionState>> LE_INSPECTING{load
 bool is_le_mode_active();
 bool is_le_inspecting();
 
+// The mode is on and a target is selected, read without subscribing: what
+// the service API client and the background loops ask before a write.
+bool le_writes_refused();
+
 // A copy of the current target.
 std::optional<LeInspectionState> current_le_inspection();
 
 // Leaves the mode: the pending sign-in, the mode flag and the target are
-// cleared in memory and in the store, and the inspected data is emptied.
+// cleared in memory and in the store, the inspected data is emptied, and
+// the writes that waited resume (LeModeHooks::resume_writes).
 void exit_le_mode();
 
 // What the mode asks of the service API above it; the wiring root fills it.
@@ -48,6 +57,10 @@ struct LeModeHooks {
   // it must check before it writes. Unset, entering an inspection loads nothing.
   // The load outlives the call: give a function or a lambda without captures.
   std::function<veltra::Task<void>(LeInspectionState target, std::uint64_t generation)> start_inspection_load;
+  // What waited while an inspection ran goes out (the owed state push, an
+  // outbox pass); called once the mode has ended. Unset, it waits for the
+  // next round of its loops.
+  std::function<void()> resume_writes;
 };
 
 // Replaces the hooks. Main thread only.

@@ -45,16 +45,29 @@ std::optional<bool> stored_flag(std::string_view key) {
 
 veltra::Task<void> no_load() { co_return; }
 
+int& resumes() {
+  static int count = 0;
+  return count;
+}
+
 class LeMode : public ::testing::Test {
  protected:
   void SetUp() override {
     app_client_store::testing::reset_store();
     restart_screens();
     loads_started().clear();
-    install_le_mode_hooks({.start_inspection_load = [](LeInspectionState t, std::uint64_t generation) {
-      loads_started().push_back({text_of(t), generation});
-      return no_load();
-    }});
+    resumes() = 0;
+    install_le_mode_hooks({.start_inspection_load =
+                               [](LeInspectionState t, std::uint64_t generation) {
+                                 loads_started().push_back({text_of(t), generation});
+                                 return no_load();
+                               },
+                           .resume_writes =
+                               [] {
+                                 // The mode has ended by the time the writes resume.
+                                 EXPECT_FALSE(le_writes_refused());
+                                 ++resumes();
+                               }});
   }
   void TearDown() override {
     // The loads an inspection spawned run to their end here, not in a later test.
@@ -149,8 +162,10 @@ TEST_F(LeMode, ExitLeavesNothingOfTheModeBehind) {
   save_le_session_active(true);
   enter_le_inspection(target("tavikaccountid7", "seven", "case-1"));
   const std::uint64_t inspecting = le_inspect_data::le_inspect_generation();
+  EXPECT_TRUE(le_writes_refused());
 
   exit_le_mode();
+  EXPECT_EQ(resumes(), 1);
   EXPECT_FALSE(is_le_mode_active());
   EXPECT_FALSE(is_le_inspecting());
   EXPECT_EQ(app_client_store::detail::find_bytes(kLeInspectingKey), nullptr);

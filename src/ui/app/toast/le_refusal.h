@@ -4,9 +4,11 @@
 
 #include <string_view>
 
+#include "src/ui/app/le_mode/le_mode.h"
+
 namespace tavik::toast {
 
-inline constexpr std::string_view kLeModeRefusal = "You can't do this in law enforcement mode";
+inline constexpr std::string_view kLeModeRefusal = le_mode::kLeModeRefusalText;
 
 // In Law Enforcement mode: shows kLeModeRefusal and answers true, so the
 // caller stops. Otherwise answers false and shows nothing.

@@ -6,6 +6,7 @@
 
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_records_hooks.h"
 #include "src/ui/chat_messages_api/account/user_state_requests.h"
@@ -42,6 +43,11 @@ veltra::Task<void> push_user_state(std::int64_t epoch, std::string account) {
     if (still_signed_in_as(account)) schedule_user_state_push();
     co_return;
   }
+  // An inspection keeps the push owed until it ends.
+  if (le_mode::le_writes_refused()) {
+    USER_STATE_PUSH->owed = true;
+    co_return;
+  }
   ++USER_STATE_PUSH->due;
   const auto& encode = user_state_record_hooks().encode_snapshot;
   if (!encode) co_return;
@@ -59,7 +65,7 @@ veltra::Task<void> push_user_state(std::int64_t epoch, std::string account) {
 
 void schedule_user_state_push() {
   PushState& state = *USER_STATE_PUSH;
-  if (!USER_STATE_HYDRATED.peek()) {
+  if (!USER_STATE_HYDRATED.peek() || le_mode::le_writes_refused()) {
     state.owed = true;
     return;
   }

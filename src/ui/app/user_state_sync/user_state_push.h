@@ -11,6 +11,8 @@
 // next flush. A token renewal during the wait or the request keeps the push
 // (it is scheduled again, or its outcome counts); a sign-out or a switch of
 // account drops it, and nothing is owed. Both flags reset with the account.
+// While a Law Enforcement inspection runs nothing is pushed: a request is
+// owed, and goes out once the inspection ends.
 
 #include <cstddef>
 #include <cstdint>

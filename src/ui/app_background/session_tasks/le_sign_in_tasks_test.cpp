@@ -184,9 +184,11 @@ struct CountedLoads {
   CountedLoads() {
     le_mode::install_le_mode_hooks({.start_inspection_load = [this](store::LeInspectionState asked,
                                                                     std::uint64_t) -> veltra::Task<void> {
-      targets.push_back(asked.target_tavikaccountid() + "|" + asked.case_ref());
-      co_return;
-    }});
+                                      targets.push_back(asked.target_tavikaccountid() + "|" +
+                                                        asked.case_ref());
+                                      co_return;
+                                    },
+                                    .resume_writes = {}});
   }
   ~CountedLoads() {
     veltra::testing::run_until_idle();

@@ -1,5 +1,6 @@
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
 
 #include <fmt/format.h>
 
@@ -106,6 +107,12 @@ veltra::Task<std::expected<std::string, ResolveDmError>> post_resolve(const DmPe
                                                                       const std::string& provisional,
                                                                       const std::string& room,
                                                                       const std::string& own) {
+  // Refused while an inspection runs, with no backoff: it may be asked again after it.
+  if (le_mode::le_writes_refused()) {
+    ResolveDmError refused = ResolveDmError::of(Kind::GatewayRejected);
+    refused.status = 403;
+    co_return std::unexpected(std::move(refused));
+  }
   InFlight guard(provisional);
   auto sent = co_await send_authorized(
       protobuf_call(HttpMethod::Post, api_url("/v1/dm/resolve"), request_body(hint)), ObserveSend::Yes);

@@ -1,5 +1,6 @@
 #include "src/ui/chat_messages_api/lootbox/brainrot_activity_post.h"
 
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "veltra/logging.h"
@@ -8,6 +9,7 @@
 namespace tavik::api {
 
 veltra::Task<void> post_brainrot_activity(wire::BrainrotActivityRecord entry) {
+  if (le_mode::le_writes_refused()) co_return;
   wire::BrainrotActivityPost post;
   post.set_id(entry.id());
   post.set_kind(entry.kind());

@@ -1,11 +1,13 @@
 #include "src/ui/chat_messages_api/lootbox/lootbox_open.h"
 
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 
 namespace tavik::api {
 
 veltra::Task<std::expected<LootboxDraw, LootboxOpenError>> open_lootbox(std::int32_t count) {
+  if (le_mode::le_writes_refused()) co_return std::unexpected(LootboxOpenError::Failed);
   wire::LootboxOpenRequest request;
   request.set_count(count);
   auto answer = co_await send_authorized(

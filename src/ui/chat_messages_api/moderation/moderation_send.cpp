@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/response_gate.h"
 #include "veltra/logging.h"
 
@@ -20,6 +21,10 @@ veltra::Task<std::expected<HttpResponse, ApiError>> send_with_bearer(ApiCall cal
 veltra::Task<std::expected<std::string, SubmitFailure>> submit_to_moderation(ApiCall call, std::string token,
                                                                              Gate gate,
                                                                              std::string_view what) {
+  if (le_mode::le_writes_refused()) {
+    veltra::log::logger("api")->info("{}: refused while inspecting", what);
+    co_return std::unexpected(SubmitFailure::Refused);
+  }
   auto answer = co_await send_with_bearer(std::move(call), std::move(token));
   if (!answer) {
     co_return std::unexpected(answer.error().kind == ApiError::Kind::Network ? SubmitFailure::Unreachable

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/moderation/minutes_text.h"
 #include "src/ui/chat_messages_api/moderation/moderation_send.h"
@@ -58,6 +59,7 @@ struct PostTexts {
 template <typename Record>
 veltra::Task<std::expected<std::string, std::string>> post_ticket_record(std::string suffix, Record record,
                                                                          std::string token, PostTexts texts) {
+  if (le_mode::le_writes_refused()) co_return std::unexpected(std::string(le_mode::kLeModeRefusalText));
   auto base = co_await ticket_base_url();
   if (!base) co_return std::unexpected(std::string(texts.unreachable));
   auto answer = co_await send_with_bearer(protobuf_call(HttpMethod::Post, *base + suffix, record), token);

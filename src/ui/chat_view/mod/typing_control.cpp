@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
@@ -31,7 +32,8 @@ void stop_typing(std::string_view chat_id) {
 }
 
 void note_composer_typing(std::string_view chat_id, bool has_text) {
-  if (!typing_applies(chat_id)) return;
+  // An inspector's keystrokes tell nobody anything.
+  if (!typing_applies(chat_id) || le_mode::le_writes_refused()) return;
   if (!has_text) {
     stop_typing(chat_id);
     return;

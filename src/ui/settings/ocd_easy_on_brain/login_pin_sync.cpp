@@ -4,6 +4,7 @@
 
 #include "client_store/store_map.h"
 #include "src/models/session_epoch.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
 #include "src/ui/local_store/string_values.h"
@@ -35,6 +36,8 @@ veltra::Task<void> send_with_retries(LoginPinWanted wanted, std::uint64_t genera
     if (at > elapsed) co_await veltra::sleep(at - elapsed);
     elapsed = at;
     if (!is_current(generation, epoch)) co_return;
+    // While an inspection runs the wanted state stays owed and is sent after it.
+    if (le_mode::le_writes_refused()) co_return;
     auto answer = co_await api::set_login_pin(wanted.pin_hash, wanted.enabled);
     ++*LOGIN_PIN_ANSWERS;
     if (!is_current(generation, epoch)) co_return;

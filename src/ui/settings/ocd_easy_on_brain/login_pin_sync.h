@@ -6,7 +6,8 @@
 // drops it with the account), and each send tries at 0, 1, 2, 4 and 8 s.
 // A newer send supersedes the retries of an older one: the newest wanted
 // state wins. After the last failure the toast says so; the owed state goes
-// out again at the next signed-in start. Main thread only.
+// out again at the next signed-in start. While a Law Enforcement inspection
+// runs nothing is sent: the state stays owed until it ends. Main thread only.
 
 #include <array>
 #include <cstddef>

@@ -7,6 +7,7 @@
 
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/settings/le_activity_log_page/le_activity_log_page.h"
 #include "src/ui/settings/screen/settings_credits.h"
 #include "src/ui/settings/screen/settings_icons.h"
 #include "src/ui/settings/support_tickets/tickets_overlay.h"
@@ -219,7 +220,7 @@ Element abuse_body() {
           "We take abuse very seriously, to keep storage available and fair for every user."));
 }
 
-// Until the activity log page lands: the dialog's frame with its title and close.
+// The inspector's activity log, in a dialog with its title and close.
 Element le_log_dialog(const SettingsDialogs& d) {
   using namespace veltra::html;
   const auto close = [d] { d.le_log_open.set(false); };
@@ -235,7 +236,8 @@ Element le_log_dialog(const SettingsDialogs& d) {
                 "\u00d7")),
        div({attr("data-app-test", "le-activity-log"),
             style("flex: 1; min-height: 0; overflow-y: auto; padding: 14px 22px 20px; "
-                  "-webkit-overflow-scrolling: touch;")})});
+                  "-webkit-overflow-scrolling: touch;")},
+           veltra::component(settings_le_activity_log::LeActivityLogPage))});
 }
 
 }  // namespace
