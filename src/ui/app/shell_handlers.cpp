@@ -322,8 +322,8 @@ void ShellHandlers::account_back() const {
 
 void ShellHandlers::open_chat_from_chats(std::string chat_id, std::string title) const {
   // An inspected direct chat opens as it is, read-only: nothing is resolved
-  // or warmed up for the inspector.
-  if (le_mode::is_le_inspecting()) {
+  // or warmed up for the inspector. The inspector's own notes stay shut.
+  if (le_mode::is_le_inspecting() && chat_id != "self" && chat_id != "home") {
     open_channel_chat(std::move(chat_id), std::move(title), std::nullopt);
     return;
   }
