@@ -30,8 +30,16 @@ archives::ArchiveChat trip(std::string title = "Trip") {
   chat.source = ArchiveSource::WhatsApp;
   chat.title = std::move(title);
   chat.current_user = "Sam";
-  archives::ArchiveMessage first{.id = 1, .timestamp = kDay + 60, .sender = "Mo", .body = "meet at nine"};
-  archives::ArchiveMessage second{.id = 2, .timestamp = kDay + 120, .sender = "Sam", .body = "ok"};
+  archives::ArchiveMessage first;
+  first.id = 1;
+  first.timestamp = kDay + 60;
+  first.sender = "Mo";
+  first.body = "meet at nine";
+  archives::ArchiveMessage second = first;
+  second.id = 2;
+  second.timestamp = kDay + 120;
+  second.sender = "Sam";
+  second.body = "ok";
   second.reply_to_id = 1;
   chat.messages = {first, second};
   return chat;
@@ -77,7 +85,10 @@ class LeArchiveViewsTest : public api::StandInTest {
 };
 
 TEST_F(LeArchiveViewsTest, TheListKeepsTheSourcesArchivesAndOpensOne) {
-  archives::CloudArchiveMeta telegram{.id = "tg-1", .source = "telegram", .display_name = "Mo on Telegram"};
+  archives::CloudArchiveMeta telegram;
+  telegram.id = "tg-1";
+  telegram.source = "telegram";
+  telegram.display_name = "Mo on Telegram";
   telegram.message_count = 12;
   le_inspect_data::LE_INSPECT_ARCHIVES.set({telegram});
   std::vector<std::string> opened;
@@ -113,7 +124,7 @@ TEST_F(LeArchiveViewsTest, AnArchiveIsFetchedOnceAndShownWithoutQuotes) {
     EXPECT_FALSE(dom.find_by_attribute("data-archive-quote", "1")) << "without its quote";
   }
   ASSERT_EQ(asked().size(), 1u);
-  EXPECT_EQ(asked().at(0).at("query"), "target=tavikaccountid77&id=arc-1");
+  EXPECT_EQ(asked().at(0).at("raw_path"), std::string(kPath) + "?target=tavikaccountid77&id=arc-1");
   TestDom dom(LeArchiveChatView, chat_props());
   settle_tasks(dom);
   EXPECT_EQ(status(dom), "<content>");
@@ -133,15 +144,16 @@ TEST_F(LeArchiveViewsTest, FailuresAndAMissingInspectionHaveTheirTexts) {
     json fault;
     std::string text;  // a prefix
   } cases[] = {
-      {"arc-1", {{"status", 500}}, kArchiveLoadFailedText},
-      {"arc-1", {{"action", "close"}}, kArchiveLoadFailedText},
+      {"arc-1", {{"status", 500}, {"count", 1}}, kArchiveLoadFailedText},
       {"gone", nullptr, kArchiveLoadFailedText},
       {"bad", nullptr, "Couldn't read this archive (missing field `"},
+      // Every try of the request, its retries too.
+      {"arc-1", {{"action", "close"}, {"count", 10}}, kArchiveLoadFailedText},
   };
   for (const auto& c : cases) {
     if (!c.fault.is_null()) {
       json fault = c.fault;
-      fault.update({{"service", "chat_api"}, {"path", kPath}, {"count", 1}});
+      fault.update({{"service", "chat_api"}, {"path", kPath}});
       stand_in().add_fault(fault);
     }
     TestDom dom(LeArchiveChatView, chat_props(c.id));
@@ -178,7 +190,7 @@ TEST_F(LeArchiveViewsTest, AFetchOfAnEndedOrReplacedInspectionLeavesNoTrace) {
   inspect("tavikaccountid88");
   settle_tasks(dom);
   ASSERT_EQ(asked().size(), 3u);
-  EXPECT_EQ(asked().at(2).at("query"), "target=tavikaccountid88&id=arc-1");
+  EXPECT_EQ(asked().at(2).at("raw_path"), std::string(kPath) + "?target=tavikaccountid88&id=arc-1");
   EXPECT_TRUE(dom.find_by_text("Other trip"));
 }
 

@@ -136,8 +136,8 @@ TEST_F(LeChannelSelectViewTest, ATitleAloneDoesNotFetchAgainAnotherGroupDoes) {
   HOST_GROUP.set("g 1&x");
   settle_tasks(dom);
   ASSERT_EQ(asked(), 2u);
-  EXPECT_EQ(stand_in().requests("chat_api", kPath).at(1).at("query"),
-            std::string("target=") + kTarget + "&group_id=g%201%26x");
+  EXPECT_EQ(stand_in().requests("chat_api", kPath).at(1).at("raw_path"),
+            std::string(kPath) + "?target=" + kTarget + "&group_id=g%201%26x");
   EXPECT_EQ(shown(dom), (std::vector<std::string>{"a", "b"}));
 }
 

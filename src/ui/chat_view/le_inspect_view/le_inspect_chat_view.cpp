@@ -83,9 +83,12 @@ veltra::Element Conversation(const LeInspectChatViewProps& p) {
       .visible_count = veltra::use_signal(std::numeric_limits<std::uint32_t>::max()),
       .older_cursor = veltra::use_signal(std::uint64_t{0}),
       .read_mark = veltra::use_signal(std::optional<std::uint32_t>()),
+      .hide_unread_divider = false,
+      .is_home_feed = false,
       .is_group = p.group_id.has_value(),
       .can_post = false,
-      .handles = fresh_row_handles()};
+      .handles = fresh_row_handles(),
+      .row_actions = {}};
   veltra::use_effect([chat_id = p.chat_id, s] { le_chat_messages_loader(chat_id, s); });
   return body(s, list);
 }

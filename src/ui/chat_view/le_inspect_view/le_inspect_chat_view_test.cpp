@@ -102,8 +102,8 @@ TEST_F(LeInspectChatViewTest, AConversationLoadsOnceShowsEveryRowAndIsReadOnly) 
     EXPECT_TRUE(dom.find_by_attribute("data-msg-id", "500"));
   }
   ASSERT_EQ(message_requests(), 1u);
-  EXPECT_EQ(requests("/v1/le/inspect/messages").at(0).at("query"),
-            std::string("target=") + kTarget + "&channel_id=ch-1");
+  EXPECT_EQ(requests("/v1/le/inspect/messages").at(0).at("raw_path"),
+            std::string("/v1/le/inspect/messages?target=") + kTarget + "&channel_id=ch-1");
   ASSERT_EQ(LE_INSPECT_MESSAGES.peek().at("ch-1").size(), 500u);
 
   // Opened again: the kept rows at once, no request, every row, neither the
@@ -119,12 +119,14 @@ TEST_F(LeInspectChatViewTest, AConversationLoadsOnceShowsEveryRowAndIsReadOnly) 
   EXPECT_FALSE(dom.find_by_attribute("data-divider", "unread"));
   EXPECT_EQ(dom.html().find("NEW MESSAGES"), std::string::npos);
 
-  // Typing reaches nothing: no handler, no request, the kept rows unchanged.
+  // Typing reaches nothing: no handler, no write, the kept rows unchanged.
+  // The senders' names are looked up (a read sent as a POST).
   dom.input(*dom.find_by_id("le-inspect-input"), "hello");
   settle_tasks(dom);
-  EXPECT_EQ(
-      stand_in().requests("chat_api").size(),
-      requests("/v1/le/inspect/messages").size() + requests("/v1/le/inspect/account-group-roster").size());
+  for (const json& request : stand_in().requests()) {
+    if (request.at("path") == "/v1/accounts/by-tavikaccountids") continue;
+    EXPECT_EQ(request.at("method"), "GET") << request.at("path");
+  }
   EXPECT_EQ(LE_INSPECT_MESSAGES.peek().at("ch-1").size(), 500u);
 }
 
@@ -223,7 +225,8 @@ TEST_F(LeInspectChatViewTest, TheRosterFollowsTheGroup) {
   EXPECT_EQ(LE_INSPECT_GROUP_ROSTER.peek().front().display_name, "Member 1");
   const auto asked = requests("/v1/le/inspect/account-group-roster");
   ASSERT_EQ(asked.size(), 1u) << "the next page is not asked for";
-  EXPECT_EQ(asked.at(0).at("query"), std::string("target=") + kTarget + "&group_id=g%201%26x&limit=100");
+  EXPECT_EQ(asked.at(0).at("raw_path"), std::string("/v1/le/inspect/account-group-roster?target=") + kTarget +
+                                            "&group_id=g%201%26x&limit=100");
 
   // A failed roster leaves the kept one.
   stand_in().add_fault({{"service", "chat_api"},
