@@ -108,6 +108,7 @@ def test_an_inspected_account_is_read_through_its_chats_and_archives(launch, hom
     run.wait_element("screen-le-inspect-chat")
     wait_for(lambda: len(shown_rows(run)) == 3, timeout=20, what="the channel's messages")
     assert all(f"plan {n}" in text for n, text in enumerate(shown_rows(run), start=1))
+    assert "Sam Suspect" in shown_rows(run)[1], "the account's own row carries its name"
     composer = run.session.find_element("id", "le-inspect-input")
     assert composer.get_attribute("placeholder") == "Read-only \u2014 Law Enforcement inspection mode"
     composer.click()

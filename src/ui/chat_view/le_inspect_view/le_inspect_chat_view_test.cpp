@@ -70,6 +70,7 @@ class LeInspectChatViewTest : public api::StandInTest {
   static void inspect(const char* target = kTarget) {
     le_mode::LeInspectionState state;
     state.set_target_tavikaccountid(target);
+    state.set_target_username("suspect");
     le_mode::enter_le_inspection(state);
   }
   static LeInspectChatViewProps props(std::string chat_id, std::optional<std::string> group_id) {
@@ -118,6 +119,8 @@ TEST_F(LeInspectChatViewTest, AConversationLoadsOnceShowsEveryRowAndIsReadOnly) 
   EXPECT_FALSE(dom.find_by_text("Loading older messages\u2026"));
   EXPECT_FALSE(dom.find_by_attribute("data-divider", "unread"));
   EXPECT_EQ(dom.html().find("NEW MESSAGES"), std::string::npos);
+  // The inspected account's rows carry its name, not the inspector's.
+  EXPECT_NE(dom.text(*dom.find_by_attribute("data-msg-id", "2")).find("suspect"), std::string::npos);
 
   // Typing reaches nothing: no handler, no write, the kept rows unchanged.
   // The senders' names are looked up (a read sent as a POST).
