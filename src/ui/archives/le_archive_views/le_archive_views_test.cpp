@@ -113,6 +113,9 @@ TEST_F(LeArchiveViewsTest, TheListKeepsTheSourcesArchivesAndOpensOne) {
 
 TEST_F(LeArchiveViewsTest, AnArchiveIsFetchedOnceAndShownWithoutQuotes) {
   inspect("tavikaccountid77");
+  // The answer is held, so the first render is seen.
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", kPath}, {"action", "delay"}, {"delay_ms", 500}, {"count", 1}});
   {
     TestDom dom(LeArchiveChatView, chat_props());
     EXPECT_EQ(status(dom), "Loading archive\u2026");

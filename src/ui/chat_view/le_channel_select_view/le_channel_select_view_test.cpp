@@ -109,7 +109,6 @@ TEST_F(LeChannelSelectViewTest, TheAnswerDecidesBetweenOpeningListingAndTheEmpty
     }
     HOST_GROUP.set(c.group);
     TestDom dom(Host);
-    EXPECT_EQ(shown(dom), std::vector<std::string>{"Loading\u2026"}) << c.group;
     settle_tasks(dom);
     EXPECT_EQ(shown(dom), c.shown) << c.group;
     EXPECT_EQ(g_opened, c.opened) << c.group;

@@ -90,6 +90,12 @@ class LeInspectChatViewTest : public api::StandInTest {
 
 TEST_F(LeInspectChatViewTest, AConversationLoadsOnceShowsEveryRowAndIsReadOnly) {
   inspect();
+  // The answer is held, so the first render is seen.
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/le/inspect/messages"},
+                        {"action", "delay"},
+                        {"delay_ms", 500},
+                        {"count", 1}});
   {
     TestDom dom(LeInspectChatView, props("ch-1", "g2"));
     // Loading first, under the bar and above the read-only input.
