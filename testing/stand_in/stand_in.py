@@ -63,6 +63,7 @@ from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.le_inspect import LeInspect  # noqa: E402
+from tavik_stand_in.le_inspect_views import LeInspectViews  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
 from tavik_stand_in.media_blobs import MediaBlobs  # noqa: E402
 from tavik_stand_in.office_convert import OfficeConvert  # noqa: E402
@@ -202,6 +203,7 @@ async def serve(args, work: Path) -> None:
     le_login = LeLogin(records)
     le_inspect = LeInspect(records)
     chat_api.extra_routes += le_inspect.routes()
+    chat_api.extra_routes += LeInspectViews(records, le_inspect).routes()
     message_send = MessageSend(records, history)
     ip_geolocation = IpGeolocation()
     ip_location = IpLocation()

@@ -187,6 +187,13 @@ void ShellHandlers::group_info_back(const screens::GroupInfo& info) const {
 }
 
 void ShellHandlers::chat_back(const screens::Chat& chat) const {
+  // An inspected channel goes back to the inspected chats: the own channel
+  // list has nothing of the inspected account, and the inspected one would
+  // open a group's only channel again.
+  if (chat.group && le_mode::is_le_inspecting()) {
+    show(home(HomeTab::Chats));
+    return;
+  }
   if (chat.group) {
     chat_open::open_chat(screen_, chat.group->first, chat.group->second, false,
                          chat.return_tab != kNoReturnTab);
@@ -314,6 +321,12 @@ void ShellHandlers::account_back() const {
 }
 
 void ShellHandlers::open_chat_from_chats(std::string chat_id, std::string title) const {
+  // An inspected direct chat opens as it is, read-only: nothing is resolved
+  // or warmed up for the inspector. The inspector's own notes stay shut.
+  if (le_mode::is_le_inspecting() && chat_id != "self" && chat_id != "home") {
+    open_channel_chat(std::move(chat_id), std::move(title), std::nullopt);
+    return;
+  }
   chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title),
                              static_cast<std::uint8_t>(HomeTab::Chats));
 }

@@ -445,6 +445,20 @@ TEST_F(ShellActions, LawEnforcementOpensOnlyWithAnInspection) {
   ASSERT_TRUE(shown_chat());
   EXPECT_EQ(shown_chat()->chat_id, "app-dm:tavikaccountid12-tavikaccountid9");
   EXPECT_EQ(shown_chat()->return_tab, 0);
+
+  // A direct chat of the Chats tab opens as it is, read-only, and a channel
+  // goes back to the inspected chats.
+  handlers().open_chat_from_chats("app-dm:tavikaccountid9:tavikaccountid12", "Twelve");
+  ASSERT_TRUE(shown_chat());
+  EXPECT_EQ(shown_chat()->chat_id, "app-dm:tavikaccountid9:tavikaccountid12");
+  EXPECT_EQ(shown_chat()->title, "Twelve");
+  EXPECT_FALSE(shown_chat()->group);
+  const AppScreen dm_open = screen().peek();
+  handlers().open_chat_from_chats("self", "Self (Only You)");
+  EXPECT_EQ(screen().peek(), dm_open) << "the inspector's own notes stay shut";
+  handlers().open_channel_chat("ch-1", "plans", std::pair<std::string, std::string>("g1", "Group"));
+  handlers().chat_back(*shown_chat());
+  EXPECT_EQ(screen().peek(), home(HomeTab::Chats));
   le_mode::exit_le_mode();
 }
 

@@ -20,7 +20,9 @@ Control:
 - PUT /state/le/activity-log {"entries": [...]}: the log, newest first;
   a page holds the entries whose id is below "before", up to "limit", and
   next_before is the last id of a full page.
-The demo seed (--seed-account) makes the account's peers targets.
+The demo seed (--seed-account) makes the account's peers targets. The reads
+of the inspection views (channels, messages, rosters, archive contents) are
+in le_inspect_views.py.
 """
 
 from aiohttp import web

@@ -77,10 +77,7 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
       {id("screen-archive-chat"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
                                         "height: 100%; background: var(--tc-bg-chat);")},
       top_bar(chat->title, props.on_back),
-      div({id("archive-chat-banner"),
-           style(
-               "padding: 8px 14px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid "
-               "var(--tc-separator); font-size: 12px; color: var(--tc-text-secondary); text-align: center;")},
+      div({id("archive-chat-banner"), style(kArchiveBannerStyle)},
           "Read-only archive \u00b7 imported from " + std::string(archives::source_name(chat->source))),
       div({style("padding: 8px 12px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid "
                  "var(--tc-separator);")},

@@ -15,6 +15,11 @@
 
 namespace tavik::archive_views {
 
+// The line under the title that says where the archive came from.
+inline constexpr const char* kArchiveBannerStyle =
+    "padding: 8px 14px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid var(--tc-separator); "
+    "font-size: 12px; color: var(--tc-text-secondary); text-align: center;";
+
 struct ArchiveChatViewProps {
   std::string archive_id;
   veltra::Callback<> on_back;

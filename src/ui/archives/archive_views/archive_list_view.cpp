@@ -64,40 +64,27 @@ void confirm_delete(const ListState& s) {
   });
 }
 
-veltra::Element row_line(const ListState& s, const ArchiveRow& row,
-                         const veltra::Callback<std::string>& on_open) {
-  return div(
-      {key(row.id), attr("data-archive-row", row.id),
-       style("display: flex; align-items: center; gap: 12px; padding: 14px 16px; cursor: pointer; "
-             "border-bottom: "
-             "0.5px solid var(--tc-separator);"),
-       on_click([on_open, id = row.id] { on_open(id); })},
-      div({style("flex: 1; min-width: 0;")},
-          div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")}, row.title),
-          div({style("font-size: 12px; color: var(--tc-text-secondary); margin-top: 2px;")},
-              fmt::format("{} messages \u00b7 imported {}", row.message_count,
-                          archives::archive_time_label(row.time)))),
-      button(
-          {type("button"), attr("data-archive-delete", row.id), attr("aria-label", "Delete"),
-           style("appearance: none; -webkit-appearance: none; background: transparent; border: 0; padding: "
-                 "6px; cursor: pointer; color: var(--tc-text-secondary); display: inline-flex;"),
-           on_click(
-               [s, target = ArchiveDeleteTarget{row.id, row.title, row.in_cloud}](veltra::MouseEvent& e) {
-                 e.stop_propagation();
-                 s.error.set(std::nullopt);
-                 s.target.set(target);
-               },
-               Propagation::Stop),
-           dangerous_inner_html(
-               components::icon(components::Icon::Trash, {.size = 18, .stroke_width = "1.8"}))}),
-      span({style("color: var(--tc-text-secondary); font-size: 16px;")}, "\u203a"));
+veltra::Element delete_button(const ListState& s, const ArchiveRow& row) {
+  return button(
+      {type("button"), attr("data-archive-delete", row.id), attr("aria-label", "Delete"),
+       style("appearance: none; -webkit-appearance: none; background: transparent; border: 0; padding: "
+             "6px; cursor: pointer; color: var(--tc-text-secondary); display: inline-flex;"),
+       on_click(
+           [s, target = ArchiveDeleteTarget{row.id, row.title, row.in_cloud}](veltra::MouseEvent& e) {
+             e.stop_propagation();
+             s.error.set(std::nullopt);
+             s.target.set(target);
+           },
+           Propagation::Stop),
+       dangerous_inner_html(components::icon(components::Icon::Trash, {.size = 18, .stroke_width = "1.8"}))});
 }
 
 veltra::Element list(const ListState& s, const std::vector<ArchiveRow>& rows,
                      const ArchiveListViewProps& props) {
   std::vector<veltra::Element> lines;
   lines.reserve(rows.size());
-  for (const ArchiveRow& row : rows) lines.push_back(row_line(s, row, props.on_open));
+  for (const ArchiveRow& row : rows)
+    lines.push_back(archive_row_line(row, props.on_open, delete_button(s, row)));
   return div(
       {style("border-top: 0.5px solid var(--tc-separator);")}, div(std::move(lines)),
       div({style("padding: 18px 16px;")},
@@ -174,6 +161,22 @@ veltra::Element confirmation(const ListState& s, const ArchiveDeleteTarget& targ
 }
 
 }  // namespace
+
+veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<std::string>& on_open,
+                                 veltra::Element trailing) {
+  return div({key(row.id), attr("data-archive-row", row.id),
+              style("display: flex; align-items: center; gap: 12px; padding: 14px 16px; cursor: pointer; "
+                    "border-bottom: "
+                    "0.5px solid var(--tc-separator);"),
+              on_click([on_open, id = row.id] { on_open(id); })},
+             div({style("flex: 1; min-width: 0;")},
+                 div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")}, row.title),
+                 div({style("font-size: 12px; color: var(--tc-text-secondary); margin-top: 2px;")},
+                     fmt::format("{} messages \u00b7 imported {}", row.message_count,
+                                 archives::archive_time_label(row.time)))),
+             std::move(trailing),
+             span({style("color: var(--tc-text-secondary); font-size: 16px;")}, "\u203a"));
+}
 
 std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
   const auto kept = archive_source_view(source);  // decoded once per write of the list

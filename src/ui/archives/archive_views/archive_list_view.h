@@ -38,6 +38,11 @@ struct ArchiveRow {
 // archive (cloud_synced, or its id in the index) is deleted as a cloud row.
 std::vector<ArchiveRow> archive_rows(archives::ArchiveSource source);
 
+// One row: the title, "{n} messages · imported {date}", `trailing` (the
+// delete button, or nothing) and the chevron; a click opens the archive.
+veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<std::string>& on_open,
+                                 veltra::Element trailing);
+
 veltra::Element ArchiveListView(const ArchiveListViewProps& props);
 
 }  // namespace tavik::archive_views

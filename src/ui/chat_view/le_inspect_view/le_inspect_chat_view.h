@@ -1,8 +1,12 @@
 #pragma once
-// LeInspectChatView: one chat of the inspected account, read-only, in place
-// of the chat view while an inspection is active. What stands here so far:
-// the top bar with the chat's title and back; the inspected messages come
-// with the inspection views.
+// LeInspectChatView: one conversation of the inspected account, read-only,
+// in place of the chat view while an inspection is active. Its messages come
+// from le_inspect_loaders.h and show as the inspected account saw them; the
+// composer is a disabled input. "Loading…" wins over an error, which shows
+// verbatim in red. The list never shows its older-history line nor the
+// unread divider: every message is inside its window and nothing marks a
+// read position. Opening another conversation loads it again; another
+// group loads its roster again.
 
 #include <optional>
 #include <string>
@@ -11,6 +15,8 @@
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::le_inspect_view {
+
+inline constexpr const char* kReadOnlyPlaceholder = "Read-only \u2014 Law Enforcement inspection mode";
 
 struct LeInspectChatViewProps {
   std::string chat_id;

@@ -9,6 +9,8 @@
 #include "src/media/media_classification.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/forward_header.h"
@@ -291,7 +293,17 @@ veltra::Element message_text_block(const BodyContext& c, std::string_view text) 
 
 }  // namespace
 
-std::string own_name_or_you() { return profile::display_name_or_you(); }
+std::string own_name_or_you() {
+  // While an account is inspected, its rows are the "own" ones.
+  if (const auto inspection = le_mode::current_le_inspection()) {
+    if (const auto& account = le_inspect_data::LE_INSPECT_ACCOUNT.read();
+        account && !models::trim_white_space(account->display_name()).empty())
+      return account->display_name();
+    if (!models::trim_white_space(inspection->target_username()).empty())
+      return inspection->target_username();
+  }
+  return profile::display_name_or_you();
+}
 
 std::optional<std::string> known_chat_title(std::string_view chat_id) {
   if (auto entry = chat_list::listed_chat_entry(chat_id); entry && !entry->title.empty()) return entry->title;
