@@ -112,7 +112,8 @@ class CallFlows : public api::StandInTest {
     calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
       veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
     }});
-    calls::install_call_engine_hooks({.on_call_roster = call_engine::handle_call_roster,
+    calls::install_call_engine_hooks({.start_call = nullptr,
+                                      .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,
                                       .on_call_signal_frame = call_engine::handle_call_signal_frame});
     media_.on_open(play_engine);

@@ -133,11 +133,15 @@ TEST_F(OpenDmRoom, AChatSwitchDuringTheAwaitChangesNothing) {
 
 TEST(CallStarters, PassTheChatTheTitleTheKindAndTheGroupFlag) {
   std::vector<std::string> started;
-  calls::install_call_engine_hooks(
-      {.start_call = [&](std::string channel, std::string title, bool group, bool video) {
-        started.push_back(channel + "|" + title + "|" + (group ? "group" : "1:1") + "|" +
-                          (video ? "video" : "voice"));
-      }});
+  calls::install_call_engine_hooks({.start_call =
+                                        [&](std::string channel, std::string title, bool group, bool video) {
+                                          started.push_back(channel + "|" + title + "|" +
+                                                            (group ? "group" : "1:1") + "|" +
+                                                            (video ? "video" : "voice"));
+                                        },
+                                    .on_call_roster = nullptr,
+                                    .on_call_frame = nullptr,
+                                    .on_call_signal_frame = nullptr});
   start_voice_call("chan-1", "General", true);
   start_video_call(kRoom, "Nina", false);
   calls::install_call_engine_hooks({});
