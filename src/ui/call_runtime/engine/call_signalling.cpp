@@ -49,7 +49,8 @@ std::optional<wire::WireFrame> call_signal_wire_frame(std::string_view call_id, 
       if (const auto mid = payload.find("sdpMid"); mid != payload.end() && mid->is_string())
         ice.set_sdp_mid(mid->get<std::string>());
       if (const auto line = payload.find("sdpMLineIndex");
-          line != payload.end() && line->is_number_unsigned() && line->get<std::uint64_t>() <= UINT32_MAX)
+          line != payload.end() && line->is_number_integer() && line->get<std::int64_t>() >= 0 &&
+          line->get<std::int64_t>() <= UINT32_MAX)
         ice.set_sdp_mline_index(line->get<std::uint32_t>());
     }
   } else if (word == "sdp_offer") {
