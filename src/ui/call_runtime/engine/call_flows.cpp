@@ -166,7 +166,8 @@ bool held_by_origin(const std::string& channel_id, bool group) {
     return true;
   }
   if (group || !api::dm_genesis_for(channel_id)) return false;
-  if (!ui_flags::DM_RESOLVE_NOTICE.peek()) ui_flags::DM_RESOLVE_NOTICE.set(std::string(ui_flags::kDmResolveRetry));
+  if (!ui_flags::DM_RESOLVE_NOTICE.peek())
+    ui_flags::DM_RESOLVE_NOTICE.set(std::string(ui_flags::kDmResolveRetry));
   return true;
 }
 
