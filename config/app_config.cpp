@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -330,6 +331,13 @@ CallsConfig calls_config(const json& value, const std::string& path, const Servi
         fail(m.child("ice_local_addresses"), "expected an array of loopback addresses");
       calls.ice_local_addresses.push_back(address.get<std::string>());
     }
+  }
+  if (const auto stun = m.optional_text("stun_host")) {
+    const bool plain = !stun->empty() && std::ranges::all_of(*stun, [](char c) {
+      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-';
+    });
+    if (!plain) fail(m.child("stun_host"), "expected a host name without scheme or port");
+    calls.stun_host = *stun;
   }
   m.finish();
   return calls;

@@ -172,6 +172,9 @@ struct CallsConfig {
   CallCapture capture = CallCapture::Devices;
   // Tests only: the addresses the ICE agent is limited to (loopback).
   std::vector<std::string> ice_local_addresses;
+  // The public STUN server of an answered direct call, asked on port 19302:
+  // a host name or address, without scheme or port ("stun_host").
+  std::string stun_host = "stun.l.google.com";
   bool operator==(const CallsConfig&) const = default;
 };
 

@@ -126,7 +126,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     config["ip_geolocation"]["lobby_urls"] = LobbyServices.urls(hosts["ip_lobby"])
     config["location"] = {"reverse_geocode_url": ReverseGeocode.url(hosts["reverse_geocode"])}
     config["ip_geolocation"]["nearby_urls"] = NearbyServices.urls(hosts["ip_nearby"])
-    config["calls"] = {"capture": "test", "ice_local_addresses": [LOOPBACK]}
+    config["calls"] = {"capture": "test", "ice_local_addresses": [LOOPBACK], "stun_host": LOOPBACK}
     Embeds.config_hosts(config, hosts["embeds"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 

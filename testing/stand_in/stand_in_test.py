@@ -320,7 +320,9 @@ class StandInTest(RunningStandInTest):
         self.assertEqual(config["location"],
                          {"reverse_geocode_url": f"https://{self.ready['reverse_geocode']}/data/reverse-geocode-client"})
         # Calls send test sources, and their ICE stays on loopback.
-        self.assertEqual(config["calls"], {"capture": "test", "ice_local_addresses": ["127.0.0.1"]})
+        self.assertEqual(
+            config["calls"], {"capture": "test", "ice_local_addresses": ["127.0.0.1"], "stun_host": "127.0.0.1"}
+        )
         replaced = ("services", "ip_geolocation", "location", "calls")
         # The embedded pages' hosts point at the embeds listener (embeds_test.py).
         sys.path.insert(0, str(HERE))

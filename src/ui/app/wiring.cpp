@@ -8,6 +8,7 @@
 #include "client_store/store_health.h"
 #include "client_store/store_ready.h"
 #include "client_store/store_tasks.h"
+#include "config/app_config.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/chat_open/self_account.h"
@@ -31,6 +32,7 @@
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/self_notes_sync/self_notes_pull.h"
 #include "src/ui/app/send_path_links/send_path_links.h"
+#include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/toast/toast.h"
@@ -38,8 +40,12 @@
 #include "src/ui/app/user_state_sync/user_state_hydrate.h"
 #include "src/ui/app/user_state_sync/user_state_push.h"
 #include "src/ui/app_background/session_tasks/session_bootstrap.h"
+#include "src/ui/call_runtime/engine/call_flows.h"
+#include "src/ui/call_runtime/engine/call_signalling.h"
 #include "src/ui/call_runtime/realtime_channel.h"
 #include "src/ui/calls/call_log/append_call_log.h"
+#include "src/ui/calls/join_call.h"
+#include "src/ui/calls/start_call.h"
 #include "src/ui/calls_api/call_requests.h"
 #include "src/ui/chat_list/channel_service/channel_operations.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
@@ -74,10 +80,7 @@ constexpr std::int64_t kPageBridgeRetryMs = 1'000;
 // Providers that later work builds. A member named here stays empty (its
 // caller skips it) unless marked partial; the wiring test holds this table
 // to what is installed.
-constexpr std::array kMissing{
-    MissingProvider{"CallJoinHooks::spawn_join_call",
-                    "joining a group call is not built; a joinable call line's click does nothing", "s11"},
-};
+constexpr std::array<MissingProvider, 0> kMissing{};
 
 void install_send_path() {
   api::SendPathServices services;
@@ -104,6 +107,21 @@ void install_call_log() {
   calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
     veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
   }});
+}
+
+void install_call_engine() {
+  call_engine::set_call_stun_host(config::app_config().calls.stun_host);
+  calls::install_call_engine_hooks({.start_call = call_engine::start_call,
+                                    .on_call_roster = call_engine::handle_call_roster,
+                                    .on_call_frame = call_engine::handle_room_frame,
+                                    .on_call_signal_frame = call_engine::handle_call_signal_frame});
+  calls::install_call_join_hooks(
+      {.spawn_join_call = [](std::string chat_id, std::string call_id, bool video) {
+        std::string title = call_engine::peer_label(chat_id, "Group call");
+        call_engine::spawn_join_call(std::move(call_id), std::move(chat_id), std::move(title),
+                                     calls::call_mode_of(true, video));
+      }});
+  session::install_sign_out_hooks({.before_sign_out = call_engine::hang_up_before_sign_out});
 }
 
 void install_user_state() {
@@ -288,6 +306,7 @@ void wire_application(const WiringEdges& edges) {
   install_channel_service();
   install_realtime_channel();
   install_call_log();
+  install_call_engine();
   api::set_send_recovery_hook(me_sync::ensure_me_loaded);
   start_loops();
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The call frames of the realtime channel: the group-call roster, the call
-// state frames and the signalling frames. Main thread only.
-//
-// The call state machine and the page's call script are not built yet: each
-// entry point only logs what came.
+// The call frames of the realtime channel: the group-call roster, the relay
+// room frames and the direct-call signalling frames, handed to the call
+// engine (CallEngineHooks, start_call.h). Without an engine they are logged
+// and dropped. Main thread only.
 
 #include "wire/proto/call_frames.pb.h"
 

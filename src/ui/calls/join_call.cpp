@@ -20,9 +20,9 @@ void install_call_join_hooks(CallJoinHooks hooks) { installed() = std::move(hook
 
 VELTRA_REGISTER_HOOKS(CallJoinHooks, &installed(), spawn_join_call);
 
-bool spawn_join_call(std::string_view chat_id, std::string_view call_id) {
+bool spawn_join_call(std::string_view chat_id, std::string_view call_id, bool video) {
   if (!installed().spawn_join_call) return false;
-  installed().spawn_join_call(std::string(chat_id), std::string(call_id));
+  installed().spawn_join_call(std::string(chat_id), std::string(call_id), video);
   return true;
 }
 

@@ -11,13 +11,13 @@ namespace tavik::calls {
 
 struct CallJoinHooks {
   // Starts the task that joins the chat's group call; returns at once.
-  std::function<void(std::string chat_id, std::string call_id)> spawn_join_call;
+  std::function<void(std::string chat_id, std::string call_id, bool video)> spawn_join_call;
 };
 
 void install_call_join_hooks(CallJoinHooks hooks);
 
 // Hands the join to the hook; false when none is installed.
-bool spawn_join_call(std::string_view chat_id, std::string_view call_id);
+bool spawn_join_call(std::string_view chat_id, std::string_view call_id, bool video);
 
 // The call id is the chat's running group call (ACTIVE_GROUP_CALLS) and not
 // ended (ENDED_CALL_IDS); subscribes to both.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client_store/store_map.h"
 #include "src/media/sign_out_wipe.h"
@@ -11,6 +12,7 @@
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
+#include "veltra/hook_registry.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::session {
@@ -25,7 +27,16 @@ constexpr std::string_view kSignedOutStatus = "Signed out.";
 
 constexpr std::string_view kProfileFieldsPrefix = "app.profile.fields";
 
+SignOutHooks& installed_sign_out_hooks() {
+  static SignOutHooks hooks;
+  return hooks;
+}
+
 }  // namespace
+
+void install_sign_out_hooks(SignOutHooks hooks) { installed_sign_out_hooks() = std::move(hooks); }
+
+VELTRA_REGISTER_HOOKS(SignOutHooks, &installed_sign_out_hooks(), before_sign_out);
 
 void forget_me_cache() {
   app_client_store::remove_value(local_store::kMeCacheKey);
@@ -36,6 +47,7 @@ void forget_me_cache() {
 
 void sign_out() {
   veltra::assert_main_thread("sign_out");
+  if (installed_sign_out_hooks().before_sign_out) installed_sign_out_hooks().before_sign_out();
   app_client_store::remove_value(local_store::kAccountSessionKey);
   app_client_store::remove_value(kPendingSignupKey);
   clear_login_pin_passed();

@@ -2,9 +2,19 @@
 // Signing out on this device. Main thread only; never fails (store writes are
 // in memory and flushed later).
 
+#include <functional>
+
 namespace tavik::session {
 
-// In order: removes the session, any pending sign-up and the passed
+struct SignOutHooks {
+  // Runs first, while the session still stands: ends a live call, so its
+  // microphone and camera stop and the service hears of it.
+  std::function<void()> before_sign_out;
+};
+
+void install_sign_out_hooks(SignOutHooks hooks);
+
+// In order: the before_sign_out hook, removes the session, any pending sign-up and the passed
 // login-PIN check, stamps the sign-out
 // time ("tavikaccountid_signed_out_at"), writes "Signed out." as the status
 // line, raises the session epoch, forgets the cached account record, then

@@ -1,8 +1,8 @@
 #pragma once
 // The three steps of a peer's events that belong to the call flows: a local
-// ICE candidate to forward, a remote track of a relay peer, and a direct
-// connection that reported "failed". Until the flows join the driver they
-// only log what they were given.
+// ICE candidate to forward (none when its text is empty), a remote track of
+// a relay peer (a tile, seated from the roster), and a connection that
+// reported "failed" (the 20-second relay fallback timer).
 
 #include <string>
 
@@ -21,7 +21,8 @@ struct PeerContext {
 void forward_local_candidate(const PeerContext& peer, const nlohmann::json& event);
 // A "track" event of a relay peer.
 void apply_relay_track(const PeerContext& peer, const nlohmann::json& event);
-// The direct connection reported "failed": arm the relay fallback.
+// The connection reported "failed": the driver has set fallback_armed; this
+// starts the timer.
 void arm_relay_fallback(const PeerContext& peer);
 
 }  // namespace tavik::call_engine

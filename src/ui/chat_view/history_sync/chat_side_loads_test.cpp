@@ -175,13 +175,10 @@ TEST_F(SideLoads, UserNameLookupsFillTheCacheOrTheAskingText) {
   EXPECT_EQ(probed_name->peek(), "eight") << "not found: unchanged";
 }
 
-TEST(StartCall, RecordsTheChatTheKindAndTheGroupFlag) {
+TEST(StartCall, WithoutAnEngineOnlyLogs) {
   veltra::testing::LogCapture logs(veltra::log::logger("calls"));
-  calls::start_call("chan-1", true, true);
-  calls::start_call("app-dm:tavikaccountid7-tavikaccountid9", false, false);
-  EXPECT_TRUE(logs.contains("start_call: chat=chan-1 video=true group=true"));
-  EXPECT_TRUE(
-      logs.contains("start_call: chat=app-dm:tavikaccountid7-tavikaccountid9 video=false group=false"));
+  calls::start_call("chan-1", "General", true, true);
+  EXPECT_TRUE(logs.contains("start_call: no call engine installed (channel chan-1)"));
 }
 
 }  // namespace

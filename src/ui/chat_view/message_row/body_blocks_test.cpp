@@ -217,7 +217,7 @@ TEST_F(BodyBlocksTest, CallLines) {
 
 TEST_F(BodyBlocksTest, GroupCallRowsJoinOnlyWhileOpenHere) {
   std::vector<std::pair<std::string, std::string>> joined;
-  calls::install_call_join_hooks({.spawn_join_call = [&](std::string chat, std::string call) {
+  calls::install_call_join_hooks({.spawn_join_call = [&](std::string chat, std::string call, bool) {
     joined.emplace_back(std::move(chat), std::move(call));
   }});
   HostProps group = in("chan-1", message("[app-call:g7:video_group]"));

@@ -55,9 +55,9 @@ veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& reco
   // The roster of a running call is not kept yet: nobody is counted.
   const std::string title = group_call_title(record, c.sender_name, 0, kGroupCallCapacity);
   const std::string colour = joinable ? "#5865F2" : "var(--tc-text-secondary)";
-  auto join = [chat_id, call_id = record.call_id] {
+  auto join = [chat_id, call_id = record.call_id, video = record.is_video] {
     pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.join_call, "Join this call?", "Join",
-                        [chat_id, call_id] { calls::spawn_join_call(chat_id, call_id); });
+                        [chat_id, call_id, video] { calls::spawn_join_call(chat_id, call_id, video); });
   };
   return div(
       {attr("data-group-call-row", joinable ? "joinable" : "read-only"),

@@ -41,7 +41,11 @@ veltra::Task<void> resolve_open_dm_room(ChatViewState state, std::string chat_id
   state.messages.set(ChatMessageList{std::move(merged.messages)});
 }
 
-void start_voice_call(const std::string& chat, bool is_group) { calls::start_call(chat, false, is_group); }
-void start_video_call(const std::string& chat, bool is_group) { calls::start_call(chat, true, is_group); }
+void start_voice_call(const std::string& chat, const std::string& title, bool is_group) {
+  calls::start_call(chat, title, is_group, false);
+}
+void start_video_call(const std::string& chat, const std::string& title, bool is_group) {
+  calls::start_call(chat, title, is_group, true);
+}
 
 }  // namespace tavik::chat_view

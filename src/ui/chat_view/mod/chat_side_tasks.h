@@ -18,8 +18,8 @@ namespace tavik::chat_view {
 // time an answer comes.
 veltra::Task<void> resolve_open_dm_room(ChatViewState state, std::string chat_id);
 
-// The header's "Call" and "Video Call".
-void start_voice_call(const std::string& chat, bool is_group);
-void start_video_call(const std::string& chat, bool is_group);
+// The header's "Call" and "Video Call"; `title` labels the call.
+void start_voice_call(const std::string& chat, const std::string& title, bool is_group);
+void start_video_call(const std::string& chat, const std::string& title, bool is_group);
 
 }  // namespace tavik::chat_view

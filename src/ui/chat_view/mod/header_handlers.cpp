@@ -53,9 +53,11 @@ void start_call_tap(const HeaderContext& c, bool video) {
     }
     return;
   }
-  pin_gate::run_gated(
-      pin_gate::OCD_GATE_SIGNALS.start_call, video ? "Start video call?" : "Start voice call?", "Call",
-      [chat = c.state.chat_key.peek(), video, group = c.is_group] { calls::start_call(chat, video, group); });
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.start_call,
+                      video ? "Start video call?" : "Start voice call?", "Call",
+                      [chat = c.state.chat_key.peek(), title = c.title, video, group = c.is_group] {
+                        calls::start_call(chat, title, group, video);
+                      });
 }
 
 }  // namespace

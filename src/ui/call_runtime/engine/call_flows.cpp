@@ -1,0 +1,697 @@
+#include "src/ui/call_runtime/engine/call_flows.h"
+
+#include <algorithm>
+#include <expected>
+#include <utility>
+#include <vector>
+
+#include "src/models/white_space.h"
+#include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/app/dm_peer_channel/dm_peer_channel.h"
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/ui_flags/dm_resolve_texts.h"
+#include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/call_runtime/engine/call_script_driver.h"
+#include "src/ui/call_runtime/engine/call_signalling.h"
+#include "src/ui/calls/call_log/append_call_log.h"
+#include "src/ui/calls/call_notice.h"
+#include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_window_position.h"
+#include "src/ui/calls_api/call_requests.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/postability/channel_post_restriction.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/profile/own_profile.h"
+#include "veltra/call_media.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+
+namespace tavik::call_engine {
+
+namespace {
+
+using calls::CALL_RUNTIME;
+using calls::CallInfo;
+using calls::CallMode;
+using calls::CallOutcome;
+using calls::CallParticipant;
+using calls::LocalMedia;
+using nlohmann::json;
+namespace states = calls::call_states;
+
+using Outcome = std::expected<void, std::string>;
+
+std::string& stun_host() {
+  static std::string host = "stun.l.google.com";
+  return host;
+}
+
+// Remote candidates of the ringing call, until its answer stores the peer.
+struct EarlyCandidates {
+  std::string call_id;
+  std::vector<json> items;
+};
+veltra::GlobalState<EarlyCandidates> EARLY_CANDIDATES;
+
+std::int64_t now_ms() { return veltra::wall_clock_unix_ms(); }
+
+bool still_current(const std::string& call_id) { return current_call_id() == call_id; }
+
+std::string text_of(const json& event, const char* field) {
+  const auto it = event.find(field);
+  return it != event.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
+
+// Stops a peer this flow opened but will not keep: its capture goes with it.
+void close_peer(const PeerScript& peer, const std::string& call_id) {
+  if (peer) send_sequenced_command(peer, call_id, {{"cmd", "close"}}, "close", true);
+}
+
+void store_active_peer(const PeerScript& peer, calls::ActiveNativePeer record) {
+  close_stale_active_native_peer();
+  const PeerContext context{record.call_id, record.address, record.relay};
+  CALL_RUNTIME->active_peer = std::move(record);
+  *ACTIVE_PEER_SCRIPT = peer;
+  start_call_event_pump(peer, context);
+  // A direct call muted before its peer existed starts silent.
+  if (!context.relay && calls::CALL_MUTED.peek())
+    send_sequenced_command(peer, context.call_id,
+                           {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}},
+                           "setTrackEnabled", false);
+}
+
+CallParticipant own_tile(std::uint32_t slot, bool camera_off) {
+  CallParticipant tile;
+  tile.account_id = identity::session_or_me_account_id().value_or(std::string());
+  tile.display_name = profile::display_name_or_you();
+  tile.element_id = "app-local-video";
+  tile.avatar_url = profile::OWN_AVATAR_URL.peek();
+  tile.slot = slot;
+  tile.is_self = true;
+  tile.camera_off = camera_off;
+  return tile;
+}
+
+CallParticipant peer_tile(const CallInfo& info, std::uint32_t slot) {
+  CallParticipant tile;
+  tile.display_name = peer_label(info.channel_id, info.title);
+  tile.element_id = "app-remote-video";
+  tile.avatar_url = dm_peer_avatar_url(info.channel_id);
+  tile.slot = slot;
+  tile.camera_off = true;
+  return tile;
+}
+
+void set_own_camera_off(bool off) {
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  bool changed = false;
+  for (auto& tile : tiles) {
+    if (tile.is_self && tile.camera_off != off) {
+      tile.camera_off = off;
+      changed = true;
+    }
+  }
+  if (changed) calls::CALL_PARTICIPANTS.set(std::move(tiles));
+}
+
+void clear_speaking() {
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  if (std::ranges::none_of(tiles, &CallParticipant::speaking)) return;
+  for (auto& tile : tiles) tile.speaking = false;
+  calls::CALL_PARTICIPANTS.set(std::move(tiles));
+}
+
+// What capture obtained decides the own tile and what this client sends; a
+// device that is missing is told once, and the call goes on.
+void apply_obtained_media(const AcquiredMedia& media, bool want_audio, bool want_video) {
+  set_own_camera_off(!media.video);
+  if (!media.video && calls::CALL_LOCAL_MEDIA.peek() == LocalMedia::Camera)
+    calls::CALL_LOCAL_MEDIA.set(media.audio ? LocalMedia::Microphone : LocalMedia::None);
+  if (!media.audio && !media.video) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
+  if ((want_audio && !media.audio) || (want_video && !media.video))
+    calls::CALL_NOTICE.set(std::string(kNoDevices));
+}
+
+void reset_screen_share() {
+  if (calls::CALL_LOCAL_MEDIA.peek() == LocalMedia::Screen) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
+}
+
+void clear_view_flags() {
+  calls::CALL_QUALITY.set(0);
+  calls::CALL_RECONNECTING.set(false);
+}
+
+bool is_idle_or_ended() {
+  const auto& state = calls::CALL_STATE.peek();
+  return std::holds_alternative<states::Idle>(state) || std::holds_alternative<states::Ended>(state);
+}
+
+// The checks shared by a start and a join; false when refused.
+struct EntryTexts {
+  std::string_view no_permission;
+  std::string_view busy;
+  std::string_view in_flight;
+};
+
+// A locked group shows its notice; a direct chat that still carries its
+// origin record (not accepted yet) shows the routing notice.
+bool held_by_origin(const std::string& channel_id, bool group) {
+  if (dm_genesis::has_dm_genesis_entry(channel_id)) {
+    ui_flags::capture_group_lock_notice(channel_id);
+    return true;
+  }
+  if (group || !api::dm_genesis_for(channel_id)) return false;
+  if (!ui_flags::DM_RESOLVE_NOTICE.peek())
+    ui_flags::DM_RESOLVE_NOTICE.set(std::string(ui_flags::kDmResolveRetry));
+  return true;
+}
+
+bool may_enter(const std::string& channel_id, bool group, const EntryTexts& texts) {
+  if (held_by_origin(channel_id, group)) return false;
+  if (group) {
+    const auto separator = channel_id.find(':');
+    const std::string group_id = channel_id.substr(0, separator);
+    if (postability::channel_post_restriction(group_id, channel_id).kind == 1) {
+      calls::CALL_NOTICE.set(std::string(texts.no_permission));
+      return false;
+    }
+  }
+  if (!is_idle_or_ended()) {
+    calls::CALL_NOTICE.set(std::string(texts.busy));
+    return false;
+  }
+  if (CALL_RUNTIME->start_in_progress) {
+    calls::CALL_NOTICE.set(std::string(texts.in_flight));
+    return false;
+  }
+  CALL_RUNTIME->start_in_progress = true;
+  return true;
+}
+
+veltra::Task<Outcome> run_direct_offer(CallInfo info, std::vector<calls_api::IceServer> servers) {
+  const bool video = calls::is_video_mode(info.mode);
+  auto peer = open_call_peer(CallTransportKind::P2p, servers);
+  if (!peer) co_return std::unexpected(std::string("call media unavailable"));
+  const PeerContext context{info.call_id, info.channel_id, false};
+  auto media = co_await acquire_call_media(peer, context, true, video);
+  if (!media) {
+    close_peer(peer, info.call_id);
+    co_return std::unexpected(media.error());
+  }
+  if (still_current(info.call_id)) apply_obtained_media(*media, true, video);
+  send_call_command(*peer, {{"cmd", "createOffer"}});
+  auto offer = co_await wait_for_call_event(peer, context, {"local_offer"});
+  const std::string sdp = offer ? text_of(*offer, "sdp") : std::string();
+  if (!offer || sdp.empty()) {
+    close_peer(peer, info.call_id);
+    co_return std::unexpected(offer ? std::string("offer missing sdp") : offer.error());
+  }
+  if (!still_current(info.call_id)) {
+    close_peer(peer, info.call_id);
+    co_return Outcome{};
+  }
+  store_active_peer(peer, {info.call_id, info.channel_id, false});
+  send_call_signal(info.call_id, info.channel_id, "sdp_offer", {{"sdp", sdp}});
+  co_return Outcome{};
+}
+
+veltra::Task<void> direct_offer(CallInfo info, std::vector<calls_api::IceServer> servers) {
+  calls::CALL_PARTICIPANTS.set({own_tile(0, !calls::is_video_mode(info.mode)), peer_tile(info, 1)});
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  auto done = co_await run_direct_offer(info, std::move(servers));
+  if (!done && still_current(info.call_id)) {
+    calls::append_call_log_message(CallOutcome::failed(done.error()));
+    teardown_call_media();
+  }
+}
+
+veltra::Task<Outcome> run_relay_connection(CallInfo info, std::vector<calls_api::IceServer> servers) {
+  reset_call_runtime();
+  calls::CALL_PARTICIPANTS.set({own_tile(0, true)});
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  auto peer = open_call_peer(CallTransportKind::Sfu, servers);
+  if (!peer) co_return std::unexpected(std::string("call media unavailable"));
+  const PeerContext context{info.call_id, info.room_id, true};
+  send_call_command(*peer, {{"cmd", "createOffer"}});
+  auto offer = co_await wait_for_call_event(peer, context, {"local_offer"});
+  const std::string sdp = offer ? text_of(*offer, "sdp") : std::string();
+  if (!offer || sdp.empty()) {
+    if (offer) send_room_signal(info.room_id, "leave", json::object());
+    close_peer(peer, info.call_id);
+    co_return std::unexpected(offer ? std::string("SFU offer missing sdp") : offer.error());
+  }
+  if (!still_current(info.call_id)) {
+    close_peer(peer, info.call_id);
+    co_return Outcome{};
+  }
+  store_active_peer(peer, {info.call_id, info.room_id, true});
+  send_room_signal(info.room_id, "sdp_offer", {{"sdp", sdp}});
+  co_return Outcome{};
+}
+
+veltra::Task<void> relay_connection(CallInfo info, std::vector<calls_api::IceServer> servers) {
+  auto done = co_await run_relay_connection(info, std::move(servers));
+  if (!done && still_current(info.call_id)) {
+    calls::append_call_log_message(CallOutcome::failed(done.error()));
+    leave_call();
+    reset_call_runtime();
+  }
+}
+
+void flush_early_candidates(const PeerScript& peer, const std::string& call_id) {
+  auto early = std::exchange(*EARLY_CANDIDATES, {});
+  if (early.call_id != call_id) return;
+  for (auto& candidate : early.items) {
+    candidate["cmd"] = "addIceCandidate";
+    send_sequenced_command(peer, call_id, std::move(candidate), "addIceCandidate", false);
+  }
+}
+
+veltra::Task<Outcome> run_answer(CallInfo info) {
+  auto offer = std::exchange(CALL_RUNTIME->pending_offer_sdp, std::nullopt);
+  if (!offer) co_return std::unexpected(std::string("missing offer"));
+  const bool video = calls::is_video_mode(info.mode);
+  calls_api::IceServer stun;
+  stun.urls.push_back("stun:" + stun_host() + ":19302");
+  auto peer = open_call_peer(CallTransportKind::P2p, {stun});
+  if (!peer) co_return std::unexpected(std::string("call media unavailable"));
+  const PeerContext context{info.call_id, info.channel_id, false};
+  auto media = co_await acquire_call_media(peer, context, true, video);
+  if (!media) {
+    close_peer(peer, info.call_id);
+    co_return std::unexpected(media.error());
+  }
+  if (still_current(info.call_id)) apply_obtained_media(*media, true, video);
+  send_call_command(*peer, {{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", *offer}});
+  send_call_command(*peer, {{"cmd", "createAnswer"}});
+  auto answer = co_await wait_for_call_event(peer, context, {"local_answer"});
+  const std::string sdp = answer ? text_of(*answer, "sdp") : std::string();
+  if (!answer || sdp.empty()) {
+    close_peer(peer, info.call_id);
+    co_return std::unexpected(answer ? std::string("answer missing sdp") : answer.error());
+  }
+  if (!still_current(info.call_id)) {
+    close_peer(peer, info.call_id);
+    co_return Outcome{};
+  }
+  store_active_peer(peer, {info.call_id, info.channel_id, false});
+  flush_early_candidates(peer, info.call_id);
+  send_call_signal(info.call_id, info.channel_id, "sdp_answer", {{"sdp", sdp}});
+  mark_call_connected();
+  co_return Outcome{};
+}
+
+const CallInfo* incoming_info(const std::string& call_id) {
+  const auto* ringing = std::get_if<states::Incoming>(&calls::CALL_STATE.peek());
+  return ringing != nullptr && ringing->info.call_id == call_id ? &ringing->info : nullptr;
+}
+
+}  // namespace
+
+void set_call_stun_host(std::string host) {
+  if (!host.empty()) stun_host() = std::move(host);
+}
+
+std::optional<std::string> current_call_id() {
+  if (const auto* info = calls::live_call_info(calls::CALL_STATE.peek())) return info->call_id;
+  return std::nullopt;
+}
+
+std::optional<std::string> current_call_channel() {
+  if (const auto* info = calls::live_call_info(calls::CALL_STATE.peek())) return info->channel_id;
+  return std::nullopt;
+}
+
+std::optional<std::string> current_room_id() {
+  const auto& active = CALL_RUNTIME->active_peer;
+  if (active && active->relay && !active->address.empty()) return active->address;
+  const auto* info = calls::live_call_info(calls::CALL_STATE.peek());
+  if (info != nullptr && !info->room_id.empty()) return info->room_id;
+  return std::nullopt;
+}
+
+std::string peer_label(const std::string& channel_id, const std::string& fallback) {
+  if (const auto genesis = api::dm_genesis_for(channel_id)) {
+    if (auto name = trimmed(genesis->peer_display()); !name.empty()) return name;
+    std::string username = trimmed(genesis->peer_username());
+    username.erase(0, username.find_first_not_of('@'));
+    if (username.find_first_not_of('@') == std::string::npos) username.clear();
+    if (!username.empty()) return "@" + username;
+  }
+  if (const auto row = chat_list::find_chat_list_entry(channel_id)) {
+    if (auto title = trimmed(row->title); !title.empty()) return title;
+  }
+  return fallback;
+}
+
+std::string dm_peer_avatar_url(const std::string& channel_id) {
+  const auto genesis = api::dm_genesis_for(channel_id);
+  std::optional<std::string_view> peer_text;
+  if (genesis) peer_text = genesis->peer_username();
+  if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text)) {
+    if (const auto contact = api::cached_profile("tavikaccountid" + std::to_string(*peer))) {
+      if (auto url = trimmed(contact->avatar_url()); !url.empty()) return url;
+    }
+  }
+  return genesis ? trimmed(genesis->peer_avatar_url()) : std::string();
+}
+
+void reset_call_media(CallMode mode) {
+  const auto value = static_cast<std::uint8_t>(mode);
+  calls::CALL_LOCAL_MEDIA.set(value == 0   ? LocalMedia::Microphone
+                              : value == 1 ? LocalMedia::Camera
+                                           : LocalMedia::None);
+  calls::CALL_MUTED.set(calls::is_group_mode(mode));
+  calls::CALL_MINIMIZED.set(false);
+  calls::CALL_WINDOW_POSITION.set(std::nullopt);
+  clear_view_flags();
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  calls::CALL_MEDIA_NOTICE.set(std::nullopt);
+}
+
+void reset_call_runtime() {
+  calls::CALL_PARTICIPANTS.set({});
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  CALL_RUNTIME->relay_stream_map.clear();
+  CALL_RUNTIME->fallback_attempted = false;
+}
+
+void close_stale_active_native_peer() {
+  CALL_RUNTIME->auto_reacquired = false;
+  calls::CALL_AUDIO_HEALTH.set(calls::AudioHealth::Unknown);
+  CALL_RUNTIME->fallback_armed = false;
+  auto active = std::exchange(CALL_RUNTIME->active_peer, std::nullopt);
+  auto script = std::exchange(*ACTIVE_PEER_SCRIPT, nullptr);
+  if (!active) return;
+  if (active->relay && !active->address.empty()) send_room_signal(active->address, "leave", json::object());
+  close_peer(script, active->call_id);
+}
+
+void leave_call() {
+  clear_view_flags();
+  clear_speaking();
+  close_stale_active_native_peer();
+}
+
+void teardown_call_media() {
+  reset_screen_share();
+  clear_view_flags();
+  reset_call_runtime();
+  close_stale_active_native_peer();
+  clear_speaking();
+}
+
+void mark_call_connected() {
+  const auto& state = calls::CALL_STATE.peek();
+  const CallInfo* info = nullptr;
+  if (const auto* s = std::get_if<states::Outgoing>(&state)) info = &s->info;
+  if (const auto* s = std::get_if<states::Incoming>(&state)) info = &s->info;
+  if (info == nullptr) return;
+  calls::CALL_STATE.set(states::Active{*info, now_ms()});
+}
+
+void end_call_failed(const std::string& text) {
+  if (const auto* info = calls::live_call_info(calls::CALL_STATE.peek()))
+    send_call_hangup(info->call_id, info->channel_id);
+  teardown_call_media();
+  leave_call();
+  reset_screen_share();
+  calls::append_call_log_message(CallOutcome::failed(text));
+}
+
+veltra::Task<void> place_call(std::string channel_id, std::string title, bool group, bool video) {
+  if (!may_enter(channel_id, group, {kStartNoPermission, kStartBusy, kStartInFlight})) co_return;
+  const CallMode mode = calls::call_mode_of(group, video);
+  reset_call_media(mode);
+  auto started = co_await calls_api::request_start_call(channel_id, mode);
+  CALL_RUNTIME->start_in_progress = false;
+  if (!started) {
+    calls::append_call_log_message(CallOutcome::failed(started.error()));
+    co_return;
+  }
+  calls::CALL_RING_STARTED_AT_MS.set(now_ms());
+  if (const auto* relay = std::get_if<calls_api::SfuStart>(&*started)) {
+    const CallInfo info{relay->call_id, channel_id, title, relay->sfu_session, mode};
+    calls::CALL_STATE.set(states::Outgoing{info});
+    if (group) calls::remember_group_call(channel_id, info.call_id);
+    co_await relay_connection(info, relay->ice_servers);
+    co_return;
+  }
+  const auto& direct = std::get<calls_api::P2pStart>(*started);
+  const CallInfo info{direct.call_id, channel_id, title, std::string(), mode};
+  calls::CALL_STATE.set(states::Outgoing{info});
+  if (group) calls::remember_group_call(channel_id, info.call_id);
+  co_await direct_offer(info, direct.ice_servers);
+}
+
+veltra::Task<void> join_call(std::string call_id, std::string channel_id, std::string title, CallMode mode) {
+  if (!may_enter(channel_id, true, {kJoinNoPermission, kJoinBusy, kJoinInFlight})) co_return;
+  reset_call_media(mode);
+  auto joined = co_await calls_api::request_join_call(call_id);
+  CALL_RUNTIME->start_in_progress = false;
+  if (!joined) {
+    calls::append_call_log_message(CallOutcome::failed(joined.error()));
+    co_return;
+  }
+  if (const auto* full = std::get_if<calls::RoomFull>(&*joined)) {
+    calls::CALL_ROOM_FULL.set(*full);
+    co_return;
+  }
+  if (const auto* over = std::get_if<calls_api::CallAlreadyEnded>(&*joined)) {
+    calls::mark_calls_ended({call_id});
+    calls::append_call_log_message(CallOutcome::already_ended(over->text));
+    co_return;
+  }
+  const auto& room = std::get<calls_api::JoinResp>(*joined);
+  const CallInfo info{call_id, channel_id, title, room.sfu_room, mode};
+  calls::CALL_STATE.set(states::Outgoing{info});
+  calls::remember_group_call(channel_id, call_id);
+  co_await relay_connection(info, room.ice_servers);
+}
+
+void start_call(std::string channel_id, std::string title, bool group, bool video) {
+  veltra::spawn_detached(place_call(std::move(channel_id), std::move(title), group, video));
+}
+
+void spawn_join_call(std::string call_id, std::string channel_id, std::string title, CallMode mode) {
+  veltra::spawn_detached(join_call(std::move(call_id), std::move(channel_id), std::move(title), mode));
+}
+
+veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string sdp) {
+  if (!is_idle_or_ended()) co_return;
+  const bool video = sdp.find("m=video") != std::string::npos;
+  CALL_RUNTIME->pending_offer_sdp = std::move(sdp);
+  if (EARLY_CANDIDATES->call_id != call_id) *EARLY_CANDIDATES = {call_id, {}};
+  calls::CALL_RING_STARTED_AT_MS.set(now_ms());
+  const CallInfo info{call_id, channel_id, peer_label(channel_id, "Incoming call"), std::string(),
+                      video ? CallMode::Video1on1 : CallMode::Voice1on1};
+  calls::CALL_STATE.set(states::Incoming{info});
+  calls::CALL_PARTICIPANTS.set({peer_tile(info, 0), own_tile(1, !video)});
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  co_return;
+}
+
+void accept_incoming_call() {
+  const auto* ringing = std::get_if<states::Incoming>(&calls::CALL_STATE.peek());
+  if (ringing == nullptr) return;
+  pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.join_call, "Join this call?", "Join",
+                      [call_id = ringing->info.call_id] { veltra::spawn_detached(answer_call(call_id)); });
+}
+
+veltra::Task<void> answer_call(std::string call_id) {
+  // The PIN prompt may have taken a while: the call must still ring.
+  const CallInfo* ringing = incoming_info(call_id);
+  if (ringing == nullptr) co_return;
+  const CallInfo info = *ringing;
+  reset_call_media(info.mode);
+  veltra::spawn_detached(calls_api::post_call_answer(info.call_id));
+  auto done = co_await run_answer(info);
+  if (!done && still_current(info.call_id)) calls::append_call_log_message(CallOutcome::failed(done.error()));
+}
+
+void decline_call() {
+  const auto* ringing = std::get_if<states::Incoming>(&calls::CALL_STATE.peek());
+  if (ringing == nullptr) return;
+  send_call_signal(ringing->info.call_id, ringing->info.channel_id, "call_decline", json::object());
+  calls::append_call_log_message({CallOutcome::Kind::Declined, {}});
+  teardown_call_media();
+}
+
+void hang_up_call() {
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  if (live == nullptr) return;
+  const CallInfo info = *live;
+  send_call_hangup(info.call_id, info.channel_id);
+  teardown_call_media();
+  leave_call();
+  reset_screen_share();
+  calls::mark_calls_ended({info.call_id});
+  calls::forget_group_call(info.channel_id);
+  calls::append_call_log_message({CallOutcome::Kind::HungUp, {}});
+}
+
+void hang_up_before_sign_out() {
+  if (calls::live_call_info(calls::CALL_STATE.peek()) != nullptr) hang_up_call();
+  close_stale_active_native_peer();
+}
+
+void apply_remote_end(const std::string& call_id, bool declined) {
+  if (current_call_id() != call_id) return;
+  calls::append_call_log_message(
+      {declined ? CallOutcome::Kind::Declined : CallOutcome::Kind::RemoteHungUp, {}});
+  teardown_call_media();
+}
+
+void apply_remote_candidate(const std::string& call_id, const json& candidate) {
+  if (current_call_id() != call_id) return;
+  const auto& active = CALL_RUNTIME->active_peer;
+  if (!active || active->call_id != call_id || !*ACTIVE_PEER_SCRIPT) {
+    // Candidates that beat the answer are kept for it.
+    if (incoming_info(call_id) == nullptr) return;
+    auto& early = *EARLY_CANDIDATES;
+    if (early.call_id != call_id) early = {call_id, {}};
+    if (early.items.size() < kEarlyCandidateCap) early.items.push_back(candidate);
+    return;
+  }
+  json command = candidate;
+  command["cmd"] = "addIceCandidate";
+  send_sequenced_command(*ACTIVE_PEER_SCRIPT, call_id, std::move(command), "addIceCandidate", false);
+}
+
+veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::string sdp) {
+  if (call_id && current_call_id() != *call_id) co_return;
+  const auto& active = CALL_RUNTIME->active_peer;
+  const PeerScript peer = *ACTIVE_PEER_SCRIPT;
+  if (!active || !peer) co_return;
+  send_sequenced_command(peer, active->call_id,
+                         {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", std::move(sdp)}},
+                         "setRemoteDescription(answer)", false);
+  mark_call_connected();
+}
+
+veltra::Task<void> fallback_to_relay(std::string call_id) {
+  if (CALL_RUNTIME->fallback_attempted) co_return;
+  CALL_RUNTIME->fallback_attempted = true;
+  auto moved = co_await calls_api::request_fallback_to_relay(call_id);
+  if (!moved) {
+    if (still_current(call_id)) end_call_failed(moved.error());
+    co_return;
+  }
+  const std::string channel_id = current_call_channel().value_or(std::string());
+  send_call_signal(call_id, channel_id, "call_fallback_sfu", {{"sfu_room", moved->sfu_room}});
+  auto old = std::exchange(CALL_RUNTIME->active_peer, std::nullopt);
+  auto old_script = std::exchange(*ACTIVE_PEER_SCRIPT, nullptr);
+  if (!old || !old_script) {
+    if (still_current(call_id)) end_call_failed("no active P2P connection to fall back from");
+    co_return;
+  }
+  send_sequenced_command(old_script, call_id, {{"cmd", "detach"}}, "detach", true);
+  const auto fail = [&](const std::string& text) {
+    if (auto* media = veltra::installed_call_media()) media->stop_local_tracks();
+    if (still_current(call_id)) end_call_failed(text);
+  };
+  auto peer = open_call_peer(CallTransportKind::SfuFallback, moved->ice_servers);
+  if (!peer) {
+    fail("call media unavailable");
+    co_return;
+  }
+  const PeerContext context{call_id, moved->sfu_room, true};
+  send_call_command(*peer, {{"cmd", "transplantTracks"}});
+  auto ready = co_await wait_for_call_event(peer, context, {"media_ready"});
+  if (!ready) {
+    close_peer(peer, call_id);
+    fail(ready.error());
+    co_return;
+  }
+  send_call_command(*peer, {{"cmd", "createOffer"}});
+  auto offer = co_await wait_for_call_event(peer, context, {"local_offer"});
+  const std::string sdp = offer ? text_of(*offer, "sdp") : std::string();
+  if (!offer || sdp.empty()) {
+    close_peer(peer, call_id);
+    fail(offer ? std::string("SFU fallback offer missing sdp") : offer.error());
+    co_return;
+  }
+  if (!still_current(call_id)) {
+    close_peer(peer, call_id);
+    co_return;
+  }
+  store_active_peer(peer, {call_id, moved->sfu_room, true});
+  send_room_signal(moved->sfu_room, "sdp_offer", {{"sdp", sdp}});
+}
+
+void set_call_muted(bool muted) {
+  calls::CALL_MUTED.set(muted);
+  const auto& active = CALL_RUNTIME->active_peer;
+  const PeerScript peer = *ACTIVE_PEER_SCRIPT;
+  if (const auto room = current_room_id()) {
+    send_room_signal(*room, "mute_state", {{"muted", muted}});
+    // A relay call joins without a microphone: the first unmute captures it.
+    if (!muted && active && peer && calls::CALL_LOCAL_MEDIA.peek() == LocalMedia::None) {
+      calls::CALL_LOCAL_MEDIA.set(LocalMedia::Microphone);
+      send_call_command(*peer, {{"cmd", "getUserMedia"}, {"audio", true}, {"video", false}});
+    }
+  }
+  if (active && peer)
+    send_sequenced_command(peer, active->call_id,
+                           {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", !muted}},
+                           "setTrackEnabled", false);
+}
+
+void switch_call_media(LocalMedia target) {
+  const LocalMedia now = calls::CALL_LOCAL_MEDIA.peek();
+  if (target == now) return;
+  const bool wants_video = target == LocalMedia::Camera || target == LocalMedia::Screen;
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  if (wants_video && (live == nullptr || !calls::is_video_mode(live->mode))) {
+    calls::CALL_MEDIA_NOTICE.set(std::string(kVoiceCallNoVideo));
+    return;
+  }
+  if (current_room_id()) {
+    calls::CALL_MEDIA_NOTICE.set(std::string(kRelayNoSwitch));
+    return;
+  }
+  const bool drops_only =
+      target == LocalMedia::None ||
+      (target == LocalMedia::Microphone && (now == LocalMedia::Camera || now == LocalMedia::Screen));
+  if (!drops_only) {
+    calls::CALL_MEDIA_NOTICE.set(std::string(kNoActiveCall));
+    return;
+  }
+  calls::CALL_LOCAL_MEDIA.set(target);
+  set_own_camera_off(target == LocalMedia::None || target == LocalMedia::Microphone);
+  const auto& active = CALL_RUNTIME->active_peer;
+  if (const PeerScript peer = *ACTIVE_PEER_SCRIPT; active && peer) {
+    send_sequenced_command(peer, active->call_id,
+                           {{"cmd", "setTrackEnabled"}, {"kind", "video"}, {"enabled", false}},
+                           "setTrackEnabled", false);
+    if (target == LocalMedia::None)
+      send_sequenced_command(peer, active->call_id,
+                             {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}},
+                             "setTrackEnabled", false);
+  }
+}
+
+veltra::Task<void> relay_fallback_timer(std::string call_id) {
+  co_await veltra::sleep(kRelayFallbackAfterMs);
+  if (!CALL_RUNTIME->fallback_armed) co_return;
+  CALL_RUNTIME->fallback_armed = false;
+  const auto& active = CALL_RUNTIME->active_peer;
+  if (!active || active->call_id != call_id) co_return;
+  const auto* live = std::get_if<states::Active>(&calls::CALL_STATE.peek());
+  if (!active->relay && live != nullptr && !calls::is_group_mode(live->info.mode)) {
+    co_await fallback_to_relay(call_id);
+  } else {
+    hang_up_call();
+  }
+}
+
+void clear_ended_call() {
+  if (std::holds_alternative<states::Ended>(calls::CALL_STATE.peek())) calls::CALL_STATE.set(states::Idle{});
+}
+
+}  // namespace tavik::call_engine

@@ -1,0 +1,637 @@
+#include "src/ui/call_runtime/engine/call_flows.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "src/ui/app/dm_genesis/channel_locks.h"
+#include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/ui_flags/dm_resolve_texts.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/call_runtime/engine/call_script_driver.h"
+#include "src/ui/call_runtime/engine/call_signalling.h"
+#include "src/ui/calls/call_log/append_call_log.h"
+#include "src/ui/calls/call_notice.h"
+#include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_roster.h"
+#include "src/ui/calls/inbound_call_frames.h"
+#include "src/ui/calls/start_call.h"
+#include "src/ui/calls_api/call_requests.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/fake_call_media.h"
+#include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/global_signal.h"
+#include "wire/outbound_frames.h"
+#include "wire/wire_frame_codec.h"
+
+namespace tavik::call_engine {
+namespace {
+
+using calls::CALL_RUNTIME;
+using calls::CALL_STATE;
+using calls::CallMode;
+using calls::CallOutcome;
+using calls::LocalMedia;
+using nlohmann::json;
+using veltra::testing::FakeScript;
+namespace states = calls::call_states;
+
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kGroup = "g1:c1";
+constexpr const char* kVideoOffer = "v=0\r\nm=audio 9 UDP\r\nm=video 9 UDP\r\n";
+
+// The engine's part for a peer that works: each kind's events are queued as
+// it opens, in the order the flows wait for them.
+void play_engine(FakeScript& peer) {
+  const std::string& kind = peer.source();
+  if (kind != "sfu") peer.page_send({{"t", "media_ready"}, {"audio", true}, {"video", true}});
+  if (kind == "p2p") peer.page_send({{"t", "local_answer"}, {"sdp", "answer-sdp"}});
+  peer.page_send({{"t", "local_offer"}, {"sdp", kind + "-offer-sdp"}});
+}
+
+std::vector<std::string> commands(const FakeScript& peer) {
+  std::vector<std::string> out;
+  for (const auto& sent : peer.received()) out.push_back(sent.value("cmd", std::string()));
+  return out;
+}
+
+bool sent_command(const FakeScript& peer, const json& wanted) {
+  for (const auto& sent : peer.received()) {
+    json without_seq = sent;
+    without_seq.erase("seq");
+    if (without_seq == wanted) return true;
+  }
+  return false;
+}
+
+// The frames queued on the realtime channel since the last call.
+std::vector<wire::WireFrame> sent_frames() {
+  std::vector<wire::WireFrame> out;
+  for (const auto& framed : wire::take_outbound_frames()) {
+    auto frame = wire::decode_wire_frame(std::string_view(framed).substr(4));
+    EXPECT_TRUE(frame);
+    if (frame) out.push_back(*frame);
+  }
+  return out;
+}
+
+std::vector<int> signal_kinds(const std::vector<wire::WireFrame>& frames) {
+  std::vector<int> out;
+  for (const auto& frame : frames)
+    out.push_back(frame.has_call_signal_frame() ? static_cast<int>(frame.call_signal_frame().kind_case())
+                                                : 100 + static_cast<int>(frame.call_frame().kind_case()));
+  return out;
+}
+
+constexpr int kOffer = wire::CallSignalFrame::kCallSignalSdpOffer;
+constexpr int kAnswer = wire::CallSignalFrame::kCallSignalSdpAnswer;
+constexpr int kHangup = wire::CallSignalFrame::kCallHangup;
+constexpr int kDecline = wire::CallSignalFrame::kCallDecline;
+constexpr int kFallback = wire::CallSignalFrame::kCallFallbackSfu;
+constexpr int kIce = wire::CallSignalFrame::kIceCandidate;
+constexpr int kRoomOffer = 100 + wire::CallFrame::kCallSdpOffer;
+constexpr int kRoomLeave = 100 + wire::CallFrame::kCallLeave;
+constexpr int kRoomMute = 100 + wire::CallFrame::kCallMuteState;
+
+wire::CallSignalFrame signal_of(const char* word, const std::string& call_id,
+                                const json& payload = json::object()) {
+  return call_signal_wire_frame(call_id, kDm, word, payload)->call_signal_frame();
+}
+
+class CallFlows : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    stand_in().put_state("calls", {{"reset", true}});
+    wire::take_outbound_frames();
+    calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
+      veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
+    }});
+    calls::install_call_engine_hooks({.start_call = nullptr,
+                                      .on_call_roster = call_engine::handle_call_roster,
+                                      .on_call_frame = call_engine::handle_room_frame,
+                                      .on_call_signal_frame = call_engine::handle_call_signal_frame});
+    media_.on_open(play_engine);
+  }
+  void TearDown() override {
+    for (const auto& peer : media_.peers()) peer->page_drop();
+    clock_.advance(60'000);
+    veltra::testing::run_until_idle();
+    api::StandInTest::TearDown();
+    calls::install_call_log_hooks({});
+    calls::install_call_engine_hooks({});
+    wire::take_outbound_frames();
+    veltra::reset_all_global_signals();
+  }
+
+  // Runs a flow to its end (requests go to the stand-in).
+  static void flow(veltra::Task<void> task) { run(std::move(task)); }
+
+  // A placed 1:1 call, Outgoing with its peer stored.
+  std::string place_direct(bool video = false) {
+    flow(place_call(kDm, "Nina", false, video));
+    const auto id = current_call_id();
+    EXPECT_TRUE(id);
+    return id.value_or("");
+  }
+  std::string place_active() {
+    const std::string id = place_direct();
+    flow(apply_call_answer(id, "peer-answer"));
+    EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+    sent_frames();
+    return id;
+  }
+  void ring(const std::string& id, const std::string& sdp = "v=0\r\nm=audio 9\r\n") {
+    calls::handle_call_signal_frame(signal_of("sdp_offer", id, {{"sdp", sdp}}));
+    veltra::testing::run_until_idle();
+  }
+  static std::vector<json> ends() { return stand_in().get_state("calls").at("ends"); }
+  static std::size_t requests(const char* path) { return stand_in().requests("chat_api", path).size(); }
+  static const calls::CallParticipant* own_tile() {
+    for (const auto& tile : calls::CALL_PARTICIPANTS.peek())
+      if (tile.is_self) return &tile;
+    return nullptr;
+  }
+
+  veltra::testing::VirtualClock clock_;
+  veltra::testing::FakeCallMedia media_;
+  veltra::CallMediaInstallation installed_{media_};
+};
+
+TEST_F(CallFlows, PlacedCallRingsConnectsAndHangsUp) {
+  const std::string id = place_direct(true);
+  ASSERT_EQ(CALL_STATE.peek(),
+            calls::CallState(states::Outgoing{{id, kDm, "Nina", "", CallMode::Video1on1}}));
+  ASSERT_EQ(media_.peers().size(), 1u);
+  EXPECT_EQ(media_.configs()[0].kind, "p2p");
+  EXPECT_EQ(commands(*media_.last()), (std::vector<std::string>{"getUserMedia", "createOffer"}));
+  EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::Camera);
+  const auto& tiles = calls::CALL_PARTICIPANTS.peek();
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_EQ(tiles[0].element_id, "app-local-video");
+  EXPECT_EQ(tiles[0].account_id, "tavikaccountid7");
+  EXPECT_FALSE(tiles[0].camera_off) << "the camera was obtained";
+  EXPECT_EQ(tiles[1].element_id, "app-remote-video");
+  EXPECT_EQ(tiles[1].display_name, "Nina") << "no genesis record or list row: the title";
+  auto frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kOffer}));
+  EXPECT_EQ(frames[0].call_signal_frame().call_signal_sdp_offer().sdp(), "p2p-offer-sdp");
+  EXPECT_EQ(frames[0].call_signal_frame().call_signal_sdp_offer().channel_id(), kDm);
+
+  // Another call's answer changes nothing; this call's connects it.
+  calls::handle_call_signal_frame(signal_of("sdp_answer", "other", {{"sdp", "x"}}));
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek()));
+  calls::handle_call_signal_frame(signal_of("sdp_answer", id, {{"sdp", "peer-answer"}}));
+  veltra::testing::run_until_idle();
+  ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  EXPECT_TRUE(sent_command(*media_.last(),
+                           {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", "peer-answer"}}));
+
+  // A hang-up for another call is ignored.
+  calls::handle_call_signal_frame(signal_of("call_hangup", "other"));
+  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+
+  clock_.advance(3'000);
+  hang_up_call();
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup}));
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->outcome.kind, CallOutcome::Kind::HungUp);
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+  EXPECT_FALSE(CALL_RUNTIME->active_peer);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "hangup");
+  clear_ended_call();
+  EXPECT_EQ(CALL_STATE.peek(), calls::CallState(states::Idle{}));
+}
+
+TEST_F(CallFlows, RefusalsBeforeAnyRequest) {
+  // A chat still waiting for acceptance: its notice, no call.
+  dm_genesis::set_channel_lock(kDm, {});
+  flow(place_call(kDm, "Nina", false, false));
+  EXPECT_TRUE(ui_flags::GROUP_LOCK_NOTICE.peek().has_value());
+  dm_genesis::clear_channel_lock(kDm);
+  // A direct chat still carrying its origin record.
+  api::put_dm_genesis(kDm, api::DmGenesisRecord());
+  flow(place_call(kDm, "Nina", false, false));
+  EXPECT_EQ(ui_flags::DM_RESOLVE_NOTICE.peek(), std::string(ui_flags::kDmResolveRetry));
+  api::DM_GENESIS.set(api::DmGenesisMap());
+  EXPECT_EQ(requests("/v1/calls/start"), 0u);
+
+  // A second start while the first request is in flight.
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/calls/start"},
+                        {"action", "delay"},
+                        {"delay_ms", 1500},
+                        {"count", 1}});
+  bool first_done = false;
+  veltra::TaskScope scope;
+  scope.spawn([&]() -> veltra::Task<void> {
+    co_await place_call(kDm, "Nina", false, false);
+    first_done = true;
+  });
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return requests("/v1/calls/start") == 1; }, std::chrono::seconds(20)));
+  flow(place_call(kDm, "Nina", false, false));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kStartInFlight));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return first_done; }, std::chrono::seconds(20)));
+  EXPECT_EQ(requests("/v1/calls/start"), 1u);
+
+  // A call is live: a new start and a join are refused.
+  flow(place_call(kDm, "Nina", false, true));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kStartBusy));
+  flow(join_call("g7", kGroup, "General", CallMode::VoiceGroup));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kJoinBusy));
+  EXPECT_EQ(requests("/v1/calls/start"), 1u);
+  EXPECT_EQ(requests("/v1/calls/join"), 0u);
+}
+
+TEST_F(CallFlows, FailedStartEndsWithoutAnEndRequest) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/calls/start"},
+                        {"status", 502},
+                        {"body", "down"},
+                        {"count", 1}});
+  flow(place_call(kDm, "Nina", false, false));
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->outcome, CallOutcome::failed("gateway 502: down"));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(requests("/v1/calls/end"), 0u);
+  EXPECT_TRUE(media_.peers().empty());
+}
+
+TEST_F(CallFlows, JoinReadsAFullRoom) {
+  struct Case {
+    std::string body;
+    calls::RoomFull full;
+  };
+  for (const Case& c : {Case{"room full (3/8)", {3, 8}}, Case{"room full", {16, 16}}}) {
+    calls::CALL_ROOM_FULL.set(std::nullopt);
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/calls/join"},
+                          {"status", 409},
+                          {"body", c.body},
+                          {"count", 1}});
+    flow(join_call("g7", kGroup, "General", CallMode::VoiceGroup));
+    EXPECT_EQ(calls::CALL_ROOM_FULL.peek(), c.full) << c.body;
+    EXPECT_EQ(CALL_STATE.peek(), calls::CallState(states::Idle{})) << "no call is made";
+  }
+}
+
+TEST_F(CallFlows, IncomingOfferRingsOnlyWhenIdle) {
+  ring("call-in", kVideoOffer);
+  const auto* ringing = std::get_if<states::Incoming>(&CALL_STATE.peek());
+  ASSERT_TRUE(ringing);
+  EXPECT_EQ(ringing->info, (calls::CallInfo{"call-in", kDm, "Incoming call", "", CallMode::Video1on1}));
+  ASSERT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 2u);
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek()[0].element_id, "app-remote-video");
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek()[1].slot, 1u);
+  EXPECT_FALSE(calls::CALL_PARTICIPANTS.peek()[1].camera_off) << "a video offer";
+  decline_call();
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kDecline}));
+  ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
+
+  // The peer's label: the genesis display name, else its user name.
+  api::DmGenesisRecord origin;
+  origin.set_peer_username("  @@nina ");
+  api::put_dm_genesis(kDm, origin);
+  ring("call-2");
+  ringing = std::get_if<states::Incoming>(&CALL_STATE.peek());
+  ASSERT_TRUE(ringing);
+  EXPECT_EQ(ringing->info.title, "@nina");
+  EXPECT_EQ(ringing->info.mode, CallMode::Voice1on1);
+  EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek()[1].camera_off);
+  hang_up_call();
+  origin.set_peer_display(" Nina Ng ");
+  api::put_dm_genesis(kDm, origin);
+  EXPECT_EQ(peer_label(kDm, "x"), "Nina Ng");
+  api::DM_GENESIS.set(api::DmGenesisMap());
+
+  // An offer while a call is Active is dropped.
+  const std::string id = place_active();
+  ring("call-3");
+  ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  EXPECT_EQ(current_call_id(), id);
+}
+
+TEST_F(CallFlows, AnsweringUsesTheStunServerAndTheEarlyCandidates) {
+  set_call_stun_host("127.0.0.1");
+  ring("call-in");
+  // Candidates that beat the answer are kept, up to 64.
+  for (int i = 0; i < 70; ++i)
+    calls::handle_call_signal_frame(
+        signal_of("ice_candidate", "call-in", {{"candidate", "cand-" + std::to_string(i)}, {"sdpMid", "0"}}));
+  calls::handle_call_signal_frame(signal_of("ice_candidate", "another", {{"candidate", "stray"}}));
+  accept_incoming_call();
+  ASSERT_TRUE(veltra::testing::run_until(
+      [] { return std::holds_alternative<states::Active>(CALL_STATE.peek()); }, std::chrono::seconds(20)));
+  ASSERT_EQ(media_.configs().size(), 1u);
+  EXPECT_EQ(json::parse(media_.configs()[0].ice_servers),
+            json::parse(R"([{"urls":["stun:127.0.0.1:19302"]}])"));
+  const auto& peer = *media_.last();
+  EXPECT_TRUE(sent_command(
+      peer, {{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", "v=0\r\nm=audio 9\r\n"}}));
+  std::vector<std::string> added;
+  for (const auto& sent : peer.received())
+    if (sent.value("cmd", "") == "addIceCandidate") {
+      EXPECT_TRUE(sent.contains("seq"));
+      added.push_back(sent.at("candidate"));
+    }
+  ASSERT_EQ(added.size(), kEarlyCandidateCap);
+  EXPECT_EQ(added.front(), "cand-0");
+  EXPECT_EQ(added.back(), "cand-63");
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kAnswer}));
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return requests("/v1/calls/answer") == 1; }, std::chrono::seconds(20)));
+}
+
+TEST_F(CallFlows, AnswerBehindThePinRunsOnlyForTheSameRingingCall) {
+  pin_gate::OCD_GATE_SIGNALS.join_call.set(true);
+  pin_gate::OCD_PIN_HASH.set("hash");
+  ring("call-in");
+  accept_incoming_call();
+  ASSERT_TRUE(pin_gate::PENDING_PIN_PROMPT.peek());
+  EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->title, "Join this call?");
+  EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->confirm_label, "Join");
+  // The caller gave up while the PIN was typed.
+  calls::handle_call_signal_frame(signal_of("call_hangup", "call-in"));
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::RemoteHungUp);
+  flow(answer_call("call-in"));
+  EXPECT_TRUE(media_.peers().empty()) << "no microphone is opened for a call that is gone";
+}
+
+TEST_F(CallFlows, AStaleOfferClosesItsPeer) {
+  // The offer comes back after the call was hung up.
+  media_.on_open([](FakeScript& peer) {
+    peer.page_send({{"t", "media_ready"}, {"audio", true}, {"video", false}});
+  });
+  veltra::TaskScope scope;
+  scope.spawn(place_call(kDm, "Nina", false, false));
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return !media_.peers().empty() && commands(*media_.last()).size() == 2; },
+      std::chrono::seconds(20)));
+  hang_up_call();
+  media_.last()->page_send({{"t", "local_offer"}, {"sdp", "late"}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}})) << "its capture stops";
+  EXPECT_FALSE(CALL_RUNTIME->active_peer);
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup})) << "no offer for a call that is gone";
+}
+
+TEST_F(CallFlows, RemoteHangUpWhileRingingRecordsNoAnswer) {
+  const std::string id = place_direct();
+  calls::handle_call_signal_frame(signal_of("call_hangup", id));
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::RemoteHungUp);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "no_answer");
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+}
+
+TEST_F(CallFlows, FailedDirectConnectionFallsBackOrHangsUp) {
+  // "failed" then "connected" within 20 s: stays direct.
+  const std::string id = place_active();
+  media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});
+  clock_.advance(10'000);
+  media_.last()->page_send({{"t", "connection_state"}, {"state", "connected"}});
+  clock_.advance(15'000);
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
+  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+
+  // Still failed after 20 s: the Active 1:1 call moves to the relay.
+  const auto direct = media_.last();
+  direct->page_send({{"t", "connection_state"}, {"state", "failed"}});
+  clock_.advance(19'000);
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
+  clock_.advance(1'000);
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] {
+        return media_.peers().size() == 2 && CALL_RUNTIME->active_peer && CALL_RUNTIME->active_peer->relay;
+      },
+      std::chrono::seconds(20)));
+  EXPECT_TRUE(sent_command(*direct, {{"cmd", "detach"}}));
+  EXPECT_FALSE(sent_command(*direct, {{"cmd", "close"}})) << "its tracks move on";
+  EXPECT_EQ(media_.configs()[1].kind, "sfufallback");
+  EXPECT_EQ(commands(*media_.last()), (std::vector<std::string>{"transplantTracks", "createOffer"}));
+  const auto frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kFallback, kRoomOffer}));
+  const std::string room = frames[0].call_signal_frame().call_fallback_sfu().sfu_room();
+  EXPECT_EQ(frames[1].call_frame().call_sdp_offer().sfu_room(), room);
+  EXPECT_EQ(current_room_id(), room);
+
+  // The peer's own fallback afterwards starts no second one.
+  calls::handle_call_signal_frame(signal_of("call_fallback_sfu", id, {{"sfu_room", room}}));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 1u);
+  EXPECT_EQ(media_.peers().size(), 2u);
+
+  // A room answer for another room is stale; the relay's own connects.
+  wire::CallFrame answer;
+  answer.mutable_call_sdp_answer()->set_sfu_room("room-old");
+  answer.mutable_call_sdp_answer()->set_sdp("stale");
+  calls::handle_call_frame(answer);
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(sent_command(*media_.last(),
+                            {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", "stale"}}));
+  answer.mutable_call_sdp_answer()->set_sfu_room(room);
+  answer.mutable_call_sdp_answer()->set_sdp("relay-answer");
+  calls::handle_call_frame(answer);
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(sent_command(
+      *media_.last(), {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", "relay-answer"}}));
+}
+
+TEST_F(CallFlows, FailedWhileRingingHangsUp) {
+  place_direct();
+  media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});
+  clock_.advance(20'000);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
+}
+
+TEST_F(CallFlows, PeersFallbackMovesTheCallOnce) {
+  const std::string id = place_active();
+  calls::handle_call_signal_frame(signal_of("call_fallback_sfu", id, {{"sfu_room", "ignored"}}));
+  calls::handle_call_signal_frame(signal_of("call_fallback_sfu", id, {{"sfu_room", "ignored"}}));
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] {
+        return media_.peers().size() == 2 && CALL_RUNTIME->active_peer && CALL_RUNTIME->active_peer->relay;
+      },
+      std::chrono::seconds(20)));
+  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 1u);
+  EXPECT_NE(current_room_id(), "ignored");
+}
+
+TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {
+  place_active();
+  switch_call_media(LocalMedia::Camera);
+  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::string(kVoiceCallNoVideo));
+  switch_call_media(LocalMedia::None);
+  EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::None);
+  switch_call_media(LocalMedia::Microphone);
+  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::string(kNoActiveCall));
+  hang_up_call();
+
+  // A relay call switches nothing.
+  flow(place_call(kGroup, "General", true, true));
+  ASSERT_TRUE(current_room_id());
+  calls::CALL_MEDIA_NOTICE.set(std::nullopt);
+  switch_call_media(LocalMedia::Camera);
+  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::string(kRelayNoSwitch));
+}
+
+TEST_F(CallFlows, MuteSilencesTheMicrophone) {
+  place_active();
+  set_call_muted(true);
+  EXPECT_TRUE(calls::CALL_MUTED.peek());
+  EXPECT_TRUE(
+      sent_command(*media_.last(), {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}}));
+  EXPECT_TRUE(sent_frames().empty()) << "a direct call has no room to tell";
+  set_call_muted(false);
+  EXPECT_TRUE(
+      sent_command(*media_.last(), {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", true}}));
+  hang_up_call();
+
+  // A relay call starts muted without a microphone; the first unmute captures it.
+  flow(place_call(kGroup, "General", true, false));
+  EXPECT_TRUE(calls::CALL_MUTED.peek());
+  EXPECT_EQ(commands(*media_.last()), (std::vector<std::string>{"createOffer"}));
+  sent_frames();
+  set_call_muted(false);
+  EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::Microphone);
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "getUserMedia"}, {"audio", true}, {"video", false}}));
+  const auto frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kRoomMute}));
+  EXPECT_FALSE(frames[0].call_frame().call_mute_state().muted());
+}
+
+TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
+  media_.on_open([](FakeScript& peer) {
+    peer.page_send({{"t", "getusermedia_error"}, {"name", "NotFoundError"}});
+    peer.page_send({{"t", "getusermedia_error"}, {"name", "NotFoundError"}});
+    peer.page_send({{"t", "getusermedia_error"}, {"name", "NotFoundError"}});
+    peer.page_send({{"t", "local_offer"}, {"sdp", "offer"}});
+  });
+  place_direct(true);
+  EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek()));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kNoDevices));
+  ASSERT_TRUE(own_tile());
+  EXPECT_TRUE(own_tile()->camera_off);
+  EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::None);
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer}));
+}
+
+TEST_F(CallFlows, SignOutHangsUpALiveCall) {
+  place_active();
+  hang_up_before_sign_out();
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+}
+
+TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {
+  flow(place_call(kGroup, "General", true, false));
+  const auto* outgoing = std::get_if<states::Outgoing>(&CALL_STATE.peek());
+  ASSERT_TRUE(outgoing);
+  const std::string room = outgoing->info.room_id;
+  EXPECT_FALSE(room.empty());
+  EXPECT_EQ(calls::ACTIVE_GROUP_CALLS.peek().at(kGroup), outgoing->info.call_id);
+  EXPECT_EQ(media_.configs()[0].kind, "sfu");
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kRoomOffer}));
+
+  // The roster seats account 5 at slot 4; a stream of an unknown account takes the lowest free slot.
+  wire::CallRoster roster;
+  roster.set_channel_id(kGroup);
+  roster.set_count(2);
+  roster.set_cap(16);
+  auto* seat = roster.add_seats();
+  seat->set_account("tavikaccountid5");
+  seat->set_slot(4);
+  seat->set_audio_muted(false);
+  calls::handle_call_roster(roster);
+  wire::CallFrame map;
+  map.mutable_call_stream_map()->set_sfu_room(room);
+  map.mutable_call_stream_map()->set_mid("1");
+  map.mutable_call_stream_map()->set_account("tavikaccountid5");
+  calls::handle_call_frame(map);
+  media_.last()->page_send({{"t", "track"}, {"mid", "1"}, {"kind", "audio"}, {"streamId", "s5"}});
+  media_.last()->page_send({{"t", "track"}, {"mid", "1"}, {"kind", "video"}, {"streamId", "s5"}});
+  media_.last()->page_send({{"t", "track"}, {"mid", "9"}, {"kind", "audio"}, {"streamId", "s9"}});
+  veltra::testing::run_until_idle();
+  const auto& tiles = calls::CALL_PARTICIPANTS.peek();
+  ASSERT_EQ(tiles.size(), 3u);
+  EXPECT_EQ(tiles[1].element_id, call_tile_id("s5"));
+  EXPECT_EQ(tiles[1].account_id, "tavikaccountid5");
+  EXPECT_EQ(tiles[1].display_name, "Participant") << "profile not cached yet";
+  EXPECT_EQ(tiles[1].slot, 4u);
+  EXPECT_FALSE(tiles[1].muted);
+  EXPECT_FALSE(tiles[1].camera_off) << "its video came";
+  EXPECT_EQ(tiles[2].slot, 1u) << "0 is the own tile's";
+  EXPECT_FALSE(tiles[2].muted) << "an unknown account";
+
+  // A mute for another room changes nothing; this room's mutes the tile and the roster.
+  wire::CallFrame mute;
+  mute.mutable_call_mute_state_changed()->set_sfu_room("room-elsewhere");
+  mute.mutable_call_mute_state_changed()->set_account("tavikaccountid5");
+  mute.mutable_call_mute_state_changed()->set_muted(true);
+  calls::handle_call_frame(mute);
+  EXPECT_FALSE(calls::CALL_PARTICIPANTS.peek()[1].muted);
+  EXPECT_FALSE(calls::CALL_ROSTER_MUTED.peek().at(kGroup)[0].second);
+  mute.mutable_call_mute_state_changed()->set_sfu_room(room);
+  calls::handle_call_frame(mute);
+  EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek()[1].muted);
+  EXPECT_TRUE(calls::CALL_ROSTER_MUTED.peek().at(kGroup)[0].second);
+
+  // A roster with count 0 empties the channel's entries and its running call.
+  roster.set_count(0);
+  calls::handle_call_roster(roster);
+  EXPECT_FALSE(calls::CALL_ROSTER_COUNTS.peek().contains(kGroup));
+  EXPECT_FALSE(calls::CALL_ROSTER_SLOTS.peek().contains(kGroup));
+  EXPECT_FALSE(calls::CALL_ROSTER_MUTED.peek().contains(kGroup));
+  EXPECT_FALSE(calls::ACTIVE_GROUP_CALLS.peek().contains(kGroup));
+  media_.last()->page_send({{"t", "track"}, {"mid", "1"}, {"kind", "audio"}, {"streamId", "s6"}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek().back().muted) << "no seat: muted";
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().back().slot, 2u);
+
+  hang_up_call();
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup, kRoomLeave}));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(requests("/v1/calls/end"), 0u) << "a group call sends no end request";
+}
+
+TEST_F(CallFlows, RelayTilesStopAtSixteen) {
+  flow(place_call(kGroup, "General", true, false));
+  for (int i = 0; i < 20; ++i)
+    media_.last()->page_send({{"t", "track"},
+                              {"mid", std::to_string(i)},
+                              {"kind", "audio"},
+                              {"streamId", "s" + std::to_string(i)}});
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 16u);
+}
+
+TEST_F(CallFlows, LocalCandidatesAreForwardedByTheirPeersAddress) {
+  place_direct();
+  sent_frames();
+  media_.last()->page_send({{"t", "ice_candidate"}, {"candidate", ""}});
+  media_.last()->page_send(
+      {{"t", "ice_candidate"}, {"candidate", "c1"}, {"sdpMid", "0"}, {"sdpMLineIndex", 0}});
+  veltra::testing::run_until_idle();
+  const auto frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kIce})) << "an empty candidate sends nothing";
+  const auto& ice = frames[0].call_signal_frame().ice_candidate();
+  EXPECT_EQ(ice.candidate(), "c1");
+  EXPECT_EQ(ice.sdp_mid(), "0");
+  EXPECT_EQ(ice.sdp_mline_index(), 0u);
+  EXPECT_TRUE(ice.has_sdp_mline_index());
+}
+
+}  // namespace
+}  // namespace tavik::call_engine
