@@ -16,7 +16,8 @@ Control:
   search answer (field maps); GET /state/le/search reads the queries sent
   since.
 - PUT /state/le/inspect-start {"ok": false}: the start's answer ({} puts ok
-  true back); GET reads the starts sent since (target, case_ref).
+  true back); GET reads the starts sent since (target, case_ref and the
+  body as sent, in hex).
 - PUT /state/le/activity-log {"entries": [...]}: the log, newest first;
   a page holds the entries whose id is below "before", up to "limit", and
   next_before is the last id of a full page.
@@ -125,9 +126,10 @@ class LeInspect:
 
     async def inspect_start(self, request):
         bearer_account(request)
+        body = await request.read()
         start = self.records.le_records.LeInspectStartRequest()
-        start.ParseFromString(await request.read())
-        self.starts.append({"target": start.target_tavikaccountid, "case_ref": start.case_ref})
+        start.ParseFromString(body)
+        self.starts.append({"target": start.target_tavikaccountid, "case_ref": start.case_ref, "body": body.hex()})
         return protobuf_response(self.records.le_records.LeInspectStartResponse(ok=self.start_ok))
 
     async def activity_log(self, request):
