@@ -62,6 +62,7 @@ class LeSearchScreenTest : public api::StandInTest {
  protected:
   void SetUp() override {
     StandInTest::SetUp();
+    stand_in().put_state("le/inspect-start", Json::object());  // forgets earlier tests' starts
     props_.on_back = [this] { ++backs_; };
     props_.on_inspect_account = [this](store::LeInspectionState target) { accounts_.push_back(target); };
     props_.on_inspect_group = [this](std::string owner, std::string group, std::string name) {
