@@ -28,7 +28,7 @@ struct LeSearchState {
   veltra::Signal<bool> searching;
   veltra::Signal<bool> searched;                     // a search was started since the mount
   veltra::Signal<std::optional<std::string>> error;  // the last search or start failure
-  veltra::Signal<SelectedTarget> selected;  // a value shows the confirm view
+  veltra::Signal<SelectedTarget> selected;           // a value shows the confirm view
   veltra::Signal<std::string> case_ref;
   veltra::Signal<bool> starting;
 };
