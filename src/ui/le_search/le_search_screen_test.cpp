@@ -272,7 +272,8 @@ TEST_F(LeSearchScreenTest, AGroupWithoutOwnerStartsWithAnEmptyBodyAndOpensItsCha
   EXPECT_EQ(groups_[0], (GroupPick{"", "grp-2", ""}));
   const Json sent = starts();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]["body"], "") << "an empty target and reference are left out";
+  EXPECT_EQ(stand_in().get_state("le/inspect-start")["bodies"], Json::array({""}))
+      << "an empty target and reference are left out";
   const auto inspecting = le_mode::current_le_inspection();
   ASSERT_TRUE(inspecting);
   EXPECT_EQ(inspecting->target_tavikaccountid(), "");
