@@ -63,7 +63,11 @@ def sign_in_by_mail(run, stand_in, agree=True):
     attempt = control_get(stand_in, "state/sign-in/attempts")["attempts"][0]
     stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}", {"status": "session"})
     wait_screen(run, "screen-home-feed")
-    # A first sign-in shows the preparation page: its three steps, then Enter.
+    pass_preparation(run)
+
+
+def pass_preparation(run):
+    """A first sign-in shows the preparation page: its three steps, then Enter."""
     steps = "//button[normalize-space()='I Agree']"
     enter = "//button[normalize-space()='Enter']"
     wait_for(lambda: len(run.session.find_elements("xpath", steps)) == 3, what="the preparation steps")

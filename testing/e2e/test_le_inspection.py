@@ -4,14 +4,14 @@ start, starts the inspection again on the service and loads the inspected
 account's eleven parts in their order; the Chats tab then lists the
 inspected account's chats and the contacts screen's Friend List its
 friends. A restart whose sign-in check is refused leaves
-the mode: the store keeps neither the mode nor the target, and the
-inspection is not started again."""
+the mode and shows the sign-in screen, which stays: the store keeps neither
+the mode nor the target, and the inspection is not started again."""
 
 import time
 
 from conftest import PROGRAM, control, control_get, proto_fields, proto_record, seed_store, session_value, stored_values, wait_for
 from test_chat_list import jwt_for, row_ids
-from test_first_screens import click_tab, wait_screen
+from test_first_screens import click_tab, shown_screen, wait_screen
 
 OWN = "tavikaccountid5"
 SUSPECT = "tavikaccountid77"
@@ -92,6 +92,10 @@ def test_a_stored_inspection_is_resumed_and_then_left_when_refused(launch, home,
         return "app.le.inspecting" not in values and values.get("app.le.session_active") in (None, b"")
 
     wait_for(left_mode, timeout=20, what="the mode and the target leaving the store")
+    # The sign-in screen shows and stays, though the account is still signed in.
+    wait_screen(run, "screen-sign-in")
+    time.sleep(2)
+    assert shown_screen(run) == "screen-sign-in"
     run.screenshot("le-inspection-refused-left-mode")
     assert run.close() == 0
     assert left_mode()

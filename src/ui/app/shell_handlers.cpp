@@ -370,6 +370,7 @@ void ShellHandlers::le_sign_in_back() const {
 
 void ShellHandlers::le_signed_in() const {
   le_mode::LE_SESSION_ACTIVE.set(true);  // stores the flag too
+  veltra::evaluate(kBlurActiveElementScript);
   ui_flags::SIGN_IN_PREPARATION_OPEN.set(true);
   show(home(HomeTab::Home));
 }

@@ -291,10 +291,9 @@ TEST_F(ShellNavigation, SignOutFromSettingsShowsSignInAndStaysSignedOut) {
   EXPECT_EQ(initial_screen(), AppScreen{screens::SignIn{}}) << "the next start";
   dom_->click(*dom_->find_by_attribute("data-app-test", "login-le-toggle"));  // the shield toggle
   EXPECT_EQ(shown(), "screen-le-sign-in");
-  press("go-le-signed-in");
-  EXPECT_EQ(shown(), "screen-home-feed");
-  EXPECT_TRUE(le_mode::load_le_session_active()) << "stored";
-  EXPECT_TRUE(ui_flags::SIGN_IN_PREPARATION_OPEN.peek());
+  EXPECT_TRUE(dom_->find_by_id("screen-sign-in")) << "the sign-in screen inside the red one";
+  dom_->click(*dom_->find_by_attribute("data-app-test", "le-login-back"));
+  EXPECT_EQ(shown(), "screen-sign-in");
 }
 
 // The handlers called as a screen would, against the stand-in service.
@@ -324,6 +323,17 @@ class ShellActions : public api::StandInTest {
   veltra::DocumentInstallation installed_{page_};
   veltra::detail::OwnedCell<AppScreen> cell_{AppScreen{screens::Home{HomeTab::Chats}}};
 };
+
+TEST_F(ShellActions, ALawEnforcementSignInTurnsTheModeOnAndTakesTheFocusOffTheForm) {
+  screen().set(AppScreen{screens::LeSignIn{}});
+  handlers().le_signed_in();
+  EXPECT_EQ(screen().peek(), home(HomeTab::Home));
+  EXPECT_TRUE(le_mode::load_le_session_active()) << "stored";
+  EXPECT_TRUE(ui_flags::SIGN_IN_PREPARATION_OPEN.peek());
+  bool blurred = false;
+  for (const auto& script : page_.scripts()) blurred |= script->source() == kBlurActiveElementScript;
+  EXPECT_TRUE(blurred);
+}
 
 TEST_F(ShellActions, SignedInGoesToOnboardingOrHomeAndFinishesTheProfileCheck) {
   int refreshes = 0;

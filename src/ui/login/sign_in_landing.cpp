@@ -80,7 +80,7 @@ void decide_sign_in_next_step(const LandingSignals& s, const std::function<void(
   if (on_signed_in) on_signed_in();
 }
 
-veltra::Task<void> read_sign_in_landing(LandingSignals s, std::function<void()> on_signed_in) {
+veltra::Task<void> read_sign_in_landing(LandingSignals s, std::function<void()> on_signed_in, bool decide) {
   veltra::assert_main_thread("read_sign_in_landing");
   auto answer = co_await accounts_api::run_accounts_script(sign_in_landing_script());
   if (answer) {
@@ -96,7 +96,7 @@ veltra::Task<void> read_sign_in_landing(LandingSignals s, std::function<void()> 
       models::ascii_equal_ignoring_case(status, "signed out"))
     status.clear();
   if (s.status.peek() != status) s.status.set(std::move(status));
-  decide_sign_in_next_step(s, on_signed_in);
+  if (decide) decide_sign_in_next_step(s, on_signed_in);
 }
 
 }  // namespace tavik::login

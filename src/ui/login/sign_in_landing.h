@@ -27,8 +27,10 @@ struct LandingSignals {
 // wasn't started on this device. Please sign in again."), drops a session
 // written back after sign-out, shows the stored status (a stored "Signed
 // out." reads as empty) and then runs decide_sign_in_next_step. A failed
-// evaluation skips the landing and still decides.
-veltra::Task<void> read_sign_in_landing(LandingSignals signals, std::function<void()> on_signed_in);
+// evaluation skips the landing and still decides. With `decide` false the
+// screen keeps the session stored at mount: nothing is decided.
+veltra::Task<void> read_sign_in_landing(LandingSignals signals, std::function<void()> on_signed_in,
+                                        bool decide = true);
 
 // The hand-over: with a stored session that requires the login PIN and has
 // not passed it on this device, opens the PIN prompt; with any other session or a pending sign-up, sets

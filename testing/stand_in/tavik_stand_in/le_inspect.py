@@ -16,7 +16,8 @@ Control:
   search answer (field maps); GET /state/le/search reads the queries sent
   since.
 - PUT /state/le/inspect-start {"ok": false}: the start's answer ({} puts ok
-  true back); GET reads the starts sent since (target, case_ref).
+  true back); GET reads the starts sent since (target, case_ref) and their
+  bodies as sent, in hex ("bodies").
 - PUT /state/le/activity-log {"entries": [...]}: the log, newest first;
   a page holds the entries whose id is below "before", up to "limit", and
   next_before is the last id of a full page.
@@ -43,6 +44,7 @@ class LeInspect:
         self.queries = []
         self.start_ok = True
         self.starts = []
+        self.start_bodies = []
         self.log_entries = []
 
     def routes(self) -> list:
@@ -74,10 +76,11 @@ class LeInspect:
             body = await request.json()
             self.start_ok = bool(body.get("ok", True)) if isinstance(body, dict) else True
             self.starts = []
+            self.start_bodies = []
             return web.json_response({"ok": True})
 
         async def get_start(request):
-            return web.json_response({"ok": self.start_ok, "starts": self.starts})
+            return web.json_response({"ok": self.start_ok, "starts": self.starts, "bodies": self.start_bodies})
 
         async def put_log(request):
             body = await request.json()
@@ -127,9 +130,11 @@ class LeInspect:
 
     async def inspect_start(self, request):
         bearer_account(request)
+        body = await request.read()
         start = self.records.le_records.LeInspectStartRequest()
-        start.ParseFromString(await request.read())
+        start.ParseFromString(body)
         self.starts.append({"target": start.target_tavikaccountid, "case_ref": start.case_ref})
+        self.start_bodies.append(body.hex())
         return protobuf_response(self.records.le_records.LeInspectStartResponse(ok=self.start_ok))
 
     async def activity_log(self, request):

@@ -55,6 +55,9 @@ struct Account {
   bool operator==(const Account&) const = default;
 };
 struct SignIn {
+  // Stays although a session is stored (the sign-in request's screen): it
+  // hands over only once a new sign-in lands.
+  bool hold_stored_session = false;
   bool operator==(const SignIn&) const = default;
 };
 struct LeSignIn {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "client_store/typed_access.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 
 namespace tavik::economy {
@@ -108,6 +110,14 @@ CardHoldings load_brainrot_ownership() { return load(kBrainrotOwnershipKey); }
 CardHoldings load_brainrot_golden() { return load(kBrainrotGoldenKey); }
 void save_brainrot_ownership(const CardHoldings& holdings) { save(kBrainrotOwnershipKey, holdings); }
 void save_brainrot_golden(const CardHoldings& holdings) { save(kBrainrotGoldenKey, holdings); }
+
+ShownHoldings shown_holdings() {
+  if (le_mode::is_le_mode_active()) {
+    const wire::BrainrotInventoryResponse& inspected = le_inspect_data::LE_INSPECT_BRAINROT.read();
+    return {inventory_counts_to_map(inspected.counts()), inventory_counts_to_map(inspected.golden_counts())};
+  }
+  return {BRAINROT_OWNERSHIP.read(), BRAINROT_GOLDEN.read()};
+}
 
 std::vector<brainrot_catalog::BrainrotCatalogEntry> brainrot_cards_with_ownership() {
   return brainrot_catalog::parse_brainrot_catalog(BRAINROT_OWNERSHIP.read(), BRAINROT_GOLDEN.read());

@@ -34,6 +34,15 @@ inline app_client_store::StoredSignal<CardHoldings> BRAINROT_GOLDEN{load_brainro
 // counts too), a negative count as 0.
 CardHoldings inventory_counts_to_map(const google::protobuf::Map<std::int32_t, std::int32_t>& counts);
 
+// The holdings a screen shows: while Law Enforcement mode is on, the
+// inspected account's inventory (empty until its answer arrives), else the
+// user's own. Reads (subscribes to) the signals it takes them from.
+struct ShownHoldings {
+  CardHoldings ownership;
+  CardHoldings golden;
+};
+ShownHoldings shown_holdings();
+
 // The catalogue in id order joined with both maps; reads (subscribes to)
 // both signals, so a render that calls it follows the holdings.
 std::vector<brainrot_catalog::BrainrotCatalogEntry> brainrot_cards_with_ownership();

@@ -23,7 +23,7 @@ void archive_import_gate(veltra::Signal<AppScreen> screen) {
 void sign_in_request_gate(veltra::Signal<AppScreen> screen) {
   if (!ui_flags::SIGN_IN_SCREEN_REQUEST.read()) return;
   ui_flags::SIGN_IN_SCREEN_REQUEST.set(false);
-  screen.set(AppScreen{app::screens::SignIn{}});
+  screen.set(AppScreen{app::screens::SignIn{.hold_stored_session = true}});
 }
 
 void onboarding_gate(veltra::Signal<AppScreen> screen) {

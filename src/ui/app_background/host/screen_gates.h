@@ -13,7 +13,9 @@ namespace tavik::app_background {
 // turned back until the archive flow clears the request.
 void archive_import_gate(veltra::Signal<app::AppScreen> screen);
 
-// A raised sign-in request is lowered and shows SignIn, whatever was shown.
+// A raised sign-in request is lowered and shows SignIn, whatever was shown,
+// and keeps it there while a session is still stored (the account whose Law
+// Enforcement access was refused stays signed in), until a new sign-in lands.
 void sign_in_request_gate(veltra::Signal<app::AppScreen> screen);
 
 // A raised onboarding request shows Onboarding when an account is known and

@@ -79,7 +79,7 @@ TEST_F(ScreenGatesTest, EachSignInRequestShowsSignInOnceAndLowersTheFlag) {
   for (const AppScreen& before : {home(HomeTab::Home), AppScreen{screens::Account{}}}) {
     navigate(before);
     act([] { ui_flags::SIGN_IN_SCREEN_REQUEST.set(true); });
-    EXPECT_EQ(shown(), AppScreen{screens::SignIn{}});
+    EXPECT_EQ(shown(), AppScreen{screens::SignIn{.hold_stored_session = true}});
     EXPECT_FALSE(ui_flags::SIGN_IN_SCREEN_REQUEST.peek());
     navigate(home(HomeTab::Chats));
     EXPECT_EQ(shown(), home(HomeTab::Chats)) << "a lowered flag holds nothing";

@@ -239,8 +239,10 @@ veltra::Element CollectiblesTab(const CollectiblesTabProps& props) {
                        veltra::use_signal([] { return Slots{}; })};
   if (state.activity_open.read()) return activity_log(state);
 
-  const auto cards = economy::brainrot_cards_with_ownership();
-  const auto& ownership = economy::BRAINROT_OWNERSHIP.read();
+  // While inspecting, the inspected account's cards.
+  const economy::ShownHoldings holdings = economy::shown_holdings();
+  const auto cards = brainrot_catalog::parse_brainrot_catalog(holdings.ownership, holdings.golden);
+  const auto& ownership = holdings.ownership;
   std::size_t distinct = 0, copies = 0;
   for (const auto& card : cards) {
     distinct += card.quantity > 0 ? 1 : 0;

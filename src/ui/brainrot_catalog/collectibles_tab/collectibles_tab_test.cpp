@@ -12,6 +12,7 @@
 #include "src/models/script_literal.h"
 #include "src/ui/app/economy/brainrot_activity.h"
 #include "src/ui/app/economy/card_holdings.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
@@ -212,6 +213,26 @@ TEST_F(CollectiblesTabTest, TilesShowTheirHoldings) {
   EXPECT_NE(dom.html(tile).find(">OG<"), std::string::npos);
   EXPECT_NE(dom.html(*dom.find_by_key("brainrot-2")).find(">LOOTBOX<"), std::string::npos);
   EXPECT_TRUE(dom.find_by_text("1 out of 465 owned (3 total card owned)"));
+}
+
+TEST_F(CollectiblesTabTest, InLawEnforcementModeTheInspectedAccountsCardsShow) {
+  economy::BRAINROT_OWNERSHIP.set({{1, 2}});  // the inspector's own
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  TestDom dom(CollectiblesTab, props());
+  EXPECT_TRUE(dom.find_by_text("0 out of 465 owned (0 total card owned)")) << "nothing before the answer";
+
+  wire::BrainrotInventoryResponse inspected;
+  (*inspected.mutable_counts())[2] = 4;
+  (*inspected.mutable_golden_counts())[2] = 1;
+  le_inspect_data::LE_INSPECT_BRAINROT.set(inspected);
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_text("1 out of 465 owned (5 total card owned)"));
+  EXPECT_NE(dom.html(*dom.find_by_key("brainrot-2")).find("Owned x4 \u2022 Total 5"), std::string::npos);
+  EXPECT_NE(dom.html(*dom.find_by_key("brainrot-1")).find("Owned x0 \u2022 Total 0"), std::string::npos);
+
+  le_mode::exit_le_mode();
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_text("1 out of 465 owned (2 total card owned)")) << "the inspector's own again";
 }
 
 }  // namespace

@@ -219,14 +219,16 @@ Element sign_in_form(const LoginScreenProps& props, const LoginScreenState& s) {
 
 // The screen's effects: the landing at mount, the countdown's clock, the
 // hand-over when a flow started here lands, and the PIN check.
-void use_login_screen_effects(const LoginScreenState& s, const veltra::Callback<>& on_signed_in) {
+void use_login_screen_effects(const LoginScreenState& s, const veltra::Callback<>& on_signed_in,
+                              bool hold_stored_session) {
   ui_flags::FULL_SCREEN_PAGE_ACTIVE.set(true);
   veltra::use_drop([] { ui_flags::FULL_SCREEN_PAGE_ACTIVE.set(false); });
 
   // Mount: the landing in the page's address.
-  veltra::use_hook([landing = s.landing(), on_signed_in] {
-    veltra::spawn([landing, on_signed_in]() -> veltra::Task<void> {
-      co_await read_sign_in_landing(landing, [on_signed_in] { on_signed_in(); });
+  veltra::use_hook([landing = s.landing(), on_signed_in, hold_stored_session] {
+    veltra::spawn([landing, on_signed_in, hold_stored_session]() -> veltra::Task<void> {
+      co_await read_sign_in_landing(
+          landing, [on_signed_in] { on_signed_in(); }, !hold_stored_session);
     });
     return true;
   });
@@ -266,7 +268,7 @@ void use_login_screen_effects(const LoginScreenState& s, const veltra::Callback<
 
 Element LoginScreen(const LoginScreenProps& props) {
   const LoginScreenState s = use_login_screen_state();
-  use_login_screen_effects(s, props.on_signed_in);
+  use_login_screen_effects(s, props.on_signed_in, props.hold_stored_session);
   return div(
       {id("screen-sign-in"), class_("login-screen"), style(props.le_mode ? kLeRoot : std::string_view())},
       version_badge(s), le_toggle(props), reviewer_dialog(s), sign_in_form(props, s), pin_overlay(s));

@@ -26,6 +26,9 @@ struct LoginScreenProps {
   veltra::Callback<> on_open_le_login;
   veltra::Callback<> on_le_back;
   bool le_mode = false;  // embedded in the Law Enforcement sign-in
+  // The session stored at mount is not handed over: only a sign-in that
+  // lands while the screen shows is.
+  bool hold_stored_session = false;
   bool operator==(const LoginScreenProps&) const = default;
 };
 

@@ -55,8 +55,9 @@ class LoginScreenTest : public api::StandInTest {
     StandInTest::TearDown();
   }
 
-  void mount(bool le_mode = false) {
+  void mount(bool le_mode = false, bool hold_stored_session = false) {
     LoginScreenProps props;
+    props.hold_stored_session = hold_stored_session;
     props.on_signed_in = [this] { ++signed_in_; };
     props.on_open_le_login = [this] { ++le_opened_; };
     props.on_le_back = [this] { ++le_back_; };
@@ -241,6 +242,21 @@ TEST_F(LoginScreenTest, ALandingWhileMountedIsHandedOver) {
   session::store_session(session, "Signed in.");  // a renewal: handed over already
   dom_->settle();
   EXPECT_EQ(signed_in_, 1);
+}
+
+TEST_F(LoginScreenTest, AHeldSessionStaysUntilANewSignInLands) {
+  sign_in(kToken);
+  mount(/*le_mode=*/false, /*hold_stored_session=*/true);
+  EXPECT_EQ(signed_in_, 0) << "the stored session is not handed over";
+  EXPECT_TRUE(has("login-email"));
+  models::AccountSession session;
+  session.set_access_token("tok-2");
+  session::store_session(session, "Signed in.");
+  dom_->settle();
+  EXPECT_EQ(signed_in_, 1) << "a sign-in made here is";
+
+  mount();  // the same session without the hold
+  EXPECT_EQ(signed_in_, 2);
 }
 
 TEST_F(LoginScreenTest, TheSixthDigitStartsOneCheckAndTheRightPinHandsOver) {
