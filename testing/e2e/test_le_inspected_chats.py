@@ -66,16 +66,13 @@ def all_requests(stand_in):
 
 # Reads sent as a POST: the senders' names.
 READS_BY_POST = {"/v1/accounts/by-tavikaccountids"}
-# What the inspector's own session start sends while the views are used (its
-# refusal in the mode is another change's).
-SESSION_START_WRITES = {"/v1/dm/resolve", "/v1/me/state"}
 
 
 def writes_since(stand_in, count):
     """The requests after the first `count` that are not reads."""
     requests = all_requests(stand_in)[count:]
     return [(r["service"], r["method"], r["path"]) for r in requests
-            if r["method"] not in ("GET", "HEAD") and r["path"] not in READS_BY_POST | SESSION_START_WRITES]
+            if r["method"] not in ("GET", "HEAD") and r["path"] not in READS_BY_POST]
 
 
 def test_an_inspected_account_is_read_through_its_chats_and_archives(launch, home, stand_in):
