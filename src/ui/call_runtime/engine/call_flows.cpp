@@ -158,14 +158,15 @@ struct EntryTexts {
   std::string_view in_flight;
 };
 
-// A locked group shows its notice; a direct chat that still carries its
-// origin record (not accepted yet) shows the routing notice.
+// A chat waiting for acceptance or locked shows its notice; a direct chat not
+// routed to a room yet that carries its origin record shows the routing
+// notice. A routed room keeps its stored record for good and may call.
 bool held_by_origin(const std::string& channel_id, bool group) {
   if (dm_genesis::has_dm_genesis_entry(channel_id)) {
     ui_flags::capture_group_lock_notice(channel_id);
     return true;
   }
-  if (group || !api::dm_genesis_for(channel_id)) return false;
+  if (group || !channel_id.starts_with("app-id-dm:") || !api::dm_genesis_for(channel_id)) return false;
   if (!ui_flags::DM_RESOLVE_NOTICE.peek())
     ui_flags::DM_RESOLVE_NOTICE.set(std::string(ui_flags::kDmResolveRetry));
   return true;

@@ -218,11 +218,13 @@ TEST_F(CallFlows, RefusalsBeforeAnyRequest) {
   flow(place_call(kDm, "Nina", false, false));
   EXPECT_TRUE(ui_flags::GROUP_LOCK_NOTICE.peek().has_value());
   dm_genesis::clear_channel_lock(kDm);
-  // A direct chat still carrying its origin record.
-  api::put_dm_genesis(kDm, api::DmGenesisRecord());
-  flow(place_call(kDm, "Nina", false, false));
+  // A direct chat not routed yet that carries its origin record.
+  const std::string unrouted = "app-id-dm:tavikaccountid1-tavikaccountid7";
+  api::put_dm_genesis(unrouted, api::DmGenesisRecord());
+  flow(place_call(unrouted, "Nina", false, false));
   EXPECT_EQ(ui_flags::DM_RESOLVE_NOTICE.peek(), std::string(ui_flags::kDmResolveRetry));
   api::DM_GENESIS.set(api::DmGenesisMap());
+  ui_flags::DM_RESOLVE_NOTICE.set(std::nullopt);
   EXPECT_EQ(requests("/v1/calls/start"), 0u);
 
   // A second start while the first request is in flight.

@@ -6,6 +6,7 @@
 #include "src/models/clock.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/toast/toast.h"
@@ -76,7 +77,13 @@ HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std
       c.peer = "tavikaccountid" + std::to_string(*number);
     }
   }
-  const bool has_origin_record = !p.is_group && !c.is_home && api::dm_genesis_for(p.chat_id).has_value();
+  // A DM still waiting for acceptance (its in-memory origin entry), or one
+  // not routed to a room yet that carries its origin record. A routed room
+  // keeps its stored record for good, which does not hold calls back.
+  const bool has_origin_record =
+      !p.is_group && !c.is_home &&
+      (dm_genesis::has_dm_genesis_entry(p.chat_id) ||
+       (p.chat_id.starts_with(kUnresolvedDmPrefix) && api::dm_genesis_for(p.chat_id).has_value()));
   c.calls_disabled = calls_disabled(p.is_group, has_origin_record, post_kind);
   c.dm_unrouted = p.chat_id.starts_with(kUnresolvedDmPrefix) && s.chat_key.peek() == p.chat_id;
   c.state = s;

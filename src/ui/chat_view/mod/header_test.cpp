@@ -324,7 +324,11 @@ TEST_F(ChatHeader, DisabledCallsTellWhyAndOpenGatesRunAtOnce) {
     EXPECT_TRUE(ui_flags::DM_RESOLVE_NOTICE.peek().has_value());
     EXPECT_EQ(calls::CALL_NOTICE.peek(), std::nullopt);
   }
+  // A DM routed to its room keeps the record of how it began and may call.
   // The start_call gate on but no PIN stored: the call starts without a prompt.
+  api::DmGenesisRecord began;
+  began.set_method("username");
+  api::put_dm_genesis(kDm, began);
   pin_gate::OCD_GATE_SIGNALS.start_call.set(true);
   chat_open::remember_dm_peer_account_number(kDm, 7);
   TestDom dom(ChatViewProbe, dm_props());
