@@ -194,8 +194,10 @@ bool may_enter(const std::string& channel_id, bool group, const EntryTexts& text
   return true;
 }
 
-veltra::Task<Outcome> run_direct_offer(CallInfo info, std::vector<calls_api::IceServer> servers) {
-  const bool video = calls::is_video_mode(info.mode);
+// Opens a direct peer over `servers` and captures the call's media into it;
+// on a failure the peer is closed and the reason returned.
+veltra::Task<std::expected<PeerScript, std::string>> open_direct_peer_with_media(
+    CallInfo info, std::vector<calls_api::IceServer> servers, bool video) {
   auto peer = open_call_peer(CallTransportKind::P2p, servers);
   if (!peer) co_return std::unexpected(std::string("call media unavailable"));
   const PeerContext context{info.call_id, info.channel_id, false};
@@ -205,6 +207,15 @@ veltra::Task<Outcome> run_direct_offer(CallInfo info, std::vector<calls_api::Ice
     co_return std::unexpected(media.error());
   }
   if (still_current(info.call_id)) apply_obtained_media(*media, true, video);
+  co_return peer;
+}
+
+veltra::Task<Outcome> run_direct_offer(CallInfo info, std::vector<calls_api::IceServer> servers) {
+  auto opened =
+      co_await open_direct_peer_with_media(info, std::move(servers), calls::is_video_mode(info.mode));
+  if (!opened) co_return std::unexpected(opened.error());
+  PeerScript peer = *opened;
+  const PeerContext context{info.call_id, info.channel_id, false};
   send_call_command(*peer, {{"cmd", "createOffer"}});
   auto offer = co_await wait_for_call_event(peer, context, {"local_offer"});
   const std::string sdp = offer ? text_of(*offer, "sdp") : std::string();
@@ -279,15 +290,10 @@ veltra::Task<Outcome> run_answer(CallInfo info) {
   const bool video = calls::is_video_mode(info.mode);
   calls_api::IceServer stun;
   stun.urls.push_back("stun:" + stun_host() + ":19302");
-  auto peer = open_call_peer(CallTransportKind::P2p, {stun});
-  if (!peer) co_return std::unexpected(std::string("call media unavailable"));
+  auto opened = co_await open_direct_peer_with_media(info, {stun}, video);
+  if (!opened) co_return std::unexpected(opened.error());
+  PeerScript peer = *opened;
   const PeerContext context{info.call_id, info.channel_id, false};
-  auto media = co_await acquire_call_media(peer, context, true, video);
-  if (!media) {
-    close_peer(peer, info.call_id);
-    co_return std::unexpected(media.error());
-  }
-  if (still_current(info.call_id)) apply_obtained_media(*media, true, video);
   send_call_command(*peer, {{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", *offer}});
   send_call_command(*peer, {{"cmd", "createAnswer"}});
   auto answer = co_await wait_for_call_event(peer, context, {"local_answer"});
