@@ -142,6 +142,12 @@ TEST_F(DeleteAccountPage, ScheduleShowsTheNoticeAndCancelClearsIt) {
   dom.click(by_test(dom, "deletion-cancel"));
   ASSERT_TRUE(veltra::testing::run_until([&] { return message(dom) == kCancelFailed; }));
   EXPECT_TRUE(shown(dom, "deletion-notice"));
+  // Held, so the button is read while the cancel is in flight.
+  stand_in().add_fault({{"path", "/v1/account/delete/cancel"},
+                        {"method", "POST"},
+                        {"action", "delay"},
+                        {"delay_ms", 1500},
+                        {"count", 1}});
   dom.click(by_test(dom, "deletion-cancel"));
   EXPECT_EQ(dom.text(by_test(dom, "deletion-cancel")), "Cancelling\u2026");
   ASSERT_TRUE(veltra::testing::run_until([&] { return message(dom) == kCancelled; }));
@@ -178,10 +184,14 @@ TEST_F(DeleteAccountPage, TheStatusRestoresAPendingDeletionAndNeverClearsOne) {
   stand_in().put_state("account-deletion/tavikaccountid7",
                        {{"pending", true}, {"deletion_at_ms", real_now_ms() + 3 * kDay - 60'000}});
   {
+    // Held, so the answer cannot land before the page's clock is set.
+    stand_in().add_fault(
+        {{"path", "/v1/account/delete/status"}, {"action", "delay"}, {"delay_ms", 500}, {"count", 1}});
     TestDom dom(Host);
     dom.clock().set_wall_clock(real_now_ms());
     ASSERT_TRUE(veltra::testing::run_until([&] { return shown(dom, "deletion-notice"); }));
-    EXPECT_NE(dom.text(by_test(dom, "deletion-notice-text")).find("deletion in 3 days."), std::string::npos);
+    const std::string notice = dom.text(by_test(dom, "deletion-notice-text"));
+    EXPECT_NE(notice.find("deletion in 3 days."), std::string::npos) << notice;
   }
   // Scheduled in this visit, then a status saying "not pending" arrives.
   stand_in().put_state("account-deletion/tavikaccountid7", nlohmann::json::object());
