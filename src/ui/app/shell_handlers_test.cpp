@@ -435,7 +435,11 @@ TEST_F(ShellActions, TheCardsMessageButtonOpensTheDmOrSaysItCannot) {
   handlers().open_chat_from_shell_action("nine");
   ASSERT_TRUE(veltra::testing::run_until([&] { return shown_chat() != nullptr; }));
   EXPECT_EQ(shown_chat()->title, "Nine");
-  veltra::testing::run_until_idle();
+  // The room is resolved in the background; the test ends once it is, so the
+  // lookup cannot answer into the next test.
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return shown_chat() && shown_chat()->chat_id == "app-dm:tavikaccountid7-tavikaccountid9"; }));
+  EXPECT_EQ(shown_chat()->title, "Nine");
 }
 
 TEST_F(ShellActions, LawEnforcementOpensOnlyWithAnInspection) {
