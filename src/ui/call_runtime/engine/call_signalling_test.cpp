@@ -79,6 +79,9 @@ TEST(CallSignalling, WordsBecomeFramesAndBytes) {
 
 TEST(CallSignalling, FramesWithoutACallChangeNothing) {
   // No call: answers, hang-ups, fallbacks, candidates and room frames are dropped.
+  // Whatever an earlier test left queued or set is cleared first.
+  veltra::reset_all_global_signals();
+  wire::take_outbound_frames();
   wire::CallSignalFrame hangup;
   hangup.mutable_call_hangup()->set_call_id("c1");
   handle_call_signal_frame(hangup);
