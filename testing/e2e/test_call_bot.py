@@ -85,6 +85,9 @@ def test_the_bot_rings_and_the_grid_shows_its_pattern_until_the_end_control(laun
     wait_for(lambda: run.script("return !!document.getElementById('call-pip-root');"), timeout=30,
              what="the in-call surface")
     count = wait_for_frames(run)
+    wait_for(lambda: run.script("const v = document.getElementById('app-remote-video');"
+                                " return !v.parentElement.querySelector('.tc-call-cover');"),
+             timeout=20, what="the peer's tile uncovered by its video")
     settled_screenshot(run, "call-bot-grid")
 
     # The focus view and back: the peer's tile gets its frames again.
@@ -104,7 +107,7 @@ def test_the_bot_rings_and_the_grid_shows_its_pattern_until_the_end_control(laun
     settled_screenshot(run, "call-bot-ended")
     ends = control(stand_in, "GET", "/state/calls")["ends"]
     assert any(e["account"] == ACCOUNT and e["reason"] == "hangup" for e in ends), ends
-    wait_for(lambda: "Call ended" in chat_text(run), timeout=20, what="the closed call line")
+    wait_for(lambda: "call ended" in chat_text(run).lower(), timeout=20, what="the closed call line")
     assert run.close() == 0
 
 
@@ -128,6 +131,6 @@ def test_the_user_calls_the_bot_which_declines_then_answers_and_hangs_up(launch,
     assert len(ended) == 1, ended
     wait_for(lambda: text_of(run, "call-ended-text") == "Call ended.", timeout=20, what="the ended toast")
     settled_screenshot(run, "call-bot-hung-up")
-    wait_for(lambda: "Call ended" in chat_text(run), timeout=20, what="the closed call line")
+    wait_for(lambda: "call ended" in chat_text(run).lower(), timeout=20, what="the closed call line")
     assert "Calling\u2026" not in chat_text(run)
     assert run.close() == 0

@@ -40,3 +40,10 @@ def with_candidates(sdp: str, candidates: list) -> str:
             if i == end:
                 out.extend(extra.get(index, []))
     return "\r\n".join(out) + "\r\n"
+
+
+def unbundled_offer(sdp: str) -> str:
+    """aiortc's offer without its BUNDLE group: it offers one ICE transport
+    per media section (each with its own ufrag), which a bundling answerer
+    refuses under that group; without it, each section keeps its own."""
+    return "".join(line for line in sdp.splitlines(keepends=True) if not line.startswith("a=group:BUNDLE"))

@@ -262,7 +262,7 @@ class CallBot:
         pc = call.new_peer()
         await pc.setLocalDescription(await pc.createOffer())
         payload = self.base(call, bot)
-        payload["sdp"] = pc.localDescription.sdp
+        payload["sdp"] = aiortc_loopback.unbundled_offer(pc.localDescription.sdp)
         await self.send(peer, "callSignalSdpOffer", payload)
         return web.json_response({"call_id": call.call_id, "channel_id": channel})
 
