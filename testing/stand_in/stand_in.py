@@ -60,6 +60,7 @@ from tavik_stand_in.reverse_geocode import ReverseGeocode  # noqa: E402
 from tavik_stand_in.nearby_services import NearbyServices  # noqa: E402
 from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
+from tavik_stand_in.call_bot import CallBot  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.le_inspect import LeInspect  # noqa: E402
@@ -214,6 +215,8 @@ async def serve(args, work: Path) -> None:
     group_live = GroupLive(realtime, groups, records)
     calls = Calls(realtime, history, groups, records)
     chat_api.extra_routes += calls.routes()
+    call_bot = CallBot(calls, realtime)
+    call_bot.accounts.update(args.call_bot or [])
     sessions = Sessions()
     sign_in = SignIn(records, sessions, LOCAL_RUN_ACCOUNT if args.local_run else None)
     signup = Signup(sessions, account_routes)
@@ -279,6 +282,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(user_search.control_routes())
     control_app.router.add_routes(archives.control_routes())
     control_app.router.add_routes(calls.control_routes())
+    control_app.router.add_routes(call_bot.routes())
     control_app.router.add_routes(route_listing.control_routes(apps))
     control_runner = web.AppRunner(control_app, access_log=None)
     await control_runner.setup()
@@ -339,6 +343,9 @@ def main() -> None:
         "--local-run",
         action="store_true",
         help=f"play the user's mailbox: seed {LOCAL_RUN_ACCOUNT} and land it on every sign-in (./scripts/run sets it)",
+    )
+    parser.add_argument(
+        "--call-bot", action="append", help="account that answers 1:1 calls as a real peer (repeatable)"
     )
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()

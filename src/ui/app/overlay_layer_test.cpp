@@ -9,9 +9,13 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/app_shell.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/calls/call_notice.h"
+#include "src/ui/calls/call_state.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/time.h"
 
 namespace tavik::app {
 namespace {
@@ -122,6 +126,29 @@ TEST_F(OverlayLayerTest, AScreenChangeKeepsAnOpenGroupCardAndItsEdit) {
   ASSERT_TRUE(dom_->find_by_id("screen-contacts"));
   EXPECT_TRUE(dom_->find_by_text("Editing")) << "the card kept its state";
   EXPECT_EQ(showing_slots(), (std::vector<std::size_t>{5, 6}));
+}
+
+TEST_F(OverlayLayerTest, NoCallLayerShowsInLawEnforcementMode) {
+  const auto ring = [] {
+    calls::CALL_RING_STARTED_AT_MS.set(veltra::wall_clock_unix_ms());
+    calls::CALL_STATE.set(calls::call_states::Incoming{{.call_id = "c1",
+                                                        .channel_id = "dm1",
+                                                        .title = "Drew Lane",
+                                                        .room_id = "",
+                                                        .mode = calls::CallMode::Video1on1}});
+    calls::CALL_NOTICE.set("Joining the call \u2014 one moment.");
+    calls::CALL_ROOM_FULL.set(calls::RoomFull{});
+  };
+  act(ring);
+  EXPECT_TRUE(dom_->find_by_id("call-ring-screen"));
+  EXPECT_TRUE(dom_->find_by_attribute("data-modal", "call-notice"));
+  EXPECT_TRUE(dom_->find_by_attribute("data-modal", "call-room-full"));
+
+  act([] { le_mode::LE_SESSION_ACTIVE.set(true); });
+  EXPECT_FALSE(dom_->find_by_id("call-ring-screen"));
+  EXPECT_FALSE(dom_->find_by_attribute("data-modal", "call-notice"));
+  EXPECT_FALSE(dom_->find_by_attribute("data-modal", "call-room-full"));
+  act([] { le_mode::LE_SESSION_ACTIVE.set(false); });
 }
 
 }  // namespace

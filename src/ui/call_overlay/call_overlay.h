@@ -1,12 +1,43 @@
 #pragma once
-// CallOverlay: a ringing or running call above every screen, and the call
-// notice (CALL_NOTICE) in a modal with an OK button. No call can start yet,
-// so only the notice shows: a click on OK or on the backdrop clears it.
+// CallOverlay: everything the user sees of a call, above every screen. Three
+// layers in document order: the component of the current call state (the
+// ring screen for an incoming call, the in-call surface while a call is
+// placed or running, the ended toast just after it ends), the call notice
+// modal (CALL_NOTICE, "OK") and the room-full modal (CALL_ROOM_FULL). It
+// takes everything from the call globals and calls the call flows'
+// operations. Main thread only.
 
+#include <cstdint>
+
+#include "src/ui/calls/call_state.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::call_overlay {
 
+// An unanswered ring ends after this long.
+inline constexpr std::int64_t kRingTimeoutMs = 60'000;
+// The ended toast clears itself after this long.
+inline constexpr std::int64_t kEndedToastMs = 4'000;
+
 veltra::Element CallOverlay();
+
+// Full-window ring with the caller's picture and name, Decline and Accept;
+// hangs the call up once it has rung for kRingTimeoutMs.
+veltra::Element IncomingRingScreen();
+
+struct EndedToastProps {
+  calls::CallOutcome outcome;
+  std::int64_t ended_at_ms = 0;
+  bool operator==(const EndedToastProps&) const = default;
+};
+veltra::Element EndedToast(const EndedToastProps& props);
+
+// The "Screen share unavailable" modal for CALL_MEDIA_NOTICE; the in-call
+// surface places it over itself.
+veltra::Element ScreenShareErrorModal();
+
+// The in-call surface of a placed or running call: the root "call-pip-root"
+// holding `grid` (the grid box) and the end control.
+veltra::Element call_surface_least(veltra::Element grid);
 
 }  // namespace tavik::call_overlay

@@ -59,6 +59,7 @@ class Calls:
         self.ends = []  # {"account", "call_id", "reason"}
         self.relayed = []  # {"from", "to", "kind"}
         self.pending_signals = []  # (session, CallSignalFrame bytes) waiting for relay
+        self.signal_hooks = []  # async (sender, member, kind, JSON form of the kind): peers played here
         realtime.calls = self
 
     def routes(self) -> list:
@@ -133,6 +134,10 @@ class Calls:
         kind = body.get("kind") if isinstance(body, dict) else None
         if not isinstance(channel, str) or not channel or kind not in KINDS:
             return refusal(400, "bad_request", message="channel_id and a call kind are needed")
+        return web.json_response(await self.place(account, channel, kind))
+
+    async def place(self, account, channel, kind) -> dict:
+        """Starts a call of `account` in `channel`: the start's answer."""
         call_id = f"call{next(self.numbers)}"
         group = kind.endswith("_group")
         message_id = self.next_message_id()
@@ -153,7 +158,7 @@ class Calls:
             answer.update(mode="sfu", sfu_session=self.calls[call_id]["room"])
         else:
             answer.update(mode="p2p")
-        return web.json_response(answer)
+        return answer
 
     async def join(self, request):
         account = bearer_account(request)
@@ -244,5 +249,7 @@ class Calls:
                 for other in self.realtime.sessions:
                     if other.open and account_of_token(other.token) == member:
                         await other.socket.send_bytes(wire)
-                self.relayed.append({"from": sender, "to": member, "kind": kind,
-                                     "frame": json_format.MessageToDict(signal)})
+                described = json_format.MessageToDict(signal)
+                self.relayed.append({"from": sender, "to": member, "kind": kind, "frame": described})
+                for hook in self.signal_hooks:
+                    await hook(sender, member, next(iter(described), ""), next(iter(described.values()), {}))

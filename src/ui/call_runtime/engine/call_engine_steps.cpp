@@ -58,6 +58,16 @@ void forward_local_candidate(const PeerContext& peer, const nlohmann::json& even
   send_call_signal(peer.call_id, peer.address, "ice_candidate", payload);
 }
 
+void apply_direct_track(const nlohmann::json& event) {
+  if (text_of(event, "kind") != "video") return;
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  const auto tile =
+      std::ranges::find(tiles, std::string_view("app-remote-video"), &calls::CallParticipant::element_id);
+  if (tile == tiles.end() || !tile->camera_off) return;
+  tile->camera_off = false;
+  calls::CALL_PARTICIPANTS.set(std::move(tiles));
+}
+
 void apply_relay_track(const PeerContext& peer, const nlohmann::json& event) {
   (void)peer;
   const bool video = text_of(event, "kind") == "video";

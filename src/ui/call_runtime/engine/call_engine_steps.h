@@ -21,6 +21,9 @@ struct PeerContext {
 void forward_local_candidate(const PeerContext& peer, const nlohmann::json& event);
 // A "track" event of a relay peer.
 void apply_relay_track(const PeerContext& peer, const nlohmann::json& event);
+// A "track" event of a direct peer: its video uncovers the peer's tile
+// ("app-remote-video"), which starts covered until the peer's video comes.
+void apply_direct_track(const nlohmann::json& event);
 // The connection reported "failed": the driver has set fallback_armed; this
 // starts the timer.
 void arm_relay_fallback(const PeerContext& peer);

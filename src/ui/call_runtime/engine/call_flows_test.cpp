@@ -193,6 +193,16 @@ TEST_F(CallFlows, PlacedCallRingsConnectsAndHangsUp) {
   EXPECT_TRUE(sent_command(*media_.last(),
                            {{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", "peer-answer"}}));
 
+  // The peer's tile stays covered until its video comes: its audio alone keeps the cover.
+  EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek()[1].camera_off);
+  media_.last()->page_send({{"t", "track"}, {"mid", "0"}, {"kind", "audio"}, {"streamId", "peer"}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek()[1].camera_off);
+  media_.last()->page_send({{"t", "track"}, {"mid", "1"}, {"kind", "video"}, {"streamId", "peer"}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(calls::CALL_PARTICIPANTS.peek()[1].camera_off) << "its video came";
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 2u) << "no tile added";
+
   // A hang-up for another call is ignored.
   calls::handle_call_signal_frame(signal_of("call_hangup", "other"));
   EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));

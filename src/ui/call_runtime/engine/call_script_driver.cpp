@@ -54,8 +54,12 @@ void handle_in_passing(const PeerContext& context, const nlohmann::json& event) 
   const std::string type = text_of(event, "t");
   if (type == "ice_candidate") {
     if (!text_of(event, "candidate").empty()) forward_local_candidate(context, event);
-  } else if (type == "track" && context.relay) {
-    apply_relay_track(context, event);
+  } else if (type == "track") {
+    if (context.relay) {
+      apply_relay_track(context, event);
+    } else {
+      apply_direct_track(event);
+    }
   }
 }
 

@@ -35,7 +35,10 @@ if (!window.__tcCallFrames) {
       while (bound.get(id) === entry && canvasOf(id)) {
         let response;
         try {
-          response = await fetch("appmedia://call-frame/" + encodeURIComponent(id) + "?after=" + entry.seq);
+          // The host answers only the page's own requests: they carry the window's token.
+          response = await fetch("appmedia://call-frame/" + encodeURIComponent(id) + "?after=" + entry.seq, {
+            headers: { "veltra-token": window.ipc?.token ?? "" },
+          });
         } catch (_) {
           break;
         }

@@ -1,0 +1,136 @@
+"""Calls with a real peer: the stand-in's call bot plays Drew Lane. The bot
+rings: the ring screen shows, Accept leads to the tile grid whose canvas
+shows the bot's moving pattern (also after the focus view and back), and the
+end control ends the call with "Call ended.". The user calls the bot: the
+bot's decline shows "Call declined.", its hang-up "Call ended.", and the DM's
+call lines read closed."""
+
+from conftest import PROGRAM, control, wait_for
+from test_chat_header import menu_labels
+from test_chat_list import sign_in_by_mail
+from test_live_chat import chat_text, open_dm, settled_screenshot
+
+ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
+BOT = "tavikaccountid9003"  # Drew Lane
+
+# Frames drawn into a tile's canvas, and whether its middle holds colour.
+FRAME_STATE = """
+const id = arguments[0];
+const counts = window.__tcCallFrameCounts || {};
+const canvas = document.getElementById(id + '-frame');
+let lit = 0;
+if (canvas && canvas.width > 0 && canvas.height > 0) {
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let i = 0; i < data.length; i += 4 * 97) {
+    if (data[i] + data[i + 1] + data[i + 2] > 60) lit++;
+  }
+}
+return {count: counts[id] || 0, lit: lit, canvas: !!canvas};
+"""
+
+
+def frame_state(run, element_id="app-remote-video"):
+    return run.session.execute_script(FRAME_STATE, element_id)
+
+
+def wait_for_frames(run, after=0, what="the bot's frames"):
+    wait_for(lambda: (lambda s: s["count"] > after and s["lit"] > 0)(frame_state(run)), timeout=45, what=what)
+    return frame_state(run)["count"]
+
+
+def text_of(run, element_id):
+    return run.script(f"const e = document.getElementById('{element_id}'); return e ? e.textContent : null;")
+
+
+def bot_dm(stand_in):
+    control(stand_in, "PUT", "/state/calls", {"reset": True})
+    control(stand_in, "PUT", "/state/calls/bot", {"accounts": [BOT], "answer": "accept", "answer_after_ms": 1000})
+    made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
+    return made, next(dm for dm in made["dms"] if dm["peer"] == BOT)
+
+
+def signed_in_at_dm(launch, stand_in, made, dm):
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_dm(run, made, dm)
+    wait_for(lambda: any(s["open"] and dm["chat_id"] in s["subscriptions"]
+                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
+             timeout=30, what="a realtime session subscribed to the chat")
+    return run
+
+
+def place_video_call(run):
+    run.session.find_element("css selector", "#chat-options-gear").click()
+    wait_for(lambda: "Video Call" in menu_labels(run), what="the chat options")
+    run.session.find_element("css selector", "#chat-option-video-call").click()
+
+
+def remote_seat(run):
+    return run.script("const v = document.getElementById('app-remote-video');"
+                      " const seat = v && v.closest('[id^=\"app-call-slot-\"]'); return seat ? seat.id : null;")
+
+
+def test_the_bot_rings_and_the_grid_shows_its_pattern_until_the_end_control(launch, stand_in):
+    made, dm = bot_dm(stand_in)
+    run = signed_in_at_dm(launch, stand_in, made, dm)
+
+    control(stand_in, "POST", "/calls/bot/ring", {"from": BOT, "to": ACCOUNT, "video": True})
+    wait_for(lambda: run.script("return !!document.getElementById('call-ring-screen');"), timeout=20,
+             what="the ring screen")
+    assert text_of(run, "call-ring-kind") == "Incoming Video Call"
+    assert text_of(run, "call-ring-title") == "Drew Lane"
+    settled_screenshot(run, "call-bot-ringing")
+
+    run.session.find_element("css selector", "#call-ring-accept").click()
+    wait_for(lambda: run.script("return !!document.getElementById('call-pip-root');"), timeout=30,
+             what="the in-call surface")
+    count = wait_for_frames(run)
+    wait_for(lambda: run.script("const v = document.getElementById('app-remote-video');"
+                                " return !v.parentElement.querySelector('.tc-call-cover');"),
+             timeout=20, what="the peer's tile uncovered by its video")
+    settled_screenshot(run, "call-bot-grid")
+
+    # The focus view and back: the peer's tile gets its frames again.
+    seat = remote_seat(run)
+    assert seat, "the peer's tile sits in a seat"
+    run.session.find_element("css selector", f"#{seat}").click()
+    wait_for(lambda: run.script("return !!document.getElementById('app-call-focus');"), what="the focus view")
+    assert run.script("return document.getElementById('app-local-video');") is None
+    count = wait_for_frames(run, count, what="frames in the focus view")
+    run.session.find_element("css selector", "#app-call-focus-back").click()
+    wait_for(lambda: run.script("return !!document.getElementById('app-call-seats');"), what="the seats again")
+    wait_for_frames(run, count, what="frames after the focus view")
+    assert frame_state(run, "app-remote-video")["canvas"]
+
+    run.session.find_element("css selector", "#call-end").click()
+    wait_for(lambda: text_of(run, "call-ended-text") == "Call ended.", timeout=20, what="the ended toast")
+    settled_screenshot(run, "call-bot-ended")
+    ends = control(stand_in, "GET", "/state/calls")["ends"]
+    assert any(e["account"] == ACCOUNT and e["reason"] == "hangup" for e in ends), ends
+    wait_for(lambda: "call ended" in chat_text(run).lower(), timeout=20, what="the closed call line")
+    assert run.close() == 0
+
+
+def test_the_user_calls_the_bot_which_declines_then_answers_and_hangs_up(launch, stand_in):
+    made, dm = bot_dm(stand_in)
+    control(stand_in, "PUT", "/state/calls/bot", {"answer": "decline"})
+    run = signed_in_at_dm(launch, stand_in, made, dm)
+
+    place_video_call(run)
+    wait_for(lambda: text_of(run, "call-ended-text") == "Call declined.", timeout=30, what="the declined toast")
+    settled_screenshot(run, "call-bot-declined")
+    wait_for(lambda: text_of(run, "call-ended-text") is None, timeout=10, what="the toast's own end")
+
+    control(stand_in, "PUT", "/state/calls/bot", {"answer": "accept"})
+    place_video_call(run)
+    wait_for(lambda: run.script("return !!document.getElementById('call-pip-root');"), timeout=20,
+             what="the in-call surface")
+    wait_for_frames(run)
+    settled_screenshot(run, "call-bot-answered")
+    ended = control(stand_in, "POST", "/calls/bot/hangup", {})["ended"]
+    assert len(ended) == 1, ended
+    wait_for(lambda: text_of(run, "call-ended-text") == "Call ended.", timeout=20, what="the ended toast")
+    settled_screenshot(run, "call-bot-hung-up")
+    wait_for(lambda: "call ended" in chat_text(run).lower(), timeout=20, what="the closed call line")
+    assert "Calling\u2026" not in chat_text(run)
+    assert run.close() == 0
