@@ -173,7 +173,9 @@ TEST_F(MemberSync, AQuickToggleLeavesOnlyTheSecondOutcome) {
     co_await sync_member_roles_to_server(grant("Mod", generation));
     first_done = true;
   });
-  ASSERT_TRUE(veltra::testing::run_until([&] { return clock.pending_timers() > 0; }));
+  // The grant was refused and its task sleeps its first retry delay (a
+  // request's own timeout timer is pending earlier, while it is in flight).
+  ASSERT_TRUE(veltra::testing::run_until([&] { return sent() == 1 && clock.has_timer_due_in(1000); }));
   RoleChange revoke = grant("Mod", bump_role("Mod"));
   revoke.grant = false;
   drive(clock, sync_member_roles_to_server(revoke));
