@@ -3,7 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "src/ui/call_overlay/call_grid_least.h"
+#include "src/ui/call_overlay/call_surface.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
@@ -25,9 +28,7 @@ constexpr std::string_view kOkButton =
 
 void dismiss_notice() { calls::CALL_NOTICE.set(std::nullopt); }
 
-}  // namespace
-
-veltra::Element CallOverlay() {
+veltra::Element call_notice_modal() {
   const std::optional<std::string>& notice = calls::CALL_NOTICE.read();
   if (!notice) return veltra::empty();
   using namespace veltra::html;
@@ -38,6 +39,18 @@ veltra::Element CallOverlay() {
        .card_style = std::string(kNoticeBox)},
       {div({id("call-notice-text")}, *notice),
        button({id("call-notice-ok"), style(kOkButton), on_click([] { dismiss_notice(); })}, "OK")});
+}
+
+}  // namespace
+
+veltra::Element CallOverlay() {
+  const calls::CallState& state = calls::CALL_STATE.read();
+  const bool in_call = std::holds_alternative<calls::call_states::Outgoing>(state) ||
+                       std::holds_alternative<calls::call_states::Active>(state);
+  return veltra::fragment({in_call
+                               ? veltra::component(InCallSurface, InCallSurfaceProps{.grid = CallGridLeast})
+                               : veltra::empty(),
+                           call_notice_modal()});
 }
 
 }  // namespace tavik::call_overlay

@@ -1,7 +1,7 @@
 #pragma once
-// CallOverlay: a ringing or running call above every screen, and the call
-// notice (CALL_NOTICE) in a modal with an OK button. No call can start yet,
-// so only the notice shows: a click on OK or on the backdrop clears it.
+// CallOverlay: a running call above every screen (the in-call surface while
+// a call is placed, joined or connected), and the call notice (CALL_NOTICE)
+// in a modal with an OK button: a click on OK or on the backdrop clears it.
 
 #include "veltra/vdom/element.h"
 

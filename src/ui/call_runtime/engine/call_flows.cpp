@@ -476,6 +476,9 @@ veltra::Task<void> join_call(std::string call_id, std::string channel_id, std::s
   }
   const auto& room = std::get<calls_api::JoinResp>(*joined);
   const CallInfo info{call_id, channel_id, title, room.sfu_room, mode};
+  // The surface's timer and its one-minute limit count from here, not from
+  // an earlier call's ring.
+  calls::CALL_RING_STARTED_AT_MS.set(now_ms());
   calls::CALL_STATE.set(states::Outgoing{info});
   calls::remember_group_call(channel_id, call_id);
   co_await relay_connection(info, room.ice_servers);
