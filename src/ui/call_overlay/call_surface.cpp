@@ -46,6 +46,8 @@ constexpr const char* kRootWhole =
     " top: 0; left: 0; right: 0; bottom: 0; width: auto; height: auto; border: none; border-radius: 0; "
     "box-shadow: none; touch-action: auto;";
 
+// The shell lets inline one-line texts wrap; this class keeps them on one line.
+constexpr const char* kOneLine = "tc-nowrap-ellipsis";
 constexpr const char* kSafeTop = "var(--safe-area-top-effective, env(safe-area-inset-top, 0px))";
 constexpr const char* kSafeBottom = "var(--safe-area-bottom-effective, env(safe-area-inset-bottom, 0px))";
 
@@ -208,7 +210,7 @@ Element header(CallMode mode) {
       div({attr("data-app-test", "call-minimize"), attr("role", "button"), attr("aria-label", "Minimize"),
            style(kChevronTarget), on_click([] { calls::CALL_MINIMIZED.set(true); }, Propagation::Stop)},
           icon(chevron_left(24))),
-      div({attr("data-app-test", "call-mode-label"),
+      div({class_(kOneLine), attr("data-app-test", "call-mode-label"),
            style(fmt::format(kModeLabel, reconnecting ? "#faa61a" : "#fff"))},
           std::string(reconnecting ? kReconnecting : call_mode_label(mode))),
       div({attr("data-app-test", "call-quality"),
@@ -221,10 +223,12 @@ Element mini_bar(const CallWindowDrag& drag) {
   return veltra::fragment(
       {div({attr("data-app-test", "call-drag-strip"), style(kDragStrip), call_window_drag_strip(drag)},
            icon(kMoveIcon)),
-       button({attr("data-app-test", "call-mini-back"), style(fmt::format(kMiniButton, "#23a55a")),
+       button({class_(kOneLine), attr("data-app-test", "call-mini-back"),
+               style(fmt::format(kMiniButton, "#23a55a")),
                on_click([] { calls::CALL_MINIMIZED.set(false); }, Propagation::Stop)},
               icon(chevron_left(11)), "Back"),
-       button({attr("data-app-test", "call-mini-end"), style(fmt::format(kMiniButton, "#e53e3e")),
+       button({class_(kOneLine), attr("data-app-test", "call-mini-end"),
+               style(fmt::format(kMiniButton, "#e53e3e")),
                on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
               icon(handset(11)), "End")});
 }
@@ -253,10 +257,12 @@ Element bottom_bar(CallMode mode, std::size_t count, std::string timer, veltra::
                      icon(kPeopleIcon), fmt::format("{} of {}", count, call_capacity(mode))),
                  div({}),
                  div({style(kBottomRight)},
-                     div({id("call-end"), attr("data-app-test", "call-end"), attr("role", "button"),
-                          style(kEndPill), on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
+                     div({class_(kOneLine), id("call-end"), attr("data-app-test", "call-end"),
+                          attr("role", "button"), style(kEndPill),
+                          on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
                          icon(handset(14)), "Click here to end call"),
-                     span({attr("data-app-test", "call-timer"), style(kTimer)}, std::move(timer)))));
+                     span({class_(kOneLine), attr("data-app-test", "call-timer"), style(kTimer)},
+                          std::move(timer)))));
 }
 
 Element participants_sheet(CallMode mode, const std::vector<calls::CallParticipant>& people,
@@ -273,10 +279,11 @@ Element participants_sheet(CallMode mode, const std::vector<calls::CallParticipa
         {attr("data-app-test", "call-sheet-row"), style(kSheetRow)},
         component(components::Avatar,
                   components::AvatarProps{.name = name, .image_url = trimmed(person.avatar_url), .size = 40}),
-        div({style(kSheetNames)}, div({style(kSheetName)}, person.display_name),
+        div({style(kSheetNames)}, div({class_(kOneLine), style(kSheetName)}, person.display_name),
             handle.empty()
                 ? veltra::empty()
-                : div({attr("data-app-test", "call-sheet-handle"), style(kSheetHandle)}, "@" + handle)),
+                : div({class_(kOneLine), attr("data-app-test", "call-sheet-handle"), style(kSheetHandle)},
+                      "@" + handle)),
         span({attr("data-app-test", "call-sheet-badge"),
               style(is_watching ? fmt::format(kBadge, "rgba(255,255,255,0.10)", "rgba(255,255,255,0.7)")
                                 : fmt::format(kBadge, "rgba(67,181,129,0.18)", "#43B581"))},
