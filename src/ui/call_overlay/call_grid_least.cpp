@@ -17,8 +17,7 @@ constexpr const char* kTile =
 constexpr const char* kMedia = "position: absolute; inset: 0; width: 100%; height: 100%; object-fit: cover;";
 constexpr const char* kName =
     "position: absolute; left: 8px; bottom: 6px; max-width: calc(100% - 16px); font-size: 12px; "
-    "font-weight: 600; color: #fff; white-space: nowrap; overflow: hidden; text-overflow: ellipsis; "
-    "text-shadow: 0 1px 2px rgba(0,0,0,0.8);";
+    "font-weight: 600; color: #fff; text-shadow: 0 1px 2px rgba(0,0,0,0.8);";
 
 std::string grid_columns(std::size_t count) {
   const std::size_t columns = count <= 2 ? 1 : (count <= 4 ? 2 : (count <= 9 ? 3 : 4));
@@ -40,7 +39,7 @@ veltra::Element CallGridLeast(const calls::CallMode& mode) {
                              style(std::string(kMedia) + (show_video ? "" : " visibility: hidden;"))}),
                       canvas({id(tile.element_id + "-frame"),
                               style(std::string(kMedia) + (show_video ? "" : " visibility: hidden;"))}),
-                      div({style(kName)}, tile.display_name)));
+                      div({class_("tc-nowrap-ellipsis"), style(kName)}, tile.display_name)));
   }
   return div({attr("data-app-test", "call-grid"), style(std::string(kGrid) + grid_columns(tiles.size()))},
              std::move(out));

@@ -59,8 +59,7 @@ constexpr const char* kChevronTarget =
     "width: 34px; height: 34px; display: flex; align-items: center; justify-content: center; cursor: "
     "pointer; color: #fff;";
 constexpr const char* kModeLabel =
-    "font-size: 16px; font-weight: 700; text-align: center; color: {}; white-space: nowrap; overflow: "
-    "hidden; text-overflow: ellipsis; max-width: 100%;";
+    "font-size: 16px; font-weight: 700; text-align: center; color: {}; max-width: 100%;";
 constexpr const char* kBars =
     "height: 16px; display: flex; align-items: flex-end; justify-content: center; gap: 2px;";
 constexpr const char* kBar = "width: 3px; height: {}px; border-radius: 1px; background: {};";
@@ -73,7 +72,7 @@ constexpr const char* kDragStrip =
     "touch-action: none; background: rgba(0,0,0,0.85); color: rgba(255,255,255,0.85);";
 constexpr const char* kMiniButton =
     "flex: 1; display: flex; align-items: center; justify-content: center; gap: 3px; border: none; "
-    "background: {}; color: #fff; font-size: 11px; font-weight: 700; white-space: nowrap; cursor: pointer; "
+    "background: {}; color: #fff; font-size: 11px; font-weight: 700; cursor: pointer; "
     "padding: 0;";
 
 constexpr const char* kBanner =
@@ -89,8 +88,10 @@ constexpr const char* kGridBox = "position: relative; flex: 1; min-height: 0; ov
 constexpr const char* kBottomBar =
     "display: flex; flex-direction: column; align-items: center; gap: 14px; padding: 14px 16px 32px; "
     "flex-shrink: 0;";
+// The sides take their content's width and the middle the rest, so the end
+// pill and the timer stay whole in a narrow window.
 constexpr const char* kBottomGrid =
-    "width: 100%; display: grid; grid-template-columns: 1fr auto 1fr; gap: 10px; align-items: center;";
+    "width: 100%; display: grid; grid-template-columns: auto 1fr auto; gap: 10px; align-items: center;";
 constexpr const char* kPeoplePill =
     "justify-self: start; display: inline-flex; align-items: center; gap: 6px; padding: 6px 12px; "
     "border-radius: 999px; background: rgba(255,255,255,0.12); color: #fff; font-size: 13px; font-weight: "
@@ -98,7 +99,7 @@ constexpr const char* kPeoplePill =
 constexpr const char* kBottomRight = "justify-self: end; display: flex; align-items: center; gap: 8px;";
 constexpr const char* kEndPill =
     "display: inline-flex; align-items: center; gap: 6px; padding: 6px 12px; border-radius: 999px; "
-    "background: #e53e3e; color: #fff; font-size: 12px; font-weight: 600; white-space: nowrap; cursor: "
+    "background: #e53e3e; color: #fff; font-size: 12px; font-weight: 600; cursor: "
     "pointer;";
 constexpr const char* kTimer =
     "font-size: 13px; color: rgba(255,255,255,0.78); font-variant-numeric: tabular-nums; white-space: "
@@ -116,11 +117,8 @@ constexpr const char* kSheetSubtitle =
     "font-size: 13px; color: var(--tc-text-secondary); margin-bottom: 14px;";
 constexpr const char* kSheetRow = "display: flex; align-items: center; gap: 12px; padding: 8px 0;";
 constexpr const char* kSheetNames = "flex: 1; min-width: 0; display: flex; flex-direction: column;";
-constexpr const char* kSheetName =
-    "font-size: 15px; font-weight: 600; white-space: nowrap; overflow: hidden; text-overflow: ellipsis;";
-constexpr const char* kSheetHandle =
-    "font-size: 12px; font-weight: 500; color: var(--tc-text-secondary); white-space: nowrap; overflow: "
-    "hidden; text-overflow: ellipsis;";
+constexpr const char* kSheetName = "font-size: 15px; font-weight: 600;";
+constexpr const char* kSheetHandle = "font-size: 12px; font-weight: 500; color: var(--tc-text-secondary);";
 constexpr const char* kBadge =
     "font-size: 12px; font-weight: 700; padding: 4px 10px; border-radius: 999px; background: {}; color: {}; "
     "flex-shrink: 0;";
