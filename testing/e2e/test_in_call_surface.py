@@ -4,11 +4,13 @@ chat fills the window with its header, grid and bottom bar ("Ringing", "2 of
 which a real pointer drags by its strip while the grid's video elements stay
 mounted; "Back" restores it, and "Click here to end call" ends the call."""
 
-from conftest import PROGRAM, control, wait_for
+from conftest import PROGRAM, click_settled, control, wait_for
 from selenium.webdriver.common.action_chains import ActionChains
 from test_call_engine import relayed_offers
 from test_chat_header import menu_labels
-from test_chat_list import sign_in_by_mail
+from test_chat_list import open_chats, sign_in_by_mail
+from test_first_screens import wait_screen
+from test_group_panel import open_channel
 from test_live_chat import open_dm, settled_screenshot
 
 ACCOUNT = "tavikaccountid1"
@@ -95,4 +97,40 @@ def test_the_call_surface_shrinks_drags_restores_and_ends(launch, stand_in):
     wait_for(lambda: root_box(run) is None, timeout=20, what="the surface gone")
     wait_for(lambda: control(stand_in, "GET", "/state/calls")["ends"], timeout=20, what="the end request")
     settled_screenshot(run, "in-call-ended")
+    assert run.close() == 0
+
+
+GARDEN = "grp-garden"
+
+
+def test_a_group_call_connects_through_the_relay_and_takes_the_top_of_the_window(launch, stand_in):
+    control(stand_in, "PUT", "/state/calls", {"reset": True})
+    made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_chats(run, made)
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
+    wait_screen(run, "screen-channel-select")
+    open_channel(run, "general")
+    click_settled(run, run.session.find_element("css selector", "#chat-options-gear"))
+    wait_for(lambda: run.has_element("chat-option-call"), what="the chat options")
+    click_settled(run, run.session.find_element("id", "chat-option-call"))
+
+    wait_for(lambda: root_box(run), timeout=30, what="the in-call surface")
+    assert text_of(run, "call-mode-label") == "group call"
+    box = root_box(run)
+    size = run.script("return [window.innerWidth, window.innerHeight];")
+    assert box["form"] == "group" and box["y"] == 0 and abs(box["h"] - 0.58 * size[1]) < 1, (box, size)
+    # The relay room answers the offer and the call connects.
+    wait_for(lambda: (text_of(run, "call-timer") or "").startswith("In call "), timeout=30,
+             what="the call connected through the relay")
+    relay = control(stand_in, "GET", "/state/calls/relay")
+    assert list(relay["rooms"].values()) == [[ACCOUNT]], relay
+    assert text_of(run, "call-people") == "1 of 16"
+    settled_screenshot(run, "in-call-group-relay")
+
+    by_test(run, "call-end")[0].click()
+    wait_for(lambda: root_box(run) is None, timeout=20, what="the surface gone")
+    wait_for(lambda: not control(stand_in, "GET", "/state/calls/relay")["rooms"], timeout=20,
+             what="the relay room left")
     assert run.close() == 0
