@@ -16,7 +16,6 @@
 #include "src/ui/call_runtime/engine/call_signalling.h"
 #include "src/ui/calls/call_log/append_call_log.h"
 #include "src/ui/components/avatar/avatar.h"
-#include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -183,13 +182,11 @@ void end_call_at_time_limit() {
   calls::append_call_log_message({calls::CallOutcome::Kind::TimeLimit, {}});
 }
 
-// Hangs up, then places a new 1:1 call in the same chat.
+// Hangs up, then places a new 1:1 call in the same chat (start_call runs
+// the placing as a task of its own, so it begins from Ended).
 void call_again(const calls::CallInfo& info) {
   call_engine::hang_up_call();
-  veltra::spawn_detached([](std::string channel, std::string title, bool video) -> veltra::Task<void> {
-    call_engine::start_call(std::move(channel), std::move(title), false, video);
-    co_return;
-  }(info.channel_id, info.title, calls::is_video_mode(info.mode)));
+  call_engine::start_call(info.channel_id, info.title, false, calls::is_video_mode(info.mode));
 }
 
 Element header(CallMode mode) {
