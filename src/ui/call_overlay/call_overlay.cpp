@@ -47,10 +47,14 @@ veltra::Element CallOverlay() {
   const calls::CallState& state = calls::CALL_STATE.read();
   const bool in_call = std::holds_alternative<calls::call_states::Outgoing>(state) ||
                        std::holds_alternative<calls::call_states::Active>(state);
-  return veltra::fragment({in_call
-                               ? veltra::component(InCallSurface, InCallSurfaceProps{.grid = CallGridLeast})
-                               : veltra::empty(),
-                           call_notice_modal()});
+  const bool notice = calls::CALL_NOTICE.read().has_value();
+  if (!in_call && !notice) return veltra::empty();
+  // One node in the overlay layer's slot, laying out nothing of its own.
+  using namespace veltra::html;
+  return div(
+      {style("display: contents;")},
+      in_call ? veltra::component(InCallSurface, InCallSurfaceProps{.grid = CallGridLeast}) : veltra::empty(),
+      call_notice_modal());
 }
 
 }  // namespace tavik::call_overlay
