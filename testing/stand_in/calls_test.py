@@ -108,6 +108,37 @@ class CallsTest(RunningStandInTest):
         _, second = await self.post(BO, "/v1/calls/fallback_sfu", {"call_id": started["call_id"]})
         self.assertEqual(first["sfu_room"], second["sfu_room"])
 
+    async def test_a_broken_direct_path_spoils_relayed_candidates(self):
+        def signal(kind_field: int, text_field: int, text: str) -> bytes:
+            inner = field(1, b"call9") + field(2, DM.encode()) + field(text_field, text.encode())
+            body = field(33, field(kind_field, inner))
+            return struct.pack("<I", len(body)) + body
+
+        candidate = "candidate:1 1 UDP 2122252543 127.0.0.1 40123 typ host"
+        offer = f"v=0\r\na={candidate}\r\n"
+        async with self.session.put(self.control("/state/calls/direct-path"), json={"broken": "yes"}) as answer:
+            self.assertEqual(answer.status, 400)
+        ana = await self.connect(ANA)
+        bo = await self.connect(BO)
+        try:
+            await self.both_connected()
+            await ana.send_bytes(signal(1, 4, candidate))
+            self.assertIn(b" 40123 typ", await self.received(bo, b"call9"), "whole while the path works")
+
+            await self.session.put(self.control("/state/calls/direct-path"), json={"broken": True})
+            await ana.send_bytes(signal(1, 4, candidate))
+            spoilt = await self.received(bo, b"call9")
+            self.assertIn(b"127.0.0.1 9 typ host", spoilt)
+            await ana.send_bytes(signal(2, 4, offer))
+            self.assertIn(b"a=candidate:1 1 UDP 2122252543 127.0.0.1 9 typ host", await self.received(bo, b"call9"))
+            async with self.session.get(self.control("/state/calls/direct-path")) as answer:
+                self.assertEqual(await answer.json(), {"broken": True, "spoilt": 2})
+        finally:
+            await self.session.put(self.control("/state/calls/direct-path"), json={"broken": False})
+            await self.session.put(self.control("/state/calls"), json={"reset": True})
+            await ana.close()
+            await bo.close()
+
 
 if __name__ == "__main__":
     unittest.main()

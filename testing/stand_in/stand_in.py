@@ -62,6 +62,8 @@ from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.call_bot import CallBot  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
+from tavik_stand_in.direct_path import DirectPath  # noqa: E402
+from tavik_stand_in.call_relay import CallRelay  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
 from tavik_stand_in.le_inspect import LeInspect  # noqa: E402
 from tavik_stand_in.le_inspect_views import LeInspectViews  # noqa: E402
@@ -214,6 +216,8 @@ async def serve(args, work: Path) -> None:
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
     calls = Calls(realtime, history, groups, records)
+    calls.direct_path = DirectPath()
+    call_relay = CallRelay(realtime, records, calls)
     chat_api.extra_routes += calls.routes()
     call_bot = CallBot(calls, realtime)
     call_bot.accounts.update(args.call_bot or [])
@@ -262,6 +266,7 @@ async def serve(args, work: Path) -> None:
     control_app.router.add_routes(demo_account.control_routes() + large_account.control_routes())
     control_app.router.add_routes(message_send.control_routes() + media_blobs.control_routes())
     control_app.router.add_routes(account_routes.control_routes())
+    control_app.router.add_routes(calls.direct_path.control_routes() + call_relay.control_routes())
     control_app.router.add_routes(account_deletion.control_routes())
     control_app.router.add_routes(ip_geolocation.control_routes())
     control_app.router.add_routes(ip_location.control_routes())

@@ -28,6 +28,7 @@ class DesktopInterpreter extends VeltraInterpreter {
     this.headless = headless;
     this.sendEvent = sendEvent;
     this.interceptLinks = false;
+    this.pendingMove = null; // the pointer move waiting for the next frame
   }
 
   initialize(root) {
@@ -105,8 +106,17 @@ class DesktopInterpreter extends VeltraInterpreter {
   }
 
   // Once per DOM event that an element listens for; the host bubbles it
-  // through its own tree.
+  // through its own tree. Pointer moves are coalesced: the last one of each
+  // animation frame is reported then (so a drag stays smooth however fast
+  // the pointer reports), and any other event first reports a move still
+  // waiting, so the host sees them in order. A coalesced move's default
+  // action cannot wait for the host's answer; a pointer move has none.
   handleEvent(event) {
+    if (event.type === "pointermove") {
+      this.queuePointerMove(event);
+      return;
+    }
+    this.flushPointerMove();
     const record = {
       name: event.type,
       data: serializeEvent(event),
@@ -125,6 +135,28 @@ class DesktopInterpreter extends VeltraInterpreter {
         if (href) this.sendIpcMessage("browser_open", { href });
       }
     }
+  }
+
+  queuePointerMove(event) {
+    const waiting = this.pendingMove != null;
+    this.pendingMove = {
+      name: event.type,
+      data: serializeEvent(event),
+      element: veltraElementIdOf(event.target),
+      bubbles: true,
+    };
+    if (waiting) return;
+    const win = event.target?.ownerDocument?.defaultView ?? globalThis;
+    const nextFrame = typeof win.requestAnimationFrame === "function"
+      ? (fn) => win.requestAnimationFrame(fn)
+      : (fn) => setTimeout(fn, 16);
+    nextFrame(() => this.flushPointerMove());
+  }
+
+  flushPointerMove() {
+    const record = this.pendingMove;
+    this.pendingMove = null;
+    if (record) this.post(record);
   }
 
   // A "mounted" element is reported once its batch is applied; it does not

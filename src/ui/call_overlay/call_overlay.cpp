@@ -11,6 +11,7 @@
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/call_overlay/call_glyphs.h"
 #include "src/ui/call_overlay/call_grid.h"
+#include "src/ui/call_overlay/call_surface.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/components/overlay.h"
@@ -210,6 +211,9 @@ veltra::Task<bool> ended_toast_timer(std::int64_t ended_at_ms) {
   co_return true;
 }
 
+// The grid box of the in-call surface's middle.
+veltra::Element grid_of_mode(const calls::CallMode& mode) { return call_grid_box(mode); }
+
 veltra::Element state_layer() {
   const calls::CallState& state = calls::CALL_STATE.read();
   if (std::holds_alternative<states::Incoming>(state)) return veltra::component(IncomingRingScreen);
@@ -218,8 +222,10 @@ veltra::Element state_layer() {
     return veltra::component(EndedToast, EndedToastProps{ended->outcome, ended->ended_at_ms},
                              ended->ended_at_ms);
   }
-  if (const calls::CallInfo* live = calls::live_call_info(state))
-    return call_surface_least(call_grid_box(live->mode));
+  if (calls::live_call_info(state) != nullptr) {
+    return veltra::fragment({veltra::component(InCallSurface, InCallSurfaceProps{.grid = grid_of_mode}),
+                             veltra::component(ScreenShareErrorModal)});
+  }
   return veltra::empty();
 }
 
@@ -302,23 +308,6 @@ veltra::Element ScreenShareErrorModal() {
             style("font-size: 14px; line-height: 1.5; color: var(--tc-text-secondary);")},
            *notice),
        stopped_click("call-screen-share-ok", kScreenShareOk, "OK", dismiss_media_notice)});
-}
-
-veltra::Element call_surface_least(veltra::Element grid) {
-  using namespace veltra::html;
-  return div(
-      {id("call-pip-root"), style("position: fixed; inset: 0; z-index: 9500; background: #000; display: "
-                                  "flex; flex-direction: column;")},
-      std::move(grid),
-      div({style("display: flex; justify-content: center; padding: 16px 0 "
-                 "calc(var(--safe-area-bottom-effective, "
-                 "env(safe-area-inset-bottom, 0px)) + 24px);")},
-          button({id("call-end"), type("button"), attr("aria-label", "End call"),
-                  style("width: 60px; height: 60px; border-radius: 999px; border: none; background: #e53e3e; "
-                        "display: flex; align-items: center; justify-content: center; cursor: pointer;"),
-                  on_click([] { call_engine::hang_up_call(); })},
-                 call_glyph(CallGlyph::Handset, 28, "#ffffff", " transform: rotate(135deg);"))),
-      component(ScreenShareErrorModal));
 }
 
 }  // namespace tavik::call_overlay

@@ -36,8 +36,4 @@ veltra::Element EndedToast(const EndedToastProps& props);
 // surface places it over itself.
 veltra::Element ScreenShareErrorModal();
 
-// The in-call surface of a placed or running call: the root "call-pip-root"
-// holding `grid` (the grid box) and the end control.
-veltra::Element call_surface_least(veltra::Element grid);
-
 }  // namespace tavik::call_overlay

@@ -166,9 +166,25 @@ TEST_F(CallFlowMedia, APlacedCallCarriesSoundAndVideoBothWaysAndHangsUp) {
       << NativeCallMedia::counters(*callee_).audio_buffers << "/"
       << NativeCallMedia::counters(*callee_).video_frames;
 
-  // Muted, the microphone sends silence but the call goes on.
+  // The caller's ticks are heard at the callee.
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return NativeCallMedia::counters(*callee_).loud_audio_buffers >= 3; }, std::chrono::seconds(20)))
+      << "the caller's sound never reached the callee";
+
+  // Muted, the microphone sends silence but the call goes on: once what was
+  // on its way has arrived, the callee gets sound no more, audio still.
   call_engine::set_call_muted(true);
   EXPECT_TRUE(media_.capturing());
+  const auto callee_audio = [&] { return NativeCallMedia::counters(*callee_).audio_buffers; };
+  std::uint64_t mark = callee_audio();
+  ASSERT_TRUE(
+      veltra::testing::run_until([&] { return callee_audio() >= mark + 50; }, std::chrono::seconds(20)));
+  const std::uint64_t loud_after_mute = NativeCallMedia::counters(*callee_).loud_audio_buffers;
+  mark = callee_audio();
+  ASSERT_TRUE(
+      veltra::testing::run_until([&] { return callee_audio() >= mark + 150; }, std::chrono::seconds(30)))
+      << "audio keeps arriving while muted";
+  EXPECT_EQ(NativeCallMedia::counters(*callee_).loud_audio_buffers, loud_after_mute) << "silence only";
 
   call_engine::hang_up_call();
   ASSERT_TRUE(std::holds_alternative<states::Ended>(calls::CALL_STATE.peek()));

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
@@ -113,6 +114,7 @@ struct RemoteStreams {
 
 struct Counters {
   std::atomic<std::uint64_t> audio_buffers{0};
+  std::atomic<std::uint64_t> loud_audio_buffers{0};
   std::atomic<std::uint64_t> video_frames{0};
 };
 
@@ -140,7 +142,10 @@ class NativePeer final : public veltra::ScriptEvaluator {
     return {};
   }
 
-  PeerCounters counters() const { return {counters_->audio_buffers.load(), counters_->video_frames.load()}; }
+  PeerCounters counters() const {
+    return {counters_->audio_buffers.load(), counters_->video_frames.load(),
+            counters_->loud_audio_buffers.load()};
+  }
 
  private:
   using Weak = std::weak_ptr<NativePeer>;
@@ -228,10 +233,41 @@ struct CountTarget {
   std::shared_ptr<Counters> counters;
   bool audio = true;
 };
-GstPadProbeReturn count_buffer(GstPad*, GstPadProbeInfo*, gpointer data) {
+// Whether decoded 16-bit or float samples reach 1% of full scale anywhere;
+// false for any other format.
+bool carries_sound(GstPad* pad, GstBuffer* buffer) {
+  GstCaps* caps = gst_pad_get_current_caps(pad);
+  if (caps == nullptr) return false;
+  const gchar* format = gst_structure_get_string(gst_caps_get_structure(caps, 0), "format");
+  const std::string_view kind = format != nullptr ? format : "";
+  bool loud = false;
+  GstMapInfo map;
+  if ((kind == "S16LE" || kind == "F32LE") && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    if (kind == "S16LE") {
+      for (gsize i = 0; i + 1 < map.size && !loud; i += 2) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, map.data + i, 2);
+        loud = sample >= 328 || sample <= -328;
+      }
+    } else {
+      for (gsize i = 0; i + 3 < map.size && !loud; i += 4) {
+        float sample = 0;
+        std::memcpy(&sample, map.data + i, 4);
+        loud = sample >= 0.01F || sample <= -0.01F;
+      }
+    }
+    gst_buffer_unmap(buffer, &map);
+  }
+  gst_caps_unref(caps);
+  return loud;
+}
+
+GstPadProbeReturn count_buffer(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   const auto* target = static_cast<CountTarget*>(data);
   (target->audio ? target->counters->audio_buffers : target->counters->video_frames)
       .fetch_add(1, std::memory_order_relaxed);
+  if (target->audio && carries_sound(pad, GST_PAD_PROBE_INFO_BUFFER(info)))
+    target->counters->loud_audio_buffers.fetch_add(1, std::memory_order_relaxed);
   return GST_PAD_PROBE_OK;
 }
 void free_count_target(gpointer data) { delete static_cast<CountTarget*>(data); }

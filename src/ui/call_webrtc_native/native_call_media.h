@@ -37,6 +37,9 @@ struct EngineOptions {
 struct PeerCounters {
   std::uint64_t audio_buffers = 0;
   std::uint64_t video_frames = 0;
+  // Audio buffers with a sample at 1% of full scale or more: a muted
+  // sender's silence adds none.
+  std::uint64_t loud_audio_buffers = 0;
 };
 
 class NativeCallMedia final : public veltra::CallMedia {

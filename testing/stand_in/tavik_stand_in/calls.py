@@ -60,6 +60,7 @@ class Calls:
         self.relayed = []  # {"from", "to", "kind"}
         self.pending_signals = []  # (session, CallSignalFrame bytes) waiting for relay
         self.signal_hooks = []  # async (sender, member, kind, JSON form of the kind): peers played here
+        self.direct_path = None  # a DirectPath that may spoil relayed candidates
         realtime.calls = self
 
     def routes(self) -> list:
@@ -242,6 +243,8 @@ class Calls:
             inner = getattr(signal, kind)
             sender = account_of_token(session.token)
             setattr(inner, "from", sender)
+            if self.direct_path is not None:
+                self.direct_path.spoil(kind, inner)
             wire = framed(frame.SerializeToString())
             for member in self.members_of(inner.channel_id):
                 if member == sender:

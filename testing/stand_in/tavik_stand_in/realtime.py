@@ -69,6 +69,7 @@ class Realtime:
         self.history = None  # set by the service: a pushed message joins its history
         self.group_live = None  # set by GroupLive: group subscriptions and their sync answers
         self.calls = None  # set by Calls: relays the call signals
+        self.call_relay = None  # set by CallRelay: the media relay's rooms
 
     def routes(self) -> list:
         return [web.get("/webtransport", self.connect)]
@@ -112,8 +113,12 @@ class Realtime:
                         await self.group_live.answer_sync(session, sync)
                     if self.calls is not None:
                         await self.calls.relay_pending()
+                    if self.call_relay is not None:
+                        await self.call_relay.handle_pending()
         finally:
             session.open = False
+            if self.call_relay is not None:
+                await self.call_relay.session_closed(session)
         return socket
 
     def take(self, session, data: bytes) -> list:
@@ -144,6 +149,8 @@ class Realtime:
         session.frames.append({"arm": arm, "frame": decoded})
         if arm == "call_signal_frame" and self.calls is not None:
             self.calls.take_signal(session, frame)
+        if arm == "call_frame" and self.call_relay is not None:
+            self.call_relay.take_frame(session, frame)
         if arm in ("subscribe", "subscribe_batch", "unsubscribe"):
             log.info("session %d %s %s", session.number, arm, decoded)
         if arm == "subscribe":

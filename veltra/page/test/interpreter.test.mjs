@@ -358,6 +358,31 @@ describe("listeners", () => {
     assert.deepEqual(p.outside, ["click"]);
   });
 
+  test("pointer moves reach the host once a frame, the last one, and before the next other event", () => {
+    const p = page();
+    const frames = [];
+    p.win.requestAnimationFrame = (fn) => frames.push(fn);
+    p.b.listen(2, "pointermove", false).listen(2, "pointerup", false);
+    p.interpreter.run_from_bytes(p.b.finish());
+    const fire = (name, x) =>
+      p.interpreter.nodes[3].dispatchEvent(new p.win.PointerEvent(name, { bubbles: true, clientX: x }));
+    const seen = () => p.records.map((r) => [r.name, r.data.client_x]);
+    fire("pointermove", 1);
+    fire("pointermove", 2);
+    fire("pointermove", 3);
+    assert.deepEqual(seen(), [], "held for the frame");
+    assert.equal(frames.length, 1, "one frame asked for");
+    frames.shift()();
+    assert.deepEqual(seen(), [["pointermove", 3]]);
+    frames.length = 0;
+
+    fire("pointermove", 4);
+    fire("pointerup", 5);
+    assert.deepEqual(seen(), [["pointermove", 3], ["pointermove", 4], ["pointerup", 5]]);
+    frames.shift()();
+    assert.equal(p.records.length, 3, "nothing left for the frame");
+  });
+
   test("the host's answer cancels the default action", () => {
     let prevent = false;
     const p = page(() => ({ preventDefault: prevent }));

@@ -174,10 +174,9 @@ bool held_by_origin(const std::string& channel_id, bool group) {
 
 bool may_enter(const std::string& channel_id, bool group, const EntryTexts& texts) {
   if (held_by_origin(channel_id, group)) return false;
+  // A channel's chat id does not name its group: the restriction finds it.
   if (group) {
-    const auto separator = channel_id.find(':');
-    const std::string group_id = channel_id.substr(0, separator);
-    if (postability::channel_post_restriction(group_id, channel_id).kind == 1) {
+    if (postability::channel_post_restriction("", channel_id).kind == 1) {
       calls::CALL_NOTICE.set(std::string(texts.no_permission));
       return false;
     }
@@ -476,6 +475,9 @@ veltra::Task<void> join_call(std::string call_id, std::string channel_id, std::s
   }
   const auto& room = std::get<calls_api::JoinResp>(*joined);
   const CallInfo info{call_id, channel_id, title, room.sfu_room, mode};
+  // The surface's timer and its one-minute limit count from here, not from
+  // an earlier call's ring.
+  calls::CALL_RING_STARTED_AT_MS.set(now_ms());
   calls::CALL_STATE.set(states::Outgoing{info});
   calls::remember_group_call(channel_id, call_id);
   co_await relay_connection(info, room.ice_servers);

@@ -25,6 +25,7 @@
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_call_media.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/time.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/outbound_frames.h"
 #include "wire/wire_frame_codec.h"
@@ -616,6 +617,17 @@ TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup, kRoomLeave}));
   veltra::testing::run_until_idle();
   EXPECT_EQ(requests("/v1/calls/end"), 0u) << "a group call sends no end request";
+}
+
+TEST_F(CallFlows, AJoinRingsFromItsOwnStart) {
+  flow(place_call(kGroup, "General", true, false));
+  const std::string id = current_call_id().value_or("");
+  hang_up_call();
+  clock_.advance(90'000);
+  flow(join_call(id, kGroup, "General", CallMode::VoiceGroup));
+  ASSERT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek()));
+  EXPECT_EQ(calls::CALL_RING_STARTED_AT_MS.peek(), veltra::wall_clock_unix_ms())
+      << "not the earlier call's ring, which the one-minute limit would end at once";
 }
 
 TEST_F(CallFlows, RelayTilesStopAtSixteen) {
