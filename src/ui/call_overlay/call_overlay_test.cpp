@@ -77,7 +77,9 @@ TEST_F(CallOverlayTest, EachStateShowsItsLayer) {
       {"idle", states::Idle{}, nullptr, nullptr},
       {"incoming", states::Incoming{call_info(CallMode::Video1on1)}, "call-ring-screen", "9500"},
       {"outgoing", states::Outgoing{call_info(CallMode::Video1on1)}, "call-pip-root", "9500"},
-      {"active", states::Active{call_info(CallMode::VoiceGroup), 5}, "call-pip-root", "9500"},
+      // Connected now: the surface's own tick ends a call connected two hours ago.
+      {"active", states::Active{call_info(CallMode::VoiceGroup), veltra::wall_clock_unix_ms()},
+       "call-pip-root", "9500"},
       {"ended", states::Ended{{CallOutcome::Kind::HungUp, {}}, 7, CallMode::Voice1on1}, "call-ended-toast",
        "9600"},
   };
@@ -280,7 +282,7 @@ TEST_F(CallOverlayTest, TheNoticeShowsUntilOkOrTheBackdrop) {
 
 TEST_F(CallOverlayTest, TheScreenShareModalShowsOverTheSurface) {
   act([] {
-    calls::CALL_STATE.set(states::Active{call_info(CallMode::Video1on1), 1});
+    calls::CALL_STATE.set(states::Active{call_info(CallMode::Video1on1), veltra::wall_clock_unix_ms()});
     calls::CALL_MEDIA_NOTICE.set("Camera/mic switching isn't available for this call yet.");
   });
   const auto modal = dom().find_by_attribute("data-modal", "call-screen-share");

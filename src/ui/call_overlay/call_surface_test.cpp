@@ -61,7 +61,9 @@ class InCallSurfaceTest : public ::testing::Test {
 
   // A call of the mode in the state, with its tiles; the surface mounted in the overlay.
   static void connect(TestDom& dom, CallMode mode, std::int64_t connected_ago_ms = 0) {
-    calls::CALL_PARTICIPANTS.set({tile("app-local-video"), tile("app-remote-video")});
+    CallParticipant remote = tile("app-remote-video");
+    remote.slot = 1;  // its own seat in the grid
+    calls::CALL_PARTICIPANTS.set({tile("app-local-video"), std::move(remote)});
     CALL_STATE.set(states::Active{call_info(mode), dom.clock().wall_clock_unix_ms() - connected_ago_ms});
     dom.settle();
   }
