@@ -5,10 +5,9 @@ end control ends the call with "Call ended.". The user calls the bot: the
 bot's decline shows "Call declined.", its hang-up "Call ended.", and the DM's
 call lines read closed."""
 
-from conftest import PROGRAM, control, wait_for
+from conftest import control, wait_for
 from test_chat_header import menu_labels
-from test_chat_list import sign_in_by_mail
-from test_live_chat import chat_text, open_dm, settled_screenshot
+from test_live_chat import chat_text, settled_screenshot, signed_in_at_dm
 
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
 BOT = "tavikaccountid9003"  # Drew Lane
@@ -47,16 +46,6 @@ def bot_dm(stand_in):
     control(stand_in, "PUT", "/state/calls/bot", {"accounts": [BOT], "answer": "accept", "answer_after_ms": 1000})
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     return made, next(dm for dm in made["dms"] if dm["peer"] == BOT)
-
-
-def signed_in_at_dm(launch, stand_in, made, dm):
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_dm(run, made, dm)
-    wait_for(lambda: any(s["open"] and dm["chat_id"] in s["subscriptions"]
-                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
-             timeout=30, what="a realtime session subscribed to the chat")
-    return run
 
 
 def place_video_call(run):

@@ -3,10 +3,9 @@ service starts it, the offer of a real peer connection (test sources) goes to
 the peer through the realtime channel, and the peer's hang-up ends it here,
 closing the line as missed and telling the service "no_answer"."""
 
-from conftest import PROGRAM, control, wait_for
+from conftest import control, wait_for
 from test_chat_header import menu_labels
-from test_chat_list import sign_in_by_mail
-from test_live_chat import chat_text, open_dm, settled_screenshot
+from test_live_chat import chat_text, settled_screenshot, signed_in_at_dm
 
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
 
@@ -24,12 +23,7 @@ def test_a_video_call_from_the_chat_sends_its_offer_and_ends_on_the_peers_hang_u
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     dm = list(reversed(made["dms"]))[0]
 
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_dm(run, made, dm)
-    wait_for(lambda: any(s["open"] and dm["chat_id"] in s["subscriptions"]
-                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
-             timeout=30, what="a realtime session subscribed to the chat")
+    run = signed_in_at_dm(launch, stand_in, made, dm)
 
     run.session.find_element("css selector", "#chat-options-gear").click()
     wait_for(lambda: "Video Call" in menu_labels(run), what="the chat options")

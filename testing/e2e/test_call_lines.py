@@ -6,9 +6,8 @@ import json
 import ssl
 import urllib.request
 
-from conftest import PROGRAM, control, wait_for
-from test_chat_list import sign_in_by_mail
-from test_live_chat import chat_text, open_dm, settled_screenshot
+from conftest import control, wait_for
+from test_live_chat import chat_text, settled_screenshot, signed_in_at_dm
 
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
 
@@ -30,12 +29,7 @@ def test_the_peers_call_shows_its_pending_line_then_the_closed_one(launch, stand
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     dm = list(reversed(made["dms"]))[0]
 
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_dm(run, made, dm)
-    wait_for(lambda: any(s["open"] and dm["chat_id"] in s["subscriptions"]
-                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
-             timeout=30, what="a realtime session subscribed to the chat")
+    run = signed_in_at_dm(launch, stand_in, made, dm)
 
     started = call_request(stand_in, dm["peer"], "/v1/calls/start", {"channel_id": dm["chat_id"], "kind": "video_1on1"})
     assert started["mode"] == "p2p", started

@@ -43,6 +43,17 @@ def open_dm(run, made, dm):
     assert run.script("return document.getElementById('screen-chat').dataset.chatId;") == dm["chat_id"]
 
 
+def signed_in_at_dm(launch, stand_in, made, dm):
+    """The program signed in with the DM open and its realtime session subscribed to it."""
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_dm(run, made, dm)
+    wait_for(lambda: any(s["open"] and dm["chat_id"] in s["subscriptions"]
+                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
+             timeout=30, what="a realtime session subscribed to the chat")
+    return run
+
+
 def test_a_dm_loads_sends_receives_and_survives_a_restart(launch, stand_in):
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     dm = list(reversed(made["dms"]))[0]  # the newest chat
