@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "src/models/white_space.h"
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/call_overlay/call_glyphs.h"
 #include "src/ui/call_overlay/call_grid.h"
@@ -146,9 +147,7 @@ std::string ended_text(const CallOutcome& outcome) {
 std::string caller_avatar() {
   for (const calls::CallParticipant& p : calls::CALL_PARTICIPANTS.read()) {
     if (p.is_self) continue;
-    std::string_view url = p.avatar_url;
-    while (!url.empty() && static_cast<unsigned char>(url.front()) <= ' ') url.remove_prefix(1);
-    while (!url.empty() && static_cast<unsigned char>(url.back()) <= ' ') url.remove_suffix(1);
+    const std::string_view url = models::trim_white_space(p.avatar_url);
     if (url.empty() || !veltra::is_allowed_url(url)) return {};
     return std::string(url);
   }
