@@ -346,19 +346,57 @@ def stand_in():
     service.stop()
 
 
+class PrivateBus:
+    """A session bus of its own (the suite's configuration: no service
+    activation) for a second program: the single-instance claim is made on the
+    session bus, so two programs on one bus would be one."""
+
+    def __init__(self):
+        config = Path(__file__).resolve().parent / "session-bus.conf"
+        self.process = subprocess.Popen(
+            ["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE,
+            text=True,
+        )
+        self.address = self.process.stdout.readline().strip()
+        if not self.address:
+            self.stop()
+            raise AssertionError("dbus-daemon printed no address")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
 @pytest.fixture
 def launch(home, request):
-    """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test."""
+    """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test.
+    A second program beside the first takes home=<its own folder> and own_bus=True (its own
+    session bus); its log and name carry the folder's name."""
     runs = []
+    buses = []
+    default_home = home
 
-    def start(binary=PROGRAM, *args, env=None):
-        run = Run(binary, home, request.node.name, args, env).start()
+    def start(binary=PROGRAM, *args, env=None, home=None, own_bus=False):
+        env = dict(env or {})
+        if own_bus:
+            buses.append(PrivateBus())
+            env["DBUS_SESSION_BUS_ADDRESS"] = buses[-1].address
+        name = request.node.name if home is None else f"{request.node.name}-{home.name}"
+        run = Run(binary, home or default_home, name, args, env).start()
         runs.append(run)
         return run
 
     yield start
     for run in runs:
         run.stop()
+    for bus in buses:
+        bus.stop()
 
 
 def stored_values(home):

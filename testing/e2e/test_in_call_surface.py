@@ -32,6 +32,22 @@ def root_box(run):
         " return {x: r.x, y: r.y, w: r.width, h: r.height, form: el.dataset.callForm};")
 
 
+def drag_mini_window(run, dx, dy, steps=5):
+    """Drags the mini window by its strip with a real pointer, at a hand's pace."""
+    strip = by_test(run, "call-drag-strip")[0]
+    actions = ActionChains(run.session)
+    actions.w3c_actions.pointer_action.move_to(strip)
+    actions.w3c_actions.pointer_action.pointer_down()
+    # The capture layer is up before the pointer moves.
+    actions.w3c_actions.pointer_action.pause(0.3)
+    for _ in range(steps):
+        actions.w3c_actions.pointer_action.move_by(dx // steps, dy // steps)
+        actions.w3c_actions.pointer_action.pause(0.05)
+    actions.w3c_actions.pointer_action.pause(0.3)
+    actions.w3c_actions.pointer_action.pointer_up()
+    actions.perform()
+
+
 def test_the_call_surface_shrinks_drags_restores_and_ends(launch, stand_in):
     control(stand_in, "PUT", "/state/calls", {"reset": True})
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
@@ -69,18 +85,7 @@ def test_the_call_surface_shrinks_drags_restores_and_ends(launch, stand_in):
     mini = root_box(run)
     assert (mini["w"], mini["h"]) == (104, 52), mini
     assert mini["x"] + mini["w"] == size[0] - 10, mini
-    strip = by_test(run, "call-drag-strip")[0]
-    actions = ActionChains(run.session)
-    actions.w3c_actions.pointer_action.move_to(strip)
-    actions.w3c_actions.pointer_action.pointer_down()
-    # A hand's pace: the capture layer is up before the pointer moves.
-    actions.w3c_actions.pointer_action.pause(0.3)
-    for _ in range(5):
-        actions.w3c_actions.pointer_action.move_by(-12, 20)
-        actions.w3c_actions.pointer_action.pause(0.05)
-    actions.w3c_actions.pointer_action.pause(0.3)
-    actions.w3c_actions.pointer_action.pointer_up()
-    actions.perform()
+    drag_mini_window(run, -60, 100)
     wait_for(lambda: abs(root_box(run)["y"] - (mini["y"] + 100)) < 1.5, what="the window dragged down")
     moved = root_box(run)
     assert abs((moved["x"] + moved["w"]) - (size[0] - 70)) < 1.5, (mini, moved)

@@ -5,7 +5,10 @@ A participant's CallSdpOffer (its receive slots first, as pairs of receive-
 only audio and video, then its own send-receive audio and video) is answered
 with CallSdpAnswer; a CallIce adds its candidate. Each participant's streams
 are forwarded into the next free slot pair of every other participant, each
-slot announced to its receiver by CallStreamMap {mid, account}. CallMuteState
+slot announced to its receiver by CallStreamMap {mid, account}. A
+participant's sound reaches the others from the moment it joins: silence
+while it sends none (a group call joins muted, without a microphone), then
+its own, so every participant's slot carries media and shows as a tile. CallMuteState
 goes to the others as CallMuteStateChanged; CallLeave (or the session's end)
 leaves the room. Every join and leave sends CallRoster {channel, count, cap,
 seats} to the room's members.
@@ -14,11 +17,14 @@ Control: GET /state/calls/relay (rooms with their members, and the recorded
 events {"room", "account", "kind"}: "join", "leave", "mute", "stream")."""
 
 import asyncio
+import fractions
 import logging
 
 from aiohttp import web
+import av
 from aiortc import RTCPeerConnection, RTCSessionDescription
 from aiortc.contrib.media import MediaRelay
+from aiortc.mediastreams import MediaStreamError, MediaStreamTrack
 from aiortc.sdp import candidate_from_sdp
 
 from . import aiortc_loopback  # noqa: F401 (loopback candidates only)
@@ -36,6 +42,72 @@ def without_extensions(sdp: str) -> str:
     return "".join(line for line in sdp.splitlines(keepends=True) if not line.startswith("a=extmap"))
 
 
+VOICE_RATE = 48000
+VOICE_SAMPLES = 960  # 20 ms
+
+
+class MemberVoice(MediaStreamTrack):
+    """What the others hear of one member: 20 ms of silence at a time until
+    one of the member's incoming audio tracks yields sound, then that track's
+    frames, renumbered to run on from the silence."""
+
+    kind = "audio"
+
+    def __init__(self):
+        super().__init__()
+        self.heard = asyncio.Queue(maxsize=50)
+        self.source = None  # the incoming track whose frames are passed on
+        self.listeners = []
+        self.pts = 0
+        self.started = None
+
+    def hear(self, track) -> None:
+        """Listens to one of the member's incoming audio tracks; the first that yields wins."""
+        self.listeners.append(asyncio.ensure_future(self.listen(track)))
+
+    async def listen(self, track) -> None:
+        try:
+            while self.readyState == "live":
+                frame = await track.recv()
+                if self.source is None:
+                    self.source = track
+                if self.source is track:
+                    if self.heard.full():
+                        self.heard.get_nowait()
+                    self.heard.put_nowait(frame)
+        except MediaStreamError:
+            pass
+
+    async def recv(self):
+        if self.readyState != "live":
+            raise MediaStreamError
+        loop = asyncio.get_running_loop()
+        if self.started is None:
+            self.started = loop.time()
+        if self.source is not None:
+            frame = await self.heard.get()
+        else:
+            await asyncio.sleep(max(0.0, self.started + self.pts / VOICE_RATE - loop.time()))
+            frame = self.heard.get_nowait() if not self.heard.empty() else self.silence()
+        frame.pts = self.pts
+        frame.time_base = fractions.Fraction(1, frame.sample_rate)
+        self.pts += frame.samples
+        return frame
+
+    @staticmethod
+    def silence():
+        frame = av.AudioFrame(format="s16", layout="stereo", samples=VOICE_SAMPLES)
+        for plane in frame.planes:
+            plane.update(bytes(plane.buffer_size))
+        frame.sample_rate = VOICE_RATE
+        return frame
+
+    def stop(self) -> None:
+        for listener in self.listeners:
+            listener.cancel()
+        super().stop()
+
+
 class Member:
     def __init__(self, account, session, pc, slots):
         self.account = account
@@ -43,7 +115,9 @@ class Member:
         self.pc = pc
         self.slots = slots  # [(audio transceiver, video transceiver)] this member receives into
         self.used = {}  # other account -> slot index
-        self.tracks = {}  # kind -> the member's own incoming track
+        self.tracks = {}  # kind -> the member's own incoming track (audio: its voice)
+        self.voice = MemberVoice()
+        self.tracks["audio"] = self.voice
         self.muted = True
         self.seat = 0
 
@@ -120,6 +194,10 @@ class CallRelay:
 
         @pc.on("track")
         def on_track(track):
+            if track.kind == "audio":
+                member.voice.hear(self.media.subscribe(track))
+                self.events.append({"room": room, "account": member.account, "kind": "stream", "track": "audio"})
+                return
             member.tracks[track.kind] = track
             asyncio.ensure_future(self.forward(room, member, track))
 
@@ -137,6 +215,12 @@ class CallRelay:
                 if slot is not None:
                     placed.append(slot)
         members[account] = member
+        # The newcomer's voice goes to everyone already here at once.
+        for other in members.values():
+            if other is not member:
+                slot = self.place(other, account, member.voice)
+                if slot is not None:
+                    await self.stream_map(other, room, slot[0], account)
         answer = await pc.createAnswer()
         await pc.setLocalDescription(answer)
 

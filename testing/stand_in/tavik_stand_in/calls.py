@@ -13,10 +13,11 @@ seeded history and sends CallEnded (the line's msg_id, answered,
 duration_secs, end_reason) to both members. A
 fallback gives the call one room, the same for both parties.
 
-The members of a DM "app-dm:<a>-<b>" are a and b; of a group channel
-"<group>:<channel>" the accounts whose groups hold <group>.
+The members of a DM "app-dm:<a>-<b>" are a and b; of a group channel (a
+seeded channel uuid, or "<group>:<channel>") the accounts whose groups hold
+its group.
 
-Control: GET /state/calls (calls, answers, ends, relayed signals); PUT
+Control: GET /state/calls (calls, answers, ends, fallbacks, relayed signals); PUT
 /state/calls {"caps": {call id: cap}, "ended": {call id: reason or null},
 "ice_servers": [...] (default []), "reset": true (forget every call first,
 and number them from call1 again)}. Error bodies come through /faults."""
@@ -57,6 +58,7 @@ class Calls:
         self.ice_servers = []
         self.answers = []  # {"account", "call_id"}
         self.ends = []  # {"account", "call_id", "reason"}
+        self.fallbacks = []  # {"account", "call_id", "room"}: fallback_sfu requests answered with a room
         self.relayed = []  # {"from", "to", "kind"}
         self.pending_signals = []  # (session, CallSignalFrame bytes) waiting for relay
         self.signal_hooks = []  # async (sender, member, kind, JSON form of the kind): peers played here
@@ -77,7 +79,8 @@ class Calls:
 
     async def describe(self, request):
         return web.json_response(
-            {"calls": self.calls, "answers": self.answers, "ends": self.ends, "relayed": self.relayed}
+            {"calls": self.calls, "answers": self.answers, "ends": self.ends, "fallbacks": self.fallbacks,
+             "relayed": self.relayed}
         )
 
     async def seed(self, request):
@@ -86,6 +89,7 @@ class Calls:
             self.numbers = itertools.count(1)
             self.calls, self.caps, self.ended_reasons = {}, {}, {}
             self.ice_servers, self.answers, self.ends, self.relayed = [], [], [], []
+            self.fallbacks = []
         self.caps.update({str(k): int(v) for k, v in (body.get("caps") or {}).items()})
         self.ended_reasons.update({str(k): v for k, v in (body.get("ended") or {}).items()})
         if "ice_servers" in body:
@@ -95,8 +99,16 @@ class Calls:
     def members_of(self, channel: str) -> list:
         if channel.startswith(DM_PREFIX):
             return [a for a in channel[len(DM_PREFIX):].split("-", 1) if a]
-        group = channel.split(":", 1)[0]
+        group = self.group_of(channel)
         return [account for account, joined in self.groups.memberships.items() if group in joined]
+
+    def group_of(self, channel: str) -> str:
+        """The group whose seeded channel list holds `channel` (a channel uuid), else the part
+        before ":" of a "<group>:<channel>" id."""
+        for group, listing in self.groups.channel_lists.items():
+            if any(c.get("channel_uuid") == channel for c in (listing or {}).get("channels", [])):
+                return group
+        return channel.split(":", 1)[0]
 
     def expires_at(self) -> int:
         return int(time.time() * 1000) + CALL_TTL_MS
@@ -219,11 +231,12 @@ class Calls:
             row["body"] = f"[app-call:{call_id}:{kind}:missed] Missed {video}call"
 
     async def fallback(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         call_id, call, refused = await self.joinable_call(request)
         if refused is not None:
             return refused
         call["room"] = call["room"] or f"room-{call_id}-fallback"
+        self.fallbacks.append({"account": account, "call_id": call_id, "room": call["room"]})
         return web.json_response(
             {"call_id": call_id, "sfu_room": call["room"], "ice_servers": self.ice_servers,
              "expires_at": self.expires_at()}

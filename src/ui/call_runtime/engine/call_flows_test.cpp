@@ -480,6 +480,14 @@ TEST_F(CallFlows, PeersFallbackMovesTheCallOnce) {
       std::chrono::seconds(20)));
   EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 1u);
   EXPECT_NE(current_room_id(), "ignored");
+
+  // The relay's stream of the peer shows in the peer's own tile, not in a new one.
+  media_.last()->page_send({{"t", "track"}, {"streamId", "relay-stream"}, {"kind", "video"}, {"mid", "1"}});
+  veltra::testing::run_until_idle();
+  const auto& tiles = calls::CALL_PARTICIPANTS.peek();
+  ASSERT_EQ(tiles.size(), 2u);
+  EXPECT_EQ(tiles[1].element_id, "app-remote-video");
+  EXPECT_FALSE(tiles[1].camera_off);
 }
 
 TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {

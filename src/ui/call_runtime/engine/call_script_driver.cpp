@@ -55,7 +55,9 @@ void handle_in_passing(const PeerContext& context, const nlohmann::json& event) 
   if (type == "ice_candidate") {
     if (!text_of(event, "candidate").empty()) forward_local_candidate(context, event);
   } else if (type == "track") {
-    if (context.relay) {
+    // A 1:1 call that fell back to the relay binds the peer's stream to the
+    // direct peer's tile, which it keeps: a relay tile would stay empty.
+    if (context.relay && !CALL_RUNTIME->fallback_attempted) {
       apply_relay_track(context, event);
     } else {
       apply_direct_track(event);

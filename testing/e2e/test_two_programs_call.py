@@ -1,0 +1,355 @@
+"""Two copies of the program call each other on this machine, each with its own
+data folder and its own session bus, signed in as Avery and Drew, who share a
+DM. Avery calls Drew with video and Drew accepts on the ring screen: both
+reach the call, both engines' statistics (TAVIK_CALL_STATS) show sound and
+video received and decoded, both grids draw frames, and Avery's hang-up closes
+the call line on both sides. With the direct path broken, a second call falls
+back to the relay on both sides and its media flow through the relay. In a
+group channel Avery starts a voice call and Drew joins behind the PIN prompt
+"Join this call?"; both count "2 of 16", and Drew's unmute clears the muted
+badge on Drew's tile in Avery's grid.
+
+The set-up times and the statistics' jitter and tick latency of each call go
+to the artifacts' two-programs-call.json."""
+
+import json
+import re
+import time
+
+from conftest import ARTIFACTS, PROGRAM, click_settled, click_xpath, control, seed_store, session_value, wait_for
+from test_call_bot import frame_state, place_video_call
+from test_first_screens import click_tab, wait_screen
+from test_group_panel import open_channel
+from test_in_call_surface import by_test, drag_mini_window, root_box, text_of
+from test_live_chat import chat_text, settled_screenshot
+from test_pin_gate import press_digits
+
+AVERY = "tavikaccountid1"
+DREW = "tavikaccountid9003"
+GARDEN = "grp-garden"
+PIN = "123456"
+# "Video call · 00:12", or "Video call ended · 00:12" when the service's end came first.
+CLOSED_LINE = re.compile(r"(?:Video call|Call)(?: ended)? \u00b7 \d\d:\d\d")
+MEASURED_S = 10
+
+
+def record_figures(name, figures):
+    """Adds one call's figures to the artifacts' record of this run."""
+    path = ARTIFACTS / "two-programs-call.json"
+    kept = json.loads(path.read_text()) if path.exists() else {}
+    kept[name] = figures
+    path.write_text(json.dumps(kept, indent=2))
+
+
+class Side:
+    """One program of the pair: its run, its account and its statistics file."""
+
+    def __init__(self, run, account, stats):
+        self.run = run
+        self.account = account
+        self.stats = stats
+
+    def lines(self, kind):
+        """The statistics lines of peers of `kind`, oldest first (a line being written is skipped)."""
+        if not self.stats.exists():
+            return []
+        found = []
+        for text in self.stats.read_text(errors="replace").splitlines():
+            try:
+                line = json.loads(text)
+            except ValueError:
+                continue
+            if line.get("kind") == kind:
+                found.append(line)
+        return found
+
+    def newest(self, kind):
+        """The newest line of the newest peer of `kind` that has decoded sound and video, or None."""
+        lines = self.lines(kind)
+        if not lines:
+            return None
+        peer = lines[-1]["peer"]
+        last = [line for line in lines if line["peer"] == peer][-1]
+        return last if last["audio"]["decoded"] > 0 and last["video"]["decoded"] > 0 else None
+
+
+def both_in_call(sides, started):
+    """Waits until both programs show the running call; the seconds from `started` to each."""
+    reached = {}
+
+    def check():
+        for side in sides:
+            if side.account not in reached and (text_of(side.run, "call-timer") or "").startswith("In call "):
+                reached[side.account] = round(time.monotonic() - started, 2)
+        return len(reached) == len(sides)
+
+    wait_for(check, timeout=60, interval=0.1, what="both programs in the call")
+    return reached
+
+
+def media_rise(sides, kind):
+    """Both engines receive and decode sound and video that rise over the measured seconds;
+    the jitter and tick latency of each side over that time."""
+    import os
+    if os.environ.get("TRIAL_NO_STATS"):
+        return {}
+    first = {s.account: wait_for(lambda s=s: s.newest(kind), timeout=40, what=f"{s.account}'s {kind} media")
+             for s in sides}
+    time.sleep(MEASURED_S)
+    figures = {}
+    for side in sides:
+        before = first[side.account]
+        after = side.newest(kind)
+        assert after and after["peer"] == before["peer"], (before, after)
+        for media in ("audio", "video"):
+            for counter in ("packets_received", "decoded"):
+                assert after[media][counter] > before[media][counter], (side.account, media, counter, before, after)
+        window = [line for line in side.lines(kind)
+                  if line["peer"] == before["peer"] and before["at_ms"] <= line["at_ms"] <= after["at_ms"]]
+        figures[side.account] = {
+            "audio_packets_per_s": (after["audio"]["packets_received"] - before["audio"]["packets_received"])
+            / max(1, (after["at_ms"] - before["at_ms"]) / 1000),
+            "video_frames_per_s": (after["video"]["decoded"] - before["video"]["decoded"])
+            / max(1, (after["at_ms"] - before["at_ms"]) / 1000),
+            "audio_jitter_ms": after["audio"]["jitter_ms"],
+            "video_jitter_ms": after["video"]["jitter_ms"],
+            "tick_latency_ms_max": max(line["tick_latency_ms"] for line in window),
+        }
+    return figures
+
+
+def peer_tiles(run):
+    """The ids of the grid's video elements other than the own camera's."""
+    return run.script("return [...document.querySelectorAll('#call-grid-box video')]"
+                      ".map(v => v.id).filter(id => id !== 'app-local-video');")
+
+
+def grid_draws(run):
+    """The peer's tile draws frames with colour in them: the direct peer's, or the relay's."""
+    def drawn():
+        return any((lambda s: s["count"] > 0 and s["lit"] > 0)(frame_state(run, tile)) for tile in peer_tiles(run))
+
+    try:
+        wait_for(drawn, timeout=30, what="the peer's frames in the grid")
+    except AssertionError:
+        print("DEBUG", peer_tiles(run), [frame_state(run, t) for t in peer_tiles(run)],
+              run.script("return window.__tcCallFrameCounts;"))
+        raise
+
+
+def accept_ring(run):
+    wait_for(lambda: run.has_element("call-ring-screen"), timeout=30, what="the ring screen")
+    run.session.find_element("css selector", "#call-ring-accept").click()
+
+
+def hang_up(ender, other):
+    """`ender` ends the call from the whole surface; both surfaces go."""
+    by_test(ender.run, "call-end")[0].click()
+    for side in (ender, other):
+        wait_for(lambda side=side: root_box(side.run) is None, timeout=20, what=f"{side.account}'s surface gone")
+
+
+def open_chat_row(run, chat_id):
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);",
+                                f".chat-row[data-chat-id='{chat_id}']"), timeout=30, what=f"the row of {chat_id}")
+    click_settled(run, run.session.find_element("css selector", f".chat-row[data-chat-id='{chat_id}']"))
+
+
+def subscribed(stand_in, account, chat_id):
+    wait_for(lambda: any(s["open"] and s["access_token"] == account and chat_id in s["subscriptions"]
+                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
+             timeout=30, what=f"{account}'s realtime session on {chat_id}")
+
+
+def two_programs(launch, stand_in, home, tmp_path):
+    """Avery (the suite's home) and Drew (a home and bus of their own), each signed in with stored
+    sessions; the seeded demo account's DM between them is listed on both sides."""
+    control(stand_in, "PUT", "/state/calls", {"reset": True})
+    made = control(stand_in, "PUT", f"/state/demo-account/{AVERY}")
+    dm = next(d for d in made["dms"] if d["peer"] == DREW)
+    control(stand_in, "PUT", f"/state/dm-channels/{DREW}", {"dm_channels": [{
+        "channel_id": dm["chat_id"], "peer_tavikaccountid": AVERY, "peer_username": "avery",
+        "peer_display_name": "Avery Demo", "discovery_method": "username", "last_message": "Hello from Drew",
+        "created_at": "2026-01-01T00:00:00Z"}]})
+    control(stand_in, "PUT", f"/state/my-groups/{DREW}", {"groups": [GARDEN]})
+    control(stand_in, "PUT", f"/state/member-roles/{GARDEN}/{DREW}", {"roles": ["Agreed"]})
+    # Drew's own record, complete enough to skip onboarding.
+    stand_in.put_state(f"me/{DREW}", {"tavikaccountid": DREW, "display_name": "Drew Lane", "username": "drew",
+                                      "phone": "+15550103"})
+    drew_home = tmp_path / "drew"
+    drew_home.mkdir()
+    sides = []
+    for account, folder in ((AVERY, home), (DREW, drew_home)):
+        seed_store(folder, {"tavikaccountid_session": session_value(account, account)})
+        stats = folder / "call-stats.jsonl"
+        env = {**stand_in.env, "TAVIK_CALL_STATS": str(stats)}
+        run = launch(PROGRAM, env=env) if folder is home else launch(PROGRAM, env=env, home=folder, own_bus=True)
+        wait_screen(run, "screen-home-feed")
+        sides.append(Side(run, account, stats))
+    return sides, dm
+
+
+def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, home, tmp_path):
+    (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
+    for side in (avery, drew):
+        open_chat_row(side.run, dm["chat_id"])
+        wait_screen(side.run, "screen-chat")
+        subscribed(stand_in, side.account, dm["chat_id"])
+
+    # Avery calls Drew with video; Drew accepts on the ring screen.
+    started = time.monotonic()
+    place_video_call(avery.run)
+    accept_ring(drew.run)
+    setup = both_in_call((avery, drew), started)
+    direct = media_rise((avery, drew), "p2p")
+    for side in (avery, drew):
+        grid_draws(side.run)
+    settled_screenshot(avery.run, "two-programs-direct-avery")
+    settled_screenshot(drew.run, "two-programs-direct-drew")
+    record_figures("direct", {"setup_s": setup, "media": direct})
+
+    by_test(avery.run, "call-minimize")[0].click()
+    wait_for(lambda: (root_box(avery.run) or {}).get("form") == "mini", what="Avery's mini window")
+    mini = root_box(avery.run)
+    drag_mini_window(avery.run, -100, 300)
+    wait_for(lambda: abs(root_box(avery.run)["y"] - (mini["y"] + 300)) < 1.5, what="the mini window dragged")
+    settled_screenshot(avery.run, "two-programs-avery-minimized")
+    by_test(avery.run, "call-mini-back")[0].click()
+    wait_for(lambda: (root_box(avery.run) or {}).get("form") == "whole", what="Avery's surface restored")
+
+    hang_up(avery, drew)
+    ends = control(stand_in, "GET", "/state/calls")["ends"]
+    assert any(e["account"] == AVERY and e["reason"] == "hangup" for e in ends), ends
+    for side in (avery, drew):
+        wait_for(lambda side=side: CLOSED_LINE.search(chat_text(side.run)), timeout=20,
+                 what=f"the closed call line in {side.account}'s DM")
+    settled_screenshot(drew.run, "two-programs-drew-after-hang-up")
+
+    # The direct path broken: the second call falls back to the relay on both sides.
+    control(stand_in, "PUT", "/state/calls/direct-path", {"broken": True})
+    started = time.monotonic()
+    place_video_call(avery.run)
+    accept_ring(drew.run)
+    answered = time.monotonic()
+    calls = wait_for(lambda: (lambda c: c if c["fallbacks"] else None)(control(stand_in, "GET", "/state/calls")),
+                     timeout=90, what="the fallback request")
+    fell_back = time.monotonic() - answered
+    assert fell_back >= 20, fell_back
+    room = calls["fallbacks"][0]["room"]
+    wait_for(lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room) == sorted([AVERY, DREW]),
+             timeout=30, what="both sides in the relay room")
+    relayed = media_rise((avery, drew), "sfufallback")
+    import os
+    if os.environ.get("TRIAL_NO_STATS"):
+        time.sleep(8)
+        print("DEBUG relay", json.dumps(control(stand_in, "GET", "/state/calls/relay")))
+        print("DEBUG calls", json.dumps(control(stand_in, "GET", "/state/calls")["fallbacks"]))
+        for side in (avery, drew):
+            print("DEBUG", side.account, peer_tiles(side.run), [frame_state(side.run, t) for t in peer_tiles(side.run)],
+                  side.run.script("return window.__tcCallFrameCounts;"))
+    for side in (avery, drew):
+        grid_draws(side.run)
+    events = control(stand_in, "GET", "/state/calls/relay")["events"]
+    assert {(e["account"], e["track"]) for e in events if e["room"] == room and e["kind"] == "stream"} >= {
+        (AVERY, "audio"), (AVERY, "video"), (DREW, "audio"), (DREW, "video")}, events
+    assert control(stand_in, "GET", "/state/calls/direct-path")["spoilt"] > 0
+    settled_screenshot(avery.run, "two-programs-relay-avery")
+    settled_screenshot(drew.run, "two-programs-relay-drew")
+    record_figures("fallback", {"answered_s": round(answered - started, 2),
+                                "fallback_after_answer_s": round(fell_back, 2), "media": relayed})
+    hang_up(avery, drew)
+    for side in (avery, drew):
+        assert side.run.close() == 0
+
+
+def muted_badge_on_drew(run):
+    """Whether Drew's relay tile in this grid carries the muted badge; None while there is no such tile."""
+    return run.script(
+        "const v = [...document.querySelectorAll('#call-grid-box video[id^=\"app-sfu-\"]')]"
+        "  .find(e => e.closest('[id^=\"app-call-slot-\"]'));"
+        " if (!v) return null; return !!v.parentElement.querySelector('.tc-call-muted');")
+
+
+def set_join_pin(run):
+    """Sets a PIN on the OCD Easy on Brain page and gates joining a call behind it."""
+    click_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    run.session.find_element("css selector", "#settings-entry-ocd-easy-on-brain").click()
+    run.wait_element("ocd-easy-on-brain")
+    run.session.find_element("css selector", "#ocd-pin-open").click()
+    press_digits(run, "ocd-easy-on-brain", PIN)
+    press_digits(run, "ocd-easy-on-brain", PIN)
+    run.session.find_element("css selector", "#ocd-pin-save").click()
+    wait_for(lambda: run.text("ocd-pin-open") == "Change", what="the PIN saved")
+    run.session.find_element("css selector", "[data-setting='join_call'] > :last-child").click()
+
+
+def open_garden_general(run):
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);",
+                                f".chat-row[data-chat-id='{GARDEN}']"), timeout=30, what="the Garden Club row")
+    click_settled(run, run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']"))
+    wait_screen(run, "screen-channel-select")
+    try:
+        open_channel(run, "general")
+    except AssertionError:
+        run.screenshot("debug-" + run.name)
+        raise
+
+
+def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_path):
+    (avery, drew), _ = two_programs(launch, stand_in, home, tmp_path)
+    set_join_pin(drew.run)
+    for side in (avery, drew):
+        open_garden_general(side.run)
+
+    click_settled(avery.run, avery.run.session.find_element("css selector", "#chat-options-gear"))
+    wait_for(lambda: avery.run.has_element("chat-option-call"), what="the chat options")
+    click_settled(avery.run, avery.run.session.find_element("id", "chat-option-call"))
+    wait_for(lambda: (text_of(avery.run, "call-timer") or "").startswith("In call "), timeout=30,
+             what="Avery's call through the relay")
+
+    row = "[data-group-call-row='joinable']"
+    try:
+        wait_for(lambda: drew.run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
+                 what="the joinable call line in Drew's channel")
+    except AssertionError:
+        drew.run.screenshot("debug-drew")
+        print("DEBUG", json.dumps(control(stand_in, "GET", "/realtime")["sessions"])[:3000])
+        print("DEBUG", json.dumps(control(stand_in, "GET", "/state/calls")["calls"]))
+        raise
+    click_settled(drew.run, drew.run.session.find_element("css selector", row))
+    wait_for(lambda: "Join this call?" in (drew.run.text("ocd-pin-prompt-card") or ""), what="the PIN prompt")
+    press_digits(drew.run, "ocd-pin-prompt-card", PIN)
+    settled_screenshot(drew.run, "two-programs-join-prompt")
+    click_xpath(drew.run, "//*[@id='ocd-pin-prompt-card']//button[normalize-space()='Join']")
+
+    try:
+        for side in (avery, drew):
+            wait_for(lambda side=side: text_of(side.run, "call-people") == "2 of 16", timeout=40,
+                     what=f"{side.account} counting 2 of 16")
+    except AssertionError:
+        for side in (avery, drew):
+            print("DEBUG", side.account, text_of(side.run, "call-people"), text_of(side.run, "call-timer"))
+            side.run.screenshot("debug-" + side.account)
+        print("DEBUG", json.dumps(control(stand_in, "GET", "/state/calls/relay")))
+        print("DEBUG", json.dumps(control(stand_in, "GET", "/state/calls")["calls"]))
+        raise
+        wait_for(lambda side=side: side.run.script(
+            "return !!document.querySelector('#call-grid-box video[id^=\"app-sfu-\"]');"), timeout=30,
+            what=f"a relay tile in {side.account}'s grid")
+    wait_for(lambda: muted_badge_on_drew(avery.run) is True, timeout=20, what="Drew muted in Avery's grid")
+    settled_screenshot(avery.run, "two-programs-group-avery")
+    settled_screenshot(drew.run, "two-programs-group-drew")
+
+    drew.run.session.find_element("css selector", "#app-call-self-mic").click()
+    wait_for(lambda: muted_badge_on_drew(avery.run) is False, timeout=20, what="Drew's badge cleared")
+    settled_screenshot(avery.run, "two-programs-group-drew-unmuted")
+    by_test(drew.run, "call-end")[0].click()
+    by_test(avery.run, "call-end")[0].click()
+    for side in (avery, drew):
+        wait_for(lambda side=side: root_box(side.run) is None, timeout=20, what=f"{side.account}'s surface gone")
+        assert side.run.close() == 0
