@@ -64,6 +64,33 @@ struct Peer {
   }
 };
 
+// Two engines with a caller and a callee between them; the peers go first.
+struct DirectCall {
+  DirectCall(EngineOptions caller_options, EngineOptions callee_options)
+      : caller_media(std::move(caller_options)), callee_media(std::move(callee_options)) {}
+
+  // Whether both peers decoded a good second of sound and video.
+  bool decoded() const {
+    const auto enough = [](const Peer& p) {
+      const auto counters = NativeCallMedia::counters(*p.script);
+      return counters.audio_buffers >= 50 && counters.video_frames >= 20;
+    };
+    return enough(*caller) && enough(*callee);
+  }
+  // Closes both peers and waits until they are.
+  void close() {
+    caller->send({{"cmd", "close"}});
+    callee->send({{"cmd", "close"}});
+    caller->await("closed");
+    callee->await("closed");
+  }
+
+  NativeCallMedia caller_media;
+  NativeCallMedia callee_media;
+  std::unique_ptr<Peer> caller;
+  std::unique_ptr<Peer> callee;
+};
+
 class NativeCallMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,12 +119,13 @@ class NativeCallMediaTest : public ::testing::Test {
     return peer;
   }
 
-  // Opens a caller and a callee on two engines and connects them with
-  // sound and video both ways.
-  void connect_direct(NativeCallMedia& caller_media, NativeCallMedia& callee_media,
-                      std::unique_ptr<Peer>& caller, std::unique_ptr<Peer>& callee) {
-    caller = open(caller_media, {"p2p", "[]", 1});
-    callee = open(callee_media, {"p2p", "[]", 1});
+  // Opens the call's caller and callee and connects them with sound and
+  // video both ways.
+  void connect_direct(DirectCall& call) {
+    auto& caller = call.caller;
+    auto& callee = call.callee;
+    caller = open(call.caller_media, {"p2p", "[]", 1});
+    callee = open(call.callee_media, {"p2p", "[]", 1});
     caller->remote = callee.get();
     callee->remote = caller.get();
 
@@ -123,26 +151,16 @@ class NativeCallMediaTest : public ::testing::Test {
                                            std::chrono::seconds(20)));
   }
 
-  // Whether both peers decoded a good second of sound and video.
-  static bool both_decoded(const Peer& caller, const Peer& callee) {
-    const auto decoded = [](const Peer& p) {
-      const auto counters = NativeCallMedia::counters(*p.script);
-      return counters.audio_buffers >= 50 && counters.video_frames >= 20;
-    };
-    return decoded(caller) && decoded(callee);
-  }
-
   std::unique_ptr<veltra::TaskScope> scope_ = std::make_unique<veltra::TaskScope>();
 };
 
 TEST_F(NativeCallMediaTest, TwoDirectPeersExchangeDecodedSoundAndVideo) {
-  NativeCallMedia caller_media(loopback_test_sources());
-  NativeCallMedia callee_media(loopback_test_sources());
-  std::unique_ptr<Peer> caller;
-  std::unique_ptr<Peer> callee;
-  ASSERT_NO_FATAL_FAILURE(connect_direct(caller_media, callee_media, caller, callee));
-  EXPECT_TRUE(
-      veltra::testing::run_until([&] { return both_decoded(*caller, *callee); }, std::chrono::seconds(20)));
+  DirectCall call(loopback_test_sources(), loopback_test_sources());
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  EXPECT_TRUE(veltra::testing::run_until([&] { return call.decoded(); }, std::chrono::seconds(20)));
+  NativeCallMedia& caller_media = call.caller_media;
+  auto& caller = call.caller;
+  auto& callee = call.callee;
   // The callee's tile gets the caller's frames as JPEG.
   std::optional<CallFrame> frame;
   call_frame_store().next_after("app-remote-video", 0,
@@ -218,11 +236,8 @@ TEST_F(NativeCallMediaTest, StatisticsLogShowsBothPeersReceivingAndDecoding) {
   EngineOptions options = loopback_test_sources();
   options.stats_path = stats.string();
   // Both engines append to one file, as two programs would.
-  NativeCallMedia caller_media(options);
-  NativeCallMedia callee_media(options);
-  std::unique_ptr<Peer> caller;
-  std::unique_ptr<Peer> callee;
-  ASSERT_NO_FATAL_FAILURE(connect_direct(caller_media, callee_media, caller, callee));
+  DirectCall call(options, options);
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
 
   const auto both_rise = [&] {
     const auto lines = stats_by_peer(stats);
@@ -245,10 +260,7 @@ TEST_F(NativeCallMediaTest, StatisticsLogShowsBothPeersReceivingAndDecoding) {
   }
 
   // Closed peers write no more lines.
-  caller->send({{"cmd", "close"}});
-  callee->send({{"cmd", "close"}});
-  caller->await("closed");
-  callee->await("closed");
+  call.close();
   const auto written = std::filesystem::file_size(stats);
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(1500));
   EXPECT_EQ(std::filesystem::file_size(stats), written);
@@ -259,18 +271,11 @@ TEST_F(NativeCallMediaTest, UnopenableStatisticsPathLeavesTheCallWorking) {
   TempFolder folder;
   EngineOptions options = loopback_test_sources();
   options.stats_path = (folder.path / "missing" / "stats.jsonl").string();
-  NativeCallMedia caller_media(options);
-  NativeCallMedia callee_media(loopback_test_sources());
-  std::unique_ptr<Peer> caller;
-  std::unique_ptr<Peer> callee;
-  ASSERT_NO_FATAL_FAILURE(connect_direct(caller_media, callee_media, caller, callee));
-  EXPECT_TRUE(
-      veltra::testing::run_until([&] { return both_decoded(*caller, *callee); }, std::chrono::seconds(20)));
+  DirectCall call(options, loopback_test_sources());
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  EXPECT_TRUE(veltra::testing::run_until([&] { return call.decoded(); }, std::chrono::seconds(20)));
   EXPECT_EQ(log.count_containing("call statistics: cannot open"), 1u) << log.text();
-  caller->send({{"cmd", "close"}});
-  callee->send({{"cmd", "close"}});
-  caller->await("closed");
-  callee->await("closed");
+  call.close();
 }
 
 TEST_F(NativeCallMediaTest, RelayOfferCarriesThirtyTwoMediaLines) {
