@@ -167,7 +167,7 @@ struct EnginePeer {
 };
 
 double engine_round() {
-  const tavik::call_webrtc_native::EngineOptions options{CaptureMode::Test, {"127.0.0.1"}, false};
+  const tavik::call_webrtc_native::EngineOptions options{CaptureMode::Test, {"127.0.0.1"}, false, {}};
   NativeCallMedia caller_media(options);
   NativeCallMedia callee_media(options);
   veltra::TaskScope scope;

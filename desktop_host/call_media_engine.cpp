@@ -1,5 +1,7 @@
 #include "desktop_host/call_media_engine.h"
 
+#include <cstdlib>
+
 namespace tavik::desktop_host {
 
 call_webrtc_native::EngineOptions call_media_options(const config::CallsConfig& calls) {
@@ -17,6 +19,7 @@ call_webrtc_native::EngineOptions call_media_options(const config::CallsConfig& 
       break;
   }
   options.ice_local_addresses = calls.ice_local_addresses;
+  if (const char* path = std::getenv("TAVIK_CALL_STATS"); path != nullptr) options.stats_path = path;
   return options;
 }
 

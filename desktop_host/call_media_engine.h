@@ -1,7 +1,8 @@
 #pragma once
 // The call media engine the program installs: GStreamer peers behind the call
 // script's protocol (src/ui/call_webrtc_native), with the capture and the ICE
-// addresses the configuration's "calls" section asks for.
+// addresses the configuration's "calls" section asks for, and the call
+// statistics log's file from TAVIK_CALL_STATS (unset or empty: no log).
 
 #include "config/app_config.h"
 #include "src/ui/call_webrtc_native/native_call_media.h"

@@ -7,17 +7,20 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "src/ui/call_runtime/engine/call_peer_config.h"
 #include "src/ui/call_webrtc_native/call_capture.h"
 #include "src/ui/call_webrtc_native/call_frames.h"
+#include "src/ui/call_webrtc_native/call_stats_log.h"
 #include "src/ui/call_webrtc_native/frame_sink.h"
 #include "src/ui/call_webrtc_native/ice_urls.h"
 #include "veltra/logging.h"
@@ -35,6 +38,8 @@ auto log() { return veltra::log::logger("calls"); }
 
 constexpr int kProbeRounds = 3;
 constexpr std::int64_t kProbeWaitMs = 2500;
+constexpr std::int64_t kStatsPeriodMs = 1000;
+constexpr double kVideoClockRate = 90000;
 
 // A command that failed: its text becomes "js_error".
 struct CommandError : std::runtime_error {
@@ -112,6 +117,39 @@ struct RemoteStreams {
   std::map<std::string, std::string> stream_by_mid;
 };
 
+// What webrtcbin's statistics say of one kind of media.
+struct RtpFlow {
+  bool inbound = false;  // an inbound RTP statistic exists
+  std::uint64_t packets_received = 0;
+  std::uint64_t bytes_received = 0;
+  double jitter_s = 0;  // the largest of the inbound streams'
+  std::uint64_t bytes_sent = 0;
+};
+struct RtpStats {
+  RtpFlow audio;
+  RtpFlow video;
+};
+
+// A numeric statistic as `T`, whatever number type webrtcbin gave it; a
+// missing or other field reads 0.
+template <typename T>
+T stat_field(const GstStructure* entry, const char* field) {
+  const GValue* value = gst_structure_get_value(entry, field);
+  if (value == nullptr) return T{};
+  GValue number = G_VALUE_INIT;
+  g_value_init(&number, std::is_same_v<T, double> ? G_TYPE_DOUBLE : G_TYPE_UINT64);
+  T out{};
+  if (g_value_type_transformable(G_VALUE_TYPE(value), G_VALUE_TYPE(&number)) &&
+      g_value_transform(value, &number)) {
+    if constexpr (std::is_same_v<T, double>)
+      out = g_value_get_double(&number);
+    else
+      out = g_value_get_uint64(&number);
+  }
+  g_value_unset(&number);
+  return out;
+}
+
 struct Counters {
   std::atomic<std::uint64_t> audio_buffers{0};
   std::atomic<std::uint64_t> loud_audio_buffers{0};
@@ -123,11 +161,12 @@ struct Counters {
 class NativePeer final : public veltra::ScriptEvaluator {
  public:
   NativePeer(veltra::CallPeerConfig config, EngineOptions options,
-             std::shared_ptr<NativeCallMedia::Capture> capture)
+             std::shared_ptr<NativeCallMedia::Capture> capture, std::shared_ptr<CallStatsFile> stats_file)
       : ScriptEvaluator(std::make_shared<veltra::ScriptChannel>()),
         config_(std::move(config)),
         options_(std::move(options)),
         capture_(std::move(capture)),
+        stats_file_(std::move(stats_file)),
         counters_(std::make_shared<Counters>()) {}
   ~NativePeer() override { teardown(); }
 
@@ -170,7 +209,9 @@ class NativePeer final : public veltra::ScriptEvaluator {
   void reacquire_audio();
   void set_track_enabled(const json& command);
   void start_probe(std::string reason);
-  std::pair<std::optional<std::uint64_t>, std::uint64_t> audio_bytes();
+  RtpStats rtp_stats();
+  void start_stats_log();
+  void write_stats_line(int number, std::int64_t tick_latency_ms);
   void teardown();
 
   static void on_ice_candidate(GstElement*, guint mline, gchar* candidate, gpointer data);
@@ -181,6 +222,7 @@ class NativePeer final : public veltra::ScriptEvaluator {
   veltra::CallPeerConfig config_;
   EngineOptions options_;
   std::shared_ptr<NativeCallMedia::Capture> capture_;
+  std::shared_ptr<CallStatsFile> stats_file_;  // none: no statistics log
   std::shared_ptr<Counters> counters_;
   std::shared_ptr<RemoteStreams> remote_streams_ = std::make_shared<RemoteStreams>();
   std::set<std::string> bound_frames_;  // element ids this peer's streams draw on
@@ -195,6 +237,7 @@ class NativePeer final : public veltra::ScriptEvaluator {
   std::string connection_state_ = "new";
   std::uint64_t probe_run_ = 0;
   bool ended_ = false;
+  veltra::TaskScope stats_scope_;  // the statistics log's timer, ended at teardown
 
   friend class NativeCallMedia;
 };
@@ -329,6 +372,7 @@ void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
     add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, false);
   }
   gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+  start_stats_log();
 }
 
 void NativePeer::handle(const json& command) {
@@ -544,55 +588,83 @@ void NativePeer::set_track_enabled(const json& command) {
   }
 }
 
-// Sums of the audio bytes received (none when no inbound audio statistic
-// exists) and sent; a failing read counts as zero.
-std::pair<std::optional<std::uint64_t>, std::uint64_t> NativePeer::audio_bytes() {
-  std::optional<std::uint64_t> received;
-  std::uint64_t sent = 0;
-  if (webrtc_ == nullptr) return {received, sent};
+// Reads webrtcbin's statistics once: the inbound and outbound RTP entries
+// summed per kind. Over one bundled transport webrtcbin (1.22) gives every
+// entry the "kind" and "codec-id" of one transceiver, so the kind comes from
+// the RTP source's clock rate (video runs at 90 kHz, Opus at 48 kHz), and
+// from "kind" only while no clock rate is known. A failing read or a missing
+// field counts as zero.
+RtpStats NativePeer::rtp_stats() {
+  RtpStats out;
+  if (webrtc_ == nullptr) return out;
   GstPromise* promise = gst_promise_new();
   g_signal_emit_by_name(webrtc_, "get-stats", nullptr, promise);
   GstStructure* stats = nullptr;
   try {
     stats = await_promise(promise);
   } catch (const CommandError&) {
-    return {received, sent};
+    return out;
   }
-  if (stats == nullptr) return {received, sent};
-  // The codec statistics say which payloads carry audio.
-  std::set<std::string> audio_codecs;
-  const auto each = [&](auto&& fn) {
-    for (int i = 0; i < gst_structure_n_fields(stats); ++i) {
-      const GValue* value = gst_structure_get_value(stats, gst_structure_nth_field_name(stats, i));
-      if (G_VALUE_TYPE(value) != GST_TYPE_STRUCTURE) continue;
-      const GstStructure* entry = gst_value_get_structure(value);
-      GstWebRTCStatsType type{};
-      if (!gst_structure_get(entry, "type", GST_TYPE_WEBRTC_STATS_TYPE, &type, nullptr)) continue;
-      fn(gst_structure_nth_field_name(stats, i), type, entry);
-    }
-  };
-  each([&](const char* name, GstWebRTCStatsType type, const GstStructure* entry) {
-    const char* mime = gst_structure_get_string(entry, "mime-type");
-    if (type == GST_WEBRTC_STATS_CODEC && mime != nullptr && g_str_has_prefix(mime, "audio/"))
-      audio_codecs.insert(name);
-  });
-  each([&](const char*, GstWebRTCStatsType type, const GstStructure* entry) {
+  if (stats == nullptr) return out;
+  for (int i = 0; i < gst_structure_n_fields(stats); ++i) {
+    const GValue* value = gst_structure_get_value(stats, gst_structure_nth_field_name(stats, i));
+    if (G_VALUE_TYPE(value) != GST_TYPE_STRUCTURE) continue;
+    const GstStructure* entry = gst_value_get_structure(value);
+    GstWebRTCStatsType type{};
+    if (!gst_structure_get(entry, "type", GST_TYPE_WEBRTC_STATS_TYPE, &type, nullptr) ||
+        (type != GST_WEBRTC_STATS_INBOUND_RTP && type != GST_WEBRTC_STATS_OUTBOUND_RTP))
+      continue;
+    const GValue* source = gst_structure_get_value(entry, "gst-rtpsource-stats");
+    const double clock_rate = source != nullptr && G_VALUE_TYPE(source) == GST_TYPE_STRUCTURE
+                                  ? stat_field<double>(gst_value_get_structure(source), "clock-rate")
+                                  : 0;
     const char* kind = gst_structure_get_string(entry, "kind");
-    const char* codec = gst_structure_get_string(entry, "codec-id");
-    const bool audio = (kind != nullptr && std::string_view(kind) == "audio") ||
-                       (codec != nullptr && audio_codecs.contains(codec));
-    if (!audio) return;
-    guint64 bytes = 0;
+    RtpFlow* flow = nullptr;
+    if (clock_rate > 0) {
+      flow = clock_rate == kVideoClockRate ? &out.video : &out.audio;
+    } else if (kind != nullptr && (std::string_view(kind) == "audio" || std::string_view(kind) == "video")) {
+      flow = std::string_view(kind) == "audio" ? &out.audio : &out.video;
+    } else {
+      continue;
+    }
     if (type == GST_WEBRTC_STATS_INBOUND_RTP) {
-      gst_structure_get_uint64(entry, "bytes-received", &bytes);
-      received = received.value_or(0) + bytes;
-    } else if (type == GST_WEBRTC_STATS_OUTBOUND_RTP) {
-      gst_structure_get_uint64(entry, "bytes-sent", &bytes);
-      sent += bytes;
+      flow->inbound = true;
+      flow->packets_received += stat_field<std::uint64_t>(entry, "packets-received");
+      flow->bytes_received += stat_field<std::uint64_t>(entry, "bytes-received");
+      flow->jitter_s = std::max(flow->jitter_s, stat_field<double>(entry, "jitter"));
+    } else {
+      flow->bytes_sent += stat_field<std::uint64_t>(entry, "bytes-sent");
+    }
+  }
+  gst_structure_free(stats);
+  return out;
+}
+
+void NativePeer::start_stats_log() {
+  if (stats_file_ == nullptr) return;
+  stats_scope_.spawn([weak = Weak(self_), number = next_call_stats_peer()]() -> veltra::Task<void> {
+    std::int64_t due = veltra::monotonic_ms() + kStatsPeriodMs;
+    for (;;) {
+      co_await veltra::sleep(due - veltra::monotonic_ms());
+      const std::int64_t now = veltra::monotonic_ms();
+      auto peer = weak.lock();
+      if (!peer || peer->ended_) co_return;
+      peer->write_stats_line(number, now - due);
+      // A tick woken more than a period late is not made up for.
+      due = std::max(due + kStatsPeriodMs, now + 1);
     }
   });
-  gst_structure_free(stats);
-  return {received, sent};
+}
+
+void NativePeer::write_stats_line(int number, std::int64_t tick_latency_ms) {
+  const RtpStats rtp = rtp_stats();
+  const auto received = [](const RtpFlow& flow, std::uint64_t decoded) {
+    return ReceivedMedia{flow.packets_received, flow.bytes_received, decoded, flow.jitter_s * 1000};
+  };
+  stats_file_->append(
+      call_stats_line({veltra::wall_clock_unix_ms(), number, config_.kind, connection_state_,
+                       received(rtp.audio, counters_->audio_buffers.load()),
+                       received(rtp.video, counters_->video_frames.load()), tick_latency_ms}));
 }
 
 void NativePeer::start_probe(std::string reason) {
@@ -603,25 +675,25 @@ void NativePeer::start_probe(std::string reason) {
     bool in_ok = false;
     bool out_ok = false;
     for (int round = 0; round < kProbeRounds; ++round) {
-      std::pair<std::optional<std::uint64_t>, std::uint64_t> before;
+      RtpFlow before;
       if (auto peer = weak.lock())
-        before = peer->audio_bytes();
+        before = peer->rtp_stats().audio;
       else
         co_return;
       co_await veltra::sleep(kProbeWaitMs);
       auto peer = weak.lock();
       if (!peer || peer->ended_ || peer->probe_run_ != run || peer->connection_state_ != "connected")
         co_return;
-      const auto after = peer->audio_bytes();
+      const RtpFlow after = peer->rtp_stats().audio;
       const bool sending = peer->audio_bin_ != nullptr && peer->capture_->audio_enabled;
-      in_ok = !after.first || after.first.value_or(0) > before.first.value_or(0);
-      out_ok = !sending || after.second > before.second;
+      in_ok = !after.inbound || after.bytes_received > before.bytes_received;
+      out_ok = !sending || after.bytes_sent > before.bytes_sent;
       if (in_ok && out_ok) {
         peer->post({{"t", "audio_flow"},
                     {"ok", true},
                     {"reason", reason},
-                    {"inDelta", after.first.value_or(0) - before.first.value_or(0)},
-                    {"outDelta", after.second - before.second}});
+                    {"inDelta", after.bytes_received - before.bytes_received},
+                    {"outDelta", after.bytes_sent - before.bytes_sent}});
         co_return;
       }
     }
@@ -633,6 +705,7 @@ void NativePeer::start_probe(std::string reason) {
 
 void NativePeer::teardown() {
   ended_ = true;
+  stats_scope_.cancel_all();
   if (pipeline_ != nullptr) {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     gst_object_unref(pipeline_);
@@ -769,7 +842,9 @@ NativeCallMedia::~NativeCallMedia() { capture_->stop(); }
 std::shared_ptr<veltra::ScriptEvaluator> NativeCallMedia::open_peer(const veltra::CallPeerConfig& config) {
   // Not before: the web engine sets GStreamer up with its own options first.
   gst_init(nullptr, nullptr);
-  auto peer = std::make_shared<NativePeer>(config, options_, capture_);
+  if (!options_.stats_path.empty() && stats_file_ == nullptr)
+    stats_file_ = std::make_shared<CallStatsFile>(options_.stats_path);
+  auto peer = std::make_shared<NativePeer>(config, options_, capture_, stats_file_);
   peer->start(peer);
   return peer;
 }

@@ -9,6 +9,9 @@
 // Commands beyond the call script's own: {"cmd": "setTrackEnabled", "kind":
 // "audio"|"video", "enabled": bool, "seq"}: a disabled microphone sends
 // silence, a disabled camera sends nothing.
+//
+// With a statistics path, each open peer appends a line a second of what it
+// received and decoded to that file (call_stats_log.h has the line).
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,8 @@
 #include "veltra/call_media.h"
 
 namespace tavik::call_webrtc_native {
+
+class CallStatsFile;
 
 enum class CaptureMode : std::uint8_t {
   Devices,        // the desktop's microphone and camera
@@ -31,6 +36,8 @@ struct EngineOptions {
   std::vector<std::string> ice_local_addresses;
   // Play received sound on the desktop; otherwise it is only counted.
   bool playout = true;
+  // The call statistics log's file; empty: none.
+  std::string stats_path;
 };
 
 // What one peer received and decoded so far.
@@ -64,6 +71,7 @@ class NativeCallMedia final : public veltra::CallMedia {
  private:
   EngineOptions options_;
   std::shared_ptr<Capture> capture_;
+  std::shared_ptr<CallStatsFile> stats_file_;  // opened with the first peer
 };
 
 // Whether GStreamer and the elements a call needs are here.

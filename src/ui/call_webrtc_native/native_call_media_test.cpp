@@ -8,13 +8,21 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "veltra/logging.h"
 #include "veltra/spawn.h"
+#include "veltra/testing/log_capture.h"
 #include "veltra/testing/run.h"
 
 // GStreamer's text overlay keeps fontconfig's and GLib's caches for the
@@ -28,7 +36,7 @@ namespace {
 
 using nlohmann::json;
 
-EngineOptions loopback_test_sources() { return {CaptureMode::Test, {"127.0.0.1"}, false}; }
+EngineOptions loopback_test_sources() { return {CaptureMode::Test, {"127.0.0.1"}, false, {}}; }
 
 // One peer and every event it sent, read by a task of its own.
 struct Peer {
@@ -54,6 +62,33 @@ struct Peer {
     const json* found = find(type, from);
     return found != nullptr ? *found : json();
   }
+};
+
+// Two engines with a caller and a callee between them; the peers go first.
+struct DirectCall {
+  DirectCall(EngineOptions caller_options, EngineOptions callee_options)
+      : caller_media(std::move(caller_options)), callee_media(std::move(callee_options)) {}
+
+  // Whether both peers decoded a good second of sound and video.
+  bool decoded() const {
+    const auto enough = [](const Peer& p) {
+      const auto counters = NativeCallMedia::counters(*p.script);
+      return counters.audio_buffers >= 50 && counters.video_frames >= 20;
+    };
+    return enough(*caller) && enough(*callee);
+  }
+  // Closes both peers and waits until they are.
+  void close() {
+    caller->send({{"cmd", "close"}});
+    callee->send({{"cmd", "close"}});
+    caller->await("closed");
+    callee->await("closed");
+  }
+
+  NativeCallMedia caller_media;
+  NativeCallMedia callee_media;
+  std::unique_ptr<Peer> caller;
+  std::unique_ptr<Peer> callee;
 };
 
 class NativeCallMediaTest : public ::testing::Test {
@@ -84,44 +119,48 @@ class NativeCallMediaTest : public ::testing::Test {
     return peer;
   }
 
+  // Opens the call's caller and callee and connects them with sound and
+  // video both ways.
+  void connect_direct(DirectCall& call) {
+    auto& caller = call.caller;
+    auto& callee = call.callee;
+    caller = open(call.caller_media, {"p2p", "[]", 1});
+    callee = open(call.callee_media, {"p2p", "[]", 1});
+    caller->remote = callee.get();
+    callee->remote = caller.get();
+
+    caller->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
+    EXPECT_EQ(caller->await("media_ready"), (json{{"t", "media_ready"}, {"audio", true}, {"video", true}}));
+    caller->send({{"cmd", "createOffer"}});
+    const std::string offer = caller->await("local_offer").value("sdp", "");
+    ASSERT_NE(offer.find("m=audio"), std::string::npos) << offer;
+    ASSERT_NE(offer.find("VP8"), std::string::npos);
+
+    callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
+    callee->await("media_ready");
+    callee->send({{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", offer}});
+    callee->send({{"cmd", "createAnswer"}});
+    const std::string answer = callee->await("local_answer").value("sdp", "");
+    caller->send({{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", answer}, {"seq", 1}});
+    EXPECT_EQ(caller->await("ack"), (json{{"t", "ack"}, {"seq", 1}}));
+
+    const auto connected = [](const Peer& p) {
+      return std::ranges::any_of(p.events, [](const json& e) { return e.value("state", "") == "connected"; });
+    };
+    ASSERT_TRUE(veltra::testing::run_until([&] { return connected(*caller) && connected(*callee); },
+                                           std::chrono::seconds(20)));
+  }
+
   std::unique_ptr<veltra::TaskScope> scope_ = std::make_unique<veltra::TaskScope>();
 };
 
 TEST_F(NativeCallMediaTest, TwoDirectPeersExchangeDecodedSoundAndVideo) {
-  NativeCallMedia caller_media(loopback_test_sources());
-  NativeCallMedia callee_media(loopback_test_sources());
-  auto caller = open(caller_media, {"p2p", "[]", 1});
-  auto callee = open(callee_media, {"p2p", "[]", 1});
-  caller->remote = callee.get();
-  callee->remote = caller.get();
-
-  caller->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
-  EXPECT_EQ(caller->await("media_ready"), (json{{"t", "media_ready"}, {"audio", true}, {"video", true}}));
-  caller->send({{"cmd", "createOffer"}});
-  const std::string offer = caller->await("local_offer").value("sdp", "");
-  ASSERT_NE(offer.find("m=audio"), std::string::npos) << offer;
-  ASSERT_NE(offer.find("VP8"), std::string::npos);
-
-  callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
-  callee->await("media_ready");
-  callee->send({{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", offer}});
-  callee->send({{"cmd", "createAnswer"}});
-  const std::string answer = callee->await("local_answer").value("sdp", "");
-  caller->send({{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", answer}, {"seq", 1}});
-  EXPECT_EQ(caller->await("ack"), (json{{"t", "ack"}, {"seq", 1}}));
-
-  const auto connected = [](const Peer& p) {
-    return std::ranges::any_of(p.events, [](const json& e) { return e.value("state", "") == "connected"; });
-  };
-  ASSERT_TRUE(veltra::testing::run_until([&] { return connected(*caller) && connected(*callee); },
-                                         std::chrono::seconds(20)));
-  const auto decoded = [](const NativeCallMedia&, const Peer& p) {
-    const auto counters = NativeCallMedia::counters(*p.script);
-    return counters.audio_buffers >= 50 && counters.video_frames >= 20;
-  };
-  EXPECT_TRUE(veltra::testing::run_until(
-      [&] { return decoded(caller_media, *caller) && decoded(callee_media, *callee); },
-      std::chrono::seconds(20)));
+  DirectCall call(loopback_test_sources(), loopback_test_sources());
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  EXPECT_TRUE(veltra::testing::run_until([&] { return call.decoded(); }, std::chrono::seconds(20)));
+  NativeCallMedia& caller_media = call.caller_media;
+  auto& caller = call.caller;
+  auto& callee = call.callee;
   // The callee's tile gets the caller's frames as JPEG.
   std::optional<CallFrame> frame;
   call_frame_store().next_after("app-remote-video", 0,
@@ -149,6 +188,94 @@ TEST_F(NativeCallMediaTest, TwoDirectPeersExchangeDecodedSoundAndVideo) {
 
   callee->send({{"cmd", "close"}});
   callee->await("closed");
+}
+
+// A temporary folder, removed with what it holds.
+struct TempFolder {
+  TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavik-call-stats-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+  std::filesystem::path path;
+};
+
+// The statistics log's lines by peer number; a line that is not one whole
+// JSON object fails the test.
+std::map<int, std::vector<json>> stats_by_peer(const std::filesystem::path& file) {
+  std::map<int, std::vector<json>> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    json parsed = json::parse(line, nullptr, false);
+    EXPECT_TRUE(parsed.is_object()) << line;
+    if (parsed.is_object()) out[parsed.value("peer", 0)].push_back(std::move(parsed));
+  }
+  return out;
+}
+
+// Whether a later line of the peer shows more sound and video received and
+// decoded than its first line while connected.
+bool stats_rise(const std::vector<json>& lines) {
+  const auto first =
+      std::ranges::find_if(lines, [](const json& l) { return l.value("state", "") == "connected"; });
+  if (first == lines.end()) return false;
+  const json& last = lines.back();
+  for (const char* kind : {"audio", "video"})
+    for (const char* count : {"packets_received", "bytes_received", "decoded"})
+      if (last[kind].value(count, 0) <= (*first)[kind].value(count, 0)) return false;
+  return true;
+}
+
+TEST_F(NativeCallMediaTest, StatisticsLogShowsBothPeersReceivingAndDecoding) {
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  const auto stats = folder.path / "stats.jsonl";
+  EngineOptions options = loopback_test_sources();
+  options.stats_path = stats.string();
+  // Both engines append to one file, as two programs would.
+  DirectCall call(options, options);
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+
+  const auto both_rise = [&] {
+    const auto lines = stats_by_peer(stats);
+    return lines.size() == 2 &&
+           std::ranges::all_of(lines, [](const auto& peer) { return stats_rise(peer.second); });
+  };
+  ASSERT_TRUE(veltra::testing::run_until(both_rise, std::chrono::seconds(20))) << [&] {
+    std::ifstream in(stats);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  for (const auto& [number, lines] : stats_by_peer(stats)) {
+    EXPECT_GT(number, 0);
+    for (const json& line : lines) {
+      EXPECT_EQ(line.value("kind", ""), "p2p") << line.dump();
+      EXPECT_TRUE(line["at_ms"].is_number_integer()) << line.dump();
+      EXPECT_TRUE(line["tick_latency_ms"].is_number_integer()) << line.dump();
+      EXPECT_TRUE(line["audio"]["jitter_ms"].is_number()) << line.dump();
+      EXPECT_TRUE(line["video"]["jitter_ms"].is_number()) << line.dump();
+    }
+  }
+
+  // Closed peers write no more lines.
+  call.close();
+  const auto written = std::filesystem::file_size(stats);
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(1500));
+  EXPECT_EQ(std::filesystem::file_size(stats), written);
+}
+
+TEST_F(NativeCallMediaTest, UnopenableStatisticsPathLeavesTheCallWorking) {
+  veltra::testing::LogCapture log(veltra::log::logger("calls"));
+  TempFolder folder;
+  EngineOptions options = loopback_test_sources();
+  options.stats_path = (folder.path / "missing" / "stats.jsonl").string();
+  DirectCall call(options, loopback_test_sources());
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  EXPECT_TRUE(veltra::testing::run_until([&] { return call.decoded(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(log.count_containing("call statistics: cannot open"), 1u) << log.text();
+  call.close();
 }
 
 TEST_F(NativeCallMediaTest, RelayOfferCarriesThirtyTwoMediaLines) {
