@@ -16,6 +16,8 @@ import json
 import re
 import time
 
+from selenium.common.exceptions import StaleElementReferenceException
+
 from conftest import ARTIFACTS, PROGRAM, click_settled, click_xpath, control, seed_store, session_value, wait_for
 from test_call_bot import frame_state, place_video_call
 from test_first_screens import click_tab, wait_screen
@@ -90,9 +92,6 @@ def both_in_call(sides, started):
 def media_rise(sides, kind):
     """Both engines receive and decode sound and video that rise over the measured seconds;
     the jitter and tick latency of each side over that time."""
-    import os
-    if os.environ.get("TRIAL_NO_STATS"):
-        return {}
     first = {s.account: wait_for(lambda s=s: s.newest(kind), timeout=40, what=f"{s.account}'s {kind} media")
              for s in sides}
     time.sleep(MEASURED_S)
@@ -129,12 +128,14 @@ def grid_draws(run):
     def drawn():
         return any((lambda s: s["count"] > 0 and s["lit"] > 0)(frame_state(run, tile)) for tile in peer_tiles(run))
 
-    try:
-        wait_for(drawn, timeout=30, what="the peer's frames in the grid")
-    except AssertionError:
-        print("DEBUG", peer_tiles(run), [frame_state(run, t) for t in peer_tiles(run)],
-              run.script("return window.__tcCallFrameCounts;"))
-        raise
+    wait_for(drawn, timeout=30, what="the peer's frames in the grid")
+
+
+def own_preview_runs(run):
+    """The own camera's tile keeps drawing frames."""
+    before = frame_state(run, "app-local-video")["count"]
+    wait_for(lambda: (lambda s: s["count"] > before + 5 and s["lit"] > 0)(frame_state(run, "app-local-video")),
+             timeout=10, what="the own camera's frames")
 
 
 def accept_ring(run):
@@ -142,9 +143,21 @@ def accept_ring(run):
     run.session.find_element("css selector", "#call-ring-accept").click()
 
 
+def press(run, name):
+    """Clicks the element of a data-app-test name, found again if a render replaced it on the way."""
+    def clicked():
+        try:
+            by_test(run, name)[0].click()
+            return True
+        except (IndexError, StaleElementReferenceException):
+            return False
+
+    wait_for(clicked, what=f"a click on {name}")
+
+
 def hang_up(ender, other):
     """`ender` ends the call from the whole surface; both surfaces go."""
-    by_test(ender.run, "call-end")[0].click()
+    press(ender.run, "call-end")
     for side in (ender, other):
         wait_for(lambda side=side: root_box(side.run) is None, timeout=20, what=f"{side.account}'s surface gone")
 
@@ -183,7 +196,7 @@ def two_programs(launch, stand_in, home, tmp_path):
     sides = []
     for account, folder in ((AVERY, home), (DREW, drew_home)):
         seed_store(folder, {"tavikaccountid_session": session_value(account, account)})
-        stats = folder / "call-stats.jsonl"
+        stats = tmp_path / f"call-stats-{account}.jsonl"  # kept with the test's folder
         env = {**stand_in.env, "TAVIK_CALL_STATS": str(stats)}
         run = launch(PROGRAM, env=env) if folder is home else launch(PROGRAM, env=env, home=folder, own_bus=True)
         wait_screen(run, "screen-home-feed")
@@ -241,14 +254,8 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
     wait_for(lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room) == sorted([AVERY, DREW]),
              timeout=30, what="both sides in the relay room")
     relayed = media_rise((avery, drew), "sfufallback")
-    import os
-    if os.environ.get("TRIAL_NO_STATS"):
-        time.sleep(8)
-        print("DEBUG relay", json.dumps(control(stand_in, "GET", "/state/calls/relay")))
-        print("DEBUG calls", json.dumps(control(stand_in, "GET", "/state/calls")["fallbacks"]))
-        for side in (avery, drew):
-            print("DEBUG", side.account, peer_tiles(side.run), [frame_state(side.run, t) for t in peer_tiles(side.run)],
-                  side.run.script("return window.__tcCallFrameCounts;"))
+    for side in (avery, drew):
+        own_preview_runs(side.run)
     for side in (avery, drew):
         grid_draws(side.run)
     events = control(stand_in, "GET", "/state/calls/relay")["events"]
@@ -272,6 +279,12 @@ def muted_badge_on_drew(run):
         " if (!v) return null; return !!v.parentElement.querySelector('.tc-call-muted');")
 
 
+def voices(stand_in, room, account):
+    """Whether the account's own sound has reached the relay room."""
+    return any(e["room"] == room and e["account"] == account and e["kind"] == "voice"
+               for e in control(stand_in, "GET", "/state/calls/relay")["events"])
+
+
 def set_join_pin(run):
     """Sets a PIN on the OCD Easy on Brain page and gates joining a call behind it."""
     click_tab(run, 3)
@@ -293,11 +306,7 @@ def open_garden_general(run):
                                 f".chat-row[data-chat-id='{GARDEN}']"), timeout=30, what="the Garden Club row")
     click_settled(run, run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']"))
     wait_screen(run, "screen-channel-select")
-    try:
-        open_channel(run, "general")
-    except AssertionError:
-        run.screenshot("debug-" + run.name)
-        raise
+    open_channel(run, "general")
 
 
 def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_path):
@@ -313,31 +322,17 @@ def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_p
              what="Avery's call through the relay")
 
     row = "[data-group-call-row='joinable']"
-    try:
-        wait_for(lambda: drew.run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
-                 what="the joinable call line in Drew's channel")
-    except AssertionError:
-        drew.run.screenshot("debug-drew")
-        print("DEBUG", json.dumps(control(stand_in, "GET", "/realtime")["sessions"])[:3000])
-        print("DEBUG", json.dumps(control(stand_in, "GET", "/state/calls")["calls"]))
-        raise
+    wait_for(lambda: drew.run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
+             what="the joinable call line in Drew's channel")
     click_settled(drew.run, drew.run.session.find_element("css selector", row))
     wait_for(lambda: "Join this call?" in (drew.run.text("ocd-pin-prompt-card") or ""), what="the PIN prompt")
     press_digits(drew.run, "ocd-pin-prompt-card", PIN)
     settled_screenshot(drew.run, "two-programs-join-prompt")
     click_xpath(drew.run, "//*[@id='ocd-pin-prompt-card']//button[normalize-space()='Join']")
 
-    try:
-        for side in (avery, drew):
-            wait_for(lambda side=side: text_of(side.run, "call-people") == "2 of 16", timeout=40,
-                     what=f"{side.account} counting 2 of 16")
-    except AssertionError:
-        for side in (avery, drew):
-            print("DEBUG", side.account, text_of(side.run, "call-people"), text_of(side.run, "call-timer"))
-            side.run.screenshot("debug-" + side.account)
-        print("DEBUG", json.dumps(control(stand_in, "GET", "/state/calls/relay")))
-        print("DEBUG", json.dumps(control(stand_in, "GET", "/state/calls")["calls"]))
-        raise
+    for side in (avery, drew):
+        wait_for(lambda side=side: text_of(side.run, "call-people") == "2 of 16", timeout=40,
+                 what=f"{side.account} counting 2 of 16")
         wait_for(lambda side=side: side.run.script(
             "return !!document.querySelector('#call-grid-box video[id^=\"app-sfu-\"]');"), timeout=30,
             what=f"a relay tile in {side.account}'s grid")
@@ -345,11 +340,19 @@ def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_p
     settled_screenshot(avery.run, "two-programs-group-avery")
     settled_screenshot(drew.run, "two-programs-group-drew")
 
+    room = next(iter(control(stand_in, "GET", "/state/calls/relay")["rooms"]))
+    assert not voices(stand_in, room, DREW), "a muted member sends no sound"
     drew.run.session.find_element("css selector", "#app-call-self-mic").click()
     wait_for(lambda: muted_badge_on_drew(avery.run) is False, timeout=20, what="Drew's badge cleared")
     settled_screenshot(avery.run, "two-programs-group-drew-unmuted")
-    by_test(drew.run, "call-end")[0].click()
-    by_test(avery.run, "call-end")[0].click()
+    # The unmute captured Drew's microphone into the call's own send pair, so his sound reaches the room.
+    wait_for(lambda: voices(stand_in, room, DREW), timeout=20, what="Drew's sound at the relay")
+
+    press(drew.run, "call-end")
+    wait_for(lambda: root_box(drew.run) is None, timeout=20, what="Drew's surface gone")
+    wait_for(lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room) == [AVERY], timeout=20,
+             what="Drew out of the relay room")
+    press(avery.run, "call-end")
     for side in (avery, drew):
         wait_for(lambda side=side: root_box(side.run) is None, timeout=20, what=f"{side.account}'s surface gone")
         assert side.run.close() == 0

@@ -203,6 +203,8 @@ class NativePeer final : public veltra::ScriptEvaluator {
   void run(const std::string& cmd, const json& command);
   void get_user_media(bool audio, bool video);
   void attach_local_tracks();
+  // A new send pad of webrtcbin (a transceiver of its own) for a local track.
+  GstPad* request_send_pad(bool audio);
   void describe(bool offer);
   void set_remote(const json& command);
   void add_candidate(const json& command);
@@ -231,6 +233,9 @@ class NativePeer final : public veltra::ScriptEvaluator {
   GstElement* webrtc_ = nullptr;
   GstElement* audio_bin_ = nullptr;  // the local tracks sent, while attached
   GstElement* video_bin_ = nullptr;
+  // A relay peer's own send pair, requested with the receive slots so it
+  // follows them; the local tracks link into these pads when they come.
+  GstPad* own_sinks_[2] = {nullptr, nullptr};  // audio, video
   std::set<std::int64_t> seen_seqs_;
   MediaLines local_lines_;
   MediaLines remote_lines_;
@@ -368,8 +373,10 @@ void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
       add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, true);
       add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, false);
     }
-    add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, true);
-    add(GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, false);
+    // webrtcbin gives a requested pad a transceiver of its own: the pads
+    // are the send pair, so media that comes later needs no new m-line.
+    own_sinks_[0] = request_send_pad(true);
+    own_sinks_[1] = request_send_pad(false);
   }
   gst_element_set_state(pipeline_, GST_STATE_PLAYING);
   start_stats_log();
@@ -456,25 +463,8 @@ void NativePeer::attach_local_tracks() {
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
     if (bin == nullptr) return nullptr;
     gst_bin_add(GST_BIN(pipeline_), bin);
-    // With its caps the pad takes a free send-receive transceiver of that
-    // kind (a relay peer's own slot) before it makes a new one.
-    GstCaps* caps = rtp_caps(audio);
-    GstPadTemplate* templ = gst_element_get_pad_template(webrtc_, "sink_%u");
-    GstPad* sink = gst_element_request_pad(webrtc_, templ, nullptr, caps);
-    if (sink != nullptr && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "msid") != nullptr) {
-      // Both tracks of the local stream under its one id, as a browser sends them.
-      g_object_set(sink, "msid", capture_->stream_id.c_str(), nullptr);
-    }
-    if (sink != nullptr) {
-      // The offer describes the track before its first buffer reaches the pad.
-      GstWebRTCRTPTransceiver* transceiver = nullptr;
-      g_object_get(sink, "transceiver", &transceiver, nullptr);
-      if (transceiver != nullptr) {
-        g_object_set(transceiver, "codec-preferences", caps, nullptr);
-        gst_object_unref(transceiver);
-      }
-    }
-    gst_caps_unref(caps);
+    GstPad* sink = std::exchange(own_sinks_[audio ? 0 : 1], nullptr);
+    if (sink == nullptr) sink = request_send_pad(audio);
     GstPad* source = gst_element_get_static_pad(bin, "src");
     const bool linked = sink != nullptr && gst_pad_link(source, sink) == GST_PAD_LINK_OK;
     gst_object_unref(source);
@@ -489,6 +479,27 @@ void NativePeer::attach_local_tracks() {
   };
   if (capture_->audio() && audio_bin_ == nullptr) audio_bin_ = attach(true);
   if (capture_->video() && video_bin_ == nullptr) video_bin_ = attach(false);
+}
+
+GstPad* NativePeer::request_send_pad(bool audio) {
+  GstCaps* caps = rtp_caps(audio);
+  GstPadTemplate* templ = gst_element_get_pad_template(webrtc_, "sink_%u");
+  GstPad* sink = gst_element_request_pad(webrtc_, templ, nullptr, caps);
+  if (sink != nullptr && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "msid") != nullptr) {
+    // Both tracks of the local stream under its one id, as a browser sends them.
+    g_object_set(sink, "msid", capture_->stream_id.c_str(), nullptr);
+  }
+  if (sink != nullptr) {
+    // The offer describes the track before its first buffer reaches the pad.
+    GstWebRTCRTPTransceiver* transceiver = nullptr;
+    g_object_get(sink, "transceiver", &transceiver, nullptr);
+    if (transceiver != nullptr) {
+      g_object_set(transceiver, "codec-preferences", caps, nullptr);
+      gst_object_unref(transceiver);
+    }
+  }
+  gst_caps_unref(caps);
+  return sink;
 }
 
 void NativePeer::describe(bool offer) {
@@ -706,6 +717,9 @@ void NativePeer::start_probe(std::string reason) {
 void NativePeer::teardown() {
   ended_ = true;
   stats_scope_.cancel_all();
+  for (GstPad*& sink : own_sinks_) {
+    if (sink != nullptr) gst_object_unref(std::exchange(sink, nullptr));
+  }
   if (pipeline_ != nullptr) {
     gst_element_set_state(pipeline_, GST_STATE_NULL);
     gst_object_unref(pipeline_);

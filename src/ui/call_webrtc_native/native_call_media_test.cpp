@@ -290,6 +290,37 @@ TEST_F(NativeCallMediaTest, RelayOfferCarriesThirtyTwoMediaLines) {
   peer->await("closed");
 }
 
+// A fallback's carried-over tracks go into its own send-receive pair, after
+// the receive slots: no third pair that the relay would not expect.
+TEST_F(NativeCallMediaTest, FallbackTracksTakeTheOwnPair) {
+  NativeCallMedia media(loopback_test_sources());
+  auto direct = open(media, {"p2p", "[]", 1});
+  direct->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
+  direct->await("media_ready");
+  direct->send({{"cmd", "detach"}});
+  direct->await("closed");
+  auto peer = open(media, {"sfufallback", "[]", 1});
+  peer->send({{"cmd", "transplantTracks"}});
+  const auto ready = peer->await("media_ready");
+  EXPECT_TRUE(ready.value("audio", false) && ready.value("video", false)) << ready.dump();
+  peer->send({{"cmd", "createOffer"}});
+  const std::string sdp = peer->await("local_offer").value("sdp", "");
+  std::vector<std::string> directions;
+  for (std::size_t at = sdp.find("\nm="); at != std::string::npos; at = sdp.find("\nm=", at + 1)) {
+    const std::size_t end = sdp.find("\nm=", at + 1);
+    const std::string section = sdp.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const bool sends = section.find("a=ssrc:") != std::string::npos;
+    directions.push_back(section.find("a=recvonly") != std::string::npos ? "recvonly"
+                         : sends                                         ? "sendrecv+media"
+                                                                         : "sendrecv");
+  }
+  EXPECT_EQ(directions,
+            (std::vector<std::string>{"recvonly", "recvonly", "sendrecv+media", "sendrecv+media"}))
+      << sdp;
+  peer->send({{"cmd", "close"}});
+  peer->await("closed");
+}
+
 TEST_F(NativeCallMediaTest, CommandTable) {
   NativeCallMedia media(loopback_test_sources());
   auto peer = open(media, {"p2p", "[]", 1});

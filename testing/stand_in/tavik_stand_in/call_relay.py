@@ -14,7 +14,8 @@ leaves the room. Every join and leave sends CallRoster {channel, count, cap,
 seats} to the room's members.
 
 Control: GET /state/calls/relay (rooms with their members, and the recorded
-events {"room", "account", "kind"}: "join", "leave", "mute", "stream")."""
+events {"room", "account", "kind"}: "join", "leave", "mute", "stream", and
+"voice" when a member's own sound first reaches the relay)."""
 
 import asyncio
 import fractions
@@ -53,8 +54,9 @@ class MemberVoice(MediaStreamTrack):
 
     kind = "audio"
 
-    def __init__(self):
+    def __init__(self, on_live=lambda: None):
         super().__init__()
+        self.on_live = on_live  # called once, when the member's own sound first comes
         self.heard = asyncio.Queue(maxsize=50)
         self.source = None  # the incoming track whose frames are passed on
         self.listeners = []
@@ -71,6 +73,7 @@ class MemberVoice(MediaStreamTrack):
                 frame = await track.recv()
                 if self.source is None:
                     self.source = track
+                    self.on_live()
                 if self.source is track:
                     if self.heard.full():
                         self.heard.get_nowait()
@@ -109,14 +112,14 @@ class MemberVoice(MediaStreamTrack):
 
 
 class Member:
-    def __init__(self, account, session, pc, slots):
+    def __init__(self, account, session, pc, slots, on_live=lambda: None):
         self.account = account
         self.session = session
         self.pc = pc
         self.slots = slots  # [(audio transceiver, video transceiver)] this member receives into
         self.used = {}  # other account -> slot index
         self.tracks = {}  # kind -> the member's own incoming track (audio: its voice)
-        self.voice = MemberVoice()
+        self.voice = MemberVoice(on_live)
         self.tracks["audio"] = self.voice
         self.muted = True
         self.seat = 0
@@ -187,13 +190,17 @@ class CallRelay:
         if account in members:
             await self.drop(room, members.pop(account))
         pc = RTCPeerConnection()
-        member = Member(account, session, pc, [])
+        member = Member(account, session, pc, [],
+                        lambda: self.events.append({"room": room, "account": account, "kind": "voice"}))
         taken = {m.seat for m in members.values()}
         member.seat = next(s for s in range(ROOM_CAP + 1) if s not in taken)
         self.events.append({"room": room, "account": account, "kind": "join"})
 
         @pc.on("track")
         def on_track(track):
+            carrier = next((t for t in pc.getTransceivers() if t.receiver.track is track), None)
+            if carrier is not None and carrier._offerDirection == "sendonly":
+                return  # a receive slot of the member's: nothing comes from it
             if track.kind == "audio":
                 member.voice.hear(self.media.subscribe(track))
                 self.events.append({"room": room, "account": member.account, "kind": "stream", "track": "audio"})

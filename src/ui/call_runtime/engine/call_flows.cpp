@@ -551,6 +551,11 @@ void hang_up_before_sign_out() {
 
 void apply_remote_end(const std::string& call_id, bool declined) {
   if (current_call_id() != call_id) return;
+  // Everyone in a group call shares its id: one member leaving ends nobody
+  // else's call (the room's roster says who is still there).
+  if (const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+      live != nullptr && calls::is_group_mode(live->mode))
+    return;
   calls::append_call_log_message(
       {declined ? CallOutcome::Kind::Declined : CallOutcome::Kind::RemoteHungUp, {}});
   teardown_call_media();

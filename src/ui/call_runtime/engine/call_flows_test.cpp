@@ -481,13 +481,26 @@ TEST_F(CallFlows, PeersFallbackMovesTheCallOnce) {
   EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 1u);
   EXPECT_NE(current_room_id(), "ignored");
 
-  // The relay's stream of the peer shows in the peer's own tile, not in a new one.
+  // The relay's stream of the peer shows in the peer's own tile, not in a new
+  // one, and the relay's seat numbers leave the two tiles where they were.
   media_.last()->page_send({{"t", "track"}, {"streamId", "relay-stream"}, {"kind", "video"}, {"mid", "1"}});
   veltra::testing::run_until_idle();
+  const auto seated = calls::CALL_PARTICIPANTS.peek();
+  wire::CallRoster roster;
+  roster.set_channel_id(kDm);
+  roster.set_count(2);
+  roster.set_cap(16);
+  for (const auto& tile : seated) {
+    auto* seat = roster.add_seats();
+    seat->set_account(tile.account_id.empty() ? "tavikaccountid77" : tile.account_id);
+    seat->set_slot(tile.is_self ? 1 : 0);
+  }
+  calls::handle_call_roster(roster);
   const auto& tiles = calls::CALL_PARTICIPANTS.peek();
   ASSERT_EQ(tiles.size(), 2u);
   EXPECT_EQ(tiles[1].element_id, "app-remote-video");
   EXPECT_FALSE(tiles[1].camera_off);
+  for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i].slot, seated[i].slot) << i;
 }
 
 TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {
@@ -620,6 +633,11 @@ TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {
   veltra::testing::run_until_idle();
   EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek().back().muted) << "no seat: muted";
   EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().back().slot, 2u);
+
+  // Another member hanging up leaves this call running.
+  calls::handle_call_signal_frame(signal_of("call_hangup", current_call_id().value_or("")));
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(calls::live_call_info(CALL_STATE.peek()) != nullptr);
 
   hang_up_call();
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup, kRoomLeave}));
