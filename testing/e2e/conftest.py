@@ -49,6 +49,17 @@ def free_port():
         return s.getsockname()[1]
 
 
+def stop_process(process):
+    """Ends a child process: politely, then for good after five seconds."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def wait_for(condition, timeout=15.0, interval=0.05, what="condition"):
     deadline = time.monotonic() + timeout
     while True:
@@ -264,13 +275,8 @@ class Run:
                 pass
             self.session = None
         for p in (self.process, self.driver_process):
-            if p is not None and p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-                    p.wait()
+            if p is not None:
+                stop_process(p)
         if getattr(self, "log", None):
             self.log.close()
             self.log = None
@@ -331,12 +337,7 @@ class StandIn:
             answer.read()
 
     def stop(self):
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        stop_process(self.process)
 
 
 @pytest.fixture
@@ -364,13 +365,7 @@ class PrivateBus:
             raise AssertionError("dbus-daemon printed no address")
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        stop_process(self.process)
 
 
 @pytest.fixture
