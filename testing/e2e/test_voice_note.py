@@ -44,8 +44,9 @@ def pending_card(run):
 
 
 def test_a_recorded_note_shows_at_once_waits_in_the_outbox_and_is_sent(launch, home, stand_in):
-    # The first upload attempt is refused for now, so the queued note can be seen waiting.
-    stand_in.add_fault({"service": "media", "path": "/v1/media/*", "method": "POST", "status": 503, "count": 1})
+    # Uploads are refused until the queued note has been seen waiting in the
+    # outbox: a retry that beat the test to the store would empty it first.
+    stand_in.add_fault({"service": "media", "path": "/v1/media/*", "method": "POST", "status": 503})
     # The chat's history on the service, which the sent note joins: the
     # refresh after the send brings it into the open list as a player.
     stand_in.put_state(f"history/{CHAT}", {"rows": []})
@@ -78,6 +79,7 @@ def test_a_recorded_note_shows_at_once_waits_in_the_outbox_and_is_sent(launch, h
     assert f"[pending-voice:{nonce}|]".encode() in outbox
     assert CHAT.encode() in outbox
     run.screenshot("voice-note-pending")
+    control(stand_in, "DELETE", "/faults")
 
     sent = wait_for(
         lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], timeout=90, what="the voice message"
