@@ -223,13 +223,13 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
     settled_screenshot(drew.run, "two-programs-direct-drew")
     record_figures("direct", {"setup_s": setup, "media": direct})
 
-    by_test(avery.run, "call-minimize")[0].click()
+    press(avery.run, "call-minimize")
     wait_for(lambda: (root_box(avery.run) or {}).get("form") == "mini", what="Avery's mini window")
     mini = root_box(avery.run)
     drag_mini_window(avery.run, -100, 300)
     wait_for(lambda: abs(root_box(avery.run)["y"] - (mini["y"] + 300)) < 1.5, what="the mini window dragged")
     settled_screenshot(avery.run, "two-programs-avery-minimized")
-    by_test(avery.run, "call-mini-back")[0].click()
+    press(avery.run, "call-mini-back")
     wait_for(lambda: (root_box(avery.run) or {}).get("form") == "whole", what="Avery's surface restored")
 
     hang_up(avery, drew)

@@ -317,6 +317,7 @@ class CallRelay:
             if index is not None:
                 for transceiver in other.slots[index]:
                     transceiver.sender.replaceTrack(None)
+        member.voice.stop()  # its silence ends with it
         await member.pc.close()
 
     async def roster(self, room) -> None:
