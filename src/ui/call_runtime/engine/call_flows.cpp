@@ -549,13 +549,16 @@ void hang_up_before_sign_out() {
   close_stale_active_native_peer();
 }
 
+bool live_call_is_group() {
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  return live != nullptr && calls::is_group_mode(live->mode);
+}
+
 void apply_remote_end(const std::string& call_id, bool declined) {
   if (current_call_id() != call_id) return;
   // Everyone in a group call shares its id: one member leaving ends nobody
   // else's call (the room's roster says who is still there).
-  if (const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
-      live != nullptr && calls::is_group_mode(live->mode))
-    return;
+  if (live_call_is_group()) return;
   calls::append_call_log_message(
       {declined ? CallOutcome::Kind::Declined : CallOutcome::Kind::RemoteHungUp, {}});
   teardown_call_media();

@@ -47,6 +47,8 @@ void set_call_stun_host(std::string host);
 // Active state.
 std::optional<std::string> current_call_id();
 std::optional<std::string> current_call_channel();
+// Whether a live call (ringing or connected) is a group call.
+bool live_call_is_group();
 // The active relay peer's room, else the live call's room when not empty.
 std::optional<std::string> current_room_id();
 

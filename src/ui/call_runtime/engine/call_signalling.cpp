@@ -231,8 +231,7 @@ void handle_call_roster(const wire::CallRoster& roster) {
   if (current_call_channel() != channel) return;
   // A 1:1 call that fell back to the relay keeps its two seats: the relay
   // numbers its members from 0 as well, and would put both tiles on one.
-  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
-  const bool reseat = live != nullptr && calls::is_group_mode(live->mode);
+  const bool reseat = live_call_is_group();
   auto tiles = calls::CALL_PARTICIPANTS.peek();
   for (auto& tile : tiles) {
     if (tile.account_id.empty()) continue;
