@@ -39,6 +39,7 @@ t_build=$(mark 'cmake -S \. -B build -G')
 t_san_build=$(mark 'cmake -S \. -B build-san')
 t_fuzz_runs=$(mark 'mkdir -p build-san/artifacts')
 t_san_tests=$(mark 'echo .unit tests under ASan')
+t_san_ctest=$(mark 'ctest --test-dir build-san')
 t_ctest=$(mark 'ctest --test-dir build --output')
 
 stage() { # name from to
@@ -53,7 +54,8 @@ stage setup "$t_setup" "$t_build"
 stage "configure + build" "$t_build" "$t_san_build"
 stage "sanitizer configure + build" "$t_san_build" "$t_fuzz_runs"
 stage "fuzz runs" "$t_fuzz_runs" "$t_san_tests"
-stage "unit tests, sanitized" "$t_san_tests" "$t_ctest"
+stage "unit tests, sanitized" "$t_san_tests" "$t_san_ctest"
+stage "ctest units, sanitized" "$t_san_ctest" "$t_ctest"
 stage ctest "$t_ctest" "$end"
 stage total "$t_setup" "$end"
 grep -E "tests passed|tests failed" "$log" || true

@@ -13,10 +13,10 @@ function(tavik_embed_text out namespace symbol file)
 #include <string_view>
 namespace ${namespace} {
 namespace {
-constexpr char kBytes[] = {${bytes} '\\0'};
+constexpr char ${symbol}_bytes[] = {${bytes} '\\0'};
 }  // namespace
 extern const std::string_view ${symbol};
-const std::string_view ${symbol}(kBytes, ${size});
+const std::string_view ${symbol}(${symbol}_bytes, ${size});
 }  // namespace ${namespace}
 ")
 endfunction()

@@ -61,6 +61,7 @@ function(tavik_module)
     target_compile_options(${M_NAME} PRIVATE ${TAVIK_WARNINGS})
     target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
     tavik_use_pch(${M_NAME} LIB)
+    tavik_use_unity(${M_NAME})
   else()
     add_library(${M_NAME} INTERFACE)
     target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
@@ -79,21 +80,59 @@ function(tavik_module)
   list(REMOVE_ITEM testing_deps ${M_NAME}_testing)
   set(own_testing)
   if(testing_sources)
-    add_library(${M_NAME}_testing STATIC ${testing_sources})
+    # Built only where something links it when the test executables are off.
+    add_library(${M_NAME}_testing STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${testing_sources})
     target_compile_options(${M_NAME}_testing PRIVATE ${TAVIK_WARNINGS})
     target_link_libraries(${M_NAME}_testing PUBLIC ${M_NAME} ${testing_deps})
     set(own_testing ${M_NAME}_testing)
   endif()
 
-  if(test_sources)
+  if(test_sources AND TAVIK_UNIT_TESTS)
     add_executable(${M_NAME}_tests ${test_sources})
     target_compile_options(${M_NAME}_tests PRIVATE ${TAVIK_WARNINGS})
     target_link_libraries(${M_NAME}_tests PRIVATE ${M_NAME} ${own_testing}
                                                   ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
     tavik_use_pch(${M_NAME}_tests TEST)
-    gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    tavik_use_unity(${M_NAME}_tests)
+    gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS unit)
     add_dependencies(unit_tests ${M_NAME}_tests)
   endif()
+endfunction()
+
+# Unity builds (TAVIK_UNITY_BUILD, which ./scripts/test turns on): a module's
+# library and its test executable compile their .cpp files in batches, each
+# batch one translation unit, so the headers and the templates they share are
+# parsed and compiled once per batch instead of once per file. File-local
+# names (anonymous namespaces, statics) then share a translation unit with
+# the batch's other files: give them names of their own, or, where a file
+# cannot share its batch, list it in cmake/unity_apart.txt. Off by default: a
+# batch file includes its sources by absolute path, so ccache could not share
+# it between clones in other folders.
+option(TAVIK_UNITY_BUILD "Compile each module in batches of files (unity build)" OFF)
+set(TAVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
+set(TAVIK_UNITY_APART ${CMAKE_CURRENT_LIST_DIR}/unity_apart.txt)
+if(TAVIK_UNITY_BUILD)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${TAVIK_UNITY_APART})
+  file(STRINGS ${TAVIK_UNITY_APART} lines REGEX "^[^#]")
+  set(TAVIK_UNITY_APART_FILES)
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line)
+      list(APPEND TAVIK_UNITY_APART_FILES ${PROJECT_SOURCE_DIR}/${line})
+    endif()
+  endforeach()
+endif()
+function(tavik_use_unity target)
+  if(NOT TAVIK_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVIK_UNITY_BATCH_SIZE})
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    if(src IN_LIST TAVIK_UNITY_APART_FILES)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # tavik_protos(<target> <proto files...>): generated C++ records in a static library.

@@ -45,7 +45,7 @@ if(TAVIK_PCH)
     set_target_properties(tavik_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
   endif()
 
-  add_library(tavik_test_pch STATIC ${pch_anchor})
+  add_library(tavik_test_pch STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${pch_anchor})
   target_link_libraries(tavik_test_pch PRIVATE tavik_test_pch_flags)
   target_compile_options(tavik_test_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
   target_precompile_headers(tavik_test_pch PRIVATE ${TAVIK_PCH_HEADERS} <gtest/gtest.h> <gmock/gmock.h>)

@@ -368,6 +368,55 @@ class PrivateBus:
         stop_process(self.process)
 
 
+class WorkerSession:
+    """A virtual display and a session bus for one pytest-xdist worker
+    (testing/e2e/run with TAVIK_E2E_WORKERS): the program claims its single
+    instance on the session bus, and the clipboard, the pointer and the
+    focus belong to the display, so workers must not share either."""
+
+    def __init__(self):
+        self.xvfb = None
+        self.bus = None
+
+    def start(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,),
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        os.close(write_end)
+        # Xvfb writes its display number once it listens; one that fails closes the pipe.
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            self.stop()
+            raise AssertionError("Xvfb did not start")
+        os.environ["DISPLAY"] = f":{number}"
+        self.bus = PrivateBus()
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+
+    def stop(self):
+        for process in (self.bus, self.xvfb):
+            if isinstance(process, PrivateBus):
+                process.stop()
+            elif process is not None:
+                stop_process(process)
+
+
+_worker_session = WorkerSession()
+
+
+def pytest_configure(config):
+    if os.environ.get("PYTEST_XDIST_WORKER"):
+        _worker_session.start()
+
+
+def pytest_unconfigure(config):
+    _worker_session.stop()
+
+
 @pytest.fixture
 def launch(home, request):
     """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test.
