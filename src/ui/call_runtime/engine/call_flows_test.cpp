@@ -24,8 +24,8 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "veltra/spawn.h"
 #include "veltra/logging.h"
+#include "veltra/spawn.h"
 #include "veltra/testing/fake_call_media.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/virtual_clock.h"
@@ -350,10 +350,10 @@ TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
   constexpr const char* kChannel = "6f1c2d3e-0000-4000-8000-00000000c0de";
   stand_in().put_state("groups/g9", {{"group_id", "g9"}, {"name", "Nine"}, {"tavikaccountid", kToken}});
   stand_in().put_state(std::string("my-groups/") + kToken, {{"groups", {"g9"}}});
-  stand_in().put_state("groups/g9/members", {{"members",
-                                              {{{"tavikaccountid", "tavikaccountid5"}},
-                                               {{"tavikaccountid", "tavikaccountid7"}}}},
-                                             {"page_size", 1}});
+  stand_in().put_state(
+      "groups/g9/members",
+      {{"members", {{{"tavikaccountid", "tavikaccountid5"}}, {{"tavikaccountid", "tavikaccountid7"}}}},
+       {"page_size", 1}});
   wire::ChannelRecord channel;
   channel.set_channel_uuid(kChannel);
   chat_list::put_cached_channel("g9", channel);

@@ -62,8 +62,8 @@ veltra::Task<bool> known_member(std::string group, std::string account) {
 }  // namespace
 
 veltra::Task<bool> may_ring(std::string channel_id, std::string from) {
-  const auto sender = models::is_canonical_account_id(from) ? models::account_number_from_key(from)
-                                                             : std::nullopt;
+  const auto sender =
+      models::is_canonical_account_id(from) ? models::account_number_from_key(from) : std::nullopt;
   if (!sender || identity::is_signed_in_account(from)) {
     log()->warn("call offer dropped: it names no other sender");
     co_return false;
