@@ -94,12 +94,12 @@ TEST_F(LiveConnection, AConnectionDroppedBeforeTheAnswerIsRetriedOnceOnANewOne) 
 }
 
 TEST_F(LiveConnection, AnAnswerCutShortIsNotSentAgain) {
-  // A route of the service's own, whose answer has a body to cut.
+  // A route of the service's own, whose answer (two bytes) is cut after its first.
   constexpr const char* kSignIn = "/v1/le/login";
   answer_every_probe();
   ASSERT_TRUE(send(HttpMethod::Post));
   stand_in().reset();
-  stand_in().add_fault({{"path", kSignIn}, {"action", "truncate"}, {"truncate_after", 2}, {"count", 1}});
+  stand_in().add_fault({{"path", kSignIn}, {"action", "truncate"}, {"truncate_after", 1}, {"count", 1}});
 
   const Outcome sent =
       run(send_authorized_outcome(ApiCall{HttpMethod::Post, api_url(kSignIn), {}, "{}"}, ObserveSend::No));
