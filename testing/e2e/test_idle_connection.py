@@ -12,7 +12,7 @@ from conftest import PROGRAM, StandIn, control, control_get, seed_store, session
 from test_account_view import open_account, text_of
 from test_chat_list import jwt_for
 from test_first_screens import wait_screen
-from test_le_sign_in_search import INSPECTOR, sign_in_on_the_red_screen
+from test_le_sign_in_search import INSPECTOR
 from test_message_send import open_direct_chat, rows_reading
 
 OWN = "tavikaccountid5"
@@ -91,9 +91,19 @@ def test_the_inspector_sign_in_after_the_connection_sat_idle_lands_at_the_first_
     run = launch(PROGRAM, env=idle_stand_in.env)
     wait_screen(run, "screen-sign-in")
     run.script(WATCH_TEXTS)
+    run.session.find_element("css selector", "[data-app-test='login-le-toggle']").click()
+    wait_screen(run, "screen-le-sign-in")
+    run.session.find_element("id", "login-agree").click()
+    run.session.find_element("id", "login-email").send_keys("inspector@tavik.test")
+    run.session.find_element("id", "login-send").click()
+    wait_for(lambda: run.has_element("login-code"), what="the code screen")
+    # The inspector takes a while to open the mail: the access check that
+    # follows the sign-in meets a connection the service has closed.
     time.sleep(IDLE_S)
+    attempt = control_get(idle_stand_in, "state/sign-in/attempts")["attempts"][0]
+    control(idle_stand_in, "PUT", f"/state/sign-in/attempts/{attempt['attempt_id']}",
+            {"status": "session", "tavikaccountid": INSPECTOR})
 
-    sign_in_on_the_red_screen(run, idle_stand_in, "inspector@tavik.test")
     wait_screen(run, "screen-home-feed")
     assert control_get(idle_stand_in, "state/le-login")["sign_ins"].get(INSPECTOR, 0) >= 1
     no_library_text(run)
