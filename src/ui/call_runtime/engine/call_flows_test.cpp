@@ -382,6 +382,11 @@ TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
     SCOPED_TRACE(c.what);
     veltra::testing::LogCapture log(veltra::log::logger("calls"));
     ring(std::string("call-") + c.what, "v=0\r\nm=audio 9\r\n", c.from, c.channel);
+    // A group's members come from the service first.
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      return std::holds_alternative<states::Incoming>(CALL_STATE.peek()) ||
+             log.count_containing("call offer dropped") > 0;
+    }));
     EXPECT_EQ(std::holds_alternative<states::Incoming>(CALL_STATE.peek()), c.rings);
     EXPECT_EQ(log.count_containing("call offer dropped"), c.rings ? 0u : 1u) << log.text();
     if (c.rings) decline_call();
