@@ -1,6 +1,6 @@
 """The stand-in's call service: a start posts its pending line to the
-members' sessions, a call signal reaches the other member with `from` set,
-and the end of a 1:1 call sends CallEnded to both."""
+members' sessions, a call signal reaches the other member with `from` set (a
+non-member's is not relayed), and the end of a 1:1 call sends CallEnded to both."""
 
 import asyncio
 import struct
@@ -91,6 +91,25 @@ class CallsTest(RunningStandInTest):
             self.assertEqual([r["to"] for r in state["relayed"]], [BO])
         finally:
             await ana.close()
+            await bo.close()
+
+    async def test_a_signal_of_a_non_member_is_not_relayed(self):
+        stranger = "tavikaccountid3"
+        await self.session.put(self.control("/state/calls"), json={"reset": True})
+        eve = await self.connect(stranger)
+        bo = await self.connect(BO)
+        try:
+            await self.both_connected()
+            await eve.send_bytes(hangup_frame("call-x", DM))
+            # A member's signal after it goes through: the stranger's came first and never arrived.
+            await bo.send_bytes(hangup_frame("call-y", DM))
+            await asyncio.sleep(0.3)
+            async with self.session.get(self.control("/state/calls")) as answer:
+                state = await answer.json()
+            self.assertEqual(state["refused"], [{"from": stranger, "kind": "call_hangup", "channel_id": DM}])
+            self.assertEqual([(r["from"], r["to"]) for r in state["relayed"]], [(BO, ANA)])
+        finally:
+            await eve.close()
             await bo.close()
 
     async def test_joins_refuse_a_full_room_and_an_ended_call(self):

@@ -243,7 +243,7 @@ async def serve(args, work: Path) -> None:
         apps[name] = make_service_app(name, ip_location.service_routes(i), recorder, faults, origins)
     runners, hosts = [], {}
     for name, app in apps.items():
-        runner = web.AppRunner(app, access_log=None)
+        runner = web.AppRunner(app, access_log=None, keepalive_timeout=args.keepalive_timeout)
         await runner.setup()
         sock = listening_socket()
         await web.SockSite(runner, sock, ssl_context=tls, shutdown_timeout=0.2).start()
@@ -351,6 +351,12 @@ def main() -> None:
     )
     parser.add_argument(
         "--call-bot", action="append", help="account that answers 1:1 calls as a real peer (repeatable)"
+    )
+    parser.add_argument(
+        "--keepalive-timeout",
+        type=float,
+        default=75.0,
+        help="seconds a service listener keeps an idle connection open before it closes it (default 75)",
     )
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args()

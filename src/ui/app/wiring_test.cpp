@@ -402,8 +402,9 @@ TEST_F(WiredDmSendTest, AFirstMessageToANewContactIsQueuedDeliveredOnceAndAudite
   chat_open::open_dm_chat(chat_open::ScreenSignal(screen.ref()), kProvisional, "Nine", {}, kNoReturnTab);
   ASSERT_TRUE(veltra::testing::run_until([] { return dm_genesis::dm_start_method_for(kRoom).has_value(); }));
 
-  // The first send loses its connection: the message waits in the outbox.
-  stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"action", "close"}, {"count", 1}});
+  // The first send loses its connection, also on its retry: the message
+  // waits in the outbox.
+  stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"action", "close"}, {"count", 2}});
   const std::string nonce = api::new_client_nonce();
   EXPECT_EQ(send(kProvisional, "hello nine", nonce),
             std::unexpected(api::SendChatError::of(api::SendChatError::Kind::Network)));

@@ -4,7 +4,9 @@
 // typing, read marks, pins, the reconnect snapshot, moderation, censoring,
 // locks, ended calls); group events and previews go to the group state, call
 // frames to the calls. Main thread only; one frame runs to completion before
-// the next. Work that needs the network is spawned and not awaited.
+// the next, except typing frames: those of one turn of the loop collapse
+// into the latest of each chat and sender, applied at the turn's end. Work
+// that needs the network is spawned and not awaited.
 
 #include <string_view>
 

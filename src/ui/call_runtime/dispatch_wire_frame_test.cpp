@@ -508,7 +508,7 @@ TEST_F(Dispatch, ReactionsOfOthersChangeTheIndex) {
   EXPECT_TRUE(api::REACTION_INDEX.peek().empty());
 }
 
-wire::WireFrame typing(std::string chat, std::string who, bool on = true) {
+wire::WireFrame typing_frame(std::string chat, std::string who, bool on = true) {
   wire::WireFrame frame;
   frame.mutable_typing()->set_channel_id(std::move(chat));
   frame.mutable_typing()->set_from(std::move(who));
@@ -516,38 +516,68 @@ wire::WireFrame typing(std::string chat, std::string who, bool on = true) {
   return frame;
 }
 
+// One typing frame and the end of the loop's turn that applies it.
+void send_typing(std::string chat, std::string who, bool on = true) {
+  dispatch_wire_frame(wire::encode_wire_frame(typing_frame(std::move(chat), std::move(who), on)));
+  veltra::testing::run_until_idle();
+}
+
 TEST_F(Dispatch, TypingEntriesExpireAfterSixSecondsInEveryChannel) {
-  send(typing("home", kPeer));
-  send(typing("self", kPeer));
-  send(typing(kGroupChannel, kMe));
+  send_typing("home", kPeer);
+  send_typing("self", kPeer);
+  send_typing(kGroupChannel, kMe);
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
 
-  send(typing(kGroupChannel, kPeer));
+  send_typing(kGroupChannel, kPeer);
   ASSERT_EQ(TYPING_PEERS.peek().by_channel.at(kGroupChannel).at(kPeer), models::now_unix_ms() + 6'000);
   // A flood over many channels leaves only what is still current.
-  for (int i = 0; i < 50; ++i) send(typing("flood-" + std::to_string(i), kPeer));
+  for (int i = 0; i < 50; ++i) send_typing("flood-" + std::to_string(i), kPeer);
   clock_.advance(6'000);
   // A frame that is itself dropped (the own account's) still clears them.
-  send(typing(kGroupChannel, kMe));
+  send_typing(kGroupChannel, kMe);
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
-  send(typing("other", "tavikaccountid11"));
+  send_typing("other", "tavikaccountid11");
   EXPECT_EQ(TYPING_PEERS.peek().by_channel.size(), 1u);
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains("other"));
-  send(typing("other", "tavikaccountid11", false));
+  send_typing("other", "tavikaccountid11", false);
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty());
 }
 
 TEST_F(Dispatch, ARenewedTypingEntryOutlivesItsFirstExpiry) {
-  send(typing(kGroupChannel, kPeer));
+  send_typing(kGroupChannel, kPeer);
   clock_.advance(3'000);
-  send(typing(kGroupChannel, kPeer));
+  send_typing(kGroupChannel, kPeer);
   clock_.advance(3'000);  // the first expiry has passed
-  send(typing("other", "tavikaccountid11"));
+  send_typing("other", "tavikaccountid11");
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains(kGroupChannel));
   clock_.advance(3'000);
-  send(typing("third", "tavikaccountid11"));
+  send_typing("third", "tavikaccountid11");
   EXPECT_FALSE(TYPING_PEERS.peek().by_channel.contains(kGroupChannel));
   EXPECT_TRUE(TYPING_PEERS.peek().by_channel.contains("other"));
+}
+
+TEST_F(Dispatch, AFloodOfTypingFramesCostsOneWritePerChatAndSender) {
+  // What a burst of four realtime messages of 25,000 frames each leaves for
+  // one turn of the loop, with two real typists among them.
+  const std::string flood = wire::encode_wire_frame(typing_frame(kGroupChannel, kPeer));
+  const std::string stop = wire::encode_wire_frame(typing_frame(kGroupChannel, kPeer, false));
+  dispatch_wire_frame(wire::encode_wire_frame(typing_frame("other", "tavikaccountid11")));
+  for (int i = 0; i < 100'000; ++i) dispatch_wire_frame(i % 2 == 0 ? stop : flood);
+  dispatch_wire_frame(wire::encode_wire_frame(typing_frame(kGroupChannel, "tavikaccountid12")));
+  const std::uint64_t writes_before = TYPING_PEERS.signal().changes();
+  EXPECT_TRUE(TYPING_PEERS.peek().by_channel.empty()) << "nothing applied frame by frame";
+
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(TYPING_PEERS.signal().changes() - writes_before, 3u) << "one write per chat and sender";
+  const auto& peers = TYPING_PEERS.peek().by_channel;
+  ASSERT_TRUE(peers.contains(kGroupChannel));
+  EXPECT_TRUE(peers.at(kGroupChannel).contains(kPeer)) << "the latest of the flood: typing";
+  EXPECT_TRUE(peers.at(kGroupChannel).contains("tavikaccountid12"));
+  EXPECT_TRUE(peers.contains("other"));
+
+  // The next turn starts afresh.
+  send_typing(kGroupChannel, kPeer, false);
+  EXPECT_FALSE(TYPING_PEERS.peek().by_channel.at(kGroupChannel).contains(kPeer));
 }
 
 TEST_F(Dispatch, ReadMarksAndPinsNeedAnIdAndAChannel) {

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "src/models/clock.h"
 #include "src/ui/app/identity/identity.h"
@@ -7,6 +9,8 @@
 #include "src/ui/call_runtime/typing_peers.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
 #include "veltra/logging.h"
+#include "veltra/main_thread.h"
+#include "veltra/vdom/global_state.h"
 
 namespace tavik::call_runtime::detail {
 
@@ -52,16 +56,41 @@ void apply_reaction(const wire::ReactionChanged& change) {
   });
 }
 
-void apply_typing(const wire::Typing& typing) {
+namespace {
+
+// Typing frames wait here until the end of the loop's turn: a burst of them
+// collapses into the latest of each chat and sender before any of it is
+// applied, so a flood costs one write, not one per frame.
+struct ParkedTyping {
+  std::map<std::pair<std::string, std::string>, bool> latest;  // (chat, sender) -> is typing
+  bool flush_posted = false;
+};
+veltra::GlobalState<ParkedTyping> PARKED_TYPING;
+
+void apply_latest_typing(const std::string& channel, const std::string& account, bool is_typing) {
   // Every typing frame clears what expired, also one that is dropped below
   // (note_typing prunes first).
   const std::int64_t now_ms = models::now_unix_ms();
-  const std::string& channel = typing.channel_id();
-  const std::string& account = typing.from();  // empty when absent
   const bool dropped = account.empty() || channel.empty() || identity::is_signed_in_account(account) ||
                        channel == "home" || channel == "self";
   if (dropped) return prune_typing_peers(now_ms);
-  note_typing(channel, account, typing.is_typing(), now_ms);
+  note_typing(channel, account, is_typing, now_ms);
+}
+
+void flush_parked_typing() {
+  // A sign-out between the post and now emptied the parked frames.
+  ParkedTyping parked = std::exchange(*PARKED_TYPING, ParkedTyping());
+  for (const auto& [key, is_typing] : parked.latest) apply_latest_typing(key.first, key.second, is_typing);
+}
+
+}  // namespace
+
+void apply_typing(const wire::Typing& typing) {
+  ParkedTyping& parked = *PARKED_TYPING;
+  // `from` is empty when absent.
+  parked.latest.insert_or_assign(std::pair(typing.channel_id(), typing.from()), typing.is_typing());
+  if (std::exchange(parked.flush_posted, true)) return;
+  veltra::post_to_main(flush_parked_typing);
 }
 
 }  // namespace tavik::call_runtime::detail

@@ -66,36 +66,68 @@ class ExchangeWait {
   veltra::Suspension suspension_;
 };
 
-TransportError transport_error(CURLcode code, const char* detail) {
+// A failure's words are the program's own: its text may reach a toast.
+std::string_view failure_text(TransportError::Kind kind) {
   using Kind = TransportError::Kind;
-  Kind kind = Kind::Other;
+  switch (kind) {
+    case Kind::ConnectTimeout:
+      return "the server could not be reached in time";
+    case Kind::Timeout:
+      return "the server took too long to answer";
+    case Kind::Connect:
+      return "the server could not be reached";
+    case Kind::Tls:
+      return "a secure connection to the server could not be made";
+    case Kind::BodyTooLarge:
+      return "the answer is larger than the client accepts";
+    case Kind::Refused:
+      return "this address can't be opened";
+    case Kind::Other:
+      break;
+  }
+  return "the connection to the server was lost";
+}
+
+TransportError transport_failure(TransportError::Kind kind) {
+  return TransportError{kind, std::string(failure_text(kind))};
+}
+
+TransportError::Kind kind_of(CURLcode code) {
+  using Kind = TransportError::Kind;
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-      kind = Kind::Timeout;
-      break;
+      return Kind::Timeout;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-      kind = Kind::Connect;
-      break;
+      return Kind::Connect;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
-      kind = Kind::Tls;
-      break;
+      return Kind::Tls;
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
-      kind = Kind::Refused;
-      break;
+      return Kind::Refused;
     default:
-      break;
+      return Kind::Other;
   }
-  std::string message = curl_easy_strerror(code);
-  if (detail && *detail) message = fmt::format("{}: {}", message, detail);
-  return TransportError{kind, std::move(message)};
+}
+
+// The library's own words go to the log; the error carries ours.
+TransportError transport_error(CURLcode code, const char* detail) {
+  const TransportError::Kind kind = kind_of(code);
+  pool_log()->info("exchange failed: {}{}{}", curl_easy_strerror(code), detail && *detail ? ": " : "",
+                   detail ? detail : "");
+  return transport_failure(kind);
+}
+
+// Failures that a pooled connection which died while it sat idle gives
+// when a request is sent on it.
+bool lost_connection(CURLcode code) {
+  return code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING;
 }
 
 std::string lower(std::string text) {
@@ -172,6 +204,11 @@ class HttpClient::Worker {
     HttpResponse response;
     bool connected = false;
     long attempts = 0;
+    // curl wanted to send this request again after its reused connection
+    // died before any byte of the answer came; refused, and the request is
+    // sent once more on a fresh connection instead.
+    bool resend_refused = false;
+    bool retried = false;
     bool body_too_large = false;
     // Streamed: where the body goes, whether its head went out, why it
     // refused, and the last time a byte arrived (for the idle time-out).
@@ -219,16 +256,16 @@ class HttpClient::Worker {
     transfer->sink = std::move(added.sink);
     CURL* easy = curl_easy_init();
     if (!easy) {
-      deliver(transfer->exchange,
-              std::unexpected(TransportError{TransportError::Kind::Other, "curl_easy_init"}));
+      pool_log()->warn("curl_easy_init failed");
+      deliver(transfer->exchange, std::unexpected(transport_failure(TransportError::Kind::Other)));
       return;
     }
     transfer->easy = easy;
     configure(*transfer);
     const CURLMcode added_code = curl_multi_add_handle(multi_, easy);
     if (added_code != CURLM_OK) {
-      deliver(transfer->exchange,
-              std::unexpected(TransportError{TransportError::Kind::Other, curl_multi_strerror(added_code)}));
+      pool_log()->warn("curl_multi_add_handle: {}", curl_multi_strerror(added_code));
+      deliver(transfer->exchange, std::unexpected(transport_failure(TransportError::Kind::Other)));
       release(*transfer);
       return;
     }
@@ -379,8 +416,9 @@ class HttpClient::Worker {
     long redirects = 0;
     curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (++t.attempts > redirects + 1 && t.request.method != HttpMethod::Get) {
-      // The server may have acted on it already: no silent second send.
-      pool_log()->debug("not re-sending a {} after its connection died", method_name(t.request.method));
+      // curl may pick another pooled connection that died as well: the
+      // retry in finish() goes on a fresh one.
+      t.resend_refused = true;
       return CURL_PREREQFUNC_ABORT;
     }
     if (!t.connected) {
@@ -390,14 +428,45 @@ class HttpClient::Worker {
     return CURL_PREREQFUNC_OK;
   }
 
+  // A request whose pooled connection turned out dead before any byte of
+  // its answer came never reached an answer: it goes once more, whatever
+  // its method, on a new connection.
+  bool died_unanswered(const Transfer& t, CURLcode code) const {
+    if (t.retried || code == CURLE_OK || t.sink_began) return false;
+    if (t.resend_refused) return true;
+    if (!lost_connection(code)) return false;
+    long new_connections = 0;
+    long header_bytes = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_NUM_CONNECTS, &new_connections);
+    curl_easy_getinfo(t.easy, CURLINFO_HEADER_SIZE, &header_bytes);
+    return new_connections == 0 && header_bytes == 0 && t.response.body.empty();
+  }
+
+  // Sends the transfer again on a connection of its own; false when curl
+  // refuses to take it back.
+  bool resend_on_fresh_connection(Transfer& t) {
+    pool_log()->info("{} met a pooled connection that had closed; sending it once more on a new one",
+                     method_name(t.request.method));
+    t.retried = true;
+    t.resend_refused = false;
+    t.attempts = 0;
+    t.response = HttpResponse{};
+    t.last_received = 0;
+    t.last_activity = std::chrono::steady_clock::now();
+    t.error[0] = '\0';
+    curl_easy_setopt(t.easy, CURLOPT_FRESH_CONNECT, 1L);
+    return curl_multi_add_handle(multi_, t.easy) == CURLM_OK;
+  }
+
   void finish(CURL* easy, CURLcode code) {
     auto handle = handles_.find(easy);
     if (handle == handles_.end()) return;
     const Id id = handle->second;
+    curl_multi_remove_handle(multi_, easy);
+    if (died_unanswered(*transfers_.at(id), code) && resend_on_fresh_connection(*transfers_.at(id))) return;
     std::unique_ptr<Transfer> t = std::move(transfers_.at(id));
     transfers_.erase(id);
     handles_.erase(handle);
-    curl_multi_remove_handle(multi_, easy);
 
     if (code == CURLE_OK && t->sink && !begin_sink(*t)) code = CURLE_WRITE_ERROR;
     if (code == CURLE_OK) {
@@ -411,13 +480,11 @@ class HttpClient::Worker {
       deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::Timeout,
                                                           "no data within the idle time-out"}));
     } else if (t->body_too_large) {
-      deliver(t->exchange, std::unexpected(TransportError{TransportError::Kind::BodyTooLarge,
-                                                          "the answer is larger than the client accepts"}));
+      deliver(t->exchange, std::unexpected(transport_failure(TransportError::Kind::BodyTooLarge)));
     } else {
       TransportError error = transport_error(code, t->error);
       if (!t->connected && code == CURLE_OPERATION_TIMEDOUT)
-        error.kind = TransportError::Kind::ConnectTimeout;
-      pool_log()->debug("exchange failed: {}", error.message);
+        error = transport_failure(TransportError::Kind::ConnectTimeout);
       deliver(t->exchange, std::unexpected(std::move(error)));
     }
     release(*t);
@@ -526,7 +593,7 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
     if (options_.total_timeout) {
       sooner(started + options_.total_timeout->count());
       if (now >= *deadline) {
-        co_return std::unexpected(TransportError{TransportError::Kind::Timeout, "the exchange timed out"});
+        co_return std::unexpected(transport_failure(TransportError::Kind::Timeout));
       }
     }
     if (options_.idle_timeout) {
@@ -540,8 +607,7 @@ veltra::Task<HttpOutcome> HttpClient::exchange(HttpRequest request, std::shared_
     if (options_.connect_timeout && !exchange->connected) {
       const std::int64_t connect_deadline = started + options_.connect_timeout->count();
       if (now >= connect_deadline) {
-        co_return std::unexpected(
-            TransportError{TransportError::Kind::ConnectTimeout, "connecting timed out"});
+        co_return std::unexpected(transport_failure(TransportError::Kind::ConnectTimeout));
       }
       sooner(connect_deadline);
     }

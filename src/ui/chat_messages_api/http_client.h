@@ -8,7 +8,12 @@
 // the main thread. An exchange either reads the answer whole into memory
 // (send) or hands its body piece by piece to a sink on the worker (stream). The time-outs run on the
 // runtime's clock (a test's virtual clock drives them), and curl enforces the same limits on the worker as a
-// backstop. Destroying the awaiting task cancels its exchange. The client never retries.
+// backstop. Destroying the awaiting task cancels its exchange. The client
+// retries in one case only: a request sent on a pooled connection that had
+// closed meanwhile (the server ends idle connections), which failed before
+// any byte of its answer came, goes once more on a new connection, whatever
+// its method, as nothing of it was answered. A failure's text is the
+// program's own (TransportError), never the library's.
 
 #include <chrono>
 #include <cstddef>

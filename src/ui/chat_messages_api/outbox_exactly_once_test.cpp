@@ -73,7 +73,8 @@ TEST_F(ExactlyOnce, TwoHundredSendsThroughDroppedConnectionsAndTwoRestarts) {
   for (int i = 0; i < 200; ++i) {
     if (i == 70 || i == 140) restart_program();
     if (drop_before(random)) {
-      stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"action", "close"}, {"count", 1}});
+      // Lost on the client's one retry as well.
+      stand_in().add_fault({{"path", "/v1/messages"}, {"method", "POST"}, {"action", "close"}, {"count", 2}});
     } else if (drop_answer(random)) {
       stand_in().put_state("sent-messages/drop-answers", {{"count", 1}});
     }

@@ -286,7 +286,7 @@ TEST_F(SendChat, SendsNeitherMarkAFailedRequestNorRunTheRecoveryHook) {
   // to recover from.
   stand_in().add_fault({{"path", "/v1/messages"}, {"status", 503}, {"count", 1}});
   EXPECT_EQ(send(kChannel, "a", nonce_of(1)), std::unexpected(SendChatError::other(503)));
-  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "close"}, {"count", 1}});
+  stand_in().add_fault({{"path", "/v1/messages"}, {"action", "close"}, {"count", 2}});
   EXPECT_EQ(send(kChannel, "b", nonce_of(2)), std::unexpected(SendChatError::of(Kind::Network)));
   observe_send_result(ok);
   EXPECT_EQ(recoveries, 0);

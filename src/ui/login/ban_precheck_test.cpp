@@ -47,7 +47,8 @@ TEST_F(BanPrecheck, AFailureIsNoVerdict) {
         nlohmann::json{{"action", "close"}}}) {
     fault["service"] = "chat_api";
     fault["path"] = "/v1/ban-precheck";
-    fault["count"] = 1;
+    // A lost connection is lost on the client's one retry as well.
+    fault["count"] = fault.value("action", "") == "close" ? 2 : 1;
     stand_in().add_fault(fault);
     EXPECT_FALSE(check("a@b.test")) << fault;
   }

@@ -48,7 +48,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) 
 
 }  // namespace
 
-StandIn::StandIn() {
+StandIn::StandIn(std::vector<std::string> arguments) {
   int out[2];
   if (pipe(out) != 0) veltra::fatal("stand-in: pipe");
   posix_spawn_file_actions_t actions;
@@ -60,8 +60,9 @@ StandIn::StandIn() {
   const std::string script = std::string(TAVIK_SOURCE_DIR) + "/testing/stand_in/stand_in.py";
   const std::string parent = std::to_string(getpid());
   std::vector<char*> argv = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                             const_cast<char*>("--exit-with-pid"), const_cast<char*>(parent.c_str()),
-                             nullptr};
+                             const_cast<char*>("--exit-with-pid"), const_cast<char*>(parent.c_str())};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/app_config.h"
 
@@ -16,8 +17,9 @@ namespace tavik::testing {
 
 class StandIn {
  public:
-  // Stops the program when the stand-in does not come up.
-  StandIn();
+  // Stops the program when the stand-in does not come up. `arguments` go to
+  // stand_in.py after the harness's own (e.g. "--keepalive-timeout", "0.3").
+  explicit StandIn(std::vector<std::string> arguments = {});
   ~StandIn();
   StandIn(const StandIn&) = delete;
   StandIn& operator=(const StandIn&) = delete;

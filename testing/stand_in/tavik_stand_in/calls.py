@@ -17,7 +17,10 @@ The members of a DM "app-dm:<a>-<b>" are a and b; of a group channel (a
 seeded channel uuid, or "<group>:<channel>") the accounts whose groups hold
 its group.
 
-Control: GET /state/calls (calls, answers, ends, fallbacks, relayed signals); PUT
+A signal from an account that is not a member of its channel is not relayed
+(kept under "refused").
+
+Control: GET /state/calls (calls, answers, ends, fallbacks, relayed and refused signals); PUT
 /state/calls {"caps": {call id: cap}, "ended": {call id: reason or null},
 "ice_servers": [...] (default []), "reset": true (forget every call first,
 and number them from call1 again)}. Error bodies come through /faults."""
@@ -60,6 +63,7 @@ class Calls:
         self.ends = []  # {"account", "call_id", "reason"}
         self.fallbacks = []  # {"account", "call_id", "room"}: fallback_sfu requests answered with a room
         self.relayed = []  # {"from", "to", "kind"}
+        self.refused = []  # {"from", "kind", "channel_id"}: signals of a non-member, not relayed
         self.pending_signals = []  # (session, CallSignalFrame bytes) waiting for relay
         self.signal_hooks = []  # async (sender, member, kind, JSON form of the kind): peers played here
         self.direct_path = None  # a DirectPath that may spoil relayed candidates
@@ -80,7 +84,7 @@ class Calls:
     async def describe(self, request):
         return web.json_response(
             {"calls": self.calls, "answers": self.answers, "ends": self.ends, "fallbacks": self.fallbacks,
-             "relayed": self.relayed}
+             "relayed": self.relayed, "refused": self.refused}
         )
 
     async def seed(self, request):
@@ -89,7 +93,7 @@ class Calls:
             self.numbers = itertools.count(1)
             self.calls, self.caps, self.ended_reasons = {}, {}, {}
             self.ice_servers, self.answers, self.ends, self.relayed = [], [], [], []
-            self.fallbacks = []
+            self.fallbacks, self.refused = [], []
         self.caps.update({str(k): int(v) for k, v in (body.get("caps") or {}).items()})
         self.ended_reasons.update({str(k): v for k, v in (body.get("ended") or {}).items()})
         if "ice_servers" in body:
@@ -258,8 +262,13 @@ class Calls:
             setattr(inner, "from", sender)
             if self.direct_path is not None:
                 self.direct_path.spoil(kind, inner)
+            members = self.members_of(inner.channel_id)
+            if sender not in members:
+                # Only a member of the channel signals in it.
+                self.refused.append({"from": sender, "kind": kind, "channel_id": inner.channel_id})
+                continue
             wire = framed(frame.SerializeToString())
-            for member in self.members_of(inner.channel_id):
+            for member in members:
                 if member == sender:
                     continue
                 for other in self.realtime.sessions:

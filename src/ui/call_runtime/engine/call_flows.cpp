@@ -13,6 +13,7 @@
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/call_runtime/engine/call_offer_sender.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
 #include "src/ui/call_runtime/engine/call_signalling.h"
 #include "src/ui/calls/call_log/append_call_log.h"
@@ -491,7 +492,11 @@ void spawn_join_call(std::string call_id, std::string channel_id, std::string ti
   veltra::spawn_detached(join_call(std::move(call_id), std::move(channel_id), std::move(title), mode));
 }
 
-veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string sdp) {
+veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string from,
+                                      std::string sdp) {
+  if (!is_idle_or_ended()) co_return;
+  if (!co_await may_ring(channel_id, std::move(from))) co_return;
+  // Asking the service for a group's members may have taken a while.
   if (!is_idle_or_ended()) co_return;
   const bool video = sdp.find("m=video") != std::string::npos;
   CALL_RUNTIME->pending_offer_sdp = std::move(sdp);

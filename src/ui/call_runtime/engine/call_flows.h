@@ -82,7 +82,10 @@ void mark_call_connected();
 void end_call_failed(const std::string& text);
 
 // Inbound signalling.
-veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string sdp);
+// An offer rings only from whom may_ring (call_offer_sender.h) lets ring
+// this user; any other is dropped.
+veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string from,
+                                      std::string sdp);
 veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::string sdp);
 // A remote candidate of a direct call; kept while the call rings.
 void apply_remote_candidate(const std::string& call_id, const nlohmann::json& candidate);

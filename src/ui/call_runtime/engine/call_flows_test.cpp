@@ -20,10 +20,14 @@
 #include "src/ui/calls/inbound_call_frames.h"
 #include "src/ui/calls/start_call.h"
 #include "src/ui/calls_api/call_requests.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/groups_api/group_lists.h"
+#include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_call_media.h"
+#include "veltra/testing/log_capture.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_signal.h"
@@ -43,6 +47,7 @@ using veltra::testing::FakeScript;
 namespace states = calls::call_states;
 
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kPeer = "tavikaccountid1";
 constexpr const char* kGroup = "g1:c1";
 constexpr const char* kVideoOffer = "v=0\r\nm=audio 9 UDP\r\nm=video 9 UDP\r\n";
 
@@ -147,8 +152,13 @@ class CallFlows : public api::StandInTest {
     sent_frames();
     return id;
   }
-  void ring(const std::string& id, const std::string& sdp = "v=0\r\nm=audio 9\r\n") {
-    calls::handle_call_signal_frame(signal_of("sdp_offer", id, {{"sdp", sdp}}));
+  // An offer as the service relays it, `from` stamped (by default the DM's
+  // other member).
+  void ring(const std::string& id, const std::string& sdp = "v=0\r\nm=audio 9\r\n",
+            const std::string& from = kPeer, const std::string& channel = kDm) {
+    auto offer = call_signal_wire_frame(id, channel, "sdp_offer", {{"sdp", sdp}})->call_signal_frame();
+    offer.mutable_call_signal_sdp_offer()->set_from(from);
+    calls::handle_call_signal_frame(offer);
     veltra::testing::run_until_idle();
   }
   static std::vector<json> ends() { return stand_in().get_state("calls").at("ends"); }
@@ -333,6 +343,57 @@ TEST_F(CallFlows, IncomingOfferRingsOnlyWhenIdle) {
   ring("call-3");
   ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
   EXPECT_EQ(current_call_id(), id);
+}
+
+TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
+  // A group of the user's with one channel and two members the service knows.
+  constexpr const char* kChannel = "6f1c2d3e-0000-4000-8000-00000000c0de";
+  stand_in().put_state("groups/g9", {{"group_id", "g9"}, {"name", "Nine"}, {"tavikaccountid", kToken}});
+  stand_in().put_state(std::string("my-groups/") + kToken, {{"groups", {"g9"}}});
+  stand_in().put_state(
+      "groups/g9/members",
+      {{"members", {{{"tavikaccountid", "tavikaccountid5"}}, {{"tavikaccountid", "tavikaccountid7"}}}},
+       {"page_size", 1}});
+  wire::ChannelRecord channel;
+  channel.set_channel_uuid(kChannel);
+  chat_list::put_cached_channel("g9", channel);
+  wire::UserGroupRecord group;
+  group.set_id("g9");
+  groups_api::USER_GROUPS.set({group});
+
+  struct Case {
+    const char* what;
+    const char* channel;
+    const char* from;
+    bool rings;
+  };
+  const Case cases[] = {
+      {"the DM's peer", kDm, kPeer, true},
+      {"a stranger naming the DM", kDm, "tavikaccountid99", false},
+      {"no sender", kDm, "", false},
+      {"the user's own account", kDm, "tavikaccountid7", false},
+      {"a sender that is no account", kDm, "tavikaccountid1 ", false},
+      {"a DM the user is not in", "app-dm:tavikaccountid1-tavikaccountid99", kPeer, false},
+      {"a member of the group (its list paged from the service)", kChannel, "tavikaccountid5", true},
+      {"a stranger in the group's channel", kChannel, "tavikaccountid99", false},
+      {"a channel of no group of the user", "7a1c2d3e-0000-4000-8000-00000000beef", "tavikaccountid5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    veltra::testing::LogCapture log(veltra::log::logger("calls"));
+    ring(std::string("call-") + c.what, "v=0\r\nm=audio 9\r\n", c.from, c.channel);
+    // A group's members come from the service first.
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      return std::holds_alternative<states::Incoming>(CALL_STATE.peek()) ||
+             log.count_containing("call offer dropped") > 0;
+    }));
+    EXPECT_EQ(std::holds_alternative<states::Incoming>(CALL_STATE.peek()), c.rings);
+    EXPECT_EQ(log.count_containing("call offer dropped"), c.rings ? 0u : 1u) << log.text();
+    if (c.rings) decline_call();
+    sent_frames();
+  }
+  // The whole list was paged once; the stranger's later offer asked nothing more.
+  EXPECT_EQ(requests("/v1/groups/g9/members"), 2u);
 }
 
 TEST_F(CallFlows, AnsweringUsesTheStunServerAndTheEarlyCandidates) {

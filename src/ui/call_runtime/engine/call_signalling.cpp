@@ -126,7 +126,8 @@ void handle_call_signal_frame(const wire::CallSignalFrame& frame) {
     }
     case Kind::kCallSignalSdpOffer: {
       const auto& offer = frame.call_signal_sdp_offer();
-      veltra::spawn_detached(receive_call_offer(offer.call_id(), offer.channel_id(), offer.sdp()));
+      veltra::spawn_detached(
+          receive_call_offer(offer.call_id(), offer.channel_id(), offer.from(), offer.sdp()));
       return;
     }
     case Kind::kCallSignalSdpAnswer: {

@@ -69,9 +69,9 @@ class ChannelCreation : public api::StandInTest {
   // Runs the five attempts with the clock, each delay once its attempt was answered.
   void run_schedule(veltra::testing::VirtualClock& clock, std::optional<bool>& done) {
     for (std::int64_t delay : {1000, 2000, 4000, 8000}) {
-      const std::size_t before = attempts();
       ASSERT_TRUE(veltra::testing::run_until([&] { return done || clock.has_timer_due_in(delay); })) << delay;
       if (done) return;
+      const std::size_t before = attempts();
       clock.advance(delay - 1);
       veltra::testing::run_until_idle();
       EXPECT_EQ(attempts(), before) << "not before its delay of " << delay << " ms";
@@ -138,11 +138,12 @@ TEST_F(ChannelCreation, FiveFailuresAtZeroOneThreeSevenFifteenSecondsTakeTheChan
 }
 
 TEST_F(ChannelCreation, EveryKindOfFailedAttemptIsRetried) {
-  // A refusal, a closed connection and a 2xx that is no record, then the record.
+  // A refusal, a closed connection (closed on the client's retry as well)
+  // and a 2xx that is no record, then the record.
   stand_in().add_fault(
       {{"service", "chat_api"}, {"method", "POST"}, {"path", kPath}, {"status", 403}, {"count", 1}});
   stand_in().add_fault(
-      {{"service", "chat_api"}, {"method", "POST"}, {"path", kPath}, {"action", "close"}, {"count", 1}});
+      {{"service", "chat_api"}, {"method", "POST"}, {"path", kPath}, {"action", "close"}, {"count", 2}});
   stand_in().add_fault({{"service", "chat_api"},
                         {"method", "POST"},
                         {"path", kPath},
@@ -155,7 +156,7 @@ TEST_F(ChannelCreation, EveryKindOfFailedAttemptIsRetried) {
   ASSERT_TRUE(veltra::testing::run_until([&] { return attempts() >= 1; }));
   run_schedule(clock, done);
   EXPECT_TRUE(*done) << "the fourth attempt is answered with the record";
-  EXPECT_EQ(attempts(), 4u);
+  EXPECT_EQ(attempts(), 5u) << "the client sent the one whose connection was lost twice";
   EXPECT_EQ(cached_names(), std::vector<std::string>{"ops"});
   EXPECT_FALSE(CHANNEL_CREATION_NOTICE.peek());
 }

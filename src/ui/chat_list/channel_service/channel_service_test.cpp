@@ -109,7 +109,7 @@ TEST_F(ChannelService, DeleteOutcomes) {
       {{"service", "chat_api"}, {"path", "/v1/channels/" + kIds[0]}, {"status", 500}, {"count", 1}});
   run(delete_channel_task(request(0, "general")));
   stand_in().add_fault(
-      {{"service", "chat_api"}, {"path", "/v1/channels/" + kIds[0]}, {"action", "close"}, {"count", 1}});
+      {{"service", "chat_api"}, {"path", "/v1/channels/" + kIds[0]}, {"action", "close"}, {"count", 2}});
   run(delete_channel_task(request(0, "general")));
   DeleteRequest no_id = request(0, "general");
   no_id.channel_id.clear();

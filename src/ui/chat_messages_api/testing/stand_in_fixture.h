@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
@@ -24,7 +26,12 @@ namespace tavik::api {
 
 class StandInTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { stand_in_ = new tavik::testing::StandIn; }
+  static void SetUpTestSuite() { start_stand_in(); }
+  // A suite that needs the stand-in started otherwise calls this from its
+  // own SetUpTestSuite.
+  static void start_stand_in(std::vector<std::string> arguments = {}) {
+    stand_in_ = new tavik::testing::StandIn(std::move(arguments));
+  }
   static void TearDownTestSuite() {
     delete stand_in_;
     stand_in_ = nullptr;

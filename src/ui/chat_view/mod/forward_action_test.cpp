@@ -68,7 +68,8 @@ class ForwardTest : public api::SendPathTest {
   static void fault(json answer) {
     answer["path"] = "/v1/messages";
     answer["method"] = "POST";
-    answer["count"] = 1;
+    // A lost connection is lost on the client's one retry as well.
+    answer["count"] = answer.value("action", "") == "close" ? 2 : 1;
     stand_in().add_fault(answer);
   }
   // Opens the sheet on a message and picks the chats, in this order.

@@ -402,7 +402,8 @@ TEST_F(TicketsOverlayTest, OpeningATicketTellsEachOutcome) {
     // Every answer is held a moment, so the click can be seen in flight.
     json held = c.fault.is_null() ? fault("", {{"action", "delay"}, {"method", "POST"}}) : c.fault;
     held["delay_ms"] = 1000;
-    held["count"] = 1;
+    // A lost connection is lost on the client's one retry as well.
+    held["count"] = held.value("action", "") == "close" ? 2 : 1;
     stand_in().add_fault(held);
     if (c.error && c.fault.is_null()) {
       stand_in().put_state(std::string("ticket-cooldown/") + kToken, {{"retry_after_ms", 300'000}});

@@ -1,0 +1,114 @@
+// What the shared client does with a pooled connection the service closed
+// while it sat idle, and with a connection that dies under a request: a
+// request that got no byte of its answer goes once more on a new
+// connection; one whose answer had begun does not; and a failure is told in
+// the program's words.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/service_urls.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+
+namespace tavik::api {
+namespace {
+
+using Outcome = std::expected<HttpOutcome, ApiError>;
+
+constexpr const char* kProbe = "/v1/pool-probe";
+
+class PooledConnection : public StandInTest {
+ protected:
+  Outcome send(HttpMethod method) {
+    std::optional<std::string> body;
+    if (method != HttpMethod::Get && method != HttpMethod::Delete) body = "{\"n\":1}";
+    return run(send_authorized_outcome(ApiCall{method, api_url(kProbe), {}, body}, ObserveSend::No));
+  }
+
+  std::size_t arrivals() const { return stand_in().requests("chat_api", kProbe).size(); }
+
+  void answer_every_probe() const {
+    stand_in().add_fault({{"path", kProbe}, {"action", "respond"}, {"status", 200}, {"body", "ok"}});
+  }
+};
+
+// The service closes a connection after a fifth of a second of quiet (a
+// real one after 75 s).
+class IdleClosedConnection : public PooledConnection {
+ protected:
+  static void SetUpTestSuite() { start_stand_in({"--keepalive-timeout", "0.2"}); }
+};
+
+TEST_F(IdleClosedConnection, EveryMethodSucceedsAtTheFirstTryAfterTheServiceClosedItsConnection) {
+  answer_every_probe();
+  for (const HttpMethod method :
+       {HttpMethod::Post, HttpMethod::Put, HttpMethod::Patch, HttpMethod::Delete, HttpMethod::Get}) {
+    SCOPED_TRACE(std::string(method_name(method)));
+    const std::size_t before = arrivals();
+    ASSERT_TRUE(send(method)) << "signed in";
+    // Long enough for the service to close the pooled connection.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Outcome after_idle = send(method);
+    ASSERT_TRUE(after_idle);
+    ASSERT_TRUE(*after_idle) << (*after_idle).error().message;
+    EXPECT_EQ((*after_idle)->status, 200);
+    EXPECT_EQ((*after_idle)->body, "ok");
+    EXPECT_EQ(arrivals(), before + 2) << "each send reached the service once";
+  }
+}
+
+// A connection the service keeps (75 s): the first request pools it, the
+// next one meets the fault on it.
+using LiveConnection = PooledConnection;
+
+TEST_F(LiveConnection, AConnectionDroppedBeforeTheAnswerIsRetriedOnceOnANewOne) {
+  struct Case {
+    int drops;
+    bool succeeds;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.drops);
+    stand_in().reset();
+    answer_every_probe();
+    ASSERT_TRUE(send(HttpMethod::Post));
+    stand_in().reset();
+    stand_in().add_fault({{"path", kProbe}, {"action", "close"}, {"count", c.drops}});
+    answer_every_probe();
+
+    const Outcome sent = send(HttpMethod::Post);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(arrivals(), 2u) << "the first try and one more";
+    if (c.succeeds) {
+      ASSERT_TRUE(*sent) << (*sent).error().message;
+      EXPECT_EQ((*sent)->body, "ok");
+    } else {
+      ASSERT_FALSE(*sent);
+      EXPECT_EQ((*sent).error().kind, TransportError::Kind::Other);
+      EXPECT_EQ((*sent).error().message, "the connection to the server was lost");
+    }
+  }
+}
+
+TEST_F(LiveConnection, AnAnswerCutShortIsNotSentAgain) {
+  // A route of the service's own, whose answer (two bytes) is cut after its first.
+  constexpr const char* kSignIn = "/v1/le/login";
+  answer_every_probe();
+  ASSERT_TRUE(send(HttpMethod::Post));
+  stand_in().reset();
+  stand_in().add_fault({{"path", kSignIn}, {"action", "truncate"}, {"truncate_after", 1}, {"count", 1}});
+
+  const Outcome sent =
+      run(send_authorized_outcome(ApiCall{HttpMethod::Post, api_url(kSignIn), {}, "{}"}, ObserveSend::No));
+  ASSERT_TRUE(sent);
+  ASSERT_FALSE(*sent);
+  EXPECT_EQ(stand_in().requests("chat_api", kSignIn).size(), 1u)
+      << "its answer had begun: the service may have acted on it";
+  EXPECT_EQ((*sent).error().message, "the connection to the server was lost");
+}
+
+}  // namespace
+}  // namespace tavik::api
