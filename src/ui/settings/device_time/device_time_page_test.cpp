@@ -103,6 +103,18 @@ TEST_F(DeviceTimePage, APickStoresFlagsAndPushesEvenWhenUnchanged) {
   EXPECT_EQ(posted_offset(timezone_posts()[1]), -720);
 }
 
+// Leaving the page right after a pick cancels nothing: the service still
+// hears of it.
+TEST_F(DeviceTimePage, APickReachesTheServiceWhenThePageIsLeftAtOnce) {
+  {
+    TestDom dom(Host);
+    dom.click(by_test(dom, "tz-box"));
+    dom.click(by_test(dom, "tz-row-2"));
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return timezone_posts().size() == 1; }));
+  EXPECT_EQ(posted_offset(timezone_posts()[0]), 120);
+}
+
 TEST_F(DeviceTimePage, AFailedPushKeepsThePickAndLawEnforcementModeRefusesIt) {
   stand_in().add_fault({{"path", "/v1/me/timezone"}, {"status", 500}, {"count", 1}});
   TestDom dom(Host);
