@@ -65,6 +65,7 @@ from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.direct_path import DirectPath  # noqa: E402
 from tavik_stand_in.call_relay import CallRelay  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
+from tavik_stand_in.product_site import ProductSite  # noqa: E402
 from tavik_stand_in.le_inspect import LeInspect  # noqa: E402
 from tavik_stand_in.le_inspect_views import LeInspectViews  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
@@ -131,6 +132,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     config["ip_geolocation"]["nearby_urls"] = NearbyServices.urls(hosts["ip_nearby"])
     config["calls"] = {"capture": "test", "ice_local_addresses": [LOOPBACK], "stun_host": LOOPBACK}
     Embeds.config_hosts(config, hosts["embeds"])
+    ProductSite.config_host(config, hosts["site"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
 
@@ -234,6 +236,7 @@ async def serve(args, work: Path) -> None:
         "media": make_service_app("media", media_blobs.routes() + gifs.routes() + media.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
+        "site": make_service_app("site", ProductSite().routes(), recorder, faults, origins),
     }
     apps["ip_lobby"] = make_service_app("ip_lobby", lobby_services.routes(), recorder, faults, origins)
     apps["reverse_geocode"] = make_service_app("reverse_geocode", reverse_geocode.routes(), recorder, faults, origins)
