@@ -183,6 +183,7 @@ async def serve(args, work: Path) -> None:
     media_blobs = MediaBlobs()
     office_convert = OfficeConvert(media_blobs)
     media = Media(records, media_blobs)
+    account_routes.storage_used = media.used_by
     friend_graph = FriendGraph(state, friendships)
     mutuals = Mutuals(records, friendships, groups)
     chat_api.extra_routes += mutuals.routes()
@@ -199,7 +200,7 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += group_switches.routes()
     devices = Devices()
     chat_api.extra_routes += devices.routes()
-    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph, user_search)
     demo_account.add_collectibles(collectibles)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -255,7 +256,7 @@ async def serve(args, work: Path) -> None:
     media_blobs.host = hosts["media"]
     # The demo accounts' pictures are media files: seeded once the media host is known.
     for account in seeded:
-        demo_account.seed(account, with_media_demo=True, with_long_history=True)
+        demo_account.seed(account, with_media_demo=True, with_long_history=True, with_group_history=True)
     for account in seeded:
         le_inspect.seed_demo_targets(account, account_routes)
 
