@@ -31,15 +31,16 @@ class StatusOnly final : public api::BodySink {
 
 constexpr std::string_view kFrameStyle = "flex: 1; width: 100%; border: 0; background: #ffffff;";
 constexpr std::string_view kErrorStyle =
-    "flex: 1; display: flex; align-items: center; justify-content: center; padding: 24px; text-align: center; "
+    "flex: 1; display: flex; align-items: center; justify-content: center; padding: 24px; text-align: "
+    "center; "
     "font-size: 14px; line-height: 1.5; color: var(--tc-text-secondary);";
 
 }  // namespace
 
 veltra::Task<bool> web_page_answers(std::string url) {
   auto sink = std::make_shared<StatusOnly>();
-  api::HttpRequest request{api::HttpMethod::Get, std::move(url), {}, std::nullopt,
-                           api::service_hosts().test_ca_file};
+  api::HttpRequest request{
+      api::HttpMethod::Get, std::move(url), {}, std::nullopt, api::service_hosts().test_ca_file};
   (void)co_await api::http_client()->stream(std::move(request), sink);
   const std::uint16_t status = sink->status();
   co_return status >= 200 && status <= 299;
@@ -50,13 +51,13 @@ veltra::Element WebPageFrame(const WebPageFrameProps& props) {
   // Only an address the page may load goes into the frame.
   const bool allowed = veltra::is_allowed_url(props.url);
   const veltra::Signal<bool> failed = veltra::use_signal(!allowed);
-  veltra::use_hook([failed, allowed, url = props.url] {
-    if (allowed) {
-      veltra::spawn([failed, url]() -> veltra::Task<void> {
-        if (!co_await web_page_answers(url)) failed.set(true);
-      });
-    }
-    return true;
+  // Once per mount: the effect reads no signal. Leaving the layer ends the
+  // check with it.
+  veltra::use_effect([failed, allowed, url = props.url] {
+    if (!allowed) return;
+    veltra::spawn([failed, url]() -> veltra::Task<void> {
+      if (!co_await web_page_answers(url)) failed.set(true);
+    });
   });
   if (failed.read()) {
     return div({attr("data-app-test", "web-page-error"), style(kErrorStyle)}, std::string(kWebPageError));

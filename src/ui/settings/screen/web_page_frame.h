@@ -14,7 +14,8 @@
 
 namespace tavik::settings {
 
-inline constexpr std::string_view kWebPageError = "This page couldn't be loaded. Check your connection and try again.";
+inline constexpr std::string_view kWebPageError =
+    "This page couldn't be loaded. Check your connection and try again.";
 
 struct WebPageFrameProps {
   std::string url;

@@ -33,10 +33,12 @@ class WebPageFrameTest : public api::StandInTest {
 // A page that answers keeps its frame; one that answers with an error status,
 // or cannot be reached, shows the error line in its place.
 TEST_F(WebPageFrameTest, APageThatCannotLoadShowsTheErrorLine) {
-  stand_in().add_fault({{"path", "/terms/"}, {"status", 200}, {"body", "<p>Terms</p>"}, {"content_type", "text/html"}});
+  stand_in().add_fault(
+      {{"path", "/terms/"}, {"status", 200}, {"body", "<p>Terms</p>"}, {"content_type", "text/html"}});
   {
     TestDom dom(Host);
-    ASSERT_TRUE(veltra::testing::run_until([] { return stand_in().requests("chat_api", "/terms/").size() == 1; }));
+    ASSERT_TRUE(
+        veltra::testing::run_until([] { return stand_in().requests("chat_api", "/terms/").size() == 1; }));
     veltra::testing::run_until_idle();
     dom.settle();
     const auto frame = dom.find_by_attribute("src", page_url);

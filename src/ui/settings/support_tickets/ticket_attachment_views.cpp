@@ -1,5 +1,5 @@
-#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
+#include "src/ui/app/device_time/device_time.h"
 
 #include <fmt/format.h>
 

@@ -92,7 +92,8 @@ std::string ticket_timestamp_text(std::int64_t ms, std::int32_t offset_minutes) 
   const hh_mm_ss clock{at - day};
   return fmt::format("{:04}-{:02}-{:02} {:02}:{:02} {}", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                     clock.hours().count(), clock.minutes().count(), device_time::gmt_offset_label(offset_minutes));
+                     clock.hours().count(), clock.minutes().count(),
+                     device_time::gmt_offset_label(offset_minutes));
 }
 
 }  // namespace tavik::support_tickets

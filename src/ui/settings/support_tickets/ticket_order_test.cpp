@@ -64,7 +64,8 @@ TEST(TicketTexts, CoolDownsAndDeskTimes) {
       {std::numeric_limits<std::int64_t>::max(), 840, ""},
       {std::numeric_limits<std::int64_t>::min(), -720, ""},
   };
-  for (const auto& t : times) EXPECT_EQ(ticket_timestamp_text(t.ms, t.offset), t.text) << t.ms << " " << t.offset;
+  for (const auto& t : times)
+    EXPECT_EQ(ticket_timestamp_text(t.ms, t.offset), t.text) << t.ms << " " << t.offset;
   if (zone) {
     setenv("TZ", kept.c_str(), 1);
   } else {
