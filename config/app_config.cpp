@@ -447,7 +447,7 @@ std::expected<AppConfig, std::string> parse_app_config(std::string_view json_tex
         fail("login.tagline", "expected a non-empty string");
       config.login.tagline = tagline.get<std::string>();
       config.login.reviewer_mail_domain = login.host("reviewer_mail_domain");
-      config.login.legal_host = login.host("legal_host");
+      config.login.legal_host = login.frame_host("legal_host");
       login.finish();
     }
     config.maps = maps_service(m.take("maps"), "maps");

@@ -127,7 +127,8 @@ struct SupportContact {
 
 // What the sign-in screen names: the heading's tagline, the mail domain of
 // the reviewer accounts, and the web host of the Terms of Use (/terms/) and
-// the Privacy Policy (/privacy/), which the screen shows in a frame.
+// the Privacy Policy (/privacy/), which the screen shows in a frame (a host
+// name, or a loopback address with a port that a local stand-in serves).
 struct LoginScreenTexts {
   std::string tagline;
   std::string reviewer_mail_domain;

@@ -90,6 +90,7 @@ TEST(AppConfig, RefusesMalformedDocumentsNamingTheMember) {
 
 TEST(AppConfig, EmbedHostsMayBeALoopbackAddressWithAPort) {
   json document = json::parse(kProductionConfigJson);
+  document["login"]["legal_host"] = "127.0.0.1:8556";  // the product site a stand-in serves
   document["maps"]["embed_host"] = "127.0.0.1:8555";
   document["embeds"]["video_service"]["thumbnail_host"] = "127.0.0.1:8555";
   document["embeds"]["video_service"]["embed_host"] = "127.0.0.1:8555";
@@ -97,6 +98,7 @@ TEST(AppConfig, EmbedHostsMayBeALoopbackAddressWithAPort) {
   auto parsed = parse_app_config(document.dump());
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(parsed->maps.embed_host, "127.0.0.1:8555");
+  EXPECT_EQ(parsed->login.legal_host, "127.0.0.1:8556");
   EXPECT_EQ(parsed->embeds.video_service.thumbnail_host, "127.0.0.1:8555");
   EXPECT_EQ(parsed->embeds.short_video.embed_host, "localhost:8555");
   // Link hosts never carry a port, loopback or not.

@@ -35,6 +35,12 @@ def open_direct_chat(launch, home, stand_in, extra_env=None):
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now))
+    return open_stored_chat(launch, stand_in, extra_env)
+
+
+def open_stored_chat(launch, stand_in, extra_env=None):
+    """Starts the program on the store as it is and opens the chat with Eight
+    from its line in the Home feed."""
     run = launch(PROGRAM, env={**stand_in.env, **(extra_env or {})})
     wait_screen(run, "screen-home-feed")
     line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
@@ -88,4 +94,45 @@ def test_a_typed_message_shows_at_once_and_reaches_the_service_once(launch, home
         what="the row to carry the server id",
     )
     run.screenshot("message-send-sent")
+    assert run.close() == 0
+
+
+SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
+
+
+def chat_texts(run):
+    """The texts of the open chat's rows, top to bottom."""
+    return run.script("return [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
+                      ".map(r => r.innerText);")
+
+
+def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, stand_in):
+    # The service holds the chat's history: one line from Eight two minutes ago.
+    earlier_ms = int(time.time() * 1000) - 120_000
+    stand_in.put_state(f"history/{CHAT}", {"rows": [{
+        "message_id": ((earlier_ms - SNOWFLAKE_EPOCH_MS) << 22) | 1, "author_id": PEER,
+        "body": "Are you coming today?"}]})
+    run = open_direct_chat(launch, home, stand_in)
+    button = "[data-app-test='composer-action-button']"
+    for n, text in enumerate(("Yes, on my way", "Ten minutes out")):
+        run.session.find_element("id", "chat-composer-input").send_keys(text)
+        wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "send",
+                 what="the send button")
+        run.session.find_element("css selector", button).click()
+        wait_for(lambda: len(control(stand_in, "GET", "/state/sent-messages")["messages"]) == n + 1,
+                 what=f"message {n + 1} at the service")
+    assert run.close() == 0
+
+    run = open_stored_chat(launch, stand_in)
+    order = ["Are you coming today?", "Yes, on my way", "Ten minutes out"]
+
+    def in_order():
+        texts = chat_texts(run)
+        at = [next((i for i, t in enumerate(texts) if wanted in t), None) for wanted in order]
+        return None not in at and at == sorted(at)
+
+    wait_for(in_order, timeout=20, what="the three lines in the order they were written")
+    shown = run.script("return document.getElementById('chat-messages-scroll').innerText;")
+    assert "Today" in shown and "2026" not in shown.split("Are you coming today?", 1)[1], shown
+    run.screenshot("sent-messages-after-restart")
     assert run.close() == 0

@@ -49,3 +49,33 @@ def test_settings_root_dialogs_pin_page_and_sign_out(launch, home, stand_in):
     by_test(run, "settings-log-out-confirm").click()
     wait_screen(run, "screen-sign-in")
     assert run.close() == 0
+
+
+def test_terms_of_use_opens_with_its_text_and_a_page_that_cannot_load_says_so(launch, home, stand_in):
+    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 3)
+    wait_for(lambda: present(run, "[data-settings-root]"), what="the settings root")
+
+    click_settled(run, by_test(run, "settings-footer-terms-of-use"))
+    site = f"https://{stand_in.info['site']}"
+    frame = wait_for(lambda: run.session.find_elements("css selector", f'iframe[src="{site}/terms/"]'),
+                     what="the Terms of Use frame")[0]
+    run.session.switch_to.frame(frame)
+    wait_for(lambda: "These are the Terms of Use" in (run.script("return document.body.innerText;") or ""),
+             timeout=20, what="the Terms of Use text")
+    run.session.switch_to.default_content()
+    assert not present(run, '[data-app-test="web-page-error"]')
+    run.screenshot("settings-terms-of-use")
+    run.session.find_element("css selector", '[data-settings-layer-back="web-page"]').click()
+    wait_for(lambda: not present(run, '[data-settings-layer="web-page"]'), what="back on the root")
+
+    # A page the site cannot serve shows the error line in place of a blank frame.
+    stand_in.add_fault({"service": "site", "path": "/privacy/", "status": 503})
+    click_settled(run, by_test(run, "settings-footer-privacy-policy"))
+    wait_for(lambda: present(run, '[data-app-test="web-page-error"]'), timeout=20, what="the error line")
+    assert "couldn't be loaded" in run.script(
+        "return document.querySelector('[data-app-test=\"web-page-error\"]').textContent;")
+    run.screenshot("settings-web-page-error")
+    assert run.close() == 0

@@ -65,6 +65,7 @@ from tavik_stand_in.calls import Calls  # noqa: E402
 from tavik_stand_in.direct_path import DirectPath  # noqa: E402
 from tavik_stand_in.call_relay import CallRelay  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
+from tavik_stand_in.product_site import ProductSite  # noqa: E402
 from tavik_stand_in.le_inspect import LeInspect  # noqa: E402
 from tavik_stand_in.le_inspect_views import LeInspectViews  # noqa: E402
 from tavik_stand_in.media import Media  # noqa: E402
@@ -131,6 +132,7 @@ def write_program_config(base_file: Path, out: Path, hosts: dict, ca_file: Path,
     config["ip_geolocation"]["nearby_urls"] = NearbyServices.urls(hosts["ip_nearby"])
     config["calls"] = {"capture": "test", "ice_local_addresses": [LOOPBACK], "stun_host": LOOPBACK}
     Embeds.config_hosts(config, hosts["embeds"])
+    ProductSite.config_host(config, hosts["site"])
     out.write_text(json.dumps(config, indent=2), encoding="utf-8")
 
 
@@ -181,6 +183,7 @@ async def serve(args, work: Path) -> None:
     media_blobs = MediaBlobs()
     office_convert = OfficeConvert(media_blobs)
     media = Media(records, media_blobs)
+    account_routes.storage_used = media.used_by
     friend_graph = FriendGraph(state, friendships)
     mutuals = Mutuals(records, friendships, groups)
     chat_api.extra_routes += mutuals.routes()
@@ -197,7 +200,7 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += group_switches.routes()
     devices = Devices()
     chat_api.extra_routes += devices.routes()
-    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph)
+    demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph, user_search)
     demo_account.add_collectibles(collectibles)
     large_account = LargeAccount(dm_channels, history, account_routes)
     seeded = list(args.seed_account or [])
@@ -234,6 +237,7 @@ async def serve(args, work: Path) -> None:
         "media": make_service_app("media", media_blobs.routes() + gifs.routes() + media.routes(), recorder, faults, origins),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
+        "site": make_service_app("site", ProductSite().routes(), recorder, faults, origins),
     }
     apps["ip_lobby"] = make_service_app("ip_lobby", lobby_services.routes(), recorder, faults, origins)
     apps["reverse_geocode"] = make_service_app("reverse_geocode", reverse_geocode.routes(), recorder, faults, origins)
@@ -252,7 +256,7 @@ async def serve(args, work: Path) -> None:
     media_blobs.host = hosts["media"]
     # The demo accounts' pictures are media files: seeded once the media host is known.
     for account in seeded:
-        demo_account.seed(account, with_media_demo=True, with_long_history=True)
+        demo_account.seed(account, with_media_demo=True, with_long_history=True, with_group_history=True)
     for account in seeded:
         le_inspect.seed_demo_targets(account, account_routes)
 

@@ -327,8 +327,11 @@ class StandInTest(RunningStandInTest):
         # The embedded pages' hosts point at the embeds listener (embeds_test.py).
         sys.path.insert(0, str(HERE))
         from tavik_stand_in.embeds import Embeds
+        from tavik_stand_in.product_site import ProductSite
 
         Embeds.config_hosts(production, self.ready["embeds"])
+        # The product site's pages are the site listener's (newcomer_service_test.py).
+        ProductSite.config_host(production, self.ready["site"])
         self.assertEqual({k: v for k, v in config.items() if k not in replaced},
                          {k: v for k, v in production.items() if k not in replaced})
 

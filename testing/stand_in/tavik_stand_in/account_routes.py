@@ -8,7 +8,8 @@ request answers "not sent" with that wait), PUT and GET
 answers; POST /v1/me/state replaces them, kept verbatim). Profiles of other accounts are
 the seeded /me records; a DM room is "app-dm:" followed by the two account
 ids in ascending order. A username another account holds is refused with 409;
-a phone number without "+" with 400 and the reason. GET /v1/le/inspect/account?target=
+a phone number without "+" with 400 and the reason. The record's used storage is
+what the account uploaded to the media service, unless the seed names it. GET /v1/le/inspect/account?target=
 answers the target's seeded record as MeResp (404 when none is seeded).
 """
 
@@ -33,6 +34,9 @@ class AccountRoutes:
         self.presence = {}  # key -> presence record (dict)
         self.login_pin_reset_retry_after = 0  # > 0: the reset request is in its cool-down
         self.user_states = {}  # account id -> the UserStateSnapshot bytes last stored
+        # account id -> the bytes it uploaded (the media service counts them);
+        # a seeded "storage_used_bytes" takes its place
+        self.storage_used = lambda account: 0
 
     def routes(self) -> list:
         return [
@@ -135,12 +139,15 @@ class AccountRoutes:
         return protobuf_response(self.me_record(self.records.me_records.MeResp(), record))
 
     async def me(self, request):
-        return protobuf_response(self.me_record(self.pb.MeResponse(), self.own(request)))
+        return protobuf_response(self.me_record(self.pb.MeResponse(), self.own(request), bearer_account(request)))
 
-    def me_record(self, answer, record: dict):
+    def me_record(self, answer, record: dict, account: str = ""):
         for name in ME_FIELDS:
             setattr(answer, name, str(record.get(name, "")))
-        answer.storage_used_bytes = int(record.get("storage_used_bytes", 0))
+        used = record.get("storage_used_bytes")
+        if used is None:
+            used = self.storage_used(account or str(record.get("tavikaccountid", "")))
+        answer.storage_used_bytes = int(used)
         answer.storage_cap_bytes = int(record.get("storage_cap_bytes", 0))
         answer.timezone_offset_minutes = int(record.get("timezone_offset_minutes", 0))
         if record.get("timezone_set_at") is not None:

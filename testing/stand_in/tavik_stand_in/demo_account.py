@@ -23,9 +23,14 @@ body {"media_demo": true} (and always for --seed-account) it also makes the
 "Media demo" chat (`media_demo.py`), answered as "media_demo": {chat_id,
 peer, name, last_ms}. With {"long_history": true} (and always for
 --seed-account) it also makes the "Robin Vale" chat of 260 rows with a
-picture and reactions, answered as "long_history". With the collectible routes
+picture and reactions, answered as "long_history". With {"group_history":
+true} (and always for --seed-account) the groups' channels hold a few lines
+each (`seed_group_history`), Garden Club's pinned message among them;
+without it their history answers 404. With the collectible routes
 added (`DemoAccount.add_collectibles`) the account also owns cards, a golden
-one among them, and three lootboxes (`seed_collection`)."""
+one among them, and three lootboxes (`seed_collection`). Every seed also adds
+the demo's people to the people search (`demo_people`), so Add Friend finds
+them; a seed of the search itself (PUT /state/user-search) replaces them."""
 
 import base64
 import json
@@ -197,8 +202,38 @@ def casey_text_rows(account: str, peer: str, last_ms: int, media=None) -> list:
             for i, body in enumerate(bodies)]
 
 
+# A few lines of talk in each channel of the demo's groups, oldest first:
+# (author: "self", "owner" (the group's owner peer) or a DM peer's suffix, text).
+CHANNEL_TALK = [
+    ("owner", "Welcome, everyone \U0001F44B"),
+    ("9002", "Glad to be here!"),
+    ("self", "Hi all, thanks for having me."),
+    ("9003", "Anyone up for Saturday?"),
+]
+GARDEN_PIN_TEXT = "Seed swap this Saturday at ten, bring labelled packets."
+
+
+def seed_group_history(account: str, history, now_ms: int) -> None:
+    """The demo's group channels hold some history: CHANNEL_TALK in each,
+    its lines an hour apart and the last one 20 minutes old, and Garden
+    Club's #general also the pinned message."""
+    channels = [(group_id, index, account) for group_id, *_ in GROUPS for index in range(len(CHANNELS[group_id]))]
+    channels += [(group_id, index, PEER_OWNER) for group_id, _, _, _, chans in PEER_GROUPS for index in range(len(chans))]
+    for n, (group_id, index, owner) in enumerate(channels):
+        rows = []
+        for i, (author, body) in enumerate(CHANNEL_TALK):
+            ms = now_ms - 20 * MINUTE_MS - (len(CHANNEL_TALK) - 1 - i) * 60 * MINUTE_MS - n * 1000
+            who = {"self": account, "owner": owner}.get(author, f"tavikaccountid{author}")
+            rows.append({"message_id": snowflake(ms, 100 + i), "author_id": who, "body": body})
+        if (group_id, index) == ("grp-garden", 0):
+            rows.append({"message_id": snowflake(now_ms - GARDEN_PIN_AGE_MS, 7), "author_id": account,
+                         "body": GARDEN_PIN_TEXT})
+        history.rows[channel_uuid(group_id, index)] = {row["message_id"]: row for row in rows}
+
+
 def seed_demo_account(account: str, groups, dm_channels, history, accounts, media=None,
-                      friend_graph=None, with_media_demo=False, with_long_history=False) -> dict:
+                      friend_graph=None, with_media_demo=False, with_long_history=False,
+                      with_group_history=False) -> dict:
     now_ms = int(time.time() * 1000)
     seed_own_record(accounts, account, DISPLAY_NAME)
     made = {"groups": [], "dms": []}
@@ -232,6 +267,8 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
     seed_group_members(groups, account)
     # One pin in Garden Club's #general, of a message no page has loaded.
     history.pins[channel_uuid("grp-garden", 0)] = {snowflake(now_ms - GARDEN_PIN_AGE_MS, 7): "seed"}
+    if with_group_history:
+        seed_group_history(account, history, now_ms)
 
     summaries = []
     for suffix, name, username, minutes, colour in PEERS:
@@ -437,20 +474,46 @@ def seed_collection(account: str, collectibles) -> None:
     collectibles.credit_hours[account] = int(time.time()) // 3600
 
 
+def demo_people(accounts) -> list:
+    """The people the demo made, as the people search's hits: the three DM
+    peers, the blocked account and the peers of the extra chats, each once
+    it has a record."""
+    ids = [f"tavikaccountid{p[0]}" for p in PEERS] + [BLOCKED[0]]
+    ids += [f"tavikaccountid{media_demo.PEER[0]}", f"tavikaccountid{LONG_HISTORY_PEER[0]}"]
+    hits = []
+    for peer in ids:
+        record = accounts.accounts.get(peer)
+        if record is None:
+            continue
+        hit = {"tavikaccountid": peer, "username": record.get("username", ""),
+               "display_name": record.get("display_name", "")}
+        if record.get("avatar_url"):
+            hit["avatar_url"] = record["avatar_url"]
+        hits.append(hit)
+    return hits
+
+
 class DemoAccount:
-    def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None):
+    def __init__(self, groups, dm_channels, history, accounts, media=None, friend_graph=None, user_search=None):
         self.parts = (groups, dm_channels, history, accounts, media, friend_graph)
         self.collectibles = None
+        # The people search: a seed adds the demo's people to it, so Add
+        # Friend finds them without a seed of its own.
+        self.user_search = user_search
 
     def add_collectibles(self, collectibles) -> None:
         """Seeds also give the account cards and lootboxes (`seed_collection`)."""
         self.collectibles = collectibles
 
-    def seed(self, account: str, with_media_demo: bool = False, with_long_history: bool = False) -> dict:
+    def seed(self, account: str, with_media_demo: bool = False, with_long_history: bool = False,
+             with_group_history: bool = False) -> dict:
         made = seed_demo_account(account, *self.parts, with_media_demo=with_media_demo,
-                                 with_long_history=with_long_history)
+                                 with_long_history=with_long_history, with_group_history=with_group_history)
         if self.collectibles is not None:
             seed_collection(account, self.collectibles)
+        if self.user_search is not None:
+            known = {hit.get("tavikaccountid") for hit in self.user_search.hits}
+            self.user_search.hits += [hit for hit in demo_people(self.parts[3]) if hit["tavikaccountid"] not in known]
         return made
 
     def control_routes(self) -> list:
@@ -460,6 +523,8 @@ class DemoAccount:
             with_media = isinstance(body, dict) and body.get("media_demo") is True
             # {"long_history": true} adds the "Robin Vale" chat of 260 rows.
             with_long = isinstance(body, dict) and body.get("long_history") is True
-            return web.json_response(self.seed(request.match_info["account"], with_media, with_long))
+            # {"group_history": true} gives the groups' channels some history.
+            with_groups = isinstance(body, dict) and body.get("group_history") is True
+            return web.json_response(self.seed(request.match_info["account"], with_media, with_long, with_groups))
 
         return [web.put("/state/demo-account/{account}", put_demo)]

@@ -1,11 +1,13 @@
 """The chat API's device list: GET /v1/me/devices answers {"devices": [...]}
 for the caller's account ({device_id, platform_label, last_seen_unix}), and
 POST /v1/me/devices/{id}/signout drops the device and answers {"ok": true}.
-An account nobody seeded lists this client's own device (32 zeros) and one
+An account nobody seeded lists this client's own device (32 zeros), named
+for the machine the stand-in runs on (its operating system's name), and one
 other. Tests seed a list under /state/devices/{account} and the sign-out's
 answer under /state/devices-signout ({"ok": false} refuses, keeping the
 device). Fault scripts for the service "chat_api" play the other errors."""
 
+import platform
 import time
 
 from aiohttp import web
@@ -15,10 +17,20 @@ from .chat_api import bearer_account, json_body
 OWN_DEVICE = "0" * 32
 
 
+def this_machine() -> str:
+    """The operating system of this machine, as its os-release names it
+    ("Debian GNU/Linux"), else the kernel's name ("Linux")."""
+    try:
+        name = platform.freedesktop_os_release().get("NAME", "")
+    except OSError:
+        name = ""
+    return name or platform.system() or "This computer"
+
+
 def default_devices() -> list:
     now = int(time.time())
     return [
-        {"device_id": OWN_DEVICE, "platform_label": "macOS", "last_seen_unix": now - 30},
+        {"device_id": OWN_DEVICE, "platform_label": this_machine(), "last_seen_unix": now - 30},
         {"device_id": "ipad-7/air", "platform_label": "iPadOS", "last_seen_unix": now - 2 * 86400},
     ]
 

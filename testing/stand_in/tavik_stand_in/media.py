@@ -13,7 +13,8 @@ POST /v1/media/finish-multipart joins them, checks the hash and stores
 them. POST /v1/media/normalize-photo re-encodes a picture as WebP at most
 1,600 pixels on its longest side at quality 80 (Debian's python3-pil).
 
-Stored uploads go into MediaBlobs under "{hash}/{uuid}", so GET
+Every upload stored counts toward its account's used storage (`used_by`,
+which GET /v1/me answers). Stored uploads go into MediaBlobs under "{hash}/{uuid}", so GET
 /v1/media/blob/generations/{hash}/{uuid} serves them and the next presign
 of the same bytes is deduplicated.
 
@@ -79,6 +80,13 @@ class Media:
         self.sessions = {}  # session token -> {"hash", "mime", "kind", "size", "parts": {n: bytes}, "puts"}
         self.stored = []
         self.relay_puts = 0
+        self.used_bytes = {}  # account -> bytes it uploaded
+
+    def used_by(self, account: str) -> int:
+        return self.used_bytes.get(account, 0)
+
+    def count(self, account: str, size: int) -> None:
+        self.used_bytes[account] = self.used_bytes.get(account, 0) + size
 
     def host(self) -> str:
         return self.blobs.host
@@ -170,13 +178,14 @@ class Media:
         return web.Response(status=200)
 
     async def register(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         asked = await self.parse(request, self.records.RegisterRequest)
         attempt = self.attempts.get(asked.attempt_id)
         if attempt is None or attempt["bytes"] is None:
             return web.json_response({"error": "attempt_not_uploaded"}, status=409)
         if hashlib.sha256(attempt["bytes"]).hexdigest() != attempt["hash"] or asked.content_hash != attempt["hash"]:
             return web.json_response({"error": "hash_mismatch"}, status=422)
+        self.count(account, len(attempt["bytes"]))
         return self.answer("register", self.store(attempt["bytes"], attempt["hash"], attempt["mime"], attempt["kind"]))
 
     async def presign_multipart(self, request):
@@ -230,18 +239,20 @@ class Media:
         return web.Response(body=answer.SerializeToString(), content_type="application/x-protobuf")
 
     async def finish_multipart(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         asked = await self.parse(request, self.records.FinishMultipartRequest)
         session = self.sessions.get(asked.session_token)
         if session is None:
             return web.json_response({"error": "unknown_session"}, status=404)
         if session.get("trusted"):
+            self.count(account, session["size"])
             url = f"https://{self.host()}/v1/media/blob/generations/{session['hash']}/{uuid.uuid4()}"
             answer = self.records.RegisterResponse(url=url, content_hash=session["hash"], byte_size=session["size"])
             return self.answer("finish", answer)
         data = b"".join(session["parts"][n] for n in sorted(session["parts"]))
         if hashlib.sha256(data).hexdigest() != session["hash"]:
             return web.json_response({"error": "hash_mismatch"}, status=422)
+        self.count(account, len(data))
         return self.answer("finish", self.store(data, session["hash"], session["mime"], session["kind"]))
 
     async def normalize_photo(self, request):

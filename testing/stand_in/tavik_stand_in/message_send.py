@@ -8,11 +8,14 @@ Control routes under /state/sent-messages: GET lists every accepted message,
 how many sends carried each nonce and every send as it arrived, before the
 nonce de-duplicated it (so a test sees a message the client had already seen
 accepted and sent again); PUT .../drop-answers {"count": n}
-accepts the next n sends and then drops their connections unanswered."""
+accepts the next n sends and then drops their connections unanswered.
+A message's id is a snowflake of the time it was accepted (each one after
+the last), so a client dates and orders it as sent."""
 
 import asyncio
 import json
 import re
+import time
 
 from aiohttp import web
 
@@ -20,8 +23,13 @@ from .chat_api import bearer_account, protobuf_response
 
 MAX_BODY_CHARS = 4000
 NONCE = re.compile(r"[0-9a-f]{32}")
-# Message ids count up from a snowflake of 2026-01-01 so they look real.
-FIRST_MESSAGE_ID = (1767225600000 - 1704067200000) << 22
+# Message ids are snowflakes: milliseconds since 2024-01-01 in the high bits.
+SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
+
+
+def snowflake_now() -> int:
+    """The id of a message made now, as the service dates it."""
+    return (int(time.time() * 1000) - SNOWFLAKE_EPOCH_MS) << 22
 
 
 def refusal(status: int, error: str, message: str = "") -> web.Response:
@@ -42,7 +50,7 @@ class MessageSend:
         self.sends_by_nonce = {}
         # every valid send in arrival order, and whether its answer went out
         self.arrivals = []
-        self.next_id = FIRST_MESSAGE_ID
+        self.last_id = 0
         self.drop_answers = 0
 
     def routes(self) -> list:
@@ -83,9 +91,11 @@ class MessageSend:
         self.arrivals.append(arrival)
         key = (account, nonce)
         if key not in self.accepted:
+            # Dated the time it was sent, and always after the last one.
+            self.last_id = max(self.last_id + 1, snowflake_now())
             self.accepted[key] = {
                 "account": account,
-                "message_id": self.next_id,
+                "message_id": self.last_id,
                 "channel_id": message.channel_id,
                 "body": message.body,
                 "kind": message.kind if message.HasField("kind") else None,
@@ -95,7 +105,6 @@ class MessageSend:
             }
             if self.history is not None:
                 self.history.add_sent(message.channel_id, account, self.accepted[key])
-            self.next_id += 1
 
         if self.drop_answers > 0:
             self.drop_answers -= 1

@@ -6,6 +6,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/home_notifications/notification_markup.h"
+#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/local_store/home_events_cache.h"
 #include "veltra/main_thread.h"
 #include "veltra/notifier.h"
@@ -39,6 +40,9 @@ store::HomeEventRecord show_desktop_notification(std::string_view text,
   HOME_FEED_EVENTS.set(std::move(events));
   local_store::save_home_events_capped(HOME_FEED_EVENTS.peek());
 
+  // The feed keeps the event either way; this device's push switch decides
+  // whether the desktop hears of it.
+  if (!ui_flags::PUSH_ENABLED.peek()) return record;
   veltra::Notifier* desktop = veltra::notifier();
   if (desktop == nullptr || desktop->window_in_front()) return record;
   std::string_view name = display_name ? models::trim_white_space(*display_name) : std::string_view();

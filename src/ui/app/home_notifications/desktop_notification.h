@@ -1,6 +1,6 @@
 #pragma once
 // An event worth telling the user about becomes a Home-feed entry and, while
-// the application is not in front, a desktop notification (through the
+// the application is not in front and push is on, a desktop notification (through the
 // runtime's notifier port). Main thread only.
 
 #include <optional>
@@ -13,7 +13,8 @@ namespace tavik::home_notifications {
 
 // Appends the event to HOME_FEED_EVENTS (the newest 2,000 kept, saved with
 // the capped save), then posts it titled with the display name ("Tavik Chat"
-// when there is none) unless the window is in front or the text is blank.
+// when there is none) unless this device's push switch
+// (ui_flags::PUSH_ENABLED) is off, the window is in front or the text is blank.
 // The feed keeps the text as given; the posted body is escaped for the
 // desktop's markup. Returns the new record; never fails.
 store::HomeEventRecord show_desktop_notification(std::string_view text,

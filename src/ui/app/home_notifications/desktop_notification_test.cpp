@@ -7,6 +7,7 @@
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/home_notifications/home_feed.h"
+#include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/local_store/store_keys.h"
 #include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/virtual_clock.h"
@@ -82,6 +83,19 @@ TEST_F(DesktopNotificationTest, NothingIsPostedWhileTheWindowIsInFront) {
   show_desktop_notification("hello", "Ana", std::nullopt);
   EXPECT_TRUE(desktop_.posted.empty());
   EXPECT_EQ(stored_ids(), std::vector<std::uint32_t>{1});
+}
+
+// With this device's push switch off the feed still takes the event, but the
+// desktop hears nothing until the switch is on again.
+TEST_F(DesktopNotificationTest, NothingIsPostedWhilePushIsOff) {
+  ui_flags::push_permission_request(false);
+  show_desktop_notification("Ana sent you a friend request", "Ana", std::nullopt);
+  EXPECT_TRUE(desktop_.posted.empty());
+  EXPECT_EQ(stored_ids(), std::vector<std::uint32_t>{1});
+  ui_flags::push_permission_request(true);
+  show_desktop_notification("Ana accepted your friend request", "Ana", std::nullopt);
+  ASSERT_EQ(desktop_.posted.size(), 1u);
+  EXPECT_EQ(desktop_.posted[0].body, "Ana accepted your friend request");
 }
 
 TEST_F(DesktopNotificationTest, TheFeedKeepsTheNewest2000) {

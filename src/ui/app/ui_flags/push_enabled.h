@@ -1,18 +1,24 @@
 #pragma once
-// Whether in-app notifications are on. In memory only: every start and every
-// sign-out begin with them on. Main thread only.
+// This device's push switch: whether the desktop notifications of this
+// device are on. It belongs to the device, not to an account: it is stored
+// under kPushEnabledKey, which the sign-out wipe keeps, so it lasts across
+// restarts and sign-outs; a device that never chose is on. Main thread only.
 
-#include "veltra/vdom/global_signal.h"
+#include <string_view>
+
+#include "client_store/stored_signal.h"
 
 namespace tavik::ui_flags {
 
-namespace detail {
-inline bool push_on() { return true; }
-}  // namespace detail
+inline constexpr std::string_view kPushEnabledKey = "device_push_enabled";
 
-inline veltra::GlobalSignal<bool> PUSH_ENABLED{detail::push_on};
+// The stored switch (BoolValue); on when absent or unreadable.
+bool load_push_enabled();
+void store_push_enabled(const bool& on);
 
-// Its callers (the permissions page, the chat view) flip the flag, after
+inline app_client_store::StoredSignal<bool> PUSH_ENABLED{load_push_enabled, store_push_enabled};
+
+// Its callers (the permissions page, the chat view) flip the switch, after
 // refusing in Law Enforcement mode themselves.
 inline void set_push_enabled(bool on) { PUSH_ENABLED.set(on); }
 

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "client_store/testing/fresh_account.h"
 #include "src/ui/app/ui_flags/appeal_markers.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/app/ui_flags/upload_limit.h"
+#include "src/ui/local_store/bool_values.h"
 
 namespace tavik::ui_flags {
 namespace {
@@ -208,12 +210,20 @@ TEST_F(UiFlags, SignOutResetBringsEveryGlobalBackToItsDefault) {
   EXPECT_FALSE(DM_RESOLVE_NOTICE.peek());
 }
 
-TEST_F(UiFlags, NotificationsStartOnAndTheSignOutResetTurnsThemOnAgain) {
+// The push switch is this device's: it is stored, so neither a restart nor
+// the sign-out's reset turns it back on, and a device that never chose is on.
+TEST_F(UiFlags, ThePushSwitchIsStoredAndOutlivesTheSignOutReset) {
+  app_client_store::testing::start_fresh_account();
   EXPECT_TRUE(PUSH_ENABLED.peek());
   set_push_enabled(false);
+  EXPECT_EQ(local_store::get_bool_value(kPushEnabledKey), false);
+  veltra::reset_all_global_signals();
   EXPECT_FALSE(PUSH_ENABLED.peek());
+  EXPECT_FALSE(kPushEnabledKey.starts_with("app.")) << "the sign-out wipe keeps it";
+  push_permission_request(true);
   veltra::reset_all_global_signals();
   EXPECT_TRUE(PUSH_ENABLED.peek());
+  app_client_store::testing::start_fresh_account();
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 // The deletion of the own account as the settings screen holds it: the
 // state SettingsView owns while it is mounted (nothing is stored; a new
 // mount asks the service again), what the page's controls do, and the
-// texts. Scheduling and cancelling run as tasks of the settings screen; a
-// click while one is in flight does nothing, and the dialog stays open while
-// scheduling. Main thread only.
+// texts. The status, scheduling and cancelling run as detached tasks: leaving
+// the page cancels none of them, and an answer that comes after the page went
+// writes into state nobody shows. A click while one is in flight does
+// nothing, and the dialog stays open while scheduling. Main thread only.
 
 #include <cstdint>
 #include <string>

@@ -180,6 +180,24 @@ TEST_F(DeleteAccountPage, AFailedScheduleKeepsTheTypedText) {
   EXPECT_EQ(message(dom), "");
 }
 
+// Leaving the page right after confirming, or right after cancelling,
+// cancels neither request: both reach the service.
+TEST_F(DeleteAccountPage, ScheduleAndCancelRunToTheirEndWhenThePageIsLeft) {
+  {
+    TestDom dom(Host);
+    ASSERT_TRUE(veltra::testing::run_until([&] { return status_answered() && shown(dom, "deletion-form"); }));
+    schedule(dom, "confirm");
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/account/delete").size() == 1; }));
+  {
+    TestDom dom(Host);
+    ASSERT_TRUE(veltra::testing::run_until([&] { return shown(dom, "deletion-notice"); }))
+        << "the service scheduled it";
+    dom.click(by_test(dom, "deletion-cancel"));
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return recorded("/v1/account/delete/cancel").size() == 1; }));
+}
+
 TEST_F(DeleteAccountPage, TheStatusRestoresAPendingDeletionAndNeverClearsOne) {
   stand_in().put_state("account-deletion/tavikaccountid7",
                        {{"pending", true}, {"deletion_at_ms", real_now_ms() + 3 * kDay - 60'000}});

@@ -80,7 +80,8 @@ void select_utc_offset_handler(veltra::Signal<bool> tz_picker_open, std::int32_t
   device_time::DEVICE_TZ_OFFSET_MINUTES.set(minutes);
   device_time::store_device_tz(minutes);
   tz_picker_open.set(false);
-  veltra::spawn([minutes]() -> veltra::Task<void> { (void)co_await api::set_timezone(minutes); });
+  // Detached: the service hears of the pick even when the page is left at once.
+  veltra::spawn_detached([minutes]() -> veltra::Task<void> { (void)co_await api::set_timezone(minutes); });
 }
 
 Element device_time_page(veltra::Signal<bool> tz_picker_open) {

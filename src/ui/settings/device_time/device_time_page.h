@@ -29,6 +29,8 @@ std::int32_t selected_hour(std::int32_t offset_minutes);
 // `tz_picker_open` lives with the settings screen.
 void on_tz_box_click(veltra::Signal<bool> tz_picker_open);
 void on_tz_backdrop_click(veltra::Signal<bool> tz_picker_open);
+// The pick stores the offset and tells the service, which runs to its end
+// even when the page is left at once.
 void select_utc_offset_handler(veltra::Signal<bool> tz_picker_open, std::int32_t hours);
 
 veltra::Element device_time_page(veltra::Signal<bool> tz_picker_open);

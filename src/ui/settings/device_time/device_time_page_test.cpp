@@ -14,6 +14,7 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
@@ -101,6 +102,22 @@ TEST_F(DeviceTimePage, APickStoresFlagsAndPushesEvenWhenUnchanged) {
   EXPECT_EQ(local_store::get_bool_value(device_time::kDeviceTzDetectedKey), true);
   ASSERT_TRUE(veltra::testing::run_until([] { return timezone_posts().size() == 2; }));
   EXPECT_EQ(posted_offset(timezone_posts()[1]), -720);
+}
+
+// Leaving the page right after a pick cancels nothing: the save, held by the
+// service for a while, is still running once the page has gone, and ends.
+TEST_F(DeviceTimePage, APickReachesTheServiceWhenThePageIsLeftAtOnce) {
+  stand_in().add_fault({{"path", "/v1/me/timezone"}, {"action", "delay"}, {"delay_ms", 1000}, {"count", 1}});
+  const std::size_t before = veltra::testing::live_task_count();
+  {
+    TestDom dom(Host);
+    dom.click(by_test(dom, "tz-box"));
+    dom.click(by_test(dom, "tz-row-2"));
+  }
+  EXPECT_GT(veltra::testing::live_task_count(), before) << "the save outlives the page";
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return timezone_posts().size() == 1 && veltra::testing::live_task_count() <= before; }));
+  EXPECT_EQ(posted_offset(timezone_posts()[0]), 120);
 }
 
 TEST_F(DeviceTimePage, AFailedPushKeepsThePickAndLawEnforcementModeRefusesIt) {

@@ -80,7 +80,8 @@ veltra::Element sign_out_control(const DevicesState& state, const DeviceRow& row
 void sign_out_row(const DevicesState& state, const std::string& device_id) {
   if (state.signing_out.peek() == device_id) return;
   state.signing_out.set(device_id);
-  veltra::spawn([state, device_id]() -> veltra::Task<void> {
+  // Detached: the sign-out runs to its end when the page is left meanwhile.
+  veltra::spawn_detached([state, device_id]() -> veltra::Task<void> {
     const bool done = co_await sign_out_device(device_id);
     if (done) {
       state.devices.update([&](std::vector<DeviceRow> rows) {

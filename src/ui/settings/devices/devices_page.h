@@ -22,7 +22,8 @@ struct DevicesState {
 
 // The row's "Sign out" control: ignored while that row is signing out;
 // otherwise signs it out and, when the service confirms, drops every entry
-// with its id. `signing_out` is cleared whichever way it ends.
+// with its id. `signing_out` is cleared whichever way it ends. The sign-out
+// runs to its end even when the page is left meanwhile.
 void sign_out_row(const DevicesState& state, const std::string& device_id);
 
 veltra::Element MyDevicesList();

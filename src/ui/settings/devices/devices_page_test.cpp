@@ -128,6 +128,17 @@ TEST_F(DevicesPageTest, ASignOutRemovesTheRowOnlyWhenTheServiceSaysOk) {
   ASSERT_TRUE(wait(dom, [&] { return dom.find_by_id("my-devices-empty").has_value(); }));
 }
 
+// A sign-out started just before the page is left still reaches the service.
+TEST_F(DevicesPageTest, ASignOutRunsToItsEndWhenThePageIsLeft) {
+  seed(json::array({device(kOwn, "macOS", 30), device("old-phone", "Android", 60)}));
+  {
+    TestDom dom(MyDevicesList);
+    ASSERT_TRUE(wait(dom, [&] { return dom.find_by_id("my-devices").has_value(); }));
+    dom.click(*dom.find_by_attribute("data-device-signout", "old-phone"));
+  }
+  ASSERT_TRUE(veltra::testing::run_until([] { return signouts("/v1/me/devices/old-phone/signout") == 1; }));
+}
+
 TEST_F(DevicesPageTest, LawEnforcementListsTheInspectedDevicesReadOnly) {
   le_mode::LE_SESSION_ACTIVE.set(true);
   le_inspect_data::clear_le_inspect_data();

@@ -135,7 +135,9 @@ veltra::Element le_note(std::string_view text) {
 void start_detection(Status status) {
   if (toast::refuse_in_le_mode()) return;
   status.set(std::string(kDetectingText));
-  veltra::spawn([status]() -> veltra::Task<void> { co_await detect_location(status); });
+  // Detached: a detection runs to its end and stores what it found when the
+  // page is left meanwhile.
+  veltra::spawn_detached([status]() -> veltra::Task<void> { co_await detect_location(status); });
 }
 
 veltra::Element LocationPage() {

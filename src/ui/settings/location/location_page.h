@@ -13,7 +13,8 @@
 namespace tavik::settings_location {
 
 // The detect button: in Law Enforcement mode only the refusal toast;
-// otherwise the status "Detecting via GPS…" and a detection.
+// otherwise the status "Detecting via GPS…" and a detection, which runs to
+// its end (and stores what it found) even when the page is left meanwhile.
 void start_detection(veltra::Signal<std::optional<std::string>> status);
 
 veltra::Element LocationPage();

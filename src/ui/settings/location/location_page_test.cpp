@@ -14,6 +14,8 @@
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/settings/location/location_detect.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
+#include "veltra/vdom/html.h"
 
 namespace tavik::settings_location {
 namespace {
@@ -147,6 +149,31 @@ TEST_F(LocationPageTest, DetectionStoresTheAnswerAndDrawsTheMap) {
   dom.document().last()->page_drop();
   dom.settle();
   EXPECT_EQ(text(dom, "location-status"), "Detection failed \u2014 GPS denied and IP fallback failed.");
+}
+
+// The settings screen while the Location page shows; the test leaves it.
+std::optional<veltra::Signal<bool>> page_shown;
+veltra::Element PageHost() {
+  const veltra::Signal<bool> shown = veltra::use_signal(true);
+  page_shown = shown;
+  return shown.read() ? veltra::component(LocationPage) : veltra::html::div();
+}
+
+// A detection goes on after the page is left, and what it finds is stored.
+TEST_F(LocationPageTest, ADetectionRunsToItsEndWhenThePageIsLeft) {
+  TestDom dom(PageHost);
+  dom.click(*dom.find_by_id("location-detect"));
+  auto script = dom.document().last();
+  ASSERT_TRUE(script);
+  page_shown->set(false);
+  dom.settle();
+  ASSERT_FALSE(dom.find_by_id("location-detect"));
+  script->page_send(R"({"via":"ip","lat":1.5,"lng":103.25,"label":"","place":"Singapore"})");
+  dom.settle();
+  const auto stored = lobby_location::load_lobby_location();
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->place(), "Singapore");
+  page_shown.reset();
 }
 
 TEST_F(LocationPageTest, LawEnforcementShowsTheInspectedLocationAndDetectsNothing) {

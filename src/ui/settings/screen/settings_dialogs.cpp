@@ -10,10 +10,10 @@
 #include "src/ui/settings/le_activity_log_page/le_activity_log_page.h"
 #include "src/ui/settings/screen/settings_credits.h"
 #include "src/ui/settings/screen/settings_icons.h"
+#include "src/ui/settings/screen/web_page_frame.h"
 #include "src/ui/settings/support_tickets/tickets_overlay.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
-#include "veltra/vdom/url_check.h"
 
 namespace tavik::settings {
 
@@ -55,14 +55,9 @@ Element layer(std::string_view name, std::string title, std::function<void()> ba
 }
 
 Element web_page_layer(const SettingsDialogs& d, const WebPage& page) {
-  using namespace veltra::html;
-  // Only an address the page may load goes into the frame.
-  Element frame = veltra::is_allowed_url(page.url)
-                      ? iframe({src(page.url), title(page.title),
-                                style("flex: 1; width: 100%; border: 0; background: #ffffff;")})
-                      : div({style("flex: 1; background: #ffffff;")});
   return layer(
-      "web-page", page.title, [d] { d.web_page.set(std::nullopt); }, std::move(frame));
+      "web-page", page.title, [d] { d.web_page.set(std::nullopt); },
+      veltra::component(WebPageFrame, {.url = page.url, .title = page.title}, veltra::Key(page.url)));
 }
 
 Element credits_layer(const SettingsDialogs& d) {

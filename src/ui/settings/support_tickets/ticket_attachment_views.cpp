@@ -1,4 +1,5 @@
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
+#include "src/ui/app/device_time/device_time.h"
 
 #include <fmt/format.h>
 
@@ -69,7 +70,7 @@ Element ticket_meta_line(std::string label, std::int64_t at_ms) {
       span({attr("data-ticket-sender", ""),
             style("color: var(--tc-text-primary); font-size: 13px; font-weight: 600;")},
            std::move(label)),
-      span(ticket_timestamp_text(at_ms)));
+      span(ticket_timestamp_text(at_ms, device_time::DEVICE_TZ_OFFSET_MINUTES.read())));
 }
 
 std::optional<std::string> ticket_attachment_address(const wire::TicketAttachment& attachment) {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "src/ui/app/device_time/device_time.h"
+
 namespace tavik::support_tickets {
 
 namespace {
@@ -76,21 +78,22 @@ void merge_ticket_thread(std::optional<TicketThread>& thread, const wire::Ticket
                    });
 }
 
-std::string ticket_timestamp_text(std::int64_t ms) {
+std::string ticket_timestamp_text(std::int64_t ms, std::int32_t offset_minutes) {
   using namespace std::chrono;
-  constexpr std::int64_t kDeskOffsetSeconds = 8 * 3600;
+  const std::int64_t offset_seconds = static_cast<std::int64_t>(offset_minutes) * 60;
   // Years the calendar arithmetic and "%Y" hold: 0001 to 9999.
   constexpr std::int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00
   constexpr std::int64_t kLast = 253402300799;   // 9999-12-31T23:59:59
   const std::int64_t seconds = ms / 1000;
-  if (seconds < kFirst - kDeskOffsetSeconds || seconds > kLast - kDeskOffsetSeconds) return "";
-  const sys_seconds at{std::chrono::seconds(seconds + kDeskOffsetSeconds)};
+  if (seconds < kFirst - offset_seconds || seconds > kLast - offset_seconds) return "";
+  const sys_seconds at{std::chrono::seconds(seconds + offset_seconds)};
   const sys_days day = floor<days>(at);
   const year_month_day date{day};
   const hh_mm_ss clock{at - day};
-  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}", static_cast<int>(date.year()),
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02} {}", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                     clock.hours().count(), clock.minutes().count());
+                     clock.hours().count(), clock.minutes().count(),
+                     device_time::gmt_offset_label(offset_minutes));
 }
 
 }  // namespace tavik::support_tickets

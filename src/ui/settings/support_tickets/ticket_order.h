@@ -28,8 +28,10 @@ void replace_ticket(std::vector<wire::Ticket>& tickets, const wire::Ticket& chan
 void merge_ticket_thread(std::optional<TicketThread>& thread, const wire::TicketThreadResponse& page,
                          bool older);
 
-// A ticket time as the support desk's wall clock reads it, UTC+8 whatever the
-// device zone: "%Y-%m-%d %H:%M"; "" when it cannot be represented.
-std::string ticket_timestamp_text(std::int64_t ms);
+// A ticket time as a clock `offset_minutes` east of UTC reads it (the
+// device's offset, device_time::DEVICE_TZ_OFFSET_MINUTES, where the screens
+// show it), followed by that offset's label: "%Y-%m-%d %H:%M GMT+5:30"; ""
+// when it cannot be represented. Seconds truncate toward zero.
+std::string ticket_timestamp_text(std::int64_t ms, std::int32_t offset_minutes);
 
 }  // namespace tavik::support_tickets

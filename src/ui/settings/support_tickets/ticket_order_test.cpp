@@ -41,25 +41,31 @@ TEST(TicketTexts, CoolDownsAndDeskTimes) {
                {5'400'000, "1h 30m"},          {300'000, "5m"}};
   for (const auto& w : waits) EXPECT_EQ(api::minutes_text(w.ms), w.text) << w.ms;
 
-  // The desk's clock is UTC+8 whatever the device zone says.
+  // The device's own offset, labelled; the system's zone plays no part.
   const char* zone = std::getenv("TZ");
   const std::string kept = zone ? zone : "";
   setenv("TZ", "America/Los_Angeles", 1);
   const struct {
     std::int64_t ms;
+    std::int32_t offset;
     const char* text;
   } times[] = {
-      {0, "1970-01-01 08:00"},
-      {-1, "1970-01-01 08:00"},  // seconds truncate toward 0
-      {-28'800'000, "1970-01-01 00:00"},
-      {1'767'225'600'000, "2026-01-01 08:00"},
-      {1'767'196'799'000, "2025-12-31 23:59"},
-      {253'402'271'999'000, "9999-12-31 23:59"},
-      {253'402'272'000'000, ""},
-      {std::numeric_limits<std::int64_t>::max(), ""},
-      {std::numeric_limits<std::int64_t>::min(), ""},
+      {0, 0, "1970-01-01 00:00 GMT+0"},
+      {0, 480, "1970-01-01 08:00 GMT+8"},
+      {-1, 0, "1970-01-01 00:00 GMT+0"},  // seconds truncate toward 0
+      {1'767'225'600'000, 330, "2026-01-01 05:30 GMT+5:30"},
+      {1'767'225'600'000, -480, "2025-12-31 16:00 GMT-8"},
+      {253'402'300'799'000, 0, "9999-12-31 23:59 GMT+0"},
+      {253'402'300'800'000, 0, ""},
+      {253'402'271'999'000, 480, "9999-12-31 23:59 GMT+8"},
+      {253'402'272'000'000, 480, ""},
+      {-62'135'596'800'000, 0, "0001-01-01 00:00 GMT+0"},
+      {-62'135'596'800'000, -60, ""},
+      {std::numeric_limits<std::int64_t>::max(), 840, ""},
+      {std::numeric_limits<std::int64_t>::min(), -720, ""},
   };
-  for (const auto& t : times) EXPECT_EQ(ticket_timestamp_text(t.ms), t.text) << t.ms;
+  for (const auto& t : times)
+    EXPECT_EQ(ticket_timestamp_text(t.ms, t.offset), t.text) << t.ms << " " << t.offset;
   if (zone) {
     setenv("TZ", kept.c_str(), 1);
   } else {

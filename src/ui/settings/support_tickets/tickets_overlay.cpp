@@ -9,6 +9,7 @@
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/components/toggle.h"
+#include "src/ui/profile/own_profile.h"
 #include "src/ui/settings/support_tickets/ticket_attachment_views.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_composer.h"
@@ -297,7 +298,8 @@ Element TicketsOverlay(const TicketsOverlayProps& props) {
 
 Element tickets_overlay_view(const TicketsState& s, const TicketsOverlayProps& props) {
   using namespace veltra::html;
-  const std::string own_label = identity::signed_in_account_id().value_or("user");
+  // The user's own messages carry their name, never the raw account id.
+  const std::string own_label = identity::signed_in_account_id() ? profile::display_name_or_you() : "user";
   const TicketScreen screen = s.screen.read();
   const bool closed = ticket_closed(s.thread.read());
   Element body = screen.kind == Kind::List        ? list_body(s)

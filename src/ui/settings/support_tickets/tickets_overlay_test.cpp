@@ -9,8 +9,10 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/proto/account_session.pb.h"
+#include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
+#include "src/ui/local_store/me_cache.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "src/ui/settings/support_tickets/ticket_flows.h"
 #include "veltra/testing/run.h"
@@ -289,15 +291,29 @@ TEST_F(TicketsOverlayTest, AThreadShowsItsMessagesAndTakesReplies) {
       json::array({{{"id", 1}, {"body", "It broke."}, {"created_at_ms", 0}},
                    {{"id", 2}, {"sender", "staff"}, {"body", " \t"}, {"created_at_ms", 1000}},
                    {{"id", 3}, {"sender", "moderator"}, {"body", "Fixed?"}, {"created_at_ms", 2000}}}))}));
+  // The user's own lines carry their name, and times read in this device's
+  // offset with its label.
+  api::MeResp me;
+  me.set_tavikaccountid("tavikaccountid7");
+  me.set_display_name("Mia");
+  app_client_store::set_value(local_store::kMeCacheKey, me);
+  device_time::DEVICE_TZ_OFFSET_MINUTES.set(330);
   open();
   ASSERT_TRUE(list_settled());
   open_thread(7);
   EXPECT_EQ(text_of("data-tickets-title"), "Chat Ticket #7");
   EXPECT_TRUE(dom().find_by_text("Back to tickets"));
   EXPECT_EQ(dom().text(*dom().find_by_attribute("data-ticket-message", "1")),
-            "tavikaccountid71970-01-01 08:00It broke.");
-  EXPECT_EQ(dom().text(*dom().find_by_attribute("data-ticket-message", "2")), "moderator1970-01-01 08:00")
+            "Mia1970-01-01 05:30 GMT+5:30It broke.");
+  EXPECT_EQ(dom().text(*dom().find_by_attribute("data-ticket-message", "2")),
+            "moderator1970-01-01 05:30 GMT+5:30")
       << "any sender but the user is the moderator; a blank body has no line";
+  device_time::DEVICE_TZ_OFFSET_MINUTES.set(-60);
+  dom().settle();
+  EXPECT_EQ(dom().text(*dom().find_by_attribute("data-ticket-message", "3")),
+            "moderator1969-12-31 23:00 GMT-1Fixed?")
+      << "a new offset shows at once";
+  device_time::DEVICE_TZ_OFFSET_MINUTES.set(0);
   EXPECT_EQ(text_of("data-ticket-status"), "Open");
 
   type("reply", "  Yes, thanks!  ");
