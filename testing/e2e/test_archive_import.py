@@ -152,14 +152,19 @@ def import_enabled(run):
     return run.script("return !document.getElementById('archive-import-submit').disabled;")
 
 
-def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home, stand_in, tmp_path):
-    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+def load_book_club(run, made, answer_file, tmp_path):
+    """The WhatsApp import with the Book Club transcript loaded."""
     open_import(run, made, "whatsapp")
     transcript = tmp_path / "WhatsApp Chat with Book Club.txt"
     transcript.write_text(TRANSCRIPT)
     answer_with(answer_file, transcript)
     choose(run)
     run.wait_element("archive-import-sender")
+
+
+def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
     run.session.find_element("id", "archive-import-submit").click()
     wait_screen(run, "screen-archive-list")
     wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the new row")
@@ -185,12 +190,7 @@ def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home,
 
 def test_a_refused_pick_after_a_good_one_leaves_import_off(launch, home, stand_in, tmp_path):
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
-    open_import(run, made, "whatsapp")
-    good = tmp_path / "WhatsApp Chat with Book Club.txt"
-    good.write_text(TRANSCRIPT)
-    answer_with(answer_file, good)
-    choose(run)
-    run.wait_element("archive-import-sender")
+    load_book_club(run, made, answer_file, tmp_path)
     assert import_enabled(run)
 
     big = tmp_path / "WhatsApp Chat - Holiday.zip"

@@ -20,18 +20,8 @@ void fill(pb::ArchiveChatRecord& out, const ArchiveChat& chat) {
   out.set_title(chat.title);
   out.set_current_user(chat.current_user);
   out.set_imported_at(chat.imported_at);
-  out.mutable_messages()->Reserve(static_cast<int>(chat.messages.size()));
-  for (const auto& m : chat.messages) {
-    auto& record = *out.add_messages();
-    record.set_id(m.id);
-    record.set_timestamp(m.timestamp);
-    record.set_time_label(m.time_label);
-    record.set_sender(m.sender);
-    record.set_body(m.body);
-    record.set_is_system(m.is_system);
-    if (m.media_label) record.set_media_label(*m.media_label);
-    if (m.reply_to_id) record.set_reply_to_id(*m.reply_to_id);
-  }
+  // A body is the record's messages alone: merged in, they are its field 6.
+  out.MergeFromString(encode_archive_body(chat.messages));
   out.set_cloud_synced(chat.cloud_synced);
 }
 
@@ -43,18 +33,9 @@ ArchiveChat inline_chat_of(const pb::ArchiveChatRecord& record, ArchiveSource so
                    .imported_at = record.imported_at(),
                    .messages = {},
                    .cloud_synced = record.cloud_synced()};
-  chat.messages.reserve(static_cast<std::size_t>(record.messages_size()));
-  for (const auto& m : record.messages()) {
-    chat.messages.push_back(ArchiveMessage{
-        .id = m.id(),
-        .timestamp = m.timestamp(),
-        .time_label = m.time_label(),
-        .sender = m.sender(),
-        .body = m.body(),
-        .is_system = m.is_system(),
-        .media_label = m.has_media_label() ? std::optional<std::string>(m.media_label()) : std::nullopt,
-        .reply_to_id = m.has_reply_to_id() ? std::optional<std::uint32_t>(m.reply_to_id()) : std::nullopt});
-  }
+  pb::ArchiveChatRecord messages;
+  *messages.mutable_messages() = record.messages();
+  if (auto decoded = decode_archive_body(messages.SerializeAsString())) chat.messages = std::move(*decoded);
   return chat;
 }
 
