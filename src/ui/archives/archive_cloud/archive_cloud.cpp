@@ -110,6 +110,40 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry) {
   (*ARCHIVE_UPLOADED_AS)[entry.id] = meta->id;
 }
 
+// Archives an earlier version stored inline in the list move to body files
+// of their own, so the next start no longer reads their messages with the
+// store. One that cannot be moved stays inline.
+veltra::Task<void> move_inline_bodies(ArchiveSource source) {
+  const auto folder = archives::archive_body_folder();
+  for (const auto& entry : archives::load_archive_entries(source)) {
+    if (!entry.body_file.empty() || entry.inline_body.empty()) continue;
+    auto name = co_await veltra::blocking(
+        [folder, body = entry.inline_body]() -> std::expected<std::string, std::string> {
+          auto messages = archives::decode_archive_body(body);
+          if (!messages) return std::unexpected(std::move(messages.error()));
+          return archives::write_archive_body(folder, *messages);
+        });
+    if (!name) {
+      log()->warn("archive {} stays inline: {}", entry.id, name.error());
+      continue;
+    }
+    auto entries = archives::load_archive_entries(source);
+    bool moved = false;
+    for (auto& current : entries) {
+      if (current.id != entry.id || !current.body_file.empty() || current.inline_body != entry.inline_body)
+        continue;
+      current.body_file = *name;
+      current.inline_body.clear();
+      moved = true;
+    }
+    if (moved) {
+      archives::save_archive_entries(source, entries);
+    } else {
+      archives::remove_archive_body(folder, *name);  // changed meanwhile
+    }
+  }
+}
+
 }  // namespace
 
 std::string current_archive_id(std::string_view id) {
@@ -177,6 +211,7 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
 
 veltra::Task<void> sync_unsynced_archives() {
   for (ArchiveSource source : archives::kArchiveSources) {
+    co_await move_inline_bodies(source);
     const auto entries = archives::load_archive_entries(source);
     if (entries.empty()) continue;
     for (const auto& entry : entries) {

@@ -69,7 +69,8 @@ veltra::Task<void> upload_new_archives(archives::ArchiveSource source,
                                        std::vector<archives::ArchiveEntry> entries);
 
 // Once per start of the background tasks: for WhatsApp, Telegram, then
-// WeChat, uploads each chat of the local list that is not cloud_synced, not
+// WeChat, moves the messages of archives an earlier version stored inline in
+// the list to body files of their own, then uploads each chat of the local list that is not cloud_synced, not
 // too_large_for_cloud and not in flight, one at a time, and moves each
 // success to the cloud index. Every non-empty list is written back at the
 // end of its source, even when nothing changed.

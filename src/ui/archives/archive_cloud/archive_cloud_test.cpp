@@ -133,6 +133,23 @@ TEST_F(ArchiveCloud, AnArchiveTheServiceRefusesForItsSizeIsMarkedSaidOnceAndNotR
   EXPECT_EQ(archives::load_archive_chats(kWhatsApp).at(0).messages.size(), 4u) << "kept on this device";
 }
 
+TEST_F(ArchiveCloud, ASyncMovesAnEarlierVersionsInlineMessagesToABodyFile) {
+  ArchiveChat old = chat("old");
+  old.messages[0].body = "kept word for word";
+  app_client_store::set_encoded_value(archives::archive_list_key(kWhatsApp),
+                                      archives::encode_archive_chats({old}));
+  fail_next_upload();
+  run(sync_unsynced_archives());
+  const auto entries = archives::load_archive_entries(kWhatsApp);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_FALSE(entries[0].body_file.empty());
+  EXPECT_EQ(app_client_store::stored_bytes(archives::archive_list_key(kWhatsApp))->find("kept word for word"),
+            std::string::npos)
+      << "the next start reads no message with the store";
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp), std::vector<ArchiveChat>{old});
+  EXPECT_EQ(bodies_.files(), 1u);
+}
+
 TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
   fail_next_upload();
   ArchiveChat broken = chat("broken");
