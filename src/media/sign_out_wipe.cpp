@@ -11,6 +11,7 @@
 #include "src/ui/app/active_chat/active_chat_reset.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
@@ -90,6 +91,7 @@ void sign_out_wipe() {
   app::reset_active_chat_state();
   delete_page_media_databases();
   remove_media_cache_folders(media_cache_root());
+  archives::remove_archive_bodies(archives::archive_body_folder());
   // A running export stops at its next step and touches nothing after.
   chat_export::EXPORT_EPOCH.fetch_add(1, std::memory_order_acq_rel);
   le_inspect_data::clear_le_inspect_data();

@@ -21,7 +21,8 @@ namespace tavik::media {
 //    ("app-chat-attach-raw", "app-chat-outbox-media"), and drops the file
 //    viewer's in-page caches, by a page script whose errors are ignored (no
 //    document installed: skipped);
-// 5. removes the media cache folders under media_cache_root();
+// 5. removes the media cache folders under media_cache_root() and the
+//    folder of the stored archives' messages (archive_bodies.h);
 // 6. raises EXPORT_EPOCH, so a running chat export stops at its next step,
 //    and starts a new Law Enforcement inspection generation;
 // 7. re-runs every global's initialiser, so each reads the wiped store and

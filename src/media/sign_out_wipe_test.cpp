@@ -16,6 +16,7 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/string_values.h"
@@ -32,6 +33,8 @@ TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndClosesTheChannel) {
   const fs::path root = fs::temp_directory_path() / fmt::format("tavik-wipe-root-{}", ::getpid());
   ::setenv("TAVIK_CACHE_DIR", root.c_str(), 1);
   fs::create_directories(root / "app_media_byte_cache");
+  archives::testing::TemporaryBodyFolder bodies;
+  ASSERT_TRUE(archives::write_archive_body(bodies.path(), {archives::ArchiveMessage{}}).has_value());
   app_client_store::testing::start_fresh_account();
   veltra::testing::FakeDocument page;
   veltra::DocumentInstallation installed{page};
@@ -50,6 +53,7 @@ TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndClosesTheChannel) {
   page.last()->page_throw("blocked");  // ignored: nobody awaits it
   EXPECT_EQ(closes, 1);
   EXPECT_FALSE(fs::exists(root / "app_media_byte_cache"));
+  EXPECT_FALSE(fs::exists(bodies.path())) << "the stored archives' messages go too";
   wire::install_realtime_channel_hooks({});
   ::unsetenv("TAVIK_CACHE_DIR");
   fs::remove_all(root);

@@ -4,7 +4,11 @@ WhatsApp .zip too large for the device is refused with its text; a made-up
 iPhone export (its transcript beside a __MACOSX decoy) then loads, offers its
 senders, imports as the second sender and lands in the archive list, and the
 stand-in gets its upload. A Telegram whole-account result.json gives a row per
-chat with messages, and a WeChat transcript one row."""
+chat with messages, and a WeChat transcript one row. The new archive's row
+opens the archive at once; a refused pick after a good one leaves Import off;
+a 1 MB .zip that inflates to 190 MiB imports while the window keeps
+answering, is kept on the device and said too large for the cloud once; a
+.zip of newlines is refused with its reason and Import comes back."""
 
 import json
 import zipfile
@@ -137,3 +141,133 @@ def test_a_telegram_account_export_and_a_wechat_transcript_give_their_rows(launc
     wait_for(lambda: len(uploads(stand_in)) == 3, timeout=20, what="three uploads")
     assert sorted((u["source"], u["display_name"]) for u in uploads(stand_in)) == [
         ("telegram", "Family"), ("telegram", "Work"), ("wechat", "Lunch Group")]
+
+
+def new_archive_rows(run):
+    return run.script("return Array.from(document.querySelectorAll('[data-archive-row]'))"
+                      ".map(r => r.getAttribute('data-archive-row'));")
+
+
+def import_enabled(run):
+    return run.script("return !document.getElementById('archive-import-submit').disabled;")
+
+
+def load_book_club(run, made, answer_file, tmp_path):
+    """The WhatsApp import with the Book Club transcript loaded."""
+    open_import(run, made, "whatsapp")
+    transcript = tmp_path / "WhatsApp Chat with Book Club.txt"
+    transcript.write_text(TRANSCRIPT)
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender")
+
+
+def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the new row")
+    # Tapped at once, while its upload may still run or have just ended.
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.has_element("archive-messages"), timeout=20, what="the archive to open")
+    assert "Archive not found." not in (run.text("screen-archive-chat") or "")
+    assert "see you there" in run.text("archive-messages")
+    run.screenshot("archive-import-new-row-opens")
+
+    # Once the upload has moved it to the cloud, its row opens it from there.
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the upload")
+    run.session.find_element("id", "archive-chat-back").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: new_archive_rows(run) and new_archive_rows(run)[0].startswith("cloud-"), timeout=20,
+             what="the row to carry the cloud id")
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.has_element("archive-messages"), timeout=20, what="the cloud archive to open")
+    assert "see you there" in run.text("archive-messages")
+
+
+def test_a_refused_pick_after_a_good_one_leaves_import_off(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    assert import_enabled(run)
+
+    big = tmp_path / "WhatsApp Chat - Holiday.zip"
+    with open(big, "wb") as f:
+        f.truncate(65 * 1024 * 1024)
+    answer_with(answer_file, big)
+    choose(run)
+    run.wait_element("archive-import-error")
+    assert not run.has_element("archive-import-details"), "nothing of the earlier file is shown"
+    assert not import_enabled(run)
+    assert run.text("archive-import-choose") == "Choose file"
+    run.screenshot("archive-import-refused-pick")
+    run.session.find_element("id", "archive-import-submit").click()
+    assert run.has_element("screen-archive-import")
+    assert uploads(stand_in) == []
+
+
+def write_zip(path, entry, lines, times):
+    """A .zip whose one entry is `lines` written `times` times, streamed."""
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as z:
+        with z.open(entry, "w", force_zip64=True) as out:
+            chunk = lines * 1000
+            for _ in range(times // 1000):
+                out.write(chunk)
+
+
+def tab_selected(run, index):
+    return run.script("return document.querySelector('[data-archive-tab=\"' + arguments[0] + '\"]')"
+                      ".getAttribute('aria-selected') === 'true';", str(index))
+
+
+def click_tab(run, index):
+    run.session.find_element("css selector", f'[data-archive-tab="{index}"]').click()
+
+
+def test_a_zip_bomb_imports_while_the_window_answers_and_is_kept_too_large_for_the_cloud(
+        launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    bomb = tmp_path / "WhatsApp Chat - Bomb.zip"
+    line = b"01/02/2024, 10:00 - Ann: hello there, this line repeats all the way\n"
+    write_zip(bomb, "_chat.txt", line, 190 * 1024 * 1024 // len(line) // 1000 * 1000)
+    assert bomb.stat().st_size < 2 * 1024 * 1024
+    open_import(run, made, "whatsapp")
+    answer_with(answer_file, bomb)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=120)
+    assert import_enabled(run)
+
+    run.session.find_element("id", "archive-import-submit").click()
+    # While the import reads its 190 MiB, the window takes a tap: the tab
+    # turns while the import screen, Import held off, still shows. A blocked
+    # window would take the tap only once the import had left the screen.
+    click_tab(run, 0)
+    wait_for(lambda: tab_selected(run, 0), timeout=10, what="the tab to answer during the import")
+    assert not import_enabled(run), "the import was still running"
+    run.screenshot("archive-import-bomb-answering")
+
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_titles(run) == ["Bomb"], timeout=120, what="the bomb's row")
+    toast = "\u201cBomb\u201d is too large for Tavik's cloud \u2014 it is kept on this device only."
+    wait_for(lambda: toast in run.script("return document.body.textContent;"), timeout=120,
+             what="the refusal to be said")
+    run.screenshot("archive-import-bomb-refused")
+    assert uploads(stand_in) == [], "a body past the service's limit is never sent"
+
+
+def test_a_zip_of_newlines_is_refused_with_its_reason_and_import_comes_back(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    bomb = tmp_path / "WhatsApp Chat - Empty.zip"
+    write_zip(bomb, "_chat.txt", b"\n" * 1024, 190 * 1024)
+    open_import(run, made, "whatsapp")
+    answer_with(answer_file, bomb)
+    choose(run)
+    run.wait_element("archive-import-details", timeout=120)
+    assert run.has_element("archive-import-no-senders")
+    run.session.find_element("id", "archive-import-submit").click()
+    run.wait_element("archive-import-error", timeout=120)
+    assert run.text("archive-import-error").startswith("No parseable messages found.")
+    wait_for(lambda: import_enabled(run), timeout=10, what="Import to come back")
+    run.screenshot("archive-import-newlines-refused")

@@ -205,33 +205,86 @@ std::expected<json, std::string> parse(std::string_view text) {
 
 }  // namespace
 
-std::expected<std::string, std::string> archive_chat_to_json(const ArchiveChat& chat) {
-  nlohmann::ordered_json messages = nlohmann::ordered_json::array();
-  for (const auto& m : chat.messages) {
-    nlohmann::ordered_json entry;
-    entry["id"] = m.id;
-    entry["timestamp"] = m.timestamp;
-    entry["time_label"] = m.time_label;
-    entry["sender"] = m.sender;
-    entry["body"] = m.body;
-    entry["is_system"] = m.is_system;
-    entry["media_label"] = m.media_label ? nlohmann::ordered_json(*m.media_label) : nullptr;
-    entry["reply_to_id"] = m.reply_to_id ? nlohmann::ordered_json(*m.reply_to_id) : nullptr;
-    messages.push_back(std::move(entry));
-  }
-  nlohmann::ordered_json value;
-  value["id"] = chat.id;
-  value["source"] = source_name(chat.source);
-  value["title"] = chat.title;
-  value["current_user"] = chat.current_user;
-  value["imported_at"] = chat.imported_at;
-  value["messages"] = std::move(messages);
-  value["cloud_synced"] = chat.cloud_synced;
+ArchiveChatJsonWriter::ArchiveChatJsonWriter(std::string& out, const ArchiveChat& chat)
+    : out_(out), chat_(chat) {}
+
+namespace {
+
+// A JSON string; throws nlohmann's error for text that is not UTF-8.
+void append_quoted(std::string& out, std::string_view text) { out += json(std::string(text)).dump(); }
+
+std::expected<void, std::string> written(std::string& out, std::size_t before, auto&& write) {
   try {
-    return value.dump();
+    write();
+    return {};
   } catch (const nlohmann::json::exception& e) {
+    out.resize(before);
     return std::unexpected(std::string(e.what()));
   }
+}
+
+}  // namespace
+
+std::expected<void, std::string> ArchiveChatJsonWriter::begin() {
+  return written(out_, out_.size(), [&] {
+    out_ += "{\"id\":";
+    append_quoted(out_, chat_.id);
+    out_ += ",\"source\":";
+    append_quoted(out_, source_name(chat_.source));
+    out_ += ",\"title\":";
+    append_quoted(out_, chat_.title);
+    out_ += ",\"current_user\":";
+    append_quoted(out_, chat_.current_user);
+    out_ += ",\"imported_at\":";
+    out_ += std::to_string(chat_.imported_at);
+    out_ += ",\"messages\":[";
+  });
+}
+
+std::expected<void, std::string> ArchiveChatJsonWriter::add(const ArchiveMessage& m) {
+  auto done = written(out_, out_.size(), [&] {
+    if (!first_) out_ += ',';
+    out_ += "{\"id\":";
+    out_ += std::to_string(m.id);
+    out_ += ",\"timestamp\":";
+    out_ += std::to_string(m.timestamp);
+    out_ += ",\"time_label\":";
+    append_quoted(out_, m.time_label);
+    out_ += ",\"sender\":";
+    append_quoted(out_, m.sender);
+    out_ += ",\"body\":";
+    append_quoted(out_, m.body);
+    out_ += ",\"is_system\":";
+    out_ += m.is_system ? "true" : "false";
+    out_ += ",\"media_label\":";
+    if (m.media_label) {
+      append_quoted(out_, *m.media_label);
+    } else {
+      out_ += "null";
+    }
+    out_ += ",\"reply_to_id\":";
+    out_ += m.reply_to_id ? std::to_string(*m.reply_to_id) : std::string("null");
+    out_ += '}';
+  });
+  if (done) first_ = false;
+  return done;
+}
+
+void ArchiveChatJsonWriter::finish() {
+  out_ += "],\"cloud_synced\":";
+  out_ += chat_.cloud_synced ? "true" : "false";
+  out_ += '}';
+}
+
+std::expected<std::string, std::string> archive_chat_to_json(const ArchiveChat& chat) {
+  std::string out;
+  ArchiveChatJsonWriter writer(out, chat);
+  if (auto begun = writer.begin(); !begun) return std::unexpected(std::move(begun.error()));
+  for (const auto& m : chat.messages) {
+    if (auto added = writer.add(m); !added) return std::unexpected(std::move(added.error()));
+  }
+  writer.finish();
+  return out;
 }
 
 std::expected<ArchiveChat, std::string> archive_chat_from_json(std::string_view text) {

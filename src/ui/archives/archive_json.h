@@ -30,6 +30,25 @@
 namespace tavik::archives {
 
 std::expected<std::string, std::string> archive_chat_to_json(const ArchiveChat& chat);
+
+// The same JSON form written a message at a time, for a chat too large to
+// hold whole: the header from `chat` (its messages are not read), then each
+// added message, then the rest at finish(). A text that is not UTF-8 fails
+// the message that holds it (its text says why) and leaves `out` as it was
+// before that message.
+class ArchiveChatJsonWriter {
+ public:
+  ArchiveChatJsonWriter(std::string& out, const ArchiveChat& chat);
+  // Fails on the header's own texts; nothing is written then.
+  std::expected<void, std::string> begin();
+  std::expected<void, std::string> add(const ArchiveMessage& message);
+  void finish();
+
+ private:
+  std::string& out_;
+  const ArchiveChat& chat_;
+  bool first_ = true;
+};
 std::expected<ArchiveChat, std::string> archive_chat_from_json(std::string_view text);
 
 std::string cloud_archive_meta_to_json(const CloudArchiveMeta& meta);

@@ -58,6 +58,28 @@ struct ArchiveChat {
   bool operator==(const ArchiveChat&) const = default;
 };
 
+// One archive of a source's stored list: what the list shows and an upload
+// needs, without the messages, which are kept apart in the archive's body
+// (archive_bodies.h) and read only while something needs them.
+struct ArchiveEntry {
+  std::string id;
+  ArchiveSource source = ArchiveSource::WhatsApp;
+  std::string title;
+  std::string current_user;
+  std::int64_t imported_at = 0;  // Unix seconds
+  std::uint32_t message_count = 0;
+  bool cloud_synced = false;
+  // The service refused its upload for its size: it stays on this device and
+  // is not offered to the service again.
+  bool too_large_for_cloud = false;
+  // The name of the file holding its messages; empty for an archive stored
+  // by an earlier version, whose messages are `inline_body` (the stored form
+  // of an ArchiveChatRecord holding only its messages).
+  std::string body_file;
+  std::string inline_body;
+  bool operator==(const ArchiveEntry&) const = default;
+};
+
 // One archive in the cloud, as the service answers an upload.
 struct CloudArchiveMeta {
   std::string id;            // the cloud id; a fetched copy takes it

@@ -1,9 +1,11 @@
 #include "src/ui/archives/archive_store.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include "client_store/typed_access.h"
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/proto/archive_records.pb.h"
 
 namespace tavik::archives {
@@ -18,22 +20,12 @@ void fill(pb::ArchiveChatRecord& out, const ArchiveChat& chat) {
   out.set_title(chat.title);
   out.set_current_user(chat.current_user);
   out.set_imported_at(chat.imported_at);
-  out.mutable_messages()->Reserve(static_cast<int>(chat.messages.size()));
-  for (const auto& m : chat.messages) {
-    auto& record = *out.add_messages();
-    record.set_id(m.id);
-    record.set_timestamp(m.timestamp);
-    record.set_time_label(m.time_label);
-    record.set_sender(m.sender);
-    record.set_body(m.body);
-    record.set_is_system(m.is_system);
-    if (m.media_label) record.set_media_label(*m.media_label);
-    if (m.reply_to_id) record.set_reply_to_id(*m.reply_to_id);
-  }
+  // A body is the record's messages alone: merged in, they are its field 6.
+  out.MergeFromString(encode_archive_body(chat.messages));
   out.set_cloud_synced(chat.cloud_synced);
 }
 
-ArchiveChat chat_of(const pb::ArchiveChatRecord& record, ArchiveSource source) {
+ArchiveChat inline_chat_of(const pb::ArchiveChatRecord& record, ArchiveSource source) {
   ArchiveChat chat{.id = record.id(),
                    .source = source,
                    .title = record.title(),
@@ -41,18 +33,9 @@ ArchiveChat chat_of(const pb::ArchiveChatRecord& record, ArchiveSource source) {
                    .imported_at = record.imported_at(),
                    .messages = {},
                    .cloud_synced = record.cloud_synced()};
-  chat.messages.reserve(static_cast<std::size_t>(record.messages_size()));
-  for (const auto& m : record.messages()) {
-    chat.messages.push_back(ArchiveMessage{
-        .id = m.id(),
-        .timestamp = m.timestamp(),
-        .time_label = m.time_label(),
-        .sender = m.sender(),
-        .body = m.body(),
-        .is_system = m.is_system(),
-        .media_label = m.has_media_label() ? std::optional<std::string>(m.media_label()) : std::nullopt,
-        .reply_to_id = m.has_reply_to_id() ? std::optional<std::uint32_t>(m.reply_to_id()) : std::nullopt});
-  }
+  pb::ArchiveChatRecord messages;
+  *messages.mutable_messages() = record.messages();
+  if (auto decoded = decode_archive_body(messages.SerializeAsString())) chat.messages = std::move(*decoded);
   return chat;
 }
 
@@ -66,7 +49,7 @@ pb::ArchiveChatsList list_record(const std::vector<ArchiveChat>& chats) {
 std::vector<ArchiveChat> chats_of(const pb::ArchiveChatsList& list, ArchiveSource source) {
   std::vector<ArchiveChat> chats;
   chats.reserve(static_cast<std::size_t>(list.entries_size()));
-  for (const auto& record : list.entries()) chats.push_back(chat_of(record, source));
+  for (const auto& record : list.entries()) chats.push_back(inline_chat_of(record, source));
   return chats;
 }
 
@@ -102,16 +85,141 @@ std::vector<CloudArchiveMeta> metas_of(const pb::CloudArchiveMetaList& list) {
   return index;
 }
 
+void fill_entry(pb::ArchiveChatRecord& out, const ArchiveEntry& entry) {
+  out.set_id(entry.id);
+  out.set_source(std::string(source_name(entry.source)));
+  out.set_title(entry.title);
+  out.set_current_user(entry.current_user);
+  out.set_imported_at(entry.imported_at);
+  out.set_cloud_synced(entry.cloud_synced);
+  out.set_too_large_for_cloud(entry.too_large_for_cloud);
+  out.set_message_count(entry.message_count);
+  if (!entry.body_file.empty()) {
+    out.set_body_file(entry.body_file);
+  } else if (!entry.inline_body.empty()) {
+    // An earlier version's archive keeps its messages where they were.
+    pb::ArchiveChatRecord inline_messages;
+    if (inline_messages.ParseFromString(entry.inline_body))
+      out.mutable_messages()->Swap(inline_messages.mutable_messages());
+  }
+}
+
+ArchiveEntry entry_of_record(pb::ArchiveChatRecord& record, ArchiveSource source) {
+  ArchiveEntry entry{.id = record.id(),
+                     .source = source,
+                     .title = record.title(),
+                     .current_user = record.current_user(),
+                     .imported_at = record.imported_at(),
+                     .message_count = record.message_count(),
+                     .cloud_synced = record.cloud_synced(),
+                     .too_large_for_cloud = record.too_large_for_cloud(),
+                     .body_file = record.body_file(),
+                     .inline_body = {}};
+  if (entry.body_file.empty()) {
+    entry.message_count = static_cast<std::uint32_t>(record.messages_size());
+    pb::ArchiveChatRecord inline_messages;
+    inline_messages.mutable_messages()->Swap(record.mutable_messages());
+    entry.inline_body = inline_messages.SerializeAsString();
+  }
+  return entry;
+}
+
+pb::ArchiveChatsList entries_record(const std::vector<ArchiveEntry>& entries) {
+  pb::ArchiveChatsList list;
+  list.mutable_entries()->Reserve(static_cast<int>(entries.size()));
+  for (const auto& entry : entries) fill_entry(*list.add_entries(), entry);
+  return list;
+}
+
+std::vector<ArchiveEntry> entries_of(pb::ArchiveChatsList& list, ArchiveSource source) {
+  std::vector<ArchiveEntry> entries;
+  entries.reserve(static_cast<std::size_t>(list.entries_size()));
+  for (auto& record : *list.mutable_entries()) entries.push_back(entry_of_record(record, source));
+  return entries;
+}
+
 }  // namespace
 
-std::vector<ArchiveChat> load_archive_chats(ArchiveSource source) {
+std::vector<ArchiveEntry> load_archive_entries(ArchiveSource source) {
   auto list = app_client_store::get_value<pb::ArchiveChatsList>(archive_list_key(source));
   if (!list) return {};
-  return chats_of(*list, source);
+  return entries_of(*list, source);
+}
+
+void save_archive_entries(ArchiveSource source, const std::vector<ArchiveEntry>& entries) {
+  std::set<std::string, std::less<>> kept;
+  for (const auto& entry : entries) {
+    if (!entry.body_file.empty()) kept.insert(entry.body_file);
+  }
+  std::vector<std::string> gone;
+  if (auto before = app_client_store::get_value<pb::ArchiveChatsList>(archive_list_key(source))) {
+    for (const auto& record : before->entries()) {
+      if (!record.body_file().empty() && !kept.contains(record.body_file()))
+        gone.push_back(record.body_file());
+    }
+  }
+  app_client_store::set_value(archive_list_key(source), entries_record(entries));
+  if (gone.empty()) return;
+  const auto folder = archive_body_folder();
+  for (const auto& name : gone) remove_archive_body(folder, name);
+}
+
+ArchiveEntry entry_of(const ArchiveChat& chat) {
+  return ArchiveEntry{.id = chat.id,
+                      .source = chat.source,
+                      .title = chat.title,
+                      .current_user = chat.current_user,
+                      .imported_at = chat.imported_at,
+                      .message_count = static_cast<std::uint32_t>(chat.messages.size()),
+                      .cloud_synced = chat.cloud_synced,
+                      .too_large_for_cloud = false,
+                      .body_file = {},
+                      .inline_body = {}};
+}
+
+ArchiveChat chat_of(const ArchiveEntry& entry, std::vector<ArchiveMessage> messages) {
+  return ArchiveChat{.id = entry.id,
+                     .source = entry.source,
+                     .title = entry.title,
+                     .current_user = entry.current_user,
+                     .imported_at = entry.imported_at,
+                     .messages = std::move(messages),
+                     .cloud_synced = entry.cloud_synced};
+}
+
+std::vector<ArchiveChat> load_archive_chats(ArchiveSource source) {
+  const auto folder = archive_body_folder();
+  std::vector<ArchiveChat> chats;
+  for (const auto& entry : load_archive_entries(source)) {
+    std::vector<ArchiveMessage> messages;
+    if (auto bytes = read_archive_body(folder, entry)) {
+      if (auto decoded = decode_archive_body(*bytes)) messages = std::move(*decoded);
+    }
+    chats.push_back(chat_of(entry, std::move(messages)));
+  }
+  return chats;
+}
+
+std::expected<ArchiveEntry, std::string> store_archive_body(const std::filesystem::path& folder,
+                                                            const ArchiveChat& chat) {
+  auto name = write_archive_body(folder, chat.messages);
+  if (!name) return std::unexpected(std::move(name.error()));
+  ArchiveEntry entry = entry_of(chat);
+  entry.body_file = std::move(*name);
+  return entry;
 }
 
 void save_archive_chats(ArchiveSource source, const std::vector<ArchiveChat>& chats) {
-  app_client_store::set_value(archive_list_key(source), list_record(chats));
+  const auto folder = archive_body_folder();
+  std::vector<ArchiveEntry> entries;
+  for (const auto& chat : chats) {
+    auto stored = store_archive_body(folder, chat);
+    ArchiveEntry entry = stored ? std::move(*stored) : entry_of(chat);
+    if (!stored) entry.inline_body = encode_archive_body(chat.messages);  // kept in the list instead
+    entry.source = source;
+    entries.push_back(std::move(entry));
+  }
+  save_archive_entries(source, entries);
 }
 
 std::vector<CloudArchiveMeta> load_cloud_archive_index(ArchiveSource source) {
@@ -132,7 +240,19 @@ void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& me
 }
 
 bool has_archives(ArchiveSource source) {
-  return !load_archive_chats(source).empty() || !load_cloud_archive_index(source).empty();
+  return !load_archive_entries(source).empty() || !load_cloud_archive_index(source).empty();
+}
+
+std::string encode_archive_entries(const std::vector<ArchiveEntry>& entries) {
+  return entries_record(entries).SerializeAsString();
+}
+
+std::expected<std::vector<ArchiveEntry>, std::string> decode_archive_entries(std::string_view bytes,
+                                                                             ArchiveSource source) {
+  pb::ArchiveChatsList list;
+  if (!list.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
+    return std::unexpected(std::string("not an ArchiveChatsList"));
+  return entries_of(list, source);
 }
 
 std::string encode_archive_chats(const std::vector<ArchiveChat>& chats) {

@@ -2,7 +2,9 @@
 // The archives kept in the client store, one pair of keys per source:
 //   "app.chat.archives.<word>"              ArchiveChatsList: the chats kept on
 //                                           this device (imported and not yet
-//                                           uploaded, or fetched copies)
+//                                           uploaded, or fetched copies), each
+//                                           without its messages, which its
+//                                           body file holds (archive_bodies.h)
 //   "app.chat.archives_cloud_index.<word>"  CloudArchiveMetaList: the archives
 //                                           this device uploaded and has not
 //                                           deleted, in insertion order
@@ -12,6 +14,7 @@
 // removes them with the other "app." keys. Main thread only.
 
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +23,28 @@
 
 namespace tavik::archives {
 
-// The source's list; each chat's source is the one asked for, whatever the
-// stored record says.
+// The source's list without messages; each entry's source is the one asked
+// for, whatever the stored record says. An archive stored inline by an
+// earlier version keeps its messages in `inline_body`.
+std::vector<ArchiveEntry> load_archive_entries(ArchiveSource source);
+// Writes the list; the body files of entries that left it are removed.
+void save_archive_entries(ArchiveSource source, const std::vector<ArchiveEntry>& entries);
+
+// Whole chats, their bodies read or written on the calling thread: for small
+// lists (tests, tools). The screens and tasks use the entries and read a
+// body on the worker pool.
 std::vector<ArchiveChat> load_archive_chats(ArchiveSource source);
 void save_archive_chats(ArchiveSource source, const std::vector<ArchiveChat>& chats);
+
+// Writes the chat's messages as a new body file of `folder` and gives its
+// entry, naming that file. Any thread.
+std::expected<ArchiveEntry, std::string> store_archive_body(const std::filesystem::path& folder,
+                                                            const ArchiveChat& chat);
+
+// The entry of a chat (its messages counted, not kept) and the chat of an
+// entry with its messages.
+ArchiveEntry entry_of(const ArchiveChat& chat);
+ArchiveChat chat_of(const ArchiveEntry& entry, std::vector<ArchiveMessage> messages);
 
 std::vector<CloudArchiveMeta> load_cloud_archive_index(ArchiveSource source);
 void save_cloud_archive_index(ArchiveSource source, const std::vector<CloudArchiveMeta>& index);
@@ -37,9 +58,14 @@ bool has_archives(ArchiveSource source);
 // The stored forms as bytes, for the store above and for tests. A message's
 // media label and reply are written whenever present, even when empty or 0;
 // otherwise empty texts, zeros and false are left out.
+std::string encode_archive_entries(const std::vector<ArchiveEntry>& entries);
+// The list as an earlier version stored it, every chat's messages inline;
+// the entry reader still takes it.
 std::string encode_archive_chats(const std::vector<ArchiveChat>& chats);
 std::expected<std::vector<ArchiveChat>, std::string> decode_archive_chats(std::string_view bytes,
                                                                           ArchiveSource source);
+std::expected<std::vector<ArchiveEntry>, std::string> decode_archive_entries(std::string_view bytes,
+                                                                             ArchiveSource source);
 std::string encode_cloud_archive_index(const std::vector<CloudArchiveMeta>& index);
 std::expected<std::vector<CloudArchiveMeta>, std::string> decode_cloud_archive_index(std::string_view bytes);
 

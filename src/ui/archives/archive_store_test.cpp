@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_labels.h"
 #include "src/ui/archives/proto/archive_records.pb.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "veltra/testing/virtual_clock.h"
 
 namespace tavik::archives {
@@ -18,6 +21,9 @@ class ArchiveStore : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::reset_store(); }
   void TearDown() override { app_client_store::testing::reset_store(); }
+  std::size_t body_files() const { return bodies_.files(); }
+  testing::TemporaryBodyFolder bodies_;
+  const std::filesystem::path folder_ = bodies_.path();
 };
 
 ArchiveChat chat(std::string id, ArchiveSource source = ArchiveSource::WhatsApp) {
@@ -61,14 +67,50 @@ TEST_F(ArchiveStore, OptionalMessageFieldsKeepPresentButEmpty) {
   EXPECT_EQ(load_archive_chats(ArchiveSource::Telegram), std::vector<ArchiveChat>{c});
 
   // Fields 7 and 8 of the first message are on the wire even though empty and 0.
-  store::ArchiveMessageRecord first;
-  ASSERT_TRUE(
-      first.ParseFromString(app_client_store::get_value<store::ArchiveChatsList>("app.chat.archives.telegram")
-                                ->entries(0)
-                                .messages(0)
-                                .SerializeAsString()));
-  EXPECT_TRUE(first.has_media_label());
-  EXPECT_TRUE(first.has_reply_to_id());
+  const auto entries = load_archive_entries(ArchiveSource::Telegram);
+  ASSERT_EQ(entries.size(), 1u);
+  store::ArchiveChatRecord body;
+  ASSERT_TRUE(body.ParseFromString(read_archive_body(folder_, entries[0]).value()));
+  ASSERT_EQ(body.messages_size(), 3);
+  EXPECT_TRUE(body.messages(0).has_media_label());
+  EXPECT_TRUE(body.messages(0).has_reply_to_id());
+}
+
+TEST_F(ArchiveStore, TheListHoldsTitlesCountsAndDatesAndTheMessagesLiveInBodyFiles) {
+  ArchiveChat big = chat("big");
+  for (std::uint32_t i = 1; i <= 3; ++i) big.messages.push_back(message(i, "Ann", "secret words", {}, {}));
+  save_archive_chats(ArchiveSource::WhatsApp, {big, chat("small")});
+  const std::string list = *app_client_store::stored_bytes("app.chat.archives.whatsapp");
+  EXPECT_EQ(list.find("secret words"), std::string::npos) << "the store holds no message";
+  const auto entries = load_archive_entries(ArchiveSource::WhatsApp);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].message_count, 3u);
+  EXPECT_EQ(entries[0].imported_at, 10);
+  EXPECT_FALSE(entries[0].body_file.empty());
+  EXPECT_EQ(body_files(), 2u);
+
+  // An entry that leaves the list takes its body file with it.
+  save_archive_entries(ArchiveSource::WhatsApp, {entries[1]});
+  EXPECT_EQ(body_files(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(folder_ / entries[0].body_file));
+}
+
+TEST_F(ArchiveStore, AListAnEarlierVersionStoredInlineStillReadsAndKeepsItsMessages) {
+  ArchiveChat old = chat("old");
+  old.messages = {message(1, "Ann", "kept inline", "Photo", {}), message(2, "Bob", "too", {}, 1)};
+  app_client_store::set_encoded_value("app.chat.archives.whatsapp", encode_archive_chats({old}));
+  auto entries = load_archive_entries(ArchiveSource::WhatsApp);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].message_count, 2u);
+  EXPECT_TRUE(entries[0].body_file.empty());
+  EXPECT_EQ(decode_archive_body(read_archive_body(folder_, entries[0]).value()).value(), old.messages);
+
+  // Written back (a sync pass does, at the end of its source), it stays as it was.
+  entries[0].cloud_synced = true;
+  save_archive_entries(ArchiveSource::WhatsApp, entries);
+  old.cloud_synced = true;
+  EXPECT_EQ(load_archive_chats(ArchiveSource::WhatsApp), std::vector<ArchiveChat>{old});
+  EXPECT_EQ(body_files(), 0u);
 }
 
 TEST_F(ArchiveStore, TheSourceComesFromTheKey) {

@@ -67,25 +67,36 @@ std::string archive_path(std::string_view archive_id) {
   return "/v1/archives/" + segment;
 }
 
-veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive(
-    ArchiveUpload upload) {
+bool is_too_large(const ArchiveApiError& error) { return error.kind == Kind::Http && error.status == 413; }
+
+std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload) {
   nlohmann::ordered_json body;
   body["source"] = std::move(upload.source);
   body["display_name"] = std::move(upload.display_name);
   body["participant_count"] = upload.participant_count;
   body["message_count"] = upload.message_count;
   body["archive_json"] = std::move(upload.archive_json);
-  std::string text;
   try {
-    text = body.dump();
+    return body.dump();
   } catch (const nlohmann::json::exception& e) {
     // Text that is not UTF-8 cannot travel as JSON; the caller keeps the chat.
-    co_return std::unexpected(error_of(Kind::InvalidResponse, e.what()));
+    return std::unexpected(error_of(Kind::InvalidResponse, e.what()));
   }
+}
+
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive(
+    ArchiveUpload upload) {
+  auto body = upload_body(std::move(upload));
+  if (!body) co_return std::unexpected(std::move(body.error()));
+  co_return co_await upload_cloud_archive_body(std::move(*body));
+}
+
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive_body(
+    std::string body) {
   api::ApiCall call{api::HttpMethod::Post,
                     api::api_url("/v1/archives/upload"),
                     {{"content-type", "application/json"}},
-                    std::move(text)};
+                    std::move(body)};
   auto answer = co_await send(std::move(call));
   if (!answer) co_return std::unexpected(std::move(answer.error()));
   if (!answer->is_success()) co_return std::unexpected(refusal(*answer));

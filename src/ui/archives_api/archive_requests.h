@@ -4,6 +4,7 @@
 // as an ArchiveApiError, whose text the archive screens show. Nothing here
 // writes the store; the archive tasks (archive_cloud) apply the answers.
 
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <string>
@@ -39,6 +40,21 @@ struct ArchiveUpload {
   std::uint32_t message_count = 0;
   std::string archive_json;  // the whole chat in its JSON form
 };
+
+// The largest upload body the service takes (64 MiB); it refuses a larger
+// one with status 413.
+inline constexpr std::size_t kMaxArchiveUploadBytes = 67'108'864;
+
+// Whether an error is the service's refusal of an upload for its size.
+bool is_too_large(const ArchiveApiError& error);
+
+// The upload's JSON body (see upload_cloud_archive). Pure, for the worker
+// pool; fails with InvalidResponse for text that cannot be JSON.
+std::expected<std::string, ArchiveApiError> upload_body(ArchiveUpload upload);
+
+// Sends a body made by upload_body; answers as upload_cloud_archive.
+veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_cloud_archive_body(
+    std::string body);
 
 // POST /v1/archives/upload with the JSON body {"source", "display_name",
 // "participant_count", "message_count", "archive_json"} in that order; the

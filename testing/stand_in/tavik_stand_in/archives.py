@@ -6,8 +6,10 @@ order, with their types; else 400), keeps the archive under a new id and
 answers its descriptor: "byte_size" is the length of "archive_json" in UTF-8
 bytes, and no "last_opened_at_ms" is given. GET /v1/archives/{id} answers the
 kept archive JSON, DELETE /v1/archives/{id} forgets it; both answer 404 for
-an unknown id. Every route needs a bearer token. Failures come from the
-usual fault scripts.
+an unknown id. Every route needs a bearer token. An upload body over 64 MiB
+is refused with 413 before it is read (the listener's size limit), as the
+service refuses an archive too large for it. Failures come from the usual
+fault scripts.
 
 Control: GET /state/archives lists what is kept; PUT /state/archives/{id}
 keeps the body (an archive JSON object, whose own "id" may differ) under that

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
+#include <fmt/format.h>
+
+#include "src/ui/app/toast/toast.h"
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/local_store/last_opened.h"
+#include "veltra/blocking.h"
 #include "veltra/logging.h"
 
 namespace tavik::archive_cloud {
@@ -15,6 +21,8 @@ namespace tavik::archive_cloud {
 namespace {
 
 using archives::ArchiveChat;
+using archives::ArchiveEntry;
+using archives::ArchiveMessage;
 using archives::ArchiveSource;
 
 auto log() { return veltra::log::logger("archives"); }
@@ -38,101 +46,214 @@ class InFlight {
   bool held_ = false;
 };
 
-// Drops the unsynced entry of an uploaded chat from the list as it is now.
+// Drops the unsynced entry of an uploaded chat from the list as it is now
+// (its body file goes with it).
 void remove_uploaded(ArchiveSource source, const std::string& id) {
-  auto chats = archives::load_archive_chats(source);
-  std::erase_if(chats, [&](const ArchiveChat& chat) { return chat.id == id && !chat.cloud_synced; });
-  archives::save_archive_chats(source, chats);
+  auto entries = archives::load_archive_entries(source);
+  std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == id && !entry.cloud_synced; });
+  archives::save_archive_entries(source, entries);
 }
 
 // Whether the list as it is now still holds the chat unsent: a chat the user
 // deleted while an earlier upload of the pass waited is not sent.
 bool still_unsynced(ArchiveSource source, const std::string& id) {
-  return std::ranges::any_of(archives::load_archive_chats(source),
-                             [&](const ArchiveChat& chat) { return chat.id == id && !chat.cloud_synced; });
+  return std::ranges::any_of(archives::load_archive_entries(source), [&](const ArchiveEntry& entry) {
+    return entry.id == id && !entry.cloud_synced && !entry.too_large_for_cloud;
+  });
+}
+
+// The service will not take the archive: it stays here, marked, and the
+// user hears of it this once.
+void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
+  auto entries = archives::load_archive_entries(source);
+  bool marked = false;
+  for (auto& entry : entries) {
+    if (entry.id != uploaded.id || entry.cloud_synced || entry.too_large_for_cloud) continue;
+    entry.too_large_for_cloud = true;
+    marked = true;
+  }
+  if (!marked) return;
+  archives::save_archive_entries(source, entries);
+  log()->info("archive {} is too large for the cloud; kept on this device", uploaded.id);
+  toast::show_toast(too_large_for_cloud_text(uploaded.title));
 }
 
 // Uploads one chat; on success its descriptor joins the index and the chat
 // leaves the local list. The caller holds the chat's id in flight.
-veltra::Task<void> upload_one(ArchiveSource source, const ArchiveChat& chat) {
-  auto upload = upload_of(chat);
-  if (!upload) {
-    log()->warn("archive {} stays on this device: it cannot be written as JSON", chat.id);
+veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry) {
+  auto body = co_await veltra::blocking(
+      [folder = archives::archive_body_folder(), entry]() -> std::expected<std::string, UploadRefusal> {
+        auto bytes = archives::read_archive_body(folder, entry);
+        if (!bytes)
+          return std::unexpected(UploadRefusal{.too_large = false, .text = std::move(bytes.error())});
+        return upload_body_of(entry, *bytes);
+      });
+  if (!body) {
+    if (body.error().too_large) {
+      mark_too_large(source, entry);
+    } else {
+      log()->warn("archive {} stays on this device: {}", entry.id, body.error().text);
+    }
     co_return;
   }
-  auto meta = co_await archives_api::upload_cloud_archive(std::move(*upload));
+  auto meta = co_await archives_api::upload_cloud_archive_body(std::move(*body));
   if (!meta) {
-    log()->info("archive upload failed, kept on this device: {}", meta.error().message());
+    if (archives_api::is_too_large(meta.error())) {
+      mark_too_large(source, entry);
+    } else {
+      log()->info("archive upload failed, kept on this device: {}", meta.error().message());
+    }
     co_return;
   }
   archives::upsert_cloud_archive_index(source, *meta);
-  remove_uploaded(source, chat.id);
+  remove_uploaded(source, entry.id);
+  (*ARCHIVE_UPLOADED_AS)[entry.id] = meta->id;
+}
+
+// Archives an earlier version stored inline in the list move to body files
+// of their own, so the next start no longer reads their messages with the
+// store. One that cannot be moved stays inline.
+veltra::Task<void> move_inline_bodies(ArchiveSource source) {
+  const auto folder = archives::archive_body_folder();
+  for (const auto& entry : archives::load_archive_entries(source)) {
+    if (!entry.body_file.empty() || entry.inline_body.empty()) continue;
+    auto name = co_await veltra::blocking(
+        [folder, body = entry.inline_body]() -> std::expected<std::string, std::string> {
+          auto messages = archives::decode_archive_body(body);
+          if (!messages) return std::unexpected(std::move(messages.error()));
+          return archives::write_archive_body(folder, *messages);
+        });
+    if (!name) {
+      log()->warn("archive {} stays inline: {}", entry.id, name.error());
+      continue;
+    }
+    auto entries = archives::load_archive_entries(source);
+    bool moved = false;
+    for (auto& current : entries) {
+      if (current.id != entry.id || !current.body_file.empty() || current.inline_body != entry.inline_body)
+        continue;
+      current.body_file = *name;
+      current.inline_body.clear();
+      moved = true;
+    }
+    if (moved) {
+      archives::save_archive_entries(source, entries);
+    } else {
+      archives::remove_archive_body(folder, *name);  // changed meanwhile
+    }
+  }
 }
 
 }  // namespace
 
-std::optional<archives_api::ArchiveUpload> upload_of(const ArchiveChat& chat) {
-  auto json = archives::archive_chat_to_json(chat);
-  if (!json) return std::nullopt;
-  std::set<std::string_view> senders;
-  for (const auto& message : chat.messages) senders.insert(message.sender);
-  return archives_api::ArchiveUpload{.source = std::string(archives::source_key_word(chat.source)),
-                                     .display_name = chat.title,
-                                     .participant_count = static_cast<std::uint32_t>(senders.size()),
-                                     .message_count = static_cast<std::uint32_t>(chat.messages.size()),
-                                     .archive_json = std::move(*json)};
+std::string current_archive_id(std::string_view id) {
+  const auto& moved = *ARCHIVE_UPLOADED_AS;
+  if (auto found = moved.find(id); found != moved.end()) return found->second;
+  return std::string(id);
 }
 
-veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<ArchiveChat> chats) {
+std::string too_large_for_cloud_text(std::string_view title) {
+  return fmt::format("\u201c{}\u201d is too large for Tavik's cloud \u2014 it is kept on this device only.",
+                     title);
+}
+
+std::expected<std::string, UploadRefusal> upload_body_of(const ArchiveEntry& entry, std::string_view body) {
+  const std::size_t limit = archives_api::kMaxArchiveUploadBytes;
+  const ArchiveChat header = archives::chat_of(entry, {});
+  std::string json;
+  archives::ArchiveChatJsonWriter writer(json, header);
+  if (auto begun = writer.begin(); !begun) return std::unexpected(UploadRefusal{false, begun.error()});
+  std::unordered_set<std::string> senders;
+  std::uint32_t count = 0;
+  std::optional<UploadRefusal> refused;
+  auto walked = archives::for_each_body_message(body, [&](ArchiveMessage&& message) {
+    if (auto added = writer.add(message); !added) {
+      refused = UploadRefusal{false, added.error()};
+      return false;
+    }
+    if (json.size() > limit) {
+      refused = UploadRefusal{true, "past the service's upload limit"};
+      return false;
+    }
+    senders.insert(std::move(message.sender));
+    ++count;
+    return true;
+  });
+  if (refused) return std::unexpected(std::move(*refused));
+  if (!walked) return std::unexpected(UploadRefusal{false, walked.error()});
+  writer.finish();
+  auto upload = archives_api::upload_body(
+      archives_api::ArchiveUpload{.source = std::string(archives::source_key_word(entry.source)),
+                                  .display_name = entry.title,
+                                  .participant_count = static_cast<std::uint32_t>(senders.size()),
+                                  .message_count = count,
+                                  .archive_json = std::move(json)});
+  if (!upload) return std::unexpected(UploadRefusal{false, upload.error().message()});
+  if (upload->size() > limit) return std::unexpected(UploadRefusal{true, "past the service's upload limit"});
+  return std::move(*upload);
+}
+
+veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<ArchiveEntry> entries) {
   std::vector<std::unique_ptr<InFlight>> held;
-  auto stored = archives::load_archive_chats(source);
-  for (auto& chat : chats) {
-    chat.source = source;
-    chat.cloud_synced = false;
-    held.push_back(std::make_unique<InFlight>(chat.id));
-    stored.push_back(chat);
+  auto stored = archives::load_archive_entries(source);
+  for (auto& entry : entries) {
+    entry.source = source;
+    entry.cloud_synced = false;
+    held.push_back(std::make_unique<InFlight>(entry.id));
+    stored.push_back(entry);
   }
-  archives::save_archive_chats(source, stored);
-  for (std::size_t i = 0; i < chats.size(); ++i) {
-    if (held[i]->held()) co_await upload_one(source, chats[i]);
+  archives::save_archive_entries(source, stored);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (held[i]->held()) co_await upload_one(source, entries[i]);
     held[i].reset();
   }
 }
 
 veltra::Task<void> sync_unsynced_archives() {
   for (ArchiveSource source : archives::kArchiveSources) {
-    const auto chats = archives::load_archive_chats(source);
-    if (chats.empty()) continue;
-    for (const auto& chat : chats) {
-      if (chat.cloud_synced) continue;
-      InFlight flight(chat.id);
+    co_await move_inline_bodies(source);
+    const auto entries = archives::load_archive_entries(source);
+    if (entries.empty()) continue;
+    for (const auto& entry : entries) {
+      if (entry.cloud_synced || entry.too_large_for_cloud) continue;
+      InFlight flight(entry.id);
       if (!flight.held()) continue;  // an import is sending it
-      if (!still_unsynced(source, chat.id)) continue;
-      co_await upload_one(source, chat);
+      if (!still_unsynced(source, entry.id)) continue;
+      co_await upload_one(source, entry);
     }
-    archives::save_archive_chats(source, archives::load_archive_chats(source));
+    archives::save_archive_entries(source, archives::load_archive_entries(source));
   }
 }
 
 veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource source,
                                        veltra::Signal<std::uint64_t> refresh) {
-  auto body = co_await archives_api::fetch_cloud_archive_json(archive_id);
-  if (!body) {
-    log()->info("cloud archive fetch failed: {}", body.error().message());
+  auto text = co_await archives_api::fetch_cloud_archive_json(archive_id);
+  if (!text) {
+    log()->info("cloud archive fetch failed: {}", text.error().message());
     co_return;
   }
-  auto chat = archives::archive_chat_from_json(*body);
-  if (!chat) {
-    log()->warn("cloud archive fetch: the archive does not decode: {}", chat.error());
+  // The archive may be large: it is decoded and its body written off the
+  // main thread, which then only adds its entry.
+  auto stored =
+      co_await veltra::blocking([folder = archives::archive_body_folder(),
+                                 text = std::move(*text)]() -> std::expected<ArchiveEntry, std::string> {
+        auto chat = archives::archive_chat_from_json(text);
+        if (!chat) return std::unexpected("the archive does not decode: " + chat.error());
+        auto entry = archives::store_archive_body(folder, *chat);
+        if (!entry) return std::unexpected("its messages cannot be stored: " + entry.error());
+        return std::move(*entry);
+      });
+  if (!stored) {
+    log()->warn("cloud archive fetch: {}", stored.error());
     co_return;
   }
-  chat->id = archive_id;
-  chat->source = source;
-  chat->cloud_synced = true;
-  auto chats = archives::load_archive_chats(source);
-  std::erase_if(chats, [&](const ArchiveChat& kept) { return kept.id == archive_id; });
-  chats.push_back(std::move(*chat));
-  archives::save_archive_chats(source, chats);
+  stored->id = archive_id;
+  stored->source = source;
+  stored->cloud_synced = true;
+  auto entries = archives::load_archive_entries(source);
+  std::erase_if(entries, [&](const ArchiveEntry& kept) { return kept.id == archive_id; });
+  entries.push_back(std::move(*stored));
+  archives::save_archive_entries(source, entries);
   local_store::mark_chat_opened(archives::archive_chat_id(archive_id));
   refresh.set(refresh.peek() + 1);
 }
@@ -151,9 +272,9 @@ veltra::Task<void> delete_cloud_archive(std::string archive_id, ArchiveSource so
   archives::save_cloud_archive_index(source, index);
   // A copy fetched for the chat view would otherwise stay as a local archive
   // of a cloud archive that no longer exists.
-  auto chats = archives::load_archive_chats(source);
-  if (std::erase_if(chats, [&](const ArchiveChat& chat) { return chat.id == archive_id; }) > 0) {
-    archives::save_archive_chats(source, chats);
+  auto entries = archives::load_archive_entries(source);
+  if (std::erase_if(entries, [&](const ArchiveEntry& entry) { return entry.id == archive_id; }) > 0) {
+    archives::save_archive_entries(source, entries);
   }
   target.set(std::nullopt);
   error.set(std::nullopt);

@@ -12,9 +12,13 @@
 // did not upload in the local list. Main thread only.
 
 #include <cstdint>
+#include <expected>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/ui/archives/archive_records.h"
@@ -28,26 +32,52 @@ namespace tavik::archive_cloud {
 // Ids of the chats an upload task is sending now.
 inline veltra::GlobalState<std::set<std::string>> ARCHIVE_UPLOADS_IN_FLIGHT;
 
-// What an upload sends for a chat: its key word, title, counts and JSON
-// form. The participants are the distinct senders, compared as exact texts,
-// system lines included. None when the chat cannot be written as JSON (text
-// that is not UTF-8): such a chat stays local.
-std::optional<archives_api::ArchiveUpload> upload_of(const archives::ArchiveChat& chat);
+// The cloud id of each archive uploaded since sign-in, by the id it had
+// before: a screen that still names the earlier id (a list row drawn before
+// the upload ended, an open chat view) finds the archive under its new one.
+inline veltra::GlobalState<std::map<std::string, std::string, std::less<>>> ARCHIVE_UPLOADED_AS;
 
-// After an import: stores the new chats of one source in its local list
-// (cloud_synced false) at once, then uploads them one at a time; each one
-// that uploaded moves to the cloud index and leaves the list.
+// The id the archive has now: its cloud id once uploaded, else `id`.
+std::string current_archive_id(std::string_view id);
+
+// The toast of an archive the service will not take for its size; said
+// once, when the archive is marked.
+std::string too_large_for_cloud_text(std::string_view title);
+
+// Why an upload body could not be made.
+struct UploadRefusal {
+  bool too_large = false;  // past archives_api::kMaxArchiveUploadBytes
+  std::string text;
+};
+
+// The upload body of an archive (archives_api::upload_body) made from its
+// entry and the bytes of its body, one message at a time and never past
+// kMaxArchiveUploadBytes. The participants are the distinct senders,
+// compared as exact texts, system lines included. Pure: the upload runs it
+// on the worker pool. Refused as too large past the limit; refused for
+// text that is not UTF-8 or a body that does not decode (such a chat stays
+// local).
+std::expected<std::string, UploadRefusal> upload_body_of(const archives::ArchiveEntry& entry,
+                                                         std::string_view body);
+
+// After an import: adds the new entries of one source (their bodies already
+// written) to its local list (cloud_synced false) at once, then uploads them
+// one at a time; each one that uploaded moves to the cloud index and leaves
+// the list, its body file removed. One the service refuses for its size is
+// marked too_large_for_cloud, said once in a toast and kept.
 veltra::Task<void> upload_new_archives(archives::ArchiveSource source,
-                                       std::vector<archives::ArchiveChat> chats);
+                                       std::vector<archives::ArchiveEntry> entries);
 
 // Once per start of the background tasks: for WhatsApp, Telegram, then
-// WeChat, uploads each chat of the local list that is not cloud_synced and
-// not in flight, one at a time, and moves each success to the cloud index.
-// Every non-empty list is written back at the end of its source, even when
-// nothing changed.
+// WeChat, moves the messages of archives an earlier version stored inline in
+// the list to body files of their own, then uploads each chat of the local list that is not cloud_synced, not
+// too_large_for_cloud and not in flight, one at a time, and moves each
+// success to the cloud index. Every non-empty list is written back at the
+// end of its source, even when nothing changed.
 veltra::Task<void> sync_unsynced_archives();
 
-// The chat view of a cloud archive: fetches it, stores it in the local list
+// The chat view of a cloud archive: fetches it, decodes it and writes its
+// body on the worker pool, stores it in the local list
 // under the requested id (replacing any copy with that id) as cloud_synced,
 // stamps "archive-chat:<id>" as opened and bumps `refresh`. Any failure
 // leaves nothing behind. The view spawns it in its own scope, so that it ends

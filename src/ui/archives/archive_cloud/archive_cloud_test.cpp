@@ -3,15 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "client_store/typed_access.h"
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
+#include "veltra/testing/fake_document.h"
+#include "veltra/vdom/document.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::archive_cloud {
@@ -62,8 +68,19 @@ std::vector<std::string> index_names(ArchiveSource source) {
   return out;
 }
 
+// Chats as an import hands them on: their bodies written, entries only.
+std::vector<archives::ArchiveEntry> imported(const std::vector<ArchiveChat>& chats) {
+  std::vector<archives::ArchiveEntry> entries;
+  for (const auto& c : chats)
+    entries.push_back(archives::store_archive_body(archives::archive_body_folder(), c).value());
+  return entries;
+}
+
 class ArchiveCloud : public api::StandInTest {
  protected:
+  archives::testing::TemporaryBodyFolder bodies_;
+  const std::filesystem::path folder_ = bodies_.path();
+
   static std::size_t uploads() { return stand_in().requests("chat_api", kUpload).size(); }
   static void fail_next_upload(int status = 500) {
     stand_in().add_fault({{"service", "chat_api"}, {"path", kUpload}, {"status", status}, {"count", 1}});
@@ -71,7 +88,7 @@ class ArchiveCloud : public api::StandInTest {
 };
 
 TEST_F(ArchiveCloud, AnUploadedChatIsInTheIndexAndNotTheList) {
-  run(upload_new_archives(kWhatsApp, {chat("family-1")}));
+  run(upload_new_archives(kWhatsApp, imported({chat("family-1")})));
   EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
   auto index = archives::load_cloud_archive_index(kWhatsApp);
   ASSERT_EQ(index.size(), 1u);
@@ -87,11 +104,57 @@ TEST_F(ArchiveCloud, AnUploadedChatIsInTheIndexAndNotTheList) {
             chat("family-1"));
 }
 
+TEST_F(ArchiveCloud, AnUploadedChatOpensUnderItsCloudIdAndItsBodyFileGoes) {
+  run(upload_new_archives(kWhatsApp, imported({chat("family-1")})));
+  const auto index = archives::load_cloud_archive_index(kWhatsApp);
+  ASSERT_EQ(index.size(), 1u);
+  EXPECT_EQ(current_archive_id("family-1"), index[0].id) << "a row drawn before the upload ended";
+  EXPECT_EQ(current_archive_id("other"), "other");
+  EXPECT_TRUE(!std::filesystem::exists(folder_) || std::filesystem::is_empty(folder_));
+}
+
+TEST_F(ArchiveCloud, AnArchiveTheServiceRefusesForItsSizeIsMarkedSaidOnceAndNotRetried) {
+  veltra::testing::FakeDocument page;
+  veltra::DocumentInstallation installed(page);
+  fail_next_upload(413);
+  run(upload_new_archives(kWhatsApp, imported({chat("huge")})));
+  auto entries = archives::load_archive_entries(kWhatsApp);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_TRUE(entries[0].too_large_for_cloud);
+  EXPECT_FALSE(entries[0].cloud_synced);
+  ASSERT_NE(page.last(), nullptr);
+  EXPECT_NE(page.last()->source().find("is too large for Tavik's cloud"), std::string::npos);
+  const auto scripts = page.scripts().size();
+
+  run(sync_unsynced_archives());
+  run(sync_unsynced_archives());
+  EXPECT_EQ(uploads(), 1u) << "not offered to the service again";
+  EXPECT_EQ(page.scripts().size(), scripts) << "said once";
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp).at(0).messages.size(), 4u) << "kept on this device";
+}
+
+TEST_F(ArchiveCloud, ASyncMovesAnEarlierVersionsInlineMessagesToABodyFile) {
+  ArchiveChat old = chat("old");
+  old.messages[0].body = "kept word for word";
+  app_client_store::set_encoded_value(archives::archive_list_key(kWhatsApp),
+                                      archives::encode_archive_chats({old}));
+  fail_next_upload();
+  run(sync_unsynced_archives());
+  const auto entries = archives::load_archive_entries(kWhatsApp);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_FALSE(entries[0].body_file.empty());
+  EXPECT_EQ(app_client_store::stored_bytes(archives::archive_list_key(kWhatsApp))->find("kept word for word"),
+            std::string::npos)
+      << "the next start reads no message with the store";
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp), std::vector<ArchiveChat>{old});
+  EXPECT_EQ(bodies_.files(), 1u);
+}
+
 TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
   fail_next_upload();
   ArchiveChat broken = chat("broken");
   broken.title = "not \xff UTF-8";
-  run(upload_new_archives(kWhatsApp, {chat("family-1"), broken}));
+  run(upload_new_archives(kWhatsApp, imported({chat("family-1"), broken})));
   auto kept = archives::load_archive_chats(kWhatsApp);
   EXPECT_EQ(ids(kept), (std::vector<std::string>{"family-1", "broken"}));
   for (const auto& c : kept) EXPECT_FALSE(c.cloud_synced);
@@ -119,7 +182,7 @@ TEST_F(ArchiveCloud, ChangesMadeWhileASyncWaitsSurvive) {
   });
   ASSERT_TRUE(veltra::testing::run_until([] { return uploads() == 1; }));
   archives::save_archive_chats(kWhatsApp, {chat("slow")});  // the user deletes two chats
-  run(upload_new_archives(kWhatsApp, {chat("imported")}));
+  run(upload_new_archives(kWhatsApp, imported({chat("imported")})));
   // The sync is still sending "slow": the import did not send it again.
   EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"slow", "imported"}));
   ASSERT_TRUE(veltra::testing::run_until([&] { return synced; }));
@@ -131,7 +194,7 @@ TEST_F(ArchiveCloud, ATaskDestroyedMidUploadLeavesTheRestLocal) {
   stand_in().add_fault({{"service", "chat_api"}, {"path", kUpload}, {"action", "hang"}, {"count", 1}});
   {
     veltra::TaskScope scope;
-    scope.spawn(upload_new_archives(kWhatsApp, {chat("first"), chat("second")}));
+    scope.spawn(upload_new_archives(kWhatsApp, imported({chat("first"), chat("second")})));
     ASSERT_TRUE(veltra::testing::run_until([] { return uploads() == 1; }));
   }
   EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"first", "second"}));
@@ -162,7 +225,7 @@ TEST_F(ArchiveCloud, AFetchKeepsTheRequestedIdAndReplacesAnEarlierCopy) {
 }
 
 TEST_F(ArchiveCloud, ADeleteDropsTheIndexEntryOrShowsWhyNot) {
-  run(upload_new_archives(kWhatsApp, {chat("a")}));
+  run(upload_new_archives(kWhatsApp, imported({chat("a")})));
   auto index = archives::load_cloud_archive_index(kWhatsApp);
   ASSERT_EQ(index.size(), 1u);
   const std::string id = index[0].id;

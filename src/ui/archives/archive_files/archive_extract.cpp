@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -25,6 +26,9 @@ constexpr std::string_view kWeChatZip =
     "WeChat extracts are plain .txt files produced by a third-party tool such as MemoTrace / wechat-dump-rs "
     "/ "
     "iMazing. Open the extractor's output folder and upload the .txt file directly.";
+constexpr std::string_view kNotText =
+    "This file is not a chat transcript: too much of it is not text. Make sure you picked the exported "
+    "chat.";
 constexpr std::string_view kNoTranscript =
     "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.";
 
@@ -154,8 +158,9 @@ std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
   }
   auto bytes = inflate_entry(zip, *index, stat);
   if (!bytes) return std::unexpected(bytes.error());
-  if (!models::is_valid_utf8(*bytes)) *bytes = models::repaired_utf8(*bytes);
-  return ExtractedText{std::move(*bytes), zip_title(file.name, zip_get_name(zip, *index, 0))};
+  auto text = transcript_text(std::move(*bytes));
+  if (!text) return std::unexpected(std::move(text.error()));
+  return ExtractedText{std::move(*text), zip_title(file.name, zip_get_name(zip, *index, 0))};
 }
 
 }  // namespace
@@ -178,8 +183,29 @@ std::string archive_title(ArchiveSource source, std::string_view name, bool is_z
   return "";
 }
 
-std::expected<ExtractedText, std::string> extract_archive_text(ArchiveSource source, const PickedFile& file) {
-  if (!file.is_zip) return ExtractedText{file.content, archive_title(source, file.name, false)};
+std::expected<std::string, std::string> transcript_text(std::string bytes, std::size_t limit) {
+  if (models::is_valid_utf8(bytes)) return bytes;
+  std::string_view rest(bytes);
+  std::string out;
+  out.reserve(std::min(bytes.size() + bytes.size() / 8, limit));
+  while (!rest.empty()) {
+    if (auto c = models::decode_first_char(rest)) {
+      out.append(rest.substr(0, c->length));
+      rest.remove_prefix(c->length);
+    } else {
+      out.append("\xEF\xBF\xBD");
+      rest.remove_prefix(1);
+    }
+    if (out.size() > limit) return std::unexpected(std::string(kNotText));
+  }
+  return out;
+}
+
+std::expected<ExtractedText, std::string> extract_archive_text(ArchiveSource source, PickedFile file) {
+  if (!file.is_zip) {
+    std::string title = archive_title(source, file.name, false);
+    return ExtractedText{std::move(file.content), std::move(title)};
+  }
   switch (source) {
     case ArchiveSource::Telegram:
       return std::unexpected(std::string(kTelegramZip));

@@ -31,6 +31,13 @@ struct ExtractedText {
   bool operator==(const ExtractedText&) const = default;
 };
 
+// The text of a transcript's bytes: as they are when they are UTF-8, else
+// with every byte that starts no well-formed sequence replaced by U+FFFD. A
+// repair that would pass `limit` is refused (each stray byte grows to
+// three), so no transcript ever takes more than the entry limit.
+std::expected<std::string, std::string> transcript_text(std::string bytes,
+                                                        std::size_t limit = kMaxZipEntryBytes);
+
 // A .zip is WhatsApp's only (the other sources are refused with a text that
 // says which file to pick): its entry whose last path part is "_chat.txt",
 // else its first ".txt" entry, never a directory or a "__MACOSX/" copy; the
@@ -38,7 +45,7 @@ struct ExtractedText {
 // its header declares; invalid UTF-8 becomes U+FFFD. A text file's text is
 // passed on unchanged.
 std::expected<ExtractedText, std::string> extract_archive_text(archives::ArchiveSource source,
-                                                               const PickedFile& file);
+                                                               PickedFile file);
 
 // The title offered for a picked file's name (for a .zip with no name, the
 // chosen entry's last path part).

@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -13,8 +15,13 @@
 #include "src/models/clock.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
 #include "src/ui/archives/archive_parsers/archive_import.h"
+#include "src/ui/archives/archive_parsers/telegram_export.h"
+#include "src/ui/archives/archive_parsers/wechat_export.h"
+#include "src/ui/archives/archive_parsers/whatsapp_export.h"
+#include "src/ui/archives/archive_store.h"
 #include "veltra/blocking.h"
 
 namespace tavik::archive_files {
@@ -111,49 +118,113 @@ veltra::Task<PickResult> read_archive_file(ArchiveSource source, veltra::HostFil
   }
   PickedFile picked{.name = file.name(), .is_zip = zip, .content = std::move(*bytes)};
   if (!zip) {
-    picked.content = co_await veltra::blocking([content = std::move(picked.content)]() mutable {
-      return models::is_valid_utf8(content) ? std::move(content) : models::repaired_utf8(content);
-    });
+    auto text = co_await veltra::blocking(
+        [content = std::move(picked.content)]() mutable { return transcript_text(std::move(content)); });
+    if (!text) co_return std::unexpected(std::move(text.error()));
+    picked.content = std::move(*text);
   }
   co_return std::optional<PickedFile>(std::move(picked));
 }
 
 veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(ArchiveSource source,
                                                                          PickedFile file) {
-  co_return co_await veltra::blocking(
-      [source, file = std::move(file)]() -> std::expected<LoadedArchive, std::string> {
-        auto extracted = extract_archive_text(source, file);
-        if (!extracted) return std::unexpected(std::move(extracted.error()));
-        auto senders = archives::collect_archive_senders(source, extracted->text);
-        return LoadedArchive{std::move(*extracted), std::move(senders)};
-      });
+  co_return co_await veltra::blocking([source, file = std::move(file)]() mutable
+                                      -> std::expected<LoadedArchive, std::string> {
+    try {
+      auto extracted = extract_archive_text(source, std::move(file));
+      if (!extracted) return std::unexpected(std::move(extracted.error()));
+      auto senders = archives::offer_archive_senders(source, extracted->text);
+      return LoadedArchive{std::make_shared<const ExtractedText>(std::move(*extracted)), std::move(senders)};
+    } catch (const std::bad_alloc&) {
+      return std::unexpected(std::string(kTooLargeToImport));
+    } catch (const std::length_error&) {
+      return std::unexpected(std::string(kTooLargeToImport));
+    }
+  });
 }
 
-veltra::Task<std::expected<std::vector<archives::ArchiveChat>, std::string>> import_loaded_text(
-    ArchiveSource source, std::string text, std::string chosen_sender, std::string archive_name) {
+namespace {
+
+using Imported = std::expected<std::vector<archives::ArchiveEntry>, std::string>;
+
+// One chat of WhatsApp or WeChat, its messages written as they are read.
+Imported import_streamed(ArchiveSource source, std::string_view text, std::string_view sender,
+                         std::string_view name, const archives::ImportClock& clock,
+                         const std::filesystem::path& folder) {
+  auto writer = archives::ArchiveBodyWriter::create(folder);
+  if (!writer) return std::unexpected(fmt::format("Couldn't store the archive: {}", writer.error()));
+  const archives::MessageSink sink = [&](archives::ArchiveMessage&& message) { writer->add(message); };
+  auto chat = source == ArchiveSource::WhatsApp
+                  ? archives::import_whatsapp_export(text, sender, name, clock, sink)
+                  : archives::import_wechat_export(text, sender, name, clock, sink);
+  if (!chat) return std::unexpected(std::move(chat.error()));
+  const std::uint32_t count = writer->count();
+  auto body = writer->finish();
+  if (!body) return std::unexpected(fmt::format("Couldn't store the archive: {}", body.error()));
+  archives::ArchiveEntry entry = archives::entry_of(*chat);
+  entry.message_count = count;
+  entry.body_file = std::move(*body);
+  std::vector<archives::ArchiveEntry> entries;
+  entries.push_back(std::move(entry));
+  return entries;
+}
+
+// Telegram's chats, each written once read.
+Imported import_telegram(std::string_view text, std::string_view sender, const archives::ImportClock& clock,
+                         const std::filesystem::path& folder) {
+  auto chats = archives::import_telegram_export(text, sender, clock);
+  if (!chats) return std::unexpected(std::move(chats.error()));
+  std::vector<archives::ArchiveEntry> entries;
+  for (auto& chat : *chats) {
+    auto entry = archives::store_archive_body(folder, chat);
+    if (!entry) {
+      for (const auto& written : entries) archives::remove_archive_body(folder, written.body_file);
+      return std::unexpected(fmt::format("Couldn't store the archive: {}", entry.error()));
+    }
+    entries.push_back(std::move(*entry));
+    chat.messages = {};
+  }
+  return entries;
+}
+
+}  // namespace
+
+veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> import_loaded_text(
+    ArchiveSource source, std::shared_ptr<const ExtractedText> loaded, std::string chosen_sender,
+    std::string archive_name, std::filesystem::path body_folder) {
   const std::int64_t imported_at = models::now_unix_ms() / 1000;
   struct Parsed {
-    std::expected<std::vector<archives::ArchiveChat>, std::string> chats;
-    std::vector<std::string> id_titles;  // by the placeholder index each chat's id holds
+    Imported entries;
+    std::vector<std::string> id_titles;  // by the placeholder index each entry's id holds
   };
   // Ids come from the main thread's id maker: the pool's clock notes each
   // chat's id title under a placeholder, replaced below.
-  Parsed parsed =
-      co_await veltra::blocking([source, text = std::move(text), chosen_sender = std::move(chosen_sender),
-                                 archive_name = std::move(archive_name), imported_at] {
+  Parsed parsed = co_await veltra::blocking(
+      [source, loaded = std::move(loaded), chosen_sender = std::move(chosen_sender),
+       archive_name = std::move(archive_name), imported_at, folder = std::move(body_folder)] {
         auto titles = std::make_shared<std::vector<std::string>>();
         archives::ImportClock clock{imported_at, [titles](std::string_view title) {
                                       titles->emplace_back(title);
                                       return std::to_string(titles->size() - 1);
                                     }};
-        auto chats = archives::import_archive(source, text, chosen_sender, archive_name, clock);
-        return Parsed{std::move(chats), std::move(*titles)};
+        Imported entries;
+        try {
+          entries = source == ArchiveSource::Telegram
+                        ? import_telegram(loaded->text, chosen_sender, clock, folder)
+                        : import_streamed(source, loaded->text, chosen_sender, archive_name, clock, folder);
+        } catch (const std::bad_alloc&) {
+          entries = std::unexpected(std::string(kTooLargeToImport));
+        } catch (const std::length_error&) {
+          entries = std::unexpected(std::string(kTooLargeToImport));
+        }
+        return Parsed{std::move(entries), std::move(*titles)};
       });
-  if (!parsed.chats) co_return std::unexpected(std::move(parsed.chats.error()));
-  for (archives::ArchiveChat& chat : *parsed.chats) {
-    chat.id = archives::make_archive_id(parsed.id_titles.at(std::stoul(chat.id)));
+  if (!parsed.entries) co_return std::unexpected(std::move(parsed.entries.error()));
+  for (archives::ArchiveEntry& entry : *parsed.entries) {
+    entry.source = source;
+    entry.id = archives::make_archive_id(parsed.id_titles.at(std::stoul(entry.id)));
   }
-  co_return std::move(*parsed.chats);
+  co_return std::move(*parsed.entries);
 }
 
 }  // namespace tavik::archive_files

@@ -8,12 +8,15 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "src/ui/archives/archive_files/archive_extract.h"
+#include "src/ui/archives/archive_parsers/archive_import.h"
 #include "veltra/task.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/event_data.h"
@@ -53,18 +56,26 @@ veltra::Task<PickResult> pick_archive_file(archives::ArchiveSource source);
 // script road's texts before a byte is read.
 veltra::Task<PickResult> read_archive_file(archives::ArchiveSource source, veltra::HostFileRecord file);
 
-// The transcript of a picked file and the senders the user may pick as
-// "me", worked out on the worker pool.
+// The transcript of a picked file and the senders offered as "me" (at most
+// archives::kMaxOfferedSenders), worked out on the worker pool. A file too
+// large for this device's memory ends as kTooLargeToImport.
 struct LoadedArchive {
-  ExtractedText extracted;
-  std::vector<std::string> senders;
+  std::shared_ptr<const ExtractedText> extracted;
+  archives::OfferedSenders senders;
 };
 veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(archives::ArchiveSource source,
                                                                          PickedFile file);
 
-// The import of a loaded text, parsed on the worker pool; the archives get
-// their ids and the import's time on the main thread.
-veltra::Task<std::expected<std::vector<archives::ArchiveChat>, std::string>> import_loaded_text(
-    archives::ArchiveSource source, std::string text, std::string chosen_sender, std::string archive_name);
+inline constexpr std::string_view kTooLargeToImport = "This export is too large to import on this device.";
+
+// The import of a loaded text on the worker pool: the source's parser
+// writes each chat's messages straight into a body file of `body_folder`
+// (archive_bodies.h), so the import holds the text and one message at a
+// time; the entries get their ids on the main thread. Nothing is stored in
+// the client store. Any failure (the parser's text, a body that cannot be
+// written, memory) is the error text and leaves no body file behind.
+veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> import_loaded_text(
+    archives::ArchiveSource source, std::shared_ptr<const ExtractedText> loaded, std::string chosen_sender,
+    std::string archive_name, std::filesystem::path body_folder);
 
 }  // namespace tavik::archive_files

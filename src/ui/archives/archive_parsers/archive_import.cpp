@@ -1,5 +1,7 @@
 #include "src/ui/archives/archive_parsers/archive_import.h"
 
+#include <limits>
+
 #include "src/ui/archives/archive_parsers/telegram_export.h"
 #include "src/ui/archives/archive_parsers/wechat_export.h"
 #include "src/ui/archives/archive_parsers/whatsapp_export.h"
@@ -34,13 +36,17 @@ std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSourc
 }
 
 std::vector<std::string> collect_archive_senders(ArchiveSource source, std::string_view text) {
+  return offer_archive_senders(source, text, std::numeric_limits<std::size_t>::max()).names;
+}
+
+OfferedSenders offer_archive_senders(ArchiveSource source, std::string_view text, std::size_t limit) {
   switch (source) {
     case ArchiveSource::WhatsApp:
-      return collect_whatsapp_senders(text);
+      return offer_whatsapp_senders(text, limit);
     case ArchiveSource::Telegram:
-      return collect_telegram_senders(text);
+      return offer_telegram_senders(text, limit);
     case ArchiveSource::WeChat:
-      return collect_wechat_senders(text);
+      return offer_wechat_senders(text, limit);
   }
   return {};
 }

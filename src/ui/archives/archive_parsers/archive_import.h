@@ -3,6 +3,7 @@
 // parser turns it into archive chats, or says why it cannot. Pure: nothing is
 // stored, and the clock is the caller's.
 
+#include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
@@ -26,5 +27,12 @@ std::expected<std::vector<ArchiveChat>, std::string> import_archive(ArchiveSourc
 
 // The names the user may pick as "me": distinct, in ascending byte order.
 std::vector<std::string> collect_archive_senders(ArchiveSource source, std::string_view text);
+// At most this many senders are offered as "me".
+inline constexpr std::size_t kMaxOfferedSenders = 50;
+
+// The senders offered as "me" (OfferedSenders, import_clock.h): those with
+// the most messages when there are more than `limit`.
+OfferedSenders offer_archive_senders(ArchiveSource source, std::string_view text,
+                                     std::size_t limit = kMaxOfferedSenders);
 
 }  // namespace tavik::archives

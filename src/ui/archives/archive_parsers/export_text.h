@@ -3,11 +3,14 @@
 // mark, its lines and continuation lines, and the left-to-right marks phones put around names and
 // dates.
 
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src/ui/archives/archive_parsers/import_clock.h"
 #include "src/ui/archives/archive_records.h"
 
 namespace tavik::archives {
@@ -35,9 +38,31 @@ void for_each_line(std::string_view text, Each&& each) {
   }
 }
 
-// A line that starts no message: "\n" and the line join the last message's
-// body; before the first message it is dropped.
-void continue_last_message(std::vector<ArchiveMessage>& messages, std::string_view line);
+// The messages of a plain-text export as its reader completes them: the
+// message last started stays open for the lines that continue it, and goes
+// to the sink (or the kept list when there is no sink) once the next one
+// starts or the text ends. With a sink, a reader holds one message at a
+// time however long the transcript.
+class MessageRun {
+ public:
+  explicit MessageRun(const MessageSink& sink) : sink_(sink) {}
+  // Closes the open message and opens a new, empty one.
+  ArchiveMessage& start();
+  // A line that starts no message: "\n" and the line join the open
+  // message's body; before the first message it is dropped.
+  void continue_with(std::string_view line);
+  // Closes the open message; the kept messages (none with a sink).
+  std::vector<ArchiveMessage> finish();
+  // Messages started so far.
+  std::uint32_t count() const { return count_; }
+
+ private:
+  void close();
+  const MessageSink& sink_;
+  std::optional<ArchiveMessage> open_;
+  std::vector<ArchiveMessage> kept_;
+  std::uint32_t count_ = 0;
+};
 
 // The text without its leading left-to-right marks.
 std::string_view without_leading_lrm(std::string_view text);

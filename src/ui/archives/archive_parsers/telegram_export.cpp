@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "src/models/decimal.h"
@@ -413,19 +414,21 @@ std::expected<std::vector<ArchiveChat>, std::string> import_telegram_export(std:
   return archives;
 }
 
-std::vector<std::string> collect_telegram_senders(std::string_view text) {
-  std::set<std::string> root_names, chat_names;
+OfferedSenders offer_telegram_senders(std::string_view text, std::size_t limit) {
+  std::map<std::string, std::size_t, std::less<>> root_names, chat_names;
   const ExportSink sink{
       [&](bool in_chat, TgMessage&& message) {
-        if (message.from && !message.from->empty())
-          (in_chat ? chat_names : root_names).insert(std::move(*message.from));
+        if (message.from && !message.from->empty()) ++(in_chat ? chat_names : root_names)[*message.from];
       },
       [](std::string) {},
   };
   auto shape = read_export(text, sink);
   if (!shape) return {};
-  const auto& names = shape->chats_present ? chat_names : root_names;
-  return {names.begin(), names.end()};
+  return offered_from(shape->chats_present ? chat_names : root_names, limit);
+}
+
+std::vector<std::string> collect_telegram_senders(std::string_view text) {
+  return offer_telegram_senders(text, std::numeric_limits<std::size_t>::max()).names;
 }
 
 }  // namespace tavik::archives

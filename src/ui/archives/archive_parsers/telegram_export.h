@@ -58,6 +58,8 @@ std::expected<std::vector<ArchiveChat>, std::string> import_telegram_export(std:
 
 // The non-empty "from" names of the messages that would be imported,
 // distinct, in byte order; empty when the export does not read.
+// The same senders as offered to the user (import_clock.h).
+OfferedSenders offer_telegram_senders(std::string_view text, std::size_t limit);
 std::vector<std::string> collect_telegram_senders(std::string_view text);
 
 }  // namespace tavik::archives

@@ -1,7 +1,8 @@
 #include "src/ui/archives/archive_parsers/wechat_export.h"
 
 #include <algorithm>
-#include <set>
+#include <limits>
+#include <map>
 
 #include "src/models/white_space.h"
 #include "src/ui/archives/archive_parsers/export_date.h"
@@ -38,18 +39,19 @@ std::optional<std::int64_t> parse_wechat_date(std::string_view date) {
 std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
                                                              std::string_view chosen_sender,
                                                              std::string_view archive_name,
-                                                             const ImportClock& clock) {
-  std::vector<ArchiveMessage> messages;
+                                                             const ImportClock& clock,
+                                                             const MessageSink& sink) {
+  MessageRun run(sink);
   std::uint32_t next_id = 1;
   TimeLabelCache labels;
   for_each_line(without_byte_order_mark(text), [&](std::string_view line) {
     if (models::trim_white_space(line).empty()) return;
     const auto split = split_wechat_line(line);
     if (!split) {
-      continue_last_message(messages, line);
+      run.continue_with(line);
       return;
     }
-    ArchiveMessage& message = messages.emplace_back();
+    ArchiveMessage& message = run.start();
     message.id = next_id++;
     if (auto seconds = parse_wechat_date(split->date)) {
       message.timestamp = *seconds;
@@ -61,19 +63,24 @@ std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view te
     message.body = split->body;
   });
 
-  if (messages.empty()) return std::unexpected(std::string(kWeChatNoMessages));
+  std::vector<ArchiveMessage> messages = run.finish();
+  if (run.count() == 0) return std::unexpected(std::string(kWeChatNoMessages));
   std::string title(models::trim_white_space(archive_name).empty() ? kDefaultTitle : archive_name);
   return new_archive_chat(ArchiveSource::WeChat, kDefaultTitle, std::move(title), chosen_sender, clock,
                           std::move(messages));
 }
 
-std::vector<std::string> collect_wechat_senders(std::string_view text) {
-  std::set<std::string_view> names;
+OfferedSenders offer_wechat_senders(std::string_view text, std::size_t limit) {
+  std::map<std::string_view, std::size_t> names;
   for_each_line(without_byte_order_mark(text), [&](std::string_view line) {
     const auto split = split_wechat_line(line);
-    if (split && !split->sender.empty()) names.insert(split->sender);
+    if (split && !split->sender.empty()) ++names[split->sender];
   });
-  return {names.begin(), names.end()};
+  return offered_from(names, limit);
+}
+
+std::vector<std::string> collect_wechat_senders(std::string_view text) {
+  return offer_wechat_senders(text, std::numeric_limits<std::size_t>::max()).names;
 }
 
 }  // namespace tavik::archives

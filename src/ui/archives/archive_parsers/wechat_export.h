@@ -38,9 +38,12 @@ inline constexpr std::string_view kWeChatNoMessages =
 std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
                                                              std::string_view chosen_sender,
                                                              std::string_view archive_name,
-                                                             const ImportClock& clock);
+                                                             const ImportClock& clock,
+                                                             const MessageSink& sink = {});
 
 // The non-empty senders of the message lines, distinct, in byte order.
+// The same senders as offered to the user (import_clock.h).
+OfferedSenders offer_wechat_senders(std::string_view text, std::size_t limit);
 std::vector<std::string> collect_wechat_senders(std::string_view text);
 
 }  // namespace tavik::archives

@@ -1,7 +1,8 @@
 #include "src/ui/archives/archive_parsers/whatsapp_export.h"
 
 #include <cstring>
-#include <set>
+#include <limits>
+#include <map>
 
 #include "src/models/white_space.h"
 #include "src/ui/archives/archive_parsers/export_date.h"
@@ -41,12 +42,6 @@ std::string_view clean_date(std::string_view date, std::string& scratch) {
   if (date.find(kLrm) == std::string_view::npos) return models::trim_white_space(date);
   scratch = strip_lrm(date);
   return models::trim_white_space(scratch);
-}
-
-std::size_t line_count(std::string_view text) {
-  std::size_t lines = 1;
-  for_each_line(text, [&](std::string_view) { ++lines; });
-  return lines;
 }
 
 template <typename Each>
@@ -108,22 +103,20 @@ std::optional<std::string> whatsapp_media_label(std::string_view text) {
 std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text,
                                                                std::string_view chosen_sender,
                                                                std::string_view archive_name,
-                                                               const ImportClock& clock) {
+                                                               const ImportClock& clock,
+                                                               const MessageSink& sink) {
   const WhatsAppDateOrder order = choose_whatsapp_date_order(text);
-  std::vector<ArchiveMessage> messages;
-  // At most one message a line: reserving that much spares the copies of
-  // every growth, and the pages of what stays unused are never touched.
-  messages.reserve(line_count(text));
+  MessageRun run(sink);
   std::uint32_t next_id = 1;
   std::string scratch;
   TimeLabelCache labels;
 
   for_each_header(text, [&](std::string_view line, const std::optional<WhatsAppHeader>& header) {
     if (!header) {
-      continue_last_message(messages, line);
+      run.continue_with(line);
       return;
     }
-    ArchiveMessage& message = messages.emplace_back();
+    ArchiveMessage& message = run.start();
     message.id = next_id++;
     message.timestamp = parse_whatsapp_date(clean_date(header->date, scratch), order).value_or(0);
     message.time_label = labels.label(message.timestamp);
@@ -140,22 +133,27 @@ std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view 
     message.body = without_leading_lrm(message_text);
   });
 
-  if (messages.empty()) return std::unexpected(std::string(kWhatsAppNoMessages));
+  std::vector<ArchiveMessage> messages = run.finish();
+  if (run.count() == 0) return std::unexpected(std::string(kWhatsAppNoMessages));
   return new_archive_chat(ArchiveSource::WhatsApp, archive_name, std::string(archive_name), chosen_sender,
                           clock, std::move(messages));
 }
 
-std::vector<std::string> collect_whatsapp_senders(std::string_view text) {
-  std::set<std::string_view> names;
+OfferedSenders offer_whatsapp_senders(std::string_view text, std::size_t limit) {
+  std::map<std::string_view, std::size_t> names;
   for_each_header(text, [&](std::string_view, const std::optional<WhatsAppHeader>& header) {
     if (!header) return;
     const auto colon = header->rest.find(": ");
     if (colon == std::string_view::npos) return;
     const std::string_view name = models::trim_white_space(header->rest.substr(0, colon));
     if (name.empty() || name.find(kLrm) != std::string_view::npos) return;
-    names.insert(name);
+    ++names[name];
   });
-  return {names.begin(), names.end()};
+  return offered_from(names, limit);
+}
+
+std::vector<std::string> collect_whatsapp_senders(std::string_view text) {
+  return offer_whatsapp_senders(text, std::numeric_limits<std::size_t>::max()).names;
 }
 
 }  // namespace tavik::archives

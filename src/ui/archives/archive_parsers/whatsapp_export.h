@@ -47,14 +47,18 @@ inline constexpr std::string_view kWhatsAppNoMessages =
     "No parseable messages found. Make sure you uploaded the `_chat.txt` from WhatsApp's Export Chat output.";
 
 // One chat titled `archive_name` exactly as given, or kWhatsAppNoMessages.
+// With a sink the messages go there one at a time instead.
 std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text,
                                                                std::string_view chosen_sender,
                                                                std::string_view archive_name,
-                                                               const ImportClock& clock);
+                                                               const ImportClock& clock,
+                                                               const MessageSink& sink = {});
 
 // The senders to offer as "me": the trimmed names before the first ": " of
 // header lines, without empty ones or ones holding a left-to-right mark;
 // distinct, in byte order.
+// The same senders as offered to the user (import_clock.h).
+OfferedSenders offer_whatsapp_senders(std::string_view text, std::size_t limit);
 std::vector<std::string> collect_whatsapp_senders(std::string_view text);
 
 }  // namespace tavik::archives

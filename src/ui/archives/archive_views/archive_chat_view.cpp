@@ -7,6 +7,7 @@
 
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/archive_views/archive_key_watch.h"
 #include "src/ui/archives/archive_views/archive_messages.h"
 #include "src/ui/archives/archive_views/archive_search.h"
 #include "src/ui/archives/archive_views/archive_view_cache.h"
@@ -38,7 +39,7 @@ bool in_index(archives::ArchiveSource source, const std::string& id) {
                              [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
 }
 
-veltra::Element without_chat(const ArchiveChatViewProps& props, bool indexed) {
+veltra::Element without_chat(const ArchiveChatViewProps& props, std::string_view status) {
   return div(
       {id("screen-archive-chat"),
        style("display: flex; flex-direction: column; flex: 1; min-height: 0; height: 100%; background: "
@@ -46,7 +47,7 @@ veltra::Element without_chat(const ArchiveChatViewProps& props, bool indexed) {
       top_bar("Archive", props.on_back),
       div({id("archive-chat-status"),
            style("padding: 40px 24px; text-align: center; color: var(--tc-text-secondary);")},
-          indexed ? "Loading archive from cloud\u2026" : "Archive not found."));
+          std::string(status)));
 }
 
 }  // namespace
@@ -54,31 +55,46 @@ veltra::Element without_chat(const ArchiveChatViewProps& props, bool indexed) {
 veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const auto refresh = veltra::use_signal(std::uint64_t{0});
   const auto query = veltra::use_signal(std::string());
-  refresh.read();
-  const auto source_view = archive_source_view(props.source);
-  const archives::ArchiveChat* chat = source_view->find(props.archive_id);
-  const bool indexed = in_index(props.source, props.archive_id);
-  const bool needs_fetch = indexed && chat == nullptr;
-  // Reads no signal: it runs once, after the first render.
-  veltra::use_effect([needs_fetch, id = props.archive_id, source = props.source, refresh] {
-    if (!needs_fetch) return;
-    veltra::spawn([id, source, refresh]() -> veltra::Task<void> {
-      co_await archive_cloud::fetch_cloud_archive(id, source, refresh);
+  const auto written = use_key_writes({archives::archive_list_key(props.source)});
+  // The archive is read while the view is open and dropped with it. An
+  // upload that ends meanwhile gives it its cloud id: it is found there.
+  const auto loaded = veltra::use_resource([refresh, written, id = props.archive_id, source = props.source] {
+    refresh.read();
+    written.read();
+    return load_archive(source, archive_cloud::current_archive_id(id));
+  });
+  const std::string archive_id = archive_cloud::current_archive_id(props.archive_id);
+  const bool indexed = in_index(props.source, archive_id);
+  // A cloud archive with no copy here is fetched once, when the first
+  // load finds no copy.
+  const auto fetched = veltra::use_signal(false);
+  veltra::use_effect([loaded, fetched, id = props.archive_id, source = props.source, refresh] {
+    const auto& result = loaded.read();
+    if (fetched.peek() || !result || *result != nullptr) return;
+    const std::string current = archive_cloud::current_archive_id(id);
+    if (!in_index(source, current)) return;
+    fetched.set(true);
+    veltra::spawn([current, source, refresh]() -> veltra::Task<void> {
+      co_await archive_cloud::fetch_cloud_archive(current, source, refresh);
     });
   });
-  if (!chat) return without_chat(props, indexed);
+  const auto& result = loaded.read();
+  if (!result) return without_chat(props, "Loading archive\u2026");
+  if (*result == nullptr)
+    return without_chat(props, indexed ? "Loading archive from cloud\u2026" : "Archive not found.");
+  const LoadedArchive& archive = **result;
+  const archives::ArchiveChat& chat = archive.chat();
 
   const std::string q = archive_search_query(query.read());
   std::optional<MatchSet> matches;
-  if (!q.empty()) matches = archive_match_set(props.archive_id, q, *chat, source_view->folded(*chat));
-  const ArchiveMessageRules rules{.shown = matches ? &*matches : nullptr,
-                                  .replies = &source_view->replies(*chat)};
+  if (!q.empty()) matches = archive_match_set(archive_id, q, chat, archive.folded());
+  const ArchiveMessageRules rules{.shown = matches ? &*matches : nullptr, .replies = &archive.replies()};
   return div(
       {id("screen-archive-chat"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
                                         "height: 100%; background: var(--tc-bg-chat);")},
-      top_bar(chat->title, props.on_back),
+      top_bar(chat.title, props.on_back),
       div({id("archive-chat-banner"), style(kArchiveBannerStyle)},
-          "Read-only archive \u00b7 imported from " + std::string(archives::source_name(chat->source))),
+          "Read-only archive \u00b7 imported from " + std::string(archives::source_name(chat.source))),
       div({style("padding: 8px 12px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid "
                  "var(--tc-separator);")},
           input(
@@ -91,7 +107,7 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
       div({id("archive-messages"),
            style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
                  "pan-y; overscroll-behavior: contain; padding: 12px 14px 24px;")},
-          archive_message_entries(*chat, rules)));
+          archive_message_entries(chat, rules)));
 }
 
 }  // namespace tavik::archive_views

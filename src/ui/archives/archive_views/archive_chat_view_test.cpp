@@ -9,9 +9,11 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_search.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/cache_records.pb.h"
 #include "veltra/testing/run.h"
@@ -91,11 +93,20 @@ std::vector<std::string> entries(const TestDom& dom) {
 
 class ArchiveChatViewTest : public api::StandInTest {
  protected:
+  archives::testing::TemporaryBodyFolder bodies_;
   static ArchiveChatViewProps props(std::string id = "trip") {
     ArchiveChatViewProps p;
     p.archive_id = std::move(id);
     p.source = kTelegram;
     return p;
+  }
+  // The archive is read on the worker pool: the view shows it once loaded.
+  static void opened(TestDom& dom) {
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      dom.settle();
+      auto status = dom.find_by_id("archive-chat-status");
+      return !status || dom.text(*status) != "Loading archive\u2026";
+    }));
   }
   static void search(TestDom& dom, std::string query) {
     dom.input(*dom.find_by_id("archive-search"), std::move(query));
@@ -179,6 +190,7 @@ TEST_F(ArchiveChatViewTest, MessagesFollowTheRulesOfKindsRunsDaysQuotesAndSearch
     SCOPED_TRACE(c.what);
     archives::save_archive_chats(kTelegram, {chat_of(c.messages, c.current_user)});
     TestDom dom(ArchiveChatView, props());
+    opened(dom);
     if (!c.query.empty()) search(dom, c.query);
     EXPECT_EQ(entries(dom), c.expected);
   }
@@ -190,6 +202,7 @@ TEST_F(ArchiveChatViewTest, TheScreenNamesTheArchiveAndDrawsItsBubbles) {
   photo.time_label = "05 Mar 2024 00:00";
   archives::save_archive_chats(kTelegram, {chat_of({photo, system_line(2, kDay)})});
   TestDom dom(ArchiveChatView, props());
+  opened(dom);
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-banner")),
             "Read-only archive \u00b7 imported from Telegram");
   EXPECT_TRUE(dom.find_by_text("Trip"));
@@ -206,6 +219,7 @@ TEST_F(ArchiveChatViewTest, AQueryIsCachedOnceUnderItsFoldedKeyAndReadBackWithou
   archives::save_archive_chats(kTelegram,
                                {chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Bob", "bye")})});
   TestDom dom(ArchiveChatView, props());
+  opened(dom);
   const std::size_t scans = testing::archive_search_scans();
   search(dom, "Hello");
   EXPECT_EQ(testing::archive_search_scans(), scans + 1);
@@ -242,6 +256,7 @@ TEST_F(ArchiveChatViewTest, AnExpiredOrUnreadableEntryIsScannedAgainAndRewritten
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestDom dom(ArchiveChatView, props());  // its virtual clock is the one read
+    opened(dom);
     put_cached("hello", models::now_unix_ms() + c.expires_in_ms, c.results_json);
     const std::size_t scans = testing::archive_search_scans();
     search(dom, "hello");
@@ -252,15 +267,44 @@ TEST_F(ArchiveChatViewTest, AnExpiredOrUnreadableEntryIsScannedAgainAndRewritten
   }
 }
 
-TEST_F(ArchiveChatViewTest, AWriteOfTheListIsSeenAtTheNextRender) {
+TEST_F(ArchiveChatViewTest, AWriteOfTheListIsSeenWhileTheViewIsOpen) {
   archives::save_archive_chats(kTelegram, {chat_of({msg(1, kDay, "Ann", "Hello")})});
   TestDom dom(ArchiveChatView, props());
+  opened(dom);
   search(dom, "a");
   archives::save_archive_chats(kTelegram,
                                {chat_of({msg(1, kDay, "Ann", "Hello"), msg(7, kDay, "Bo", "new")})});
   search(dom, "");
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return dom.find_by_attribute("data-archive-message", "7").has_value();
+  }));
   EXPECT_EQ(entries(dom).size(), 3u);
-  EXPECT_TRUE(dom.find_by_attribute("data-archive-message", "7"));
+}
+
+TEST_F(ArchiveChatViewTest, AnArchiveUploadedWhileItsViewIsOpenIsFoundUnderItsCloudId) {
+  const ArchiveChat trip = chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")});
+  archives::save_archive_chats(kTelegram, {trip});
+  TestDom dom(ArchiveChatView, props());
+  opened(dom);
+  ASSERT_TRUE(dom.find_by_attribute("data-archive-message", "2"));
+
+  // What an upload does when it ends: the chat leaves the list for the index.
+  stand_in().put_state("archives/cloud-9",
+                       nlohmann::json::parse(archives::archive_chat_to_json(trip).value()));
+  archives::CloudArchiveMeta meta;
+  meta.id = "cloud-9";
+  meta.source = "telegram";
+  meta.display_name = "Trip";
+  archives::save_cloud_archive_index(kTelegram, {meta});
+  (*archive_cloud::ARCHIVE_UPLOADED_AS)["trip"] = "cloud-9";
+  archives::save_archive_entries(kTelegram, {});
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return stand_in().requests("chat_api", "/v1/archives/cloud-9").size() == 1 &&
+           dom.find_by_attribute("data-archive-message", "2").has_value();
+  }));
+  EXPECT_FALSE(dom.find_by_id("archive-chat-status"));
 }
 
 TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoading) {
@@ -273,12 +317,13 @@ TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoadin
     stand_in().add_fault(
         {{"service", "chat_api"}, {"path", "/v1/archives/trip"}, {"status", 500}, {"count", 1}});
     TestDom dom(ArchiveChatView, props());
+    opened(dom);
     EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
     ASSERT_TRUE(veltra::testing::run_until([&] {
       dom.settle();
-      return stand_in().requests("chat_api", "/v1/archives/trip").size() == 1 &&
-             veltra::testing::live_task_count() == 0;
+      return stand_in().requests("chat_api", "/v1/archives/trip").size() == 1;
     }));
+    veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
     dom.settle();
     EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
   }
@@ -299,6 +344,7 @@ TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoadin
 
 TEST_F(ArchiveChatViewTest, AnUnknownIdIsNotFound) {
   TestDom dom(ArchiveChatView, props("gone"));
+  opened(dom);
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Archive not found.");
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/archives/gone").empty());

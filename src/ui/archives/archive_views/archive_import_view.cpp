@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_files/archive_read.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
@@ -45,11 +46,23 @@ struct ImportState {
   veltra::Signal<std::shared_ptr<const ExtractedText>> loaded;
   veltra::Signal<std::optional<std::string>> error;
   veltra::Signal<std::vector<std::string>> senders;
+  veltra::Signal<std::size_t> sender_total;  // every sender of the file, offered or not
   veltra::Signal<std::string> chosen_sender;
   veltra::Signal<std::string> archive_name;
   veltra::Signal<std::uint64_t> latest_pick;  // only this pick's read writes
   veltra::Signal<bool> importing;
 };
+
+// A refused pick shows why and nothing of an earlier file: Import is off
+// until a file loads, so it can never import the file the user replaced.
+void refuse_pick(const ImportState& s, std::string why) {
+  s.loaded.set(nullptr);
+  s.senders.set({});
+  s.sender_total.set(0);
+  s.chosen_sender.set(std::string());
+  s.archive_name.set(std::string());
+  s.error.set(std::move(why));
+}
 
 // A read of one pick: the native read when the event names a host file,
 // else the picker script; then extraction and senders on the worker pool.
@@ -58,20 +71,21 @@ veltra::Task<void> read_pick(ImportState s, std::optional<veltra::HostFileRecord
                      : co_await archive_files::pick_archive_file(s.source);
   if (s.latest_pick.peek() != pick) co_return;
   if (!picked) {
-    s.error.set(std::move(picked.error()));
+    refuse_pick(s, std::move(picked.error()));
     co_return;
   }
   if (!*picked) co_return;  // nothing chosen
   auto loaded = co_await archive_files::load_picked_file(s.source, std::move(**picked));
   if (s.latest_pick.peek() != pick) co_return;
   if (!loaded) {
-    s.error.set(std::move(loaded.error()));
+    refuse_pick(s, std::move(loaded.error()));
     co_return;
   }
-  s.archive_name.set(loaded->extracted.title);
-  if (!loaded->senders.empty()) s.chosen_sender.set(loaded->senders.front());
-  s.senders.set(std::move(loaded->senders));
-  s.loaded.set(std::make_shared<const ExtractedText>(std::move(loaded->extracted)));
+  s.archive_name.set(loaded->extracted->title);
+  if (!loaded->senders.names.empty()) s.chosen_sender.set(loaded->senders.names.front());
+  s.sender_total.set(loaded->senders.total);
+  s.senders.set(std::move(loaded->senders.names));
+  s.loaded.set(std::move(loaded->extracted));
   s.error.set(std::nullopt);
 }
 
@@ -90,14 +104,34 @@ bool can_import(const ImportState& s) {
   return loaded && !loaded->text.empty() && !s.importing.read();
 }
 
+// Holds Import off while an import runs; however the run ends (an error,
+// an exception), Import comes back, with a text when nothing was said.
+class ImportRun {
+ public:
+  explicit ImportRun(const ImportState& s) : s_(s) { s_.importing.set(true); }
+  ~ImportRun() {
+    s_.importing.set(false);
+    if (!done_) s_.error.set(std::string("Couldn't import this file."));
+  }
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+  void done() { done_ = true; }
+
+ private:
+  ImportState s_;
+  bool done_ = false;
+};
+
 void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
   const auto loaded = s.loaded.peek();
   if (!loaded || loaded->text.empty() || s.importing.peek()) return;
-  s.importing.set(true);
+  s.error.set(std::nullopt);
+  s.importing.set(true);  // a second press before the task starts does nothing
   veltra::spawn([s, loaded, on_imported]() -> veltra::Task<void> {
-    auto chats = co_await archive_files::import_loaded_text(s.source, loaded->text, s.chosen_sender.peek(),
-                                                            s.archive_name.peek());
-    s.importing.set(false);
+    ImportRun run(s);
+    auto chats = co_await archive_files::import_loaded_text(
+        s.source, loaded, s.chosen_sender.peek(), s.archive_name.peek(), archives::archive_body_folder());
+    run.done();
     if (!chats) {
       s.error.set(std::move(chats.error()));
       co_return;
@@ -243,12 +277,21 @@ veltra::Element details_card(const ImportState& s) {
     for (const std::string& sender : senders) {
       options.push_back(option({key(sender), value(sender), selected(sender == chosen)}, sender));
     }
+    const std::size_t total = s.sender_total.read();
+    veltra::Element note = veltra::empty();
+    if (total > senders.size()) {
+      note = div({id("archive-import-senders-note"),
+                  style("font-size: 12px; line-height: 1.5; color: var(--tc-text-secondary); margin: -6px 0 "
+                        "12px;")},
+                 fmt::format("Showing the {} senders with the most messages, of {}.", senders.size(), total));
+    }
     sender_field =
         veltra::fragment({label({for_("archive-import-sender"), style(kFieldLabel)}, "Which sender is you?"),
                           select({id("archive-import-sender"),
                                   style(std::string(kField) + " appearance: none; -webkit-appearance: none;"),
                                   on_change([s](veltra::FormEvent& e) { s.chosen_sender.set(e.value); })},
-                                 std::move(options))});
+                                 std::move(options)),
+                          std::move(note)});
   }
   return div({id("archive-import-details"), style(kCard)}, std::move(name_field), std::move(sender_field));
 }
@@ -262,6 +305,7 @@ veltra::Element ArchiveImportView(const ArchiveImportViewProps& props) {
       .loaded = veltra::use_signal([] { return std::shared_ptr<const ExtractedText>(); }),
       .error = veltra::use_signal([] { return std::optional<std::string>(); }),
       .senders = veltra::use_signal([] { return std::vector<std::string>(); }),
+      .sender_total = veltra::use_signal(std::size_t{0}),
       .chosen_sender = veltra::use_signal([] { return std::string(); }),
       .archive_name = veltra::use_signal([] { return std::string(); }),
       .latest_pick = veltra::use_signal(std::uint64_t{0}),

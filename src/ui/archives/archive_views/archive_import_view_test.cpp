@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include <fmt/format.h>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -88,6 +91,7 @@ class ArchiveImportViewTest : public api::StandInTest {
   }
 
   std::string dir_;
+  archives::testing::TemporaryBodyFolder bodies_;
 };
 
 TEST_F(ArchiveImportViewTest, GuidesPerSourceAndTab) {
@@ -165,21 +169,41 @@ TEST_F(ArchiveImportViewTest, AWhatsAppExportLoadsOffersItsSendersAndImportsAsTh
   if (!chats.empty()) EXPECT_EQ(chats.front().current_user, "Bo");
 }
 
-TEST_F(ArchiveImportViewTest, AFailedReadOnlySetsTheErrorAndTheLoadedFileStays) {
+TEST_F(ArchiveImportViewTest, ARefusedPickClearsTheEarlierFileAndImportCannotTakeIt) {
   TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
   choose(dom, file("chat.txt", std::string(kWhatsAppText)));
   ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
   choose(dom, file("broken.zip", "not a zip"));
   ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-error").has_value(); }));
   EXPECT_TRUE(dom.text(*dom.find_by_id("archive-import-error")).starts_with("Couldn't open .zip: "));
-  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "chat");
-  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-sender")), "AnnBo");
-  EXPECT_TRUE(import_enabled(dom));
+  EXPECT_FALSE(dom.find_by_id("archive-import-details")) << "nothing of chat.txt is shown";
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-choose")), "Choose file");
+  EXPECT_FALSE(import_enabled(dom));
+  dom.click(*dom.find_by_id("archive-import-submit"));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(imported, 0) << "the replaced file is not imported";
 
   // A good read clears the error.
   choose(dom, file("again.txt", std::string(kWhatsAppText)));
   ASSERT_TRUE(settle_until(dom, [&] { return !dom.find_by_id("archive-import-error"); }));
   EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "again");
+}
+
+TEST_F(ArchiveImportViewTest, AFileOfManySendersOffersTheMostFrequentWithANote) {
+  std::string text;
+  for (int sender = 0; sender < 60; ++sender) {
+    // Sender n writes n + 1 messages: the ten quietest are left out.
+    for (int i = 0; i <= sender; ++i) text += fmt::format("01/02/2024, 10:00 - S{:02}: hi\n", sender);
+  }
+  TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+  choose(dom, file("chat.txt", text));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-sender").has_value(); }));
+  const std::string options = dom.text(*dom.find_by_id("archive-import-sender"));
+  EXPECT_TRUE(options.starts_with("S10S11")) << options;
+  EXPECT_TRUE(options.ends_with("S59")) << options;
+  EXPECT_EQ(options.size(), 50u * 3);
+  EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-senders-note")),
+            "Showing the 50 senders with the most messages, of 60.");
 }
 
 TEST_F(ArchiveImportViewTest, OnlyTheLatestPickWrites) {

@@ -10,7 +10,7 @@
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_labels.h"
 #include "src/ui/archives/archive_store.h"
-#include "src/ui/archives/archive_views/archive_view_cache.h"
+#include "src/ui/archives/archive_views/archive_key_watch.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/stop_propagation.h"
@@ -40,9 +40,9 @@ void close_confirmation(const ListState& s) {
 
 // A local archive leaves both device lists; nothing is sent.
 void delete_local(const ListState& s, const std::string& id) {
-  auto chats = archives::load_archive_chats(s.source);
-  std::erase_if(chats, [&](const archives::ArchiveChat& chat) { return chat.id == id; });
-  archives::save_archive_chats(s.source, chats);
+  auto entries = archives::load_archive_entries(s.source);
+  std::erase_if(entries, [&](const archives::ArchiveEntry& entry) { return entry.id == id; });
+  archives::save_archive_entries(s.source, entries);
   auto index = archives::load_cloud_archive_index(s.source);
   std::erase_if(index, [&](const archives::CloudArchiveMeta& meta) { return meta.id == id; });
   archives::save_cloud_archive_index(s.source, index);
@@ -62,6 +62,13 @@ void confirm_delete(const ListState& s) {
   veltra::spawn([s, id = target->id]() -> veltra::Task<void> {
     co_await archive_cloud::delete_cloud_archive(id, s.source, s.target, s.error, s.refresh);
   });
+}
+
+// A row drawn before an upload ended names the archive's earlier id: it
+// opens the archive under the id it has now.
+veltra::Callback<std::string> open_current(const veltra::Callback<std::string>& on_open) {
+  return veltra::Callback<std::string>(
+      [on_open](std::string id) { on_open(archive_cloud::current_archive_id(id)); });
 }
 
 veltra::Element delete_button(const ListState& s, const ArchiveRow& row) {
@@ -84,7 +91,7 @@ veltra::Element list(const ListState& s, const std::vector<ArchiveRow>& rows,
   std::vector<veltra::Element> lines;
   lines.reserve(rows.size());
   for (const ArchiveRow& row : rows)
-    lines.push_back(archive_row_line(row, props.on_open, delete_button(s, row)));
+    lines.push_back(archive_row_line(row, open_current(props.on_open), delete_button(s, row)));
   return div(
       {style("border-top: 0.5px solid var(--tc-separator);")}, div(std::move(lines)),
       div({style("padding: 18px 16px;")},
@@ -179,8 +186,7 @@ veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<s
 }
 
 std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
-  const auto kept = archive_source_view(source);  // decoded once per write of the list
-  const auto& local = kept->chats();
+  const auto local = archives::load_archive_entries(source);  // titles, counts and dates only
   const auto cloud = archives::load_cloud_archive_index(source);
   std::set<std::string, std::less<>> cloud_ids;
   for (const auto& meta : cloud) cloud_ids.insert(meta.id);
@@ -190,7 +196,7 @@ std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
     local_ids.insert(chat.id);
     rows.push_back({.id = chat.id,
                     .title = chat.title,
-                    .message_count = static_cast<std::uint32_t>(chat.messages.size()),
+                    .message_count = chat.message_count,
                     .time = chat.imported_at,
                     .in_cloud = chat.cloud_synced || cloud_ids.contains(chat.id)});
   }
@@ -211,6 +217,8 @@ veltra::Element ArchiveListView(const ArchiveListViewProps& props) {
                     .target = veltra::use_signal([] { return std::optional<ArchiveDeleteTarget>(); }),
                     .error = veltra::use_signal([] { return std::optional<std::string>(); })};
   s.refresh.read();
+  // An upload that ends while the list shows moves its row to the cloud id.
+  use_key_writes({archives::archive_list_key(props.source), archives::cloud_index_key(props.source)}).read();
   const auto rows = archive_rows(props.source);
   const auto& target = s.target.read();
   components::AppTopBarProps bar;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -52,6 +56,7 @@ CloudArchiveMeta cloud(std::string id, std::string name, std::uint32_t count, st
 
 class ArchiveListViewTest : public api::StandInTest {
  protected:
+  archives::testing::TemporaryBodyFolder bodies_;
   // What the handlers were called with.
   std::vector<std::string> opened;
   int imports = 0;
@@ -224,6 +229,33 @@ TEST_F(ArchiveListViewTest, ACachedCloudCopyIsDeletedThroughTheServiceThenFromTh
     EXPECT_TRUE(archives::load_cloud_archive_index(kTelegram).empty());
     EXPECT_TRUE(dom.find_by_id("archive-list-empty"));
   }
+}
+
+TEST_F(ArchiveListViewTest, TheListNeedsNoMessagesToShowItsRows) {
+  archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2)});
+  std::filesystem::remove_all(bodies_.path());  // the messages are unreadable now
+  TestDom dom(ArchiveListView, props());
+  EXPECT_EQ(rows(dom), std::vector<std::string>{"Trip2 messages \u00b7 imported 05 Mar 2024 14:46\u203a"});
+}
+
+TEST_F(ArchiveListViewTest, AnUploadThatEndsWhileTheListShowsMovesItsRowToTheCloudId) {
+  archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2)});
+  TestDom dom(ArchiveListView, props());
+  const auto stale = dom.find_by_attribute("data-archive-row", "trip");
+  ASSERT_TRUE(stale);
+
+  // What an upload does when it ends.
+  archives::upsert_cloud_archive_index(kTelegram, cloud("cloud-3", "Trip", 2, 1709650000000));
+  (*archive_cloud::ARCHIVE_UPLOADED_AS)["trip"] = "cloud-3";
+  archives::save_archive_entries(kTelegram, {});
+  dom.click(*stale);  // a tap that came before the list drew again
+  EXPECT_EQ(opened, std::vector<std::string>{"cloud-3"});
+
+  ASSERT_TRUE(
+      settle_until(dom, [&] { return dom.find_by_attribute("data-archive-row", "cloud-3").has_value(); }));
+  EXPECT_FALSE(dom.find_by_attribute("data-archive-row", "trip"));
+  dom.click(*dom.find_by_attribute("data-archive-row", "cloud-3"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"cloud-3", "cloud-3"}));
 }
 
 }  // namespace

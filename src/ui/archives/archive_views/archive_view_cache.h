@@ -1,11 +1,10 @@
 #pragma once
-// What the archive views derive from a source's stored list, kept between
-// renders: the decoded chats and, per chat on first use, the reply index and
-// the lower-cased bodies and senders the search scans. Everything kept for a
-// source is dropped as soon as its list key is written (the store's key
-// subscription) or its stored bytes change size, so a view still reads the
-// store as it is on every render; it only skips decoding bytes it already
-// decoded. Per account: sign-out drops it all. Main thread only.
+// One archive loaded for its chat view: the chat with its messages, read
+// from its body file on the worker pool, and what the view derives from it
+// on first use (the reply index, the lower-cased bodies and senders the
+// search scans). The view holds it while it is open and drops it when it
+// closes: nothing of an archive stays in memory without its view. Main
+// thread only, but for the load's read and decode.
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "src/ui/archives/archive_records.h"
+#include "veltra/task.h"
 
 namespace tavik::archive_views {
 
@@ -28,30 +28,28 @@ struct FoldedTexts {
   std::vector<std::string> senders;
 };
 
-// One decoded list; a holder keeps it (and what it points into) alive while
-// it renders, even when the key is written meanwhile.
-class ArchiveSourceView {
+class LoadedArchive {
  public:
-  explicit ArchiveSourceView(std::vector<archives::ArchiveChat> chats) : chats_(std::move(chats)) {}
-  ArchiveSourceView(const ArchiveSourceView&) = delete;
-  ArchiveSourceView& operator=(const ArchiveSourceView&) = delete;
+  explicit LoadedArchive(archives::ArchiveChat chat) : chat_(std::move(chat)) {}
+  LoadedArchive(const LoadedArchive&) = delete;
+  LoadedArchive& operator=(const LoadedArchive&) = delete;
 
-  const std::vector<archives::ArchiveChat>& chats() const { return chats_; }
-  // The first chat with the id, or null.
-  const archives::ArchiveChat* find(std::string_view id) const;
-  // Built on first use for the chat (one of chats()).
-  const ReplyIndex& replies(const archives::ArchiveChat& chat) const;
-  const FoldedTexts& folded(const archives::ArchiveChat& chat) const;
+  const archives::ArchiveChat& chat() const { return chat_; }
+  // Built on first use.
+  const ReplyIndex& replies() const;
+  const FoldedTexts& folded() const;
 
  private:
-  std::vector<archives::ArchiveChat> chats_;
-  mutable std::unordered_map<const archives::ArchiveChat*, ReplyIndex> replies_;
-  mutable std::unordered_map<const archives::ArchiveChat*, FoldedTexts> folded_;
+  archives::ArchiveChat chat_;
+  mutable std::unique_ptr<ReplyIndex> replies_;
+  mutable std::unique_ptr<FoldedTexts> folded_;
 };
 
-// The source's stored list as load_archive_chats reads it, decoded once per
-// write of its key.
-std::shared_ptr<const ArchiveSourceView> archive_source_view(archives::ArchiveSource source);
+// The archive with this id of the source's stored list, its messages read
+// and decoded on the worker pool; null when the list holds no such archive
+// (it may be in the cloud). A body that cannot be read loads as no messages.
+veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::ArchiveSource source,
+                                                                std::string id);
 
 // Every message id mapped to its message; the later of repeated ids wins.
 ReplyIndex build_reply_index(const archives::ArchiveChat& chat);

@@ -1,0 +1,89 @@
+#pragma once
+// The messages of stored archives, kept apart from the client store: the
+// store is read whole at start, and an archive may hold millions of
+// messages that only its chat view and its upload need. Each archive's
+// messages are one file in the body folder, written once and never changed;
+// the source's stored list (archive_store.h) names the file beside the
+// archive's title, count and dates.
+//
+// A body is the stored form of an ArchiveChatRecord that holds only its
+// messages (field 6), so a body is also what an earlier version kept inline
+// in the list. Writing, reading and walking a body touch no global state and
+// are meant for the worker pool; the folder is chosen on the main thread.
+
+#include <cstdio>
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/ui/archives/archive_records.h"
+
+namespace tavik::archives {
+
+// "archives" beside the client store's database; without a database (tests)
+// a folder of this process under the system's temporary folder. Main thread.
+std::filesystem::path archive_body_folder();
+
+namespace testing {
+// Makes archive_body_folder() answer `folder` (empty: the default again).
+void use_archive_body_folder(std::filesystem::path folder);
+}  // namespace testing
+
+// Writes one body a message at a time straight into a new file of the
+// folder, so a large import never holds its encoded messages in memory. The
+// file is removed again unless finish() succeeded.
+class ArchiveBodyWriter {
+ public:
+  static std::expected<ArchiveBodyWriter, std::string> create(const std::filesystem::path& folder);
+  ArchiveBodyWriter(ArchiveBodyWriter&& other) noexcept;
+  ArchiveBodyWriter& operator=(ArchiveBodyWriter&&) = delete;
+  ~ArchiveBodyWriter();
+
+  void add(const ArchiveMessage& message);
+  std::uint32_t count() const { return count_; }
+  // Closes the file; its name (the entry's body_file), or why it failed.
+  std::expected<std::string, std::string> finish();
+
+ private:
+  ArchiveBodyWriter(std::filesystem::path path, std::string name, std::FILE* file)
+      : path_(std::move(path)), name_(std::move(name)), file_(file) {}
+  std::filesystem::path path_;
+  std::string name_;
+  std::FILE* file_ = nullptr;
+  std::string record_;  // one message's record, reused
+  std::uint32_t count_ = 0;
+  bool failed_ = false;
+  bool finished_ = false;
+};
+
+// Writes the messages as a new body file; its name.
+std::expected<std::string, std::string> write_archive_body(const std::filesystem::path& folder,
+                                                           const std::vector<ArchiveMessage>& messages);
+
+// The bytes of the entry's body: its file, or the inline body of an entry an
+// earlier version stored.
+std::expected<std::string, std::string> read_archive_body(const std::filesystem::path& folder,
+                                                          const ArchiveEntry& entry);
+
+// Every message of a body, decoded.
+std::expected<std::vector<ArchiveMessage>, std::string> decode_archive_body(std::string_view bytes);
+
+// Calls `each` with every message of a body in order, decoding one at a
+// time; `each` returns false to stop. Fails on bytes that are no body.
+std::expected<void, std::string> for_each_body_message(std::string_view bytes,
+                                                       const std::function<bool(ArchiveMessage&&)>& each);
+
+// The stored form of the messages as one body (what write_archive_body
+// writes).
+std::string encode_archive_body(const std::vector<ArchiveMessage>& messages);
+
+// Removes a body file of the folder; a missing one is no error.
+void remove_archive_body(const std::filesystem::path& folder, std::string_view name);
+
+// Removes the whole folder (sign-out).
+void remove_archive_bodies(const std::filesystem::path& folder);
+
+}  // namespace tavik::archives

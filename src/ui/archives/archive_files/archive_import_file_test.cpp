@@ -1,0 +1,78 @@
+// The import of a loaded transcript as the screen runs it: the text is
+// shared, not copied, and each message goes to the archive's body file as
+// it is read, so the import's own memory stays far below the text however
+// many messages it holds; a transcript's repair never passes its limit.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "src/ui/archives/archive_bodies.h"
+#include "src/ui/archives/archive_files/archive_read.h"
+#include "src/ui/archives/archive_parsers/testing/alloc_meter.h"
+#include "src/ui/archives/testing/body_folder.h"
+#include "veltra/testing/run.h"
+
+namespace tavik::archive_files {
+namespace {
+
+using archives::ArchiveSource;
+
+TEST(TranscriptText, RepairsStrayBytesButNeverPastItsLimit) {
+  EXPECT_EQ(transcript_text("fine \xE2\x80\x8E text").value(), "fine \xE2\x80\x8E text");
+  EXPECT_EQ(transcript_text("a\xff"
+                            "b",
+                            100)
+                .value(),
+            "a\xEF\xBF\xBD"
+            "b");
+  // Ten stray bytes would grow to thirty.
+  EXPECT_FALSE(transcript_text(std::string(10, '\xff'), 29).has_value());
+  EXPECT_EQ(transcript_text(std::string(10, '\xff'), 30).value().size(), 30u);
+}
+
+TEST(ImportLoadedText, HoldsOneMessageAtATimeAndWritesTheBody) {
+  archives::testing::TemporaryBodyFolder bodies;
+  std::string text;
+  for (int i = 0; i < 60'000; ++i)
+    text += "01/02/2024, 10:00 - Ann: message number " + std::to_string(i) + "\n";
+  auto loaded = std::make_shared<const ExtractedText>(ExtractedText{std::move(text), "Big"});
+  const std::size_t size = loaded->text.size();
+
+  std::size_t peak = 0;
+  std::expected<std::vector<archives::ArchiveEntry>, std::string> entries;
+  {
+    archives::testing::AllocMeter meter;
+    entries = veltra::testing::run_task(
+        import_loaded_text(ArchiveSource::WhatsApp, loaded, "Ann", "Big", bodies.path()),
+        std::chrono::seconds(60));
+    peak = meter.peak();
+  }
+  ASSERT_TRUE(entries.has_value()) << entries.error();
+  ASSERT_EQ(entries->size(), 1u);
+  const auto& entry = entries->front();
+  EXPECT_EQ(entry.message_count, 60'000u);
+  EXPECT_TRUE(entry.id.starts_with("big-"));
+  EXPECT_EQ(bodies.files(), 1u);
+  EXPECT_LT(peak, size / 2) << "peak " << peak << " for a text of " << size;
+
+  auto body = archives::read_archive_body(bodies.path(), entry);
+  ASSERT_TRUE(body.has_value());
+  auto messages = archives::decode_archive_body(*body).value();
+  ASSERT_EQ(messages.size(), 60'000u);
+  EXPECT_EQ(messages.back().body, "message number 59999");
+}
+
+TEST(ImportLoadedText, AFailedImportLeavesNoBodyBehind) {
+  archives::testing::TemporaryBodyFolder bodies;
+  auto loaded = std::make_shared<const ExtractedText>(ExtractedText{std::string(100'000, '\n'), "Empty"});
+  auto entries = veltra::testing::run_task(
+      import_loaded_text(ArchiveSource::WhatsApp, loaded, "", "Empty", bodies.path()));
+  ASSERT_FALSE(entries.has_value());
+  EXPECT_TRUE(entries.error().starts_with("No parseable messages found."));
+  EXPECT_EQ(bodies.files(), 0u);
+}
+
+}  // namespace
+}  // namespace tavik::archive_files
