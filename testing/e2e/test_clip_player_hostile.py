@@ -54,7 +54,7 @@ def test_a_huge_clip_shows_the_error_face_and_the_window_takes_a_tap(launch, hom
 
     # The clip is refused before a picture is decoded: the red footer with Retry.
     wait_for(lambda: (player_status(run) or "").startswith("error:"), timeout=30, what="the player's error face")
-    assert player_status(run) == "error: decode failed: picture too large (8192×8192, at most 860×860)"
+    assert player_status(run) == "error: decode failed: picture too large (8192×8192)"
     footer = run.script("return document.querySelector(arguments[0]).textContent;", PLAYER)
     assert "picture too large" in footer and "Retry" in footer, footer
     run.script("document.querySelector(arguments[0]).scrollIntoView({block: 'center'});", PLAYER)

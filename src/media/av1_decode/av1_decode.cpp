@@ -63,9 +63,8 @@ struct Collected {
 
 bool passes(std::uint32_t side, std::uint32_t most) { return most != 0 && side > most; }
 
-std::string too_large_text(std::uint32_t width, std::uint32_t height, const DecodeBudget& budget) {
-  return fmt::format("picture too large ({}\u00d7{}, at most {}\u00d7{})", width, height, budget.max_width,
-                     budget.max_height);
+std::string too_large_text(std::uint32_t width, std::uint32_t height) {
+  return fmt::format("picture too large ({}\u00d7{})", width, height);
 }
 
 // Takes one picture from the decoder when one is ready and appends it as
@@ -80,7 +79,7 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   const auto width = static_cast<std::uint32_t>(std::max(picture.p.w, 0));
   const auto height = static_cast<std::uint32_t>(std::max(picture.p.h, 0));
   if (passes(width, out.budget.max_width) || passes(height, out.budget.max_height))
-    return std::unexpected(too_large_text(width, height, out.budget));
+    return std::unexpected(too_large_text(width, height));
   const std::uint64_t frame_bytes = std::uint64_t{width} * height * 4;
   if (out.bytes + frame_bytes > out.budget.max_bytes) return std::unexpected("decoded clip too large");
   out.bytes += frame_bytes;
@@ -176,7 +175,7 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
 std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
                                                                       DecodeBudget limits) {
   if (passes(clip.width, limits.max_width) || passes(clip.height, limits.max_height))
-    return std::unexpected(too_large_text(clip.width, clip.height, limits));
+    return std::unexpected(too_large_text(clip.width, clip.height));
   limits.announced_bytes = announced_rgba_bytes(clip);
   return decode_av1_frames(clip.frames, limits);
 }

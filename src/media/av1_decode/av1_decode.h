@@ -46,8 +46,8 @@ std::uint64_t announced_rgba_bytes(const Tva1Clip& clip);
 //   "dav1d_get_picture failed (code <n>)"
 //   "decoded clip too large" (the budget's announced bytes, or the frames
 //   made so far, pass its cap)
-//   "picture too large (<w>×<h>, at most <max w>×<max h>)" (a decoded
-//   picture; a frame header past the limit fails in dav1d with its code)
+//   "picture too large (<w>×<h>)" (a decoded picture past the budget's
+//   largest; a frame header past it fails in dav1d with its code)
 // An empty list opens and closes the decoder and gives no frames.
 std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
     std::span<const std::string_view> payloads, DecodeBudget budget = {});

@@ -150,7 +150,7 @@ TEST(Av1Decode, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
   const DecodeBudget limits{0, 64u << 20, 860, 860};
   auto refused = decode_clip_frames(*clip, limits);
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), "picture too large (8192\u00d78192, at most 860\u00d7860)");
+  EXPECT_EQ(refused.error(), "picture too large (8192\u00d78192)");
 
   Tva1Clip disguised = *clip;
   disguised.width = 64;
@@ -165,7 +165,7 @@ TEST(Av1Decode, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
   ASSERT_TRUE(moving);
   auto wide = decode_av1_frames(moving->frames, {0, 64u << 20, 63, 4096});
   ASSERT_FALSE(wide);
-  EXPECT_EQ(wide.error(), "picture too large (64\u00d748, at most 63\u00d74096)");
+  EXPECT_EQ(wide.error(), "picture too large (64\u00d748)");
   EXPECT_TRUE(decode_clip_frames(*moving, {0, 64u << 20, 64, 48}));
 }
 

@@ -254,9 +254,8 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
       {resized_clip(0, 48), false, "error: decoded frame size mismatch"},
       // 7 frames of 8192 × 8192: refused before a picture is decoded.
       {read_fixture("huge_8192x8192.tva1"), false,
-       "error: decode failed: picture too large (8192\u00d78192, at most 860\u00d7860)"},
-      {resized_clip(861, 48), false,
-       "error: decode failed: picture too large (861\u00d748, at most 860\u00d7860)"},
+       "error: decode failed: picture too large (8192\u00d78192)"},
+      {resized_clip(861, 48), false, "error: decode failed: picture too large (861\u00d748)"},
       {read_fixture("moving_64x48_420.tva1"), true, "error: bridge write failed: No space left on device"},
   };
   for (const Case& c : cases) {
