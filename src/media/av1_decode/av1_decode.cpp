@@ -67,6 +67,10 @@ std::string too_large_text(std::uint32_t width, std::uint32_t height) {
   return fmt::format("picture too large ({}\u00d7{})", width, height);
 }
 
+std::string too_long_text(std::uint32_t max_frames) {
+  return fmt::format("clip too long (more than {} frames)", max_frames);
+}
+
 // Takes one picture from the decoder when one is ready and appends it as
 // RGBA: true when it appended a frame, false when none was ready.
 std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Collected& out) {
@@ -80,6 +84,8 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   const auto height = static_cast<std::uint32_t>(std::max(picture.p.h, 0));
   if (passes(width, out.budget.max_width) || passes(height, out.budget.max_height))
     return std::unexpected(too_large_text(width, height));
+  if (out.budget.max_frames != 0 && out.frames.size() >= out.budget.max_frames)
+    return std::unexpected(too_long_text(out.budget.max_frames));
   const std::uint64_t frame_bytes = std::uint64_t{width} * height * 4;
   if (out.bytes + frame_bytes > out.budget.max_bytes) return std::unexpected("decoded clip too large");
   out.bytes += frame_bytes;
@@ -176,6 +182,8 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1
                                                                       DecodeBudget limits) {
   if (passes(clip.width, limits.max_width) || passes(clip.height, limits.max_height))
     return std::unexpected(too_large_text(clip.width, clip.height));
+  if (limits.max_frames != 0 && clip.frames.size() > limits.max_frames)
+    return std::unexpected(too_long_text(limits.max_frames));
   limits.announced_bytes = announced_rgba_bytes(clip);
   return decode_av1_frames(clip.frames, limits);
 }

@@ -31,6 +31,9 @@ struct DecodeBudget {
   // it is decoded; a picture wider or taller than either is refused too.
   std::uint32_t max_width = 0;
   std::uint32_t max_height = 0;
+  // The most pictures, 0 for any: each becomes a file for the page, and a
+  // tiny picture costs a stream a few bytes.
+  std::uint32_t max_frames = 0;
 };
 
 // The container's announced RGBA size, for DecodeBudget.
@@ -48,14 +51,15 @@ std::uint64_t announced_rgba_bytes(const Tva1Clip& clip);
 //   made so far, pass its cap)
 //   "picture too large (<w>×<h>)" (a decoded picture past the budget's
 //   largest; a frame header past it fails in dav1d with its code)
+//   "clip too long (more than <n> frames)" (a picture past the budget's most)
 // An empty list opens and closes the decoder and gives no frames.
 std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
     std::span<const std::string_view> payloads, DecodeBudget budget = {});
 
 // The clip's frames under `limits` (its announced bytes are the clip's):
 // refused before the decoder opens when the container's picture passes the
-// largest one ("picture too large …" as above) or it announces more RGBA
-// than the cap.
+// largest one, it holds more records than the most frames or it announces
+// more RGBA than the cap (the texts above).
 std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
                                                                       DecodeBudget limits = {});
 

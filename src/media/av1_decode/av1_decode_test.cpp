@@ -169,5 +169,20 @@ TEST(Av1Decode, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
   EXPECT_TRUE(decode_clip_frames(*moving, {0, 64u << 20, 64, 48}));
 }
 
+// A picture of a few pixels costs a stream a few bytes: the frame count has
+// a cap of its own, checked on the container and on the pictures made.
+TEST(Av1Decode, AClipOfMoreFramesThanTheMostIsRefused) {
+  const std::string bytes = fixture("moving_64x48_420.tva1");
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  auto announced = decode_clip_frames(*clip, {0, 64u << 20, 0, 0, 9});
+  ASSERT_FALSE(announced);
+  EXPECT_EQ(announced.error(), "clip too long (more than 9 frames)");
+  auto made = decode_av1_frames(clip->frames, {0, 64u << 20, 0, 0, 4});
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error(), "clip too long (more than 4 frames)");
+  EXPECT_TRUE(decode_clip_frames(*clip, {0, 64u << 20, 0, 0, 10}));
+}
+
 }  // namespace
 }  // namespace tavik::media

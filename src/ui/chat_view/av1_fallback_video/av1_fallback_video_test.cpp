@@ -70,6 +70,19 @@ std::string resized_clip(std::uint16_t width, std::uint16_t height) {
   return bytes;
 }
 
+// The 64 × 48 fixture's first record `count` times.
+std::string long_clip(std::uint32_t count) {
+  const std::string bytes = read_fixture("moving_64x48_420.tva1");
+  const std::uint32_t length = static_cast<std::uint8_t>(bytes[21]) |
+                               (static_cast<std::uint8_t>(bytes[22]) << 8) |
+                               (static_cast<std::uint8_t>(bytes[23]) << 16) |
+                               (std::uint32_t{static_cast<std::uint8_t>(bytes[24])} << 24);
+  std::string out = bytes.substr(0, 21);
+  for (int i = 0; i < 4; ++i) out[17 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+  for (std::uint32_t n = 0; n < count; ++n) out += bytes.substr(21, 4 + length);
+  return out;
+}
+
 // What the scripted download answers, after `delay_ms` on the virtual clock.
 struct Answer {
   std::expected<resumable_download::MediaBytes, std::string> outcome;
@@ -256,6 +269,7 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
       {read_fixture("huge_8192x8192.tva1"), false,
        "error: decode failed: picture too large (8192\u00d78192)"},
       {resized_clip(861, 48), false, "error: decode failed: picture too large (861\u00d748)"},
+      {long_clip(kMaxClipFrames + 1), false, "error: decode failed: clip too long (more than 1800 frames)"},
       {read_fixture("moving_64x48_420.tva1"), true, "error: bridge write failed: No space left on device"},
   };
   for (const Case& c : cases) {

@@ -39,10 +39,13 @@ struct ClipPlayerSignals {
 // What the player decodes at most. The canvas is at most 280 × 360 CSS
 // pixels in a window 430 wide: a picture wider or taller than twice the
 // window (a screen of scale 2) would only be shown smaller, and the frames
-// of a short loop at that size fit in the byte cap.
+// of a short loop at that size fit in the byte cap. A minute at 30 frames a
+// second bounds the files one clip writes.
 inline constexpr std::uint32_t kMaxClipSide = 860;
 inline constexpr std::uint64_t kMaxClipRgbaBytes = std::uint64_t{128} << 20;
-inline constexpr media::DecodeBudget kClipPlayerLimits{0, kMaxClipRgbaBytes, kMaxClipSide, kMaxClipSide};
+inline constexpr std::uint32_t kMaxClipFrames = 1800;
+inline constexpr media::DecodeBudget kClipPlayerLimits{0, kMaxClipRgbaBytes, kMaxClipSide, kMaxClipSide,
+                                                       kMaxClipFrames};
 
 // What the task calls outside itself; tests replace them and put the
 // returned old ones back.
