@@ -4,13 +4,12 @@ is that file. Opening the chat, the player shows its error face at once and
 the window takes a tap on the back arrow while the clip is in view."""
 
 import os
-import urllib.request
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
-from test_attachment_viewer import OWN, SCROLL
-from test_chat_list import jwt_for, open_chats
-from test_clip_player import CLIP, PLAYER, player_status
+from conftest import control, wait_for
+from test_attachment_viewer import OWN
+from test_clip_player import CLIP, PLAYER, open_media_demo, player_status
 from test_first_screens import wait_screen
+from test_media_cache import seed_blob
 
 HOSTILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "media", "av1_decode",
                        "testing", "huge_8192x8192.tva1")
@@ -28,29 +27,13 @@ WATCH_TAP = (
 )
 
 
-def put_clip(stand_in, name, data):
-    request = urllib.request.Request(f"{stand_in.info['control']}/state/media/blobs/{name}", data=data,
-                                     headers={"Content-Type": "video/av1"}, method="PUT")
-    with urllib.request.urlopen(request, timeout=10):
-        pass
-
-
 def test_a_huge_clip_shows_the_error_face_and_the_window_takes_a_tap(launch, home, stand_in):
     made = control(stand_in, "PUT", f"/state/demo-account/{OWN}", {"media_demo": True})
-    demo = made["media_demo"]
     with open(HOSTILE, "rb") as handle:
         hostile = handle.read()
     assert len(hostile) < 8 * 1024
-    put_clip(stand_in, CLIP, hostile)
-    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    open_chats(run, made)
-    row = f".chat-row[data-chat-id='{demo['chat_id']}']"
-    wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
-             what="the Media demo row")
-    run.session.find_element("css selector", row).click()
-    wait_screen(run, "screen-chat")
+    seed_blob(stand_in, CLIP, hostile, "video/av1")
+    run = open_media_demo(launch, home, stand_in, made)
 
     # The clip is refused before a picture is decoded: the red footer with Retry.
     wait_for(lambda: (player_status(run) or "").startswith("error:"), timeout=30, what="the player's error face")
