@@ -1,9 +1,11 @@
 #pragma once
-// The clip blob: a decoded clip as one file for the page's player. A 20-byte
-// little-endian header (u32 frame count, width, height, fps numerator,
-// denominator) and then every frame's RGBA bytes, width × height × 4 each,
-// rows from the top with no padding. It is written into the media blob
-// folder under a fresh name and read by the page at "appmedia://blob/<name>".
+// The clip blobs: a decoded clip as files for the page's player, so that the
+// page reads a frame only when it first paints it. The header blob holds 20
+// little-endian bytes (u32 frame count, width, height, fps numerator,
+// denominator); frame i is a blob of its own, width × height × 4 RGBA bytes
+// (rows from the top, no padding), named the header's name followed by i as
+// 8 lower-case hexadecimal digits. All lie in the media blob folder and the
+// page reads them at "appmedia://blob/<name>". Any thread.
 
 #include <cstdint>
 #include <expected>
@@ -16,16 +18,25 @@
 
 namespace tavik::media {
 
-// The blob's bytes: exactly 20 + frames.size() × width × height × 4. The
-// count is the number of frames given (the decoded ones, which may differ
-// from the container's count); each frame must already hold width × height
-// × 4 bytes.
-std::string build_clip_blob(std::uint32_t width, std::uint32_t height, std::uint32_t fps_num,
-                            std::uint32_t fps_den, std::span<const RgbaFrame> frames);
+struct ClipBlobHeader {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint32_t fps_num = 0;
+  std::uint32_t fps_den = 0;
+};
 
-struct ClipBlobFile {
-  std::string name;  // for "appmedia://blob/<name>"
-  std::filesystem::path path;
+// The header blob's 20 bytes.
+std::string clip_blob_header(const ClipBlobHeader& header, std::uint32_t frame_count);
+
+// The blob name of frame `index` of the clip named `name`.
+std::string clip_frame_blob_name(std::string_view name, std::uint32_t index);
+
+// A clip's blobs on disk.
+struct ClipBlobFiles {
+  std::filesystem::path folder;
+  std::string name;  // the header's, for "appmedia://blob/<name>"
+  std::uint32_t frame_count = 0;
+  bool operator==(const ClipBlobFiles&) const = default;
 };
 
 struct ClipBlobWriteError {
@@ -38,15 +49,23 @@ struct ClipBlobWriteError {
   std::string status_text() const;
 };
 
-// Stores the blob under a fresh client nonce in the media blob folder
-// (created when missing), replacing any file of that name; the page then
-// sees the old bytes or the new ones, never a part. The caller deletes the
-// file when the clip is done with.
-std::expected<ClipBlobFile, ClipBlobWriteError> write_clip_blob(std::string_view bytes);
+// Writes the header and every frame (each must hold header.width ×
+// header.height × 4 bytes) into `folder` under `name`, replacing files of
+// those names; the page sees a file's old bytes or its new ones, never a
+// part. A name is refused unless it is a blob name that leaves room for the
+// frames' 8 digits. A failed write deletes what this call wrote. The caller
+// deletes the files when the clip is done with (delete_clip_blobs).
+std::expected<ClipBlobFiles, ClipBlobWriteError> write_clip_blobs_as(const std::filesystem::path& folder,
+                                                                     std::string name,
+                                                                     const ClipBlobHeader& header,
+                                                                     std::span<const RgbaFrame> frames);
 
-// The same with the folder and the name given (the name is checked with the
-// blob-name rule first).
-std::expected<ClipBlobFile, ClipBlobWriteError> write_clip_blob_as(const std::filesystem::path& folder,
-                                                                   std::string name, std::string_view bytes);
+// The same under a fresh client nonce in the media blob folder (created when
+// missing).
+std::expected<ClipBlobFiles, ClipBlobWriteError> write_clip_blobs(const ClipBlobHeader& header,
+                                                                  std::span<const RgbaFrame> frames);
+
+// Deletes the header and frame files; errors are ignored.
+void delete_clip_blobs(const ClipBlobFiles& files);
 
 }  // namespace tavik::media

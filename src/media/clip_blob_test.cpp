@@ -25,19 +25,16 @@ std::uint32_t word(const std::string& bytes, std::size_t at) {
   return v;
 }
 
-TEST(ClipBlob, TwoFramesOfFourByTwoMakeEightyFourBytesHeaderFirst) {
-  const std::vector<RgbaFrame> frames = {filled(1, 4, 2), filled(2, 4, 2)};
-  const std::string blob = build_clip_blob(4, 2, 24000, 1001, frames);
-  ASSERT_EQ(blob.size(), 84u);
-  EXPECT_EQ(word(blob, 0), 2u);
-  EXPECT_EQ(word(blob, 4), 4u);
-  EXPECT_EQ(word(blob, 8), 2u);
-  EXPECT_EQ(word(blob, 12), 24000u);
-  EXPECT_EQ(word(blob, 16), 1001u);
-  EXPECT_EQ(blob[20], 1);
-  EXPECT_EQ(blob[20 + 31], 1);
-  EXPECT_EQ(blob[20 + 32], 2) << "frames follow in decode order";
-  EXPECT_EQ(build_clip_blob(4, 2, 1, 1, {}).size(), 20u);
+TEST(ClipBlob, TheHeaderHoldsTheFrameCountSizeAndRate) {
+  const std::string header = clip_blob_header({4, 2, 24000, 1001}, 2);
+  ASSERT_EQ(header.size(), 20u);
+  EXPECT_EQ(word(header, 0), 2u);
+  EXPECT_EQ(word(header, 4), 4u);
+  EXPECT_EQ(word(header, 8), 2u);
+  EXPECT_EQ(word(header, 12), 24000u);
+  EXPECT_EQ(word(header, 16), 1001u);
+  EXPECT_EQ(clip_frame_blob_name("ab", 0), "ab00000000");
+  EXPECT_EQ(clip_frame_blob_name("ab", 0x1f), "ab0000001f");
 }
 
 class ClipBlobWrite : public ::testing::Test {
@@ -54,41 +51,62 @@ class ClipBlobWrite : public ::testing::Test {
   fs::path folder_;
 };
 
-TEST_F(ClipBlobWrite, StoresTheBytesUnderItsNameInTheFolder) {
-  auto file = write_clip_blob_as(folder_, "0123456789abcdef0123456789abcdef", "blob bytes");
-  ASSERT_TRUE(file) << file.error().text;
-  EXPECT_EQ(file->name, "0123456789abcdef0123456789abcdef");
-  EXPECT_EQ(file->path, folder_ / file->name);
-  EXPECT_EQ(read_media_blob(folder_, file->name).value(), "blob bytes");
+constexpr const char* kName = "0123456789abcdef0123456789abcdef";
+
+TEST_F(ClipBlobWrite, WritesTheHeaderAndEachFrameUnderItsOwnNameAndDeletesThemAll) {
+  const std::vector<RgbaFrame> frames = {filled(1, 4, 2), filled(2, 4, 2)};
+  auto files = write_clip_blobs_as(folder_, kName, {4, 2, 30, 1}, frames);
+  ASSERT_TRUE(files) << files.error().text;
+  EXPECT_EQ(*files, (ClipBlobFiles{folder_, kName, 2}));
+  EXPECT_EQ(read_media_blob(folder_, kName).value(), clip_blob_header({4, 2, 30, 1}, 2));
+  EXPECT_EQ(read_media_blob(folder_, clip_frame_blob_name(kName, 0)).value(), std::string(32, '\1'));
+  EXPECT_EQ(read_media_blob(folder_, clip_frame_blob_name(kName, 1)).value(), std::string(32, '\2'));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 3);
+
+  delete_clip_blobs(*files);
+  EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 TEST_F(ClipBlobWrite, ARefusedNameWritesNothing) {
-  for (std::string name : {std::string("../x"), std::string(), std::string(65, 'a'), std::string("abcg")}) {
-    auto file = write_clip_blob_as(folder_, name, "x");
+  // A name must leave room for a frame's eight digits within the 64 of a blob name.
+  for (std::string name : {std::string("../x"), std::string(), std::string(57, 'a'), std::string(65, 'a'),
+                           std::string("abcg")}) {
+    auto file = write_clip_blobs_as(folder_, name, {1, 1, 1, 1}, {});
     ASSERT_FALSE(file) << name;
     EXPECT_EQ(file.error().kind, ClipBlobWriteError::Kind::NameRejected);
     EXPECT_EQ(file.error().status_text(), "bridge id rejected");
   }
-  EXPECT_TRUE(fs::is_empty(folder_));
+  EXPECT_TRUE(write_clip_blobs_as(folder_, std::string(56, 'a'), {1, 1, 1, 1}, {}));
 }
 
-TEST_F(ClipBlobWrite, AFailedWriteGivesTheSystemText) {
-  auto missing = write_clip_blob_as(folder_ / "gone", "ab", "x");
+TEST_F(ClipBlobWrite, AFailedWriteGivesTheSystemTextAndLeavesNoFile) {
+  auto missing = write_clip_blobs_as(folder_ / "gone", "ab", {1, 1, 1, 1}, {});
   ASSERT_FALSE(missing);
   EXPECT_EQ(missing.error().kind, ClipBlobWriteError::Kind::WriteFailed);
   EXPECT_EQ(missing.error().status_text(), "bridge write failed: No such file or directory");
+
+  // The second frame cannot take its name: the first one goes again.
+  fs::create_directory(folder_ / clip_frame_blob_name("ab", 1));
+  const std::vector<RgbaFrame> frames = {filled(1, 1, 1), filled(2, 1, 1), filled(3, 1, 1)};
+  auto blocked = write_clip_blobs_as(folder_, "ab", {1, 1, 1, 1}, frames);
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error().kind, ClipBlobWriteError::Kind::WriteFailed);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
-TEST(ClipBlobWriteFresh, NamesEachBlobWithAFreshNonceInTheBridgeFolder) {
-  auto first = write_clip_blob("one");
-  auto second = write_clip_blob("two");
+TEST(ClipBlobWriteFresh, NamesEachClipWithAFreshNonceInTheBridgeFolder) {
+  const std::vector<RgbaFrame> frames = {filled(7, 1, 1)};
+  auto first = write_clip_blobs({1, 1, 1, 1}, frames);
+  auto second = write_clip_blobs({1, 1, 1, 1}, frames);
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first->name.size(), 32u);
   EXPECT_NE(first->name, second->name);
-  EXPECT_EQ(first->path.parent_path(), app_media_bridge_dir());
-  EXPECT_EQ(read_media_blob(app_media_bridge_dir(), second->name).value(), "two");
-  fs::remove(first->path);
-  fs::remove(second->path);
+  EXPECT_EQ(first->folder, app_media_bridge_dir());
+  EXPECT_EQ(read_media_blob(app_media_bridge_dir(), clip_frame_blob_name(second->name, 0)).value(),
+            std::string(4, '\7'));
+  delete_clip_blobs(*first);
+  delete_clip_blobs(*second);
+  EXPECT_FALSE(fs::exists(first->folder / first->name));
 }
 
 }  // namespace

@@ -32,21 +32,26 @@ def player_status(run):
         "const p = document.querySelector(arguments[0]); return p && p.getAttribute('data-clip-status');", PLAYER)
 
 
-def test_a_cut_clip_download_resumes_and_the_clip_plays_in_its_canvas(launch, home, stand_in):
-    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}", {"media_demo": True})
-    demo = made["media_demo"]
-    size = control_get(stand_in, f"state/media/blobs/{CLIP}")["size"]
-    stand_in.add_fault(
-        {"service": "media", "path": DOWNLOAD_PATH + CLIP, "action": "truncate", "truncate_after": 300, "count": 1})
+def open_media_demo(launch, home, stand_in, made):
+    """Starts the program signed in as the account `made` seeded and opens its "Media demo" chat."""
     seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     open_chats(run, made)
-    row = f".chat-row[data-chat-id='{demo['chat_id']}']"
+    row = f".chat-row[data-chat-id='{made['media_demo']['chat_id']}']"
     wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
              what="the Media demo row")
     run.session.find_element("css selector", row).click()
     wait_screen(run, "screen-chat")
+    return run
+
+
+def test_a_cut_clip_download_resumes_and_the_clip_plays_in_its_canvas(launch, home, stand_in):
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}", {"media_demo": True})
+    size = control_get(stand_in, f"state/media/blobs/{CLIP}")["size"]
+    stand_in.add_fault(
+        {"service": "media", "path": DOWNLOAD_PATH + CLIP, "action": "truncate", "truncate_after": 300, "count": 1})
+    run = open_media_demo(launch, home, stand_in, made)
 
     # The first run breaks off: the footer offers the automatic resume.
     wait_for(lambda: (player_status(run) or "").startswith("waiting: interrupted"), timeout=40,

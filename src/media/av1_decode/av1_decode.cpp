@@ -3,7 +3,9 @@
 #include <dav1d/dav1d.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -56,8 +58,18 @@ struct Collected {
   PixelArena arena;
   std::vector<RgbaFrame> frames;
   std::uint64_t bytes = 0;
-  std::uint64_t max_bytes = 0;
+  DecodeBudget budget;
 };
+
+bool passes(std::uint32_t side, std::uint32_t most) { return most != 0 && side > most; }
+
+std::string too_large_text(std::uint32_t width, std::uint32_t height) {
+  return fmt::format("picture too large ({}\u00d7{})", width, height);
+}
+
+std::string too_long_text(std::uint32_t max_frames) {
+  return fmt::format("clip too long (more than {} frames)", max_frames);
+}
 
 // Takes one picture from the decoder when one is ready and appends it as
 // RGBA: true when it appended a frame, false when none was ready.
@@ -70,8 +82,12 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
 
   const auto width = static_cast<std::uint32_t>(std::max(picture.p.w, 0));
   const auto height = static_cast<std::uint32_t>(std::max(picture.p.h, 0));
+  if (passes(width, out.budget.max_width) || passes(height, out.budget.max_height))
+    return std::unexpected(too_large_text(width, height));
+  if (out.budget.max_frames != 0 && out.frames.size() >= out.budget.max_frames)
+    return std::unexpected(too_long_text(out.budget.max_frames));
   const std::uint64_t frame_bytes = std::uint64_t{width} * height * 4;
-  if (out.bytes + frame_bytes > out.max_bytes) return std::unexpected("decoded clip too large");
+  if (out.bytes + frame_bytes > out.budget.max_bytes) return std::unexpected("decoded clip too large");
   out.bytes += frame_bytes;
 
   RgbaFrame frame{out.arena.allocate(frame_bytes), width, height};
@@ -140,6 +156,9 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
   Dav1dSettings settings;
   dav1d_default_settings(&settings);
   settings.n_threads = 1;
+  if (budget.max_width != 0 && budget.max_height != 0)
+    settings.frame_size_limit = static_cast<unsigned>(
+        std::min<std::uint64_t>(std::uint64_t{budget.max_width} * budget.max_height, UINT_MAX));
   settings.logger.callback = &log_dav1d_message;
   DecoderCloser decoder;
   const int opened = dav1d_open(&decoder.context, &settings);
@@ -147,7 +166,7 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
   if (!decoder.context) return std::unexpected("dav1d_open reported success but returned no context");
 
   Collected out;
-  out.max_bytes = budget.max_bytes;
+  out.budget = budget;
   for (std::string_view payload : payloads) {
     if (auto sent = send_payload(decoder.context, payload, out); !sent) return std::unexpected(sent.error());
   }
@@ -159,8 +178,14 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
   return std::move(out.frames);
 }
 
-std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip) {
-  return decode_av1_frames(clip.frames, {announced_rgba_bytes(clip)});
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
+                                                                      DecodeBudget limits) {
+  if (passes(clip.width, limits.max_width) || passes(clip.height, limits.max_height))
+    return std::unexpected(too_large_text(clip.width, clip.height));
+  if (limits.max_frames != 0 && clip.frames.size() > limits.max_frames)
+    return std::unexpected(too_long_text(limits.max_frames));
+  limits.announced_bytes = announced_rgba_bytes(clip);
+  return decode_av1_frames(clip.frames, limits);
 }
 
 }  // namespace tavik::media

@@ -1,8 +1,9 @@
 #pragma once
 // AV1 temporal units to RGBA frames through dav1d (its C interface): one
-// decoder per call, dav1d's default settings with one thread, so that it
-// decodes on the calling thread and hands each picture back as soon as it is
-// decoded. Runs on the calling task's thread; one clip at a time.
+// decoder per call, dav1d's default settings with one thread (and the
+// budget's largest picture as its frame size limit), so that it decodes on
+// the calling thread and hands each picture back as soon as it is decoded.
+// Any thread; the player runs it on the worker pool.
 
 #include <cstdint>
 #include <expected>
@@ -16,8 +17,8 @@
 
 namespace tavik::media {
 
-// A clip whose RGBA would pass this many bytes is refused: a tiny stream can
-// announce thousands of large frames.
+// Without a budget of its own, a clip whose RGBA would pass this many bytes
+// is refused: a tiny stream can announce thousands of large frames.
 inline constexpr std::uint64_t kMaxDecodedClipBytes = std::uint64_t{2} << 30;
 
 struct DecodeBudget {
@@ -25,6 +26,14 @@ struct DecodeBudget {
   // the cap the clip is refused before decoding.
   std::uint64_t announced_bytes = 0;
   std::uint64_t max_bytes = kMaxDecodedClipBytes;
+  // The largest picture, 0 for any. A frame of more pixels than the two make
+  // is refused by the decoder as it reads the frame's header, before any of
+  // it is decoded; a picture wider or taller than either is refused too.
+  std::uint32_t max_width = 0;
+  std::uint32_t max_height = 0;
+  // The most pictures, 0 for any: each becomes a file for the page, and a
+  // tiny picture costs a stream a few bytes.
+  std::uint32_t max_frames = 0;
 };
 
 // The container's announced RGBA size, for DecodeBudget.
@@ -40,12 +49,18 @@ std::uint64_t announced_rgba_bytes(const Tva1Clip& clip);
 //   "dav1d_get_picture failed (code <n>)"
 //   "decoded clip too large" (the budget's announced bytes, or the frames
 //   made so far, pass its cap)
+//   "picture too large (<w>×<h>)" (a decoded picture past the budget's
+//   largest; a frame header past it fails in dav1d with its code)
+//   "clip too long (more than <n> frames)" (a picture past the budget's most)
 // An empty list opens and closes the decoder and gives no frames.
 std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
     std::span<const std::string_view> payloads, DecodeBudget budget = {});
 
-// The clip's frames, refused first when the container announces more RGBA
-// than the cap (what the player calls).
-std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip);
+// The clip's frames under `limits` (its announced bytes are the clip's):
+// refused before the decoder opens when the container's picture passes the
+// largest one, it holds more records than the most frames or it announces
+// more RGBA than the cap (the texts above).
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
+                                                                      DecodeBudget limits = {});
 
 }  // namespace tavik::media

@@ -139,5 +139,50 @@ TEST(Av1Decode, AClipPastTheRgbaCapIsRefused) {
   EXPECT_EQ(refused.error(), "decoded clip too large");
 }
 
+// 7 frames of 8192 × 8192 in a few KB would decode to 1.75 GiB of RGBA.
+// Under a picture limit the clip is refused before a picture is decoded,
+// whether its container says so or hides it behind a small size.
+TEST(Av1Decode, APictureLargerThanTheLimitIsRefusedBeforeItIsDecoded) {
+  const std::string bytes = fixture("huge_8192x8192.tva1");
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  ASSERT_EQ(clip->frames.size(), 7u);
+  const DecodeBudget limits{0, 64u << 20, 860, 860};
+  auto refused = decode_clip_frames(*clip, limits);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), "picture too large (8192\u00d78192)");
+
+  Tva1Clip disguised = *clip;
+  disguised.width = 64;
+  disguised.height = 48;
+  auto stopped = decode_clip_frames(disguised, limits);
+  ASSERT_FALSE(stopped);
+  EXPECT_TRUE(stopped.error().starts_with("dav1d_")) << stopped.error();
+
+  // A picture within the area but wider than the limit is refused too.
+  const std::string small = fixture("moving_64x48_420.tva1");
+  auto moving = parse_tva1(small);
+  ASSERT_TRUE(moving);
+  auto wide = decode_av1_frames(moving->frames, {0, 64u << 20, 63, 4096});
+  ASSERT_FALSE(wide);
+  EXPECT_EQ(wide.error(), "picture too large (64\u00d748)");
+  EXPECT_TRUE(decode_clip_frames(*moving, {0, 64u << 20, 64, 48}));
+}
+
+// A picture of a few pixels costs a stream a few bytes: the frame count has
+// a cap of its own, checked on the container and on the pictures made.
+TEST(Av1Decode, AClipOfMoreFramesThanTheMostIsRefused) {
+  const std::string bytes = fixture("moving_64x48_420.tva1");
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  auto announced = decode_clip_frames(*clip, {0, 64u << 20, 0, 0, 9});
+  ASSERT_FALSE(announced);
+  EXPECT_EQ(announced.error(), "clip too long (more than 9 frames)");
+  auto made = decode_av1_frames(clip->frames, {0, 64u << 20, 0, 0, 4});
+  ASSERT_FALSE(made);
+  EXPECT_EQ(made.error(), "clip too long (more than 4 frames)");
+  EXPECT_TRUE(decode_clip_frames(*clip, {0, 64u << 20, 0, 0, 10}));
+}
+
 }  // namespace
 }  // namespace tavik::media

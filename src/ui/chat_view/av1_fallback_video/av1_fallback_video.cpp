@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <filesystem>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -75,16 +73,14 @@ veltra::Element Av1FallbackVideo(const Av1FallbackVideoProps& props) {
   using namespace veltra::html;
   auto status = veltra::use_signal(std::string("loading"));
   auto size = veltra::use_signal(ClipSize{});
-  auto blob_path = veltra::use_signal(std::optional<std::filesystem::path>());
   auto retry = veltra::use_signal(std::uint32_t{0});
   const std::uint64_t instance = veltra::use_hook(next_instance);
   const std::string canvas_id = fmt::format("{}-{}", clip_canvas_id(props.url), instance);
-  const ClipPlayerSignals signals{status, size, blob_path};
+  const ClipPlayerSignals signals{status, size};
   veltra::use_resource([url = props.url, canvas_id, signals, retry] {
     retry.read();
     return run_player(url, canvas_id, signals);
   });
-  veltra::use_drop([blob_path] { delete_clip_blob(blob_path); });
 
   const ClipSize shown = size.read();
   const bool known = shown.width != 0 && shown.height != 0;

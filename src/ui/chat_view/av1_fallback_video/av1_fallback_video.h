@@ -3,7 +3,7 @@
 // the decoded clip on (16 × 9 until the clip's size is known) and, under it,
 // the download footer: progress, the automatic-resume notice with "Retry
 // now", or the error with "Retry". The player's task starts on mount and
-// again after each retry; unmounting cancels it and deletes the clip blob.
+// again after each retry; unmounting cancels it, which deletes the clip's blobs.
 
 #include <cstdint>
 #include <string>

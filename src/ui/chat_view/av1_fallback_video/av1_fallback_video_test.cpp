@@ -6,13 +6,17 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "src/ui/chat_view/av1_fallback_video/canvas_id.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
+#include "veltra/main_thread.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/time.h"
@@ -66,6 +70,19 @@ std::string resized_clip(std::uint16_t width, std::uint16_t height) {
   return bytes;
 }
 
+// The 64 × 48 fixture's first record `count` times.
+std::string long_clip(std::uint32_t count) {
+  const std::string bytes = read_fixture("moving_64x48_420.tva1");
+  const std::uint32_t length = static_cast<std::uint8_t>(bytes[21]) |
+                               (static_cast<std::uint8_t>(bytes[22]) << 8) |
+                               (static_cast<std::uint8_t>(bytes[23]) << 16) |
+                               (std::uint32_t{static_cast<std::uint8_t>(bytes[24])} << 24);
+  std::string out = bytes.substr(0, 21);
+  for (int i = 0; i < 4; ++i) out[17 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
+  for (std::uint32_t n = 0; n < count; ++n) out += bytes.substr(21, 4 + length);
+  return out;
+}
+
 // What the scripted download answers, after `delay_ms` on the virtual clock.
 struct Answer {
   std::expected<resumable_download::MediaBytes, std::string> outcome;
@@ -86,6 +103,10 @@ struct Script {
   std::optional<media::ClipBlobWriteError> write_error;
   fs::path folder;
   int blobs = 0;
+  // Where the clip was written, and what to run on the main thread right
+  // after (before the task hears of the result).
+  std::vector<bool> written_on_main;
+  std::function<void()> after_write;
 };
 
 struct RunningGuard {
@@ -136,10 +157,13 @@ class ClipPlayerTest : public ::testing::Test {
           s->stored.push_back(std::move(url));
           co_return;
         },
-        .write_blob =
-            [s](std::string_view bytes) -> std::expected<media::ClipBlobFile, media::ClipBlobWriteError> {
+        .write_blobs = [s](const media::ClipBlobHeader& header, std::span<const media::RgbaFrame> frames)
+            -> std::expected<media::ClipBlobFiles, media::ClipBlobWriteError> {
+          s->written_on_main.push_back(veltra::is_main_thread());
+          if (s->after_write) veltra::post_to_main(s->after_write);
           if (s->write_error) return std::unexpected(*s->write_error);
-          return media::write_clip_blob_as(s->folder, fmt::format("{:x}", ++s->blobs + 0xa0), bytes);
+          return media::write_clip_blobs_as(s->folder, fmt::format("{:x}", ++s->blobs + 0xa0), header,
+                                            frames);
         },
     });
   }
@@ -241,6 +265,11 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
       {no_frames, false, "error: decoded clip has no frames"},
       {resized_clip(320, 240), false, "error: decoded frame size mismatch"},
       {resized_clip(0, 48), false, "error: decoded frame size mismatch"},
+      // 7 frames of 8192 × 8192: refused before a picture is decoded.
+      {read_fixture("huge_8192x8192.tva1"), false,
+       "error: decode failed: picture too large (8192\u00d78192)"},
+      {resized_clip(861, 48), false, "error: decode failed: picture too large (861\u00d748)"},
+      {long_clip(kMaxClipFrames + 1), false, "error: decode failed: clip too long (more than 1800 frames)"},
       {read_fixture("moving_64x48_420.tva1"), true, "error: bridge write failed: No space left on device"},
   };
   for (const Case& c : cases) {
@@ -255,6 +284,7 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
     EXPECT_EQ(status(dom), c.status);
     EXPECT_EQ(footer(dom), c.status + "Retry");
     EXPECT_EQ(dom.clock().pending_timers(), 0u);
+    EXPECT_TRUE(blob_files().empty());
     dom.advance(120000);
     EXPECT_EQ(script_.downloads, 1);
     script_.answers = {fails("fetch failed: offline")};
@@ -264,7 +294,7 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
   }
 }
 
-TEST_F(ClipPlayerTest, PlaysAtTheClipsSizeThenDeletesTheBlobWhenThePageStops) {
+TEST_F(ClipPlayerTest, PlaysAtTheClipsSizeThenDeletesTheBlobsWhenThePageStops) {
   script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1"), 1000, "downloading 40%"));
   TestDom dom(Host);
   EXPECT_EQ(status(dom), "downloading 40%");
@@ -278,10 +308,12 @@ TEST_F(ClipPlayerTest, PlaysAtTheClipsSizeThenDeletesTheBlobWhenThePageStops) {
 
   FakeScript* play = play_script(dom);
   ASSERT_TRUE(play);
-  const auto files = blob_files();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(fs::file_size(files[0]), 20u + 10u * 64 * 48 * 4);
-  const std::string name = files[0].filename().string();
+  // The header and one blob per frame, decoded and written off the main thread.
+  EXPECT_EQ(script_.written_on_main, std::vector<bool>{false});
+  const std::string name = "a1";
+  EXPECT_EQ(blob_files().size(), 11u);
+  EXPECT_EQ(fs::file_size(script_.folder / name), 20u);
+  EXPECT_EQ(fs::file_size(script_.folder / media::clip_frame_blob_name(name, 9)), 64u * 48 * 4);
   EXPECT_THAT(play->source(),
               ::testing::EndsWith(fmt::format("return await playAv1Clip(veltra, \"{}\", \"{}\");",
                                               canvas_ids(dom)[0], name)));
@@ -298,16 +330,27 @@ TEST_F(ClipPlayerTest, ACachedClipIsNotStoredAgain) {
   EXPECT_TRUE(script_.stored.empty());
 }
 
-TEST_F(ClipPlayerTest, UnmountingDeletesTheBlobAndEndsARunningDownload) {
+TEST_F(ClipPlayerTest, UnmountingDeletesTheBlobsAndEndsARunningDownload) {
   script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1")));
   {
     TestDom dom(Host);
     EXPECT_EQ(status(dom), "playing");
-    EXPECT_EQ(blob_files().size(), 1u);
+    EXPECT_EQ(blob_files().size(), 11u);
     SHOWN.set(false);
     dom.settle();
     EXPECT_TRUE(blob_files().empty());
   }
+  // The player goes while the pool writes: the files it wrote go too.
+  SHOWN.set(true);
+  script_.answers.push_back(gives(read_fixture("moving_64x48_420.tva1")));
+  script_.after_write = [] { SHOWN.set(false); };
+  {
+    TestDom dom(Host);
+    EXPECT_EQ(status(dom), "gone");
+    EXPECT_EQ(script_.blobs, 2);
+    EXPECT_TRUE(blob_files().empty());
+  }
+  script_.after_write = nullptr;
   SHOWN.set(true);
   script_.answers.push_back(gives("x", 60000));
   TestDom dom(Host);

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <system_error>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "src/media/av1_decode/av1_decode.h"
 #include "src/media/tva1_container.h"
 #include "src/models/script_literal.h"
+#include "veltra/blocking.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/document.h"
@@ -45,19 +45,46 @@ veltra::Task<void> wait_before_retry(std::int64_t wait_ms) {
   if (left > 0) co_await veltra::sleep(left);
 }
 
-// The frames as the page's blob, or the error the status shows.
-std::expected<std::string, std::string> decode_to_blob(const std::string& bytes, ClipSize& size) {
+// The clip's blob files for as long as it lives: it may die on the pool,
+// when the task that asked for it is gone before the result arrives.
+class OwnedClipBlobs {
+ public:
+  explicit OwnedClipBlobs(media::ClipBlobFiles files) : files_(std::move(files)) {}
+  OwnedClipBlobs(OwnedClipBlobs&& other) noexcept : files_(std::exchange(other.files_, std::nullopt)) {}
+  OwnedClipBlobs& operator=(OwnedClipBlobs&&) = delete;
+  ~OwnedClipBlobs() {
+    if (files_) media::delete_clip_blobs(*files_);
+  }
+  const media::ClipBlobFiles& files() const { return *files_; }
+
+ private:
+  std::optional<media::ClipBlobFiles> files_;
+};
+
+struct PreparedClip {
+  ClipSize size;
+  OwnedClipBlobs blobs;
+};
+
+// Parses, decodes and writes the clip (on the pool), or gives the error the
+// status shows.
+std::expected<PreparedClip, std::string> prepare_clip(
+    std::string bytes, const decltype(ClipPlayerPorts::write_blobs)& write_blobs) {
   auto clip = media::parse_tva1(bytes);
   if (!clip) return std::unexpected(fmt::format("decode failed: {}", clip.error()));
-  auto frames = media::decode_clip_frames(*clip);
+  auto frames = media::decode_clip_frames(*clip, kClipPlayerLimits);
   if (!frames) return std::unexpected(fmt::format("decode failed: {}", frames.error()));
   if (frames->empty()) return std::unexpected("decoded clip has no frames");
   const std::uint64_t expected = std::uint64_t{clip->width} * clip->height * 4;
   const bool mismatch = std::any_of(frames->begin(), frames->end(),
                                     [&](const media::RgbaFrame& f) { return f.pixels.size() != expected; });
   if (expected == 0 || mismatch) return std::unexpected("decoded frame size mismatch");
-  size = ClipSize{clip->width, clip->height};
-  return media::build_clip_blob(clip->width, clip->height, clip->fps_num, clip->fps_den, *frames);
+  const ClipSize size{clip->width, clip->height};
+  const media::ClipBlobHeader header{clip->width, clip->height, clip->fps_num, clip->fps_den};
+  std::string().swap(bytes);  // the downloaded file is no longer needed
+  auto written = write_blobs(header, *frames);
+  if (!written) return std::unexpected(written.error().status_text());
+  return PreparedClip{size, OwnedClipBlobs(std::move(*written))};
 }
 
 }  // namespace
@@ -72,7 +99,10 @@ ClipPlayerPorts ClipPlayerPorts::standard() {
           [](std::string url, std::string bytes) {
             return resumable_download::store_media_bytes(std::move(url), std::move(bytes));
           },
-      .write_blob = [](std::string_view bytes) { return media::write_clip_blob(bytes); },
+      .write_blobs =
+          [](const media::ClipBlobHeader& header, std::span<const media::RgbaFrame> frames) {
+            return media::write_clip_blobs(header, frames);
+          },
   };
 }
 
@@ -82,15 +112,6 @@ ClipPlayerPorts set_clip_player_ports(ClipPlayerPorts next) {
 
 std::uint32_t next_backoff(std::uint32_t backoff_seconds) {
   return std::min<std::uint32_t>(backoff_seconds + 4, 60);
-}
-
-void delete_clip_blob(const veltra::Signal<std::optional<std::filesystem::path>>& blob_path) {
-  if (!blob_path.alive()) return;
-  std::optional<std::filesystem::path> path = blob_path.peek();
-  if (!path) return;
-  blob_path.set(std::nullopt);
-  std::error_code ignored;
-  std::filesystem::remove(*path, ignored);
 }
 
 std::string resume_wait_script() { return std::string(kResumeWaitScript); }
@@ -120,30 +141,22 @@ veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, 
     signals.status.set("loading");
   }
 
-  ClipSize size;
-  auto blob = decode_to_blob(bytes, size);
-  std::string().swap(bytes);  // the downloaded file is no longer needed
-  if (!blob) {
-    signals.status.set(fmt::format("error: {}", blob.error()));
+  // The pool owns what it uses: it runs on when this task is cancelled.
+  auto prepared = co_await veltra::blocking([bytes = std::move(bytes), write = used.write_blobs]() mutable {
+    return prepare_clip(std::move(bytes), write);
+  });
+  if (!prepared) {
+    signals.status.set(fmt::format("error: {}", prepared.error()));
     co_return;
   }
-  signals.size.set(size);
+  signals.size.set(prepared->size);
   signals.status.set("playing");
-
-  auto written = used.write_blob(*blob);
-  std::string().swap(*blob);
-  if (!written) {
-    signals.status.set(fmt::format("error: {}", written.error().status_text()));
-    co_return;
-  }
-  signals.blob_path.set(written->path);
 
   if (veltra::DocumentInstallation::current()) {
     std::shared_ptr<veltra::ScriptEvaluator> script =
-        veltra::evaluate(clip_play_script(canvas_id, written->name));
+        veltra::evaluate(clip_play_script(canvas_id, prepared->blobs.files().name));
     (void)co_await script->recv();
   }
-  delete_clip_blob(signals.blob_path);
 }
 
 }  // namespace tavik::chat_view::av1_fallback_video

@@ -1,18 +1,20 @@
 #pragma once
 // The clip player's task: download the TVA1 clip (with resume, waiting and
-// trying again for as long as it takes), decode it to RGBA, write it as one
-// clip blob and let the page's play script loop it on the canvas; the blob
-// file goes when the script stops. Main thread; decoding runs inside the
-// task, one clip at a time.
+// trying again for as long as it takes), decode it to RGBA and write it as
+// clip blobs on the worker pool, then let the page's play script loop it on
+// the canvas, reading each frame as it first paints it; the blob files go
+// when the script stops or the task ends. The task runs on the main thread;
+// a clip whose picture or RGBA passes what the player shows is refused
+// before it is decoded.
 
 #include <cstdint>
 #include <expected>
-#include <filesystem>
 #include <functional>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "src/media/av1_decode/av1_decode.h"
 #include "src/media/clip_blob.h"
 #include "src/ui/resumable_download/media_download.h"
 #include "veltra/task.h"
@@ -31,10 +33,19 @@ struct ClipPlayerSignals {
   // "loading", "downloading …", "waiting: <why>", "playing" or "error: <why>".
   veltra::Signal<std::string> status;
   veltra::Signal<ClipSize> size;
-  // The clip blob on disk, from its write until the play script stops.
-  veltra::Signal<std::optional<std::filesystem::path>> blob_path;
   bool operator==(const ClipPlayerSignals&) const = default;
 };
+
+// What the player decodes at most. The canvas is at most 280 × 360 CSS
+// pixels in a window 430 wide: a picture wider or taller than twice the
+// window (a screen of scale 2) would only be shown smaller, and the frames
+// of a short loop at that size fit in the byte cap. A minute at 30 frames a
+// second bounds the files one clip writes.
+inline constexpr std::uint32_t kMaxClipSide = 860;
+inline constexpr std::uint64_t kMaxClipRgbaBytes = std::uint64_t{128} << 20;
+inline constexpr std::uint32_t kMaxClipFrames = 1800;
+inline constexpr media::DecodeBudget kClipPlayerLimits{0, kMaxClipRgbaBytes, kMaxClipSide, kMaxClipSide,
+                                                       kMaxClipFrames};
 
 // What the task calls outside itself; tests replace them and put the
 // returned old ones back.
@@ -43,8 +54,10 @@ struct ClipPlayerPorts {
       std::string url, std::function<void(const std::string&)> progress)>
       download;
   std::function<veltra::Task<void>(std::string url, std::string bytes)> store;
-  std::function<std::expected<media::ClipBlobFile, media::ClipBlobWriteError>(std::string_view bytes)>
-      write_blob;
+  // Called on the worker pool.
+  std::function<std::expected<media::ClipBlobFiles, media::ClipBlobWriteError>(
+      const media::ClipBlobHeader& header, std::span<const media::RgbaFrame> frames)>
+      write_blobs;
 
   // The resumable download, the byte cache and the media blob folder.
   static ClipPlayerPorts standard();
@@ -57,11 +70,10 @@ inline constexpr std::uint32_t kFirstBackoffSeconds = 8;
 std::uint32_t next_backoff(std::uint32_t backoff_seconds);
 
 // Ends on its own (the clip stopped, or a final error in the status) or is
-// cancelled with its owner. Download failures are never final.
+// cancelled with its owner; either way the clip's blob files go with it,
+// also when it is cancelled while the pool still decodes. Download failures
+// are never final.
 veltra::Task<void> av1_clip_player_task(std::string url, std::string canvas_id, ClipPlayerSignals signals);
-
-// Deletes the blob file the signal names, leaving none; errors are ignored.
-void delete_clip_blob(const veltra::Signal<std::optional<std::filesystem::path>>& blob_path);
 
 // The page scripts, with their values JSON-quoted.
 std::string resume_wait_script();

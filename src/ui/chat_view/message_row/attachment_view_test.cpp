@@ -106,7 +106,7 @@ TEST_F(AttachmentViewTest, AnAv1ClipPlaysInTheCanvasPlayerUnlessCompact) {
         co_return std::unexpected("fetch failed: offline");
       },
       .store = {},
-      .write_blob = {},
+      .write_blobs = {},
   });
   {
     TestDom dom(Host, Shown{false, 2, {"https://m.test/c.tva1", "video/av1", "c.tva1", "1 KB"}});

@@ -407,7 +407,7 @@ class TicketAttachmentViewsTest : public ::testing::Test {
           co_return std::unexpected("fetch failed: offline");
         },
         .store = {},
-        .write_blob = {},
+        .write_blobs = {},
     });
   }
   void TearDown() override {

@@ -1,8 +1,11 @@
-// The clip player's page side: fetches the clip blob ("appmedia://blob/" and
-// its name: a 20-byte little-endian header of frame count, width, height,
-// fps numerator and denominator, then the RGBA frames) and paints its frames
-// on the canvas in a loop for as long as the canvas exists. Sends "stopped"
-// when the canvas goes, the blob cannot be read or holds no frame. Defines
+// The clip player's page side: reads the clip's header blob
+// ("appmedia://blob/" and its name: 20 little-endian bytes of frame count,
+// width, height, fps numerator and denominator) and paints the frames on the
+// canvas in a loop for as long as the canvas exists. Frame i is a blob of its
+// own (the name followed by i as 8 lower-case hexadecimal digits, width ×
+// height × 4 RGBA bytes), read when it is first painted and kept for the next
+// rounds; a frame of another size is skipped. Sends "stopped" when the canvas
+// goes, a blob cannot be read or the clip holds no frame. Defines
 // playAv1Clip(veltra, canvasId, blobName); the native side calls it.
 
 // The pause between two frames in milliseconds: fpsDen / fpsNum seconds, an
@@ -13,6 +16,19 @@ function av1ClipFrameDelayMs(fpsNum, fpsDen) {
   return delaySec * 1000;
 }
 
+function av1ClipFrameBlobName(blobName, index) {
+  return blobName + index.toString(16).padStart(8, "0");
+}
+
+// The host serves its blobs to the window's own page only.
+async function readAv1ClipBlob(name) {
+  const answer = await fetch("appmedia://blob/" + name, {
+    headers: { "veltra-token": window.ipc?.token ?? "" },
+  });
+  if (!answer.ok) throw new Error("appmedia " + answer.status);
+  return answer.arrayBuffer();
+}
+
 async function playAv1Clip(veltra, canvasId, blobName) {
   const stop = () => {
     try {
@@ -21,12 +37,7 @@ async function playAv1Clip(veltra, canvasId, blobName) {
   };
   let buffer;
   try {
-    // The host serves its blobs to the window's own page only.
-    const answer = await fetch("appmedia://blob/" + blobName, {
-      headers: { "veltra-token": window.ipc?.token ?? "" },
-    });
-    if (!answer.ok) throw new Error("appmedia " + answer.status);
-    buffer = await answer.arrayBuffer();
+    buffer = await readAv1ClipBlob(blobName);
   } catch (_) {
     stop();
     return;
@@ -41,15 +52,32 @@ async function playAv1Clip(veltra, canvasId, blobName) {
   const height = header.getUint32(8, true);
   const fpsNum = header.getUint32(12, true);
   const fpsDen = header.getUint32(16, true);
-  const headerSize = 20;
-  const frameBytes = width * height * 4;
-  if (frameCount === 0 || frameBytes === 0) {
+  if (frameCount === 0 || width * height === 0) {
     stop();
     return;
   }
   const delayMs = av1ClipFrameDelayMs(fpsNum, fpsDen);
+  // Frame index to its ImageData, or null for a frame that cannot be shown.
+  const frames = new Map();
+  const frameAt = async (index) => {
+    if (frames.has(index)) return frames.get(index);
+    const bytes = await readAv1ClipBlob(av1ClipFrameBlobName(blobName, index));
+    let image = null;
+    try {
+      image = new ImageData(new Uint8ClampedArray(bytes), width, height);
+    } catch (_) {}
+    frames.set(index, image);
+    return image;
+  };
   let i = 0;
-  const paint = () => {
+  const paint = async () => {
+    let image;
+    try {
+      image = await frameAt(i % frameCount);
+    } catch (_) {
+      stop();
+      return;
+    }
     const canvas = document.getElementById(canvasId);
     if (!canvas) {
       stop();
@@ -60,11 +88,9 @@ async function playAv1Clip(veltra, canvasId, blobName) {
       stop();
       return;
     }
-    const offset = headerSize + (i % frameCount) * frameBytes;
-    if (offset + frameBytes <= buffer.byteLength) {
+    if (image) {
       try {
-        const pixels = new Uint8ClampedArray(buffer, offset, frameBytes);
-        context.putImageData(new ImageData(pixels, width, height), 0, 0);
+        context.putImageData(image, 0, 0);
       } catch (_) {
         // The next frame tries again.
       }
@@ -72,5 +98,5 @@ async function playAv1Clip(veltra, canvasId, blobName) {
     i += 1;
     setTimeout(paint, delayMs);
   };
-  paint();
+  await paint();
 }

@@ -12,22 +12,26 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const play = readFileSync(path.join(here, "../page/clip_play.js"), "utf8");
 const resumeWait = readFileSync(path.join(here, "../page/resume_wait.js"), "utf8");
 
-function clipBlob({ frames, width, height, fpsNum, fpsDen }) {
-  const frameBytes = width * height * 4;
-  const buffer = new ArrayBuffer(20 + frames * frameBytes);
-  const view = new DataView(buffer);
+// The blobs of a clip named "ab12": its header and one blob per frame, frame
+// f filled with the byte f + 1.
+function clipBlobs({ frames, width, height, fpsNum, fpsDen }) {
+  const header = new ArrayBuffer(20);
+  const view = new DataView(header);
   [frames, width, height, fpsNum, fpsDen].forEach((v, i) => view.setUint32(i * 4, v, true));
-  const bytes = new Uint8Array(buffer);
-  for (let f = 0; f < frames; f += 1) bytes.fill(f + 1, 20 + f * frameBytes, 20 + (f + 1) * frameBytes);
-  return buffer;
+  const blobs = new Map([["ab12", header]]);
+  for (let f = 0; f < frames; f += 1) {
+    blobs.set("ab12" + f.toString(16).padStart(8, "0"), new Uint8Array(width * height * 4).fill(f + 1).buffer);
+  }
+  return blobs;
 }
 
 // A page holding (or not) the canvas; returns what the script did.
-function page({ blob, canvas = true, fetchFails = false }) {
+function page({ blobs, canvas = true, fetchFails = false }) {
   const painted = [];
   const delays = [];
   const sent = [];
   const timers = [];
+  const fetched = [];
   const elements = new Map();
   if (canvas) {
     elements.set("cv-1", { getContext: (kind) => (kind === "2d" ? { putImageData: (img) => painted.push(img.data[0]) } : null) });
@@ -38,67 +42,91 @@ function page({ blob, canvas = true, fetchFails = false }) {
     document: { getElementById: (id) => elements.get(id) ?? null },
     window: { ipc: { token: "tok" } },
     fetch: async (url, init) => {
-      if (fetchFails === "throws" || url !== "appmedia://blob/ab12") throw new TypeError("Load failed");
+      const name = url.startsWith("appmedia://blob/") ? url.slice("appmedia://blob/".length) : null;
+      fetched.push(name);
+      if (fetchFails === "throws" || !blobs.has(name)) throw new TypeError("Load failed");
       const own = init?.headers?.["veltra-token"] === "tok";
-      return { ok: own && !fetchFails, status: own ? 404 : 403, arrayBuffer: async () => blob };
+      return { ok: own && !fetchFails, status: own ? 404 : 403, arrayBuffer: async () => blobs.get(name) };
     },
     setTimeout: (fn, ms) => { delays.push(ms); timers.push(fn); },
     channel: { send: (v) => sent.push(v) },
   });
   const run = vm.runInContext(`(async function (veltra) {\n${play}\nreturn await playAv1Clip(veltra, "cv-1", "ab12");\n})(channel)`, context);
   const tick = () => timers.shift()();
-  return { run, painted, delays, sent, tick, elements };
+  return { run, painted, delays, sent, tick, elements, fetched, blobs };
 }
 
-test("paints every frame in turn at the clip's rate with a 1/30 s floor", async () => {
+const settle = () => new Promise((resolve) => setImmediate(resolve));
+
+test("paints every frame in turn at the clip's rate with a 1/30 s floor, reading each frame once", async () => {
   const cases = [
     { fpsNum: 24, fpsDen: 1, delay: 1000 / 24 },
     { fpsNum: 0, fpsDen: 1, delay: 125 },
     { fpsNum: 120, fpsDen: 1, delay: 1000 / 30 },
   ];
   for (const c of cases) {
-    const p = page({ blob: clipBlob({ frames: 3, width: 2, height: 2, ...c }) });
+    const p = page({ blobs: clipBlobs({ frames: 3, width: 2, height: 2, ...c }) });
     await p.run;
-    for (let i = 0; i < 4; i += 1) p.tick();
+    assert.deepEqual(p.fetched, ["ab12", "ab1200000000"], "a frame is read only when it is painted");
+    for (let i = 0; i < 4; i += 1) {
+      p.tick();
+      await settle();
+    }
     assert.deepEqual(p.painted, [1, 2, 3, 1, 2]);
+    assert.deepEqual(p.fetched, ["ab12", "ab1200000000", "ab1200000001", "ab1200000002"]);
     assert.ok(Math.abs(p.delays[0] - c.delay) < 1e-9, `${c.fpsNum}: ${p.delays[0]}`);
     assert.equal(p.delays[0].toFixed(2), { 24: "41.67", 0: "125.00", 120: "33.33" }[c.fpsNum]);
     assert.deepEqual(p.sent, []);
   }
 });
 
-test("stops when the canvas goes, the fetch fails or the blob holds no frame", async () => {
-  const blob = clipBlob({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
-  const p = page({ blob });
+test("stops when the canvas goes, a blob cannot be read or the clip holds no frame", async () => {
+  const blobs = clipBlobs({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
+  const p = page({ blobs });
   await p.run;
   p.elements.delete("cv-1");
   p.tick();
+  await settle();
   assert.deepEqual(p.sent, ["stopped"]);
   assert.equal(p.delays.length, 1);
 
+  // The native side deleted the clip's frames.
+  const q = page({ blobs: clipBlobs({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 }) });
+  await q.run;
+  q.blobs.delete("ab1200000001");
+  q.tick();
+  await settle();
+  assert.deepEqual(q.sent, ["stopped"]);
+  assert.deepEqual(q.painted, [1]);
+
+  const headerOnly = (header) => new Map([["ab12", header]]);
   for (const setup of [
-    { blob, fetchFails: true },
-    { blob, fetchFails: "throws" },
-    { blob, canvas: false },
-    { blob: clipBlob({ frames: 0, width: 4, height: 4, fpsNum: 1, fpsDen: 1 }) },
-    { blob: clipBlob({ frames: 2, width: 0, height: 4, fpsNum: 1, fpsDen: 1 }) },
-    { blob: new ArrayBuffer(7) },
+    { blobs, fetchFails: true },
+    { blobs, fetchFails: "throws" },
+    { blobs, canvas: false },
+    { blobs: clipBlobs({ frames: 0, width: 4, height: 4, fpsNum: 1, fpsDen: 1 }) },
+    { blobs: clipBlobs({ frames: 2, width: 0, height: 4, fpsNum: 1, fpsDen: 1 }) },
+    { blobs: headerOnly(new ArrayBuffer(7)) },
   ]) {
-    const q = page(setup);
-    await q.run;
-    assert.deepEqual(q.sent, ["stopped"]);
-    assert.deepEqual(q.painted, []);
+    const r = page(setup);
+    await r.run;
+    assert.deepEqual(r.sent, ["stopped"]);
+    assert.deepEqual(r.painted, []);
   }
 });
 
-test("a frame past the end of a short blob is skipped and the loop goes on", async () => {
-  const whole = clipBlob({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
-  const p = page({ blob: whole.slice(0, 24) });
+test("a frame of the wrong size is skipped and the loop goes on", async () => {
+  const blobs = clipBlobs({ frames: 2, width: 1, height: 1, fpsNum: 10, fpsDen: 1 });
+  blobs.set("ab1200000001", new ArrayBuffer(3));
+  const p = page({ blobs });
   await p.run;
-  p.tick();
-  p.tick();
+  for (let i = 0; i < 3; i += 1) {
+    p.tick();
+    await settle();
+  }
   assert.deepEqual(p.painted, [1, 1]);
   assert.deepEqual(p.sent, []);
+  assert.equal(p.fetched.filter((name) => name === "ab1200000001").length, 1);
 });
 
 test("the resume wait answers once on focus, online or the page coming into view", async () => {
