@@ -150,10 +150,12 @@ TEST_F(LeInspectChatViewTest, EveryRowNamesItsRealSenderNeverTheInspector) {
   inspector.set_display_name("Inspector Ida");
   inspector.set_username("ida");
   api::store_cached_contact(inspector);
-  le_inspect_data::LE_INSPECT_DM_CHANNELS.set({{.channel_id = "dm-9",
-                                                .peer_tavikaccountid = kPeer,
-                                                .peer_username = "mo",
-                                                .peer_display_name = "Mo Accomplice"}});
+  models::DmChannelSummary dm;
+  dm.channel_id = "dm-9";
+  dm.peer_tavikaccountid = kPeer;
+  dm.peer_username = "mo";
+  dm.peer_display_name = "Mo Accomplice";
+  le_inspect_data::LE_INSPECT_DM_CHANNELS.set({dm});
   LE_INSPECT_MESSAGES.set({{"ch-9", {row(1, kTarget), row(2, kPeer), row(3, "tavikaccountid101")}},
                            {"dm-9", {row(1, kPeer), row(2, kTarget)}}});
   const struct {
