@@ -21,6 +21,7 @@
 #include "veltra/spawn.h"
 #include "veltra/url_opener.h"
 #include "veltra/voice_recorder.h"
+#include "veltra/web_engine_data.h"
 
 namespace tavik::desktop_host {
 
@@ -29,7 +30,9 @@ namespace {
 // The loop's state: the table of windows and how the loop ends. Work posted
 // to the loop holds it weakly: what is still queued when the loop has ended
 // finds it gone.
-class HostApp final : public WindowOwner, public std::enable_shared_from_this<HostApp> {
+class HostApp final : public WindowOwner,
+                      public veltra::WebEngineData,
+                      public std::enable_shared_from_this<HostApp> {
  public:
   explicit HostApp(const Config& config)
       : quit_when_no_window_(config.quit_when_no_window), close_(config.close_request_action) {}
@@ -54,6 +57,7 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
     address_book_installation_.emplace(*address_book_);
     voice_recorder_.emplace(voice_source_for(config.automation));
     voice_recorder_installation_.emplace(*voice_recorder_);
+    engine_data_installation_.emplace(*this);
     WindowId id = next_id_++;
     instances_.emplace(id, std::make_unique<HostInstance>(*this, id, config, make_root()));
     // The sign-in bridge's callback asks for the window.
@@ -96,6 +100,10 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
       --app->posted_ipc_;
       dispatch_ipc_message(message, app->find(id), open_in_default_browser);
     });
+  }
+
+  void clear_all() override {
+    for (auto& [id, instance] : instances_) instance->clear_website_data();
   }
 
   void close_requested(WindowId id) override {
@@ -145,6 +153,7 @@ class HostApp final : public WindowOwner, public std::enable_shared_from_this<Ho
   std::optional<veltra::AddressBookInstallation> address_book_installation_;
   std::optional<GstVoiceRecorder> voice_recorder_;
   std::optional<veltra::VoiceRecorderInstallation> voice_recorder_installation_;
+  std::optional<veltra::WebEngineDataInstallation> engine_data_installation_;
   const bool quit_when_no_window_;
   const CloseRequestAction close_;
   std::map<WindowId, std::unique_ptr<HostInstance>> instances_;

@@ -323,6 +323,24 @@ bool HostInstance::in_front() const {
          gtk_window_has_toplevel_focus(GTK_WINDOW(window_));
 }
 
+void HostInstance::clear_website_data() {
+  if (!context_) return;
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context_.get());
+  // The manager outlives the request; nothing of this window is touched when it ends.
+  webkit_website_data_manager_clear(
+      data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer) {
+        GError* error = nullptr;
+        if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error)) {
+          host_log()->warn("cannot clear the web engine's data: {}", error ? error->message : "unknown");
+          g_clear_error(&error);
+          return;
+        }
+        host_log()->info("the web engine's data is cleared");
+      },
+      nullptr);
+}
+
 void HostInstance::show() {
   if (window_ != nullptr) gtk_window_present(GTK_WINDOW(window_));
 }

@@ -59,6 +59,9 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   bool run_page_script(const std::string& script);
   // The window is the active window and has the keyboard focus.
   bool in_front() const;
+  // Starts removing everything the web engine keeps for this window's
+  // context (caches, cookies, storage, databases); a failure is logged.
+  void clear_website_data();
   // The window, as the parent of a dialog.
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
 

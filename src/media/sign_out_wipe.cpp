@@ -17,6 +17,7 @@
 #include "veltra/main_thread.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/global_signal.h"
+#include "veltra/web_engine_data.h"
 #include "wire/outbound_frames.h"
 
 namespace tavik::media {
@@ -90,6 +91,7 @@ void sign_out_wipe() {
   media_cache::bump_all_media_generations();
   app::reset_active_chat_state();
   delete_page_media_databases();
+  veltra::clear_web_engine_data();
   remove_media_cache_folders(media_cache_root());
   archives::remove_archive_bodies(archives::archive_body_folder());
   // A running export stops at its next step and touches nothing after.

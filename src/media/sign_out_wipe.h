@@ -21,6 +21,10 @@ namespace tavik::media {
 //    ("app-chat-attach-raw", "app-chat-outbox-media"), and drops the file
 //    viewer's in-page caches, by a page script whose errors are ignored (no
 //    document installed: skipped);
+//    asks the web engine to remove everything it keeps of the sites the page
+//    reached: its memory and disk caches (where the pictures and files the
+//    page loaded lie), cookies, storage and databases (no engine data
+//    installed: skipped);
 // 5. removes the media cache folders under media_cache_root() and the
 //    folder of the stored archives' messages (archive_bodies.h);
 // 6. raises EXPORT_EPOCH, so a running chat export stops at its next step,

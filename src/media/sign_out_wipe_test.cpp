@@ -21,6 +21,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/testing/fake_document.h"
+#include "veltra/testing/fake_web_engine_data.h"
 #include "wire/outbound_frames.h"
 
 namespace tavik::media {
@@ -28,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndClosesTheChannel) {
+TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndTheEnginesDataAndClosesTheChannel) {
   // Never the real user's cache.
   const fs::path root = fs::temp_directory_path() / fmt::format("tavik-wipe-root-{}", ::getpid());
   ::setenv("TAVIK_CACHE_DIR", root.c_str(), 1);
@@ -38,6 +39,7 @@ TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndClosesTheChannel) {
   app_client_store::testing::start_fresh_account();
   veltra::testing::FakeDocument page;
   veltra::DocumentInstallation installed{page};
+  veltra::testing::FakeWebEngineData engine_data;
   int closes = 0;
   wire::install_realtime_channel_hooks({.open = {}, .close = [&] { ++closes; }, .wake_flusher = {}});
 
@@ -52,6 +54,7 @@ TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndClosesTheChannel) {
   EXPECT_THAT(page.last()->source(), ::testing::HasSubstr("window.__appZipCache = undefined"));
   page.last()->page_throw("blocked");  // ignored: nobody awaits it
   EXPECT_EQ(closes, 1);
+  EXPECT_EQ(engine_data.clears, 1) << "the engine's caches hold the pictures the page loaded";
   EXPECT_FALSE(fs::exists(root / "app_media_byte_cache"));
   EXPECT_FALSE(fs::exists(bodies.path())) << "the stored archives' messages go too";
   wire::install_realtime_channel_hooks({});

@@ -11,6 +11,7 @@ namespace {
 // global's initialiser, and an epoch that fell back to 0 would make answers of
 // a much older session look current again.
 std::int64_t g_epoch = 0;
+std::int64_t g_ends = 0;
 
 std::int64_t load_session_epoch() { return g_epoch; }
 
@@ -39,6 +40,16 @@ void bump_session_epoch() {
   veltra::assert_main_thread("bump_session_epoch");
   ++g_epoch;
   SESSION_EPOCH.set(g_epoch);
+}
+
+std::int64_t session_ends() {
+  veltra::assert_main_thread("session_ends");
+  return g_ends;
+}
+
+void count_session_end() {
+  veltra::assert_main_thread("count_session_end");
+  ++g_ends;
 }
 
 }  // namespace tavik::models

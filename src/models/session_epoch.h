@@ -29,4 +29,11 @@ bool is_session_epoch_current(std::int64_t epoch);
 // Raises the epoch by 1 and re-runs whatever read it.
 void bump_session_epoch();
 
+// How many sessions have ended in this run: a sign-out, a ban, another
+// account signing in. A renewal of the same session is no end. Never falls.
+std::int64_t session_ends();
+
+// Counts one more ended session; whoever ends it bumps the epoch as well.
+void count_session_end();
+
 }  // namespace tavik::models

@@ -1,6 +1,7 @@
 """An inspection in the real program, read as the inspected account saw it:
 Chats -> a group lists its two channels as the account sees them, a channel
-shows its messages (the account's own as sent) above the read-only input;
+shows its messages (the account's own as sent) above the read-only input,
+each row named after its real sender, never the inspector;
 a direct chat opens the same read-only view; the Chats menu's "WhatsApp
 Archive" lists the account's cloud archives and opens one's content. The
 inspector's client writes nothing to the service on the way."""
@@ -17,6 +18,7 @@ GROUP = "grp-suspect-crew"
 DM = "app-dm:tavikaccountid77:tavikaccountid78"
 PEER = "tavikaccountid78"
 DAY = 1709596800
+ROSTER_MEMBER = "tavikaccountid201"  # "M1" of the group's roster
 
 
 def rows_by(authors, prefix):
@@ -47,7 +49,7 @@ def seed_target(stand_in):
                       "participant_count": 2, "message_count": 1, "byte_size": 100, "created_at_ms": now_ms}],
         "group_channels": {GROUP: [{"channel_uuid": "ch-plans", "group_id": GROUP, "name": "plans"},
                                    {"channel_uuid": "ch-night", "group_id": GROUP, "name": "night shift"}]},
-        "messages": {"ch-plans": rows_by([PEER, SUSPECT, PEER], "plan"),
+        "messages": {"ch-plans": rows_by([PEER, SUSPECT, PEER, ROSTER_MEMBER], "plan"),
                      DM: rows_by([SUSPECT, PEER], "dm")},
         "rosters": {GROUP: [{"tavikaccountid": f"tavikaccountid{200 + n}", "display_name": f"M{n}"}
                             for n in range(150)]},
@@ -58,6 +60,11 @@ def seed_target(stand_in):
 def shown_rows(run):
     return run.script("return Array.from(document.querySelectorAll('#chat-messages-scroll [data-msg-id]'))"
                       ".map(r => r.textContent);")
+
+
+def sender_names(run):
+    return run.script("return Array.from(document.querySelectorAll("
+                      "'#chat-messages-scroll [data-msg-id] [data-sender-name]')).map(e => e.textContent);")
 
 
 def all_requests(stand_in):
@@ -103,9 +110,14 @@ def test_an_inspected_account_is_read_through_its_chats_and_archives(launch, hom
     # A channel: its rows, the account's own as sent, and the read-only input.
     run.session.find_element("css selector", "[data-le-channel='ch-plans']").click()
     run.wait_element("screen-le-inspect-chat")
-    wait_for(lambda: len(shown_rows(run)) == 3, timeout=20, what="the channel's messages")
+    wait_for(lambda: len(shown_rows(run)) == 4, timeout=20, what="the channel's messages")
     assert all(f"plan {n}" in text for n, text in enumerate(shown_rows(run), start=1))
-    assert "Sam Suspect" in shown_rows(run)[1], "the account's own row carries its name"
+    # Each row names its real sender: the account's own, the direct chat's
+    # peer, a member of the roster; never the inspector (Avery Demo, @avery).
+    wait_for(lambda: sender_names(run) == ["Mo Accomplice", "Sam Suspect", "Mo Accomplice", "M1"], timeout=20,
+             what="every sender named")
+    assert not [t for t in shown_rows(run) if "Avery" in t or "avery" in t], shown_rows(run)
+    assert run.script("return document.querySelectorAll('[data-name-skeleton]').length;") == 0
     composer = run.session.find_element("id", "le-inspect-input")
     assert composer.get_attribute("placeholder") == "Read-only \u2014 Law Enforcement inspection mode"
     composer.click()
@@ -122,6 +134,8 @@ def test_an_inspected_account_is_read_through_its_chats_and_archives(launch, hom
     run.wait_element("screen-le-inspect-chat")
     wait_for(lambda: [t for t in shown_rows(run) if "dm " in t] and len(shown_rows(run)) == 2, timeout=20,
              what="the direct chat's messages")
+    assert sender_names(run) == ["Sam Suspect", "Mo Accomplice"]
+    assert run.script("return document.querySelectorAll('[data-name-skeleton]').length;") == 0
     assert run.script("return document.getElementById('screen-le-inspect-chat').dataset.chatId;") == DM
     run.screenshot("le-inspected-direct-chat")
     run.session.find_element("id", "le-inspect-back").click()

@@ -38,4 +38,24 @@ void write_local_message_text(std::string_view chat_id, std::string_view nonce, 
   set_local_message_body(chat_id, nonce, text);
 }
 
+void mark_send_failure(wire::ChatMessage& message, std::string_view reason) {
+  message.set_is_delivered(false);
+  message.clear_server_message_id();
+  message.clear_delivered_at_ts();
+  message.set_send_failure(std::string(reason));
+}
+
+bool mark_local_send_failure(std::string_view chat_id, std::string_view nonce, std::string_view reason) {
+  auto messages = chat_local::load_cached_chat_messages(chat_id);
+  if (!messages) return false;
+  for (wire::ChatMessage& m : *messages) {
+    if (!m.has_server_message_id() && m.client_nonce() == nonce) {
+      mark_send_failure(m, reason);
+      chat_local::save_chat_messages_local(chat_id, std::move(*messages));
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace tavik::api

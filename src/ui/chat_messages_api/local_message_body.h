@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "wire/proto/chat_messages.pb.h"
+
 namespace tavik::api {
 
 inline constexpr std::string_view kSelfNotesRoom = "self-notes-room";
@@ -17,5 +19,13 @@ void set_local_message_body(std::string_view chat_id, std::string_view nonce, st
 std::optional<std::string> local_message_text(std::string_view chat_id, std::string_view nonce);
 // Writes the text where local_message_text reads it.
 void write_local_message_text(std::string_view chat_id, std::string_view nonce, std::string_view text);
+
+// Marks a message refused for good: never delivered, no server id, and the
+// refusal's text, which its row shows as "not sent — {reason}".
+void mark_send_failure(wire::ChatMessage& message, std::string_view reason);
+
+// The same for the unsent message of the chat's stored list with that
+// nonce; false when the list holds none.
+bool mark_local_send_failure(std::string_view chat_id, std::string_view nonce, std::string_view reason);
 
 }  // namespace tavik::api

@@ -109,8 +109,16 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
   if (entry.has_reply_to()) reply_to = entry.reply_to();
 
   if (entry.channel_id() != kSelfNotesRoom) {
-    co_return co_await send_chat_kind(entry.channel_id(), entry.body(), std::move(kind), reply_to,
-                                      entry.nonce());
+    SendChatResult sent =
+        co_await send_chat_kind(entry.channel_id(), entry.body(), std::move(kind), reply_to, entry.nonce());
+    if (!sent) {
+      // Its row must not go on looking sent: it says why it never left.
+      if (const auto reason = final_refusal_text(sent.error());
+          reason && mark_local_send_failure(entry.channel_id(), entry.nonce(), *reason)) {
+        if (const auto& tick = send_path_services().queue_refresh_tick) tick();
+      }
+    }
+    co_return sent;
   }
   const std::optional<std::string> chat = chat_local::self_notes_chat_id();
   if (!chat) {

@@ -144,13 +144,29 @@ TEST_F(Drain, SendsOldestFirstAndStopsAtAFailureLaterEntriesWouldMeetToo) {
   }
 }
 
-TEST_F(Drain, ARefusedEntryIsDroppedAndThePassGoesOn) {
-  queue(1, 100);
-  queue(2, 200);
+TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
+  for (int n : {1, 2}) {
+    queue(n, n * 100);
+    wire::ChatMessage local;  // the row the composer left waiting
+    local.set_id(static_cast<std::uint32_t>(n));
+    local.set_text(fmt::format("message {}", n));
+    local.set_is_outgoing(true);
+    local.set_client_nonce(nonce_of(n));
+    auto messages =
+        chat_local::load_cached_chat_messages(kChannel).value_or(std::vector<wire::ChatMessage>{});
+    messages.push_back(local);
+    chat_local::save_chat_messages_local(kChannel, std::move(messages));
+  }
   stand_in().add_fault({{"path", "/v1/messages"}, {"status", 404}, {"count", 1}});
   drain();
   EXPECT_EQ(sent_nonces(), std::vector<std::string>{nonce_of(2)});
   EXPECT_EQ(outbox_len(), 0u);
+  const auto rows =
+      chat_local::load_cached_chat_messages(kChannel).value_or(std::vector<wire::ChatMessage>{});
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].send_failure(), "The server refused this message (HTTP 404).");
+  EXPECT_FALSE(rows[0].is_delivered());
+  EXPECT_FALSE(rows[1].has_send_failure()) << "the sent one";
 }
 
 TEST_F(Drain, ASecondPassWhileOneRunsReturnsAtOnce) {

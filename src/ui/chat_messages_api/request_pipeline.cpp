@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/models/strict_json.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/http_client.h"
@@ -29,6 +30,9 @@ bool is_declared_non_write(HttpMethod method, const ServiceUrl& target) {
   if (target.path.starts_with("/v1/le/")) return true;
   if (method != HttpMethod::Post) return false;
   if (target.path == "/v1/accounts/by-tavikaccountids" || target.path == "/v1/presence/batch") return true;
+  // Checks the PIN of a sign-in that waits for it; an inspection resumed
+  // with the PIN still owed needs it.
+  if (target.path == "/v1/ocd/login-pin/verify") return true;
   const std::optional<ServiceUrl> accounts = parse_service_url(accounts_url("/"));
   return accounts && target.origin == accounts->origin && target.path == "/session";
 }
@@ -40,6 +44,12 @@ bool is_refused_while_inspecting(HttpMethod method, std::string_view url) {
   const std::optional<ServiceUrl> target = parse_service_url(url);
   if (!target) return false;  // refused by step 3 in any case
   return !is_declared_non_write(method, *target);
+}
+
+bool refuse_while_inspecting(HttpMethod method, std::string_view url) {
+  if (!le_mode::le_writes_refused() || !is_refused_while_inspecting(method, url)) return false;
+  api_log()->warn("refused while inspecting: {} {}", method_name(method), loggable(url));
+  return true;
 }
 
 ApiCall& set_protobuf_content_type(ApiCall& call) {
@@ -74,15 +84,21 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_authorized_outcome(ApiCa
                                                                            ObserveSend observe) {
   std::optional<std::string> token = auth_token();
   if (!token) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
-  co_return co_await send_with_token(std::move(call), std::move(*token), observe);
+  const identity::SessionScope asked = identity::current_session_scope();
+  const std::string path(loggable(call.url));
+  auto outcome = co_await send_with_token(std::move(call), std::move(*token), observe);
+  if (!identity::session_scope_holds(asked)) {
+    // The session that asked has ended: its answer is no one's now.
+    api_log()->info("answer dropped, its session ended: {}", path);
+    co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
+  }
+  co_return outcome;
 }
 
 veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call, std::string token,
                                                                    ObserveSend observe) {
-  if (le_mode::le_writes_refused() && is_refused_while_inspecting(call.method, call.url)) {
-    api_log()->warn("refused while inspecting: {} {}", method_name(call.method), loggable(call.url));
+  if (refuse_while_inspecting(call.method, call.url))
     co_return std::unexpected(ApiError::of(ApiError::Kind::Forbidden));
-  }
   if (token.empty()) co_return std::unexpected(ApiError::of(ApiError::Kind::SignedOut));
   if (!is_service_url(call.url)) {
     api_log()->warn(

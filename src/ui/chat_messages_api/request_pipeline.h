@@ -4,16 +4,20 @@
 //
 //   1. while inspecting, a write (any method but GET) -> Forbidden, nothing
 //      sent and its path logged, unless it is no write: a path under
-//      /v1/le/, a POST lookup (accounts by id, the presence batch) or the
-//      accounts service's session renewal. A backstop only: each write path
-//      refuses or skips on its own first, and a queue keeps its entry.
+//      /v1/le/, a POST lookup (accounts by id, the presence batch), the
+//      login PIN check or the accounts service's session renewal. A backstop
+//      only: each write path refuses or skips on its own first, and a queue
+//      keeps its entry. A request the page sends itself with the session's
+//      token asks refuse_while_inspecting before its script runs.
 //   2. auth_token; none -> SignedOut, nothing sent
 //   3. the URL: https on a configured service host with a plain target,
 //      else refused before sending (the token goes nowhere else)
 //   4. the shared client, the method, "authorization: Bearer <token>",
 //      the body with its content type
 //   5. send; the outcome passes observe_send_result where asked
-//   6. transport failure -> Network
+//   6. the session that asked has ended meanwhile (sign-out, ban, another
+//      account; identity/session_scope.h) -> SignedOut, the answer dropped;
+//      transport failure -> Network
 //   7. 2xx -> the body decodes into the answer's record, or MalformedResponse
 //   8. 403 -> the response gate (unless the caller skips it), then Forbidden
 //   9. 400 BadRequest(body), 401 Unauthorized, 404 NotFound, else Other
@@ -61,6 +65,12 @@ enum class ObserveSend { Yes, No };
 // Step 1's list: whether `method` on `url` is a write the pipeline refuses
 // while inspecting.
 bool is_refused_while_inspecting(HttpMethod method, std::string_view url);
+
+// Step 1 as it stands now: true, and the path logged, when `method` on `url`
+// is refused. A request a page script sends itself with the session's token
+// (the photo normalisation of an upload's preparation, the file viewer's
+// conversion) asks it too, and then runs no script.
+bool refuse_while_inspecting(HttpMethod method, std::string_view url);
 
 // Steps 1 to 6: the answer of any status, or SignedOut, BadRequest (refused
 // before sending: a URL outside the service hosts or with a target that is

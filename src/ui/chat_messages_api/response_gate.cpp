@@ -90,6 +90,7 @@ void end_session_on_ban() {
   local_store::put_string_value(local_store::kSignedOutAtKey, std::to_string(models::now_unix_ms()));
   // No status line: the ban notice says why, and a stale "Signed in." must go.
   app_client_store::remove_value(kAuthStatusKey);
+  models::count_session_end();
   models::bump_session_epoch();
   wire::close_realtime_channel();
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/ui/chat_messages_api/auth_token.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/file_viewer/scripts/file_viewer_scripts.h"
 #include "veltra/logging.h"
@@ -38,6 +39,9 @@ ArchiveListing parse_archive_reply(std::string_view reply) {
 }
 
 veltra::Task<std::string> convert_to_pdf(std::string url, std::string name) {
+  // The page posts the file's bytes to the service itself: not while inspecting.
+  if (api::refuse_while_inspecting(api::HttpMethod::Post, api::api_url("/v1/convert/office-to-pdf")))
+    co_return "";
   nlohmann::json input = {{"url", url}, {"name", name}, {"token", api::auth_token().value_or("")}};
   co_return co_await ask_page(convert_pdf_script(api::api_url("")), std::move(input));
 }

@@ -24,7 +24,9 @@ struct ArchiveListing {
 // texts; anything else is the empty list.
 ArchiveListing parse_archive_reply(std::string_view reply);
 
-// The converted PDF's URL of an office file, or "" when the conversion failed.
+// The converted PDF's URL of an office file, or "" when the conversion failed
+// or an inspection refuses it (the page would send the file out; no script
+// runs then).
 veltra::Task<std::string> convert_to_pdf(std::string url, std::string name);
 // The reader's answer for a text file of document kind `kind` (doc_kind);
 // for a table kind it is the HTML of the sheets. "" when it failed.

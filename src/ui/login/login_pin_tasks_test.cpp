@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -78,6 +79,20 @@ TEST_F(LoginPinCheck, TheRightPinUnlocksAndHandsOverOnce) {
   const auto sent = stand_in().requests("chat_api", "/v1/ocd/login-pin/verify");
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(tavik::testing::StandIn::header(sent[0], "content-type"), "application/x-protobuf");
+}
+
+// A resumed inspection can still owe the sign-in's PIN: its check is no write.
+TEST_F(LoginPinCheck, TheRightPinUnlocksWhileAnInspectionRuns) {
+  le_mode::LE_SESSION_ACTIVE.set(true);
+  le_mode::LeInspectionState target;
+  target.set_target_tavikaccountid("tavikaccountid9");
+  le_mode::enter_le_inspection(target);
+  ASSERT_TRUE(le_mode::le_writes_refused());
+  check("123456");
+  le_mode::exit_le_mode();
+  EXPECT_FALSE(pin_error());
+  EXPECT_TRUE(session::login_pin_passed());
+  EXPECT_EQ(handed_, 1);
 }
 
 TEST_F(LoginPinCheck, WrongTriesCountDownThenTheLockOutSignsOut) {

@@ -53,6 +53,7 @@ void sign_out() {
   clear_login_pin_passed();
   local_store::put_string_value(local_store::kSignedOutAtKey, identity::now_ms_text());
   local_store::put_string_value(kAuthStatusKey, kSignedOutStatus);
+  models::count_session_end();
   models::bump_session_epoch();
   forget_me_cache();
   media::sign_out_wipe();

@@ -40,6 +40,7 @@ void store_session(const models::AccountSession& session, std::string_view statu
   veltra::assert_main_thread("store_session");
   const std::string account = identity::derived_account_id(session);
   if (const auto previous = previous_account(); previous && !blank(account) && *previous != account) {
+    models::count_session_end();
     forget_me_cache();
     media::sign_out_wipe();
   }

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
-#include "src/models/session_epoch.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/lootbox/lootbox_balance.h"
 
 namespace tavik::lootbox {
 
 veltra::Task<void> lootbox_balance_task(veltra::Signal<std::uint32_t> lootbox_count) {
-  const std::int64_t epoch = models::peek_session_epoch();
+  // An answer for an account that signed out (or was replaced) meanwhile
+  // comes back as SignedOut: it is not this account's pair.
   const auto balance = co_await api::fetch_lootbox_balance();
-  // An answer for the account that signed out (or was replaced meanwhile)
-  // is not this account's pair.
-  if (!balance || !models::is_session_epoch_current(epoch)) co_return;
+  if (!balance) co_return;
   const auto count = static_cast<std::uint32_t>(std::max(balance->box_count(), 0));
   const std::int64_t hour = balance->last_credit_hour();
   lootbox_count.set(count);

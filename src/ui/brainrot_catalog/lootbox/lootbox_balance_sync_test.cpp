@@ -11,6 +11,7 @@
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "wire/proto/lootbox_records.pb.h"
@@ -104,6 +105,8 @@ TEST_F(LootboxBalance, AnAnswerForASessionThatEndedMeanwhileChangesNothing) {
   });
   ASSERT_TRUE(veltra::testing::run_until(
       [&] { return !stand_in().requests("chat_api", "/v1/brainrots/lootboxes").empty(); }));
+  local_store::testing::sign_in_as("tavikaccountid9", "token-of-nine");
+  models::count_session_end();
   models::bump_session_epoch();
   ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
   EXPECT_EQ(count().peek(), 7u);

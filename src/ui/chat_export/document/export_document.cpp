@@ -1,5 +1,7 @@
 #include "src/ui/chat_export/document/export_document.h"
 
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "src/media/media_classification.h"
@@ -74,6 +76,14 @@ constexpr std::string_view kDayFormat = "%A, %-d %B %Y";
 
 bool is_blank(std::string_view text) { return models::trim_white_space(text).empty(); }
 
+// Whether a file's address may stay a live link in the saved file: http(s)
+// only. A sender's "data:text/html,..." would open a page of theirs from it.
+bool is_web_address(std::string_view url) {
+  std::string scheme(url.substr(0, std::min<std::size_t>(url.size(), 8)));
+  std::ranges::transform(scheme, scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  return scheme.starts_with("https://") || scheme.starts_with("http://");
+}
+
 void append_body(std::string& out, const wire::ChatMessage& message) {
   const body_markers::MessageParts parts = body_markers::parse_message_markers(message.text());
   if (parts.attachments.empty()) {
@@ -89,9 +99,14 @@ void append_body(std::string& out, const wire::ChatMessage& message) {
       out += "\" loading=\"lazy\">";
       continue;
     }
-    out += "<a class=\"file\" href=\"";
-    append_html_escaped(out, file.url);
-    out += "\" target=\"_blank\" rel=\"noopener\">";
+    const bool linked = is_web_address(file.url);
+    if (linked) {
+      out += "<a class=\"file\" href=\"";
+      append_html_escaped(out, file.url);
+      out += "\" target=\"_blank\" rel=\"noopener\">";
+    } else {
+      out += "<span class=\"file\">";
+    }
     out += media::is_video_file_name(file.mime, file.name) ? "🎬" : "📎";
     out += ' ';
     append_html_escaped(out, file.name);
@@ -100,7 +115,7 @@ void append_body(std::string& out, const wire::ChatMessage& message) {
       append_html_escaped(out, file.fourth);
       out += ")</span>";
     }
-    out += "</a>";
+    out += linked ? "</a>" : "</span>";
   }
   const std::string_view caption = models::trim_white_space(parts.text);
   if (caption.empty()) return;

@@ -124,6 +124,27 @@ TEST_F(ExportDocument, AttachmentsBecomePicturesOrFileLinksWithTheRestAsCaption)
       << rows;
 }
 
+TEST_F(ExportDocument, OnlyWebAddressesStayLiveFileLinks) {
+  const struct {
+    const char* url;
+    bool linked;
+  } cases[] = {
+      {"data:text/html,<script>alert(1)</script>", false},
+      {"data:text/html;base64,PHNjcmlwdD4=", false},
+      {"https://m.example/d.pdf", true},
+      {"http://m.example/d.pdf", true},
+  };
+  for (const auto& c : cases) {
+    const std::string rows = rows_of(render_export_document(
+        "P", {message(std::string("[file:") + c.url + "|application/pdf|d.pdf|]", 0)}));
+    EXPECT_EQ(rows.find("href=") != std::string::npos, c.linked) << c.url;
+    if (c.linked) EXPECT_NE(rows.find(std::string("href=\"") + c.url + "\""), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("data:"), std::string::npos) << c.url << ": " << rows;
+    EXPECT_NE(rows.find("d.pdf"), std::string::npos) << "the name still shows: " << c.url;
+    if (!c.linked) EXPECT_NE(rows.find("<span class=\"file\">📎 d.pdf</span>"), std::string::npos) << rows;
+  }
+}
+
 TEST_F(ExportDocument, AnEmptyChatSaysSo) {
   EXPECT_EQ(rows_of(render_export_document("P", {})), "<div class=\"day\">No messages to export.</div>");
 }

@@ -8,6 +8,7 @@
 
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_loaders.h"
 #include "veltra/testing/run.h"
@@ -137,6 +138,45 @@ TEST_F(LeInspectChatViewTest, AConversationLoadsOnceShowsEveryRowAndIsReadOnly) 
     EXPECT_EQ(request.at("method"), "GET") << request.at("path");
   }
   EXPECT_EQ(LE_INSPECT_MESSAGES.peek().at("ch-1").size(), 500u);
+}
+
+// Every row names its real sender, from the inspection's roster and direct
+// chats, although the inspector's own profile is cached and the chat is no
+// group the inspector's client knows.
+TEST_F(LeInspectChatViewTest, EveryRowNamesItsRealSenderNeverTheInspector) {
+  inspect();
+  store::CachedContact inspector;
+  inspector.set_tavikaccountid("tavikaccountid7");  // the fixture's signed-in account
+  inspector.set_display_name("Inspector Ida");
+  inspector.set_username("ida");
+  api::store_cached_contact(inspector);
+  models::DmChannelSummary dm;
+  dm.channel_id = "dm-9";
+  dm.peer_tavikaccountid = kPeer;
+  dm.peer_username = "mo";
+  dm.peer_display_name = "Mo Accomplice";
+  le_inspect_data::LE_INSPECT_DM_CHANNELS.set({dm});
+  LE_INSPECT_MESSAGES.set({{"ch-9", {row(1, kTarget), row(2, kPeer), row(3, "tavikaccountid101")}},
+                           {"dm-9", {row(1, kPeer), row(2, kTarget)}}});
+  const struct {
+    const char* chat;
+    std::optional<std::string> group;
+    std::vector<std::string> senders;  // by row
+  } cases[] = {
+      {"ch-9", "g2", {"suspect", "Mo Accomplice", "Member 1"}},
+      {"dm-9", std::nullopt, {"Mo Accomplice", "suspect"}},
+  };
+  for (const auto& c : cases) {
+    TestDom dom(LeInspectChatView, props(c.chat, c.group));
+    settle_tasks(dom);
+    EXPECT_FALSE(dom.find_by_attribute("data-name-skeleton", "1")) << c.chat;
+    std::vector<std::string> names;
+    for (const auto name : dom.find_all_by_attribute("data-sender-name", "1"))
+      names.push_back(dom.text(name));
+    EXPECT_EQ(names, c.senders) << c.chat;
+    for (const char* inspector_name : {"Inspector Ida", "@ida"})
+      EXPECT_EQ(dom.html().find(inspector_name), std::string::npos) << c.chat << ": " << inspector_name;
+  }
 }
 
 TEST_F(LeInspectChatViewTest, TheInspectedAccountsRowsAreOutgoing) {

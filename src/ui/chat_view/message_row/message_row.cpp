@@ -10,6 +10,8 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/le_inspect_data/le_inspect_data.h"
+#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -153,8 +155,15 @@ veltra::Element blocked_row(const wire::ChatMessage& m, std::pair<std::string, s
              span({style(fmt::format(kBlockedText, kMuted))}, "Blocked message \u2014 tap to reveal"));
 }
 
+// The account whose rows are the outgoing ones: the inspected account while
+// an inspection runs, never the inspector's own.
+std::string own_account_id() {
+  if (const auto inspection = le_mode::current_le_inspection()) return inspection->target_tavikaccountid();
+  return identity::signed_in_account_id().value_or("");
+}
+
 std::string own_name(const MessageRowProps& p) {
-  if (p.is_group) {
+  if (p.is_group && !le_mode::current_le_inspection()) {
     if (auto own = identity::signed_in_account_id()) {
       std::string name = member_names::display_name_or(p.group_id, *own);
       if (!name.empty()) return name;
@@ -168,11 +177,24 @@ struct Header {
   std::string handle;
 };
 
+// Another sender of an inspected chat, named from what the inspection loaded
+// (the group's roster, the direct chats' peers); a direct chat's title names
+// its peer otherwise.
+Header inspected_sender_header(const MessageRowProps& p) {
+  const wire::ChatMessage& m = p.message;
+  if (auto known = le_inspect_data::inspected_account_name(m.sender_id())) {
+    return {known->name, known->username.empty() ? std::string() : fmt::format("@{}", known->username)};
+  }
+  if (!p.is_group && !models::trim_white_space(p.chat_title).empty()) return {p.chat_title, {}};
+  return {group_sender_name(m, p.group_id), {}};
+}
+
 Header header_of(const MessageRowProps& p, bool system, const std::optional<std::string>& home_sender) {
   const wire::ChatMessage& m = p.message;
   if (system) return {"System message", {}};
   if (home_sender) return {*home_sender, {}};
   if (m.is_outgoing()) return {own_name(p), {}};
+  if (!p.is_home_feed && le_mode::current_le_inspection()) return inspected_sender_header(p);
   if (!p.is_group) return {p.handles.peer_name.read(), chat_title_for(p.chat_id, p.chat_title)};
   Header h{group_sender_name(m, p.group_id), {}};
   const std::string_view sender = models::trim_white_space(m.sender_id());
@@ -282,7 +304,7 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   if (system) {
     avatar = {.icon_svg = kSystemSvg, .background = "#4E5058", .icon_color = "#FFFFFF", .size = kAvatarSize};
   } else if (m.is_outgoing()) {
-    avatar.account_id = identity::signed_in_account_id().value_or("");
+    avatar.account_id = own_account_id();
   } else {
     avatar.account_id = std::string(models::trim_white_space(m.sender_id()));
   }

@@ -9,6 +9,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_message_merge.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "veltra/spawn.h"
 
@@ -89,21 +90,9 @@ void remove_refused(const SendTaskInput& in) {
 // Refused for good: the message stays, marked as never delivered, with the
 // refusal's text, so the list keeps it and its row does not claim it sent.
 void mark_refused(const SendTaskInput& in, const std::string& reason) {
-  const auto fail = [&](wire::ChatMessage& m) {
-    m.set_is_delivered(false);
-    m.clear_server_message_id();
-    m.clear_delivered_at_ts();
-    m.set_send_failure(reason);
-  };
   const ChatViewState& s = in.state;
   if (!view_alive(s)) {
-    Messages list = stored_list(in.chat_id);
-    auto it = std::find_if(list.begin(), list.end(), [&](const wire::ChatMessage& m) {
-      return !m.has_server_message_id() && m.client_nonce() == in.nonce;
-    });
-    if (it == list.end()) return;
-    fail(*it);
-    chat_local::save_chat_messages_local(in.chat_id, std::move(list));
+    api::mark_local_send_failure(in.chat_id, in.nonce, reason);
     return;
   }
   bool found = false;
@@ -115,7 +104,7 @@ void mark_refused(const SendTaskInput& in, const std::string& reason) {
     // The index is taken before mut(): mut() may copy the shared storage,
     // after which `it` no longer points into the list being changed.
     const auto at = static_cast<std::size_t>(it - list.items.begin());
-    fail(list.items.mut()[at]);
+    api::mark_send_failure(list.items.mut()[at], reason);
   });
   if (found) chat_local::save_chat_messages_local(in.chat_id, s.messages.peek().items);
 }

@@ -12,6 +12,7 @@
 #include "src/models/script_literal.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/media_client/media_client.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/media_upload/staging_db.h"
 #include "src/ui/media_upload/upload/upload_media_bytes.h"
 #include "veltra/notify.h"
@@ -149,6 +150,11 @@ veltra::Task<UploadResult> upload_prepared_media(std::string answer, std::option
 
 veltra::Task<UploadResult> prepare_upload_bytes(std::string id, bool compress,
                                                 std::optional<std::string> resume_token) {
+  // The page would send the photo to the media service's normalisation
+  // itself, past the pipeline: an inspection keeps the file staged instead.
+  if (api::refuse_while_inspecting(api::HttpMethod::Post,
+                                   media_client::media_api_url("/v1/media/normalize-photo")))
+    co_return std::unexpected(UploadFailure{std::string(kRefusedWhileInspecting), std::nullopt});
   const std::string key = "raw:" + id;
   std::shared_ptr<Preparation> preparation;
   if (auto running = PREPARATIONS->find(key); running != PREPARATIONS->end()) {

@@ -39,8 +39,13 @@ std::string staged_file_preparation_script(std::string_view slot_token);
 // The data-URL preparation script, which reads the data URL as one text.
 std::string data_url_preparation_script(std::string_view slot_token);
 
+// The failure of a preparation while an inspection refuses writes.
+inline constexpr std::string_view kRefusedWhileInspecting = "refused while inspecting";
+
 // Prepares the staged file `id` and uploads it; the staged file is deleted
-// only after the upload succeeded. Failures of its own: "upload_eval_timeout"
+// only after the upload succeeded. Failures of its own: kRefusedWhileInspecting
+// (no script runs: the page would send the photo out itself),
+// "upload_eval_timeout"
 // (no answer nor progress for kPreparationWait; the page is not stopped),
 // "eval_channel_closed: " and the error, and those of upload_prepared_media.
 veltra::Task<UploadResult> prepare_upload_bytes(std::string id, bool compress,
