@@ -10,7 +10,7 @@ import pytest
 
 from conftest import PROGRAM, StandIn, control, control_get, seed_store, session_value, wait_for
 from test_account_view import open_account, text_of
-from test_chat_list import jwt_for
+from test_chat_list import jwt_for, pass_preparation
 from test_first_screens import wait_screen
 from test_le_sign_in_search import INSPECTOR
 from test_message_send import open_direct_chat, rows_reading
@@ -106,6 +106,7 @@ def test_the_inspector_sign_in_after_the_connection_sat_idle_lands_at_the_first_
 
     wait_screen(run, "screen-home-feed")
     assert control_get(idle_stand_in, "state/le-login")["sign_ins"].get(INSPECTOR, 0) >= 1
+    pass_preparation(run)
     no_library_text(run)
     run.screenshot("idle-connection-le-signed-in")
     assert run.close() == 0

@@ -495,9 +495,11 @@ void spawn_join_call(std::string call_id, std::string channel_id, std::string ti
 veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string from,
                                       std::string sdp) {
   if (!is_idle_or_ended()) co_return;
+  const auto account = identity::known_account_id();
   if (!co_await may_ring(channel_id, std::move(from))) co_return;
-  // Asking the service for a group's members may have taken a while.
-  if (!is_idle_or_ended()) co_return;
+  // Asking the service for a group's members may have taken a while: the
+  // user must still be free, and still the one it rings.
+  if (!is_idle_or_ended() || identity::known_account_id() != account) co_return;
   const bool video = sdp.find("m=video") != std::string::npos;
   CALL_RUNTIME->pending_offer_sdp = std::move(sdp);
   if (EARLY_CANDIDATES->call_id != call_id) *EARLY_CANDIDATES = {call_id, {}};

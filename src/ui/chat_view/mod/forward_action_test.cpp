@@ -18,6 +18,8 @@
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_messages_api/request_pipeline.h"
+#include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/mod/forward_targets.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
@@ -166,22 +168,32 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
     std::vector<json> faults;  // for the first, second, ... send
     const char* toast;
     std::optional<std::string> notice;
+    // A send that lost its pooled connection goes once more on a new one;
+    // the next send starts on a new connection too.
+    std::size_t requests;
   };
   const std::vector<Case> cases = {
-      {"offline and sent", {{{"action", "close"}}}, "Forwarded to 1, 1 queued", std::nullopt},
+      {"offline and sent", {{{"action", "close"}}}, "Forwarded to 1, 1 queued", std::nullopt, 3},
       {"both offline",
        {{{"action", "close"}}, {{"action", "close"}}},
        "2 queued \u2014 will send when online",
-       std::nullopt},
-      {"busy and sent", {{{"status", 429}}}, "Forwarded to 1, 1 queued", std::nullopt},
+       std::nullopt,
+       3},
+      {"busy and sent", {{{"status", 429}}}, "Forwarded to 1, 1 queued", std::nullopt, 2},
       {"muted and sent",
        {{{"status", 403}, {"body", {{"error", "member_muted"}, {"message", "Muted."}}}}},
        "Forwarded to 1",
-       "Couldn\u2019t forward \u2014 you're muted in Garden Club #general"},
+       "Couldn\u2019t forward \u2014 you're muted in Garden Club #general",
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestDom dom(testing::ChatViewProbe, props());
+    // No fault of the case before is left, and the first send goes on a
+    // pooled connection, as in a running program.
+    stand_in().reset();
+    ASSERT_TRUE(run(api::send_authorized(api::ApiCall{api::HttpMethod::Get, api::api_url("/v1/me"), {}, {}},
+                                         api::ObserveSend::No)));
     for (const json& f : c.faults) fault(f);
     const std::size_t before = requests();
     pick(dom, {{.kind = ForwardPick::Kind::Channel,
@@ -190,7 +202,7 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
                 .group_id = "g1"},
                chat(kDm, "Nine")});
     send_and_settle(dom, c.toast);
-    EXPECT_EQ(requests() - before, 2u);
+    EXPECT_EQ(requests() - before, c.requests);
     EXPECT_EQ(state().forward_notice.peek(), c.notice);
   }
 }
