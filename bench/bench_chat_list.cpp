@@ -46,7 +46,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
-#include "src/ui/components/avatar/avatar_icons.h"
+#include "src/ui/components/icons/avatar_icons.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/account_session_store.h"
 #include "veltra/dom/mutation_writer.h"

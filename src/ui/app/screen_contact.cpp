@@ -8,6 +8,7 @@
 #include "src/ui/app/contact_route.h"
 #include "src/ui/app/screen_parts.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/contact_card/card/contact_card.h"
 #include "veltra/vdom/html.h"
 
@@ -29,11 +30,6 @@ constexpr const char* kUnavailableTitle = "font-size: 16px; font-weight: 700; co
 constexpr const char* kUnavailableBody =
     "flex: 1; display: flex; flex-direction: column; align-items: center; justify-content: center; padding: "
     "32px 24px; text-align: center; gap: 14px;";
-constexpr const char* kQuestionIcon =
-    "<svg width=\"56\" height=\"56\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
-    "r=\"10\"/><path d=\"M9.09 9a3 3 0 0 1 5.83 1c0 2-3 3-3 3\"/><line x1=\"12\" y1=\"17\" x2=\"12.01\" "
-    "y2=\"17\"/></svg>";
 constexpr const char* kUnavailableHeading =
     "font-size: 18px; font-weight: 800; color: var(--tc-text-primary);";
 constexpr const char* kUnavailableLine = "font-size: 14px; color: var(--tc-text-secondary);";
@@ -52,7 +48,7 @@ Element contact_unavailable(const screens::Contact& contact, veltra::Callback<> 
                       dangerous_inner_html(components::icon(components::Icon::BackChevron,
                                                             {.size = 20, .stroke = "#FFFFFF"}))}),
                  div({style(kUnavailableTitle)}, "Contact unavailable")),
-             div({style(kUnavailableBody)}, div({dangerous_inner_html(kQuestionIcon)}),
+             div({style(kUnavailableBody)}, div({dangerous_inner_html(components::icons::kQuestionIcon)}),
                  div({style(kUnavailableHeading)}, "Can\u2019t open this contact"),
                  div({style(kUnavailableLine)}, line)));
 }

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/ui/app/chat_screens.h"
 #include "src/ui/app/home_feed/view/home_feed_view.h"
 #include "src/ui/app/home_settings/group_rules/home_group_rules.h"
 #include "src/ui/app/home_settings/home_settings_view.h"
@@ -27,24 +28,7 @@ constexpr const char* kHomeContent =
     "flex: 1; overflow: hidden; min-height: 0; display: flex; flex-direction: column;";
 
 Element home_feed(const ShellHandlers& h) {
-  home_feed::HomeFeedProps props;
-  // A group opens on its channel list, which names no message.
-  props.open_listed_chat = [h](const chat_list::ChatListEntry& entry, std::optional<std::uint64_t> focus) {
-    if (entry.is_group) {
-      h.open_group_from_chats(entry.id, entry.title);
-    } else {
-      h.open_chat_by_id_from_home(entry.id, entry.title, focus);
-    }
-  };
-  props.open_home_settings = [h] { h.open_home_settings(); };
-  props.open_chat = [h](std::string chat_id, std::string title) {
-    h.open_chat_from_view(std::move(chat_id), std::move(title));
-  };
-  props.send_self_note = send_self_note;
-  props.open_contact = [h](std::string account, std::string name) {
-    h.navigate_with_screen_copy_handler(contact_of(std::move(account), std::move(name)));
-  };
-  return veltra::component(home_feed::HomeFeed, std::move(props));
+  return veltra::component(home_feed::HomeFeed, {.callbacks = chat_view_callbacks(h, screens::Home{})});
 }
 
 Element chat_list_screen(const ShellHandlers& h) {

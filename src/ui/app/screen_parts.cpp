@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "src/ui/app/self_notes_sync/self_note_send.h"
-#include "src/ui/chat_view/mod/chat_view.h"
 
 namespace tavik::app {
 
@@ -56,14 +55,6 @@ ContactTarget contact_of(std::string account, std::string name, std::string grou
 
 void send_self_note(std::string body) {
   self_notes::post_self_note(body, std::nullopt, "self-note", std::nullopt);
-}
-
-Element chat_screen(chat_view::ChatViewProps props, bool system_view) {
-  props.callbacks.on_send_self_note = send_self_note;
-  std::string key = system_view ? props.chat_id + "#system" : props.chat_id;
-  // Opened on another message: a view of its own, whose target effects run.
-  if (props.focus_message_id) key += "@" + std::to_string(*props.focus_message_id);
-  return veltra::component(chat_view::ChatView, std::move(props), std::move(key));
 }
 
 }  // namespace tavik::app

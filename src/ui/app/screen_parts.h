@@ -1,7 +1,7 @@
 #pragma once
 // What several of the shell's screen files share: the home screen of a tab
 // as a value, the stand-ins and their controls, a contact card's target and
-// the keyed chat view. Main thread only.
+// the own-notes forward. Main thread only.
 
 #include <functional>
 #include <string>
@@ -11,7 +11,6 @@
 #include "src/ui/app/app_screen/app_screen.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/stand_in_screens.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
@@ -37,9 +36,5 @@ ContactTarget contact_of(std::string account, std::string name = {}, std::string
 
 // A chat view's own-notes forward: the body posted as a self-note.
 void send_self_note(std::string body);
-
-// Keyed by chat id, so the state that is made once per view follows the chat.
-// The notes' System view is a view of its own: its list is the shell's.
-veltra::Element chat_screen(chat_view::ChatViewProps props, bool system_view = false);
 
 }  // namespace tavik::app

@@ -320,15 +320,16 @@ void ShellHandlers::account_back() const {
   show(home(HomeTab::Settings));
 }
 
-void ShellHandlers::open_chat_from_chats(std::string chat_id, std::string title) const {
+void ShellHandlers::open_chat_from_chats(std::string chat_id, std::string title,
+                                         std::optional<std::uint64_t> focus_message_id) const {
   // An inspected direct chat opens as it is, read-only: nothing is resolved
   // or warmed up for the inspector. The inspector's own notes stay shut.
   if (le_mode::is_le_inspecting() && chat_id != "self" && chat_id != "home") {
-    open_channel_chat(std::move(chat_id), std::move(title), std::nullopt);
+    open_channel_chat(std::move(chat_id), std::move(title), std::nullopt, focus_message_id);
     return;
   }
   chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title),
-                             static_cast<std::uint8_t>(HomeTab::Chats));
+                             static_cast<std::uint8_t>(HomeTab::Chats), focus_message_id);
 }
 
 void ShellHandlers::open_group_from_chats(std::string group_id, std::string title) const {

@@ -100,7 +100,9 @@ class ShellHandlers {
   void sign_out_to_login() const;
   void open_le_search() const;
   void account_back() const;
-  void open_chat_from_chats(std::string chat_id, std::string title) const;
+  // `focus_message_id`: the message the chat opens scrolled to.
+  void open_chat_from_chats(std::string chat_id, std::string title,
+                            std::optional<std::uint64_t> focus_message_id = std::nullopt) const;
   void open_group_from_chats(std::string group_id, std::string title) const;
 
   // Sign-in and onboarding.

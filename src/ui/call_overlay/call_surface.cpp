@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "src/models/white_space.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/call_overlay/call_window_drag.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
@@ -16,6 +17,7 @@
 #include "src/ui/call_runtime/engine/call_signalling.h"
 #include "src/ui/calls/call_log/append_call_log.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/task.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -123,39 +125,12 @@ constexpr const char* kBadge =
     "flex-shrink: 0;";
 
 // The program's own icons (markup, never text from outside).
-std::string chevron_left(int size) {
-  return fmt::format(
-      R"(<svg width="{0}" height="{0}" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2.5" )"
-      R"(stroke-linecap="round" stroke-linejoin="round"><path d="M15 18l-6-6 6-6"/></svg>)",
-      size);
-}
-constexpr const char* kMoveIcon =
-    R"(<svg width="10" height="10" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="2.5" )"
-    R"(stroke-linecap="round" stroke-linejoin="round"><path d="M12 2v20M2 12h20M12 2l-3 3M12 2l3 3M12 22l-3-3)"
-    R"(M12 22l3-3M2 12l3-3M2 12l3 3M22 12l-3-3M22 12l-3 3"/></svg>)";
-constexpr const char* kPeopleIcon =
-    R"(<svg width="16" height="16" viewBox="0 0 24 24" fill="currentColor"><circle cx="9" cy="8" r="4"/>)"
-    R"(<path d="M1 20c0-4 4-6 8-6s8 2 8 6z"/><circle cx="17" cy="9" r="3"/><path d="M18 14c3 0 5 2 5 5h-4c0-2-)"
-    R"(.5-3.5-1-5z"/></svg>)";
-std::string handset(int size) {
-  return fmt::format(
-      R"svg(<svg width="{0}" height="{0}" viewBox="0 0 24 24" fill="currentColor" style="transform: rotate(135deg)">)svg"
-      R"(<path d="M6.6 10.8a15.1 15.1 0 0 0 6.6 6.6l2.2-2.2a1 1 0 0 1 1-.25 11.4 11.4 0 0 0 3.6.57 1 1 0 0 1 1 1V20)"
-      R"(a1 1 0 0 1-1 1A17 17 0 0 1 3 4a1 1 0 0 1 1-1h3.5a1 1 0 0 1 1 1c0 1.25.2 2.45.57 3.57a1 1 0 0 1-.25 1z"/>)"
-      R"(</svg>)",
-      size);
-}
+std::string chevron_left(int size) { return fmt::format(components::icons::kChevronLeftSvg, size); }
+std::string handset(int size) { return fmt::format(components::icons::kHandsetSvg, size); }
 
 Element icon(std::string markup) {
   using namespace veltra::html;
   return span({style("display: inline-flex;"), dangerous_inner_html(std::move(markup))});
-}
-
-std::string trimmed(std::string_view text) {
-  constexpr std::string_view kBlank = " \t\r\n";
-  const auto first = text.find_first_not_of(kBlank);
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(kBlank) - first + 1));
 }
 
 const calls::CallInfo* shown_call(const calls::CallState& state) {
@@ -217,7 +192,7 @@ Element mini_bar(const CallWindowDrag& drag) {
   using namespace veltra::html;
   return veltra::fragment(
       {div({attr("data-app-test", "call-drag-strip"), style(kDragStrip), call_window_drag_strip(drag)},
-           icon(kMoveIcon)),
+           icon(components::icons::kMoveIcon)),
        button({class_(kOneLine), attr("data-app-test", "call-mini-back"),
                style(fmt::format(kMiniButton, "#23a55a")),
                on_click([] { calls::CALL_MINIMIZED.set(false); }, Propagation::Stop)},
@@ -245,19 +220,20 @@ Element audio_banner(AudioHealth health, const calls::CallInfo& info) {
 
 Element bottom_bar(CallMode mode, std::size_t count, std::string timer, veltra::Signal<bool> sheet) {
   using namespace veltra::html;
-  return div({attr("data-app-test", "call-bottom-bar"), style(kBottomBar)},
-             div({style(kBottomGrid)},
-                 div({attr("data-app-test", "call-people"), attr("role", "button"), style(kPeoplePill),
-                      on_click([sheet] { sheet.set(true); }, Propagation::Stop)},
-                     icon(kPeopleIcon), fmt::format("{} of {}", count, call_capacity(mode))),
-                 div({}),
-                 div({style(kBottomRight)},
-                     div({class_(kOneLine), id("call-end"), attr("data-app-test", "call-end"),
-                          attr("role", "button"), style(kEndPill),
-                          on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
-                         icon(handset(14)), "Click here to end call"),
-                     span({class_(kOneLine), attr("data-app-test", "call-timer"), style(kTimer)},
-                          std::move(timer)))));
+  return div(
+      {attr("data-app-test", "call-bottom-bar"), style(kBottomBar)},
+      div({style(kBottomGrid)},
+          div({attr("data-app-test", "call-people"), attr("role", "button"), style(kPeoplePill),
+               on_click([sheet] { sheet.set(true); }, Propagation::Stop)},
+              icon(components::icons::kPeopleIcon), fmt::format("{} of {}", count, call_capacity(mode))),
+          div({}),
+          div({style(kBottomRight)},
+              div({class_(kOneLine), id("call-end"), attr("data-app-test", "call-end"),
+                   attr("role", "button"), style(kEndPill),
+                   on_click([] { call_engine::hang_up_call(); }, Propagation::Stop)},
+                  icon(handset(14)), "Click here to end call"),
+              span({class_(kOneLine), attr("data-app-test", "call-timer"), style(kTimer)},
+                   std::move(timer)))));
 }
 
 Element participants_sheet(CallMode mode, const std::vector<calls::CallParticipant>& people,
@@ -269,20 +245,21 @@ Element participants_sheet(CallMode mode, const std::vector<calls::CallParticipa
   for (const calls::CallParticipant& person : people) {
     const bool is_watching = person.camera_off && person.muted;
     const std::string handle = member_names::member_display_name(person.account_id).handle;
-    const std::string name = trimmed(person.display_name);
-    rows.push_back(div(
-        {attr("data-app-test", "call-sheet-row"), style(kSheetRow)},
-        component(components::Avatar,
-                  components::AvatarProps{.name = name, .image_url = trimmed(person.avatar_url), .size = 40}),
-        div({style(kSheetNames)}, div({class_(kOneLine), style(kSheetName)}, person.display_name),
-            handle.empty()
-                ? veltra::empty()
-                : div({class_(kOneLine), attr("data-app-test", "call-sheet-handle"), style(kSheetHandle)},
-                      "@" + handle)),
-        span({attr("data-app-test", "call-sheet-badge"),
-              style(is_watching ? fmt::format(kBadge, "rgba(255,255,255,0.10)", "rgba(255,255,255,0.7)")
-                                : fmt::format(kBadge, "rgba(67,181,129,0.18)", "#43B581"))},
-             is_watching ? "Watching" : "Streaming")));
+    const std::string name = models::trimmed(person.display_name);
+    rows.push_back(
+        div({attr("data-app-test", "call-sheet-row"), style(kSheetRow)},
+            component(components::Avatar,
+                      components::AvatarProps{
+                          .name = name, .image_url = models::trimmed(person.avatar_url), .size = 40}),
+            div({style(kSheetNames)}, div({class_(kOneLine), style(kSheetName)}, person.display_name),
+                handle.empty()
+                    ? veltra::empty()
+                    : div({class_(kOneLine), attr("data-app-test", "call-sheet-handle"), style(kSheetHandle)},
+                          "@" + handle)),
+            span({attr("data-app-test", "call-sheet-badge"),
+                  style(is_watching ? fmt::format(kBadge, "rgba(255,255,255,0.10)", "rgba(255,255,255,0.7)")
+                                    : fmt::format(kBadge, "rgba(67,181,129,0.18)", "#43B581"))},
+                 is_watching ? "Watching" : "Streaming")));
   }
   return div({attr("data-app-test", "call-sheet-layer"), style(kSheetLayer),
               on_click([sheet] { sheet.set(false); })},

@@ -34,10 +34,15 @@ struct OverlayProps {
   // Runs on a click of the backdrop (not of the card). Empty: the backdrop
   // only blocks the click.
   std::function<void()> on_close = {};
+  // Runs on a pointer press on the backdrop and on the card. Empty: none.
+  std::function<void()> on_press = {};
   std::string card_style = {};
   // Element ids where a dialog has always had them.
   std::string_view backdrop_id = {};
   std::string_view card_id = {};
+  // data-app-test names where a dialog has always had them.
+  std::string_view backdrop_test = {};
+  std::string_view card_test = {};
 };
 
 // The backdrop's style for `look` (centred flex, fixed over the window).

@@ -1,4 +1,5 @@
 #include "src/ui/components/tab_bar.h"
+#include "src/ui/components/icons/icon_markup.h"
 
 #include <array>
 #include <string>
@@ -71,7 +72,7 @@ std::string_view home_tab_label(HomeTab tab) {
 }
 
 std::string home_tab_icon(HomeTab tab, bool active) {
-  std::string svg = R"(<svg viewBox="0 0 24 24" fill="none" stroke=")";
+  std::string svg(icons::kTabIconOpen);
   svg += active ? "currentColor" : kInactive;
   svg += R"(" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">)";
   svg += icon_shapes(tab);

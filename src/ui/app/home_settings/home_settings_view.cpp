@@ -12,6 +12,7 @@
 #include "src/ui/app/home_settings/settings_dialogs.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/components/app_top_bar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/html.h"
@@ -26,12 +27,6 @@ constexpr std::string_view kSectionHeader =
 constexpr std::string_view kSwitchRow =
     "display: flex; justify-content: space-between; align-items: center; padding: 14px 16px; "
     "border-bottom: 0.5px solid var(--tc-separator); cursor: pointer;";
-constexpr std::string_view kHouseIcon =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" "
-    "stroke-width=\"2\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M3 10.5 12 3l9 7.5\"/><path d=\"M5 "
-    "9.5V21h14V9.5\"/>"
-    "<path d=\"M10 21v-6h4v6\"/></svg>";
 
 veltra::Element section_header(std::string_view text) {
   using namespace veltra::html;
@@ -61,7 +56,7 @@ veltra::Element direct_messages_card(const HomeSettingsState& state) {
       div({style("display: flex; align-items: center; gap: 10px; margin-bottom: 10px;")},
           span({style("display: inline-flex; align-items: center; justify-content: center; width: 32px; "
                       "height: 32px; border-radius: 50%; background: var(--tc-accent-fill); flex-shrink: 0;"),
-                dangerous_inner_html(std::string(kHouseIcon))}),
+                dangerous_inner_html(std::string(components::icons::kHomeSettingsViewHouseIcon))}),
           span({style("font-size: 14px; font-weight: 600; color: var(--tc-text-primary);")},
                "Direct Messages / Friend Request")),
       reachability_pills(state));

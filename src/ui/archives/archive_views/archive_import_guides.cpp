@@ -1,4 +1,5 @@
 #include "src/ui/archives/archive_views/archive_import_guides.h"
+#include "src/ui/components/icons/icon_markup.h"
 
 #include <fmt/format.h>
 
@@ -37,12 +38,7 @@ std::string phone(ArchiveSource source, int lit) {
     rows += fmt::format(R"(<rect x="30" y="{}" width="40" height="9" rx="2" fill="{}" opacity="{}"/>)", y,
                         i == lit % 5 ? p.accent : "#8696a0", i == lit % 5 ? "1" : "0.35");
   }
-  return fmt::format(
-      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 110" width="100" height="110" aria-hidden="true">)"
-      R"(<rect x="22" y="4" width="56" height="102" rx="9" fill="{0}" stroke="#4E5058" stroke-width="2"/>)"
-      R"(<rect x="40" y="9" width="20" height="3" rx="1.5" fill="#4E5058"/>{1})"
-      R"(<circle cx="50" cy="98" r="3" fill="{2}"/></svg>)",
-      p.background, rows, p.accent);
+  return fmt::format(components::icons::kGuidePhoneSvg, p.background, rows, p.accent);
 }
 
 // A desktop window (140 by 90) with a side list and the row of this step lit.
@@ -54,14 +50,7 @@ std::string window(ArchiveSource source, int lit) {
     rows += fmt::format(R"(<rect x="10" y="{}" width="34" height="9" rx="2" fill="{}" opacity="{}"/>)", y,
                         i == lit % 4 ? p.accent : "#8696a0", i == lit % 4 ? "1" : "0.35");
   }
-  return fmt::format(
-      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 140 90" width="140" height="90" aria-hidden="true">)"
-      R"(<rect x="2" y="2" width="136" height="86" rx="6" fill="{0}" stroke="#4E5058" stroke-width="2"/>)"
-      R"(<rect x="2" y="2" width="136" height="12" rx="6" fill="#4E5058"/>)"
-      R"(<circle cx="10" cy="8" r="2" fill="#ED6A5E"/><circle cx="17" cy="8" r="2" fill="#F4BF4F"/>)"
-      R"(<circle cx="24" cy="8" r="2" fill="#61C554"/>{1})"
-      R"(<rect x="52" y="22" width="78" height="56" rx="3" fill="{2}" opacity="0.15"/></svg>)",
-      p.background, rows, p.accent);
+  return fmt::format(components::icons::kGuideWindowSvg, p.background, rows, p.accent);
 }
 
 enum class Shape { Phone, Window };

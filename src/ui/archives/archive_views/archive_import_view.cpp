@@ -13,6 +13,7 @@
 #include "src/ui/archives/archive_files/archive_read.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
 #include "src/ui/components/app_top_bar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -171,12 +172,6 @@ veltra::Element tab_grid(const ImportState& s, int selected) {
       std::move(tabs));
 }
 
-constexpr std::string_view kInfoIcon =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 16 16" width="16" height="16" aria-hidden="true">)"
-    R"(<circle cx="8" cy="8" r="7" fill="none" stroke="#2b8cbe" stroke-width="1.5"/>)"
-    R"(<rect x="7.25" y="7" width="1.5" height="5" rx="0.75" fill="#2b8cbe"/>)"
-    R"(<circle cx="8" cy="4.75" r="1" fill="#2b8cbe"/></svg>)";
-
 veltra::Element guide_card(const ImportState& s, GuideTab tab) {
   const std::string_view name = archives::source_name(s.source);
   const Guide guide = archive_guide(s.source, tab);
@@ -204,7 +199,8 @@ veltra::Element guide_card(const ImportState& s, GuideTab tab) {
              style("display: flex; gap: 8px; align-items: flex-start; background: rgba(43, 140, 190, 0.12); "
                    "border: 1px solid rgba(43, 140, 190, 0.5); border-radius: 8px; padding: 10px 12px; "
                    "font-size: 12px; line-height: 1.5; color: var(--tc-text-primary); margin-bottom: 12px;")},
-            span({style("flex: none; display: inline-flex;"), dangerous_inner_html(std::string(kInfoIcon))}),
+            span({style("flex: none; display: inline-flex;"),
+                  dangerous_inner_html(std::string(components::icons::kArchiveImportViewInfoIcon))}),
             span({}, *guide.intro));
   }
   veltra::Element link = veltra::empty();

@@ -16,6 +16,7 @@
 #include "src/ui/brainrot_catalog/card_fields.h"
 #include "src/ui/brainrot_catalog/collectibles_tab/lootbox_opening.h"
 #include "src/ui/components/app_top_bar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -82,10 +83,6 @@ constexpr std::string_view kSheet =
 constexpr std::string_view kActivityRow =
     "display: flex; flex-direction: column; gap: 2px; padding: 10px 0; border-bottom: 0.5px solid "
     "var(--tc-separator);";
-constexpr const char* kActivityIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"22 12 18 12 15 21 9 3 6 12 2 "
-    "12\"/></svg>";
 
 std::string able(bool can_act) {
   return can_act ? "cursor: pointer; opacity: 1;" : "cursor: not-allowed; opacity: 0.6;";
@@ -262,7 +259,7 @@ veltra::Element CollectiblesTab(const CollectiblesTabProps& props) {
   bar.title = "Brainrots";
   bar.show_back = true;
   bar.on_back = props.go_home;
-  bar.right_icon = kActivityIcon;
+  bar.right_icon = components::icons::kActivityIcon;
   bar.show_right_icon = true;
   bar.on_right_icon = [open = state.activity_open] { open.set(true); };
   return div({id("screen-collectibles"), style(kPage)},

@@ -66,8 +66,6 @@ std::string text_of(const json& event, const char* field) {
   return it != event.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 // Stops a peer this flow opened but will not keep: its capture goes with it.
 void close_peer(const PeerScript& peer, const std::string& call_id) {
   if (peer) send_sequenced_command(peer, call_id, {{"cmd", "close"}}, "close", true);
@@ -344,14 +342,14 @@ std::optional<std::string> current_room_id() {
 
 std::string peer_label(const std::string& channel_id, const std::string& fallback) {
   if (const auto genesis = api::dm_genesis_for(channel_id)) {
-    if (auto name = trimmed(genesis->peer_display()); !name.empty()) return name;
-    std::string username = trimmed(genesis->peer_username());
+    if (auto name = models::trimmed(genesis->peer_display()); !name.empty()) return name;
+    std::string username = models::trimmed(genesis->peer_username());
     username.erase(0, username.find_first_not_of('@'));
     if (username.find_first_not_of('@') == std::string::npos) username.clear();
     if (!username.empty()) return "@" + username;
   }
   if (const auto row = chat_list::find_chat_list_entry(channel_id)) {
-    if (auto title = trimmed(row->title); !title.empty()) return title;
+    if (auto title = models::trimmed(row->title); !title.empty()) return title;
   }
   return fallback;
 }
@@ -362,10 +360,10 @@ std::string dm_peer_avatar_url(const std::string& channel_id) {
   if (genesis) peer_text = genesis->peer_username();
   if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text)) {
     if (const auto contact = api::cached_profile("tavikaccountid" + std::to_string(*peer))) {
-      if (auto url = trimmed(contact->avatar_url()); !url.empty()) return url;
+      if (auto url = models::trimmed(contact->avatar_url()); !url.empty()) return url;
     }
   }
-  return genesis ? trimmed(genesis->peer_avatar_url()) : std::string();
+  return genesis ? models::trimmed(genesis->peer_avatar_url()) : std::string();
 }
 
 void reset_call_media(CallMode mode) {

@@ -8,6 +8,7 @@
 #include "src/ui/chat_list/channel_service/channel_reorder.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/postability/postability.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::channel_select_view {
@@ -43,14 +44,6 @@ constexpr const char* kAddRow =
 constexpr const char* kAddSquare =
     "width: 20px; height: 20px; border-radius: 6px; background: var(--tc-input-bg); display: flex; "
     "align-items: center; justify-content: center;";
-
-constexpr const char* kTrashSvg =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M3 6h18M8 6V4h8v2M6 6l1 14h10l1-14\"/></svg>";
-constexpr const char* kEyeSvg =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M1 12s4-7 11-7 11 7 11 7-4 7-11 7S1 12 1 12z\"/><circle cx=\"12\" "
-    "cy=\"12\" r=\"3\"/></svg>";
 
 // The rename field of a channel or the category: input, Enter, Escape, blur.
 Element rename_field(const ViewState& state, const char* css, std::string kind, std::string key,
@@ -129,7 +122,7 @@ Element channel_section(const SectionInput& in) {
                                         state.delete_category.set(category);
                                         state.delete_category_text.set("");
                                       }),
-                                      dangerous_inner_html(kTrashSvg)}));
+                                      dangerous_inner_html(components::icons::kTrashSvg)}));
     header_controls.push_back(button({class_("channel-category-rename-button"), style(kControl),
                                       attr("title", "Rename"), on_click([state, cat_key, title] {
                                         state.rename.set(RenameState{"cat", cat_key, title});
@@ -198,11 +191,11 @@ Element channel_section(const SectionInput& in) {
                state.access.set(AccessTarget{
                    postability::is_uuid_form(ref.channel_id) ? ref.channel_id : std::string(), n});
              }),
-             dangerous_inner_html(kEyeSvg)}));
+             dangerous_inner_html(components::icons::kEyeSvg)}));
       } else {
         controls.push_back(button({class_("channel-access"), style(kAccessOff),
                                    attr("title", "You need the “Who can view & post” permission"),
-                                   dangerous_inner_html(kEyeSvg)}));
+                                   dangerous_inner_html(components::icons::kEyeSvg)}));
       }
     }
     controls.push_back(button({class_("channel-delete"), style(kControl), attr("title", "Delete"),
@@ -211,7 +204,7 @@ Element channel_section(const SectionInput& in) {
                                  state.delete_channel.set(DeleteChannelTarget{key, n, shown});
                                  state.delete_channel_text.set("");
                                }),
-                               dangerous_inner_html(kTrashSvg)}));
+                               dangerous_inner_html(components::icons::kTrashSvg)}));
     controls.push_back(button(
         {class_("channel-rename"), style(kControl), attr("title", "Rename"), on_click([state, key, shown] {
            state.rename.set(RenameState{"chan", key, shown});

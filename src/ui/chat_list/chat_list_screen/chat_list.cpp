@@ -34,6 +34,7 @@
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/server_card/server_card.h"
 #include "src/ui/contacts/contact_joined/contact_joined.h"
 #include "src/ui/groups_api/saved_messages.h"
@@ -78,30 +79,6 @@ constexpr const char* kDismiss =
     "width: 28px; height: 28px; border-radius: 50%; display: flex; align-items: center; justify-content: "
     "center; "
     "cursor: pointer; font-size: 18px; color: var(--tc-text-secondary); flex-shrink: 0;";
-
-constexpr const char* kMoreIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"currentColor\"><circle cx=\"5\" cy=\"12\" "
-    "r=\"2\"/><circle cx=\"12\" cy=\"12\" r=\"2\"/><circle cx=\"19\" cy=\"12\" r=\"2\"/></svg>";
-constexpr const char* kUnreadIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M21 12a8 8 0 1 1-3-6.2\"/><circle cx=\"19\" cy=\"5\" r=\"3\" "
-    "fill=\"currentColor\"/></svg>";
-constexpr const char* kSavedIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M19 21l-7-5-7 5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z\"/></svg>";
-constexpr const char* kArchiveIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><rect x=\"3\" y=\"4\" width=\"18\" height=\"5\" rx=\"1\"/><path d=\"M5 9v10h14V9M10 "
-    "13h4\"/></svg>";
-constexpr const char* kBlockedIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M5.6 5.6l12.8 12.8\"/></svg>";
-constexpr const char* kImportIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M21 15v4a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2v-4M7 10l5 5 5-5M12 15V3\"/></svg>";
-constexpr const char* kEmptyChatsIcon =
-    "<svg width=\"48\" height=\"48\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.5\"><path d=\"M21 15a2 2 0 0 1-2 2H7l-4 4V5a2 2 0 0 1 2-2h14a2 2 0 0 1 2 2z\"/></svg>";
 
 // The screen's own state, alive while it is mounted.
 struct ScreenState {
@@ -159,7 +136,7 @@ Element top_bar(const ChatListProps& p, const ScreenState& s) {
   } else {
     bar.title = "Chats List";
     bar.on_back = p.back;
-    bar.right_icon = kMoreIcon;
+    bar.right_icon = components::icons::kMoreIcon;
     bar.show_right_icon = true;
     bar.on_right_icon = [s] { s.view_menu_open.set(!s.view_menu_open.peek()); };
   }
@@ -187,38 +164,41 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
     if (!items.empty()) items.push_back(div({style(kMenuSeparator)}));
     items.push_back(std::move(item));
   };
-  add(menu_item("chat-list-view-unread", kUnreadIcon, "Unread Messages", refuse_in_le([s, close] {
+  add(menu_item("chat-list-view-unread", components::icons::kUnreadIcon, "Unread Messages",
+                refuse_in_le([s, close] {
                   close();
                   reset_search(s.search);
                   s.archived_view.set(false);
                   s.blocked_view.set(false);
                   s.unread_view.set(true);
                 })));
-  add(menu_item("chat-list-view-saved", kSavedIcon, "Saved Messages", [s, close] {
+  add(menu_item("chat-list-view-saved", components::icons::kSavedIcon, "Saved Messages", [s, close] {
     close();
     s.saved_view.set(true);
   }));
-  add(menu_item("chat-list-view-archived", kArchiveIcon, "Archived Chats", refuse_in_le([s, close] {
+  add(menu_item("chat-list-view-archived", components::icons::kChatListArchiveIcon, "Archived Chats",
+                refuse_in_le([s, close] {
                   close();
                   reset_search(s.search);
                   s.blocked_view.set(false);
                   s.archived_view.set(true);
                 })));
-  add(menu_item("chat-list-view-blocked", kBlockedIcon, "Blocked", refuse_in_le([s, close] {
+  add(menu_item("chat-list-view-blocked", components::icons::kBlockedIcon, "Blocked",
+                refuse_in_le([s, close] {
                   close();
                   reset_search(s.search);
                   s.archived_view.set(false);
                   s.blocked_view.set(true);
                 })));
-  add(menu_item("chat-list-archive-whatsapp", kImportIcon, "WhatsApp Archive", [p, close] {
+  add(menu_item("chat-list-archive-whatsapp", components::icons::kImportIcon, "WhatsApp Archive", [p, close] {
     close();
     p.open_whatsapp_archive();
   }));
-  add(menu_item("chat-list-archive-telegram", kImportIcon, "Telegram Archive", [p, close] {
+  add(menu_item("chat-list-archive-telegram", components::icons::kImportIcon, "Telegram Archive", [p, close] {
     close();
     p.open_telegram_archive();
   }));
-  add(menu_item("chat-list-archive-wechat", kImportIcon, "WeChat Archive", [p, close] {
+  add(menu_item("chat-list-archive-wechat", components::icons::kImportIcon, "WeChat Archive", [p, close] {
     close();
     p.open_wechat_archive();
   }));
@@ -231,7 +211,7 @@ Element view_menu(const ChatListProps& p, const ScreenState& s) {
 Element empty_state(std::string id, std::string title, std::string text) {
   using namespace veltra::html;
   return div({veltra::html::id(std::move(id)), style(kEmpty)},
-             div({style(kEmptyIcon), dangerous_inner_html(kEmptyChatsIcon)}),
+             div({style(kEmptyIcon), dangerous_inner_html(components::icons::kEmptyChatsIcon)}),
              div({style(kEmptyTitle)}, std::move(title)), div({style(kEmptyText)}, std::move(text)));
 }
 

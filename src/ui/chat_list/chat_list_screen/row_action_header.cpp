@@ -5,6 +5,8 @@
 #include "src/ui/chat_list/chat_list_screen/row_actions.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/html.h"
 
@@ -29,26 +31,8 @@ constexpr const char* kButton =
 constexpr const char* kIcon = "width: 15px; height: 15px; display: flex;";
 constexpr const char* kLabel = "font-size: 13px; font-weight: 600; white-space: nowrap;";
 
-constexpr const char* kUpIcon =
-    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2.5\"><path d=\"M6 15l6-6 6 6\"/></svg>";
-constexpr const char* kDownIcon =
-    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2.5\"><path d=\"M6 9l6 6 6-6\"/></svg>";
-constexpr const char* kPinIcon =
-    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M12 17v5M9 3h6l-1 6 3 3v2H7v-2l3-3z\"/></svg>";
-constexpr const char* kArchiveIcon =
-    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><rect x=\"3\" y=\"4\" width=\"18\" height=\"5\" rx=\"1\"/><path d=\"M5 9v10h14V9M10 "
-    "13h4\"/></svg>";
-constexpr const char* kReportIcon =
-    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M4 22V4h13l-2 4 2 4H4\"/></svg>";
-
-constexpr const char* kOverlay =
-    "position: fixed; top: 0; left: 0; right: 0; bottom: 0; background: rgba(0,0,0,0.5); z-index: 9300; "
-    "display: flex; align-items: center; justify-content: center; padding: 24px;";
+constexpr components::OverlayLook kPinLimitLook{
+    .z_index = 9300, .backdrop = "rgba(0,0,0,0.5)", .padding = "24px"};
 constexpr const char* kCard =
     "background: var(--tc-bg-primary); border-radius: 16px; padding: 24px; max-width: 320px; width: 100%; "
     "border: 1px solid var(--tc-separator); box-shadow: 0 12px 40px rgba(0,0,0,0.35); text-align: center;";
@@ -90,14 +74,14 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
   std::vector<Element> buttons;
   if (pinned || entry.id == kSelfNotesEntryId) {
     buttons.push_back(
-        action_button("row-action-up", kUpIcon, "", "cursor: pointer;",
+        action_button("row-action-up", components::icons::kUpIcon, "", "cursor: pointer;",
                       [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, true); }));
     buttons.push_back(
-        action_button("row-action-down", kDownIcon, "", "cursor: pointer;",
+        action_button("row-action-down", components::icons::kDownIcon, "", "cursor: pointer;",
                       [id = entry.id, ids = inputs.pinned_ids] { move_pinned(id, ids, false); }));
   }
   buttons.push_back(
-      action_button("row-action-pin", kPinIcon, pinned ? "Unpin" : "Pin",
+      action_button("row-action-pin", components::icons::kRowActionHeaderPinIcon, pinned ? "Unpin" : "Pin",
                     is_archived ? "cursor: not-allowed; opacity: 0.4;" : "cursor: pointer; opacity: 1;",
                     [s, entry, is_archived, count = inputs.pinned_count, close] {
                       switch (toggle_pin(entry.id, entry.pinned_by_default, is_archived, count)) {
@@ -112,13 +96,13 @@ Element row_action_header(const RowActionState& s, const std::vector<ChatListEnt
                       }
                       close();
                     }));
-  buttons.push_back(action_button("row-action-archive", kArchiveIcon,
+  buttons.push_back(action_button("row-action-archive", components::icons::kRowActionHeaderArchiveIcon,
                                   is_archived ? "Unarchive" : "Auto Archive", "cursor: pointer;",
                                   [s, id = entry.id, close] {
                                     s.archived_chats.set(toggle_archive(id, s.archived_chats.peek()));
                                     close();
                                   }));
-  buttons.push_back(action_button("row-action-report", kReportIcon,
+  buttons.push_back(action_button("row-action-report", components::icons::kReportIcon,
                                   entry.is_group ? "Report Group" : "Report Message", "cursor: pointer;",
                                   [entry, close] {
                                     report_chat(entry);
@@ -137,13 +121,16 @@ Element pin_limit_dialog(const veltra::Signal<bool>& open) {
   using namespace veltra::html;
   if (!open.read()) return veltra::empty();
   auto close = [open] { open.set(false); };
-  return div(
-      {id("pin-limit-dialog"), style(kOverlay), on_click(close)},
-      div({style(kCard), on_click([] {}, Propagation::Stop)}, div({style(kCardTitle)}, "Pin limit reached"),
-          div({style(kCardText)},
-              fmt::format("You can pin up to {} chats. Unpin one first, then pin this chat.", kChatPinCap)),
-          button({id("pin-limit-ok"), type("button"), style(kOk), on_click(close, Propagation::Stop)},
-                 "OK")));
+  return components::overlay(
+      {.name = "pin-limit",
+       .look = kPinLimitLook,
+       .on_close = close,
+       .card_style = std::string(kCard),
+       .backdrop_id = "pin-limit-dialog"},
+      {div({style(kCardTitle)}, "Pin limit reached"),
+       div({style(kCardText)},
+           fmt::format("You can pin up to {} chats. Unpin one first, then pin this chat.", kChatPinCap)),
+       button({id("pin-limit-ok"), type("button"), style(kOk), on_click(close, Propagation::Stop)}, "OK")});
 }
 
 }  // namespace tavik::chat_list

@@ -4,6 +4,7 @@
 
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_list {
@@ -45,16 +46,6 @@ constexpr const char* kChipClear =
     "color: var(--tc-text-secondary);";
 constexpr const char* kTabs =
     "display: flex; overflow-x: auto; border-bottom: 0.5px solid var(--tc-separator);";
-
-constexpr const char* kSearchIcon =
-    "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999\" stroke-width=\"2\">"
-    "<circle cx=\"11\" cy=\"11\" r=\"7\"/><path d=\"M20 20l-4-4\"/></svg>";
-constexpr const char* kFilterIcon =
-    "<svg width=\"24\" height=\"24\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M3 5h18l-7 8v6l-4 2v-8z\"/></svg>";
-constexpr const char* kItemIconSvg =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><circle cx=\"12\" cy=\"8\" r=\"4\"/><path d=\"M4 21c0-4 4-6 8-6s8 2 8 6\"/></svg>";
 
 struct FilterItem {
   const char* label;
@@ -102,7 +93,7 @@ Element filter_menu(const SearchState& s) {
                            s.user_filter.set(value);
                            s.filter_menu_open.set(false);
                          })},
-                        span({style(kItemIcon), dangerous_inner_html(kItemIconSvg)}),
+                        span({style(kItemIcon), dangerous_inner_html(components::icons::kItemIconSvg)}),
                         span(kFilterItems[i].label)));
   }
   std::vector<Element> parts;
@@ -138,7 +129,7 @@ Element search_area(const SearchState& s) {
   Element icon =
       text.empty()
           ? span({id("search-icon"), style("width: 16px; height: 16px; display: flex; cursor: default;"),
-                  dangerous_inner_html(kSearchIcon)})
+                  dangerous_inner_html(components::icons::kSearchIcon)})
           : span({id("search-clear"), style("width: 16px; height: 16px; display: flex; cursor: pointer;"),
                   dangerous_inner_html(
                       components::icon(components::Icon::Close, {.size = 16, .round = false})),
@@ -168,7 +159,7 @@ Element search_area(const SearchState& s) {
           span({id("filter-button"),
                 style(std::string("width: 24px; height: 24px; display: flex; cursor: pointer; color: ") +
                       (filtering ? "var(--tc-accent);" : "#666;")),
-                dangerous_inner_html(kFilterIcon),
+                dangerous_inner_html(components::icons::kFilterIcon),
                 on_click([open = s.filter_menu_open] { open.set(!open.peek()); })}),
           filter_menu(s)));
   parts.push_back(filter_chip(s));

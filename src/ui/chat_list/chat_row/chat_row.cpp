@@ -8,6 +8,7 @@
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/vdom/html.h"
 
@@ -41,16 +42,9 @@ using veltra::Element;
 constexpr const char* kRoot =
     "position: relative; cursor: pointer; -webkit-tap-highlight-color: transparent; user-select: none; "
     "-webkit-user-select: none;";
-constexpr const char* kPinSvg =
-    "<svg viewBox=\"0 0 24 24\" fill=\"currentColor\" stroke=\"none\"><path d=\"M16 2l5 5-3.3 3.3 1.3 "
-    "5.7-2.8 "
-    "2.8L12 13.6 7.8 17.8l-1.4-1.4 4.2-4.2-6.2-4.2L7.2 5.4l5.7 1.3L16 2z\"/></svg>";
 constexpr const char* kTimeUnread = "font-size: 13px; color: var(--tc-accent);";
 constexpr const char* kTimeRead = "font-size: 13px; color: var(--tc-text-secondary);";
 constexpr const char* kSelfSlot = "position: relative; display: block; flex-shrink: 0; line-height: 0;";
-constexpr const char* kBookmarkSvg =
-    "<svg viewBox=\"0 0 24 24\" fill=\"white\" stroke=\"white\" stroke-width=\"1.5\"><path d=\"M19 21l-7-5-7 "
-    "5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z\"/></svg>";
 constexpr const char* kGroupSlot =
     "position: relative; display: block; flex-shrink: 0; line-height: 0; cursor: pointer;";
 constexpr const char* kPlainSlot = "position: relative; flex-shrink: 0;";
@@ -58,9 +52,10 @@ constexpr const char* kPlainSlot = "position: relative; flex-shrink: 0;";
 Element avatar_slot(const ChatRowProps& p, const std::string& picture) {
   using namespace veltra::html;
   if (p.chat_id == "self") {
-    return div({class_("chat-row-avatar"), style(kSelfSlot)},
-               div({class_("chat-row-self-tile")},
-                   span({class_("chat-row-self-icon"), dangerous_inner_html(kBookmarkSvg)})));
+    return div(
+        {class_("chat-row-avatar"), style(kSelfSlot)},
+        div({class_("chat-row-self-tile")},
+            span({class_("chat-row-self-icon"), dangerous_inner_html(components::icons::kBookmarkSvg)})));
   }
   if (p.is_group && !p.avatar_text.empty()) {
     auto on_avatar = [p](veltra::MouseEvent& e) {
@@ -125,7 +120,8 @@ Element ChatRow(const ChatRowProps& p) {
   if (p.is_group) title_left.push_back(veltra::component(components::GroupKindBadge, {.kind = p.chat_id}));
   if (locked) title_left.push_back(span({class_("chat-row-locked")}, "Locked"));
   std::vector<Element> title_right;
-  if (pinned) title_right.push_back(span({class_("chat-row-pin"), dangerous_inner_html(kPinSvg)}));
+  if (pinned)
+    title_right.push_back(span({class_("chat-row-pin"), dangerous_inner_html(components::icons::kPinSvg)}));
   title_right.push_back(
       span({class_("chat-row-time"), style(p.unread != 0 ? kTimeUnread : kTimeRead)}, p.time_label));
 

@@ -15,12 +15,10 @@ namespace tavik::brainrot_cards_popup {
 
 namespace {
 
-std::string trimmed(std::string_view text) { return std::string(models::trim_white_space(text)); }
-
 std::string profile_handle(std::string_view account_id) {
   if (account_id.empty()) return {};
   const auto profile = api::cached_profile(account_id);
-  return profile && profile->has_username() ? trimmed(profile->username()) : std::string();
+  return profile && profile->has_username() ? models::trimmed(profile->username()) : std::string();
 }
 
 }  // namespace
@@ -35,7 +33,7 @@ std::vector<GiftRecipient> group_recipients(std::string_view members_key) {
   for (const auto& member : list->second) {
     const std::string& id = member.tavikaccountid;
     if (!id.empty() && !self.empty() && id == self) continue;
-    std::string handle = trimmed(member.username);
+    std::string handle = models::trimmed(member.username);
     if (handle.empty()) handle = profile_handle(id);
     std::string label = member_names::display_name_or(members_key, id);
     if (label.empty()) label = handle;
@@ -52,10 +50,11 @@ std::vector<GiftRecipient> dm_recipients(std::string_view chat_id) {
     id = chat_open::account_key_for(*number).value_or(std::string());
   const auto profile = id.empty() ? std::nullopt : api::cached_profile(id);
   const auto genesis = api::dm_genesis_for(chat_id);
-  std::string handle = profile && profile->has_username() ? trimmed(profile->username()) : std::string();
-  if (handle.empty() && genesis) handle = trimmed(genesis->peer_username());
-  std::string label = profile ? trimmed(profile->display_name()) : std::string();
-  if (label.empty() && genesis) label = trimmed(genesis->peer_display());
+  std::string handle =
+      profile && profile->has_username() ? models::trimmed(profile->username()) : std::string();
+  if (handle.empty() && genesis) handle = models::trimmed(genesis->peer_username());
+  std::string label = profile ? models::trimmed(profile->display_name()) : std::string();
+  if (label.empty() && genesis) label = models::trimmed(genesis->peer_display());
   if (label.empty()) label = handle;
   if (label.empty() && handle.empty()) return {};
   return {{std::move(id), std::move(label), std::move(handle)}};

@@ -11,6 +11,7 @@
 #include "src/ui/chat_view/gif_picker/emoji_list.h"
 #include "src/ui/chat_view/gif_picker/gif_picker_actions.h"
 #include "src/ui/components/app_top_bar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::gif_picker {
@@ -37,11 +38,6 @@ constexpr const char* kSearchBar =
     "{}; "
     "padding: 0 10px; min-height: 42px;";
 constexpr const char* kSearchIconBox = "width: 18px; height: 18px; flex-shrink: 0;";
-constexpr const char* kMagnifier =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#949BA4\" "
-    "stroke-width=\"2\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"11\" cy=\"11\" r=\"8\"/><line x1=\"21\" "
-    "y1=\"21\" x2=\"16.65\" y2=\"16.65\"/></svg>";
 constexpr const char* kSearchInput =
     "flex: 1; min-width: 0; border: none; background: transparent; outline: none; font-size: 15px; color: "
     "{}; "
@@ -80,7 +76,7 @@ constexpr const char* kLightText = "#DBDEE1";
 veltra::Element search_bar(std::string_view hint, const std::string& text, std::string_view test_id,
                            std::function<void(std::string)> on_text) {
   return div({style(fmt::format(kSearchBar, kSeparator, kRoundGrey))},
-             span({style(kSearchIconBox), dangerous_inner_html(kMagnifier)}),
+             span({style(kSearchIconBox), dangerous_inner_html(components::icons::kGifPickerMagnifier)}),
              input({attr("data-app-test", test_id), type("text"), placeholder(std::string(hint)), value(text),
                     style(fmt::format(kSearchInput, kLightText)),
                     on_input([on_text = std::move(on_text)](veltra::FormData& e) { on_text(e.value); })}));

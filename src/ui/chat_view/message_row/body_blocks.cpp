@@ -27,6 +27,7 @@
 #include "src/ui/chat_view/message_row/message_text.h"
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
@@ -50,10 +51,6 @@ constexpr const char* kReplyText =
 constexpr const char* kForwarded =
     "display: flex; align-items: center; gap: 4px; margin-bottom: 3px; font-size: 11px; font-style: italic; "
     "color: {};";
-constexpr const char* kForwardSvg =
-    "<svg width=\"12\" height=\"12\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M15 5l6 6-6 6\"/><path "
-    "d=\"M21 11H9a6 6 0 0 0-6 6v2\"/></svg>";
 constexpr const char* kAudio = "max-width: 240px; min-width: 200px; outline: none;";
 constexpr const char* kTranscript =
     "margin-top: 4px; font-size: 12.5px; line-height: 1.4; color: {}; font-style: italic; max-width: 240px; "
@@ -138,7 +135,7 @@ veltra::Element forwarded_line(const BodyContext& c) {
   const std::optional<std::string> title =
       c.props.is_home_feed ? std::nullopt : known_chat_title(header->source_chat);
   return div({attr("data-forwarded", "1"), style(fmt::format(kForwarded, "var(--tc-text-secondary)"))},
-             span({style("display: inline-flex;"), dangerous_inner_html(kForwardSvg)}),
+             span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kForwardSvg)}),
              span({}, title ? fmt::format("Forwarded from {}", *title) : std::string("Forwarded")));
 }
 

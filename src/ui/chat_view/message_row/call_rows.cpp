@@ -8,6 +8,7 @@
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_view/message_row/body_look.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {
@@ -30,11 +31,6 @@ constexpr const char* kCallLine =
 constexpr const char* kGroupIcon = "width: 22px; height: 22px; flex: 0 0 auto; color: {}; display: flex;";
 constexpr const char* kSuffix =
     "font-size: 13px; font-weight: 700; flex: 0 0 auto; white-space: nowrap; color: {};";
-constexpr const char* kVideoSvg =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><rect x=\"2\" y=\"6\" "
-    "width=\"14\" "
-    "height=\"12\" rx=\"2\"/><path d=\"M16 10l6-4v12l-6-4z\"/></svg>";
 
 veltra::Element one_to_one_row(const BodyContext& c, const calls::CallLogRecord& record) {
   using namespace veltra::html;
@@ -64,7 +60,7 @@ veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& reco
        style(joinable ? std::string(kJoinableRow) : std::string(kCallRow) + " opacity: 0.6;"),
        joinable ? on_click(std::move(join), Propagation::Stop) : Attr::nothing()},
       span({style(fmt::format(kGroupIcon, record.is_video ? "#5865F2" : "#888")),
-            dangerous_inner_html(kVideoSvg)}),
+            dangerous_inner_html(components::icons::kVideoSvg)}),
       span({attr("data-call-line", "1"), style(fmt::format(kCallLine, "var(--tc-text-primary)"))}, title),
       span({attr("data-call-suffix", "1"), style(fmt::format(kSuffix, colour))},
            joinable ? "\u00B7 Join" : "\u00B7 Read only"));

@@ -34,6 +34,7 @@
 #include "src/ui/chat_view/message_row/system_pill.h"
 #include "src/ui/chat_view/mod/globals/revealed_messages.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/profile/own_profile.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
@@ -101,19 +102,6 @@ constexpr const char* kJumpIcon =
 constexpr const char* kRefusedRed = "#ED4245";
 constexpr std::uint32_t kAvatarSize = 40;
 
-constexpr const char* kShieldSvg =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 3l7 3v5c0 4.5-3 "
-    "8.3-7 10-4-1.7-7-5.5-7-10V6l7-3z\"/><path d=\"M9.5 12l1.8 1.8L15 10\"/></svg>";
-constexpr const char* kBlockedPersonSvg =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"10\" cy=\"8\" "
-    "r=\"4\"/><path d=\"M3 20c0-3.5 3-6 7-6 1.4 0 2.7.3 3.8.9\"/><path d=\"M16 16l5 5M21 16l-5 5\"/></svg>";
-constexpr const char* kSystemSvg =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
-    "r=\"9\"/><path d=\"M12 8v5M12 16h.01\"/></svg>";
-
 veltra::Element divider(std::string_view label, bool unread) {
   using namespace veltra::html;
   const char* colour = unread ? "var(--tc-accent)" : "var(--tc-separator)";
@@ -138,7 +126,7 @@ veltra::Element censored_row(const wire::ChatMessage& m, std::string_view text,
       {attr("data-msg-id", std::to_string(m.id())), attr("data-censored", "1"),
        style(fmt::format(kCensoredRow, "var(--tc-bg-secondary)", "var(--tc-separator)")),
        on_click([notice = std::move(notice)] { ui_flags::CENSOR_NOTICE.set(notice); })},
-      span({style(fmt::format(kCensoredIcon, kMuted)), dangerous_inner_html(kShieldSvg)}),
+      span({style(fmt::format(kCensoredIcon, kMuted)), dangerous_inner_html(components::icons::kShieldSvg)}),
       div({style(kCensoredColumn)}, span({style(fmt::format(kCensoredText, kMuted))}, std::string(text)),
           span({style(fmt::format(kCensoredNumber, kMuted))},
                fmt::format("Message #{}", notice.message_id))));
@@ -151,7 +139,8 @@ veltra::Element blocked_row(const wire::ChatMessage& m, std::pair<std::string, s
               on_click([key = std::move(key)] {
                 REVEALED_MESSAGES.change([&](RevealedMessages& set) { return set.insert(key).second; });
               })},
-             span({style(fmt::format(kBlockedIcon, kMuted)), dangerous_inner_html(kBlockedPersonSvg)}),
+             span({style(fmt::format(kBlockedIcon, kMuted)),
+                   dangerous_inner_html(components::icons::kBlockedPersonSvg)}),
              span({style(fmt::format(kBlockedText, kMuted))}, "Blocked message \u2014 tap to reveal"));
 }
 
@@ -274,7 +263,7 @@ veltra::Element jump_icon(const MessageRowProps& p) {
                style(fmt::format(kJumpIcon, "var(--tc-text-secondary)")),
                on_click([jump = p.handles.jump_target, target = *std::move(target)] { jump.set(target); },
                         Propagation::Stop),
-               dangerous_inner_html(kArrowSvg12)});
+               dangerous_inner_html(components::icons::kArrowSvg12)});
 }
 
 veltra::Element restored_header_pill(const MessageRowProps& p,
@@ -285,7 +274,7 @@ veltra::Element restored_header_pill(const MessageRowProps& p,
                style(fmt::format(kRestoredHeaderPill, "var(--tc-accent)", "var(--tc-separator)")),
                jump_to_restored(p.handles, target)},
               span({}, "Jump to message"),
-              span({style("display: inline-flex;"), dangerous_inner_html(kArrowSvg12)}));
+              span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kArrowSvg12)}));
 }
 
 veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool system) {
@@ -302,7 +291,10 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
 
   components::AvatarProps avatar{.name = header.name, .size = kAvatarSize};
   if (system) {
-    avatar = {.icon_svg = kSystemSvg, .background = "#4E5058", .icon_color = "#FFFFFF", .size = kAvatarSize};
+    avatar = {.icon_svg = components::icons::kSystemSvg,
+              .background = "#4E5058",
+              .icon_color = "#FFFFFF",
+              .size = kAvatarSize};
   } else if (m.is_outgoing()) {
     avatar.account_id = own_account_id();
   } else {

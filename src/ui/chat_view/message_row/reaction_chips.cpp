@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/emoji_catalog/emoji_catalog.h"
 #include "veltra/vdom/html.h"
 
@@ -23,11 +24,6 @@ constexpr const char* kAddButton =
     "display: flex; align-items: center; padding: 2px 7px; border-radius: 12px; background: {}; border: 1px "
     "solid transparent; cursor: pointer; opacity: 0.6;";
 constexpr const char* kAddIcon = "display: flex; align-items: center; color: {}; pointer-events: none;";
-constexpr const char* kSmilePlusSvg =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M22 11v1a10 10 0 1 "
-    "1-9-10\"/><path d=\"M8 14s1.5 2 4 2 4-2 4-2\"/><line x1=\"9\" x2=\"9.01\" y1=\"9\" y2=\"9\"/><line "
-    "x1=\"15\" x2=\"15.01\" y1=\"9\" y2=\"9\"/><path d=\"M16 5h6\"/><path d=\"M19 2v6\"/></svg>";
 
 bool holds(const user_content::MyReactions& mine, std::string_view chat, std::int64_t message,
            std::string_view emoji) {
@@ -105,7 +101,7 @@ veltra::Element reaction_row(ReactionRowInput in) {
         div({attr("data-add-reaction", "1"), style(fmt::format(kAddButton, "var(--tc-accent-bg)")),
              on_click([add = in.on_add, id = in.local_id] { add(id); }, Propagation::Stop)},
             span({style(fmt::format(kAddIcon, "var(--tc-text-secondary)")),
-                  dangerous_inner_html(kSmilePlusSvg)})));
+                  dangerous_inner_html(components::icons::kSmilePlusSvg)})));
   }
   return div({attr("data-reactions", "1"), style(kReactionRow)}, std::move(items));
 }

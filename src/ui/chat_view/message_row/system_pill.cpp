@@ -7,6 +7,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {
@@ -24,11 +25,6 @@ constexpr const char* kRestoredPill =
     "inline-flex; align-items: center; gap: 6px; white-space: pre-wrap; word-break: break-word;";
 
 }  // namespace
-
-const char* const kArrowSvg12 =
-    "<svg width=\"12\" height=\"12\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M7 17L17 7\"/><path "
-    "d=\"M8 7h9v9\"/></svg>";
 
 veltra::html::Attr jump_to_restored(const RowHandles& handles,
                                     const std::optional<body_markers::RestoredTarget>& target) {
@@ -50,13 +46,15 @@ veltra::Element system_pill(const MessageRowProps& p, std::string_view text) {
   if (body_markers::starts_with_chat_audit(shown)) shown.remove_prefix(body_markers::kChatAuditMarker.size());
   shown = models::trim_white_space(shown);
   const std::string colour = "var(--tc-text-secondary)";
-  return div({attr("data-msg-id", std::to_string(p.message.id())), style(kSystemPillRow)},
-             target ? span({attr("data-system-pill", "restored"), title("Jump to the restored message"),
-                            style(fmt::format(kRestoredPill, colour)), jump_to_restored(p.handles, target)},
-                           span({}, std::string(shown)),
-                           span({style("display: inline-flex;"), dangerous_inner_html(kArrowSvg12)}))
-                    : span({attr("data-system-pill", "1"), style(fmt::format(kSystemPill, colour))},
-                           std::string(shown)));
+  return div(
+      {attr("data-msg-id", std::to_string(p.message.id())), style(kSystemPillRow)},
+      target
+          ? span({attr("data-system-pill", "restored"), title("Jump to the restored message"),
+                  style(fmt::format(kRestoredPill, colour)), jump_to_restored(p.handles, target)},
+                 span({}, std::string(shown)),
+                 span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kArrowSvg12)}))
+          : span({attr("data-system-pill", "1"), style(fmt::format(kSystemPill, colour))},
+                 std::string(shown)));
 }
 
 }  // namespace tavik::chat_view::message_row

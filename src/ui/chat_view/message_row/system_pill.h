@@ -12,9 +12,6 @@
 
 namespace tavik::chat_view::message_row {
 
-// A 12 px up-right arrow.
-extern const char* const kArrowSvg12;
-
 // A click that writes the jump target {chat, its title, message id}; nothing
 // without a target.
 veltra::html::Attr jump_to_restored(const RowHandles& handles,

@@ -13,6 +13,7 @@
 #include "src/ui/chat_view/mod/new_chat_actions.h"
 #include "src/ui/chat_view/mod/people_tasks.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/onboarding/country_table/phone_rules.h"
 #include "src/ui/profile/own_profile.h"
@@ -29,9 +30,8 @@ constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
 constexpr const char* kSeparator = "var(--tc-separator)";
 constexpr const char* kInputBg = "var(--tc-input-bg)";
 
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.55); z-index: 9999; display: flex; align-items: "
-    "center; justify-content: center; padding: 24px;";
+constexpr components::OverlayLook kAddFriendLook{
+    .z_index = 9999, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
 constexpr const char* kCard =
     "max-width: 360px; width: 100%; background: {}; border-radius: 14px; padding: 20px; box-shadow: 0 10px "
     "30px rgba(0,0,0,0.5);";
@@ -216,11 +216,13 @@ veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
                                              style(fmt::format(kCancel, kInputBg, kText, kSeparator)),
                                              on_click([s] { on_add_friend_cancel(s); })},
                                             "Cancel")));
-  return div({attr("data-app-test", "add-friend-backdrop"), style(kBackdrop),
-              on_click([] { ui_flags::ADD_FRIEND_DIALOG_OPEN.set(false); })},
-             div({attr("data-app-test", "add-friend-card"), style(fmt::format(kCard, kBgPrimary)),
-                  components::stop_propagation_handler()},
-                 std::move(card)));
+  return components::overlay({.name = "add-friend",
+                              .look = kAddFriendLook,
+                              .on_close = [] { ui_flags::ADD_FRIEND_DIALOG_OPEN.set(false); },
+                              .card_style = fmt::format(kCard, kBgPrimary),
+                              .backdrop_test = "add-friend-backdrop",
+                              .card_test = "add-friend-card"},
+                             {std::move(card)});
 }
 
 veltra::Element add_friend_dialog(const ChatViewProps& p, const ChatViewState& s) {

@@ -19,6 +19,7 @@
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_view/mod/location_share.h"
 #include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -38,11 +39,6 @@ constexpr const char* kCell =
 constexpr const char* kLabel =
     "font-size: 9.5px; line-height: 1; color: {}; white-space: nowrap; overflow: hidden; text-overflow: "
     "ellipsis; max-width: 100%;";
-
-#define TAVIK_ATTACH_ICON(paths)                                                                        \
-  "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "        \
-  "stroke-width=\"1.9\" stroke-linecap=\"round\" stroke-linejoin=\"round\" aria-hidden=\"true\">" paths \
-  "</svg>"
 
 struct MenuEntry {
   std::string_view label;

@@ -1,4 +1,5 @@
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
+#include "src/ui/components/overlay.h"
 
 #include <fmt/format.h>
 
@@ -11,9 +12,8 @@ namespace tavik::chat_view {
 
 namespace {
 
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; z-index: 5200; background: rgba(0,0,0,0.24); display: flex; align-items: "
-    "center; justify-content: center; padding: 20px;";
+constexpr components::OverlayLook kCardLook{
+    .z_index = 5200, .backdrop = "rgba(0,0,0,0.24)", .padding = "20px"};
 constexpr const char* kCard =
     "width: min(440px, 100%); max-height: calc(100vh - 40px); overflow-y: auto; padding: 12px; background: "
     "{}; "
@@ -77,36 +77,36 @@ veltra::Element brainrot_card_popup(const ChatViewState& s) {
   const std::string colour = card_rarity_colour(card.colour);
   auto close = [shown_card = s.shown_brainrot_card] { shown_card.set(std::nullopt); };
   const std::string sprite = card_sprite_src(card.sprite_url);
-  return div(
-      {attr("data-app-test", "brainrot-card-popup"), style(kBackdrop), on_click(close)},
-      div({attr("data-app-test", "brainrot-card"),
-           style(fmt::format(kCard, "var(--tc-bg-primary)", "var(--tc-separator)")),
-           on_click([] {}, Propagation::Stop)},
-          div({style(kHeader)}, span({style(fmt::format(kTitle, kLight))}, "Brainrot"),
-              span({attr("data-app-test", "brainrot-card-close"), style(kClose), on_click(close)}, "Close")),
-          div({style(fmt::format(kBody, "#383A40", "var(--tc-separator)"))},
-              div({style(fmt::format(kFrame, colour))},
-                  sprite.empty()
-                      ? img({alt(std::string(card.name)), attr("loading", "lazy"), style(kPicture)})
-                      : img({src(sprite), alt(std::string(card.name)), attr("loading", "lazy"),
-                             style(kPicture)})),
-              div({style(kDetails)},
-                  div({attr("data-app-test", "brainrot-card-name"), style(fmt::format(kName, kLight))},
-                      std::string(card.name)),
-                  div({style(kPills)},
-                      card.badge.empty() ? veltra::empty()
-                                         : span({attr("data-app-test", "brainrot-card-rarity"),
-                                                 style(fmt::format(kPill, colour))},
-                                                std::string(card.badge)),
-                      span({attr("data-app-test", "brainrot-card-rate"), style(kRate)},
-                           brainrot_catalog::format_gold_per_hour(card.gold_per_hour))),
-                  div({style(kGrid)},
-                      div({}, div({style(fmt::format(kLabel, kMuted))}, "Owned"),
-                          div({attr("data-app-test", "brainrot-card-owned"),
-                               style(fmt::format(kOwned, kLight))},
-                              fmt::format("x{}", card.quantity))),
-                      div({}, div({style(fmt::format(kLabel, kMuted))}, "Source"),
-                          div({style(fmt::format(kSource, kLight))}, std::string(card.acquisition))))))));
+  return components::overlay(
+      {.name = "brainrot-card",
+       .look = kCardLook,
+       .on_close = close,
+       .card_style = fmt::format(kCard, "var(--tc-bg-primary)", "var(--tc-separator)"),
+       .backdrop_test = "brainrot-card-popup",
+       .card_test = "brainrot-card"},
+      {div({style(kHeader)}, span({style(fmt::format(kTitle, kLight))}, "Brainrot"),
+           span({attr("data-app-test", "brainrot-card-close"), style(kClose), on_click(close)}, "Close")),
+       div({style(fmt::format(kBody, "#383A40", "var(--tc-separator)"))},
+           div({style(fmt::format(kFrame, colour))},
+               sprite.empty() ? img({alt(std::string(card.name)), attr("loading", "lazy"), style(kPicture)})
+                              : img({src(sprite), alt(std::string(card.name)), attr("loading", "lazy"),
+                                     style(kPicture)})),
+           div({style(kDetails)},
+               div({attr("data-app-test", "brainrot-card-name"), style(fmt::format(kName, kLight))},
+                   std::string(card.name)),
+               div({style(kPills)},
+                   card.badge.empty() ? veltra::empty()
+                                      : span({attr("data-app-test", "brainrot-card-rarity"),
+                                              style(fmt::format(kPill, colour))},
+                                             std::string(card.badge)),
+                   span({attr("data-app-test", "brainrot-card-rate"), style(kRate)},
+                        brainrot_catalog::format_gold_per_hour(card.gold_per_hour))),
+               div({style(kGrid)},
+                   div({}, div({style(fmt::format(kLabel, kMuted))}, "Owned"),
+                       div({attr("data-app-test", "brainrot-card-owned"), style(fmt::format(kOwned, kLight))},
+                           fmt::format("x{}", card.quantity))),
+                   div({}, div({style(fmt::format(kLabel, kMuted))}, "Source"),
+                       div({style(fmt::format(kSource, kLight))}, std::string(card.acquisition))))))});
 }
 
 }  // namespace tavik::chat_view

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "veltra/hook_registry.h"
 #include "veltra/vdom/callback.h"
 
 namespace tavik::chat_view {
@@ -44,6 +46,11 @@ struct ChatViewCallbacks {
   veltra::Callback<std::string, std::string, std::string> on_member_name_tap;
   bool operator==(const ChatViewCallbacks&) const = default;
 };
+
+// Every handler by its member name ("on_back", ...) with whether it is set,
+// in declaration order. A handler added to the struct and not to this list
+// does not compile, so the shell's test of every kind of chat sees it.
+std::vector<veltra::HookMemberState> callback_states(const ChatViewCallbacks& callbacks);
 
 struct ChatViewProps {
   std::optional<std::uint64_t> focus_message_id;  // a server id to bring into view

@@ -245,6 +245,25 @@ bool same_messages(const std::optional<ChatMessageList>& a, const std::optional<
   return true;
 }
 
+#define TAVIK_CHAT_VIEW_CALLBACK_STATE(S, member) \
+  states.push_back({#member, static_cast<bool>(callbacks.member)});
+
+std::vector<veltra::HookMemberState> callback_states(const ChatViewCallbacks& callbacks) {
+#define TAVIK_CHAT_VIEW_CALLBACKS                                                                   \
+  on_back, on_open_contact, on_open_chat, on_open_listed_chat, on_open_home_settings, on_title_tap, \
+      on_home_reply, on_send_self_note, on_member_avatar_tap, on_member_name_tap
+  static_assert(
+      sizeof(ChatViewCallbacks) ==
+          0 VELTRA_HOOKS_FOR_EACH(VELTRA_HOOKS_MEMBER_SIZE, ChatViewCallbacks, TAVIK_CHAT_VIEW_CALLBACKS),
+      "callback_states must list every member of ChatViewCallbacks");
+  std::vector<veltra::HookMemberState> states;
+  VELTRA_HOOKS_FOR_EACH(TAVIK_CHAT_VIEW_CALLBACK_STATE, ChatViewCallbacks, TAVIK_CHAT_VIEW_CALLBACKS)
+  return states;
+#undef TAVIK_CHAT_VIEW_CALLBACKS
+}
+
+#undef TAVIK_CHAT_VIEW_CALLBACK_STATE
+
 bool ChatViewProps::operator==(const ChatViewProps& o) const {
   return focus_message_id == o.focus_message_id && chat_id == o.chat_id && title == o.title &&
          group_id == o.group_id && group_name == o.group_name && subtitle == o.subtitle &&

@@ -15,6 +15,7 @@
 #include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/chat_view/mod/voice_note.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -29,17 +30,6 @@ constexpr const char* kRoundButton =
     "width: 36px; height: 36px; border-radius: 50%; background: {}; display: flex; align-items: center; "
     "justify-content: center; cursor: {}; opacity: {}; flex-shrink: 0; margin-bottom: 4px;";
 constexpr const char* kIconBox = "width: 20px; height: 20px;";
-constexpr const char* kPlusIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"{}\" stroke-width=\"2.5\" "
-    "stroke-linecap=\"round\"><line "
-    "x1=\"12\" y1=\"5\" x2=\"12\" y2=\"19\"/><line x1=\"5\" y1=\"12\" x2=\"19\" y2=\"12\"/></svg>";
-constexpr const char* kGiftIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"{}\" stroke-width=\"1.8\" stroke-linecap=\"round\" "
-    "stroke-linejoin=\"round\"><polyline points=\"20 12 20 22 4 22 4 12\"/><rect x=\"2\" y=\"7\" "
-    "width=\"20\" "
-    "height=\"5\"/><line x1=\"12\" y1=\"22\" x2=\"12\" y2=\"7\"/><path d=\"M12 7H7.5a2.5 2.5 0 0 1 0-5C11 2 "
-    "12 7 "
-    "12 7z\"/><path d=\"M12 7h4.5a2.5 2.5 0 0 0 0-5C13 2 12 7 12 7z\"/></svg>";
 constexpr const char* kPill =
     "flex: 1; background: {}; border-radius: 24px; padding: 0 14px; display: flex; align-items: flex-end; "
     "min-height: 44px;";
@@ -54,12 +44,6 @@ constexpr const char* kTextArea =
 constexpr const char* kEmojiButton =
     "width: 22px; height: 22px; cursor: {}; opacity: {}; flex-shrink: 0; margin-left: 4px; margin-bottom: "
     "11px;";
-constexpr const char* kEmojiIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.8\" "
-    "stroke-linecap=\"round\" "
-    "stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" r=\"10\"/><path d=\"M8 14s1.5 2 4 2 4-2 "
-    "4-2\"/><line "
-    "x1=\"9\" y1=\"9\" x2=\"9.01\" y2=\"9\"/><line x1=\"15\" y1=\"9\" x2=\"15.01\" y2=\"9\"/></svg>";
 constexpr const char* kCounter =
     "text-align: right; font-size: 11px; padding: 0 16px 4px; font-weight: {}; color: {};";
 
@@ -127,12 +111,14 @@ veltra::Element Composer(const ComposerProps& p) {
                style(fmt::format(kRoundButton, "#383A40", cursor_of(look.attach_disabled),
                                  opacity_of(look.attach_disabled))),
                title(look.attach_title), on_click([context] { on_attach_click(context); })},
-              span({style(kIconBox), dangerous_inner_html(fmt::format(kPlusIcon, "#949BA4"))})),
+              span({style(kIconBox),
+                    dangerous_inner_html(fmt::format(components::icons::kComposerPlusIcon, "#949BA4"))})),
           div({attr("data-app-test", "composer-gift"),
                style(fmt::format(kRoundButton, "#383A40", cursor_of(look.gift_disabled),
                                  opacity_of(look.gift_disabled))),
                title(look.gift_title), on_click([context] { on_gift_click(context); })},
-              span({style(kIconBox), dangerous_inner_html(fmt::format(kGiftIcon, "#949BA4"))})),
+              span({style(kIconBox),
+                    dangerous_inner_html(fmt::format(components::icons::kGiftIcon, "#949BA4"))})),
           div({style(fmt::format(kPill, "#383A40"))},
               textarea({id("chat-composer-input"), attr("rows", "1"), maxlength(max),
                         style(fmt::format(kTextArea, "#DBDEE1", "#DBDEE1")), readonly(look.read_only),
@@ -142,7 +128,7 @@ veltra::Element Composer(const ComposerProps& p) {
                     style(fmt::format(kEmojiButton, cursor_of(look.emoji_disabled),
                                       opacity_of(look.emoji_disabled))),
                     title(look.emoji_title), on_click([context] { on_emoji_click(context); }),
-                    dangerous_inner_html(kEmojiIcon)})),
+                    dangerous_inner_html(components::icons::kEmojiIcon)})),
           veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
 
   // The mention and channel suggestion lists above the bar.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -14,23 +15,6 @@ constexpr const char* kBar =
     "padding-bottom: calc({} + 14px); border-top: 0.5px solid {};";
 constexpr const char* kBarIcon = "width: 18px; height: 18px; display: inline-flex; color: {};";
 constexpr const char* kBarText = "font-size: 13px; color: {}; line-height: 1.35;";
-
-constexpr const char* kBlockedByPeerIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.8\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" r=\"9\"/><line "
-    "x1=\"5.5\" "
-    "y1=\"5.5\" x2=\"18.5\" y2=\"18.5\"/></svg>";
-constexpr const char* kBlockedByMeIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.8\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M9 "
-    "10a3 3 "
-    "0 1 1 6 0\"/><path d=\"M7.5 16.5c.8-2 2.4-3 4.5-3s3.7 1 4.5 3\"/><line x1=\"5.5\" y1=\"5.5\" "
-    "x2=\"18.5\" "
-    "y2=\"18.5\"/></svg>";
-constexpr const char* kLockedChannelIcon =
-    "<svg viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.8\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><rect x=\"3\" y=\"11\" width=\"18\" height=\"11\" "
-    "rx=\"2\" ry=\"2\"/><path d=\"M7 11V7a5 5 0 0 1 10 0v4\"/></svg>";
 
 // The icon is one of the fixed constants above, never text from elsewhere.
 veltra::Element bar(std::string_view test_id, const char* icon, std::string text, bool embedded) {
@@ -59,11 +43,14 @@ std::string_view bottom_inset(bool embedded) {
 veltra::Element composer_slot(bool hide_composer, bool embedded, const PostingGate& gate) {
   switch (choose_composer_slot(hide_composer, gate)) {
     case ComposerSlot::BlockedByPeerBar:
-      return bar("chat-blocked-by-peer-bar", kBlockedByPeerIcon, composer_block_notice(2), embedded);
+      return bar("chat-blocked-by-peer-bar", components::icons::kBlockedByPeerIcon, composer_block_notice(2),
+                 embedded);
     case ComposerSlot::BlockedByMeBar:
-      return bar("chat-blocked-by-me-bar", kBlockedByMeIcon, composer_block_notice(3), embedded);
+      return bar("chat-blocked-by-me-bar", components::icons::kBlockedByMeIcon, composer_block_notice(3),
+                 embedded);
     case ComposerSlot::LockedChannelBar:
-      return bar("chat-locked-channel-bar", kLockedChannelIcon, gate.post_notice, embedded);
+      return bar("chat-locked-channel-bar", components::icons::kLockedChannelIcon, gate.post_notice,
+                 embedded);
     case ComposerSlot::Nothing:
     case ComposerSlot::Composer:
       break;

@@ -11,6 +11,7 @@
 #include "src/ui/chat_view/mod/forward_targets.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "veltra/vdom/html.h"
 
@@ -59,14 +60,6 @@ constexpr const char* kHash =
     "font-size: 16px; font-weight: 700; color: {};";
 constexpr const char* kChannelName = "font-size: 14px; font-weight: 500; flex: 1; min-width: 0;";
 
-constexpr const char* kChevronSvg =
-    "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2.4\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"{}\"/></svg>";
-constexpr const char* kCheckSvg =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"3\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"20 6 9 17 4 "
-    "12\"/></svg>";
-
 constexpr const char* kPillLayer =
     "position: fixed; left: 50%; bottom: 28px; transform: translateX(-50%); z-index: 2147483647; "
     "pointer-events: none;";
@@ -96,7 +89,7 @@ veltra::Element selection_circle(bool picked) {
   using namespace veltra::html;
   if (!picked) return div({style(fmt::format(kCircle, kSeparator, "transparent"))});
   return div({style(fmt::format(kCircle, "var(--tc-accent)", "var(--tc-accent)"))},
-             span({style(kCheckBox), dangerous_inner_html(kCheckSvg)}));
+             span({style(kCheckBox), dangerous_inner_html(components::icons::kCheckSvg)}));
 }
 
 std::vector<veltra::Element> channel_rows(const ChatViewState& s, const ForwardTarget& group) {
@@ -140,9 +133,9 @@ veltra::Element target_row(const ChatViewState& s, const ForwardTarget& t) {
     const auto count = picks ? std::ranges::count(*picks, t.chat_id, &ForwardPick::group_id) : 0;
     children.push_back(veltra::component(components::Badge, {.count = static_cast<std::uint32_t>(count)}));
     const bool open = s.forward_expanded.read() == t.chat_id;
-    children.push_back(
-        div({style(fmt::format(kChevron, kSecondary)),
-             dangerous_inner_html(fmt::format(kChevronSvg, open ? "6 15 12 9 18 15" : "9 6 15 12 9 18"))}));
+    children.push_back(div({style(fmt::format(kChevron, kSecondary)),
+                            dangerous_inner_html(fmt::format(components::icons::kChevronSvg,
+                                                             open ? "6 15 12 9 18 15" : "9 6 15 12 9 18"))}));
     tap = [s, group = t.chat_id] { on_forward_group_tap(s, group); };
   } else {
     children.push_back(selection_circle(is_picked(s.forward_picks.read(), t.chat_id)));
@@ -199,7 +192,8 @@ veltra::Element copied_pill() {
   using namespace veltra::html;
   return div({attr("data-ad-occluder", "1"), style(kPillLayer)},
              div({style(fmt::format(kPill, kSeparator))},
-                 span({style(kPillCheck), dangerous_inner_html(kCheckSvg)}), span({}, "Copied!")));
+                 span({style(kPillCheck), dangerous_inner_html(components::icons::kCheckSvg)}),
+                 span({}, "Copied!")));
 }
 
 veltra::Element notice_dialog(const ChatViewState& s, const std::string& text) {

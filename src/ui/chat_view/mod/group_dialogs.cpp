@@ -12,6 +12,7 @@
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_view/mod/group_info_handlers.h"
 #include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/vdom/html.h"
 
@@ -26,10 +27,8 @@ constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
 constexpr const char* kSeparator = "var(--tc-separator)";
 constexpr const char* kInputBg = "var(--tc-input-bg)";
 
-constexpr const char* kUnagreeBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.7); z-index: 2147483647; display: flex; "
-    "align-items: "
-    "center; justify-content: center; padding: 24px; isolation: isolate;";
+constexpr components::OverlayLook kUnagreeLook{
+    .z_index = 2147483647, .backdrop = "rgba(0,0,0,0.7)", .padding = "24px", .extra = " isolation: isolate;"};
 constexpr const char* kUnagreeCard =
     "background: {}; border-radius: 14px; padding: 22px; max-width: 360px; width: 100%; box-shadow: 0 10px "
     "30px rgba(0,0,0,0.6);";
@@ -46,9 +45,8 @@ constexpr const char* kUnagreeConfirm =
     "flex: 1; text-align: center; padding: 11px; border-radius: 10px; background: #FF9500; color: white; "
     "font-size: 14px; font-weight: 700; cursor: pointer;";
 
-constexpr const char* kDisbandBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.65); z-index: 10001; display: flex; align-items: "
-    "center; justify-content: center; padding: 20px;";
+constexpr components::OverlayLook kDisbandLook{
+    .z_index = 10001, .backdrop = "rgba(0,0,0,0.65)", .padding = "20px"};
 constexpr const char* kDisbandCard =
     "background: {}; color: {}; border-radius: 14px; max-width: 400px; width: 100%; padding: 20px; border: "
     "0.5px solid {};";
@@ -73,9 +71,8 @@ constexpr const char* kDisbandConfirm =
     "border: 1px solid {}; color: white; font-size: 14px; font-weight: 700; cursor: {}; opacity: {}; "
     "font-family: inherit;";
 
-constexpr const char* kNicknameBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.55); z-index: 5099; display: flex; align-items: "
-    "center; justify-content: center; padding: 24px;";
+constexpr components::OverlayLook kNicknameLook{
+    .z_index = 5099, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
 constexpr const char* kNicknameCard =
     "max-width: 360px; width: 100%; background: {}; border: 1px solid {}; border-radius: 14px; padding: "
     "20px; "
@@ -103,22 +100,26 @@ char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 veltra::Element unagree_dialog(const ChatViewState& s, const std::string& group_id) {
   using namespace veltra::html;
   const auto close = [open = s.unagree_open] { open.set(false); };
-  return div({attr("data-app-test", "unagree-dialog-backdrop"), style(kUnagreeBackdrop), on_click(close)},
-             div({attr("data-app-test", "unagree-dialog"), style(fmt::format(kUnagreeCard, kBg)),
-                  components::stop_propagation_handler()},
-                 div({style(kUnagreeBadge)}, "\u26A0 Un-agree to the rules"),
-                 div({style(fmt::format(kUnagreeTitle, kText))}, "Un-agree to the rules?"),
-                 div({style(fmt::format(kUnagreeText, kTextSecondary))},
-                     "You'll lose access to every channel in this group except the Welcome Lobby until you "
-                     "agree again. "
-                     "To re-agree you'll have to read the rules and tick the agree box again."),
-                 div({style("display: flex; gap: 8px;")},
-                     div({attr("data-app-test", "unagree-cancel"),
-                          style(fmt::format(kUnagreeCancel, kBg, kText, kSeparator)), on_click(close)},
-                         "Cancel"),
-                     div({attr("data-app-test", "unagree-confirm"), style(kUnagreeConfirm),
-                          on_click([s, group_id] { on_unagree_confirm(s, group_id); })},
-                         "Un-agree"))));
+  return components::overlay(
+      {.name = "unagree-dialog",
+       .look = kUnagreeLook,
+       .on_close = close,
+       .card_style = fmt::format(kUnagreeCard, kBg),
+       .backdrop_test = "unagree-dialog-backdrop",
+       .card_test = "unagree-dialog"},
+      {div({style(kUnagreeBadge)}, "\u26A0 Un-agree to the rules"),
+       div({style(fmt::format(kUnagreeTitle, kText))}, "Un-agree to the rules?"),
+       div({style(fmt::format(kUnagreeText, kTextSecondary))},
+           "You'll lose access to every channel in this group except the Welcome Lobby until you "
+           "agree again. "
+           "To re-agree you'll have to read the rules and tick the agree box again."),
+       div({style("display: flex; gap: 8px;")},
+           div({attr("data-app-test", "unagree-cancel"),
+                style(fmt::format(kUnagreeCancel, kBg, kText, kSeparator)), on_click(close)},
+               "Cancel"),
+           div({attr("data-app-test", "unagree-confirm"), style(kUnagreeConfirm),
+                on_click([s, group_id] { on_unagree_confirm(s, group_id); })},
+               "Un-agree"))});
 }
 
 veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, const std::string& group_id) {
@@ -129,59 +130,65 @@ veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, c
   const std::string confirm_style =
       matches ? fmt::format(kDisbandConfirm, "#FF3B30", "#FF3B30", "pointer", "1")
               : fmt::format(kDisbandConfirm, kInputBg, kSeparator, "not-allowed", "0.6");
-  return div(
-      {attr("data-app-test", "disband-dialog-backdrop"), style(kDisbandBackdrop), on_click(cancel)},
-      div({attr("data-app-test", "disband-dialog"), style(fmt::format(kDisbandCard, kBg, kText, kSeparator)),
-           components::stop_propagation_handler()},
-          div({style(kDisbandTitle)}, "Disband group?"),
-          div({style(fmt::format(kDisbandWarning, kText))},
-              "This permanently disbands the group for EVERYONE and erases its messages and media. This "
-              "cannot be "
-              "undone."),
-          div({style(fmt::format(kDisbandInstruction, kTextSecondary))},
-              "Please type the sentence below to proceed:"),
-          div({style(fmt::format(kDisbandSentenceBox, kBgSecondary, kSeparator, kText))},
-              std::string(kDisbandSentence)),
-          input({attr("data-app-test", "disband-input"), type("text"),
-                 placeholder("Type the sentence above to confirm"), value(typed),
-                 style(fmt::format(kDisbandInput, kText, kBgSecondary, kSeparator)),
-                 on_input([text = s.disband_text](veltra::FormData& e) { text.set(e.value); })}),
-          div({style(kButtonsEnd)},
-              button({attr("data-app-test", "disband-cancel"), type("button"),
-                      style(fmt::format(kDisbandCancel, kBgSecondary, kSeparator, kText)), on_click(cancel)},
-                     "Cancel"),
-              button({attr("data-app-test", "disband-confirm"), type("button"), disabled(!matches),
-                      style(confirm_style), on_click([p, s, group_id] {
-                        on_disband_confirm(p, s, group_id, disband_sentence_matches(s.disband_text.peek()));
-                      })},
-                     "Disband"))));
+  return components::overlay(
+      {.name = "disband-dialog",
+       .look = kDisbandLook,
+       .on_close = cancel,
+       .card_style = fmt::format(kDisbandCard, kBg, kText, kSeparator),
+       .backdrop_test = "disband-dialog-backdrop",
+       .card_test = "disband-dialog"},
+      {div({style(kDisbandTitle)}, "Disband group?"),
+       div({style(fmt::format(kDisbandWarning, kText))},
+           "This permanently disbands the group for EVERYONE and erases its messages and media. This "
+           "cannot be "
+           "undone."),
+       div({style(fmt::format(kDisbandInstruction, kTextSecondary))},
+           "Please type the sentence below to proceed:"),
+       div({style(fmt::format(kDisbandSentenceBox, kBgSecondary, kSeparator, kText))},
+           std::string(kDisbandSentence)),
+       input({attr("data-app-test", "disband-input"), type("text"),
+              placeholder("Type the sentence above to confirm"), value(typed),
+              style(fmt::format(kDisbandInput, kText, kBgSecondary, kSeparator)),
+              on_input([text = s.disband_text](veltra::FormData& e) { text.set(e.value); })}),
+       div({style(kButtonsEnd)},
+           button({attr("data-app-test", "disband-cancel"), type("button"),
+                   style(fmt::format(kDisbandCancel, kBgSecondary, kSeparator, kText)), on_click(cancel)},
+                  "Cancel"),
+           button({attr("data-app-test", "disband-confirm"), type("button"), disabled(!matches),
+                   style(confirm_style), on_click([p, s, group_id] {
+                     on_disband_confirm(p, s, group_id, disband_sentence_matches(s.disband_text.peek()));
+                   })},
+                  "Disband"))});
 }
 
 veltra::Element nickname_dialog(const ChatViewState& s, const std::string& group_id) {
   using namespace veltra::html;
   const auto close = [open = s.nickname_dialog_open] { open.set(false); };
-  return div(
-      {attr("data-app-test", "nickname-dialog-backdrop"), style(kNicknameBackdrop), on_click(close)},
-      div({attr("data-app-test", "nickname-dialog"), style(fmt::format(kNicknameCard, kBg, kSeparator)),
-           components::stop_propagation_handler()},
-          div({style(fmt::format(kNicknameTitle, kText))}, "Change name in this group"),
-          input({attr("data-app-test", "nickname-input"), type("text"), maxlength("80"),
-                 value(s.nickname_text.read()),
-                 style(fmt::format(kNicknameInput, kSeparator, kBgSecondary, kText)),
-                 on_input([s](veltra::FormData& e) { on_nickname_input(s, e.value); })}),
-          div({style(fmt::format(kNicknameHint, kTextSecondary))},
-              "Only changes how you appear in this group\u2019s chat \u2014 your profile keeps your real "
-              "name."),
-          div({style("display: flex; gap: 8px; justify-content: flex-end;")},
-              button({attr("data-app-test", "nickname-cancel"), type("button"),
-                      style(fmt::format(kNicknameCancel, kSeparator, kTextSecondary)), on_click(close)},
-                     "Cancel"),
-              button({attr("data-app-test", "nickname-save"), type("button"),
-                      style(fmt::format(kNicknameSave, "var(--tc-accent)", "var(--tc-accent-fill)")),
-                      on_click([s, group_id] {
-                        on_nickname_save(group_id, s.nickname_text.peek(), s.nickname_dialog_open);
-                      })},
-                     "Save"))));
+  return components::overlay(
+      {.name = "nickname-dialog",
+       .look = kNicknameLook,
+       .on_close = close,
+       .card_style = fmt::format(kNicknameCard, kBg, kSeparator),
+       .backdrop_test = "nickname-dialog-backdrop",
+       .card_test = "nickname-dialog"},
+      {div({style(fmt::format(kNicknameTitle, kText))}, "Change name in this group"),
+       input({attr("data-app-test", "nickname-input"), type("text"), maxlength("80"),
+              value(s.nickname_text.read()),
+              style(fmt::format(kNicknameInput, kSeparator, kBgSecondary, kText)),
+              on_input([s](veltra::FormData& e) { on_nickname_input(s, e.value); })}),
+       div({style(fmt::format(kNicknameHint, kTextSecondary))},
+           "Only changes how you appear in this group\u2019s chat \u2014 your profile keeps your real "
+           "name."),
+       div({style("display: flex; gap: 8px; justify-content: flex-end;")},
+           button({attr("data-app-test", "nickname-cancel"), type("button"),
+                   style(fmt::format(kNicknameCancel, kSeparator, kTextSecondary)), on_click(close)},
+                  "Cancel"),
+           button({attr("data-app-test", "nickname-save"), type("button"),
+                   style(fmt::format(kNicknameSave, "var(--tc-accent)", "var(--tc-accent-fill)")),
+                   on_click([s, group_id] {
+                     on_nickname_save(group_id, s.nickname_text.peek(), s.nickname_dialog_open);
+                   })},
+                  "Save"))});
 }
 
 }  // namespace

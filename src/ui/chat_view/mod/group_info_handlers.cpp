@@ -34,8 +34,6 @@ void toggle_editor(const ChatViewState& s, std::string_view field, const veltra:
   s.editing_field.set(std::string(field));
 }
 
-std::string trimmed(const std::string& text) { return std::string(models::trim_white_space(text)); }
-
 std::string current_terms(std::string_view group_id) {
   const auto& terms = groups_api::GROUP_TERMS.peek();
   const auto it = terms.find(group_id);
@@ -80,7 +78,7 @@ void on_group_terms_input(const ChatViewState& s, std::string_view text) {
 void on_save_group_name(const ChatViewState& s, std::string_view group_id) {
   // Enter and blur both land here; a blur after Enter finds the editor shut.
   if (s.editing_field.peek() != kEditingName) return;
-  const std::string name = trimmed(s.group_name_edit.peek());
+  const std::string name = models::trimmed(s.group_name_edit.peek());
   s.editing_field.set(std::string());
   if (models::char_count(name) < 2) {
     s.group_name_edit.set(s.group_name_text.peek());
@@ -93,7 +91,7 @@ void on_save_group_name(const ChatViewState& s, std::string_view group_id) {
 
 void on_save_group_field(const ChatViewState& s, std::string_view group_id) {
   if (s.editing_field.peek() != kEditingBio) return;
-  const std::string bio = trimmed(s.group_bio_edit.peek());
+  const std::string bio = models::trimmed(s.group_bio_edit.peek());
   s.editing_field.set(std::string());
   s.group_bio_text.set(bio);
   s.group_bio_edit.set(bio);

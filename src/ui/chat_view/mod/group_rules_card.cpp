@@ -14,7 +14,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
 #include "src/ui/chat_view/mod/group_info_handlers.h"
-#include "src/ui/chat_view/mod/group_info_icons.h"
+#include "src/ui/components/icons/group_info_icons.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"

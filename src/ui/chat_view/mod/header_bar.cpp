@@ -14,10 +14,11 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_handlers.h"
-#include "src/ui/chat_view/mod/header_icons.h"
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/chat_header_icons.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -32,10 +33,6 @@ constexpr const char* kBackButton =
     "width: 28px; height: 28px; cursor: pointer; flex-shrink: 0; display: flex; align-items: center; "
     "justify-content: center; color: #DBDEE1;";
 constexpr const char* kBackIconSpan = "width: 22px; height: 22px;";
-constexpr const char* kBackIcon =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><polyline points=\"15 18 9 12 15 "
-    "6\"/></svg>";
 constexpr const char* kPictureTap =
     "cursor: {}; flex-shrink: 0; display: inline-flex; align-items: center; justify-content: center; width: "
     "44px; height: 44px; margin: -5px;";
@@ -137,7 +134,7 @@ veltra::Element title_block_content(const ChatViewProps& p) {
 
 veltra::Element picture(const ChatViewProps& p, const ChatViewState& s, const HeaderContext& c) {
   using namespace veltra::html;
-  if (p.chat_id == "self") return span({dangerous_inner_html(kNotesPictureIcon)});
+  if (p.chat_id == "self") return span({dangerous_inner_html(components::icons::kNotesPictureIcon)});
   components::AvatarProps avatar;
   avatar.is_group = p.is_group;
   avatar.size = 34;
@@ -253,7 +250,7 @@ veltra::Element chat_header_row(const ChatViewProps& p, const ChatViewState& s, 
   return div(
       {style(top_bar_style("flex-start", 10))},
       div({id("chat-back"), style(kBackButton), on_click([on_back = p.callbacks.on_back] { on_back(); })},
-          span({style(kBackIconSpan), dangerous_inner_html(kBackIcon)})),
+          span({style(kBackIconSpan), dangerous_inner_html(components::icons::kBackIcon)})),
       div({attr("data-app-test", "chat-header-avatar-tap"), style(fmt::format(kPictureTap, cursor)),
            on_click([c] { on_picture_tap(c); })},
           picture(p, s, c)),

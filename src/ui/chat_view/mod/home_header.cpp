@@ -12,8 +12,9 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_bar.h"
-#include "src/ui/chat_view/mod/header_icons.h"
 #include "src/ui/chat_view/mod/header_look.h"
+#include "src/ui/components/icons/chat_header_icons.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -23,10 +24,6 @@ namespace {
 constexpr const char* kPictureTap =
     "cursor: pointer; flex-shrink: 0; display: inline-flex; align-items: center; justify-content: center; "
     "width: 44px; height: 44px; margin: -5px;";
-constexpr const char* kHouseIcon =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#DBDEE1\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M3 9l9-7 9 7v11a2 2 0 0 "
-    "1-2 2H5a2 2 0 0 1-2-2z\"/><polyline points=\"9 22 9 12 15 12 15 22\"/></svg>";
 constexpr const char* kTitleBlock =
     "display: flex; flex-direction: column; align-items: flex-start; justify-content: center; min-width: 0; "
     "cursor: pointer; flex-shrink: 1; line-height: 1.1;";
@@ -110,7 +107,8 @@ veltra::Element home_header_row(const ChatViewProps& p, const HeaderContext& c) 
   };
   return div({style(top_bar_style("flex-start", 10))},
              div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
-                  dangerous_inner_html(kHouseIcon), on_click([c] { on_picture_tap(c); })}),
+                  dangerous_inner_html(components::icons::kHomeHeaderHouseIcon),
+                  on_click([c] { on_picture_tap(c); })}),
              div({style(kTitleBlock)}, title(switchable)),
              div({style(kIconCluster)},
                  div({id("home-search"), style(kSearchIcon), dangerous_inner_html(header_icons::kMagnifier),

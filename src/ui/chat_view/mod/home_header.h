@@ -14,10 +14,6 @@ namespace tavik::chat_view {
 veltra::Element home_header_row(const ChatViewProps& props, const HeaderContext& context);
 
 // The own notes' picture: a bookmark, fixed markup.
-inline constexpr const char* kNotesPictureIcon =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#DBDEE1\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M19 21l-7-5-7 "
-    "5V5a2 2 0 0 1 2-2h10a2 2 0 0 1 2 2z\"/></svg>";
 
 // The Notes/System switch; System raises SELF_NOTES_SYSTEM_VIEW, whose list
 // the shell hands the view.

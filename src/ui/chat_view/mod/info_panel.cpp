@@ -9,6 +9,7 @@
 #include "src/ui/chat_view/mod/group_info_card.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
@@ -36,11 +37,6 @@ constexpr const char* kSearchBar =
     "6px "
     "12px;";
 constexpr const char* kSearchIcon = "width: 18px; height: 18px; opacity: 0.6; flex-shrink: 0;";
-constexpr const char* kMagnifier =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999999\" "
-    "stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><circle cx=\"11\" cy=\"11\" r=\"7\"/><line x1=\"16.5\" y1=\"16.5\" x2=\"21\" "
-    "y2=\"21\"/></svg>";
 constexpr const char* kScopeChip =
     "display: flex; align-items: center; gap: 4px; background: #4E5058; border-radius: 4px; padding: 2px "
     "8px; "
@@ -54,10 +50,6 @@ constexpr const char* kClear =
     "flex; align-items: center; justify-content: center; font-size: 12px; color: white;";
 constexpr const char* kFilterWrap = "position: relative;";
 constexpr const char* kFilterButton = "width: 26px; height: 26px; cursor: pointer; flex-shrink: 0;";
-constexpr const char* kFilterLines =
-    "<svg width=\"26\" height=\"26\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\"><line x1=\"4\" y1=\"7\" x2=\"20\" y2=\"7\"/><line x1=\"7\" "
-    "y1=\"12\" x2=\"17\" y2=\"12\"/><line x1=\"10\" y1=\"17\" x2=\"14\" y2=\"17\"/></svg>";
 constexpr const char* kFilterBackdrop =
     "position: fixed; top: 0; left: 0; right: 0; bottom: 0; z-index: 199;";
 constexpr const char* kFilterMenu =
@@ -72,21 +64,6 @@ constexpr const char* kFilterRow =
     "border-top: 0.5px solid {};";
 constexpr const char* kFilterLabel = "font-size: 14px; color: {};";
 constexpr const char* kFilterIcon = "width: 20px; height: 20px; opacity: 0.6;";
-constexpr const char* kPersonSvg =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#333\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><circle cx=\"12\" cy=\"8\" r=\"4\"/><path d=\"M4 21c0-4 4-6 8-6s8 2 8 "
-    "6\"/></svg>";
-constexpr const char* kAtSvg =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#333\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><circle cx=\"12\" cy=\"12\" r=\"4\"/><path d=\"M16 8v5a3 3 0 0 0 6 0v-1a10 10 "
-    "0 1 "
-    "0-4 8\"/></svg>";
-constexpr const char* kCalendarSvg =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#333\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><rect x=\"3\" y=\"5\" width=\"18\" height=\"16\" rx=\"2\"/><line x1=\"3\" "
-    "y1=\"10\" "
-    "x2=\"21\" y2=\"10\"/><line x1=\"8\" y1=\"3\" x2=\"8\" y2=\"7\"/><line x1=\"16\" y1=\"3\" x2=\"16\" "
-    "y2=\"7\"/></svg>";
 constexpr const char* kTabBar = "display: flex; border-bottom: 1px solid {}; padding: 0 2px; background: {};";
 constexpr const char* kTab =
     "flex: 1; min-width: 0; padding: 8px 2px; font-size: 11px; font-weight: 500; cursor: pointer; color: {}; "
@@ -115,16 +92,18 @@ std::string scope_name(const ChatViewProps& p, bool all_channels) {
 veltra::Element filter_menu(const ChatViewState& s) {
   using namespace veltra::html;
   std::vector<veltra::Element> wrap;
-  wrap.push_back(div({attr("data-app-test", "info-filter-button"), style(kFilterButton),
-                      dangerous_inner_html(kFilterLines), on_click([s] { on_filter_toggle(s); })}));
+  wrap.push_back(
+      div({attr("data-app-test", "info-filter-button"), style(kFilterButton),
+           dangerous_inner_html(components::icons::kFilterLines), on_click([s] { on_filter_toggle(s); })}));
   if (s.filter_menu_open.read()) {
     wrap.push_back(div({attr("data-app-test", "info-filter-backdrop"), style(kFilterBackdrop),
                         on_click([s] { on_filter_close(s); })}));
     std::vector<veltra::Element> menu;
     menu.push_back(div({style(fmt::format(kFilterHeading, kLight))}, "All result (no filter)"));
-    const std::pair<const char*, const char*> rows[] = {{"From specific user", kPersonSvg},
-                                                        {"Mention specific user", kAtSvg},
-                                                        {"Date range (optional, max 1 year)", kCalendarSvg}};
+    const std::pair<const char*, const char*> rows[] = {
+        {"From specific user", components::icons::kPersonSvg},
+        {"Mention specific user", components::icons::kAtSvg},
+        {"Date range (optional, max 1 year)", components::icons::kCalendarSvg}};
     for (const auto& [label, svg] : rows) {
       menu.push_back(
           div({attr("data-app-test", "info-filter-row"),
@@ -151,7 +130,7 @@ veltra::Element header(const ChatViewProps& p, const ChatViewState& s) {
   } else {
     const std::string query = s.info_search_query.read();
     std::vector<veltra::Element> bar;
-    bar.push_back(span({style(kSearchIcon), dangerous_inner_html(kMagnifier)}));
+    bar.push_back(span({style(kSearchIcon), dangerous_inner_html(components::icons::kInfoPanelMagnifier)}));
     bar.push_back(div({attr("data-app-test", "info-scope-chip"), style(fmt::format(kScopeChip, kLight))},
                       "in: " + scope_name(p, s.search_all_channels.read())));
     bar.push_back(input({attr("data-app-test", "info-search-input"), type("text"), placeholder("Search..."),

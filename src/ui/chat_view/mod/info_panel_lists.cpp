@@ -27,6 +27,7 @@
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/search_cards.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "veltra/vdom/html.h"
@@ -49,12 +50,6 @@ constexpr const char* kInviteRow =
 constexpr const char* kInviteIcon =
     "width: 40px; height: 40px; border-radius: 12px; flex-shrink: 0; display: flex; align-items: center; "
     "justify-content: center; background: {}; color: white;";
-constexpr const char* kPersonPlusSvg =
-    "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\"><circle cx=\"9\" cy=\"8\" r=\"4\"/><path d=\"M2 21c0-4 3-6 "
-    "7-6s7 "
-    "2 7 6\"/><line x1=\"19\" y1=\"8\" x2=\"19\" y2=\"14\"/><line x1=\"16\" y1=\"11\" x2=\"22\" "
-    "y2=\"11\"/></svg>";
 constexpr const char* kInviteTitle = "font-size: 15px; font-weight: 700; color: {};";
 constexpr const char* kInviteSub = "font-size: 12px; color: {};";
 constexpr const char* kMemberRow =
@@ -78,10 +73,6 @@ constexpr const char* kGear =
     "width: 26px; height: 26px; display: flex; align-items: center; justify-content: center; cursor: "
     "pointer; "
     "border-radius: 6px; color: {}; background: {}; flex-shrink: 0;";
-constexpr const char* kGearSvg =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\"><circle cx=\"12\" cy=\"12\" r=\"3\"/><path d=\"M12 2v3M12 "
-    "19v3M2 12h3M19 12h3M4.9 4.9l2.1 2.1M17 17l2.1 2.1M4.9 19.1L7 17M17 7l2.1-2.1\"/></svg>";
 constexpr const char* kFooter =
     "display: flex; align-items: center; justify-content: center; min-height: 48px; padding: 10px 14px; "
     "border-top: 0.5px solid {}; color: {}; font-size: 13px; font-weight: 700; cursor: {}; user-select: "
@@ -126,14 +117,14 @@ veltra::Element two_line_row(std::string row_key, std::string age, std::string t
 veltra::Element invite_row(const PanelListContext& c) {
   using namespace veltra::html;
   const bool link_on = group_link_enabled_of(c.group_key);
-  return div(
-      {attr("data-app-test", "invite-people"), style(fmt::format(kInviteRow, kSeparator)),
-       on_click([s = c.state, group = c.group_key] { on_invite_open(s, group); })},
-      div({style(fmt::format(kInviteIcon, "var(--tc-accent-fill)")), dangerous_inner_html(kPersonPlusSvg)}),
-      div({}, div({style(fmt::format(kInviteTitle, "var(--tc-accent)"))}, "Invite people"),
-          div({style(fmt::format(kInviteSub, kTextSecondary))},
-              link_on ? "Invite a tavik user or share the group link"
-                      : "Group link off \u2014 invite a tavik user")));
+  return div({attr("data-app-test", "invite-people"), style(fmt::format(kInviteRow, kSeparator)),
+              on_click([s = c.state, group = c.group_key] { on_invite_open(s, group); })},
+             div({style(fmt::format(kInviteIcon, "var(--tc-accent-fill)")),
+                  dangerous_inner_html(components::icons::kPersonPlusSvg)}),
+             div({}, div({style(fmt::format(kInviteTitle, "var(--tc-accent)"))}, "Invite people"),
+                 div({style(fmt::format(kInviteSub, kTextSecondary))},
+                     link_on ? "Invite a tavik user or share the group link"
+                             : "Group link off \u2014 invite a tavik user")));
 }
 
 veltra::Element member_row(const PanelListContext& c, const group_members::GroupMember& member, bool last,
@@ -167,18 +158,18 @@ veltra::Element member_row(const PanelListContext& c, const group_members::Group
     }
   }
   components::AvatarProps avatar{.name = name, .account_id = account, .size = 40};
-  return div(
-      {key("member-" + account), attr("data-app-test", "member-row"),
-       style(fmt::format(kMemberRow, last ? "transparent" : kSeparator))},
-      div({style(kAvatarWrap),
-           on_click([cb = callbacks.on_member_avatar_tap, account, name, group = c.group_key] {
-             on_member_contact(cb, account, name, group);
-           })},
-          veltra::component(components::Avatar, std::move(avatar))),
-      div({style(kNameLine)}, std::move(line)),
-      div({attr("data-app-test", "member-gear"), title("Assign role"),
-           style(fmt::format(kGear, kTextSecondary, "var(--tc-input-bg)")), dangerous_inner_html(kGearSvg),
-           on_click([s = c.state, account, name] { on_member_gear(s, account, name); })}));
+  return div({key("member-" + account), attr("data-app-test", "member-row"),
+              style(fmt::format(kMemberRow, last ? "transparent" : kSeparator))},
+             div({style(kAvatarWrap),
+                  on_click([cb = callbacks.on_member_avatar_tap, account, name, group = c.group_key] {
+                    on_member_contact(cb, account, name, group);
+                  })},
+                 veltra::component(components::Avatar, std::move(avatar))),
+             div({style(kNameLine)}, std::move(line)),
+             div({attr("data-app-test", "member-gear"), title("Assign role"),
+                  style(fmt::format(kGear, kTextSecondary, "var(--tc-input-bg)")),
+                  dangerous_inner_html(components::icons::kGearSvg),
+                  on_click([s = c.state, account, name] { on_member_gear(s, account, name); })}));
 }
 
 }  // namespace

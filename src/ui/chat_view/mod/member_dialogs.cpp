@@ -8,6 +8,7 @@
 
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -18,12 +19,10 @@ namespace {
 
 constexpr std::uint8_t kPermanentIndex = 4;
 
-constexpr const char* kNoticeBackdrop =
-    "position: fixed; inset: 0; z-index: 5199; background: rgba(0,0,0,0.45); display: flex; align-items: "
-    "center; justify-content: center; padding: 20px;";
-constexpr const char* kMemberBackdrop =
-    "position: fixed; inset: 0; z-index: 5099; background: rgba(0,0,0,0.55); display: flex; align-items: "
-    "center; justify-content: center; padding: 20px;";
+constexpr components::OverlayLook kNoticeBackdrop{
+    .z_index = 5199, .backdrop = "rgba(0,0,0,0.45)", .padding = "20px"};
+constexpr components::OverlayLook kMemberBackdrop{
+    .z_index = 5099, .backdrop = "rgba(0,0,0,0.55)", .padding = "20px"};
 constexpr const char* kNoticeCard =
     "background: {}; color: {}; border: 0.5px solid {}; border-radius: 14px; padding: 22px 22px 18px; "
     "max-width: 320px; width: 100%; text-align: center; box-shadow: 0 12px 32px rgba(0,0,0,0.45);";
@@ -62,15 +61,16 @@ constexpr const char* kAccent = "var(--tc-accent)";
 constexpr const char* kAccentFill = "var(--tc-accent-fill)";
 
 template <typename T>
-veltra::Element dialog(const char* backdrop_style, const char* card_style, std::string_view test_id,
+veltra::Element dialog(const components::OverlayLook& look, const char* card_style, std::string_view test_id,
                        veltra::Signal<std::optional<T>> state, std::vector<veltra::Element> card) {
-  using namespace veltra::html;
-  return div({attr("data-app-test", std::string(test_id) + "-backdrop"), style(backdrop_style),
-              on_click([state] { state.set(std::nullopt); })},
-             div({attr("data-app-test", test_id),
-                  style(fmt::format(fmt::runtime(card_style), kBg, kText, kSeparator)),
-                  components::stop_propagation_handler()},
-                 std::move(card)));
+  const std::string backdrop_test = std::string(test_id) + "-backdrop";
+  return components::overlay({.name = test_id,
+                              .look = look,
+                              .on_close = [state] { state.set(std::nullopt); },
+                              .card_style = fmt::format(fmt::runtime(card_style), kBg, kText, kSeparator),
+                              .backdrop_test = backdrop_test,
+                              .card_test = test_id},
+                             std::move(card));
 }
 
 veltra::Element cancel_button(veltra::Signal<std::optional<MemberTarget>> target) {

@@ -10,6 +10,8 @@
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "veltra/vdom/html.h"
@@ -18,9 +20,7 @@ namespace tavik::chat_view {
 
 namespace {
 
-constexpr const char* kBackdrop =
-    "position: fixed; top: 0; bottom: 0; left: 50%; transform: translateX(-50%); width: 100%; background: "
-    "rgba(0,0,0,0.4); z-index: 400;";
+constexpr components::OverlayLook kBackdrop{.z_index = 400, .backdrop = "rgba(0,0,0,0.4)", .padding = "0"};
 constexpr const char* kSheet =
     "position: fixed; bottom: 0; left: 50%; transform: translateX(-50%); width: 100%; z-index: 401; "
     "background: var(--tc-bg-secondary); border-radius: 14px 14px 0 0; max-height: min(440px, calc(100dvh - "
@@ -72,12 +72,7 @@ constexpr const char* kDeleteRed = "#FF3B30";
 constexpr const char* kGreyed = "#8E8E93";
 
 // Line drawings on a 24-unit box, stroked in the holder's colour.
-std::string svg(std::string_view paths) {
-  return fmt::format(
-      "<svg width=\"16\" height=\"16\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-      "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\">{}</svg>",
-      paths);
-}
+std::string svg(std::string_view paths) { return fmt::format(components::icons::kMenuIconFrame, paths); }
 constexpr const char* kReplyPaths = "<path d=\"M9 14L4 9l5-5\"/><path d=\"M4 9h10a6 6 0 0 1 6 6v5\"/>";
 constexpr const char* kForwardPaths = "<path d=\"M15 14l5-5-5-5\"/><path d=\"M20 9H10a6 6 0 0 0-6 6v5\"/>";
 constexpr const char* kTrashPaths =
@@ -237,13 +232,15 @@ veltra::Element message_menu(const ChatViewProps& p, const ChatViewState& s, con
     sheet.push_back(top_group(c, look));
     sheet.push_back(bottom_card(c, look));
   }
-  return veltra::fragment(
-      {div({attr("data-app-test", "message-menu-backdrop"), style(kBackdrop),
-            on_pointerdown([] { arm_message_menu(); }),
-            veltra::html::on_click([c] { on_menu_backdrop(c); })}),
-       div({attr("data-app-test", "message-menu"), style(kSheet), on_pointerdown([] { arm_message_menu(); }),
-            components::stop_propagation_handler()},
-           std::move(sheet))});
+  // The sheet holds its own place at the bottom of the window.
+  return components::overlay({.name = "message-menu",
+                              .look = kBackdrop,
+                              .on_close = [c] { on_menu_backdrop(c); },
+                              .on_press = [] { arm_message_menu(); },
+                              .card_style = kSheet,
+                              .backdrop_test = "message-menu-backdrop",
+                              .card_test = "message-menu"},
+                             std::move(sheet));
 }
 
 }  // namespace tavik::chat_view

@@ -11,6 +11,8 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/mod/header_tasks.h"
 #include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/vdom/html.h"
 
@@ -18,9 +20,8 @@ namespace tavik::chat_view {
 
 namespace {
 
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.55); z-index: 9999; display: flex; align-items: "
-    "center; justify-content: center; padding: 24px;";
+constexpr components::OverlayLook kDialogLook{
+    .z_index = 9999, .backdrop = "rgba(0,0,0,0.55)", .padding = "24px"};
 constexpr const char* kNewGroupCard =
     "max-width: 380px; width: 100%; background: {}; border-radius: 14px; padding: 20px; box-shadow: 0 10px "
     "30px rgba(0,0,0,0.5); max-height: 90vh; overflow-y: auto;";
@@ -42,11 +43,6 @@ constexpr const char* kPhotoLabel =
     "pointer; -webkit-user-select: none; user-select: none;";
 constexpr const char* kPreview = "width: 100%; height: 100%; object-fit: cover;";
 constexpr const char* kCameraBox = "width: 28px; height: 28px; color: {};";
-constexpr const char* kCameraIcon =
-    "<svg width=\"28\" height=\"28\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M23 19a2 2 0 0 1-2 "
-    "2H3a2 2 0 0 1-2-2V8a2 2 0 0 1 2-2h4l2-3h6l2 3h4a2 2 0 0 1 2 2z\"/><circle cx=\"12\" cy=\"13\" "
-    "r=\"4\"/></svg>";
 constexpr const char* kHint = "font-size: 11px; color: {};";
 constexpr const char* kLabelRow =
     "display: flex; justify-content: space-between; align-items: baseline; margin-bottom: 4px;";
@@ -92,10 +88,10 @@ veltra::Element photo_block(const ChatViewState& s) {
   const std::optional<std::string> photo = s.new_group_photo.read();
   const bool shown = photo && !photo->empty() && is_preview_image_source(*photo);
   const bool picked = photo && !photo->empty();
-  veltra::Element inside =
-      shown ? img({attr("data-app-test", "new-group-photo-preview"), src(*photo), alt("Group photo"),
-                   style(kPreview)})
-            : div({style(fmt::format(kCameraBox, kTextSecondary)), dangerous_inner_html(kCameraIcon)});
+  veltra::Element inside = shown ? img({attr("data-app-test", "new-group-photo-preview"), src(*photo),
+                                        alt("Group photo"), style(kPreview)})
+                                 : div({style(fmt::format(kCameraBox, kTextSecondary)),
+                                        dangerous_inner_html(components::icons::kCameraIcon)});
   return div(
       {style(kPhotoBlock)},
       div({style(kPhotoRow)},
@@ -166,11 +162,13 @@ veltra::Element new_group_dialog(const ChatViewProps& p, const ChatViewState& s)
           div({attr("data-app-test", "new-group-create"), style(dialog_main_button_style(enabled)),
                on_click([s, empty_at_render = !enabled] { on_create_group_submit(s, empty_at_render); })},
               "Create Group")));
-  return div({attr("data-app-test", "new-group-backdrop"), style(kBackdrop),
-              on_click([] { ui_flags::NEW_GROUP_DIALOG_OPEN.set(false); })},
-             div({attr("data-app-test", "new-group-dialog"), style(fmt::format(kNewGroupCard, kBgPrimary)),
-                  components::stop_propagation_handler()},
-                 std::move(card)));
+  return components::overlay({.name = "new-group",
+                              .look = kDialogLook,
+                              .on_close = [] { ui_flags::NEW_GROUP_DIALOG_OPEN.set(false); },
+                              .card_style = fmt::format(kNewGroupCard, kBgPrimary),
+                              .backdrop_test = "new-group-backdrop",
+                              .card_test = "new-group-dialog"},
+                             {std::move(card)});
 }
 
 veltra::Element join_group_dialog(const ChatViewProps& p, const ChatViewState& s) {
@@ -197,11 +195,13 @@ veltra::Element join_group_dialog(const ChatViewProps& p, const ChatViewState& s
                             if (enabled) on_join_submit(s);
                           })},
                          std::string(join_button_label(busy)))));
-  return div({attr("data-app-test", "join-group-backdrop"), style(kBackdrop),
-              on_click([s, busy] { on_join_close(s, busy); })},
-             div({attr("data-app-test", "join-group-dialog"), style(fmt::format(kJoinCard, kBgPrimary)),
-                  components::stop_propagation_handler()},
-                 std::move(card)));
+  return components::overlay({.name = "join-group",
+                              .look = kDialogLook,
+                              .on_close = [s, busy] { on_join_close(s, busy); },
+                              .card_style = fmt::format(kJoinCard, kBgPrimary),
+                              .backdrop_test = "join-group-backdrop",
+                              .card_test = "join-group-dialog"},
+                             {std::move(card)});
 }
 
 }  // namespace tavik::chat_view

@@ -12,6 +12,7 @@
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
 
@@ -24,11 +25,6 @@ constexpr const char* kHeader =
     "display: flex; align-items: center; gap: 4px; margin-bottom: 6px; font-size: 12px; font-weight: 600; "
     "color: {};";
 constexpr const char* kHashBox = "width: 14px; height: 14px;";
-constexpr const char* kHashSvg =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#999\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><line x1=\"4\" y1=\"9\" x2=\"20\" y2=\"9\"/><line x1=\"4\" y1=\"15\" x2=\"20\" "
-    "y2=\"15\"/><line x1=\"10\" y1=\"3\" x2=\"8\" y2=\"21\"/><line x1=\"16\" y1=\"3\" x2=\"14\" "
-    "y2=\"21\"/></svg>";
 constexpr const char* kRow = "display: flex; align-items: flex-start; gap: 10px;";
 constexpr const char* kAvatarHolder = "cursor: pointer; flex-shrink: 0;";
 constexpr const char* kColumn = "flex: 1; min-width: 0;";
@@ -85,8 +81,8 @@ veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage&
   components::AvatarProps avatar{.name = t.sender, .account_id = std::move(account), .size = 36};
   return div(
       {attr("data-app-test", "search-card"), style(fmt::format(kCard, "var(--tc-separator)"))},
-      div({style(fmt::format(kHeader, kGrey))}, span({style(kHashBox), dangerous_inner_html(kHashSvg)}),
-          span({}, t.header)),
+      div({style(fmt::format(kHeader, kGrey))},
+          span({style(kHashBox), dangerous_inner_html(components::icons::kHashSvg)}), span({}, t.header)),
       div({style(kRow)},
           div({attr("data-app-test", "search-card-avatar"), style(kAvatarHolder),
                on_click([c, m] { on_search_card_avatar(c, m); })},

@@ -12,8 +12,8 @@
 #include "src/ui/app/media_cache/media_cache_warm.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/proto/me_records.pb.h"
-#include "src/ui/components/avatar/avatar_icons.h"
 #include "src/ui/components/avatar/avatar_profile_refresh.h"
+#include "src/ui/components/icons/avatar_icons.h"
 #include "src/ui/local_store/me_cache.h"
 #include "veltra/testing/test_dom.h"
 

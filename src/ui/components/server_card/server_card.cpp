@@ -12,6 +12,7 @@
 #include "src/ui/app/group_config_sync/group_profile.h"
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/channel_profile.h"
@@ -43,10 +44,7 @@ constexpr std::string_view kPadlockPaths =
     R"(<rect x="3" y="11" width="18" height="11" rx="2" ry="2"/><path d="M7 11V7a5 5 0 0 1 9.9-1"/>)";
 
 std::string icon_svg(std::uint32_t px, std::string_view paths, std::string_view stroke_width) {
-  return fmt::format(
-      R"(<svg width="{0}" height="{0}" viewBox="0 0 24 24" fill="none" stroke="currentColor" stroke-width="{1}" )"
-      R"(stroke-linecap="round" stroke-linejoin="round">{2}</svg>)",
-      px, stroke_width, paths);
+  return fmt::format(components::icons::kStrokeIconFrame, px, stroke_width, paths);
 }
 
 // The group's stored row, if the user has one.

@@ -26,6 +26,8 @@
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/contact_card/card/card_look.h"
 #include "src/ui/contact_card/card/contact_notes.h"
@@ -82,9 +84,8 @@ constexpr const char* kActionButton =
 constexpr const char* kCard = "margin: 12px; padding: 14px; border-radius: 14px; background: #1C1C1E;";
 constexpr const char* kCaption = "font-size: 13px; font-weight: 700; color: #B5BAC1; margin-bottom: 8px;";
 constexpr const char* kItalic = "font-style: italic; color: #949BA4; font-size: 14px;";
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; z-index: 9999; background: rgba(0,0,0,0.55); display: flex; align-items: "
-    "center; justify-content: center;";
+constexpr components::OverlayLook kDialogLook{
+    .z_index = 9999, .backdrop = "rgba(0,0,0,0.55)", .padding = "0"};
 constexpr const char* kPanel =
     "width: 84%; max-width: 360px; background: #1C1C1E; border-radius: 16px; padding: 18px; color: #fff;";
 constexpr const char* kField =
@@ -93,57 +94,34 @@ constexpr const char* kField =
 constexpr const char* kOnline = "#4DCA56";
 constexpr const char* kOffline = "#747F8D";
 
-constexpr const char* kBackArrow =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" "
-    "stroke-width=\"2\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M15 18l-6-6 6-6\"/></svg>";
-constexpr const char* kDots =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"#FFFFFF\"><circle cx=\"5\" cy=\"12\" "
-    "r=\"2\"/>"
-    "<circle cx=\"12\" cy=\"12\" r=\"2\"/><circle cx=\"19\" cy=\"12\" r=\"2\"/></svg>";
-constexpr const char* kPencil =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><path d=\"M12 20h9\"/><path d=\"M16.5 3.5a2.1 2.1 0 0 1 3 3L7 19l-4 1 1-4z\"/></svg>";
-constexpr const char* kRowIcon =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><circle cx=\"12\" cy=\"12\" r=\"9\"/></svg>";
-constexpr const char* kGroupIcon =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\"><circle cx=\"9\" cy=\"7\" r=\"4\"/><path d=\"M1 21v-2a4 4 0 0 1 4-4h8a4 4 0 0 1 4 "
-    "4v2\"/>"
-    "</svg>";
-
 // The status row's dot, coloured by the presence (grey while unknown).
-constexpr const char* kStatusDot =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\"><circle cx=\"12\" cy=\"12\" r=\"5\" "
-    "fill=\"{}\"/></svg>";
 
 bool refuse_in_le_mode() {
   if (!le_mode::is_le_mode_active()) return false;
-  toast::show_toast(kLawEnforcementRefusal);
+  toast::show_toast(le_mode::kLeModeRefusalText);
   return true;
 }
-
-std::string trimmed(std::string_view text) { return models::trimmed(text); }
 
 // The card's name: the looked-up profile, the cached lookup, the direct
 // chat's genesis record, the own account record (self only), the id or
 // handle.
 std::string contact_name(const ContactCardProps& p, const std::optional<store::CachedContact>& looked_up,
                          const std::optional<api::DmGenesisRecord>& genesis, bool self) {
-  if (looked_up && !trimmed(looked_up->display_name()).empty()) return trimmed(looked_up->display_name());
+  if (looked_up && !models::trimmed(looked_up->display_name()).empty())
+    return models::trimmed(looked_up->display_name());
   for (const std::string& key : {p.account_id, p.handle}) {
-    if (trimmed(key).empty()) continue;
-    if (auto cached = api::cached_profile_lookup(trimmed(key));
-        cached && !trimmed(cached->display_name()).empty())
-      return trimmed(cached->display_name());
+    if (models::trimmed(key).empty()) continue;
+    if (auto cached = api::cached_profile_lookup(models::trimmed(key));
+        cached && !models::trimmed(cached->display_name()).empty())
+      return models::trimmed(cached->display_name());
   }
-  if (genesis && !trimmed(genesis->peer_display()).empty()) return trimmed(genesis->peer_display());
+  if (genesis && !models::trimmed(genesis->peer_display()).empty())
+    return models::trimmed(genesis->peer_display());
   if (self) {
-    if (auto me = local_store::load_cached_me(); me && !trimmed(me->display_name()).empty())
-      return trimmed(me->display_name());
+    if (auto me = local_store::load_cached_me(); me && !models::trimmed(me->display_name()).empty())
+      return models::trimmed(me->display_name());
   }
-  return trimmed(p.account_id).empty() ? trimmed(p.handle) : trimmed(p.account_id);
+  return models::trimmed(p.account_id).empty() ? models::trimmed(p.handle) : models::trimmed(p.account_id);
 }
 
 std::string pencil_script(std::string_view element_id) {
@@ -200,15 +178,18 @@ std::string button_style(bool active) {
 
 Element backdrop(veltra::Callback<> on_close, Element panel) {
   using namespace veltra::html;
-  return div({style(kBackdrop), on_click([on_close] { on_close(); })},
-             div({style(kPanel), components::stop_propagation_handler()}, std::move(panel)));
+  return components::overlay({.name = "contact-card-dialog",
+                              .look = kDialogLook,
+                              .on_close = [on_close] { on_close(); },
+                              .card_style = std::string(kPanel)},
+                             {std::move(panel)});
 }
 
 }  // namespace
 
 Element ContactCard(const ContactCardProps& p) {
   using namespace veltra::html;
-  const std::string given = trimmed(p.account_id);
+  const std::string given = models::trimmed(p.account_id);
 
   // The account id: the given one, else the one the lookup found for the
   // handle. The requests that need it start again once it is known.
@@ -225,12 +206,13 @@ Element ContactCard(const ContactCardProps& p) {
   auto page = veltra::use_signal(std::size_t{0});
   auto mutual_count = veltra::use_signal(std::optional<std::uint32_t>());
   auto roles_open = veltra::use_signal(false);
-  auto profile = veltra::use_resource(
-      [given, handle = p.handle] { return friend_state::card_profile_lookup_task(given, trimmed(handle)); });
+  auto profile = veltra::use_resource([given, handle = p.handle] {
+    return friend_state::card_profile_lookup_task(given, models::trimmed(handle));
+  });
   veltra::use_effect([profile, resolved_id, note_shown, note_editing] {
     const auto& found = profile.read();
     if (!found || !*found || !resolved_id.peek().empty()) return;
-    const std::string id = trimmed((*found)->tavikaccountid());
+    const std::string id = models::trimmed((*found)->tavikaccountid());
     if (id.empty()) return;
     resolved_id.set(id);
     if (!note_editing.peek() && note_shown.peek().empty()) note_shown.set(stored_contact_note(id));
@@ -240,7 +222,7 @@ Element ContactCard(const ContactCardProps& p) {
       [resolved_id, mutual_count] { return fetch_mutuals_of(resolved_id.read(), mutual_count); });
   auto collection = veltra::use_resource([resolved_id] { return fetch_collection(resolved_id.read()); });
   const std::string aid = resolved_id.read();
-  const std::string group_id = trimmed(p.group_id);
+  const std::string group_id = models::trimmed(p.group_id);
   // While the roles sheet shows, the member's roles and powers are asked for.
   veltra::use_effect([roles_open, resolved_id, group_id] {
     if (roles_open.read()) request_member_roles(group_id, resolved_id.read());
@@ -248,8 +230,8 @@ Element ContactCard(const ContactCardProps& p) {
 
   const std::optional<store::CachedContact> looked_up =
       profile.read() ? *profile.read() : std::optional<store::CachedContact>();
-  const bool self = identity::refers_to_self(aid) || identity::refers_to_self(trimmed(p.handle)) ||
-                    trimmed(p.handle) == "Self (Only You)" || aid == "Self (Only You)" ||
+  const bool self = identity::refers_to_self(aid) || identity::refers_to_self(models::trimmed(p.handle)) ||
+                    models::trimmed(p.handle) == "Self (Only You)" || aid == "Self (Only You)" ||
                     (!aid.empty() && identity::signed_in_account_id() == aid);
   friend_state::ACCEPTED_FRIENDS.read();
   friend_state::PENDING_FRIEND_REQUESTS.read();
@@ -264,7 +246,8 @@ Element ContactCard(const ContactCardProps& p) {
 
   std::optional<store::CachedContact> found = looked_up;
   if (!found && !aid.empty()) found = api::cached_profile(aid);
-  if (!found && !trimmed(p.handle).empty()) found = api::cached_profile_lookup(trimmed(p.handle));
+  if (!found && !models::trimmed(p.handle).empty())
+    found = api::cached_profile_lookup(models::trimmed(p.handle));
 
   const std::optional<std::string> dm_chat =
       aid.empty() ? std::nullopt : chat_local::dm_chat_id_for_peer(aid);
@@ -281,7 +264,7 @@ Element ContactCard(const ContactCardProps& p) {
         div({style("padding: 12px;")},
             div({id("contact-card-back"),
                  style(std::string(kRoundButton) + "position: static; background: rgba(255,255,255,0.08);"),
-                 on_click([close] { close(); }), dangerous_inner_html(kBackArrow)})),
+                 on_click([close] { close(); }), dangerous_inner_html(components::icons::kBackArrow)})),
         div({style("flex: 1; display: flex; flex-direction: column; align-items: center; justify-content: "
                    "center; gap: 12px; padding: 24px; text-align: center;")},
             div({style("width: 84px; height: 84px; border-radius: 50%; background: #2B2D31;")}),
@@ -297,7 +280,7 @@ Element ContactCard(const ContactCardProps& p) {
       if (refuse_in_le_mode()) return;
       menu_open.set(false);
       veltra::spawn_detached(friend_state::report_profile_task(
-          aid.empty() ? std::nullopt : std::optional<std::string>(aid), trimmed(handle)));
+          aid.empty() ? std::nullopt : std::optional<std::string>(aid), models::trimmed(handle)));
     };
     auto block = [menu_open, aid, blocked] {
       if (refuse_in_le_mode()) return;
@@ -319,14 +302,15 @@ Element ContactCard(const ContactCardProps& p) {
 
   const bool online = presence.read() && *presence.read() && (*presence.read())->online();
   const bool presence_known = presence.read() && *presence.read();
-  Element banner = div(
-      {style(kBanner)},
-      div({id("contact-card-back"), style(std::string(kRoundButton) + "left: 12px;"),
-           on_click([close] { close(); }), dangerous_inner_html(kBackArrow)}),
-      self ? veltra::empty()
-           : div({id("contact-card-more"), style(std::string(kRoundButton) + "right: 12px;"),
-                  on_click([menu_open] { menu_open.set(!menu_open.peek()); }), dangerous_inner_html(kDots)}),
-      std::move(menu));
+  Element banner =
+      div({style(kBanner)},
+          div({id("contact-card-back"), style(std::string(kRoundButton) + "left: 12px;"),
+               on_click([close] { close(); }), dangerous_inner_html(components::icons::kBackArrow)}),
+          self ? veltra::empty()
+               : div({id("contact-card-more"), style(std::string(kRoundButton) + "right: 12px;"),
+                      on_click([menu_open] { menu_open.set(!menu_open.peek()); }),
+                      dangerous_inner_html(components::icons::kDots)}),
+          std::move(menu));
 
   Element identity_row = div(
       {style(kIdentity)},
@@ -366,7 +350,7 @@ Element ContactCard(const ContactCardProps& p) {
     };
     auto message = [open_chat = p.open_chat, aid, name] {
       if (le_mode::is_le_mode_active() && !le_mode::is_le_inspecting()) {
-        toast::show_toast(kLawEnforcementRefusal);
+        toast::show_toast(le_mode::kLeModeRefusalText);
         return;
       }
       open_chat(aid, name);
@@ -379,27 +363,32 @@ Element ContactCard(const ContactCardProps& p) {
 
   // The info card.
   const std::string handle =
-      found && found->has_username() && !trimmed(found->username()).empty()
-          ? trimmed(found->username())
-          : (trimmed(p.handle).starts_with("@") ? trimmed(p.handle).substr(1) : std::string());
-  const std::string bio = found && found->has_bio() ? trimmed(found->bio()) : std::string();
-  const std::string country = found && found->has_country() && !trimmed(found->country()).empty()
-                                  ? trimmed(found->country())
+      found && found->has_username() && !models::trimmed(found->username()).empty()
+          ? models::trimmed(found->username())
+          : (models::trimmed(p.handle).starts_with("@") ? models::trimmed(p.handle).substr(1)
+                                                        : std::string());
+  const std::string bio = found && found->has_bio() ? models::trimmed(found->bio()) : std::string();
+  const std::string country = found && found->has_country() && !models::trimmed(found->country()).empty()
+                                  ? models::trimmed(found->country())
                                   : "Not shared";
   std::string phone;
   if (genesis && dm_chat && api::dm_origin_matches(*dm_chat))
     phone = phone_row_text(genesis->peer_phone(), genesis->peer_country());
-  const std::string email = genesis ? trimmed(genesis->peer_email()) : std::string();
+  const std::string email = genesis ? models::trimmed(genesis->peer_email()) : std::string();
   const std::string status =
       presence_known ? presence::presence_text(**presence.read(), models::now_unix_ms() / 1000) : "Unknown";
-  Element info =
-      div({id("contact-card-info"), style(kCard)},
-          contact_info_row(kRowIcon, "USERNAME", handle.empty() ? "Cannot be viewed" : "@" + handle),
-          contact_info_row(kRowIcon, "Display Name", name), contact_info_row(kRowIcon, "Bio", bio),
-          contact_info_row(kRowIcon, "Country", country),
-          contact_info_row(kRowIcon, "Phone", phone.empty() ? "Nobody can see your phone number" : phone),
-          contact_info_row(kRowIcon, "Email", email.empty() ? "Nobody can see your email" : email),
-          contact_info_row(fmt::format(kStatusDot, online ? kOnline : kOffline), "Status", status));
+  Element info = div({id("contact-card-info"), style(kCard)},
+                     contact_info_row(components::icons::kRowIcon, "USERNAME",
+                                      handle.empty() ? "Cannot be viewed" : "@" + handle),
+                     contact_info_row(components::icons::kRowIcon, "Display Name", name),
+                     contact_info_row(components::icons::kRowIcon, "Bio", bio),
+                     contact_info_row(components::icons::kRowIcon, "Country", country),
+                     contact_info_row(components::icons::kRowIcon, "Phone",
+                                      phone.empty() ? "Nobody can see your phone number" : phone),
+                     contact_info_row(components::icons::kRowIcon, "Email",
+                                      email.empty() ? "Nobody can see your email" : email),
+                     contact_info_row(fmt::format(components::icons::kStatusDot, online ? kOnline : kOffline),
+                                      "Status", status));
 
   // The friend status card.
   Element status_card = veltra::empty();
@@ -438,7 +427,7 @@ Element ContactCard(const ContactCardProps& p) {
                           div({id("friend-status-pencil"), attr("title", "Change friend status"),
                                style("cursor: pointer; color: #B5BAC1;"),
                                on_click([] { veltra::evaluate(pencil_script("friend-status-chips")); }),
-                               dangerous_inner_html(kPencil)})),
+                               dangerous_inner_html(components::icons::kPencil)})),
                       std::move(chips));
   }
 
@@ -481,7 +470,7 @@ Element ContactCard(const ContactCardProps& p) {
                                      note_edit.set(note_shown.peek());
                                      note_editing.set(true);
                                    }),
-                                   dangerous_inner_html(kPencil)})),
+                                   dangerous_inner_html(components::icons::kPencil)})),
                           std::move(note_body));
 
   // The mutual card.
@@ -497,7 +486,7 @@ Element ContactCard(const ContactCardProps& p) {
                    style("width: 32px; height: 32px; border-radius: 8px; object-fit: cover;")})
             : div({style("width: 32px; height: 32px; border-radius: 8px; background: #2B2D31; display: flex; "
                          "align-items: center; justify-content: center;"),
-                   dangerous_inner_html(kGroupIcon)});
+                   dangerous_inner_html(components::icons::kGroupIcon)});
     group_rows.push_back(div(
         {key(group.group_id), attr("data-group-id", group.group_id),
          style("display: flex; align-items: center; gap: 10px; padding: 6px 0; cursor: pointer;"),
@@ -649,16 +638,16 @@ Element ContactCard(const ContactCardProps& p) {
       std::vector<std::string> chosen = tags.peek();
       if (chosen.empty()) return;
       if (accept) {
-        pin_gate::run_gated(
-            pin_gate::OCD_GATE_SIGNALS.accept_friend, "Accept friend request?", "Accept",
-            [aid, handle, chosen] {
-              veltra::spawn_detached(friend_state::accept_friend_request_task(aid, trimmed(handle), chosen));
-            });
+        pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.accept_friend, "Accept friend request?", "Accept",
+                            [aid, handle, chosen] {
+                              veltra::spawn_detached(friend_state::accept_friend_request_task(
+                                  aid, models::trimmed(handle), chosen));
+                            });
         return;
       }
       friend_state::FriendRequestInput input;
       if (!aid.empty()) input.account_id = aid;
-      input.handle = trimmed(handle).empty() ? aid : trimmed(handle);
+      input.handle = models::trimmed(handle).empty() ? aid : models::trimmed(handle);
       input.source = contacts::contact_source_for(aid).value_or("friend_request");
       input.tags = std::move(chosen);
       veltra::spawn_detached(friend_state::send_friend_request(std::move(input)));

@@ -20,8 +20,6 @@
 
 namespace tavik::contact_card {
 
-inline constexpr std::string_view kLawEnforcementRefusal = "You can't do this in law enforcement mode";
-
 struct ContactCardProps {
   std::string account_id;  // may be empty when only a handle is known
   std::string handle;      // the handle or name the opener knew

@@ -8,6 +8,8 @@
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/role_sync/member_fetches.h"
 #include "src/ui/app/roles_powers/power_catalogue.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "veltra/vdom/html.h"
@@ -21,9 +23,7 @@ using veltra::Element;
 constexpr const char* kRow =
     "margin: 12px; padding: 14px; border-radius: 14px; background: #1C1C1E; display: flex; align-items: "
     "center; gap: 12px; cursor: pointer;";
-constexpr const char* kBackdrop =
-    "position: fixed; inset: 0; z-index: 9999; background: rgba(0,0,0,0.55); display: flex; align-items: "
-    "center; justify-content: center;";
+constexpr components::OverlayLook kRolesLook{.z_index = 9999, .backdrop = "rgba(0,0,0,0.55)", .padding = "0"};
 constexpr const char* kPanel =
     "width: 84%; max-width: 360px; max-height: 80vh; overflow-y: auto; background: #1C1C1E; border-radius: "
     "16px; padding: 18px; color: #fff;";
@@ -33,11 +33,6 @@ constexpr const char* kPill =
 constexpr const char* kGotIt =
     "margin-top: 14px; padding: 10px; border-radius: 10px; text-align: center; font-weight: 700; background: "
     "#3F4147; color: #DBDEE1; cursor: pointer;";
-constexpr const char* kShield =
-    "<svg width=\"20\" height=\"20\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 22s8-4 "
-    "8-10V5l-8-3-8 "
-    "3v7c0 6 8 10 8 10z\"/></svg>";
 
 }  // namespace
 
@@ -58,7 +53,7 @@ MemberRoles member_roles_in_group(std::string_view account_id, std::string_view 
 Element member_roles_row(std::string_view group_name, veltra::Callback<> on_open) {
   using namespace veltra::html;
   return div({id("contact-card-roles-row"), style(kRow), on_click([on_open] { on_open(); })},
-             div({style("color: #B5BAC1; display: flex;"), dangerous_inner_html(kShield)}),
+             div({style("color: #B5BAC1; display: flex;"), dangerous_inner_html(components::icons::kShield)}),
              div({style("flex: 1; min-width: 0;")},
                  div({style("font-size: 15px; font-weight: 700;")}, "Roles & permissions"),
                  div({style("font-size: 12.5px; color: #B5BAC1;")},
@@ -99,14 +94,17 @@ Element member_roles_modal(std::string_view account_id, std::string_view member_
     }
     body.push_back(div({id("contact-roles-powers")}, std::move(powers)));
   }
-  return div(
-      {id("contact-roles-modal"), style(kBackdrop), on_click([on_close] { on_close(); })},
-      div({style(kPanel), components::stop_propagation_handler()},
-          div({style("font-size: 17px; font-weight: 800;")}, "Roles & permissions"),
-          div({style("font-size: 13px; color: #B5BAC1; margin-top: 6px;")},
-              fmt::format("What {} can do in {}. Read-only.", member_name, group_name)),
-          std::move(body),
-          div({id("contact-roles-close"), style(kGotIt), on_click([on_close] { on_close(); })}, "Got it")));
+  return components::overlay(
+      {.name = "contact-roles",
+       .look = kRolesLook,
+       .on_close = [on_close] { on_close(); },
+       .card_style = std::string(kPanel),
+       .backdrop_id = "contact-roles-modal"},
+      {div({style("font-size: 17px; font-weight: 800;")}, "Roles & permissions"),
+       div({style("font-size: 13px; color: #B5BAC1; margin-top: 6px;")},
+           fmt::format("What {} can do in {}. Read-only.", member_name, group_name)),
+       veltra::fragment(std::move(body)),
+       div({id("contact-roles-close"), style(kGotIt), on_click([on_close] { on_close(); })}, "Got it")});
 }
 
 void request_member_roles(std::string_view group_id, std::string_view account_id) {

@@ -24,6 +24,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/avatar/avatar.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
@@ -45,6 +46,9 @@ using veltra::Element;
 using veltra::Signal;
 
 namespace {
+
+constexpr components::OverlayLook kHistoryLook{
+    .z_index = 300, .backdrop = "rgba(0,0,0,0.55)", .padding = "0"};
 
 constexpr std::string_view kSegments[] = {"Settings", "Friend List", "Nearby", "Phone"};
 constexpr std::string_view kGenders[] = {"Not set", "Male", "Female"};
@@ -334,7 +338,7 @@ Element nearby(const ScreenState& s) {
               veltra::component(components::Toggle,
                                 {.checked = visible, .on_change = [s] {
                                    if (le_mode::is_le_mode_active()) {
-                                     toast::show_toast(kLeRefusal);
+                                     toast::show_toast(le_mode::kLeModeRefusalText);
                                      return;
                                    }
                                    auto set_visible = [](bool on) {
@@ -473,20 +477,21 @@ Element history_dialog(const HistoryDialog& d, const Signal<std::optional<Histor
     lines.push_back(div({style("padding: 12px 0; color: var(--tc-text-secondary); font-size: 13px;")},
                         "No fetch history recorded for this number yet."));
   auto close = [sig] { sig.set(std::nullopt); };
-  return div(
-      {id("contacts-history"),
-       style("position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
-             "justify-content: center; z-index: 300;")},
-      div({style("background: var(--tc-bg-secondary); border-radius: 12px; padding: 16px; width: 320px;")},
-          div({style("display: flex; justify-content: space-between; font-weight: 700;")},
-              span({id("contacts-history-title")}, d.title_name + " — history"),
-              span({style("cursor: pointer;"), on_click(close)}, "×")),
-          div({}, std::move(lines)),
-          button({type("button"), id("contacts-history-close"),
-                  style("margin-top: 12px; width: 100%; padding: 8px; border: none; border-radius: 8px; "
-                        "background: var(--tc-accent-fill); color: white; cursor: pointer;"),
-                  on_click(close)},
-                 "Close")));
+  return components::overlay(
+      {.name = "contacts-history",
+       .look = kHistoryLook,
+       .card_style = std::string(
+           "background: var(--tc-bg-secondary); border-radius: 12px; padding: 16px; width: 320px;"),
+       .backdrop_id = "contacts-history"},
+      {div({style("display: flex; justify-content: space-between; font-weight: 700;")},
+           span({id("contacts-history-title")}, d.title_name + " — history"),
+           span({style("cursor: pointer;"), on_click(close)}, "×")),
+       div({}, std::move(lines)),
+       button({type("button"), id("contacts-history-close"),
+               style("margin-top: 12px; width: 100%; padding: 8px; border: none; border-radius: 8px; "
+                     "background: var(--tc-accent-fill); color: white; cursor: pointer;"),
+               on_click(close)},
+              "Close")});
 }
 
 Element phone(const ScreenState& s, const ContactsListProps& p) {
@@ -524,7 +529,7 @@ Element phone(const ScreenState& s, const ContactsListProps& p) {
                         "var(--tc-accent-fill); color: white; font-weight: 700; cursor: pointer;"),
                   on_click([s] {
                     if (le_mode::is_le_mode_active()) {
-                      toast::show_toast(kLeRefusal);
+                      toast::show_toast(le_mode::kLeModeRefusalText);
                       return;
                     }
                     s.book_status.set(std::string(kOpeningPicker));

@@ -24,7 +24,6 @@ struct ContactRow {
   bool operator==(const ContactRow&) const = default;
 };
 
-inline constexpr std::string_view kLeRefusal = "You can't do this in law enforcement mode";
 inline constexpr std::int64_t kNearbyLocationMaxAgeMs = 2'592'000'000;  // 30 days
 inline constexpr std::size_t kPhoneRowsStep = 50;
 

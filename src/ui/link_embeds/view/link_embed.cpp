@@ -7,18 +7,13 @@
 
 #include "config/app_config.h"
 #include "src/ui/app/match_helpers/map_coordinates.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/link_embeds/maps_addresses.h"
 #include "src/ui/link_embeds/view/open_link.h"
 #include "src/ui/link_embeds/view/youtube_embed.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::link_embeds {
-
-const char* const kCrosshairSvg =
-    "<svg width=\"18\" height=\"18\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"#FFFFFF\" "
-    "stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><circle cx=\"12\" cy=\"12\" r=\"7\"/><circle cx=\"12\" cy=\"12\" r=\"1.5\" "
-    "fill=\"#FFFFFF\"/><path d=\"M12 1v3M12 20v3M1 12h3M20 12h3\"/></svg>";
 
 namespace {
 
@@ -72,11 +67,12 @@ veltra::Element action_button(std::string_view label, std::string target) {
 veltra::Element map_frame(std::uint32_t message_id, std::size_t position, const std::string& embed) {
   using namespace veltra::html;
   std::string frame_id = fmt::format("gmap-embed-{}-{}", message_id, position);
-  return div({style("position: relative;")},
-             iframe({id(frame_id), attr("data-src", embed), style(kMapFrame),
-                     attr("referrerpolicy", kReferrer), title("Google Map")}),
-             div({title("Back to pin"), style(kPinButton), dangerous_inner_html(kCrosshairSvg),
-                  on_click([frame_id, embed] { back_to_pin(frame_id, embed); })}));
+  return div(
+      {style("position: relative;")},
+      iframe({id(frame_id), attr("data-src", embed), style(kMapFrame), attr("referrerpolicy", kReferrer),
+              title("Google Map")}),
+      div({title("Back to pin"), style(kPinButton), dangerous_inner_html(components::icons::kCrosshairSvg),
+           on_click([frame_id, embed] { back_to_pin(frame_id, embed); })}));
 }
 
 }  // namespace

@@ -33,7 +33,4 @@ veltra::Element link_anchor_line(std::string_view address);
 // maps place page of its coordinates, else the link itself.
 veltra::Element link_actions_row(std::string_view address);
 
-// The 18-pixel white crosshair of the "Back to pin" buttons.
-extern const char* const kCrosshairSvg;
-
 }  // namespace tavik::link_embeds

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/ui/components/overlay.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
@@ -108,22 +109,11 @@ inline constexpr const char* kSlotBox =
     "var(--tc-bg-secondary); color: var(--tc-text-secondary);";
 inline constexpr const char* kSlotCircle =
     "width: 18px; height: 18px; border-radius: 50%; border: 1.5px solid currentColor; opacity: 0.5;";
-inline constexpr const char* kNoticeBackdrop =
-    "position: fixed; inset: 0; z-index: 9999; background: rgba(0, 0, 0, 0.55); display: flex; align-items: "
-    "center; justify-content: center; padding: 24px;";
+inline constexpr components::OverlayLook kNoticeBackdrop{
+    .z_index = 9999, .backdrop = "rgba(0, 0, 0, 0.55)", .padding = "24px"};
 inline constexpr const char* kNoticeCard =
     "background: var(--tc-bg-secondary); border-radius: 14px; padding: 20px; display: flex; flex-direction: "
     "column; gap: 12px; max-width: 340px;";
-inline constexpr std::string_view kPencilIcon =
-    "<svg width=\"14\" height=\"14\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 20h9\"/><path "
-    "d=\"M16.5 3.5a2.1 2.1 0 0 1 3 3L7 19l-4 1 1-4z\"/></svg>";
-
-inline constexpr std::string_view kInfoIcon =
-    "<svg width=\"15\" height=\"15\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><circle cx=\"12\" cy=\"12\" "
-    "r=\"10\"/><line x1=\"12\" y1=\"16\" x2=\"12\" y2=\"12\"/><line x1=\"12\" y1=\"8\" x2=\"12.01\" "
-    "y2=\"8\"/></svg>";
 
 // The inspected account view.
 inline constexpr const char* kLeBody = "flex: 1; overflow-y: auto; min-height: 0; padding: 16px 12px;";

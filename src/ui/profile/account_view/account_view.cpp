@@ -23,6 +23,7 @@
 #include "src/ui/chat_view/mod/staged_uploads.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "src/ui/onboarding/country_table/country_table.h"
@@ -304,7 +305,8 @@ Element pill(std::string_view label) {
 
 Element edit_button(std::string_view row_id, veltra::Callback<> on_edit) {
   return button({id(fmt::format("account-edit-{}", row_id)), type("button"), style(kIconButton),
-                 on_click([on_edit] { on_edit(); }), dangerous_inner_html(std::string(kPencilIcon))});
+                 on_click([on_edit] { on_edit(); }),
+                 dangerous_inner_html(std::string(components::icons::kPencilIcon))});
 }
 
 Element lock_icon() {
@@ -486,7 +488,7 @@ Element phone_row(const AccountViewState& s) {
        .pill = "Private",
        .after_label = button({id("account-phone-info"), type("button"), style(kInfoButton),
                               on_click([s] { s.phone_notice_open.set(true); }),
-                              dangerous_inner_html(std::string(kInfoIcon))}),
+                              dangerous_inner_html(std::string(components::icons::kAccountLookInfoIcon))}),
        .body = std::move(body),
        .notes = {div({style(kNote)},
                      "Private on your contact card \u2014 but a searchable way for people to contact you."),
@@ -546,9 +548,9 @@ Element avatar_block(const AccountViewState& s, const OwnProfile& own) {
   }
   Element overlay = veltra::empty();
   if (ui_flags::read_profile_notice_flag()) {
-    overlay =
-        div({id("account-avatar-edit"), style(fmt::format(kAvatarOverlay, "not-allowed", "0.45")),
-             on_click([] { refused_by_restriction(); }), dangerous_inner_html(std::string(kPencilIcon))});
+    overlay = div({id("account-avatar-edit"), style(fmt::format(kAvatarOverlay, "not-allowed", "0.45")),
+                   on_click([] { refused_by_restriction(); }),
+                   dangerous_inner_html(std::string(components::icons::kPencilIcon))});
   } else {
     overlay =
         veltra::fragment({input({id(std::string(kAvatarInputId)), type("file"), accept("image/*"),
@@ -558,7 +560,7 @@ Element avatar_block(const AccountViewState& s, const OwnProfile& own) {
                                  })}),
                           label({id("account-avatar-edit"), for_(std::string(kAvatarInputId)),
                                  style(fmt::format(kAvatarOverlay, "pointer", "1")),
-                                 dangerous_inner_html(std::string(kPencilIcon))})});
+                                 dangerous_inner_html(std::string(components::icons::kPencilIcon))})});
   }
   return div({style(kHeaderBand)}, div({id("account-avatar"), style(kAvatarFrame)}, std::move(picture),
                                        span({style(kAvatarDot)}), std::move(overlay)));
@@ -590,16 +592,18 @@ Element cosmetic_slots() {
 Element phone_notice(const AccountViewState& s) {
   if (!s.phone_notice_open.read()) return veltra::empty();
   auto close = [s] { s.phone_notice_open.set(false); };
-  return div(
-      {id("account-phone-notice"), style(kNoticeBackdrop), on_click(close)},
-      div({style(kNoticeCard), components::stop_propagation_handler()},
-          div({style("font-size: 16px; font-weight: 800;")},
-              span({style("color: #FF9500;")}, "\u26A0\uFE0F "), "Use a real phone number"),
-          div({style("font-size: 13px; line-height: 1.45;")},
-              "We conduct random verification. If your number is found to be fake, your access to this "
-              "account will be permanently revoked \u2014 there is no appeal."),
-          button({id("account-phone-notice-ok"), type("button"), style(kSavePill), on_click(close)},
-                 "Got it")));
+  return components::overlay(
+      {.name = "account-phone-notice",
+       .look = kNoticeBackdrop,
+       .on_close = close,
+       .card_style = kNoticeCard,
+       .backdrop_id = "account-phone-notice"},
+      {div({style("font-size: 16px; font-weight: 800;")}, span({style("color: #FF9500;")}, "\u26A0\uFE0F "),
+           "Use a real phone number"),
+       div({style("font-size: 13px; line-height: 1.45;")},
+           "We conduct random verification. If your number is found to be fake, your access to this "
+           "account will be permanently revoked \u2014 there is no appeal."),
+       button({id("account-phone-notice-ok"), type("button"), style(kSavePill), on_click(close)}, "Got it")});
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "src/ui/settings/account_deletion/delete_account_page.h"
+#include "src/ui/components/overlay.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 namespace tavik::account_deletion {
 
 namespace {
+
+constexpr components::OverlayLook kDeletionLook{
+    .z_index = 10002, .backdrop = "rgba(0,0,0,0.6)", .padding = "24px"};
 
 using veltra::Element;
 
@@ -72,25 +76,25 @@ Element dialog(const DeletionState& s) {
   const bool scheduling = s.deletion_scheduling.read();
   std::string confirm_style = kDarkButton;
   confirm_style += scheduling ? " cursor: default;" : " cursor: pointer;";
-  return div(
-      {attr("data-app-test", "deletion-dialog"),
-       style("position: fixed; inset: 0; z-index: 10002; background: rgba(0,0,0,0.6); display: flex; "
-             "align-items: center; justify-content: center; padding: 24px;"),
-       on_click([s] { on_keep_account_click(s); })},
-      div({style("max-width: 340px; width: 100%; background: var(--tc-bg-primary); border-radius: 16px; "
-                 "padding: 20px; display: flex; flex-direction: column; gap: 14px; border: 1px solid "
-                 "var(--tc-separator);"),
-           on_click([] {}, veltra::html::Propagation::Stop)},
-          div({style("font-size: 16px; font-weight: 700; color: var(--tc-text-primary);")},
-              "Delete your account?"),
-          div({style("font-size: 13.5px; line-height: 1.5; color: var(--tc-text-secondary);")},
-              "Are you sure you want to schedule the permanent deletion of your account?"),
-          button({attr("data-app-test", "deletion-dialog-confirm"), type("button"), disabled(scheduling),
-                  style(confirm_style), on_click([s] { on_confirm_delete_click(s); })},
-                 scheduling ? "Scheduling\u2026" : "Yes, delete my account"),
-          button({attr("data-app-test", "deletion-dialog-keep"), type("button"), style(kPlainButton),
-                  on_click([s] { on_keep_account_click(s); })},
-                 "Keep my account")));
+  return components::overlay(
+      {.name = "deletion-dialog",
+       .look = kDeletionLook,
+       .on_close = [s] { on_keep_account_click(s); },
+       .card_style = std::string(
+           "max-width: 340px; width: 100%; background: var(--tc-bg-primary); border-radius: 16px; "
+           "padding: 20px; display: flex; flex-direction: column; gap: 14px; border: 1px solid "
+           "var(--tc-separator);"),
+       .backdrop_test = "deletion-dialog"},
+      {div({style("font-size: 16px; font-weight: 700; color: var(--tc-text-primary);")},
+           "Delete your account?"),
+       div({style("font-size: 13.5px; line-height: 1.5; color: var(--tc-text-secondary);")},
+           "Are you sure you want to schedule the permanent deletion of your account?"),
+       button({attr("data-app-test", "deletion-dialog-confirm"), type("button"), disabled(scheduling),
+               style(confirm_style), on_click([s] { on_confirm_delete_click(s); })},
+              scheduling ? "Scheduling\u2026" : "Yes, delete my account"),
+       button({attr("data-app-test", "deletion-dialog-keep"), type("button"), style(kPlainButton),
+               on_click([s] { on_keep_account_click(s); })},
+              "Keep my account")});
 }
 
 }  // namespace

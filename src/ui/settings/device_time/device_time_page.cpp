@@ -6,6 +6,7 @@
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/chat_messages_api/account/account_writes.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/spawn.h"
 #include "veltra/task.h"
 #include "veltra/vdom/html.h"
@@ -45,11 +46,6 @@ const std::array<TzOffsetPlaces, 27> TZ_OFFSET_PLACES = {{
 namespace {
 
 using veltra::Element;
-
-constexpr std::string_view kChevronDown =
-    "<svg viewBox=\"0 0 24 24\" width=\"14\" height=\"14\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2.5\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M6 9l6 6 "
-    "6-6\"/></svg>";
 
 Element offset_row(veltra::Signal<bool> open, const TzOffsetPlaces& row, std::int32_t selected) {
   using namespace veltra::html;
@@ -96,7 +92,8 @@ Element device_time_page(veltra::Signal<bool> tz_picker_open) {
              "cursor: pointer; display: flex; align-items: center; justify-content: space-between;"),
        on_click([tz_picker_open] { on_tz_box_click(tz_picker_open); })},
       span({attr("data-app-test", "tz-label")}, device_time::gmt_offset_label(minutes)),
-      span({style("display: inline-flex; opacity: 0.7;"), dangerous_inner_html(std::string(kChevronDown))})));
+      span({style("display: inline-flex; opacity: 0.7;"),
+            dangerous_inner_html(std::string(components::icons::kChevronDown))})));
   if (tz_picker_open.read()) {
     parts.push_back(div({attr("data-app-test", "tz-backdrop"),
                          style("position: fixed; top: 0; left: 0; right: 0; bottom: 0; z-index: 199;"),

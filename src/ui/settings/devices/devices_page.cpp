@@ -9,6 +9,7 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/http_client.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -18,16 +19,6 @@ namespace tavik::settings_devices {
 namespace {
 
 using namespace veltra::html;
-
-constexpr std::string_view kPhoneIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"22\" height=\"22\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<rect x=\"6\" y=\"2\" width=\"12\" height=\"20\" rx=\"2.5\"/><path d=\"M11 18h2\"/></svg>";
-constexpr std::string_view kLogOutIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"16\" height=\"16\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\">"
-    "<path d=\"M9 21H5a2 2 0 0 1-2-2V5a2 2 0 0 1 2-2h4\"/><path d=\"M16 17l5-5-5-5\"/><path d=\"M21 12H9\"/>"
-    "</svg>";
 
 constexpr std::string_view kCardStyle =
     "background: var(--tc-bg-primary); border-radius: 12px; overflow: hidden;";
@@ -53,7 +44,7 @@ veltra::Element device_text(const DeviceRow& row, bool this_device, const device
 veltra::Element device_left(const DeviceRow& row, bool this_device, const device_time::TimeAgoAt& ago) {
   return div({style("display: flex; align-items: center; gap: 10px; min-width: 0;")},
              span({style("width: 22px; height: 22px; flex-shrink: 0; color: var(--tc-text-primary);"),
-                   dangerous_inner_html(std::string(kPhoneIcon))}),
+                   dangerous_inner_html(std::string(components::icons::kPhoneIcon))}),
              device_text(row, this_device, ago));
 }
 
@@ -71,7 +62,7 @@ veltra::Element sign_out_control(const DevicesState& state, const DeviceRow& row
              (busy ? "cursor: default; opacity: 0.6;" : "cursor: pointer; opacity: 1;")),
        on_click([state, id = row.device_id] { sign_out_row(state, id); })},
       span({style("display: inline-flex; width: 16px; height: 16px;"),
-            dangerous_inner_html(std::string(kLogOutIcon))}),
+            dangerous_inner_html(std::string(components::icons::kLogOutIcon))}),
       busy ? "Signing out\u2026" : "Sign out");
 }
 

@@ -8,6 +8,8 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/le_refusal.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/settings/location/location_detect.h"
@@ -20,18 +22,11 @@ namespace tavik::settings_location {
 
 namespace {
 
+constexpr components::OverlayLook kStatusLook{
+    .z_index = 10000, .backdrop = "rgba(0,0,0,0.55)", .padding = "0"};
+
 using namespace veltra::html;
 using Status = veltra::Signal<std::optional<std::string>>;
-
-constexpr std::string_view kPinIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"22\" height=\"22\" fill=\"none\" stroke=\"#fff\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M12 21s-7-6.2-7-11.5a7 7 0 0 1 14 0C19 "
-    "14.8 "
-    "12 21 12 21z\"/><circle cx=\"12\" cy=\"9.5\" r=\"2.5\"/></svg>";
-constexpr std::string_view kCrosshairIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"18\" height=\"18\" fill=\"none\" stroke=\"#fff\" stroke-width=\"2\" "
-    "stroke-linecap=\"round\"><circle cx=\"12\" cy=\"12\" r=\"7\"/><circle cx=\"12\" cy=\"12\" r=\"2\"/>"
-    "<path d=\"M12 2v3M12 19v3M2 12h3M19 12h3\"/></svg>";
 
 // The point the card shows: the user's stored location or the inspected one.
 struct ShownLocation {
@@ -52,7 +47,7 @@ veltra::Element detect_button(Status status) {
              "pointer; display: flex; align-items: center; justify-content: center; padding: 0;"),
        on_click([status] { start_detection(status); })},
       span({style("display: inline-flex; width: 22px; height: 22px;"),
-            dangerous_inner_html(std::string(kPinIcon))}));
+            dangerous_inner_html(std::string(components::icons::kLocationPagePinIcon))}));
 }
 
 veltra::Element map_block(const ShownLocation& at) {
@@ -72,7 +67,7 @@ veltra::Element map_block(const ShownLocation& at) {
                  "pointer; display: flex; align-items: center; justify-content: center; padding: 0;"),
            on_click([url] { veltra::evaluate(back_to_pin_script(url)); })},
           span({style("display: inline-flex; width: 18px; height: 18px;"),
-                dangerous_inner_html(std::string(kCrosshairIcon))})));
+                dangerous_inner_html(std::string(components::icons::kCrosshairIcon))})));
 }
 
 veltra::Element location_card(const std::optional<ShownLocation>& at, Status status) {
@@ -104,25 +99,24 @@ veltra::Element location_card(const std::optional<ShownLocation>& at, Status sta
 veltra::Element status_modal(Status status) {
   const std::optional<std::string>& text = status.read();
   if (!text) return veltra::empty();
-  return div(
-      {id("location-status-modal"),
-       style("position: fixed; inset: 0; background: rgba(0,0,0,0.55); display: flex; align-items: center; "
-             "justify-content: center; z-index: 10000;"),
-       on_click([status] { status.set(std::nullopt); })},
-      div({style("max-width: 320px; margin: 0 24px; padding: 20px 22px; background: var(--tc-bg-primary); "
-                 "border: 1px solid var(--tc-separator); border-radius: 14px; box-shadow: 0 12px 36px "
-                 "rgba(0,0,0,0.5);"),
-           components::stop_propagation_handler()},
-          div({id("location-status"), style("font-size: 14px; color: var(--tc-text-primary); line-height: "
-                                            "1.5; margin-bottom: 14px;")},
-              *text),
-          button(
-              {id("location-status-ok"), type("button"),
+  return components::overlay(
+      {.name = "location-status",
+       .look = kStatusLook,
+       .on_close = [status] { status.set(std::nullopt); },
+       .card_style = std::string(
+           "max-width: 320px; margin: 0 24px; padding: 20px 22px; background: var(--tc-bg-primary); "
+           "border: 1px solid var(--tc-separator); border-radius: 14px; box-shadow: 0 12px 36px "
+           "rgba(0,0,0,0.5);"),
+       .backdrop_id = "location-status-modal"},
+      {div({id("location-status"), style("font-size: 14px; color: var(--tc-text-primary); line-height: "
+                                         "1.5; margin-bottom: 14px;")},
+           *text),
+       button({id("location-status-ok"), type("button"),
                style("width: 100%; padding: 10px 14px; border-radius: 10px; background: "
                      "var(--tc-accent-fill); color: #fff; font-size: 14px; font-weight: 600; border: none; "
                      "text-align: center; cursor: pointer;"),
                on_click([status] { status.set(std::nullopt); })},
-              "Got it")));
+              "Got it")});
 }
 
 veltra::Element le_note(std::string_view text) {

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <utility>
 
+#include "src/ui/components/icons/settings_icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/settings/le_activity_log_page/le_activity_log_page.h"
 #include "src/ui/settings/screen/settings_credits.h"
-#include "src/ui/settings/screen/settings_icons.h"
 #include "src/ui/settings/screen/web_page_frame.h"
 #include "src/ui/settings/support_tickets/tickets_overlay.h"
 #include "veltra/vdom/hooks.h"

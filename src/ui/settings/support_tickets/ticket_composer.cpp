@@ -6,6 +6,7 @@
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
+#include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 #include "veltra/spawn.h"
@@ -30,18 +31,6 @@ using veltra::Element;
 constexpr const char* kTile =
     "height: 54px; display: flex; flex-direction: column; align-items: center; justify-content: center; gap: "
     "3px; color: #DBDEE1; cursor: pointer;";
-constexpr const char* kMediaIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"20\" height=\"20\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.9\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><rect x=\"3\" y=\"6\" "
-    "width=\"13\" height=\"11\" rx=\"2\"/><circle cx=\"8\" cy=\"11.5\" r=\"2\"/><path d=\"m3 16 4-4 3 3 "
-    "2-2 4 4\"/><path d=\"m17 9 4-2v10l-4-2z\"/></svg>";
-constexpr const char* kFileIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"20\" height=\"20\" fill=\"none\" stroke=\"currentColor\" "
-    "stroke-width=\"1.9\" stroke-linecap=\"round\" stroke-linejoin=\"round\"><path d=\"M6 3h8l4 4v14H6z\"/>"
-    "<path d=\"M14 3v5h5\"/><path d=\"M8.5 13h7\"/><path d=\"M8.5 17h5\"/></svg>";
-constexpr const char* kPlusIcon =
-    "<svg viewBox=\"0 0 24 24\" width=\"20\" height=\"20\" fill=\"none\" stroke=\"#949BA4\" "
-    "stroke-width=\"2.5\" stroke-linecap=\"round\"><path d=\"M12 5v14\"/><path d=\"M5 12h14\"/></svg>";
 
 Element menu_tile(std::string_view label, const char* icon, bool second, veltra::Callback<> on_pick) {
   using namespace veltra::html;
@@ -64,8 +53,8 @@ Element attach_menu(const TicketComposerProps& props) {
       {attr("data-ticket-attach-menu", props.composer_id),
        style("display: grid; grid-template-columns: repeat(2, 80px); width: 160px; margin: 8px 0 0 12px; "
              "padding: 0; background: #232428; border: 1px solid var(--tc-separator); overflow: hidden;")},
-      menu_tile("Photo/Video", kMediaIcon, false, pick(PickMode::Media)),
-      menu_tile("File", kFileIcon, true, pick(PickMode::File)));
+      menu_tile("Photo/Video", components::icons::kMediaIcon, false, pick(PickMode::Media)),
+      menu_tile("File", components::icons::kFileIcon, true, pick(PickMode::File)));
 }
 
 std::string_view strip_icon(std::string_view mime) {
@@ -149,7 +138,8 @@ veltra::Element TicketComposer(const TicketComposerProps& props) {
                on_click([attach_open, menu = props.menu_open] {
                  if (attach_open) menu.set(!menu.peek());
                })},
-              span({style("width: 20px; height: 20px;"), dangerous_inner_html(kPlusIcon)})),
+              span({style("width: 20px; height: 20px;"),
+                    dangerous_inner_html(components::icons::kTicketComposerPlusIcon)})),
           div({style("flex: 1; background: #383A40; border-radius: 24px; padding: 0 14px; display: flex; "
                      "align-items: flex-end; min-height: 44px;")},
               textarea(

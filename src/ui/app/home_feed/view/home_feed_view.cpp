@@ -56,20 +56,7 @@ Element HomeFeed(const HomeFeedProps& p) {
   view.title = "Home";
   view.preloaded_messages = feed_messages(lines);
   view.embedded = true;
-  view.callbacks.on_open_listed_chat = [open = p.open_listed_chat](std::string entry_id,
-                                                                   std::optional<std::int64_t> number) {
-    open_listed_chat_alt_handler(entry_id, number, open);
-  };
-  view.callbacks.on_open_home_settings = p.open_home_settings;
-  view.callbacks.on_open_chat = p.open_chat;
-  view.callbacks.on_send_self_note = p.send_self_note;
-  // A reply from Home is written in the line's own chat.
-  view.callbacks.on_home_reply = [open = p.open_chat](chat_view::HomeReply reply) {
-    open(std::move(reply.chat_id), std::string());
-  };
-  view.callbacks.on_open_contact = [open = p.open_contact](std::string account, std::string name, bool) {
-    open(std::move(account), std::move(name));
-  };
+  view.callbacks = p.callbacks;
   return veltra::component(chat_view::ChatView, std::move(view));
 }
 

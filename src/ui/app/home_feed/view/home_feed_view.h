@@ -9,6 +9,7 @@
 #include <string>
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
+#include "src/ui/chat_view/mod/chat_view_props.h"
 #include "veltra/task.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
@@ -16,19 +17,10 @@
 namespace tavik::home_feed {
 
 struct HomeFeedProps {
-  // Writes the Chat screen of a line's chat-list entry, scrolled to the
-  // message (a server id) when one is given; the feed has already marked the
-  // chat as opened from Home and saved its scroll offset.
-  veltra::Callback<chat_list::ChatListEntry, std::optional<std::uint64_t>> open_listed_chat;
-  // The gear: shows Home Settings. While empty the feed sets
-  // HOME_SETTINGS_OPEN itself.
-  veltra::Callback<> open_home_settings;
-  // A chat by its id (with its title, or ""), and an account's contact
-  // card, asked for by the view.
-  veltra::Callback<std::string, std::string> open_chat;
-  // A message forwarded to the user's own notes from a Home line.
-  veltra::Callback<std::string> send_self_note;
-  veltra::Callback<std::string, std::string> open_contact;  // (account id, name or "")
+  // The handlers of the Home chat's view, filled by the shell as for every
+  // other chat. A line's jump is the view's on_open_listed_chat; while the
+  // gear's handler is empty the feed sets HOME_SETTINGS_OPEN itself.
+  chat_view::ChatViewCallbacks callbacks;
   bool operator==(const HomeFeedProps&) const = default;
 };
 

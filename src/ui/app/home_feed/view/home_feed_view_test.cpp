@@ -85,9 +85,12 @@ TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
   std::optional<chat_list::ChatListEntry> opened;
   HomeFeedProps props;
   std::optional<std::uint64_t> focus;
-  props.open_listed_chat = [&](chat_list::ChatListEntry e, std::optional<std::uint64_t> f) {
-    opened = std::move(e);
-    focus = f;
+  props.callbacks.on_open_listed_chat = [&](std::string entry_id, std::optional<std::int64_t> number) {
+    open_listed_chat_alt_handler(entry_id, number,
+                                 [&](chat_list::ChatListEntry e, std::optional<std::uint64_t> f) {
+                                   opened = std::move(e);
+                                   focus = f;
+                                 });
   };
   TestDom dom(HomeFeed, props);
   ASSERT_TRUE(dom.find_by_text("Dee direct messaged you \u2014 open me"));
