@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -30,6 +35,7 @@
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
+#include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 
 namespace tavik::app {
@@ -63,8 +69,8 @@ struct Fetch {
   std::function<bool()> left_behind;  // whether the next account holds any of the answer
 };
 
-std::vector<Fetch> fetches() {
-  const std::string own = api::StandInTest::kToken;
+// `own`: the bearer of the account that asks, which names its state in the stand-in.
+std::vector<Fetch> fetches(const std::string& own) {
   return {
       {"archive upload", "/v1/archives/upload", [](const auto&) {},
        [] { return archive_cloud::upload_new_archives(archives::ArchiveSource::WhatsApp, {family_chat()}); },
@@ -117,6 +123,17 @@ std::vector<Fetch> fetches() {
 
 class SessionEndAnswers : public api::StandInTest {
  protected:
+  // The sign-out wipe removes the media cache folders: never the real user's.
+  void SetUp() override {
+    ::setenv("TAVIK_CACHE_DIR", cache_.c_str(), 1);
+    StandInTest::SetUp();
+  }
+  void TearDown() override {
+    StandInTest::TearDown();
+    ::unsetenv("TAVIK_CACHE_DIR");
+    std::filesystem::remove_all(cache_);
+  }
+
   // Signs out as the user would and lets the next account sign in.
   static void sign_out_and_switch() {
     session::sign_out();
@@ -146,10 +163,16 @@ class SessionEndAnswers : public api::StandInTest {
     ASSERT_TRUE(
         veltra::testing::run_until([&] { return veltra::testing::live_task_count() <= tasks_before; }));
   }
+
+  // Scripts some of them run (a toast, the wipe's page script) go here.
+  veltra::testing::FakeDocument page_;
+  veltra::DocumentInstallation installed_{page_};
+  const std::filesystem::path cache_ =
+      std::filesystem::temp_directory_path() / fmt::format("tavik-session-end-{}", ::getpid());
 };
 
 TEST_F(SessionEndAnswers, AnAnswerThatComesAfterASignOutFillsNothingOfTheNextAccount) {
-  for (const Fetch& fetch : fetches()) {
+  for (const Fetch& fetch : fetches(kToken)) {
     SCOPED_TRACE(fetch.name);
     run_across(fetch, sign_out_and_switch);
     EXPECT_FALSE(fetch.left_behind());
@@ -159,7 +182,7 @@ TEST_F(SessionEndAnswers, AnAnswerThatComesAfterASignOutFillsNothingOfTheNextAcc
 // The same fetches across a renewal of the session: the same account's
 // answer still applies.
 TEST_F(SessionEndAnswers, AnAnswerAcrossARenewalOfTheSameSessionIsApplied) {
-  for (const Fetch& fetch : fetches()) {
+  for (const Fetch& fetch : fetches(kToken)) {
     SCOPED_TRACE(fetch.name);
     run_across(fetch, models::bump_session_epoch);  // the token renewed, as the session refresh stores it
     EXPECT_TRUE(fetch.left_behind()) << "the answer is the same account's";

@@ -68,18 +68,24 @@ class Drain : public SendPathTest {
     outbox_add(std::move(e));
   }
 
-  // A pending media message: the placeholder in the chat and in the outbox,
-  // the bytes staged.
-  void queue_media(int n, const std::string& placeholder) {
-    queue(n, n, placeholder);
+  // The chat's own row of queued message `n`, as the composer left it.
+  static void add_local_row(int n, const std::string& text, bool outgoing = false) {
     wire::ChatMessage local;
     local.set_id(static_cast<std::uint32_t>(n));
-    local.set_text(placeholder);
+    local.set_text(text);
+    local.set_is_outgoing(outgoing);
     local.set_client_nonce(nonce_of(n));
     auto messages =
         chat_local::load_cached_chat_messages(kChannel).value_or(std::vector<wire::ChatMessage>{});
     messages.push_back(local);
     chat_local::save_chat_messages_local(kChannel, std::move(messages));
+  }
+
+  // A pending media message: the placeholder in the chat and in the outbox,
+  // the bytes staged.
+  void queue_media(int n, const std::string& placeholder) {
+    queue(n, n, placeholder);
+    add_local_row(n, placeholder);
     staged_[nonce_of(n)] = StagedMedia{"image/png", "cat.png", 3, "data:image/png;base64,AAAA", std::nullopt};
   }
 
@@ -147,15 +153,7 @@ TEST_F(Drain, SendsOldestFirstAndStopsAtAFailureLaterEntriesWouldMeetToo) {
 TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
   for (int n : {1, 2}) {
     queue(n, n * 100);
-    wire::ChatMessage local;  // the row the composer left waiting
-    local.set_id(static_cast<std::uint32_t>(n));
-    local.set_text(fmt::format("message {}", n));
-    local.set_is_outgoing(true);
-    local.set_client_nonce(nonce_of(n));
-    auto messages =
-        chat_local::load_cached_chat_messages(kChannel).value_or(std::vector<wire::ChatMessage>{});
-    messages.push_back(local);
-    chat_local::save_chat_messages_local(kChannel, std::move(messages));
+    add_local_row(n, fmt::format("message {}", n), true);
   }
   stand_in().add_fault({{"path", "/v1/messages"}, {"status", 404}, {"count", 1}});
   drain();
