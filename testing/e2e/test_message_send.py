@@ -7,8 +7,8 @@ import time
 
 from selenium.webdriver.common.keys import Keys
 
-from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
-from test_first_screens import wait_screen
+from conftest import PROGRAM, chat_message_value, click_settled, control, direct_chat_seed, seed_store, wait_for
+from test_first_screens import click_tab, wait_screen
 
 OWN = "tavikaccountid5"
 PEER_NUMBER = 8
@@ -35,12 +35,6 @@ def open_direct_chat(launch, home, stand_in, extra_env=None):
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now))
-    return open_stored_chat(launch, stand_in, extra_env)
-
-
-def open_stored_chat(launch, stand_in, extra_env=None):
-    """Starts the program on the store as it is and opens the chat with Eight
-    from its line in the Home feed."""
     run = launch(PROGRAM, env={**stand_in.env, **(extra_env or {})})
     wait_screen(run, "screen-home-feed")
     line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
@@ -122,8 +116,22 @@ def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, sta
         wait_for(lambda: len(control(stand_in, "GET", "/state/sent-messages")["messages"]) == n + 1,
                  what=f"message {n + 1} at the service")
     assert run.close() == 0
+    # The local copy of the chat goes back to what it held before the two
+    # were sent (as on another device): the restart reads them from the service.
+    now = int(time.time())
+    hello = chat_message_value(1, "Hello from Eight", now - 600, False, 1001)
+    seed_store(home, {f"app.chat.messages.{CHAT}": direct_chat_seed(OWN, PEER_NUMBER, "Eight", [hello], now)[
+        f"app.chat.messages.{CHAT}"]})
 
-    run = open_stored_chat(launch, stand_in)
+    # Started again on that store, the chat opened from the chat list.
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    row = f'#chat-list-rows .chat-row[data-chat-id="{CHAT}"]'
+    wait_for(lambda: run.session.find_elements("css selector", row), timeout=20, what="the chat's row")
+    click_settled(run, run.session.find_element("css selector", row))
+    wait_screen(run, "screen-chat")
     order = ["Are you coming today?", "Yes, on my way", "Ten minutes out"]
 
     def in_order():
@@ -132,7 +140,9 @@ def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, sta
         return None not in at and at == sorted(at)
 
     wait_for(in_order, timeout=20, what="the three lines in the order they were written")
-    shown = run.script("return document.getElementById('chat-messages-scroll').innerText;")
-    assert "Today" in shown and "2026" not in shown.split("Are you coming today?", 1)[1], shown
+    # Each sent line reads its age from today ("9 seconds ago"), not a date.
+    for text in chat_texts(run):
+        if "Yes, on my way" in text or "Ten minutes out" in text:
+            assert "ago" in text and "2026" not in text, text
     run.screenshot("sent-messages-after-restart")
     assert run.close() == 0

@@ -4,6 +4,7 @@ the switch closes the case and locks the reply field; back twice leaves."""
 
 from conftest import PROGRAM, click_settled, seed_store, session_value, wait_for
 from test_first_screens import click_tab, wait_screen
+from test_friend_graph import token_of
 
 
 def present(run, selector):
@@ -18,11 +19,13 @@ def find(run, selector):
     return run.session.find_element("css selector", selector)
 
 
-def open_tickets(launch, home, stand_in):
-    """The program signed in without tickets, on the tickets screen opened
-    from Settings; answers the running program."""
-    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
-    stand_in.put_state("tickets/e2e-token", {"tickets": []})
+def open_tickets(launch, home, stand_in, token="e2e-token", owner="e2e-token", tickets=()):
+    """The program signed in as tavikaccountid5 with `token`, holding `tickets`
+    (none by default; the stand-in keeps them under `owner`, the account its
+    bearer names), on the tickets screen opened from Settings; answers the
+    running program."""
+    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", token)})
+    stand_in.put_state(f"tickets/{owner}", {"tickets": list(tickets)})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     click_tab(run, 3)
@@ -79,25 +82,21 @@ def test_open_a_ticket_reply_and_close_the_case(launch, home, stand_in):
 
 def test_a_thread_shows_the_users_name_and_local_times(launch, home, stand_in):
     # The account's name, and the time zone it set: five and a half hours east.
+    token = token_of("tavikaccountid5")
     stand_in.put_state("me/tavikaccountid5", {"tavikaccountid": "tavikaccountid5", "display_name": "Sam Rivers",
-                                              "username": "sam", "timezone_offset_minutes": 330,
+                                              "username": "sam", "phone": "+15550105", "timezone_offset_minutes": 330,
                                               "timezone_set_at": 1_765_000_000})
     at = 1_765_843_200_000  # 2025-12-16 00:00 UTC: 05:30 at GMT+5:30
-    stand_in.put_state("tickets/e2e-token", {"tickets": [{
+    run = open_tickets(launch, home, stand_in, token=token, owner="tavikaccountid5", tickets=[{
         "id": 31, "status": "open", "last_activity_ms": at + 120_000, "last_snippet": "Thanks",
         "messages": [{"id": 1, "sender": "user", "body": "My card is missing.", "created_at_ms": at},
-                     {"id": 2, "sender": "moderator", "body": "Looking into it.", "created_at_ms": at + 120_000}]}]})
-    seed_store(home, {"tavikaccountid_session": session_value("tavikaccountid5", "e2e-token")})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 3)
-    wait_for(lambda: present(run, "[data-settings-root]"), what="the settings root")
-    click_settled(run, find(run, '[data-app-test="settings-footer-support-ticket"]'))
+                     {"id": 2, "sender": "moderator", "body": "Looking into it.", "created_at_ms": at + 120_000}]}])
     wait_for(lambda: present(run, "[data-ticket-row]"), what="the ticket listed")
     find(run, "[data-ticket-row]").click()
     wait_for(lambda: present(run, '[data-ticket-message="2"]'), what="the thread")
-    own = wait_for(lambda: (lambda t: t if t and "Sam Rivers" in t else None)(
-        text_of(run, '[data-ticket-message="1"]')), what="the user's own line named")
+    wait_for(lambda: "Sam Rivers" in (text_of(run, '[data-ticket-message="1"]') or ""),
+             what="the user's own line named")
+    own = text_of(run, '[data-ticket-message="1"]')
     assert "tavikaccountid5" not in own, own
     assert "2025-12-16 05:30 GMT+5:30" in own, own
     staff = text_of(run, '[data-ticket-message="2"]')

@@ -56,11 +56,15 @@ class NewcomerServiceTest(RunningStandInTest):
             return await answer.json()
 
     async def test_the_product_site_serves_its_pages_and_the_program_is_pointed_there(self):
-        for path, title in (("/terms/", "Terms of Use"), ("/privacy/", "Privacy Policy"), ("/", "More Tavik apps")):
+        for path, title, words in (("/terms/", "Terms of Use", "These are the Terms of Use"),
+                                   ("/privacy/", "Privacy Policy", "This is the Privacy Policy"),
+                                   ("/", "More Tavik apps", "More Tavik apps are on their way")):
             async with self.session.get(self.url("site", path)) as answer:
                 self.assertEqual(answer.status, 200, path)
                 self.assertEqual(answer.content_type, "text/html")
-                self.assertIn(f"<h1 style=\"margin:16px;font-size:20px\">{title}</h1>", await answer.text())
+                text = await answer.text()
+                self.assertIn(f"<title>{title}</title>", text)
+                self.assertIn(words, text)
         async with self.session.get(self.url("site", "/nothing-here")) as answer:
             self.assertEqual(answer.status, 404)
         config = json.loads(Path(self.ready["config_file"]).read_text(encoding="utf-8"))
