@@ -3,7 +3,7 @@
 // frames, each behind its length as two little-endian bytes. Besides not
 // crashing, after every frame: no chat holds more than 300 live messages,
 // the inbound DM records stay within 2,000, and after a typing frame no
-// typing entry of any channel has expired.
+// typing entry of any channel has expired once the loop's turn applied it.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view frame = rest.substr(0, length);
     rest.remove_prefix(frame.size());
     tavik::call_runtime::dispatch_wire_frame(frame);
+    // Typing frames are applied together at the end of the loop's turn.
+    veltra::testing::run_until_idle();
     const auto decoded = tavik::wire::decode_wire_frame(frame);
     check_caps(decoded && decoded->frame_case() == tavik::wire::WireFrame::kTyping);
     // Time moves between frames, so entries of earlier frames expire.

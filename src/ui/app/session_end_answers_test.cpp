@@ -28,6 +28,7 @@
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_balance_sync.h"
 #include "src/ui/brainrot_catalog/lootbox/lootbox_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -73,7 +74,10 @@ struct Fetch {
 std::vector<Fetch> fetches(const std::string& own) {
   return {
       {"archive upload", "/v1/archives/upload", [](const auto&) {},
-       [] { return archive_cloud::upload_new_archives(archives::ArchiveSource::WhatsApp, {family_chat()}); },
+       [] {
+         auto entry = archives::store_archive_body(archives::archive_body_folder(), family_chat()).value();
+         return archive_cloud::upload_new_archives(archives::ArchiveSource::WhatsApp, {entry});
+       },
        [] {
          return !archives::load_cloud_archive_index(archives::ArchiveSource::WhatsApp).empty() ||
                 !archives::load_archive_chats(archives::ArchiveSource::WhatsApp).empty();
@@ -123,6 +127,7 @@ std::vector<Fetch> fetches(const std::string& own) {
 
 class SessionEndAnswers : public api::StandInTest {
  protected:
+  archives::testing::TemporaryBodyFolder bodies_;
   // The sign-out wipe removes the media cache folders: never the real user's.
   void SetUp() override {
     ::setenv("TAVIK_CACHE_DIR", cache_.c_str(), 1);

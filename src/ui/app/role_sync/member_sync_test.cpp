@@ -135,7 +135,12 @@ TEST_F(MemberSync, GivingUpShowsWhy) {
                                     .power_label = "Manage channels",
                                     .grant = true,
                                     .generation = next_generation(power_sync_generations(), key)}));
-    EXPECT_EQ(sent(), c.attempts) << c.name;
+    // The HTTPS client sends a request once more when it met a pooled
+    // connection that had closed, so a closed first attempt may count twice
+    // (whether a connection is pooled depends on the tests run before).
+    const std::size_t sends = sent();
+    EXPECT_TRUE(sends == c.attempts || (c.fault.contains("action") && sends == c.attempts + 1))
+        << c.name << ": " << sends << " sent";
     EXPECT_EQ(ROLE_SYNC_FAILURE.peek(), c.message) << c.name;
   }
 }
