@@ -37,10 +37,11 @@ def files_holding(folder, wanted):
     return found
 
 
-# Open fault: the engine writes the photo into its disk cache after the
-# sign-out's clear (the entry is not there before the sign-out and is there
-# after it), so a file still holds it. The mark goes with the mend.
-@pytest.mark.xfail(strict=False, reason="the web engine's disk cache receives the photo after the sign-out's clear")
+# Open fault: on a loaded machine the engine writes the photo into its disk
+# cache after the sign-out's clear (the entry is not there before the
+# sign-out and is there after it), so a file still holds it; on an idle one
+# the write lands first and the test passes. The mark goes with the mend.
+@pytest.mark.xfail(strict=False, reason="under load the web engine's disk cache receives the photo after the sign-out's clear")
 def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp_path):
     png = picture_png()
     picked = tmp_path / "sunset.png"
