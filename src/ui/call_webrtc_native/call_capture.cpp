@@ -18,14 +18,30 @@ std::atomic<int> channel_serial{0};
 
 const std::string kLocalVideoId = "app-local-video";
 
-// The first device of `klass` ("Audio/Source", "Video/Source") that
-// PipeWire, PulseAudio or V4L2 offers, as an element; null when none.
+// Whether the desktop marks `device` as its default (PipeWire and PulseAudio
+// say so in the device's properties).
+bool is_default_device(GstDevice* device) {
+  GstStructure* properties = gst_device_get_properties(device);
+  if (properties == nullptr) return false;
+  gboolean is_default = FALSE;
+  const bool said = gst_structure_get_boolean(properties, "is-default", &is_default) != 0;
+  gst_structure_free(properties);
+  return said && is_default != 0;
+}
+
+// The desktop's default device of `klass` ("Audio/Source", "Video/Source"),
+// else the first that PipeWire, PulseAudio or V4L2 offers, as an element;
+// null when none.
 GstElement* device_source(const char* klass) {
   GstDeviceMonitor* monitor = gst_device_monitor_new();
   gst_device_monitor_add_filter(monitor, klass, nullptr);
   GstElement* element = nullptr;
   if (gst_device_monitor_start(monitor)) {
     GList* devices = gst_device_monitor_get_devices(monitor);
+    for (GList* at = devices; at != nullptr && element == nullptr; at = at->next) {
+      if (is_default_device(GST_DEVICE(at->data)))
+        element = gst_device_create_element(GST_DEVICE(at->data), nullptr);
+    }
     for (GList* at = devices; at != nullptr && element == nullptr; at = at->next)
       element = gst_device_create_element(GST_DEVICE(at->data), nullptr);
     g_list_free_full(devices, gst_object_unref);

@@ -17,12 +17,14 @@ namespace tavik::call_webrtc_native {
 
 namespace {
 
-nlohmann::ordered_json media_json(const ReceivedMedia& media) {
-  return {{"packets_received", media.packets_received},
-          {"bytes_received", media.bytes_received},
-          {"decoded", media.decoded},
-          // To the microsecond: finer digits are noise.
-          {"jitter_ms", std::round(media.jitter_ms * 1000) / 1000}};
+nlohmann::ordered_json media_json(const ReceivedMedia& media, bool audio) {
+  nlohmann::ordered_json out = {{"packets_received", media.packets_received},
+                                {"bytes_received", media.bytes_received},
+                                {"decoded", media.decoded},
+                                // To the microsecond: finer digits are noise.
+                                {"jitter_ms", std::round(media.jitter_ms * 1000) / 1000}};
+  if (audio) out["loud"] = media.loud;
+  return out;
 }
 
 }  // namespace
@@ -32,8 +34,8 @@ std::string call_stats_line(const CallStatsLine& line) {
                                       {"peer", line.peer},
                                       {"kind", line.kind},
                                       {"state", line.state},
-                                      {"audio", media_json(line.audio)},
-                                      {"video", media_json(line.video)},
+                                      {"audio", media_json(line.audio, true)},
+                                      {"video", media_json(line.video, false)},
                                       {"tick_latency_ms", line.tick_latency_ms}};
   return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }

@@ -6,13 +6,15 @@
 //   {"at_ms": <wall-clock Unix ms>, "peer": <the peer's number in this process, from 1>,
 //    "kind": "p2p"|"sfu"|"sfufallback", "state": <connection state: "new", "connecting",
 //    "connected", "disconnected", "failed" or "closed">,
-//    "audio": {"packets_received": n, "bytes_received": n, "decoded": n, "jitter_ms": x},
-//    "video": {the same four},
+//    "audio": {"packets_received": n, "bytes_received": n, "decoded": n, "jitter_ms": x, "loud": n},
+//    "video": {the same four, without "loud"},
 //    "tick_latency_ms": <how many ms after its due time the main loop ran this line's timer>}
 //
 // Packets and bytes are summed over the kind's inbound RTP streams, jitter is
 // the largest of theirs (0 where none is reported); "decoded" counts the
-// audio buffers and video frames out of the decoders. Every count is a total
+// audio buffers and video frames out of the decoders, "loud" the audio
+// buffers with a sample at 1% of full scale or more (a muted sender's
+// silence adds none). Every count is a total
 // since the peer was opened. Main thread.
 
 #include <cstdint>
@@ -27,6 +29,7 @@ struct ReceivedMedia {
   std::uint64_t bytes_received = 0;
   std::uint64_t decoded = 0;
   double jitter_ms = 0;
+  std::uint64_t loud = 0;  // audio only
 };
 
 struct CallStatsLine {

@@ -15,14 +15,15 @@ namespace tavik::call_webrtc_native {
 namespace {
 
 TEST(CallStatsLog, LineIsOneFlatJsonObjectInAFixedOrder) {
-  const CallStatsLine line{1765830000123,      3, "sfufallback", "connected", {120, 9800, 118, 2.3456789},
+  const CallStatsLine line{1765830000123,      3, "sfufallback", "connected", {120, 9800, 118, 2.3456789, 95},
                            {45, 61000, 40, 0}, 7};
-  EXPECT_EQ(call_stats_line(line),
-            R"({"at_ms":1765830000123,"peer":3,"kind":"sfufallback","state":"connected",)"
-            R"("audio":{"packets_received":120,"bytes_received":9800,"decoded":118,"jitter_ms":2.346},)"
-            R"("video":{"packets_received":45,"bytes_received":61000,"decoded":40,"jitter_ms":0.0},)"
-            R"("tick_latency_ms":7})"
-            "\n");
+  EXPECT_EQ(
+      call_stats_line(line),
+      R"({"at_ms":1765830000123,"peer":3,"kind":"sfufallback","state":"connected",)"
+      R"("audio":{"packets_received":120,"bytes_received":9800,"decoded":118,"jitter_ms":2.346,"loud":95},)"
+      R"("video":{"packets_received":45,"bytes_received":61000,"decoded":40,"jitter_ms":0.0},)"
+      R"("tick_latency_ms":7})"
+      "\n");
 }
 
 TEST(CallStatsLog, PeerNumbersAreUniqueAndRising) {

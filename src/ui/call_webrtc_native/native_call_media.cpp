@@ -40,6 +40,10 @@ constexpr int kProbeRounds = 3;
 constexpr std::int64_t kProbeWaitMs = 2500;
 constexpr std::int64_t kStatsPeriodMs = 1000;
 constexpr double kVideoClockRate = 90000;
+// How often a 1:1 peer looks whether the other side's media still arrive,
+// and how many looks in a row without a new byte make them stopped.
+constexpr std::int64_t kFlowCheckMs = 700;
+constexpr int kStillChecks = 2;
 
 // A command that failed: its text becomes "js_error".
 struct CommandError : std::runtime_error {
@@ -213,6 +217,7 @@ class NativePeer final : public veltra::ScriptEvaluator {
   void start_probe(std::string reason);
   RtpStats rtp_stats();
   void start_stats_log();
+  void start_flow_watch();
   void write_stats_line(int number, std::int64_t tick_latency_ms);
   void teardown();
 
@@ -380,6 +385,7 @@ void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
   }
   gst_element_set_state(pipeline_, GST_STATE_PLAYING);
   start_stats_log();
+  start_flow_watch();
 }
 
 void NativePeer::handle(const json& command) {
@@ -444,6 +450,9 @@ void NativePeer::get_user_media(bool audio, bool video) {
     post({{"t", "getusermedia_error"}, {"name", error->name}, {"message", error->message}});
     return;
   }
+  // New tracks send, whatever an earlier call turned off.
+  capture_->audio_enabled = true;
+  capture_->video_enabled = true;
   attach_local_tracks();
   post({{"t", "media_ready"}, {"audio", capture_->audio()}, {"video", capture_->video()}});
 }
@@ -667,14 +676,45 @@ void NativePeer::start_stats_log() {
   });
 }
 
+// A 1:1 peer tells when the other side's media start to arrive, and when
+// they stop after that: {"t": "media_flow", "flowing": bool}. A reading
+// that leaves a stream out is no growth, and no stop before kStillChecks.
+void NativePeer::start_flow_watch() {
+  if (config_.kind != "p2p" && config_.kind != "sfufallback") return;
+  stats_scope_.spawn([weak = Weak(self_)]() -> veltra::Task<void> {
+    std::uint64_t most = 0;
+    int still = 0;
+    bool flowing = false;
+    for (;;) {
+      co_await veltra::sleep(kFlowCheckMs);
+      auto peer = weak.lock();
+      if (!peer || peer->ended_) co_return;
+      const RtpStats rtp = peer->rtp_stats();
+      const std::uint64_t total = rtp.audio.bytes_received + rtp.video.bytes_received;
+      if (total > most) {
+        most = total;
+        still = 0;
+        if (!flowing) {
+          flowing = true;
+          peer->post({{"t", "media_flow"}, {"flowing", true}});
+        }
+      } else if (++still >= kStillChecks && flowing) {
+        flowing = false;
+        peer->post({{"t", "media_flow"}, {"flowing", false}});
+      }
+    }
+  });
+}
+
 void NativePeer::write_stats_line(int number, std::int64_t tick_latency_ms) {
   const RtpStats rtp = rtp_stats();
   const auto received = [](const RtpFlow& flow, std::uint64_t decoded) {
     return ReceivedMedia{flow.packets_received, flow.bytes_received, decoded, flow.jitter_s * 1000};
   };
+  ReceivedMedia audio = received(rtp.audio, counters_->audio_buffers.load());
+  audio.loud = counters_->loud_audio_buffers.load();
   stats_file_->append(
-      call_stats_line({veltra::wall_clock_unix_ms(), number, config_.kind, connection_state_,
-                       received(rtp.audio, counters_->audio_buffers.load()),
+      call_stats_line({veltra::wall_clock_unix_ms(), number, config_.kind, connection_state_, audio,
                        received(rtp.video, counters_->video_frames.load()), tick_latency_ms}));
 }
 

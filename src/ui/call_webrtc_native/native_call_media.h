@@ -10,6 +10,10 @@
 // "audio"|"video", "enabled": bool, "seq"}: a disabled microphone sends
 // silence, a disabled camera sends nothing.
 //
+// Events beyond the call script's own: a 1:1 peer (p2p, sfufallback) sends
+// {"t": "media_flow", "flowing": bool} when the other side's media begin to
+// arrive and when they stop arriving for about a second and a half.
+//
 // With a statistics path, each open peer appends a line a second of what it
 // received and decoded to that file (call_stats_log.h has the line).
 

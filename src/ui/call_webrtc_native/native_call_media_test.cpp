@@ -190,6 +190,38 @@ TEST_F(NativeCallMediaTest, TwoDirectPeersExchangeDecodedSoundAndVideo) {
   callee->await("closed");
 }
 
+// The capture is shared by every call of an engine: what one call turned
+// off must not stay off in the next.
+TEST_F(NativeCallMediaTest, ANewCaptureSendsWhatAnEarlierCallTurnedOff) {
+  DirectCall call(loopback_test_sources(), loopback_test_sources());
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  call.caller->send({{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}, {"seq", 7}});
+  call.caller->send({{"cmd", "setTrackEnabled"}, {"kind", "video"}, {"enabled", false}, {"seq", 8}});
+  call.caller->await("ack");
+  call.close();
+  veltra::testing::run_until_idle();
+
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  const auto heard = [&] {
+    const auto counters = NativeCallMedia::counters(*call.callee->script);
+    return counters.loud_audio_buffers > 0 && counters.video_frames >= 10;
+  };
+  EXPECT_TRUE(veltra::testing::run_until(heard, std::chrono::seconds(20)))
+      << "the second call's sound and video reach the callee";
+
+  // The caller hears the callee's media come, and stop once the callee is gone.
+  const json flowing = {{"t", "media_flow"}, {"flowing", true}};
+  const json stopped = {{"t", "media_flow"}, {"flowing", false}};
+  EXPECT_EQ(call.caller->await("media_flow"), flowing);
+  call.callee->send({{"cmd", "close"}});
+  call.callee->await("closed");
+  EXPECT_TRUE(veltra::testing::run_until(
+      [&] { return std::ranges::find(call.caller->events, stopped) != call.caller->events.end(); },
+      std::chrono::seconds(10)));
+  call.caller->send({{"cmd", "close"}});
+  call.caller->await("closed");
+}
+
 // A temporary folder, removed with what it holds.
 struct TempFolder {
   TempFolder() {
