@@ -57,13 +57,15 @@ void open_realtime_channel() {
 }
 
 void close_realtime_channel() {
+  // The channel writes what its session still has to say first (a call's
+  // hang-up at sign-out); nothing of it is left for the next session.
+  if (auto close = hook(&RealtimeChannelHooks::close)) close();
   {
     Outbound& o = outbound();
     std::lock_guard lock(o.mutex);
     o.frames.clear();
   }
   detail::forget_all_channel_subscriptions();
-  if (auto close = hook(&RealtimeChannelHooks::close)) close();
 }
 
 RealtimeChannelHooks installed_realtime_channel_hooks() {

@@ -22,9 +22,11 @@ void send_wire_frame(std::string_view frame);
 void open_realtime_channel();
 
 // Closes the page's session and marks the channel closed (sign-out and the
-// ban sign-out call it). The queued frames and the remembered channel
-// subscriptions go with it: they were made under the account that is leaving,
-// and the next session must not send them under another token.
+// ban sign-out call it). An open session writes the queued frames before it
+// closes (a live call's hang-up reaches the peer); what is still queued after
+// the close hook and the remembered channel subscriptions go: they were made
+// under the account that is leaving, and the next session must not send them
+// under another token.
 void close_realtime_channel();
 
 struct RealtimeChannelHooks {

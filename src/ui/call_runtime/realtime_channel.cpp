@@ -201,6 +201,11 @@ void open_realtime_channel() {
 
 void close_realtime_channel() {
   ChannelState& s = state();
+  // What is queued goes out on this session before it closes: the page runs
+  // the writes before the close script.
+  if (s.open) {
+    if (auto frames = wire::take_outbound_frames(); !frames.empty()) veltra::evaluate(flush_script(frames));
+  }
   ++s.closes;
   s.open = false;
   s.connecting = false;

@@ -409,6 +409,22 @@ TEST_F(RealtimeChannel, FramesAFlushCouldNotWriteBeforeACloseAreNotQueuedAgain) 
   EXPECT_TRUE(wire::take_outbound_frames().empty());
 }
 
+TEST_F(RealtimeChannel, AFrameQueuedJustBeforeTheCloseIsWrittenFirst) {
+  open_and_report_open();
+  flushes.clear();
+  // A sign-out queues the call's hang-up and closes before any flush ran.
+  wire::send_wire_frame("bye");
+  wire::close_realtime_channel();
+  ASSERT_EQ(flushes.size(), 1u);
+  EXPECT_EQ(last_flush(), (std::vector<std::string>{"raw:bye"}));
+  ASSERT_GE(page.scripts().size(), 2u);
+  EXPECT_TRUE(is_flush(*page.scripts()[page.scripts().size() - 2]));
+  EXPECT_NE(page.last()->source().find("window.__twt.close()"), std::string::npos) << "then the close";
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(flushes.size(), 1u) << "written once";
+  EXPECT_TRUE(wire::take_outbound_frames().empty());
+}
+
 TEST(SubscribeBatch, KeepsTheResolvedDmChatsInListOrder) {
   const std::string other = "app-dm:tavikaccountid3-tavikaccountid4";
   const std::string framed =

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "veltra/logging.h"
@@ -47,10 +48,14 @@ auto read_answer(api::HttpResponse response, CallRequest request, Parse parse)
   return std::move(*record);
 }
 
-veltra::Task<void> post_best_effort(std::string_view path, json body, std::string_view failure) {
-  auto sent = co_await api::send_authorized_outcome(
-      api::json_call(api::HttpMethod::Post, api::api_url(path), body), api::ObserveSend::Yes);
-  if (!sent) co_return;  // no session or token: nothing was sent
+// `token` is read when the request is asked for, not when its task first
+// runs: an end asked for as the user signs out still reaches the service.
+veltra::Task<void> post_best_effort(std::optional<std::string> token, std::string_view path, json body,
+                                    std::string_view failure) {
+  if (!token) co_return;  // no session: nothing is sent
+  auto sent = co_await api::send_with_token(api::json_call(api::HttpMethod::Post, api::api_url(path), body),
+                                            std::move(*token), api::ObserveSend::Yes);
+  if (!sent) co_return;  // refused before sending
   if (!*sent) veltra::log::logger("calls")->warn("{}: {}", failure, sent->error().message);
 }
 
@@ -83,13 +88,14 @@ veltra::Task<std::expected<FallbackResp, std::string>> request_fallback_to_relay
 }
 
 veltra::Task<void> post_call_answer(std::string call_id) {
-  co_await post_best_effort("/v1/calls/answer", {{"call_id", call_id}},
-                            "POST /calls/answer failed (best-effort \u2014 server sweep is the backstop)");
+  return post_best_effort(api::auth_token(), "/v1/calls/answer", {{"call_id", std::move(call_id)}},
+                          "POST /calls/answer failed (best-effort \u2014 server sweep is the backstop)");
 }
 
 veltra::Task<void> post_call_end(std::string call_id, std::string reason) {
-  co_await post_best_effort("/v1/calls/end", {{"call_id", call_id}, {"reason", reason}},
-                            "POST /calls/end failed (best-effort \u2014 server sweep is the backstop)");
+  return post_best_effort(api::auth_token(), "/v1/calls/end",
+                          {{"call_id", std::move(call_id)}, {"reason", std::move(reason)}},
+                          "POST /calls/end failed (best-effort \u2014 server sweep is the backstop)");
 }
 
 }  // namespace tavik::calls_api

@@ -42,7 +42,9 @@ veltra::Task<std::expected<FallbackResp, std::string>> request_fallback_to_relay
 
 veltra::Task<void> post_call_answer(std::string call_id);
 
-// `reason`: "hangup", "no_answer", "declined" or "failed".
+// `reason`: "hangup", "no_answer", "declined" or "failed". Both best-effort
+// posts take the access token as they are called, so an end asked for just
+// before a sign-out is still sent.
 veltra::Task<void> post_call_end(std::string call_id, std::string reason);
 
 }  // namespace tavik::calls_api
