@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/calls/start_call.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/resolve_dm_room.h"
@@ -39,13 +38,6 @@ veltra::Task<void> resolve_open_dm_room(ChatViewState state, std::string chat_id
   state.next_local_id.set(std::max(state.next_local_id.peek(), merged.next_local_id));
   state.chat_key.set(*room);
   state.messages.set(ChatMessageList{std::move(merged.messages)});
-}
-
-void start_voice_call(const std::string& chat, const std::string& title, bool is_group) {
-  calls::start_call(chat, title, is_group, false);
-}
-void start_video_call(const std::string& chat, const std::string& title, bool is_group) {
-  calls::start_call(chat, title, is_group, true);
 }
 
 }  // namespace tavik::chat_view

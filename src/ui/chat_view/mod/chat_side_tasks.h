@@ -1,7 +1,8 @@
 #pragma once
 // Tasks the open chat starts beside its message flow that work on the
 // view's state: resolving the room of a direct message opened before its
-// room was known, and the header's call buttons. Main thread only.
+// room was known. Main thread only. (The header's call buttons start a call
+// through calls::start_call, as the call overlay does.)
 
 #include <string>
 
@@ -17,9 +18,5 @@ namespace tavik::chat_view {
 // found, the room is `chat_id` itself, or the view has left `chat_id` by the
 // time an answer comes.
 veltra::Task<void> resolve_open_dm_room(ChatViewState state, std::string chat_id);
-
-// The header's "Call" and "Video Call"; `title` labels the call.
-void start_voice_call(const std::string& chat, const std::string& title, bool is_group);
-void start_video_call(const std::string& chat, const std::string& title, bool is_group);
 
 }  // namespace tavik::chat_view

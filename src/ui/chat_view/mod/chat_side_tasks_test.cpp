@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/calls/start_call.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
@@ -129,24 +128,6 @@ TEST_F(OpenDmRoom, AChatSwitchDuringTheAwaitChangesNothing) {
   EXPECT_EQ(s.chat_key.peek(), "chan-elsewhere");
   EXPECT_EQ(chat_local::load_cached_chat_messages(kProvisional).value().size(), 3u);
   EXPECT_EQ(chat_local::load_cached_chat_messages(kRoom).value().size(), 2u);
-}
-
-TEST(CallStarters, PassTheChatTheTitleTheKindAndTheGroupFlag) {
-  std::vector<std::string> started;
-  calls::install_call_engine_hooks({.start_call =
-                                        [&](std::string channel, std::string title, bool group, bool video) {
-                                          started.push_back(channel + "|" + title + "|" +
-                                                            (group ? "group" : "1:1") + "|" +
-                                                            (video ? "video" : "voice"));
-                                        },
-                                    .on_call_roster = nullptr,
-                                    .on_call_frame = nullptr,
-                                    .on_call_signal_frame = nullptr});
-  start_voice_call("chan-1", "General", true);
-  start_video_call(kRoom, "Nina", false);
-  calls::install_call_engine_hooks({});
-  EXPECT_EQ(started,
-            (std::vector<std::string>{"chan-1|General|group|voice", std::string(kRoom) + "|Nina|1:1|video"}));
 }
 
 }  // namespace
