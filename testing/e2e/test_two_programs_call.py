@@ -4,10 +4,14 @@ DM. Avery calls Drew with video and Drew accepts on the ring screen: both
 reach the call, both engines' statistics (TAVIK_CALL_STATS) show sound and
 video received and decoded, both grids draw frames, and Avery's hang-up closes
 the call line on both sides. With the direct path broken, a second call falls
-back to the relay on both sides and its media flow through the relay. In a
+back to the relay on both sides as soon as the direct connection fails, and its
+media flow through the relay. In a
 group channel Avery starts a voice call and Drew joins behind the PIN prompt
 "Join this call?"; both count "2 of 16", and Drew's unmute clears the muted
-badge on Drew's tile in Avery's grid.
+badge on Drew's tile in Avery's grid. A call starts as its buttons show (a mute
+in call 1 is gone in call 2), the camera turns off and on again, a second caller
+is answered busy, a killed peer reads "Reconnecting…" and then ends the call, and
+a sign-out mid-call ends it on the other side.
 
 The set-up times and the statistics' jitter and tick latency of each call go
 to the artifacts' two-programs-call.json."""
@@ -254,7 +258,8 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
     calls = wait_for(lambda: (lambda c: c if c["fallbacks"] else None)(control(stand_in, "GET", "/state/calls")),
                      timeout=90, what="the fallback request")
     fell_back = time.monotonic() - answered
-    assert fell_back >= 20, fell_back
+    # The direct connection's failure moves the call at once, without 20 s of dead air.
+    assert fell_back < 20, fell_back
     room = calls["fallbacks"][0]["room"]
     wait_for(lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room) == sorted([AVERY, DREW]),
              timeout=30, what="both sides in the relay room")
@@ -360,4 +365,147 @@ def test_a_group_call_joined_from_a_second_program(launch, stand_in, home, tmp_p
     press(avery.run, "call-end")
     for side in (avery, drew):
         wait_for(lambda side=side: root_box(side.run) is None, timeout=20, what=f"{side.account}'s surface gone")
+        assert side.run.close() == 0
+
+
+def title_of(run, element_id):
+    return run.script("const e = document.getElementById(arguments[0]); return e ? e.getAttribute('title') : null;",
+                      element_id)
+
+
+def click_own_control(run, element_id, then_title):
+    """Clicks one of the own tile's controls until it shows `then_title` (a render may replace it)."""
+    def clicked():
+        try:
+            if title_of(run, element_id) == then_title:
+                return True
+            run.session.find_element("id", element_id).click()
+        except Exception:  # replaced by a render on the way
+            return False
+        return title_of(run, element_id) == then_title
+
+    wait_for(clicked, timeout=15, what=f"{element_id} to read {then_title!r}")
+
+
+def newest_peer_lines(side, kind):
+    """The statistics lines of the newest peer of `kind`."""
+    lines = side.lines(kind)
+    if not lines:
+        return []
+    peer = lines[-1]["peer"]
+    return [line for line in lines if line["peer"] == peer]
+
+
+def rising(side, kind, count, seconds=4.0):
+    """Whether count(line) of the newest peer rises over `seconds`; the rise."""
+    before = newest_peer_lines(side, kind)
+    time.sleep(seconds)
+    after = newest_peer_lines(side, kind)
+    if not before or not after or before[-1]["peer"] != after[-1]["peer"]:
+        return 0
+    return count(after[-1]) - count(before[-1])
+
+
+def header_says(run, text):
+    return (text_of(run, "call-mode-label") or "") == text
+
+
+def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, stand_in, home, tmp_path):
+    (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
+    # Blake rings Avery as a bot while Avery is in a call.
+    blake = "tavikaccountid9001"
+    control(stand_in, "PUT", "/state/calls/bot", {"accounts": [blake], "answer": "accept", "answer_after_ms": 1000})
+    for side in (avery, drew):
+        open_chat_row(side.run, dm["chat_id"])
+        wait_screen(side.run, "screen-chat")
+        subscribed(stand_in, side.account, dm["chat_id"])
+
+    # Call 1: Avery mutes, then hangs up while muted.
+    place_video_call(avery.run)
+    accept_ring(drew.run)
+    both_in_call((avery, drew), time.monotonic())
+    click_own_control(avery.run, "app-call-self-mic", "Unmute my audio")
+    wait_for(lambda: rising(drew, "p2p", lambda line: line["audio"]["loud"], 2.0) == 0, timeout=20,
+             what="Drew hearing Avery's silence")
+    settled_screenshot(avery.run, "two-programs-call1-muted-avery")
+    hang_up(avery, drew)
+
+    # Call 2: it starts unmuted, as its button says, and Drew hears Avery.
+    place_video_call(avery.run)
+    accept_ring(drew.run)
+    both_in_call((avery, drew), time.monotonic())
+    assert title_of(avery.run, "app-call-self-mic") == "Mute my audio"
+    wait_for(lambda: rising(drew, "p2p", lambda line: line["audio"]["loud"], 3.0) > 0, timeout=20,
+             what="Drew hearing Avery in the second call")
+    assert rising(drew, "p2p", lambda line: line["audio"]["bytes_received"], 3.0) > 0
+    settled_screenshot(avery.run, "two-programs-call2-unmuted-avery")
+
+    # The camera off, on, off, on: Avery's video reaches Drew again after each "on".
+    video_packets = lambda line: line["video"]["packets_received"]  # noqa: E731
+    for round_ in (1, 2):
+        click_own_control(avery.run, "app-call-self-camera", "Turn on camera")
+        wait_for(lambda: rising(drew, "p2p", video_packets, 2.0) == 0, timeout=20,
+                 what=f"Avery's video stopped (round {round_})")
+        settled_screenshot(avery.run, f"two-programs-camera-off-{round_}")
+        click_own_control(avery.run, "app-call-self-camera", "Turn off camera")
+        wait_for(lambda: rising(drew, "p2p", video_packets, 2.0) > 0, timeout=20,
+                 what=f"Avery's video back at Drew (round {round_})")
+        settled_screenshot(drew.run, f"two-programs-camera-on-{round_}-drew")
+
+    # A second caller while Avery is busy: Blake is answered busy, Avery is told.
+    rung = control(stand_in, "POST", "/calls/bot/ring", {"from": blake, "to": AVERY, "video": False})
+    wait_for(lambda: any(r["from"] == AVERY and r["kind"] == "call_decline"
+                         and json.dumps(r["frame"]).find(rung["call_id"]) >= 0
+                         for r in control(stand_in, "GET", "/state/calls")["relayed"]),
+             timeout=20, what="Blake answered busy")
+    wait_for(lambda: "called while you were in another call." in (avery.run.script(
+        "return document.body.innerText;") or ""), timeout=10, what="Avery told of Blake's call")
+    assert (text_of(avery.run, "call-timer") or "").startswith("In call "), "the call goes on"
+    settled_screenshot(avery.run, "two-programs-busy-notice-avery")
+
+    # Drew's program is killed: Avery reads "Reconnecting…" within 3 s and the call ends within 20 s.
+    drew.run.process.kill()
+    killed = time.monotonic()
+    wait_for(lambda: header_says(avery.run, "Reconnecting\u2026"), timeout=3, interval=0.1,
+             what="Avery's call reconnecting")
+    settled_screenshot(avery.run, "two-programs-peer-gone-reconnecting-avery")
+    wait_for(lambda: root_box(avery.run) is None, timeout=20 - (time.monotonic() - killed), what="Avery's call ended")
+    wait_for(lambda: "connection to the other side was lost" in (avery.run.text("call-ended-text") or ""),
+             timeout=3, what="the lost peer's notice")
+    settled_screenshot(avery.run, "two-programs-peer-gone-ended-avery")
+    record_figures("peer_gone", {"ended_after_s": round(time.monotonic() - killed, 2)})
+    drew.run.stop()
+    assert avery.run.close() == 0
+
+
+def test_a_sign_out_mid_call_ends_it_on_the_other_side(launch, stand_in, home, tmp_path):
+    (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
+    for side in (avery, drew):
+        open_chat_row(side.run, dm["chat_id"])
+        wait_screen(side.run, "screen-chat")
+        subscribed(stand_in, side.account, dm["chat_id"])
+    place_video_call(avery.run)
+    accept_ring(drew.run)
+    both_in_call((avery, drew), time.monotonic())
+
+    # Drew minimizes the call and signs out from Settings.
+    press(drew.run, "call-minimize")
+    wait_for(lambda: (root_box(drew.run) or {}).get("form") == "mini", what="Drew's mini window")
+    drew.run.script("document.getElementById('chat-back').click();")
+    click_tab(drew.run, 3)
+    wait_screen(drew.run, "screen-contacts")
+    drew.run.script("document.querySelector('[data-app-test=\"settings-sign-out\"]').click();")
+    wait_for(lambda: drew.run.script("return !!document.querySelector('[data-modal=\"log-out\"]');"),
+             what="the log-out dialog")
+    drew.run.script("document.querySelector('[data-app-test=\"settings-log-out-confirm\"]').click();")
+    signed_out = time.monotonic()
+    wait_for(lambda: root_box(avery.run) is None, timeout=3, interval=0.1, what="Avery's call ended by the sign-out")
+    ended_after = time.monotonic() - signed_out
+    wait_screen(drew.run, "screen-sign-in")
+    ends = control(stand_in, "GET", "/state/calls")["ends"]
+    assert any(e["account"] == DREW and e["reason"] == "hangup" for e in ends), ends
+    settled_screenshot(avery.run, "two-programs-sign-out-ended-avery")
+    settled_screenshot(drew.run, "two-programs-sign-out-drew")
+    record_figures("sign_out", {"ended_after_s": round(ended_after, 2)})
+    for side in (avery, drew):
         assert side.run.close() == 0

@@ -191,16 +191,6 @@ veltra::Element ring_button(std::string_view element_id, std::string_view label,
       div({style(kRingLabel)}, label));
 }
 
-// Once a second while the call rings, until the state changes.
-veltra::Task<bool> ring_ticks(veltra::Signal<std::uint64_t> ticks) {
-  while (std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek())) {
-    co_await veltra::sleep(1000);
-    if (!std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek())) break;
-    ticks.set(ticks.peek() + 1);
-  }
-  co_return true;
-}
-
 // After kEndedToastMs, back to Idle unless the toast's end was already
 // dismissed or replaced.
 veltra::Task<bool> ended_toast_timer(std::int64_t ended_at_ms) {
@@ -241,16 +231,6 @@ veltra::Element CallOverlay() {
 }
 
 veltra::Element IncomingRingScreen() {
-  auto ticks = veltra::use_signal(std::uint64_t{0});
-  veltra::use_resource([ticks] { return ring_ticks(ticks); });
-  veltra::use_effect([ticks] {
-    ticks.read();
-    if (!std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek())) return;
-    if (veltra::wall_clock_unix_ms() - calls::CALL_RING_STARTED_AT_MS.peek() >= kRingTimeoutMs) {
-      call_engine::hang_up_call();
-    }
-  });
-
   const auto* ringing = std::get_if<states::Incoming>(&calls::CALL_STATE.read());
   if (ringing == nullptr) return veltra::empty();
   using namespace veltra::html;

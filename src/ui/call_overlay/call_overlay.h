@@ -14,15 +14,13 @@
 
 namespace tavik::call_overlay {
 
-// An unanswered ring ends after this long.
-inline constexpr std::int64_t kRingTimeoutMs = 60'000;
 // The ended toast clears itself after this long.
 inline constexpr std::int64_t kEndedToastMs = 4'000;
 
 veltra::Element CallOverlay();
 
-// Full-window ring with the caller's picture and name, Decline and Accept;
-// hangs the call up once it has rung for kRingTimeoutMs.
+// Full-window ring with the caller's picture and name, Decline and Accept
+// (the call engine ends a ring nobody answers).
 veltra::Element IncomingRingScreen();
 
 struct EndedToastProps {

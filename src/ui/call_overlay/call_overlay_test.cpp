@@ -151,17 +151,6 @@ TEST_F(CallOverlayTest, TheRingScreenNamesTheCallerAndShowsTheirPictureOrThePlac
   EXPECT_NE(dom().html().find("prefers-reduced-motion"), std::string::npos);
 }
 
-TEST_F(CallOverlayTest, AnUnansweredRingIsHungUpAfterSixtySeconds) {
-  ring(CallMode::Video1on1);
-  dom().advance(59'900);
-  EXPECT_TRUE(std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek())) << "59.9 s: still ringing";
-  dom().advance(100);
-  const auto* ended = std::get_if<states::Ended>(&calls::CALL_STATE.peek());
-  ASSERT_NE(ended, nullptr) << "60.0 s: hung up";
-  EXPECT_EQ(ended->outcome.kind, CallOutcome::Kind::HungUp);
-  EXPECT_EQ(text_of("call-ended-text"), "Call ended.");
-}
-
 TEST_F(CallOverlayTest, DeclineEndsTheRingAsDeclined) {
   ring(CallMode::Voice1on1);
   dom().click(*dom().find_by_id("call-ring-decline"));

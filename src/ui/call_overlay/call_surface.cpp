@@ -14,8 +14,6 @@
 #include "src/ui/call_overlay/call_window_drag.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
-#include "src/ui/call_runtime/engine/call_signalling.h"
-#include "src/ui/calls/call_log/append_call_log.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "veltra/task.h"
@@ -67,6 +65,7 @@ constexpr const char* kBar = "width: 3px; height: {}px; border-radius: 1px; back
 constexpr const char* kBarOff = "rgba(255,255,255,0.25)";
 constexpr std::array<const char*, 3> kQualityColours = {"#23a55a", "#faa61a", "#f04747"};
 constexpr const char* kReconnecting = "Reconnecting\u2026";
+constexpr const char* kConnecting = "Connecting\u2026";
 
 constexpr const char* kDragStrip =
     "flex: 0 0 13px; display: flex; align-items: center; justify-content: center; cursor: grab; "
@@ -142,19 +141,6 @@ const calls::CallInfo* shown_call(const calls::CallState& state) {
 bool is_live(const calls::CallState& state) {
   return std::holds_alternative<states::Outgoing>(state) || std::holds_alternative<states::Incoming>(state) ||
          std::holds_alternative<states::Active>(state);
-}
-
-// Ends a connected call at its two-hour limit: the peer is told, the media
-// released, and the call line closed without an end request.
-void end_call_at_time_limit() {
-  const auto* active = std::get_if<states::Active>(&calls::CALL_STATE.peek());
-  if (active == nullptr) return;
-  const calls::CallInfo info = active->info;
-  call_engine::send_call_hangup(info.call_id, info.channel_id);
-  call_engine::teardown_call_media();
-  call_engine::leave_call();
-  reset_screen_share();
-  calls::append_call_log_message({calls::CallOutcome::Kind::TimeLimit, {}});
 }
 
 // Hangs up, then places a new 1:1 call in the same chat (start_call runs
@@ -328,16 +314,6 @@ Element InCallSurface(const InCallSurfaceProps& props) {
   const auto tick = veltra::use_signal(std::uint64_t{0});
   const auto sheet = veltra::use_signal(false);
   veltra::use_resource([tick] { return tick_while_live(tick); });
-  veltra::use_effect([tick] {
-    tick.read();
-    const auto& state = calls::CALL_STATE.read();
-    const std::int64_t now = veltra::wall_clock_unix_ms();
-    if (std::holds_alternative<states::Outgoing>(state)) {
-      if (now - calls::CALL_RING_STARTED_AT_MS.peek() >= kOutgoingRingLimitMs) call_engine::hang_up_call();
-    } else if (const auto* active = std::get_if<states::Active>(&state)) {
-      if (now - active->connected_at_ms >= kCallTimeLimitMs) end_call_at_time_limit();
-    }
-  });
   tick.read();
 
   const calls::CallState& state = calls::CALL_STATE.read();
@@ -348,8 +324,10 @@ Element InCallSurface(const InCallSurfaceProps& props) {
   const AudioHealth health = calls::CALL_AUDIO_HEALTH.read();
   const bool banner = !minimized && (health == AudioHealth::Stalled || health == AudioHealth::Recovering);
   const auto& people = calls::CALL_PARTICIPANTS.read();
-  std::string timer =
-      call_timer_text(state, calls::CALL_RING_STARTED_AT_MS.read(), veltra::wall_clock_unix_ms());
+  const bool connecting = calls::CALL_CONNECTING.read() && std::holds_alternative<states::Active>(state);
+  std::string timer = connecting ? std::string(kConnecting)
+                                 : call_timer_text(state, calls::CALL_RING_STARTED_AT_MS.read(),
+                                                   veltra::wall_clock_unix_ms());
 
   Element grid = props.grid ? component(props.grid, mode) : veltra::empty();
   return veltra::fragment(

@@ -5,9 +5,10 @@
 // bar with the participants sheet, the end control and the timer. It shrinks
 // into a 104×52 mini window that the user drags by its strip, so the rest of
 // the client stays usable; the grid stays mounted in both forms. Its one
-// long-lived task ticks every second while a call is live: the timer text,
-// the 60 s limit of an unanswered outgoing call and the two-hour limit of a
-// connected call. Main thread only.
+// long-lived task ticks the timer text every second while a call is live
+// (the call engine keeps the call's limits). An answered 1:1 call whose
+// media do not flow yet reads "Connecting…" in place of the timer. Main
+// thread only.
 
 #include <cstdint>
 #include <optional>
@@ -19,11 +20,6 @@
 #include "veltra/vdom/element.h"
 
 namespace tavik::call_overlay {
-
-// An outgoing call nobody answered ends this long after it began ringing.
-inline constexpr std::int64_t kOutgoingRingLimitMs = 60'000;
-// A connected call ends this long after it connected.
-inline constexpr std::int64_t kCallTimeLimitMs = 7'200'000;
 
 // "MM:SS" of whole minutes and seconds; minutes are not capped
 // (3,725,000 ms gives "62:05").

@@ -348,46 +348,14 @@ TEST_F(InCallSurfaceTest, ParticipantsChipAndSheet) {
   EXPECT_FALSE(test_id(dom, "call-sheet"));
 }
 
-TEST_F(InCallSurfaceTest, TwoHourLimitEndsTheCallWithoutAnEndRequest) {
-  // Connected so long ago that the first tick, a second after mounting, finds
-  // the call that old.
-  for (const std::int64_t at_tick : {std::int64_t{7'199'999}, kCallTimeLimitMs}) {
-    veltra::reset_all_global_signals();
-    ends_.clear();
-    TestDom dom(CallOverlay);
-    calls::CALL_FOCUSED_SLOT.set(1);
-    connect(dom, CallMode::Voice1on1, at_tick - 1'000);
-    wire::take_outbound_frames();
-    dom.advance(1'000);
-    if (at_tick < kCallTimeLimitMs) {
-      EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << at_tick;
-      EXPECT_EQ(hangups_sent(), 0u);
-      continue;
-    }
-    const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(ended->outcome.kind, calls::CallOutcome::Kind::TimeLimit);
-    EXPECT_EQ(hangups_sent(), 1u) << "the peer is told";
-    EXPECT_TRUE(ends_.empty()) << "no end request";
-    EXPECT_EQ(calls::CALL_FOCUSED_SLOT.peek(), std::nullopt);
-    EXPECT_FALSE(dom.find_by_id("call-pip-root"));
-  }
-}
-
-TEST_F(InCallSurfaceTest, UnansweredOutgoingCallEndsAfterAMinute) {
+TEST_F(InCallSurfaceTest, AnAnsweredCallReadsConnectingUntilItsMediaFlow) {
   TestDom dom(CallOverlay);
-  calls::CALL_PARTICIPANTS.set({tile("app-local-video"), tile("app-remote-video")});
-  calls::CALL_RING_STARTED_AT_MS.set(dom.clock().wall_clock_unix_ms());
-  CALL_STATE.set(states::Outgoing{call_info(CallMode::Video1on1)});
+  calls::CALL_CONNECTING.set(true);
+  connect(dom, CallMode::Video1on1);
+  EXPECT_EQ(timer(dom), "Connecting\u2026");
+  calls::CALL_CONNECTING.set(false);
   dom.settle();
-  dom.advance(59'000);
-  EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek()));
-  wire::take_outbound_frames();
-  dom.advance(1'000);
-  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
-  ASSERT_TRUE(ended);
-  EXPECT_EQ(ended->outcome.kind, calls::CallOutcome::Kind::HungUp);
-  EXPECT_EQ(hangups_sent(), 1u);
+  EXPECT_EQ(timer(dom), "In call 00:00");
 }
 
 TEST_F(InCallSurfaceTest, EndControlsHangUp) {

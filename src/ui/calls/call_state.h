@@ -161,6 +161,8 @@ inline veltra::GlobalSignal<bool> CALL_MINIMIZED{detail::initial<bool>};
 // Link quality: 0 good, 1 fair, 2 poor.
 inline veltra::GlobalSignal<std::uint8_t> CALL_QUALITY{detail::initial<std::uint8_t>};
 inline veltra::GlobalSignal<bool> CALL_RECONNECTING{detail::initial<bool>};
+// A 1:1 call is answered but its media have not flowed yet.
+inline veltra::GlobalSignal<bool> CALL_CONNECTING{detail::initial<bool>};
 // The seat the grid shows alone.
 inline veltra::GlobalSignal<std::optional<std::uint32_t>> CALL_FOCUSED_SLOT{
     detail::initial<std::optional<std::uint32_t>>};
@@ -184,6 +186,10 @@ struct CallRuntimeSlots {
   std::map<std::string, std::string> relay_stream_map;  // transceiver mid -> account id
   bool auto_reacquired = false;          // CALL_AUTO_REACQUIRED: the audio re-acquire was tried
   std::set<std::uint64_t> pending_acks;  // sequenced script commands awaiting "ack"
+  std::string answering_call_id;         // the call whose answer is under way
+  bool camera_captured = false;          // the call's capture holds a camera
+  bool media_flowing = false;            // the peer's media arrive now
+  std::int64_t media_lost_at_ms = 0;     // wall clock when they stopped; 0 while they flow
 };
 
 inline veltra::GlobalState<CallRuntimeSlots> CALL_RUNTIME;

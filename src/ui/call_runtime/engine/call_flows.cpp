@@ -1,5 +1,7 @@
 #include "src/ui/call_runtime/engine/call_flows.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <expected>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "src/ui/call_runtime/engine/call_offer_sender.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
 #include "src/ui/call_runtime/engine/call_signalling.h"
+#include "src/ui/call_runtime/engine/call_watch.h"
 #include "src/ui/calls/call_log/append_call_log.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/calls/call_registries.h"
@@ -71,17 +74,34 @@ void close_peer(const PeerScript& peer, const std::string& call_id) {
   if (peer) send_sequenced_command(peer, call_id, {{"cmd", "close"}}, "close", true);
 }
 
+// What the own controls show: the microphone sends unless muted or dropped,
+// the camera only while it is chosen.
+bool microphone_sends() {
+  return !calls::CALL_MUTED.peek() && calls::CALL_LOCAL_MEDIA.peek() != LocalMedia::None;
+}
+bool camera_sends() {
+  const LocalMedia media = calls::CALL_LOCAL_MEDIA.peek();
+  return media == LocalMedia::Camera || media == LocalMedia::Screen;
+}
+
+void send_track_enabled(const PeerScript& peer, const std::string& call_id, const char* kind, bool on) {
+  send_sequenced_command(peer, call_id, {{"cmd", "setTrackEnabled"}, {"kind", kind}, {"enabled", on}},
+                         "setTrackEnabled", false);
+}
+
 void store_active_peer(const PeerScript& peer, calls::ActiveNativePeer record) {
   close_stale_active_native_peer();
   const PeerContext context{record.call_id, record.address, record.relay};
   CALL_RUNTIME->active_peer = std::move(record);
+  CALL_RUNTIME->media_flowing = false;
   *ACTIVE_PEER_SCRIPT = peer;
   start_call_event_pump(peer, context);
-  // A direct call muted before its peer existed starts silent.
-  if (!context.relay && calls::CALL_MUTED.peek())
-    send_sequenced_command(peer, context.call_id,
-                           {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}},
-                           "setTrackEnabled", false);
+  // A fresh capture sends both tracks: a direct call muted, or its camera
+  // turned off, before its peer existed starts as its buttons show.
+  if (context.relay) return;
+  if (!microphone_sends()) send_track_enabled(peer, context.call_id, "audio", false);
+  if (CALL_RUNTIME->camera_captured && !camera_sends())
+    send_track_enabled(peer, context.call_id, "video", false);
 }
 
 CallParticipant own_tile(std::uint32_t slot, bool camera_off) {
@@ -128,7 +148,8 @@ void clear_speaking() {
 // What capture obtained decides the own tile and what this client sends; a
 // device that is missing is told once, and the call goes on.
 void apply_obtained_media(const AcquiredMedia& media, bool want_audio, bool want_video) {
-  set_own_camera_off(!media.video);
+  CALL_RUNTIME->camera_captured = media.video && want_video;
+  set_own_camera_off(!media.video || !camera_sends());
   if (!media.video && calls::CALL_LOCAL_MEDIA.peek() == LocalMedia::Camera)
     calls::CALL_LOCAL_MEDIA.set(media.audio ? LocalMedia::Microphone : LocalMedia::None);
   if (!media.audio && !media.video) calls::CALL_LOCAL_MEDIA.set(LocalMedia::None);
@@ -143,6 +164,12 @@ void reset_screen_share() {
 void clear_view_flags() {
   calls::CALL_QUALITY.set(0);
   calls::CALL_RECONNECTING.set(false);
+  calls::CALL_CONNECTING.set(false);
+}
+
+void forget_media_flow() {
+  CALL_RUNTIME->media_flowing = false;
+  CALL_RUNTIME->media_lost_at_ms = 0;
 }
 
 bool is_idle_or_ended() {
@@ -372,6 +399,8 @@ void reset_call_media(CallMode mode) {
                               : value == 1 ? LocalMedia::Camera
                                            : LocalMedia::None);
   calls::CALL_MUTED.set(calls::is_group_mode(mode));
+  CALL_RUNTIME->camera_captured = false;
+  forget_media_flow();
   calls::CALL_MINIMIZED.set(false);
   calls::CALL_WINDOW_POSITION.set(std::nullopt);
   clear_view_flags();
@@ -384,6 +413,7 @@ void reset_call_runtime() {
   calls::CALL_FOCUSED_SLOT.set(std::nullopt);
   CALL_RUNTIME->relay_stream_map.clear();
   CALL_RUNTIME->fallback_attempted = false;
+  CALL_RUNTIME->camera_captured = false;
 }
 
 void close_stale_active_native_peer() {
@@ -406,6 +436,7 @@ void leave_call() {
 void teardown_call_media() {
   reset_screen_share();
   clear_view_flags();
+  forget_media_flow();
   reset_call_runtime();
   close_stale_active_native_peer();
   clear_speaking();
@@ -417,6 +448,8 @@ void mark_call_connected() {
   if (const auto* s = std::get_if<states::Outgoing>(&state)) info = &s->info;
   if (const auto* s = std::get_if<states::Incoming>(&state)) info = &s->info;
   if (info == nullptr) return;
+  // A 1:1 call connects when its media flow (call_watch.h).
+  calls::CALL_CONNECTING.set(!calls::is_group_mode(info->mode));
   calls::CALL_STATE.set(states::Active{*info, now_ms()});
 }
 
@@ -443,6 +476,7 @@ veltra::Task<void> place_call(std::string channel_id, std::string title, bool gr
   if (const auto* relay = std::get_if<calls_api::SfuStart>(&*started)) {
     const CallInfo info{relay->call_id, channel_id, title, relay->sfu_session, mode};
     calls::CALL_STATE.set(states::Outgoing{info});
+    watch_live_call(info.call_id);
     if (group) calls::remember_group_call(channel_id, info.call_id);
     co_await relay_connection(info, relay->ice_servers);
     co_return;
@@ -450,6 +484,7 @@ veltra::Task<void> place_call(std::string channel_id, std::string title, bool gr
   const auto& direct = std::get<calls_api::P2pStart>(*started);
   const CallInfo info{direct.call_id, channel_id, title, std::string(), mode};
   calls::CALL_STATE.set(states::Outgoing{info});
+  watch_live_call(info.call_id);
   if (group) calls::remember_group_call(channel_id, info.call_id);
   co_await direct_offer(info, direct.ice_servers);
 }
@@ -478,6 +513,7 @@ veltra::Task<void> join_call(std::string call_id, std::string channel_id, std::s
   // an earlier call's ring.
   calls::CALL_RING_STARTED_AT_MS.set(now_ms());
   calls::CALL_STATE.set(states::Outgoing{info});
+  watch_live_call(call_id);
   calls::remember_group_call(channel_id, call_id);
   co_await relay_connection(info, room.ice_servers);
 }
@@ -492,12 +528,19 @@ void spawn_join_call(std::string call_id, std::string channel_id, std::string ti
 
 veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string from,
                                       std::string sdp) {
-  if (!is_idle_or_ended()) co_return;
+  // The current call's own offer again changes nothing.
+  if (current_call_id() == call_id) co_return;
   const auto account = identity::known_account_id();
   if (!co_await may_ring(channel_id, std::move(from))) co_return;
   // Asking the service for a group's members may have taken a while: the
-  // user must still be free, and still the one it rings.
-  if (!is_idle_or_ended() || identity::known_account_id() != account) co_return;
+  // user must still be the one it rings.
+  if (identity::known_account_id() != account || current_call_id() == call_id) co_return;
+  if (!is_idle_or_ended()) {
+    // Busy: the caller hears a decline at once, the user is told who called.
+    send_call_signal(call_id, channel_id, "call_decline", json::object());
+    calls::CALL_NOTICE.set(fmt::format(fmt::runtime(kCalledWhileBusy), peer_label(channel_id, "Someone")));
+    co_return;
+  }
   const bool video = sdp.find("m=video") != std::string::npos;
   CALL_RUNTIME->pending_offer_sdp = std::move(sdp);
   if (EARLY_CANDIDATES->call_id != call_id) *EARLY_CANDIDATES = {call_id, {}};
@@ -507,12 +550,15 @@ veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_i
   calls::CALL_STATE.set(states::Incoming{info});
   calls::CALL_PARTICIPANTS.set({peer_tile(info, 0), own_tile(1, !video)});
   calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  watch_live_call(info.call_id);
   co_return;
 }
 
 void accept_incoming_call() {
   const auto* ringing = std::get_if<states::Incoming>(&calls::CALL_STATE.peek());
   if (ringing == nullptr) return;
+  // A second press while the answer runs changes nothing.
+  if (CALL_RUNTIME->answering_call_id == ringing->info.call_id) return;
   pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.join_call, "Join this call?", "Join",
                       [call_id = ringing->info.call_id] { veltra::spawn_detached(answer_call(call_id)); });
 }
@@ -520,11 +566,13 @@ void accept_incoming_call() {
 veltra::Task<void> answer_call(std::string call_id) {
   // The PIN prompt may have taken a while: the call must still ring.
   const CallInfo* ringing = incoming_info(call_id);
-  if (ringing == nullptr) co_return;
+  if (ringing == nullptr || CALL_RUNTIME->answering_call_id == call_id) co_return;
   const CallInfo info = *ringing;
+  CALL_RUNTIME->answering_call_id = info.call_id;
   reset_call_media(info.mode);
   veltra::spawn_detached(calls_api::post_call_answer(info.call_id));
   auto done = co_await run_answer(info);
+  if (CALL_RUNTIME->answering_call_id == info.call_id) CALL_RUNTIME->answering_call_id.clear();
   if (!done && still_current(info.call_id)) calls::append_call_log_message(CallOutcome::failed(done.error()));
 }
 
@@ -658,10 +706,7 @@ void set_call_muted(bool muted) {
       send_call_command(*peer, {{"cmd", "getUserMedia"}, {"audio", true}, {"video", false}});
     }
   }
-  if (active && peer)
-    send_sequenced_command(peer, active->call_id,
-                           {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", !muted}},
-                           "setTrackEnabled", false);
+  if (active && peer) send_track_enabled(peer, active->call_id, "audio", microphone_sends());
 }
 
 void switch_call_media(LocalMedia target) {
@@ -673,33 +718,37 @@ void switch_call_media(LocalMedia target) {
     calls::CALL_MEDIA_NOTICE.set(std::string(kVoiceCallNoVideo));
     return;
   }
-  if (current_room_id()) {
+  // A group call's room takes no switch; a 1:1 call that moved to the relay
+  // carried its tracks along and turns them on and off as before.
+  if (current_room_id() && live_call_is_group()) {
     calls::CALL_MEDIA_NOTICE.set(std::string(kRelayNoSwitch));
     return;
   }
-  const bool drops_only =
-      target == LocalMedia::None ||
-      (target == LocalMedia::Microphone && (now == LocalMedia::Camera || now == LocalMedia::Screen));
-  if (!drops_only) {
+  const auto& active = CALL_RUNTIME->active_peer;
+  const PeerScript peer = *ACTIVE_PEER_SCRIPT;
+  // The capture holds the microphone and the camera it obtained: no screen,
+  // and no camera the device did not give.
+  if (target == LocalMedia::Screen) {
     calls::CALL_MEDIA_NOTICE.set(std::string(kNoActiveCall));
     return;
   }
-  calls::CALL_LOCAL_MEDIA.set(target);
-  set_own_camera_off(target == LocalMedia::None || target == LocalMedia::Microphone);
-  const auto& active = CALL_RUNTIME->active_peer;
-  if (const PeerScript peer = *ACTIVE_PEER_SCRIPT; active && peer) {
-    send_sequenced_command(peer, active->call_id,
-                           {{"cmd", "setTrackEnabled"}, {"kind", "video"}, {"enabled", false}},
-                           "setTrackEnabled", false);
-    if (target == LocalMedia::None)
-      send_sequenced_command(peer, active->call_id,
-                             {{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}},
-                             "setTrackEnabled", false);
+  if (target == LocalMedia::Camera && active && !CALL_RUNTIME->camera_captured) {
+    calls::CALL_MEDIA_NOTICE.set(std::string(kNoDevices));
+    return;
   }
+  const bool microphone_before = microphone_sends();
+  const bool camera_before = camera_sends();
+  calls::CALL_LOCAL_MEDIA.set(target);
+  set_own_camera_off(!camera_sends());
+  if (!active || !peer) return;
+  if (microphone_sends() != microphone_before)
+    send_track_enabled(peer, active->call_id, "audio", microphone_sends());
+  if (camera_sends() != camera_before && CALL_RUNTIME->camera_captured)
+    send_track_enabled(peer, active->call_id, "video", camera_sends());
 }
 
 veltra::Task<void> relay_fallback_timer(std::string call_id) {
-  co_await veltra::sleep(kRelayFallbackAfterMs);
+  if (kRelayFallbackAfterMs > 0) co_await veltra::sleep(kRelayFallbackAfterMs);
   if (!CALL_RUNTIME->fallback_armed) co_return;
   CALL_RUNTIME->fallback_armed = false;
   const auto& active = CALL_RUNTIME->active_peer;

@@ -33,9 +33,12 @@ inline constexpr std::string_view kVoiceCallNoVideo =
 inline constexpr std::string_view kRelayNoSwitch = "Camera/mic switching isn't available for this call yet.";
 inline constexpr std::string_view kNoActiveCall = "No active call.";
 inline constexpr std::string_view kNoDevices = "No camera or microphone found on this device.";
+// A call that came while this user was in another: it was answered busy.
+inline constexpr std::string_view kCalledWhileBusy = "{} called while you were in another call.";
 
-// How long a direct connection may stay "failed" before it moves to the relay.
-inline constexpr std::int64_t kRelayFallbackAfterMs = 20'000;
+// How long a direct connection may stay "failed" before it moves to the
+// relay: none, since webrtcbin's "failed" is final (it restarts no ICE).
+inline constexpr std::int64_t kRelayFallbackAfterMs = 0;
 // Remote candidates kept while a call rings.
 inline constexpr std::size_t kEarlyCandidateCap = 64;
 
@@ -68,8 +71,8 @@ veltra::Task<void> join_call(std::string call_id, std::string channel_id, std::s
                              calls::CallMode mode);
 veltra::Task<void> answer_call(std::string call_id);
 veltra::Task<void> fallback_to_relay(std::string call_id);
-// Armed when the direct connection reports "failed": after 20 s still
-// failed, an Active 1:1 call moves to the relay, any other is hung up.
+// Armed when the direct connection reports "failed": an Active 1:1 call
+// moves to the relay, any other is hung up.
 veltra::Task<void> relay_fallback_timer(std::string call_id);
 
 // For the other engine pieces.
@@ -83,7 +86,8 @@ void end_call_failed(const std::string& text);
 
 // Inbound signalling.
 // An offer rings only from whom may_ring (call_offer_sender.h) lets ring
-// this user; any other is dropped.
+// this user; any other is dropped. While another call lives, the caller is
+// declined at once and the user told (CALL_NOTICE).
 veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string from,
                                       std::string sdp);
 veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::string sdp);

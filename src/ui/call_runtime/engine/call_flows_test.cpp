@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "client_store/store_map.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/engine/call_script_driver.h"
 #include "src/ui/call_runtime/engine/call_signalling.h"
+#include "src/ui/call_runtime/engine/call_watch.h"
 #include "src/ui/calls/call_log/append_call_log.h"
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/calls/call_registries.h"
@@ -24,6 +26,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/local_store/store_keys.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_call_media.h"
@@ -125,6 +128,7 @@ class CallFlows : public api::StandInTest {
     media_.on_open(play_engine);
   }
   void TearDown() override {
+    hang_up_call();  // a live call's clock would tick on
     for (const auto& peer : media_.peers()) peer->page_drop();
     clock_.advance(60'000);
     veltra::testing::run_until_idle();
@@ -338,11 +342,22 @@ TEST_F(CallFlows, IncomingOfferRingsOnlyWhenIdle) {
   EXPECT_EQ(peer_label(kDm, "x"), "Nina Ng");
   api::DM_GENESIS.set(api::DmGenesisMap());
 
-  // An offer while a call is Active is dropped.
+  // An offer while a call is Active rings nothing: the caller hears busy, the user is told.
   const std::string id = place_active();
+  api::put_dm_genesis(kDm, origin);
   ring("call-3");
   ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
   EXPECT_EQ(current_call_id(), id);
+  const auto frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kDecline}));
+  EXPECT_EQ(frames[0].call_signal_frame().call_decline().call_id(), "call-3");
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), "Nina Ng called while you were in another call.");
+  api::DM_GENESIS.set(api::DmGenesisMap());
+  // The current call's own offer again is neither busy nor a ring.
+  calls::CALL_NOTICE.set(std::nullopt);
+  ring(id);
+  EXPECT_TRUE(sent_frames().empty());
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::nullopt);
 }
 
 TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
@@ -442,6 +457,20 @@ TEST_F(CallFlows, AnswerBehindThePinRunsOnlyForTheSameRingingCall) {
   EXPECT_TRUE(media_.peers().empty()) << "no microphone is opened for a call that is gone";
 }
 
+TEST_F(CallFlows, ASecondAcceptAnswersOnce) {
+  ring("call-in");
+  accept_incoming_call();
+  accept_incoming_call();
+  veltra::testing::run_until_idle();
+  ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  EXPECT_EQ(media_.peers().size(), 1u);
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kAnswer}));
+  accept_incoming_call();
+  flow(answer_call("call-in"));
+  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << "no \"missing offer\"";
+  EXPECT_EQ(media_.peers().size(), 1u);
+}
+
 TEST_F(CallFlows, AStaleOfferClosesItsPeer) {
   // The offer comes back after the call was hung up.
   media_.on_open([](FakeScript& peer) {
@@ -470,21 +499,10 @@ TEST_F(CallFlows, RemoteHangUpWhileRingingRecordsNoAnswer) {
 }
 
 TEST_F(CallFlows, FailedDirectConnectionFallsBackOrHangsUp) {
-  // "failed" then "connected" within 20 s: stays direct.
+  // A failed direct connection is final: the Active 1:1 call moves to the relay at once.
   const std::string id = place_active();
-  media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});
-  clock_.advance(10'000);
-  media_.last()->page_send({{"t", "connection_state"}, {"state", "connected"}});
-  clock_.advance(15'000);
-  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
-  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
-
-  // Still failed after 20 s: the Active 1:1 call moves to the relay.
   const auto direct = media_.last();
   direct->page_send({{"t", "connection_state"}, {"state", "failed"}});
-  clock_.advance(19'000);
-  EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
-  clock_.advance(1'000);
   ASSERT_TRUE(veltra::testing::run_until(
       [&] {
         return media_.peers().size() == 2 && CALL_RUNTIME->active_peer && CALL_RUNTIME->active_peer->relay;
@@ -525,7 +543,7 @@ TEST_F(CallFlows, FailedDirectConnectionFallsBackOrHangsUp) {
 TEST_F(CallFlows, FailedWhileRingingHangsUp) {
   place_direct();
   media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});
-  clock_.advance(20'000);
+  veltra::testing::run_until_idle();
   EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
   EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
 }
@@ -564,14 +582,26 @@ TEST_F(CallFlows, PeersFallbackMovesTheCallOnce) {
   for (std::size_t i = 0; i < tiles.size(); ++i) EXPECT_EQ(tiles[i].slot, seated[i].slot) << i;
 }
 
+// The setTrackEnabled commands a peer got, in order, as (kind, enabled).
+std::vector<std::pair<std::string, bool>> track_gates(const FakeScript& peer) {
+  std::vector<std::pair<std::string, bool>> out;
+  for (const auto& sent : peer.received())
+    if (sent.value("cmd", std::string()) == "setTrackEnabled")
+      out.emplace_back(sent.value("kind", std::string()), sent.value("enabled", true));
+  return out;
+}
+
 TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {
   place_active();
   switch_call_media(LocalMedia::Camera);
   EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::string(kVoiceCallNoVideo));
+  calls::CALL_MEDIA_NOTICE.set(std::nullopt);
   switch_call_media(LocalMedia::None);
   EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::None);
   switch_call_media(LocalMedia::Microphone);
-  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::string(kNoActiveCall));
+  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::nullopt) << "the microphone comes back";
+  using Gates = std::vector<std::pair<std::string, bool>>;
+  EXPECT_EQ(track_gates(*media_.last()), (Gates{{"audio", false}, {"audio", true}}));
   hang_up_call();
 
   // A relay call switches nothing.
@@ -607,6 +637,46 @@ TEST_F(CallFlows, MuteSilencesTheMicrophone) {
   EXPECT_FALSE(frames[0].call_frame().call_mute_state().muted());
 }
 
+TEST_F(CallFlows, TheCameraTurnsOffAndOnAgainAndEveryCallStartsAsItsButtonsShow) {
+  using Gates = std::vector<std::pair<std::string, bool>>;
+  const std::string first = place_direct(true);
+  flow(apply_call_answer(first, "peer-answer"));
+  for (int round = 0; round < 2; ++round) {
+    switch_call_media(LocalMedia::Microphone);
+    ASSERT_TRUE(own_tile());
+    EXPECT_TRUE(own_tile()->camera_off);
+    switch_call_media(LocalMedia::Camera);
+    EXPECT_FALSE(own_tile()->camera_off);
+  }
+  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::nullopt);
+  EXPECT_EQ(track_gates(*media_.last()),
+            (Gates{{"video", false}, {"video", true}, {"video", false}, {"video", true}}));
+  // Hung up muted with the camera off: the next call sends both, as its buttons show.
+  set_call_muted(true);
+  switch_call_media(LocalMedia::Microphone);
+  hang_up_call();
+  place_direct(true);
+  EXPECT_FALSE(calls::CALL_MUTED.peek());
+  EXPECT_EQ(calls::CALL_LOCAL_MEDIA.peek(), LocalMedia::Camera);
+  EXPECT_TRUE(track_gates(*media_.last()).empty());
+  hang_up_call();
+
+  // Muted and camera off while the call is set up: the peer starts that way.
+  media_.on_open([](FakeScript&) {});
+  veltra::TaskScope scope;
+  scope.spawn(place_call(kDm, "Nina", false, true));
+  ASSERT_TRUE(
+      veltra::testing::run_until([&] { return media_.peers().size() == 3; }, std::chrono::seconds(20)));
+  set_call_muted(true);
+  switch_call_media(LocalMedia::Microphone);
+  play_engine(*media_.last());
+  veltra::testing::run_until_idle();
+  ASSERT_TRUE(CALL_RUNTIME->active_peer);
+  EXPECT_EQ(track_gates(*media_.last()), (Gates{{"audio", false}, {"video", false}}));
+  ASSERT_TRUE(own_tile());
+  EXPECT_TRUE(own_tile()->camera_off);
+}
+
 TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
   media_.on_open([](FakeScript& peer) {
     peer.page_send({{"t", "getusermedia_error"}, {"name", "NotFoundError"}});
@@ -623,11 +693,91 @@ TEST_F(CallFlows, MissingDevicesAreToldAndTheCallGoesOn) {
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kOffer}));
 }
 
+TEST_F(CallFlows, UnansweredRingsEndAfterAMinuteAndACallAtTwoHours) {
+  // Placed or received, a ring nobody answers is hung up at 60 s.
+  place_direct();
+  clock_.advance(59'000);
+  EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek()));
+  clock_.advance(1'000);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  ring("call-in");
+  clock_.advance(59'000);
+  EXPECT_TRUE(std::holds_alternative<states::Incoming>(CALL_STATE.peek()));
+  clock_.advance(1'000);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 2; }, std::chrono::seconds(20)));
+  sent_frames();
+
+  // A connected call ends at two hours: the peer is told, the service is not.
+  place_active();
+  calls::CALL_FOCUSED_SLOT.set(1);
+  clock_.advance(7'199'000);
+  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  clock_.advance(1'000);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::TimeLimit);
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup}));
+  EXPECT_EQ(calls::CALL_FOCUSED_SLOT.peek(), std::nullopt);
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+  veltra::testing::run_until_idle();
+  EXPECT_EQ(ends().size(), 2u) << "no end request";
+}
+
+TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
+  const std::string id = place_active();
+  EXPECT_TRUE(calls::CALL_CONNECTING.peek()) << "answered, nothing heard yet";
+  auto& peer = *media_.last();
+  // Silence before the first media is still connecting, not a loss.
+  peer.page_send({{"t", "media_flow"}, {"flowing", false}});
+  clock_.advance(20'000);
+  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+  peer.page_send({{"t", "media_flow"}, {"flowing", true}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(calls::CALL_CONNECTING.peek());
+  const auto connected_at = std::get<states::Active>(CALL_STATE.peek()).connected_at_ms;
+  EXPECT_EQ(connected_at, veltra::wall_clock_unix_ms()) << "the call counts from its first media";
+
+  // The connection drops, then comes back with its media.
+  peer.page_send({{"t", "connection_state"}, {"state", "disconnected"}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+  clock_.advance(5'000);
+  peer.page_send({{"t", "connection_state"}, {"state", "connected"}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+
+  // Media stop for good: reconnecting, and 15 s later the call is over.
+  clock_.advance(5'000);
+  peer.page_send({{"t", "media_flow"}, {"flowing", false}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+  const auto lost_at = veltra::wall_clock_unix_ms();
+  sent_frames();
+  clock_.advance(14'000);
+  EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  clock_.advance(1'000);
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->outcome, CallOutcome::failed(std::string(kPeerLostText)));
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup}));
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
+  EXPECT_EQ((lost_at - connected_at) / 1000, 10) << "the line counts up to the loss";
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "failed");
+}
+
 TEST_F(CallFlows, SignOutHangsUpALiveCall) {
   place_active();
   hang_up_before_sign_out();
   EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
   EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup}));
+  // The session goes right after; the end asked for before still reaches the service.
+  app_client_store::remove_value(local_store::kAccountSessionKey);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "hangup");
 }
 
 TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {

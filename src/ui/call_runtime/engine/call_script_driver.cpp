@@ -6,6 +6,7 @@
 #include <atomic>
 #include <utility>
 
+#include "src/ui/call_runtime/engine/call_watch.h"
 #include "src/ui/calls/call_state.h"
 #include "veltra/call_media.h"
 #include "veltra/logging.h"
@@ -145,12 +146,15 @@ veltra::Task<void> pump_events(PeerScript peer, PeerContext context) {
     } else if (type == "connection_state") {
       const std::string state = text_of(event, "state");
       log()->info("[native-webrtc] call {} connection_state = {}", context.call_id, state);
+      note_connection_state(context.call_id, state);
       if (state == "connected") {
         CALL_RUNTIME->fallback_armed = false;
       } else if (state == "failed" && !CALL_RUNTIME->fallback_armed) {
         CALL_RUNTIME->fallback_armed = true;
         arm_relay_fallback(context);
       }
+    } else if (type == "media_flow") {
+      note_media_flowing(context.call_id, flag_of(event, "flowing"));
     } else if (type == "getusermedia_error") {
       log()->warn("[native-webrtc] mid-call getUserMedia error: {}", text_of(event, "message"));
     } else if (type == "closed") {

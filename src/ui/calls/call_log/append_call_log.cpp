@@ -90,16 +90,16 @@ std::string_view call_end_reason(const CallOutcome& outcome, bool connected) {
   return {};
 }
 
-void append_call_log_message(CallOutcome outcome) {
+void append_call_log_message(CallOutcome outcome, std::int64_t media_ended_at_ms) {
   const std::int64_t now = models::now_unix_ms();
+  const std::int64_t counted_until = media_ended_at_ms > 0 ? std::min(media_ended_at_ms, now) : now;
   const CallState state = CALL_STATE.peek();
   const CallInfo* call = live_call_info(state);
   const auto* active = std::get_if<call_states::Active>(&state);
   const bool connected = active != nullptr;
-  const std::uint64_t seconds =
-      connected
-          ? static_cast<std::uint64_t>(std::max<std::int64_t>(0, (now - active->connected_at_ms) / 1000))
-          : 0;
+  const std::uint64_t seconds = connected ? static_cast<std::uint64_t>(std::max<std::int64_t>(
+                                                0, (counted_until - active->connected_at_ms) / 1000))
+                                          : 0;
 
   if (call && !is_group_mode(call->mode)) {
     if (const std::string_view reason = call_end_reason(outcome, connected); !reason.empty()) {

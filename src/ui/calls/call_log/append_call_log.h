@@ -7,6 +7,7 @@
 // wiring root installs it. While none is installed an end is logged and
 // nothing is sent.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -33,12 +34,14 @@ std::string_view call_end_reason(const CallOutcome& outcome, bool connected);
 //     connected:               "[app-call:<id>:<mode>:ended:<s>] Call · MM:SS"
 //     declined, not connected: "[app-call:<id>:<mode>:ended:0] Call ended"
 //     otherwise:               "[app-call:<id>:<mode>:missed] Missed [video ]call"
-//   with s = max(0, now - connected_at_ms) / 1000; a changed list is saved
+//   with s = max(0, until - connected_at_ms) / 1000, until being now, or
+//   `media_ended_at_ms` when given (a lost peer's call counts up to the
+//   loss); a changed list is saved
 //   and the refresh tick bumped once;
 // - a group call: no line and no request.
 // Then, always: CALL_STATE = Ended{outcome, now, mode (Voice1on1 without a
 // call)}, CALL_MINIMIZED = false.
-void append_call_log_message(CallOutcome outcome);
+void append_call_log_message(CallOutcome outcome, std::int64_t media_ended_at_ms = 0);
 
 // "MM:SS" of whole seconds; minutes are not capped (3725 -> "62:05").
 std::string call_duration_text(std::uint64_t seconds);

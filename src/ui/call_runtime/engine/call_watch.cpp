@@ -1,0 +1,136 @@
+#include "src/ui/call_runtime/engine/call_watch.h"
+
+#include <variant>
+
+#include "src/ui/call_runtime/engine/call_flows.h"
+#include "src/ui/call_runtime/engine/call_signalling.h"
+#include "src/ui/calls/call_log/append_call_log.h"
+#include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_state.h"
+#include "veltra/logging.h"
+#include "veltra/spawn.h"
+#include "veltra/time.h"
+#include "veltra/vdom/global_state.h"
+
+namespace tavik::call_engine {
+
+namespace {
+
+namespace states = calls::call_states;
+using calls::CALL_RUNTIME;
+
+constexpr std::int64_t kTickMs = 1'000;
+
+// The call whose clock runs.
+veltra::GlobalState<std::string> WATCHED_CALL;
+
+std::int64_t now_ms() { return veltra::wall_clock_unix_ms(); }
+
+bool active_peer_is(const std::string& call_id) {
+  const auto& active = CALL_RUNTIME->active_peer;
+  return active && active->call_id == call_id;
+}
+
+veltra::Task<void> tick(std::string call_id) {
+  for (;;) {
+    co_await veltra::sleep(kTickMs);
+    if (current_call_id() != call_id) {
+      if (*WATCHED_CALL == call_id) WATCHED_CALL->clear();
+      co_return;
+    }
+    check_call_limits();
+  }
+}
+
+// The peer sent nothing since `lost_at_ms`: the call ends as failed, its
+// line counting up to the loss.
+void end_call_peer_lost(std::int64_t lost_at_ms) {
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  if (live == nullptr) return;
+  const calls::CallInfo info = *live;
+  veltra::log::logger("calls")->warn("[native-webrtc] call {}: nothing from the peer for {} ms — ending it",
+                                     info.call_id, now_ms() - lost_at_ms);
+  send_call_hangup(info.call_id, info.channel_id);
+  teardown_call_media();
+  leave_call();
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  calls::mark_calls_ended({info.call_id});
+  calls::append_call_log_message(calls::CallOutcome::failed(std::string(kPeerLostText)), lost_at_ms);
+}
+
+void set_lost(bool lost) {
+  auto& runtime = *CALL_RUNTIME;
+  if (!lost) {
+    runtime.media_lost_at_ms = 0;
+    calls::CALL_RECONNECTING.set(false);
+    return;
+  }
+  // Before its media first flowed the call is still connecting, not lost.
+  if (calls::CALL_CONNECTING.peek() || !std::holds_alternative<states::Active>(calls::CALL_STATE.peek()))
+    return;
+  if (runtime.media_lost_at_ms == 0) runtime.media_lost_at_ms = now_ms();
+  calls::CALL_RECONNECTING.set(true);
+}
+
+}  // namespace
+
+void watch_live_call(const std::string& call_id) {
+  if (*WATCHED_CALL == call_id) return;
+  *WATCHED_CALL = call_id;
+  veltra::spawn_detached(tick(call_id));
+}
+
+void check_call_limits() {
+  const calls::CallState& state = calls::CALL_STATE.peek();
+  const std::int64_t now = now_ms();
+  if (std::holds_alternative<states::Outgoing>(state) || std::holds_alternative<states::Incoming>(state)) {
+    if (now - calls::CALL_RING_STARTED_AT_MS.peek() >= kRingLimitMs) hang_up_call();
+    return;
+  }
+  const auto* active = std::get_if<states::Active>(&state);
+  if (active == nullptr) return;
+  if (now - active->connected_at_ms >= kCallTimeLimitMs) {
+    end_call_at_time_limit();
+    return;
+  }
+  const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
+  if (lost_at != 0 && !calls::is_group_mode(active->info.mode) && now - lost_at >= kPeerLostAfterMs)
+    end_call_peer_lost(lost_at);
+}
+
+void end_call_at_time_limit() {
+  const auto* active = std::get_if<states::Active>(&calls::CALL_STATE.peek());
+  if (active == nullptr) return;
+  const calls::CallInfo info = active->info;
+  send_call_hangup(info.call_id, info.channel_id);
+  teardown_call_media();
+  leave_call();
+  calls::CALL_FOCUSED_SLOT.set(std::nullopt);
+  calls::append_call_log_message({calls::CallOutcome::Kind::TimeLimit, {}});
+}
+
+void note_media_flowing(const std::string& call_id, bool flowing) {
+  if (!active_peer_is(call_id)) return;
+  CALL_RUNTIME->media_flowing = flowing;
+  if (!flowing) {
+    set_lost(true);
+    return;
+  }
+  set_lost(false);
+  if (!calls::CALL_CONNECTING.peek()) return;
+  calls::CALL_CONNECTING.set(false);
+  // The call's time counts from its first media, not from its answer.
+  if (const auto* active = std::get_if<states::Active>(&calls::CALL_STATE.peek()))
+    calls::CALL_STATE.set(states::Active{active->info, now_ms()});
+}
+
+void note_connection_state(const std::string& call_id, const std::string& state) {
+  if (!active_peer_is(call_id)) return;
+  if (state == "disconnected" || state == "failed") {
+    set_lost(true);
+  } else if (state == "connected" && CALL_RUNTIME->media_flowing) {
+    set_lost(false);
+  }
+}
+
+}  // namespace tavik::call_engine
