@@ -19,6 +19,7 @@ to the artifacts' two-programs-call.json."""
 import json
 import re
 import time
+from datetime import datetime, timezone
 
 from selenium.common.exceptions import StaleElementReferenceException
 
@@ -124,6 +125,20 @@ def media_rise(sides, kind):
             "tick_latency_ms_max": max(line["tick_latency_ms"] for line in window),
         }
     return figures
+
+
+def relay_media_after_failure_ms(side):
+    """Milliseconds from the program's last "connection_state = failed" to the first statistics line
+    of its relay peer that received sound; None when either is missing."""
+    failed = [line for line in side.run.log_text().splitlines() if "connection_state = failed" in line]
+    received = [line for line in side.lines("sfufallback") if line["audio"]["packets_received"] > 0]
+    if not failed:
+        return None
+    if not received:
+        return 10 ** 9  # no sound on the relay at all
+    stamp = failed[-1].split()[0].rstrip("Z")
+    failed_ms = datetime.fromisoformat(stamp).replace(tzinfo=timezone.utc).timestamp() * 1000
+    return round(received[0]["at_ms"] - failed_ms)
 
 
 def peer_tiles(run):
@@ -264,6 +279,11 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
     wait_for(lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room) == sorted([AVERY, DREW]),
              timeout=30, what="both sides in the relay room")
     relayed = media_rise((avery, drew), "sfufallback")
+    # Media flow on the relay within 5 s of each side's direct connection failing.
+    # (A side whose own connection had not failed yet moved with the other's fallback.)
+    relay_after_failure = {side.account: relay_media_after_failure_ms(side) for side in (avery, drew)}
+    measured = [after_ms for after_ms in relay_after_failure.values() if after_ms is not None]
+    assert measured and all(after_ms <= 5000 for after_ms in measured), relay_after_failure
     for side in (avery, drew):
         own_preview_runs(side.run)
     for side in (avery, drew):
@@ -275,7 +295,8 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
     settled_screenshot(avery.run, "two-programs-relay-avery")
     settled_screenshot(drew.run, "two-programs-relay-drew")
     record_figures("fallback", {"answered_s": round(answered - started, 2),
-                                "fallback_after_answer_s": round(fell_back, 2), "media": relayed})
+                                "fallback_after_answer_s": round(fell_back, 2),
+                                "relay_media_after_failure_ms": relay_after_failure, "media": relayed})
     hang_up(avery, drew)
     for side in (avery, drew):
         assert side.run.close() == 0
