@@ -1,18 +1,16 @@
 #pragma once
-// The Home chat's New Group and Join Group dialogs (each shown while its
-// global flag is raised and the open chat is "home"), and their looks as
-// pure functions. The actions behind their controls are new_chat_actions.h.
+// The Home chat's New Group and Join Group dialogs, and their looks as pure
+// functions. The actions behind their controls are new_chat_actions.h.
 // Main thread only.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "veltra/vdom/element.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 inline constexpr std::string_view kNewGroupPhotoHint = "Tap to add group photo (optional)";
 
@@ -25,11 +23,10 @@ std::string_view join_button_label(bool in_flight);
 std::string dialog_main_button_style(bool enabled);
 // "{code points}/{max}".
 std::string field_counter(std::string_view text, std::size_t max);
-// Whether a picked photo's address may be the preview's source: a page-local
-// image ("data:image/", "blob:", "appmedia:").
-bool is_preview_image_source(std::string_view url);
 
-veltra::Element new_group_dialog(const ChatViewProps& p, const ChatViewState& s);
-veltra::Element join_group_dialog(const ChatViewProps& p, const ChatViewState& s);
+// Each dialog, shown while `home` (the open chat is "home") and its flag is
+// raised.
+veltra::Element new_group_dialog(bool home, const HomeMenuState& s);
+veltra::Element join_group_dialog(bool home, const HomeMenuState& s);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu
