@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/add_friend_search.h"
+#include "src/ui/chat_view/home_menu/add_friend_search.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string digits_of(std::string_view text) {
 // Layout: one byte for the dial row (beyond the table: Singapore), then the
 // query up to the first NUL, then the answer's bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace tavik::chat_view;
+  using namespace tavik::chat_view::home_menu;
   if (size == 0) return 0;
   const std::uint32_t dial = data[0];
   std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -34,9 +34,6 @@ BACKDROP_EXCEPTIONS = {
     "src/ui/chat_list/chat_list_screen/search_area.cpp":
         "the filter menu drops down under the search field: its card is placed in the search area, "
         "not in a window-wide frame",
-    "src/ui/file_viewer/file_viewer_overlay.cpp":
-        "the file viewer's page script and tests find its frame by data-file-viewer, which the "
-        "overlay does not carry yet",
 }
 
 DIM = re.compile(r"background(?:-color)?:rgba\(0,0,0,(?:0?\.\d+|1)\)")

@@ -52,7 +52,7 @@ def pdf_pages_drawn(run, timeout=40):
 def tap_outside_panel(run):
     # The top edge of the window lies on the dark backdrop, outside the panel.
     run.script("document.elementFromPoint(215, 4).click();")
-    wait_for(lambda: not run.script("return !!document.querySelector('[data-file-viewer]');"),
+    wait_for(lambda: not run.script("return !!document.querySelector('[data-modal=\"file-viewer\"]');"),
              what="the viewer closed")
 
 
@@ -94,7 +94,7 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     # The engine's own PDF viewer shows a grey page here: ours draws the pages.
     pdf_pages_drawn(run)
     run.screenshot("attachments-viewer-pdf")
-    run.script("document.querySelector(\"[data-file-viewer] [title='Download']\").click();")
+    run.script("document.querySelector(\"[data-modal='file-viewer'] [title='Download']\").click();")
     assert saved(downloads, "report.pdf").startswith(b"%PDF-")
     tap_outside_panel(run)
 

@@ -9,6 +9,7 @@
 
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/components/icons.h"
+#include "src/ui/components/overlay.h"
 #include "src/ui/file_viewer/file_kind.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "src/ui/file_viewer/pdf_view.h"
@@ -26,9 +27,8 @@ constexpr const char* kSeparator = "var(--tc-separator)";
 constexpr const char* kTextPrimary = "var(--tc-text-primary)";
 constexpr const char* kTextSecondary = "var(--tc-text-secondary)";
 
-constexpr const char* kRoot =
-    "position: fixed; inset: 0; background: rgba(0,0,0,0.85); z-index: 12000; display: flex; flex-direction: "
-    "column; align-items: center; justify-content: center; padding: 16px;";
+constexpr components::OverlayLook kViewerLook{
+    .z_index = 12000, .backdrop = "rgba(0,0,0,0.85)", .padding = "16px", .extra = " flex-direction: column;"};
 constexpr const char* kPanel =
     "background: #000000; border: 0.5px solid {}; border-radius: 14px; width: 100%; max-width: {}; "
     "max-height: "
@@ -256,17 +256,18 @@ veltra::Element FileViewerOverlay() {
   }
 
   auto download = [url = r.url, name = r.name] { veltra::spawn_detached(download_whole_file(url, name)); };
-  return div({attr("data-file-viewer", "1"), style(kRoot), on_click([] { close_file_viewer(); })},
-             div({attr("data-viewer-panel", "1"),
-                  style(fmt::format(kPanel, kSeparator, kinds.table ? "96vw" : "560px")),
-                  on_click([] {}, Propagation::Stop)},
-                 div({style(fmt::format(kHeader, kSeparator))},
-                     div({class_("tc-nowrap-ellipsis"), attr("data-viewer-title", "1"),
-                          style(fmt::format(kTitle, kTextPrimary))},
-                         r.name),
-                     header_button("Download", components::Icon::Download, "1.9", std::move(download)),
-                     header_button("Close", components::Icon::Close, "2", [] { close_file_viewer(); })),
-                 div({style(kBody)}, std::move(view))));
+  return components::overlay(
+      {.name = "file-viewer",
+       .look = kViewerLook,
+       .on_close = [] { close_file_viewer(); },
+       .card_style = fmt::format(kPanel, kSeparator, kinds.table ? "96vw" : "560px")},
+      {div({style(fmt::format(kHeader, kSeparator))},
+           div({class_("tc-nowrap-ellipsis"), attr("data-viewer-title", "1"),
+                style(fmt::format(kTitle, kTextPrimary))},
+               r.name),
+           header_button("Download", components::Icon::Download, "1.9", std::move(download)),
+           header_button("Close", components::Icon::Close, "2", [] { close_file_viewer(); })),
+       div({style(kBody)}, std::move(view))});
 }
 
 }  // namespace tavik::file_viewer

@@ -86,7 +86,7 @@ class FileViewerTest : public ::testing::Test {
 
 TEST_F(FileViewerTest, ClosedRendersNothingAndOpenShowsTheNameInThePanel) {
   TestDom dom(FileViewerOverlay);
-  EXPECT_FALSE(dom.find_by_attribute("data-file-viewer", "1"));
+  EXPECT_FALSE(dom.find_by_attribute("data-modal", "file-viewer"));
   open_file_viewer("https://m.test/REPORT.PDF", "", "REPORT.PDF");
   dom.settle();
   const auto frame = dom.find_by_attribute("data-viewer-view", "pdf");
@@ -95,7 +95,7 @@ TEST_F(FileViewerTest, ClosedRendersNothingAndOpenShowsTheNameInThePanel) {
   EXPECT_EQ(dom.attribute(*frame, "sandbox"), "allow-scripts allow-same-origin");
   EXPECT_EQ(dom.attribute(*frame, "title"), "REPORT.PDF");
   EXPECT_EQ(dom.text(*dom.find_by_attribute("data-viewer-title", "1")), "REPORT.PDF");
-  EXPECT_EQ(dom.style(*dom.find_by_attribute("data-viewer-panel", "1"), "max-width"), "560px");
+  EXPECT_EQ(dom.style(*dom.find_by_attribute("data-modal-card", "file-viewer"), "max-width"), "560px");
 }
 
 TEST(PdfViewerAddressTest, OnlyHttpsAddressesReachThePdfPageWholeInItsFileParameter) {
@@ -134,16 +134,16 @@ TEST_F(FileViewerTest, ClicksInThePanelKeepItOpenTheBackdropAndCloseShutIt) {
   open_file_viewer("https://m.test/x", "Image/PNG", "scan");
   dom.settle();
   EXPECT_EQ(message(dom), "No in-app preview for this file type. Use the download button above to save it.");
-  dom.click(*dom.find_by_attribute("data-viewer-panel", "1"));
+  dom.click(*dom.find_by_attribute("data-modal-card", "file-viewer"));
   EXPECT_TRUE(FILE_VIEWER_REQUEST.peek());
-  dom.click(*dom.find_by_attribute("data-file-viewer", "1"));
+  dom.click(*dom.find_by_attribute("data-modal", "file-viewer"));
   EXPECT_FALSE(FILE_VIEWER_REQUEST.peek());
 
   open_file_viewer("https://m.test/x", "", "scan");
   dom.settle();
   dom.click(*dom.find_by_attribute("title", "Close"));
   EXPECT_FALSE(FILE_VIEWER_REQUEST.peek());
-  EXPECT_FALSE(dom.find_by_attribute("data-file-viewer", "1"));
+  EXPECT_FALSE(dom.find_by_attribute("data-modal", "file-viewer"));
 }
 
 TEST_F(FileViewerTest, DownloadSendsTheUrlAndNameAndKeepsTheViewerOpen) {
@@ -286,7 +286,7 @@ TEST_F(FileViewerTest, DocumentsShowAsTablesOrText) {
   open_file_viewer("https://m.test/report.xlsx", "", "report.xlsx");
   dom.settle();
   EXPECT_EQ(message(dom), "Reading document…");
-  EXPECT_EQ(dom.style(*dom.find_by_attribute("data-viewer-panel", "1"), "max-width"), "96vw");
+  EXPECT_EQ(dom.style(*dom.find_by_attribute("data-modal-card", "file-viewer"), "max-width"), "96vw");
   FakeScript* read = script(dom, doc_text_script());
   ASSERT_TRUE(read);
   EXPECT_EQ(read->received(),

@@ -42,6 +42,15 @@ void save_user_groups(const std::vector<wire::UserGroupRecord>& rows) {
   app_client_store::set_value(kUserGroupsKey, list);
 }
 
+void set_group_record_searchable(std::string_view group_id, bool searchable) {
+  std::vector<wire::UserGroupRecord> rows = USER_GROUPS.peek();
+  auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id() == group_id; });
+  if (row == rows.end()) return;
+  row->set_searchable(searchable);
+  USER_GROUPS.set(rows);
+  save_user_groups(rows);
+}
+
 void save_group_photos() { save_text_map(kGroupPhotosKey, GROUP_PHOTOS.peek()); }
 
 void save_group_landings() { save_text_map(kGroupLandingsKey, GROUP_LANDINGS.peek()); }

@@ -55,6 +55,9 @@ inline veltra::GlobalSignal<std::map<std::string, GroupRecord, std::less<>>> GRO
     detail::no_group_records};
 
 void save_user_groups(const std::vector<wire::UserGroupRecord>& rows);
+// Sets the searchable flag of the group's row in USER_GROUPS and saves the
+// rows; nothing when no row has that id.
+void set_group_record_searchable(std::string_view group_id, bool searchable);
 void save_group_photos();
 void save_server_group_url_slugs();
 void save_group_landings();

@@ -83,5 +83,18 @@ TEST_F(MyGroups, AFailedOrMalformedListIsAnError) {
   }
 }
 
+TEST_F(MyGroups, SetGroupRecordSearchableLeavesAnUnknownGroupAlone) {
+  wire::UserGroupRecord row;
+  row.set_id("grp-1");
+  USER_GROUPS.set({row});
+  set_group_record_searchable("grp-2", true);
+  EXPECT_FALSE(USER_GROUPS.peek()[0].searchable());
+  EXPECT_TRUE(load_user_groups().empty()) << "nothing saved";
+  set_group_record_searchable("grp-1", true);
+  EXPECT_TRUE(USER_GROUPS.peek()[0].searchable());
+  ASSERT_EQ(load_user_groups().size(), 1u);
+  EXPECT_TRUE(load_user_groups()[0].searchable());
+}
+
 }  // namespace
 }  // namespace tavik::groups_api

@@ -18,7 +18,6 @@
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
-#include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -26,13 +25,14 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
+#include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/gift_activity.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/inbound_merge.h"
-#include "src/ui/chat_view/mod/people_tasks.h"
+#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_record_refresh.h"
@@ -523,18 +523,10 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     s.handover_notice.set(entry->second);
     api::PENDING_HANDOVER.with_mut([&](api::PendingHandovers& all) { all.erase(key); });
   });
-  // The Add Friend dialog starts on the user's country until one is picked.
-  veltra::use_effect([s] {
-    detail::trace_effect("default dial country");
-    const auto home = chat_list::HOME_COUNTRY_INDEX.read();
-    if (home && !s.dial_picked.read()) s.dial_index.set(*home);
-  });
-  // The Add Friend search follows the query; a group loads its first
-  // members page and, while the member sync is on, adds its known members.
-  veltra::use_effect([s] {
-    detail::trace_effect("user search");
-    start_user_search(s, s.add_friend_query.read());
-  });
+  // The Home menu's dialogs: the dial country and the Add Friend search.
+  home_menu::use_home_menu_effects(s.home_menu, detail::trace_effect);
+  // A group loads its first members page and, while the member sync is on,
+  // adds its known members.
   veltra::use_effect([is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
     detail::trace_effect("group members load");
     if (!is_group || group.empty()) return;

@@ -390,15 +390,15 @@ TEST_F(ChatViewEffectsTest, AHandOverIsTakenAndTheDialStartsOnTheHomeCountryUnti
   EXPECT_EQ(s.handover_notice.peek(), "Group created");
   EXPECT_EQ(api::PENDING_HANDOVER.peek().count(kDm), 0u);
   EXPECT_EQ(api::PENDING_HANDOVER.peek().count("other"), 1u);
-  EXPECT_EQ(s.dial_index.peek(), 0u);
+  EXPECT_EQ(s.home_menu.dial_index.peek(), 0u);
   chat_list::HOME_COUNTRY_INDEX.set(42u);
   dom.settle();
-  EXPECT_EQ(s.dial_index.peek(), 42u);
-  s.dial_picked.set(true);
-  s.dial_index.set(7);
+  EXPECT_EQ(s.home_menu.dial_index.peek(), 42u);
+  s.home_menu.dial_picked.set(true);
+  s.home_menu.dial_index.set(7);
   chat_list::HOME_COUNTRY_INDEX.set(43u);
   dom.settle();
-  EXPECT_EQ(s.dial_index.peek(), 7u) << "a picked row stays";
+  EXPECT_EQ(s.home_menu.dial_index.peek(), 7u) << "a picked row stays";
 }
 
 TEST(InboundMerge, Table) {

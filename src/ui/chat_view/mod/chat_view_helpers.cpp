@@ -91,15 +91,6 @@ void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
   api::outbox_add(std::move(entry));
 }
 
-void set_group_record_searchable(std::string_view group_id, bool searchable) {
-  std::vector<wire::UserGroupRecord> rows = groups_api::USER_GROUPS.peek();
-  auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.id() == group_id; });
-  if (row == rows.end()) return;
-  row->set_searchable(searchable);
-  groups_api::USER_GROUPS.set(rows);
-  groups_api::save_user_groups(rows);
-}
-
 std::string top_bar_style(std::string_view justify, int gap_px) {
   return fmt::format(
       "display: flex; align-items: center; justify-content: {}; gap: {}px; min-height: 44px; padding: 8px "

@@ -42,10 +42,6 @@ void append_local_chat_line(std::string_view chat_id, std::string_view line);
 void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
                          std::optional<std::string_view> origin);
 
-// Sets the searchable flag of the group's row in USER_GROUPS and saves the
-// rows; nothing when no row has that id.
-void set_group_record_searchable(std::string_view group_id, bool searchable);
-
 // The style of the screen's top bars.
 std::string top_bar_style(std::string_view justify, int gap_px);
 

@@ -134,19 +134,6 @@ TEST_F(ChatViewHelpers, QueuePendingVoiceKeepsTheFirstEntryOfANonceAndItsOrigin)
   EXPECT_EQ(api::load_outbox().size(), 2u) << "saved";
 }
 
-TEST_F(ChatViewHelpers, SetGroupRecordSearchableLeavesAnUnknownGroupAlone) {
-  wire::UserGroupRecord row;
-  row.set_id("grp-1");
-  groups_api::USER_GROUPS.set({row});
-  set_group_record_searchable("grp-2", true);
-  EXPECT_FALSE(groups_api::USER_GROUPS.peek()[0].searchable());
-  EXPECT_TRUE(groups_api::load_user_groups().empty()) << "nothing saved";
-  set_group_record_searchable("grp-1", true);
-  EXPECT_TRUE(groups_api::USER_GROUPS.peek()[0].searchable());
-  ASSERT_EQ(groups_api::load_user_groups().size(), 1u);
-  EXPECT_TRUE(groups_api::load_user_groups()[0].searchable());
-}
-
 TEST_F(ChatViewHelpers, LabelsAndPredicates) {
   const char* durations[] = {"1 day", "1 week", "1 month", "1 year", "permanently", "permanently"};
   for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(mute_duration_label(i), durations[i]);

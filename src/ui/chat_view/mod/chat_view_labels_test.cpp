@@ -1,6 +1,5 @@
 // The chat view's smaller helpers beyond the list order: own reactions,
-// member and peer labels, previews, the two composer taps and the staged
-// pictures of the outbox.
+// member and peer labels, previews and the two composer taps.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +13,10 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/notice_and_push_taps.h"
 #include "src/ui/chat_view/mod/own_reactions.h"
-#include "src/ui/chat_view/mod/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/cache_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
@@ -143,38 +140,6 @@ TEST_F(ChatViewLabels, TheAccountNoticeOpensOnlyForAnAccountBlock) {
   gate.block_notice = BlockNotice{BlockTag::AccountRestriction, "Your account has been restricted."};
   open_account_notice(gate, kChat);
   EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
-}
-
-TEST_F(ChatViewLabels, AStagedPictureIsQueuedOnceAndADiscardRemovesItAndItsBytes) {
-  TestDom dom([] { return veltra::empty(); });
-  pending_avatar_marker("up-1", "group-photo:grp-1");
-  pending_avatar_marker("up-1", "group-photo:grp-1");
-  pending_avatar_marker("up-2", "new-group-form");
-  const auto stored = api::load_outbox();
-  ASSERT_EQ(stored.size(), 2u) << "the same id queued once";
-  EXPECT_EQ(stored[0].nonce(), "up-1");
-  EXPECT_EQ(stored[0].channel_id(), "group-photo:grp-1");
-  EXPECT_EQ(stored[0].body(), "[pending-avatar:up-1]");
-  EXPECT_TRUE(stored[0].attach_compress());
-  EXPECT_FALSE(stored[0].has_kind()) << "no origin";
-  EXPECT_GT(stored[0].queued_at_ms(), 0);
-
-  discard_staged_group_photo("up-1");
-  dom.settle();
-  ASSERT_EQ(api::load_outbox().size(), 1u);
-  EXPECT_EQ(api::load_outbox()[0].nonce(), "up-2");
-  ASSERT_TRUE(dom.document().last());
-  EXPECT_NE(dom.document().last()->source().find("up-1"), std::string::npos) << "the staged bytes' deletion";
-  dom.document().last()->page_return("ok");
-  dom.settle();
-
-  // An id that matches no entry still has its staged bytes deleted.
-  discard_staged_group_photo("up-9");
-  dom.settle();
-  EXPECT_EQ(api::load_outbox().size(), 1u);
-  EXPECT_NE(dom.document().last()->source().find("up-9"), std::string::npos);
-  dom.document().last()->page_return("ok");
-  dom.settle();
 }
 
 veltra::Element NameProbe(const ChatViewProps& p) {

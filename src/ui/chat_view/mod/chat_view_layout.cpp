@@ -8,9 +8,10 @@
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
+#include "src/ui/chat_view/home_menu/add_friend_dialog.h"
+#include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
-#include "src/ui/chat_view/mod/add_friend_dialog.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
@@ -31,7 +32,6 @@
 #include "src/ui/chat_view/mod/invite_sheet.h"
 #include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
-#include "src/ui/chat_view/mod/new_chat_dialogs.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
@@ -136,6 +136,7 @@ MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags) {
 veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
   using namespace veltra::html;
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
+  const bool home = p.chat_id == "home";
   std::vector<veltra::Element> column;
   column.reserve(1 + kOverlaySlots + 10);
   column.push_back(chat_header_row(p, s, gate));
@@ -144,9 +145,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(forward_slot(p, s));
   column.push_back(group_dialogs(p, s, gate));
   for (int i = 4; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
-  column.push_back(add_friend_dialog(p, s));
-  column.push_back(new_group_dialog(p, s));
-  column.push_back(join_group_dialog(p, s));
+  column.push_back(home_menu::add_friend_dialog(home, s.home_menu, p.callbacks.on_open_chat));
+  column.push_back(home_menu::new_group_dialog(home, s.home_menu));
+  column.push_back(home_menu::join_group_dialog(home, s.home_menu));
   column.push_back(new_messages_banner(s, gate));
   column.push_back(scroll_area(p, s, gate));
   column.push_back(message_menu(p, s, gate));

@@ -18,11 +18,11 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/forward_request.h"
-#include "src/ui/chat_view/mod/user_search_hits.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/vdom/signal.h"
@@ -127,9 +127,6 @@ struct ChatViewState {
   veltra::Signal<std::uint32_t> older_page_request;
   // What another screen left for this chat (a notice text), once taken.
   veltra::Signal<std::optional<std::string>> handover_notice;
-  // The Add Friend dialog's dial-code row, and whether the user picked it.
-  veltra::Signal<std::uint32_t> dial_index;
-  veltra::Signal<bool> dial_picked;
   // What the message rows write (their gestures and links): the selected
   // message (message_row::kNoSelectedMessage: none), a press that may turn
   // into a long press, the jump a row asks for, the composer's focus, a
@@ -174,26 +171,8 @@ struct ChatViewState {
   veltra::Signal<std::optional<MemberTarget>> mute_target;
   veltra::Signal<std::uint8_t> mute_duration;
   veltra::Signal<std::optional<MemberTarget>> kick_target;
-  // The New Group dialog: its two fields, the picked photo's preview and the
-  // staged photo item waiting in the outbox under "new-group-form".
-  veltra::Signal<std::string> new_group_name;
-  veltra::Signal<std::string> new_group_bio;
-  veltra::Signal<std::optional<std::string>> new_group_photo;
-  veltra::Signal<std::optional<media_upload::PendingAttachment>> new_group_staged;
-  // The Join Group dialog: the typed link or code, the error line and the
-  // busy flag of a running join.
-  veltra::Signal<std::string> join_code_input;
-  veltra::Signal<std::string> join_error;
-  veltra::Signal<bool> join_in_flight;
-  // The Add Friend dialog: the query and its error line, the dial-code list
-  // (open, and its own search text), and the people search: its generation
-  // (raised by every change of the query) and the latest answer.
-  veltra::Signal<std::string> add_friend_query;
-  veltra::Signal<std::string> add_friend_error;
-  veltra::Signal<bool> dial_picker_open;
-  veltra::Signal<std::string> dial_picker_query;
-  veltra::Signal<std::uint64_t> user_search_generation;
-  veltra::Signal<UserSearchHits> user_search_results;
+  // The Home menu's dialogs.
+  home_menu::HomeMenuState home_menu;
   // Adds the group's known members on the service while set. Nothing sets
   // it yet.
   veltra::Signal<bool> member_sync;

@@ -11,7 +11,7 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_view/mod/group_info_handlers.h"
-#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/vdom/html.h"

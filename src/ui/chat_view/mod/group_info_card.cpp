@@ -13,7 +13,7 @@
 #include "src/ui/chat_view/mod/group_settings_tasks.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/info_panel_model.h"
-#include "src/ui/chat_view/mod/new_chat_dialogs.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/group_info_icons.h"
 #include "src/ui/components/toggle.h"
 #include "src/ui/groups_api/group_lists.h"

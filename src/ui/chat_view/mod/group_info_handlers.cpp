@@ -127,7 +127,7 @@ void on_group_link_toggle(std::string_view group_id, bool may_edit) {
 void on_searchable_toggle(std::string_view group_id, bool may_edit) {
   if (!may_edit) return;
   const bool previous = groups_api::group_open_flag(group_id);
-  set_group_record_searchable(group_id, !previous);
+  groups_api::set_group_record_searchable(group_id, !previous);
   veltra::spawn_detached(set_group_searchable(std::string(group_id), !previous, previous));
 }
 

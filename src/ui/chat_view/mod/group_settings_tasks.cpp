@@ -14,7 +14,7 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/staged_uploads.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_switches.h"
 #include "src/ui/groups_api/searched_communities.h"
@@ -104,7 +104,7 @@ veltra::Task<void> set_group_searchable(std::string group_id, bool wanted, bool 
     }
   }
   if (group_row_known(group_id)) {
-    set_group_record_searchable(group_id, previous);
+    groups_api::set_group_record_searchable(group_id, previous);
     toast::show_toast(kSearchableFailedText);
   }
 }

@@ -22,7 +22,6 @@
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/group_dialogs.h"
 #include "src/ui/chat_view/mod/header_look.h"
-#include "src/ui/chat_view/mod/header_tasks.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
@@ -185,6 +184,15 @@ void on_new_chat_entry(const ChatViewState& s, const veltra::GlobalSignal<bool>&
   s.new_chat_menu_open.set(false);
   if (toast::refuse_in_le_mode()) return;
   dialog_open.set(true);
+}
+
+veltra::Task<void> unblock_peer(std::string chat_id, std::string peer) {
+  if (!co_await friend_state::send_block_action(std::move(chat_id), peer, "unblock")) {
+    toast::show_toast("Couldn't unblock user \u2014 try again");
+    co_return;
+  }
+  friend_state::remove_blocked_user(peer);
+  toast::show_toast("User unblocked");
 }
 
 }  // namespace tavik::chat_view

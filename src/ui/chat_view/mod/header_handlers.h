@@ -10,6 +10,7 @@
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
+#include "veltra/task.h"
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_view {
@@ -55,5 +56,10 @@ void on_push_mute_toggle_tap(const HeaderContext& c);
 // A "+" entry: closes the menu, then raises the dialog's flag, unless Law
 // Enforcement mode refuses with its toast.
 void on_new_chat_entry(const ChatViewState& s, const veltra::GlobalSignal<bool>& dialog_open);
+
+// The "unblock" friendship action for the peer; on success the peer leaves
+// BLOCKED_USERS and the toast says "User unblocked", else "Couldn't unblock
+// user — try again".
+veltra::Task<void> unblock_peer(std::string chat_id, std::string peer);
 
 }  // namespace tavik::chat_view

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <set>
 #include <string>
@@ -21,11 +23,14 @@
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/header_handlers.h"
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
+#include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 
@@ -405,6 +410,65 @@ TEST_F(ChatHeader, ArchiveMuteCriticalAndDownload) {
   dom.click(*dom.find_by_id("chat-option-download"));
   EXPECT_EQ(chat_export::load_export_progress(kDm)->collected(), 100u) << "a running export keeps its record";
   chat_export::EXPORT_REQUEST.set(std::nullopt);
+}
+
+// The tasks behind the header's block entry, against the stand-in.
+constexpr const char* kBlockDm = "app-dm:tavikaccountid7-tavikaccountid9";
+constexpr const char* kBlockPeer = "tavikaccountid9";
+
+class HeaderBlockTasks : public api::StandInTest {
+ protected:
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    dom_.emplace([] { return veltra::empty(); });
+  }
+  void TearDown() override {
+    dom_.reset();
+    api::StandInTest::TearDown();
+  }
+
+  bool toasted(std::string_view text) {
+    for (const auto& script : dom_->document().scripts()) {
+      if (script->source().find(nlohmann::json(std::string(text)).dump()) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  std::optional<TestDom> dom_;
+};
+
+TEST_F(HeaderBlockTasks, UnblockTellsTheServiceThenForgetsThePeer) {
+  friend_state::BLOCKED_USERS.set({kBlockPeer, "tavikaccountid4"});
+  run(unblock_peer(kBlockDm, kBlockPeer));
+  const nlohmann::json posts = stand_in().requests("chat_api", "/v1/friendships/action");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_NE(posts[0]["body_text"].get<std::string>().find("unblock"), std::string::npos);
+  EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{"tavikaccountid4"});
+  EXPECT_TRUE(toasted("User unblocked"));
+}
+
+TEST_F(HeaderBlockTasks, AFailedUnblockKeepsThePeerBlocked) {
+  friend_state::BLOCKED_USERS.set({kBlockPeer});
+  stand_in().add_fault({{"path", "/v1/friendships/action"}, {"status", 500}, {"count", 1}});
+  run(unblock_peer(kBlockDm, kBlockPeer));
+  EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{kBlockPeer});
+  EXPECT_TRUE(toasted("Couldn't unblock user \u2014 try again"));
+  EXPECT_FALSE(toasted("User unblocked"));
+}
+
+TEST_F(HeaderBlockTasks, BlockAddsThePeerOnlyWhenTheServiceAccepts) {
+  run(friend_state::block_user_with_toast(kBlockPeer));
+  EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{kBlockPeer});
+  EXPECT_TRUE(toasted("User blocked"));
+  EXPECT_NE(stand_in().requests("chat_api", "/v1/friendships/action")[0]["body_text"].get<std::string>().find(
+                "block"),
+            std::string::npos);
+
+  friend_state::BLOCKED_USERS.set({});
+  stand_in().add_fault({{"path", "/v1/friendships/action"}, {"status", 500}, {"count", 1}});
+  run(friend_state::block_user_with_toast(kBlockPeer));
+  EXPECT_TRUE(friend_state::BLOCKED_USERS.peek().empty());
+  EXPECT_TRUE(toasted("Couldn't block user \u2014 try again"));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/chat_view/mod/group_settings_tasks.h"
-#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "veltra/spawn.h"

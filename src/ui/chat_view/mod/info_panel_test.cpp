@@ -21,7 +21,7 @@
 #include "src/ui/chat_view/mod/group_settings_tasks.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/invite_sheet.h"
-#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/search_cards.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"

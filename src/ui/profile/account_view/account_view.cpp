@@ -20,7 +20,7 @@
 #include "src/ui/app/tz_detect/country_detect.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
-#include "src/ui/chat_view/mod/staged_uploads.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/icons/icon_markup.h"

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/add_friend_dialog.h"
+#include "src/ui/chat_view/home_menu/add_friend_dialog.h"
 
 #include <fmt/format.h>
 
@@ -9,9 +9,9 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_stores/home_country.h"
-#include "src/ui/chat_view/mod/add_friend_search.h"
-#include "src/ui/chat_view/mod/new_chat_actions.h"
-#include "src/ui/chat_view/mod/people_tasks.h"
+#include "src/ui/chat_view/home_menu/add_friend_search.h"
+#include "src/ui/chat_view/home_menu/new_chat_actions.h"
+#include "src/ui/chat_view/home_menu/user_search_task.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
@@ -19,7 +19,7 @@
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 namespace {
 
@@ -94,7 +94,7 @@ constexpr const char* kCancel =
     "cursor: pointer; background: {}; color: {}; border: 1px solid {};";
 constexpr std::uint32_t kAvatarSize = 36;
 
-veltra::Element dial_list(const ChatViewState& s, std::uint32_t selected, std::optional<std::uint32_t> home) {
+veltra::Element dial_list(const HomeMenuState& s, std::uint32_t selected, std::optional<std::uint32_t> home) {
   using namespace veltra::html;
   const std::string picker_query = s.dial_picker_query.read();
   std::vector<veltra::Element> rows;
@@ -152,18 +152,18 @@ veltra::Element result_row(const AddFriendDialogProps& p, std::size_t index, con
 
 }  // namespace
 
-void on_add_friend_cancel(const ChatViewState& s) {
+void on_add_friend_cancel(const HomeMenuState& s) {
   ui_flags::ADD_FRIEND_DIALOG_OPEN.set(false);
   s.add_friend_query.set(std::string());
   s.add_friend_error.set(std::string());
 }
 
-void on_add_friend_input(const ChatViewState& s, std::string text) {
+void on_add_friend_input(const HomeMenuState& s, std::string text) {
   s.add_friend_query.set(std::move(text));
   s.add_friend_error.set(std::string());
 }
 
-void on_dial_row_pick(const ChatViewState& s, std::uint32_t index) {
+void on_dial_row_pick(const HomeMenuState& s, std::uint32_t index) {
   s.dial_picked.set(true);
   s.dial_index.set(index);
   s.dial_picker_open.set(false);
@@ -172,7 +172,7 @@ void on_dial_row_pick(const ChatViewState& s, std::uint32_t index) {
 
 veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
   using namespace veltra::html;
-  const ChatViewState& s = p.state;
+  const HomeMenuState& s = p.state;
   const std::string query = s.add_friend_query.read();
   const std::string error = s.add_friend_error.read();
   const std::uint32_t dial = s.dial_index.read();
@@ -225,9 +225,10 @@ veltra::Element AddFriendDialog(const AddFriendDialogProps& p) {
                              {std::move(card)});
 }
 
-veltra::Element add_friend_dialog(const ChatViewProps& p, const ChatViewState& s) {
-  if (p.chat_id != "home" || !ui_flags::ADD_FRIEND_DIALOG_OPEN.read()) return veltra::empty();
-  return veltra::component(AddFriendDialog, {.state = s, .open_chat = p.callbacks.on_open_chat});
+veltra::Element add_friend_dialog(bool home, const HomeMenuState& s,
+                                  veltra::Callback<std::string, std::string> open_chat) {
+  if (!home || !ui_flags::ADD_FRIEND_DIALOG_OPEN.read()) return veltra::empty();
+  return veltra::component(AddFriendDialog, {.state = s, .open_chat = std::move(open_chat)});
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/add_friend_search.h"
+#include "src/ui/chat_view/home_menu/add_friend_search.h"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/contacts/phone_prefixes/phone_prefixes.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 namespace {
 
@@ -207,4 +207,4 @@ void remember_found_row_hints(std::string_view query, const std::vector<FoundRow
   }
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,31 +1,25 @@
-// The tasks behind the header's block entry and the Home chat's new-chat
-// dialogs, against the stand-in: unblock, the new group's photo and the
-// join by link.
+// The tasks behind the Home chat's new-chat dialogs, against the stand-in:
+// the new group's photo and the join by link.
 
-#include "src/ui/chat_view/mod/header_tasks.h"
+#include "src/ui/chat_view/home_menu/new_chat_tasks.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include <set>
 #include <string>
 
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/contact_card/friend_state/blocked_users.h"
-#include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 namespace {
 
 using nlohmann::json;
 
-constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid9";
-constexpr const char* kPeer = "tavikaccountid9";
 constexpr const char* kCode = "abcdefghjk";
 
 // The dialogs' state as a component keeps it.
@@ -41,7 +35,7 @@ veltra::Element FormProbe() {
   return veltra::empty();
 }
 
-class HeaderTasks : public api::StandInTest {
+class NewChatTasks : public api::StandInTest {
  protected:
   void SetUp() override {
     api::StandInTest::SetUp();
@@ -62,49 +56,11 @@ class HeaderTasks : public api::StandInTest {
     }
     return false;
   }
-  // The friendship actions the stand-in received, as their text bodies.
-  std::size_t friendship_posts() const {
-    return stand_in().requests("chat_api", "/v1/friendships/action").size();
-  }
 
   std::optional<veltra::testing::TestDom> dom_;
 };
 
-TEST_F(HeaderTasks, UnblockTellsTheServiceThenForgetsThePeer) {
-  friend_state::BLOCKED_USERS.set({kPeer, "tavikaccountid4"});
-  run(unblock_peer(kDm, kPeer));
-  const json posts = stand_in().requests("chat_api", "/v1/friendships/action");
-  ASSERT_EQ(posts.size(), 1u);
-  EXPECT_NE(posts[0]["body_text"].get<std::string>().find("unblock"), std::string::npos);
-  EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{"tavikaccountid4"});
-  EXPECT_TRUE(toasted("User unblocked"));
-}
-
-TEST_F(HeaderTasks, AFailedUnblockKeepsThePeerBlocked) {
-  friend_state::BLOCKED_USERS.set({kPeer});
-  stand_in().add_fault({{"path", "/v1/friendships/action"}, {"status", 500}, {"count", 1}});
-  run(unblock_peer(kDm, kPeer));
-  EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{kPeer});
-  EXPECT_TRUE(toasted("Couldn't unblock user \u2014 try again"));
-  EXPECT_FALSE(toasted("User unblocked"));
-}
-
-TEST_F(HeaderTasks, BlockAddsThePeerOnlyWhenTheServiceAccepts) {
-  run(friend_state::block_user_with_toast(kPeer));
-  EXPECT_EQ(friend_state::BLOCKED_USERS.peek(), std::set<std::string>{kPeer});
-  EXPECT_TRUE(toasted("User blocked"));
-  EXPECT_NE(stand_in().requests("chat_api", "/v1/friendships/action")[0]["body_text"].get<std::string>().find(
-                "block"),
-            std::string::npos);
-
-  friend_state::BLOCKED_USERS.set({});
-  stand_in().add_fault({{"path", "/v1/friendships/action"}, {"status", 500}, {"count", 1}});
-  run(friend_state::block_user_with_toast(kPeer));
-  EXPECT_TRUE(friend_state::BLOCKED_USERS.peek().empty());
-  EXPECT_TRUE(toasted("Couldn't block user \u2014 try again"));
-}
-
-TEST_F(HeaderTasks, JoinByLinkSaysWhyEachRefusalFailed) {
+TEST_F(NewChatTasks, JoinByLinkSaysWhyEachRefusalFailed) {
   struct Case {
     const char* error;
     int status;
@@ -137,7 +93,7 @@ TEST_F(HeaderTasks, JoinByLinkSaysWhyEachRefusalFailed) {
   }
 }
 
-TEST_F(HeaderTasks, JoinByLinkClosesTheDialogOnSuccessAndLowersTheFlagWhenDropped) {
+TEST_F(NewChatTasks, JoinByLinkClosesTheDialogOnSuccessAndLowersTheFlagWhenDropped) {
   stand_in().add_fault({{"path", std::string("/v1/group-links/") + kCode + "/join"},
                         {"body", R"({"group":{"group_id":"g-joined","name":"Joined","url_slug":"abcdefghjk",)"
                                  R"("searchable":false,"group_link_enabled":true}})"},
@@ -165,7 +121,7 @@ TEST_F(HeaderTasks, JoinByLinkClosesTheDialogOnSuccessAndLowersTheFlagWhenDroppe
   EXPECT_FALSE(form.joining.peek());
 }
 
-class NewGroupPhotoPick : public HeaderTasks {
+class NewGroupPhotoPick : public NewChatTasks {
  protected:
   // Runs the pick with the page answering `answer`.
   void pick(json answer) {
@@ -222,4 +178,4 @@ TEST_F(NewGroupPhotoPick, AMalformedAnswerIsAFailure) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,6 +1,5 @@
-#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/home_menu/new_chat_actions.h"
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -16,21 +15,19 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/header_tasks.h"
-#include "src/ui/chat_view/mod/staged_uploads.h"
+#include "src/ui/chat_view/home_menu/new_chat_tasks.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_membership.h"
-#include "veltra/logging.h"
 #include "veltra/spawn.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 namespace {
 
 constexpr std::string_view kGroupPhotoOwner = "group-photo:";
 
-void clear_new_group_form(const ChatViewState& s) {
+void clear_new_group_form(const HomeMenuState& s) {
   ui_flags::NEW_GROUP_DIALOG_OPEN.set(false);
   s.new_group_name.set(std::string());
   s.new_group_bio.set(std::string());
@@ -58,7 +55,7 @@ void create_group_locally(const std::string& group_id, std::string_view name, st
   rows.push_back(row);
   groups_api::save_user_groups(rows);
   groups_api::USER_GROUPS.set(std::move(rows));
-  set_group_record_searchable(group_id, false);
+  groups_api::set_group_record_searchable(group_id, false);
 
   // The photo is the page's local preview until its upload lands, so the
   // service is not told of it here.
@@ -82,55 +79,26 @@ void create_group_locally(const std::string& group_id, std::string_view name, st
   app_switches::schedule_user_state_push();
 }
 
-// The adds that run, as "group\nfriend".
-std::set<std::string, std::less<>>& running_adds() {
-  static std::set<std::string, std::less<>> adds;
-  return adds;
-}
-
-std::string add_key(std::string_view group_id, std::string_view account_id) {
-  std::string key(group_id);
-  key.push_back('\n');
-  key.append(account_id);
-  return key;
-}
-
-veltra::Task<void> run_invite_add(std::string group_id, std::string account_id, std::string display_name) {
-  struct Release {
-    std::string key;
-    ~Release() { running_adds().erase(key); }
-  } release{add_key(group_id, account_id)};
-  co_await group_lifecycle::add_group_member_task(std::move(group_id), std::move(account_id),
-                                                  std::move(display_name));
-}
-
-veltra::Task<void> run_nickname_save(std::string group_id, std::string member, std::string nickname) {
-  auto saved =
-      co_await groups_api::set_member_nickname(std::move(group_id), std::move(member), std::move(nickname));
-  if (!saved)
-    veltra::log::logger("chat_view")->warn("nickname save failed ({})", static_cast<int>(saved.error().kind));
-}
-
 }  // namespace
 
-void on_new_group_name_input(const ChatViewState& s, std::string_view text) {
+void on_new_group_name_input(const HomeMenuState& s, std::string_view text) {
   s.new_group_name.set(std::string(models::first_chars(text, kNewGroupNameMax)));
 }
 
-void on_new_group_bio_input(const ChatViewState& s, std::string_view text) {
+void on_new_group_bio_input(const HomeMenuState& s, std::string_view text) {
   s.new_group_bio.set(std::string(models::first_chars(text, kNewGroupBioMax)));
 }
 
-void on_join_input(const ChatViewState& s, std::string_view text) {
+void on_join_input(const HomeMenuState& s, std::string_view text) {
   s.join_code_input.set(std::string(text));
   s.join_error.set(std::string());
 }
 
-void on_new_group_photo_input(const ChatViewState& s) {
+void on_new_group_photo_input(const HomeMenuState& s) {
   veltra::spawn_detached(pick_new_group_photo({.preview = s.new_group_photo, .staged = s.new_group_staged}));
 }
 
-std::optional<std::string> on_create_group_submit(const ChatViewState& s, bool name_empty_at_render) {
+std::optional<std::string> on_create_group_submit(const HomeMenuState& s, bool name_empty_at_render) {
   if (name_empty_at_render) return std::nullopt;
   const std::string name = models::trimmed(s.new_group_name.peek());
   const std::string bio = models::trimmed(s.new_group_bio.peek());
@@ -153,12 +121,12 @@ std::optional<std::string> on_create_group_submit(const ChatViewState& s, bool n
   return created;
 }
 
-void on_new_group_close(const ChatViewState& s) {
+void on_new_group_close(const HomeMenuState& s) {
   if (const auto staged = s.new_group_staged.peek()) discard_staged_group_photo(staged->id);
   clear_new_group_form(s);
 }
 
-void on_join_submit(const ChatViewState& s) {
+void on_join_submit(const HomeMenuState& s) {
   if (s.join_in_flight.peek()) return;
   const std::optional<std::string> code =
       oauth_deeplink::normalize_group_link_slug(models::trim_white_space(s.join_code_input.peek()));
@@ -172,7 +140,7 @@ void on_join_submit(const ChatViewState& s) {
       join_by_link({.joining = s.join_in_flight, .link = s.join_code_input, .error = s.join_error}, *code));
 }
 
-void on_join_close(const ChatViewState& s, bool busy_at_render) {
+void on_join_close(const HomeMenuState& s, bool busy_at_render) {
   if (busy_at_render) return;
   ui_flags::JOIN_GROUP_DIALOG_OPEN.set(false);
   s.join_code_input.set(std::string());
@@ -192,22 +160,4 @@ void on_search_result_open(const std::optional<FoundChat>& found, veltra::Signal
   if (open_chat) open_chat(found->chat_id, found->title);
 }
 
-bool invite_add_running(std::string_view group_id, std::string_view account_id) {
-  return running_adds().contains(add_key(group_id, account_id));
-}
-
-void on_invite_add_tap(std::string_view group_id, std::string_view account_id,
-                       std::string_view display_name) {
-  if (!running_adds().insert(add_key(group_id, account_id)).second) return;
-  veltra::spawn_detached(
-      run_invite_add(std::string(group_id), std::string(account_id), std::string(display_name)));
-}
-
-void on_nickname_save(std::string_view group_id, std::string_view nickname, veltra::Signal<bool> open) {
-  if (const std::optional<std::string> own = identity::signed_in_account_id()) {
-    veltra::spawn_detached(run_nickname_save(std::string(group_id), *own, std::string(nickname)));
-  }
-  open.set(false);
-}
-
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,7 +1,7 @@
 // The Add Friend dialog's derivations: the query's kind and number, the
 // dial-code list, the rows for a search answer with the user's own row, their
 // texts and chats, and the empty box.
-#include "src/ui/chat_view/mod/add_friend_search.h"
+#include "src/ui/chat_view/home_menu/add_friend_search.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/local_store/testing/sign_in.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 namespace {
 
 std::uint32_t row_named(std::string_view name) {
@@ -225,4 +225,4 @@ TEST_F(AddFriendSearch, PeerHintsNameHowEachRowWasFound) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,8 +1,7 @@
 #pragma once
-// The actions that end the dialogs of the Home chat's new-chat menu and of a
-// group's panel: open the chat of a found account, create a group, join one
-// by link or code, add a friend to a group, save the own nickname in a
-// group; and the handlers of the New Group and Join Group fields. Tasks
+// The actions that end the dialogs of the Home chat's new-chat menu: open
+// the chat of a found account, create a group, join one by link or code;
+// and the handlers of the New Group and Join Group fields. Tasks
 // that a handler starts outlive the view and report to the user
 // themselves. Main thread only.
 
@@ -10,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/signal.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 inline constexpr std::size_t kNewGroupNameMax = 40;
 inline constexpr std::size_t kNewGroupBioMax = 200;
@@ -24,12 +23,12 @@ inline constexpr std::string_view kFoundChatMissingText =
 
 // The fields: the name and the bio are cut to 40 and 200 characters; typing
 // a link or code clears the join error.
-void on_new_group_name_input(const ChatViewState& s, std::string_view text);
-void on_new_group_bio_input(const ChatViewState& s, std::string_view text);
-void on_join_input(const ChatViewState& s, std::string_view text);
+void on_new_group_name_input(const HomeMenuState& s, std::string_view text);
+void on_new_group_bio_input(const HomeMenuState& s, std::string_view text);
+void on_join_input(const HomeMenuState& s, std::string_view text);
 // The photo input changed: stages the chosen image (the preview and the
 // staged item land in the state).
-void on_new_group_photo_input(const ChatViewState& s);
+void on_new_group_photo_input(const HomeMenuState& s);
 
 // "Create Group". `name_empty_at_render`: the trimmed name was empty when
 // the dialog rendered; then nothing happens at all. Otherwise the group is
@@ -37,16 +36,16 @@ void on_new_group_photo_input(const ChatViewState& s);
 // Enforcement mode or for a blank name, when a staged photo is discarded);
 // the dialog closes and forgets its fields in every case. Returns the new
 // group's id when one was made.
-std::optional<std::string> on_create_group_submit(const ChatViewState& s, bool name_empty_at_render);
+std::optional<std::string> on_create_group_submit(const HomeMenuState& s, bool name_empty_at_render);
 // "Cancel": closes, clears the fields and discards a staged photo.
-void on_new_group_close(const ChatViewState& s);
+void on_new_group_close(const HomeMenuState& s);
 
 // "Join": a valid link or code starts the join (busy until it ends); any
 // other text sets the error and sends nothing. Nothing while busy.
-void on_join_submit(const ChatViewState& s);
+void on_join_submit(const HomeMenuState& s);
 // "Cancel" and the backdrop: ignored while a join ran at the last render
 // (`busy_at_render`); else closes and clears the input and the error.
-void on_join_close(const ChatViewState& s, bool busy_at_render);
+void on_join_close(const HomeMenuState& s, bool busy_at_render);
 
 // What a found account's row carries: the direct-message chat id and the
 // chat's title.
@@ -62,14 +61,4 @@ void on_search_result_open(const std::optional<FoundChat>& found, veltra::Signal
                            veltra::Signal<std::string> error,
                            const veltra::Callback<std::string, std::string>& open_chat);
 
-// The invite sheet's "Add": adds the friend to the group unless an add for
-// that group and friend is running.
-void on_invite_add_tap(std::string_view group_id, std::string_view account_id, std::string_view display_name);
-// Whether an add for that group and friend is running.
-bool invite_add_running(std::string_view group_id, std::string_view account_id);
-
-// "Change name in this group": sends the signed-in member's new nickname
-// and closes the dialog (`open` goes false).
-void on_nickname_save(std::string_view group_id, std::string_view nickname, veltra::Signal<bool> open);
-
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -27,4 +27,8 @@ void retarget_staged_group_photo(std::string_view upload_id, std::string_view ch
 // bytes; returns without waiting for the deletion.
 void discard_staged_group_photo(std::string_view upload_id);
 
+// Whether a picked photo's address may be a preview's source: a page-local
+// image ("data:image/", "blob:", "appmedia:").
+bool is_preview_image_source(std::string_view url);
+
 }  // namespace tavik::chat_view

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/staged_uploads.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 
 #include "src/models/clock.h"
 #include "src/ui/chat_messages_api/outbox.h"
@@ -38,6 +38,10 @@ void retarget_staged_group_photo(std::string_view upload_id, std::string_view ch
 void discard_staged_group_photo(std::string_view upload_id) {
   api::outbox_remove_matching(upload_id);
   veltra::spawn_detached(media_upload::delete_attach_raw(std::string(upload_id)));
+}
+
+bool is_preview_image_source(std::string_view url) {
+  return url.starts_with("data:image/") || url.starts_with("blob:") || url.starts_with("appmedia:");
 }
 
 }  // namespace tavik::chat_view

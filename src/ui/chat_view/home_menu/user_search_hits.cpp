@@ -1,8 +1,8 @@
-#include "src/ui/chat_view/mod/user_search_hits.h"
+#include "src/ui/chat_view/home_menu/user_search_hits.h"
 
 #include <algorithm>
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 bool UserSearchHits::operator==(const UserSearchHits& other) const {
   return std::equal(items.begin(), items.end(), other.items.begin(), other.items.end(),
@@ -11,4 +11,4 @@ bool UserSearchHits::operator==(const UserSearchHits& other) const {
                     });
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

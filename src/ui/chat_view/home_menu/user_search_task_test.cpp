@@ -1,6 +1,6 @@
 // The Add Friend search as the user meets it (the dialog, its query and the
-// latest answer), and the group member load and sync, against the stand-in.
-#include "src/ui/chat_view/mod/people_tasks.h"
+// latest answer), against the stand-in.
+#include "src/ui/chat_view/home_menu/user_search_task.h"
 
 #include <gtest/gtest.h>
 
@@ -11,43 +11,26 @@
 #include <utility>
 #include <vector>
 
-#include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/add_friend_search.h"
-#include "src/ui/chat_view/mod/chat_view_effects.h"
-#include "src/ui/chat_view/mod/chat_view_layout.h"
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/home_menu/add_friend_search.h"
+#include "src/ui/chat_view/home_menu/testing/home_menu_probe.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 namespace {
 
 using nlohmann::json;
 using veltra::testing::TestDom;
 
-std::optional<ChatViewState> shown_state;
 std::vector<std::pair<std::string, std::string>> opened;
 
-// The view's state, effects and layout, as ChatView has them.
-veltra::Element ViewProbe(const ChatViewProps& p) {
-  const ChatViewState s = use_chat_view_state(p);
-  use_chat_view_effects(p, s);
-  shown_state = s;
-  return chat_view_layout(
-      p, s, derive_posting_gate(read_posting_gate_inputs(p.chat_id, p.title, p.group_id, p.is_group)));
-}
-
-ChatViewProps home_props() {
-  ChatViewProps p;
-  p.chat_id = "home";
-  p.title = "Home";
-  p.callbacks.on_open_chat = [](std::string chat, std::string title) {
+testing::HomeMenuProbeProps home_props() {
+  return {.open_chat = [](std::string chat, std::string title) {
     opened.emplace_back(std::move(chat), std::move(title));
-  };
-  return p;
+  }};
 }
 
 json hit(const char* id, const char* username, const char* name, const char* phone = "") {
@@ -67,20 +50,20 @@ class PeopleSearch : public api::StandInTest {
     stand_in().put_state("user-search", {{"hits",
                                           {hit("tavikaccountid9003", "drew", "Drew Lane", "+65 9123 4567"),
                                            hit("tavikaccountid9001", "blake", "Blake Rivers")}}});
-    dom_.emplace(ViewProbe, home_props());
+    dom_.emplace(testing::HomeMenuProbe, home_props());
     ui_flags::ADD_FRIEND_DIALOG_OPEN.set(true);
     dom().settle();
   }
   void TearDown() override {
     dom_.reset();
-    shown_state.reset();
+    testing::probed_menu.reset();
     opened.clear();
     ui_flags::ADD_FRIEND_DIALOG_OPEN.set(false);
     api::StandInTest::TearDown();
   }
 
   TestDom& dom() { return *dom_; }
-  const ChatViewState& s() { return *shown_state; }
+  const HomeMenuState& s() { return *testing::probed_menu; }
 
   void type(const std::string& text) {
     dom().input(*dom().find_by_attribute("data-app-test", "add-friend-input"), text);
@@ -204,54 +187,5 @@ TEST_F(PeopleSearch, PhoneQueriesAndTheDialList) {
   EXPECT_TRUE(rows().empty());
 }
 
-class GroupMembers : public api::StandInTest {
- protected:
-  void TearDown() override {
-    shown_state.reset();
-    api::StandInTest::TearDown();
-  }
-};
-
-TEST_F(GroupMembers, AGroupViewLoadsItsFirstMembersPage) {
-  ChatViewProps p;
-  p.chat_id = "grp-m::general";
-  p.group_id = "grp-m";
-  p.is_group = true;
-  p.title = "general";
-  {
-    TestDom dom(ViewProbe, p);
-    ASSERT_TRUE(veltra::testing::run_until(
-        [&] { return !stand_in().requests("chat_api", "/v1/groups/grp-m/members").empty(); }));
-    veltra::testing::run_until_idle();
-  }
-  veltra::testing::run_until_idle();
-}
-
-TEST_F(GroupMembers, TheSyncAddsTheResolvedMembersSortedAndOnce) {
-  stand_in().put_state("friend-graph", {{"text", R"({"accepted": ["tavikaccountid31"],
-                                     "accepted_rich": [{"tavikaccountid": "tavikaccountid31", "username": "blake"}]})"}});
-  group_members::MEMBER_ROLES.set({{"grp-m::tavikaccountid40", {}},
-                                   {"grp-m::Blake", {}},
-                                   {"grp-m::tavikaccountid31", {}},
-                                   {"grp-m::nobody", {}},
-                                   {"grp-other::tavikaccountid50", {}}});
-  EXPECT_EQ(group_member_keys("grp-m"),
-            (std::vector<std::string>{"Blake", "nobody", "tavikaccountid31", "tavikaccountid40"}));
-  run(sync_group_members("grp-m"));
-  std::vector<std::string> added;
-  for (const json& r : stand_in().requests("chat_api", "/v1/groups/grp-m/members")) {
-    if (r["method"] == "POST") added.push_back(r["body_text"].get<std::string>());
-  }
-  ASSERT_EQ(added.size(), 2u);
-  EXPECT_NE(added[0].find("tavikaccountid31"), std::string::npos);
-  EXPECT_NE(added[1].find("tavikaccountid40"), std::string::npos);
-
-  // No keys: not even the friends are fetched.
-  group_members::MEMBER_ROLES.set({});
-  const auto friends_before = stand_in().requests("chat_api", "/v1/me/friends").size();
-  run(sync_group_members("grp-m"));
-  EXPECT_EQ(stand_in().requests("chat_api", "/v1/me/friends").size(), friends_before);
-}
-
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/header_tasks.h"
+#include "src/ui/chat_view/home_menu/new_chat_tasks.h"
 
 #include <utility>
 
@@ -6,12 +6,11 @@
 #include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_view/mod/staged_uploads.h"
-#include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_link_join.h"
 #include "veltra/logging.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 namespace {
 
@@ -44,15 +43,6 @@ std::string join_error_text(const groups_api::JoinGroupLinkError& error) {
 }
 
 }  // namespace
-
-veltra::Task<void> unblock_peer(std::string chat_id, std::string peer) {
-  if (!co_await friend_state::send_block_action(std::move(chat_id), peer, "unblock")) {
-    toast::show_toast("Couldn't unblock user \u2014 try again");
-    co_return;
-  }
-  friend_state::remove_blocked_user(peer);
-  toast::show_toast("User unblocked");
-}
 
 veltra::Task<void> pick_new_group_photo(NewGroupPhoto photo) {
   media_upload::StagedFiles staged =
@@ -88,4 +78,4 @@ veltra::Task<void> join_by_link(JoinGroupForm form, std::string code) {
   toast::show_toast("Joined \u2014 find it in your Chats.");
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -6,11 +6,11 @@
 
 #include "src/ui/friends_api/proto/user_search.pb.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 struct UserSearchHits {
   std::vector<wire::UserSearchHit> items{};
   bool operator==(const UserSearchHits& other) const;
 };
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

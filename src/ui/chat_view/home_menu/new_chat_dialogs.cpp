@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/new_chat_dialogs.h"
+#include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
 
 #include <utility>
 #include <vector>
@@ -9,14 +9,15 @@
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_view/mod/header_tasks.h"
-#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/home_menu/new_chat_actions.h"
+#include "src/ui/chat_view/home_menu/new_chat_tasks.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 namespace {
 
@@ -83,7 +84,7 @@ veltra::Element cancel_button(std::string_view test_id, std::function<void()> ac
 
 // The photo area: a label for the hidden input, holding the preview or the
 // camera icon; the hint under it while no photo is picked.
-veltra::Element photo_block(const ChatViewState& s) {
+veltra::Element photo_block(const HomeMenuState& s) {
   using namespace veltra::html;
   const std::optional<std::string> photo = s.new_group_photo.read();
   const bool shown = photo && !photo->empty() && is_preview_image_source(*photo);
@@ -133,13 +134,9 @@ std::string field_counter(std::string_view text, std::size_t max) {
   return fmt::format("{}/{}", models::char_count(text), max);
 }
 
-bool is_preview_image_source(std::string_view url) {
-  return url.starts_with("data:image/") || url.starts_with("blob:") || url.starts_with("appmedia:");
-}
-
-veltra::Element new_group_dialog(const ChatViewProps& p, const ChatViewState& s) {
+veltra::Element new_group_dialog(bool home, const HomeMenuState& s) {
   using namespace veltra::html;
-  if (p.chat_id != "home" || !ui_flags::NEW_GROUP_DIALOG_OPEN.read()) return veltra::empty();
+  if (!home || !ui_flags::NEW_GROUP_DIALOG_OPEN.read()) return veltra::empty();
   const std::string name = s.new_group_name.read();
   const std::string bio = s.new_group_bio.read();
   const bool enabled = create_group_enabled(name);
@@ -171,9 +168,9 @@ veltra::Element new_group_dialog(const ChatViewProps& p, const ChatViewState& s)
                              {std::move(card)});
 }
 
-veltra::Element join_group_dialog(const ChatViewProps& p, const ChatViewState& s) {
+veltra::Element join_group_dialog(bool home, const HomeMenuState& s) {
   using namespace veltra::html;
-  if (p.chat_id != "home" || !ui_flags::JOIN_GROUP_DIALOG_OPEN.read()) return veltra::empty();
+  if (!home || !ui_flags::JOIN_GROUP_DIALOG_OPEN.read()) return veltra::empty();
   const std::string input_text = s.join_code_input.read();
   const std::string error = s.join_error.read();
   const bool busy = s.join_in_flight.read();
@@ -204,4 +201,4 @@ veltra::Element join_group_dialog(const ChatViewProps& p, const ChatViewState& s
                              {std::move(card)});
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

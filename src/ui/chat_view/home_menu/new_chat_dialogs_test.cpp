@@ -1,8 +1,8 @@
 // The Home chat's New Group and Join Group dialogs as the user meets them,
-// and the actions behind them and the other new-chat dialogs, against the
+// and the actions behind them and the Add Friend dialog's, against the
 // stand-in.
 
-#include "src/ui/chat_view/mod/new_chat_dialogs.h"
+#include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -21,36 +21,29 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/new_chat_actions.h"
-#include "src/ui/chat_view/mod/staged_uploads.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/home_menu/new_chat_actions.h"
+#include "src/ui/chat_view/home_menu/testing/home_menu_probe.h"
+#include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 namespace {
 
 using nlohmann::json;
-using testing::ChatViewProbe;
-using testing::probed_state;
+using testing::HomeMenuProbe;
+using testing::probed_menu;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid7";  // the stand-in fixture's account
 constexpr const char* kStagedId = "0123456789abcdef0123456789abcdef";
-
-ChatViewProps home_props() {
-  ChatViewProps p;
-  p.chat_id = "home";
-  p.title = "Home";
-  return p;
-}
 
 class NewChatDialogs : public api::StandInTest {
  protected:
   void SetUp() override {
     api::StandInTest::SetUp();
     app_switches::install_user_state_push([this] { on_push(); });
-    dom_.emplace(ChatViewProbe, home_props());
+    dom_.emplace(HomeMenuProbe, testing::HomeMenuProbeProps{});
     // A discarded photo's staged bytes are deleted in the page.
     dom().document().on_evaluate([](veltra::testing::FakeScript& script) {
       if (script.source().find("deleteAttachRaw") != std::string::npos) script.page_return();
@@ -58,7 +51,7 @@ class NewChatDialogs : public api::StandInTest {
   }
   void TearDown() override {
     dom_.reset();
-    probed_state.reset();
+    probed_menu.reset();
     app_switches::install_user_state_push({});
     ui_flags::NEW_GROUP_DIALOG_OPEN.set(false);
     ui_flags::JOIN_GROUP_DIALOG_OPEN.set(false);
@@ -67,7 +60,7 @@ class NewChatDialogs : public api::StandInTest {
   }
 
   TestDom& dom() { return *dom_; }
-  const ChatViewState& s() { return *probed_state; }
+  const HomeMenuState& s() { return *probed_menu; }
 
   veltra::ElementId el(std::string_view test_id) {
     auto found = dom().find_by_attribute("data-app-test", test_id);
@@ -231,7 +224,7 @@ TEST_F(NewChatDialogs, AJoinThatEndsAfterTheViewWentTouchesNoViewState) {
   dom().input(el("join-group-input"), "abcdefghjk");
   dom().click(el("join-group-submit"));
   dom_.reset();  // the Home view goes while the join waits
-  probed_state.reset();
+  probed_menu.reset();
   EXPECT_TRUE(veltra::testing::run_until(
       [] { return !stand_in().requests("chat_api", "/v1/group-links/abcdefghjk/join").empty(); },
       std::chrono::seconds(10)));
@@ -353,32 +346,5 @@ TEST_F(NewChatDialogs, AFoundAccountOpensItsChatOrSaysItsIdIsMissing) {
   EXPECT_EQ(error.peek(), "");
 }
 
-TEST_F(NewChatDialogs, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
-  stand_in().add_fault(
-      {{"path", "/v1/groups/g1/members"}, {"action", "delay"}, {"delay_ms", 200}, {"count", 1}});
-  on_invite_add_tap("g1", "tavikaccountid9", "Dee");
-  EXPECT_TRUE(invite_add_running("g1", "tavikaccountid9"));
-  on_invite_add_tap("g1", "tavikaccountid9", "Dee");
-  ASSERT_TRUE(veltra::testing::run_until([] { return !invite_add_running("g1", "tavikaccountid9"); },
-                                         std::chrono::seconds(10)));
-  std::size_t adds = 0;
-  for (const json& r : stand_in().requests("chat_api", "/v1/groups/g1/members"))
-    if (r["method"] == "POST") ++adds;
-  EXPECT_EQ(adds, 1u);
-
-  auto open = s().join_in_flight;  // a flag of the live view standing for the dialog's
-  open.set(true);
-  on_nickname_save("g1", "Captain", open);
-  EXPECT_FALSE(open.peek());
-  ASSERT_TRUE(veltra::testing::run_until(
-      [] {
-        return !stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid7/nickname").empty();
-      },
-      std::chrono::seconds(10)));
-  const json put = stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid7/nickname")[0];
-  EXPECT_EQ(put["method"], "PUT");
-  EXPECT_EQ(json::parse(put["body_text"].get<std::string>())["nickname"], "Captain");
-}
-
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

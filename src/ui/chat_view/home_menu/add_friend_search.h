@@ -12,11 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/mod/new_chat_actions.h"
+#include "src/ui/chat_view/home_menu/new_chat_actions.h"
 #include "src/ui/friends_api/proto/user_search.pb.h"
 #include "src/ui/onboarding/country_table/country_table.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 inline constexpr std::string_view kAddFriendIncompletePhoneText = "Enter the full phone number to search.";
 inline constexpr std::string_view kAddFriendNoMatchText =
@@ -109,4 +109,4 @@ std::string found_row_key(std::size_t index, const FoundRow& row, const std::opt
 // digits, else "username".
 void remember_found_row_hints(std::string_view query, const std::vector<FoundRow>& rows);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

@@ -1,7 +1,6 @@
 #pragma once
-// The tasks the header's menus and the Home chat's new-chat dialogs start:
-// unblocking a DM's counterpart, choosing a new group's photo and joining a
-// group by its link. Each reports to the user itself; nothing is retried.
+// The tasks the Home chat's new-chat dialogs start: choosing a new group's
+// photo and joining a group by its link. Each reports to the user itself; nothing is retried.
 // Main thread only.
 
 #include <optional>
@@ -11,15 +10,10 @@
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::home_menu {
 
 inline constexpr std::string_view kNewGroupPhotoInputId = "new-group-photo-picker-input";
 inline constexpr std::string_view kNewGroupFormOwner = "new-group-form";
-
-// The "unblock" friendship action for the peer; on success the peer leaves
-// BLOCKED_USERS and the toast says "User unblocked", else "Couldn't unblock
-// user — try again".
-veltra::Task<void> unblock_peer(std::string chat_id, std::string peer);
 
 // What the New Group dialog keeps of its photo.
 struct NewGroupPhoto {
@@ -47,4 +41,4 @@ struct JoinGroupForm {
 // gone writes none of the form's signals.
 veltra::Task<void> join_by_link(JoinGroupForm form, std::string code);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::home_menu

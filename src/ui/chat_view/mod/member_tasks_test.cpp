@@ -1,0 +1,115 @@
+// The tasks a group's panel starts for its members, against the stand-in:
+// the first members page, the member sync, the invite sheet's adds and the
+// own nickname.
+#include "src/ui/chat_view/mod/member_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "src/ui/app/group_members/role_state.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
+
+namespace tavik::chat_view {
+namespace {
+
+using nlohmann::json;
+using testing::ChatViewEffectsProbe;
+using testing::ChatViewProbe;
+using testing::probed_state;
+using veltra::testing::TestDom;
+
+ChatViewProps group_props() {
+  ChatViewProps p;
+  p.chat_id = "grp-m::general";
+  p.group_id = "grp-m";
+  p.is_group = true;
+  p.title = "general";
+  return p;
+}
+
+class GroupMembers : public api::StandInTest {
+ protected:
+  void TearDown() override {
+    probed_state.reset();
+    api::StandInTest::TearDown();
+  }
+};
+
+TEST_F(GroupMembers, AGroupViewLoadsItsFirstMembersPage) {
+  const ChatViewProps p = group_props();
+  {
+    TestDom dom(ChatViewEffectsProbe, p);
+    ASSERT_TRUE(veltra::testing::run_until(
+        [&] { return !stand_in().requests("chat_api", "/v1/groups/grp-m/members").empty(); }));
+    veltra::testing::run_until_idle();
+  }
+  veltra::testing::run_until_idle();
+}
+
+TEST_F(GroupMembers, TheSyncAddsTheResolvedMembersSortedAndOnce) {
+  stand_in().put_state("friend-graph", {{"text", R"({"accepted": ["tavikaccountid31"],
+                                     "accepted_rich": [{"tavikaccountid": "tavikaccountid31", "username": "blake"}]})"}});
+  group_members::MEMBER_ROLES.set({{"grp-m::tavikaccountid40", {}},
+                                   {"grp-m::Blake", {}},
+                                   {"grp-m::tavikaccountid31", {}},
+                                   {"grp-m::nobody", {}},
+                                   {"grp-other::tavikaccountid50", {}}});
+  EXPECT_EQ(group_member_keys("grp-m"),
+            (std::vector<std::string>{"Blake", "nobody", "tavikaccountid31", "tavikaccountid40"}));
+  run(sync_group_members("grp-m"));
+  std::vector<std::string> added;
+  for (const json& r : stand_in().requests("chat_api", "/v1/groups/grp-m/members")) {
+    if (r["method"] == "POST") added.push_back(r["body_text"].get<std::string>());
+  }
+  ASSERT_EQ(added.size(), 2u);
+  EXPECT_NE(added[0].find("tavikaccountid31"), std::string::npos);
+  EXPECT_NE(added[1].find("tavikaccountid40"), std::string::npos);
+
+  // No keys: not even the friends are fetched.
+  group_members::MEMBER_ROLES.set({});
+  const auto friends_before = stand_in().requests("chat_api", "/v1/me/friends").size();
+  run(sync_group_members("grp-m"));
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/me/friends").size(), friends_before);
+}
+
+TEST_F(GroupMembers, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
+  ChatViewProps home;
+  home.chat_id = "home";
+  home.title = "Home";
+  TestDom dom(ChatViewProbe, home);
+  stand_in().add_fault(
+      {{"path", "/v1/groups/g1/members"}, {"action", "delay"}, {"delay_ms", 200}, {"count", 1}});
+  on_invite_add_tap("g1", "tavikaccountid9", "Dee");
+  EXPECT_TRUE(invite_add_running("g1", "tavikaccountid9"));
+  on_invite_add_tap("g1", "tavikaccountid9", "Dee");
+  ASSERT_TRUE(veltra::testing::run_until([] { return !invite_add_running("g1", "tavikaccountid9"); },
+                                         std::chrono::seconds(10)));
+  std::size_t adds = 0;
+  for (const json& r : stand_in().requests("chat_api", "/v1/groups/g1/members"))
+    if (r["method"] == "POST") ++adds;
+  EXPECT_EQ(adds, 1u);
+
+  auto open = probed_state->nickname_dialog_open;  // a flag of a live view
+  open.set(true);
+  on_nickname_save("g1", "Captain", open);
+  EXPECT_FALSE(open.peek());
+  ASSERT_TRUE(veltra::testing::run_until(
+      [] {
+        return !stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid7/nickname").empty();
+      },
+      std::chrono::seconds(10)));
+  const json put = stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid7/nickname")[0];
+  EXPECT_EQ(put["method"], "PUT");
+  EXPECT_EQ(json::parse(put["body_text"].get<std::string>())["nickname"], "Captain");
+}
+
+}  // namespace
+}  // namespace tavik::chat_view
