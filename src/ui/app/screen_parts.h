@@ -11,6 +11,7 @@
 #include "src/ui/app/app_screen/app_screen.h"
 #include "src/ui/app/shell_handlers.h"
 #include "src/ui/app/stand_in_screens.h"
+#include "src/ui/chat_view/mod/chat_view_props.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
@@ -34,7 +35,8 @@ veltra::Element stand_in(std::string screen_id, std::string title, veltra::Callb
 // a contact card's target; `group_id` is the group of a group chat's view.
 ContactTarget contact_of(std::string account, std::string name = {}, std::string group_id = {});
 
-// A chat view's own-notes forward: the body posted as a self-note.
-void send_self_note(std::string body);
+// A chat view's note for the own notes (written there or in Home, or a
+// forwarded copy): kept as a self-note under its nonce and sent.
+void send_self_note(chat_view::SelfNote note);
 
 }  // namespace tavik::app

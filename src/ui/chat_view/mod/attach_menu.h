@@ -23,7 +23,8 @@ struct AttachMenuProps {
   ChatViewState state;
   std::string chat_id;
   bool self_notes = false;
-  bool hidden = false;  // renders an empty placeholder
+  bool hidden = false;                      // renders an empty placeholder
+  veltra::Callback<SelfNote> on_self_note;  // takes the own notes' shares
   bool operator==(const AttachMenuProps&) const = default;
 };
 

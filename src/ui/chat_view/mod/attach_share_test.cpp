@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/self_notes_sync/self_note_send.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
@@ -65,6 +68,24 @@ class AttachShareTest : public api::SendPathTest {
   static const ChatViewState& state() { return *probed_state; }
   static const Messages& shown() { return state().messages.peek().items; }
   static std::size_t requests() { return stand_in().requests("chat_api", "/v1/messages").size(); }
+  // The note sender as the shell fills it (the self-note path), noting what
+  // it was handed.
+  static veltra::Callback<SelfNote> note_sender(std::vector<SelfNote>& handed) {
+    return [&handed](SelfNote note) {
+      handed.push_back(note);
+      self_notes::post_self_note(note.text, std::nullopt, note.chat_id, note.nonce);
+    };
+  }
+  // The record's note reached the notes channel under its nonce.
+  void expect_note_sent(const wire::ChatMessage& m) const {
+    EXPECT_EQ(self_notes::self_note_text_for(m.client_nonce()), m.text()) << "kept as a note";
+    ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
+    const nlohmann::json sent = accepted().back();
+    EXPECT_EQ(sent.at("channel_id"), chat_local::self_notes_chat_id().value());
+    EXPECT_EQ(sent.at("body"), m.text());
+    EXPECT_EQ(sent.at("client_nonce"), m.client_nonce());
+    EXPECT_EQ(sent.at("kind"), "self-note");
+  }
   static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
   static inline std::size_t baseline_tasks = 0;
   static void settle_tasks(TestDom& dom) {
@@ -366,17 +387,24 @@ TEST_F(AttachShareTest, AShareFromAProvisionalDirectMessageMovesToItsRoom) {
   EXPECT_EQ(accepted().size(), 1u);
 }
 
-TEST_F(AttachShareTest, InTheOwnNotesAShareIsHandedToTheNoteSenderNotSent) {
+TEST_F(AttachShareTest, InTheOwnNotesAShareGoesToTheNotesChannelThroughTheNoteSender) {
   add_friend("tavikaccountid23", "Bob", "bob");
-  TestDom dom(testing::ChatViewProbe, props("self"));
+  std::vector<SelfNote> handed;
+  ChatViewProps p = props("self");
+  p.callbacks.on_send_self_note = note_sender(handed);
+  TestDom dom(testing::ChatViewProbe, p);
   note_baseline();
   state().contact_picker_open.set(true);
   dom.settle();
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
-  settle_tasks(dom);
-  EXPECT_EQ(requests(), 0u);
   ASSERT_FALSE(shown().empty());
-  EXPECT_EQ(shown().back().text(), contact_share_text("Bob", "@bob"));
+  const wire::ChatMessage& m = shown().back();
+  EXPECT_EQ(m.text(), contact_share_text("Bob", "@bob"));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0], (SelfNote{m.text(), std::nullopt, "self", m.client_nonce()}));
+  expect_note_sent(m);
+  settle_tasks(dom);
+  EXPECT_EQ(accepted().size(), 1u) << "sent by the note sender only";
 }
 
 TEST_F(AttachShareTest, TheSearchAnswerLeadsToAToastOrTheDialog) {
@@ -493,25 +521,35 @@ TEST_F(AttachShareTest, ALocationChoiceSendsItsMapsLinkOrSaysWhyNot) {
 
   // Without an approximate pair an approximate choice only says so.
   LocationDialog none;
-  run_location_choice({.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false}, none,
-                      LocationChoice::ApproximatePlace);
+  run_location_choice(
+      {.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false, .on_self_note = {}}, none,
+      LocationChoice::ApproximatePlace);
   dom.settle();
   EXPECT_TRUE(toasted(dom, "Approximate location unavailable"));
   EXPECT_EQ(shown().size(), 1u);
 }
 
-TEST_F(AttachShareTest, InTheOwnNotesALocationIsHandedToTheNoteSenderNotSent) {
+TEST_F(AttachShareTest, InTheOwnNotesALocationGoesToTheNotesChannelThroughTheNoteSender) {
+  std::vector<SelfNote> handed;
   TestDom dom(testing::ChatViewProbe, props("self"));
   note_baseline();
   LocationDialog dialog;
   dialog.accurate = Coordinates{1.5, 2};
-  run_location_choice({.state = state(), .chat_id = "self", .self_notes = true, .hidden = false}, dialog,
-                      LocationChoice::AccuratePlace);
-  settle_tasks(dom);
-  EXPECT_EQ(requests(), 0u);
+  run_location_choice({.state = state(),
+                       .chat_id = "self",
+                       .self_notes = true,
+                       .hidden = false,
+                       .on_self_note = note_sender(handed)},
+                      dialog, LocationChoice::AccuratePlace);
   ASSERT_FALSE(shown().empty());
-  EXPECT_EQ(shown().back().text(), link_embeds::maps_place_page(config::app_config().maps, 1.5, 2));
-  EXPECT_NE(shown().back().text().find("1.500000,2.000000"), std::string::npos);
+  const wire::ChatMessage& m = shown().back();
+  EXPECT_EQ(m.text(), link_embeds::maps_place_page(config::app_config().maps, 1.5, 2));
+  EXPECT_NE(m.text().find("1.500000,2.000000"), std::string::npos);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].nonce, m.client_nonce());
+  expect_note_sent(m);
+  settle_tasks(dom);
+  EXPECT_EQ(accepted().size(), 1u);
 }
 
 }  // namespace

@@ -350,6 +350,30 @@ void use_peer_title(const ChatViewProps& p, const ChatViewState& s) {
   });
 }
 
+// The chat whose newest page this view has on its way. The task holds a
+// claim that gives it up however the task ends, even cancelled before it
+// ever ran: a view closed within the turn it opened in leaves the chat's
+// page free to load in the next view.
+struct LatestPageAsk {
+  std::optional<std::string> chat;
+};
+
+class LatestPageClaim {
+ public:
+  LatestPageClaim(std::shared_ptr<LatestPageAsk> ask, std::string chat)
+      : ask_(std::move(ask)), chat_(std::move(chat)) {}
+  LatestPageClaim(const LatestPageClaim&) = delete;
+  LatestPageClaim& operator=(const LatestPageClaim&) = delete;
+  ~LatestPageClaim() {
+    if (ask_->chat == chat_) ask_->chat.reset();
+    if (*LAST_HISTORY_REQUEST == chat_) LAST_HISTORY_REQUEST->reset();
+  }
+
+ private:
+  std::shared_ptr<LatestPageAsk> ask_;
+  std::string chat_;
+};
+
 // The page's watch on the list's top, while the view lives.
 struct ListTopWatch {
   std::shared_ptr<veltra::ScriptEvaluator> script;
@@ -590,18 +614,23 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   use_message_storage(p, s, saved);
   use_target_scroll(p, s, target_reached);
 
-  // The newest page, on open and after every refresh, unless this chat's
-  // request is still in flight.
-  veltra::use_effect([s] {
+  // The newest page, on open and after every refresh, unless this view's
+  // request for the chat is still in flight. Another view's request for it
+  // does not hold this one back: its answer sets that view's cursor, and
+  // this view would page nothing older without its own.
+  const auto& latest_ask = veltra::use_hook([] { return std::make_shared<LatestPageAsk>(); });
+  veltra::use_effect([s, latest_ask] {
     detail::trace_effect("first history page");
     const std::string key = s.chat_key.read();
     (void)signal_queue::REFRESH_TICK.read();
     const auto chat = effect_chat(key);
     if (!chat || is_unresolved_dm_chat(*chat)) return;
-    auto& in_flight = LAST_HISTORY_REQUEST.get();
-    if (in_flight == *chat) return;
-    in_flight = *chat;
-    veltra::spawn([s, chat = *chat] { return load_chat_history_page(s, chat); });
+    if (latest_ask->chat == *chat) return;
+    latest_ask->chat = *chat;
+    LAST_HISTORY_REQUEST.get() = *chat;
+    veltra::spawn([s, chat = *chat, claim = std::make_shared<LatestPageClaim>(latest_ask, *chat)] {
+      return load_chat_history_page(s, chat);
+    });
   });
   // The page holding the message the chat was opened on, once per target.
   veltra::use_effect([s, target = p.focus_message_id] {

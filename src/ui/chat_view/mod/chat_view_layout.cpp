@@ -95,7 +95,11 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
 
 // What the attachment menu and the contact picker act on.
 AttachMenuProps attach_props(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
-  return {.state = s, .chat_id = p.chat_id, .self_notes = gate.is_home_or_self, .hidden = false};
+  return {.state = s,
+          .chat_id = p.chat_id,
+          .self_notes = gate.is_home_or_self,
+          .hidden = false,
+          .on_self_note = p.callbacks.on_send_self_note};
 }
 
 // The emoji and GIF sheet, over the whole view.
@@ -178,7 +182,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                                   .is_group = p.is_group,
                                                   .embedded = p.embedded,
                                                   .gate = gate,
-                                                  .state = s}));
+                                                  .state = s,
+                                                  .on_self_note = p.callbacks.on_send_self_note}));
   } else {
     column.push_back(composer_slot(p.hide_composer, p.embedded, gate));
   }

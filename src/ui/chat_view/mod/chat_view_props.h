@@ -22,6 +22,18 @@ struct HomeReply {
   bool operator==(const HomeReply&) const = default;
 };
 
+// A note for the own notes chat: its text, the text of the message it
+// replies to, the chat it was written in ("self" or "home"; empty for a
+// copy made elsewhere, such as a forward) and the client nonce of the record
+// the view shows for it (empty: none).
+struct SelfNote {
+  std::string text;
+  std::optional<std::string> reply_text;
+  std::string chat_id;
+  std::string nonce;
+  bool operator==(const SelfNote&) const = default;
+};
+
 // A handler that is not set does nothing.
 struct ChatViewCallbacks {
   veltra::Callback<> on_back;  // leave the chat screen
@@ -38,8 +50,8 @@ struct ChatViewCallbacks {
   veltra::Callback<> on_title_tap;
   // The message menu's Reply in the Home chat.
   veltra::Callback<HomeReply> on_home_reply;
-  // A note for the own notes chat (a forwarded copy's body).
-  veltra::Callback<std::string> on_send_self_note;
+  // A note for the own notes chat: kept, and sent to the notes channel.
+  veltra::Callback<SelfNote> on_send_self_note;
   // A member row of the info panel: its avatar and its name open the
   // member's contact card, (account id, display name, group id).
   veltra::Callback<std::string, std::string, std::string> on_member_avatar_tap;

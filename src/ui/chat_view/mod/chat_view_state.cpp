@@ -149,7 +149,6 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.reply_target_id = veltra::use_signal(std::optional<ReplyTargetId>());
   s.send_started_ms = veltra::use_signal(std::map<std::uint32_t, std::int64_t>());
   s.send_tick = veltra::use_signal(std::uint32_t{0});
-  s.pending_self_note = veltra::use_signal(std::optional<PendingSelfNote>());
   s.mention_blocked = veltra::use_signal(std::optional<std::string>());
   s.history_cursor = veltra::use_signal(std::uint64_t{0});
   s.loading_older = veltra::use_signal(false);

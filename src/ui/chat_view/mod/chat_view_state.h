@@ -35,15 +35,6 @@ inline constexpr std::uint32_t kInitialRenderWindow = 50;
 // The message a reply names: its local id, or its server id.
 using ReplyTargetId = std::variant<std::int32_t, std::uint64_t>;
 
-// A message written in the own notes, handed over instead of being sent.
-struct PendingSelfNote {
-  std::string body;
-  std::optional<std::string> reply_text;
-  std::string chat_id;
-  std::string nonce;
-  bool operator==(const PendingSelfNote&) const = default;
-};
-
 // The message whose reactions the reactions sheet shows, and the name its
 // empty sheet gives the sender.
 struct ReactionsTarget {
@@ -107,7 +98,6 @@ struct ChatViewState {
   // Local id -> when it was sent, in Unix ms.
   veltra::Signal<std::map<std::uint32_t, std::int64_t>> send_started_ms;
   veltra::Signal<std::uint32_t> send_tick;
-  veltra::Signal<std::optional<PendingSelfNote>> pending_self_note;
   // The refusal's text of a mention the peer does not accept.
   veltra::Signal<std::optional<std::string>> mention_blocked;
   // History paging: the older-history cursor (0: nothing older to fetch).

@@ -94,7 +94,8 @@ veltra::Element Composer(const ComposerProps& p) {
                          .posting_open = p.gate.post_kind == 0,
                          .home_or_self = p.gate.is_home_or_self,
                          .is_group = p.is_group,
-                         .state = s};
+                         .state = s,
+                         .on_self_note = p.on_self_note};
   composer_action_button::ComposerActionButtonProps action{
       .send_ready = s.composer_has_text,
       .send_forced = gif_pending,

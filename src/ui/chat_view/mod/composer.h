@@ -23,6 +23,7 @@ struct ComposerProps {
   bool embedded = false;
   PostingGate gate;
   ChatViewState state;
+  veltra::Callback<SelfNote> on_self_note;  // the own notes' sends
   bool operator==(const ComposerProps&) const = default;
 };
 

@@ -139,7 +139,7 @@ void append_and_send_shared(const AttachMenuProps& p, std::string text) {
     list.items.mut().push_back(optimistic_record(id, text, std::nullopt, nonce, now_ms));
   });
   if (p.self_notes) {
-    s.pending_self_note.set(PendingSelfNote{std::move(text), std::nullopt, p.chat_id, nonce});
+    p.on_self_note(SelfNote{std::move(text), std::nullopt, p.chat_id, nonce});
     return;
   }
   SendTaskInput in{.reply_to = std::nullopt,

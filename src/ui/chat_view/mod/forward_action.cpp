@@ -105,8 +105,8 @@ void on_forward_send(const ChatViewState& s, const ChatViewCallbacks& callbacks)
                  .total = static_cast<std::uint32_t>(picks->size())};
   for (const ForwardPick& pick : *picks) {
     if (pick.kind == ForwardPick::Kind::Self) {
-      callbacks.on_send_self_note(
-          body_markers::forward_body(request->text, request->origin, request->message_id));
+      callbacks.on_send_self_note(SelfNote{
+          body_markers::forward_body(request->text, request->origin, request->message_id), {}, {}, {}});
       ++job.delivered;
     } else {
       job.targets.emplace_back(pick.chat_id, pick.label);

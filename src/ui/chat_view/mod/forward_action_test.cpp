@@ -153,7 +153,7 @@ TEST_F(ForwardTest, OwnNotesAloneGoToTheCallbackWithoutARequest) {
   TestDom dom(testing::ChatViewProbe, props());
   std::vector<std::string> notes;
   ChatViewCallbacks callbacks;
-  callbacks.on_send_self_note = [&](std::string body) { notes.push_back(body); };
+  callbacks.on_send_self_note = [&](SelfNote note) { notes.push_back(note.text); };
   pick(dom, {{.kind = ForwardPick::Kind::Self, .chat_id = "self", .label = "Me", .group_id = {}}});
   send_and_settle(dom, "Forwarded", callbacks);
   EXPECT_EQ(notes, std::vector<std::string>{body_markers::forward_body("hello", kViewed, 42)});

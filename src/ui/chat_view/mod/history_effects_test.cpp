@@ -103,6 +103,26 @@ TEST_F(HistoryEffects, ARefreshWhileThePageIsInFlightAsksNothingAndOneAfterTheAn
   EXPECT_NE(history_queries(kDm)[0].find("limit=100"), std::string::npos);
 }
 
+// A view opened while another view's page of the same chat is on its way
+// (the chat shown twice, or the earlier view about to close) still gets a
+// page of its own: without it the view never learns where older pages
+// start.
+TEST_F(HistoryEffects, AViewOpenedWhileAnotherViewsPageIsInFlightGetsItsOwn) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/messages"},
+                        {"action", "delay"},
+                        {"delay_ms", 800},
+                        {"count", 1}});
+  TestDom first(ChatView, props(kDm));
+  wait_for([] { return history_queries(kDm).size() == 1; });
+  TestDom second(ChatViewEffectsProbe, props(kDm));
+  ChatViewState s = *probed_state;
+  wait_for([&] { return s.first_page_loaded.peek(); });
+  EXPECT_EQ(history_queries(kDm).size(), 2u);
+  wait_for([] { return !LAST_HISTORY_REQUEST.get().has_value(); });
+  quiet();
+}
+
 TEST_F(HistoryEffects, HomeAndAnUnresolvedDmAskForNoPage) {
   {
     TestDom home(ChatView, props("home"));

@@ -23,9 +23,10 @@ namespace detail {
 inline std::optional<std::string> no_history_request() { return std::nullopt; }
 }  // namespace detail
 
-// The chat key whose latest page is in flight: the first-page effect starts
-// no second request for it. The latest-page task releases it however it
-// ends (an answer, a failure, or the view closing and cancelling it).
+// The chat key whose latest page was asked for last, while it is in flight.
+// Each view keeps its own guard against a second request; this one is for
+// whoever looks on. The latest-page task releases it however it ends (an
+// answer, a failure, or the view closing and cancelling it).
 inline veltra::GlobalState<std::optional<std::string>> LAST_HISTORY_REQUEST{detail::no_history_request};
 
 // Fetches the newest 100 rows of `chat` (the resolved chat key) and merges

@@ -113,7 +113,6 @@ void send_composer_message(const SendContext& c) {
   const std::optional<std::int64_t> reply_to = reply_reference(s.reply_target_id.peek());
   const std::string body = gif ? gif_message_body(*gif, text) : text;
   const std::string nonce = api::new_client_nonce();
-  if (c.home_or_self) s.pending_self_note.set(PendingSelfNote{body, reply, c.chat_id, nonce});
 
   const std::uint32_t local_id = take_local_id(s);
   const std::int64_t now_ms = models::now_unix_ms();
@@ -129,7 +128,10 @@ void send_composer_message(const SendContext& c) {
   s.reply_target.set(std::nullopt);
   s.reply_target_id.set(std::nullopt);
   stop_typing(s.chat_key.peek());
-  if (c.home_or_self) return;
+  if (c.home_or_self) {
+    c.on_self_note(SelfNote{body, reply, c.chat_id, nonce});
+    return;
+  }
 
   start_send_task({.reply_to = reply_to,
                    .body = body,

@@ -2,7 +2,7 @@
 // Sending what the composer holds: a text, or a chosen GIF with the text as
 // its caption. The message shows at once as an optimistic record, the
 // composer and its reply and GIF bars clear, and a detached task sends it
-// (never in the own notes, which hand the message over instead). A text
+// (never in the own notes or Home: their notes go to the note sender). A text
 // send may first ask for the PIN; the message is then read from the
 // composer at confirmation. Main thread only.
 
@@ -23,6 +23,7 @@ struct SendContext {
   bool home_or_self = false;
   bool is_group = false;
   ChatViewState state;
+  veltra::Callback<SelfNote> on_self_note;  // takes what the own notes send
 };
 
 // The composer's send action: nothing while posting is closed; a non-blank

@@ -7,15 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/self_notes_sync/self_note_send.h"
+#include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
@@ -225,23 +230,50 @@ TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
   settle_sends(dom);
 }
 
-TEST_F(MessageSendTest, AnOwnNoteIsShownAndHandedOverButNotSent) {
-  TestDom dom(testing::ChatViewProbe, props("self"));
-  note_baseline();
-  state().reply_target.set("Ann: earlier");
-  send_text(dom, "remember milk");
-  ASSERT_EQ(shown().size(), 1u);
-  const wire::ChatMessage& m = shown()[0];
-  EXPECT_EQ(m.text(), "remember milk");
-  EXPECT_EQ(m.time(), "now");
-  EXPECT_TRUE(m.is_outgoing() && m.is_delivered());
-  EXPECT_EQ(m.reply_to(), "Ann: earlier");
-  EXPECT_FALSE(m.has_server_message_id());
-  const auto note = state().pending_self_note.peek();
-  ASSERT_TRUE(note);
-  EXPECT_EQ(*note, (PendingSelfNote{"remember milk", "Ann: earlier", "self", m.client_nonce()}));
-  settle_sends(dom);
-  EXPECT_EQ(requests(), 0u);
+// The own notes and Home hand a typed note to the view's note sender, which
+// the shell fills with the self-note path: the note is kept and reaches the
+// notes channel under the nonce of the record the view shows, as the note
+// of the chat it was written in.
+TEST_F(MessageSendTest, AnOwnNoteIsShownAndSentToTheNotesChannelByTheNoteSender) {
+  struct Case {
+    const char* chat;
+    const char* kind;
+  };
+  for (const Case& c : {Case{"self", "self-note"}, Case{"home", "self-note-home"}}) {
+    SCOPED_TRACE(c.chat);
+    std::vector<SelfNote> handed;
+    ChatViewProps p = props(c.chat);
+    p.callbacks.on_send_self_note = [&handed](SelfNote note) {
+      handed.push_back(note);
+      std::optional<std::string_view> reply;
+      if (note.reply_text) reply = *note.reply_text;
+      self_notes::post_self_note(note.text, reply, note.chat_id, note.nonce);
+    };
+    TestDom dom(testing::ChatViewProbe, p);
+    note_baseline();
+    const std::size_t before = accepted().size();
+    state().reply_target.set("Ann: earlier");
+    send_text(dom, "remember milk");
+    ASSERT_FALSE(shown().empty());
+    const wire::ChatMessage& m = shown().back();
+    EXPECT_EQ(m.text(), "remember milk");
+    EXPECT_EQ(m.time(), "now");
+    EXPECT_TRUE(m.is_outgoing() && m.is_delivered());
+    EXPECT_EQ(m.reply_to(), "Ann: earlier");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0], (SelfNote{"remember milk", "Ann: earlier", c.chat, m.client_nonce()}));
+    EXPECT_EQ(self_notes::self_note_text_for(m.client_nonce()), "remember milk") << "kept as a note";
+
+    ASSERT_TRUE(veltra::testing::run_until([&] { return accepted().size() == before + 1; },
+                                           std::chrono::seconds(20)));
+    const nlohmann::json sent = accepted().back();
+    EXPECT_EQ(sent.at("channel_id"), chat_local::self_notes_chat_id().value());
+    EXPECT_EQ(sent.at("body"), "remember milk");
+    EXPECT_EQ(sent.at("client_nonce"), m.client_nonce());
+    EXPECT_EQ(sent.at("kind"), c.kind);
+    settle_sends(dom);
+    EXPECT_EQ(accepted().size(), before + 1) << "sent once, by the note sender only";
+  }
 }
 
 TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScript) {
