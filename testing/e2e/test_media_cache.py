@@ -192,6 +192,16 @@ def test_a_video_in_view_twice_is_copied_once_and_keeps_playing_when_its_copy_la
     run.screenshot("media_cache_video_copied_once")
     assert media_downloads(stand_in, "cors") == [name_path], "one copy for both views and both tries"
 
+    # Drawn anew, the videos bind the copy (once the second try's answer is
+    # in: until then a fresh draw keeps the network address as well).
+    def drawn_from_the_copy():
+        run.session.find_element("css selector", "#chat-back").click()
+        wait_screen(run, "screen-home-feed")
+        open_chat()
+        return all(s.startswith("blob:") for s in video_sources(run))
+    wait_for(drawn_from_the_copy, timeout=40, interval=1, what="the copy bound when drawn anew")
+    assert media_downloads(stand_in, "cors") == [name_path]
+
 
 def video_sources(run):
     return run.script(
