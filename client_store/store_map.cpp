@@ -66,6 +66,18 @@ void detail::put_bytes(std::string_view key, std::string bytes) {
   }
 }
 
+void detail::append_bytes(std::string_view key, std::string_view bytes) {
+  veltra::assert_main_thread("app_client_store write");
+  run_deferred_write(key);
+  note_store_changed();
+  auto& map = store_map();
+  if (auto it = map.find(key); it != map.end()) {
+    it->second.append(bytes);
+  } else {
+    map.emplace(std::string(key), std::string(bytes));
+  }
+}
+
 void detail::reset_store_map() {
   store_map().clear();
   note_store_changed();

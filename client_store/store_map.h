@@ -36,6 +36,9 @@ const std::string* find_bytes(std::string_view key);
 // Stores `bytes` under `key`, replacing any earlier value and dropping a
 // pending deferred write. No other bookkeeping.
 void put_bytes(std::string_view key, std::string bytes);
+// Appends `bytes` to the value under `key` (an absent key starts empty),
+// after the key's pending deferred write. No other bookkeeping.
+void append_bytes(std::string_view key, std::string_view bytes);
 
 }  // namespace detail
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "client_store/deferred_writes.h"
@@ -57,21 +58,41 @@ bool read_record(std::string_view key, google::protobuf::Message& out) {
   return true;
 }
 
-void write_record(std::string_view key, const google::protobuf::Message& value) {
-  veltra::assert_main_thread("app_client_store::set_value");
+namespace {
+
+// The record's encoding, or none (logged) when it holds text that is not
+// UTF-8 or does not encode.
+std::optional<std::string> encode_for_store(std::string_view key, const google::protobuf::Message& value) {
   tavik::wire::route_protobuf_logs();
   tavik::wire::take_utf8_complaint();
   std::string bytes;
   const bool encoded = value.SerializeToString(&bytes);  // sized once from ByteSizeLong
   if (auto complaint = tavik::wire::take_utf8_complaint()) {
     store_log()->error("not storing key {}: {}", key, *complaint);
-    return;
+    return std::nullopt;
   }
   if (!encoded) {
     store_log()->error("not storing key {}: {} does not encode", key, value.GetDescriptor()->full_name());
-    return;
+    return std::nullopt;
   }
-  write_encoded(key, std::move(bytes));
+  return bytes;
+}
+
+}  // namespace
+
+void write_record(std::string_view key, const google::protobuf::Message& value) {
+  veltra::assert_main_thread("app_client_store::set_value");
+  if (auto bytes = encode_for_store(key, value)) write_encoded(key, std::move(*bytes));
+}
+
+void append_record(std::string_view key, const google::protobuf::Message& tail) {
+  veltra::assert_main_thread("app_client_store::append_value");
+  auto bytes = encode_for_store(key, tail);
+  if (!bytes) return;
+  append_bytes(key, *bytes);  // after the key's pending deferred write, which it runs
+  const bool deferred = settle_deferral_for_write(key);
+  mark_key_dirty(key, PendingOp::Put);
+  if (!deferred) notify_key_subscribers(key);
 }
 
 void write_encoded(std::string_view key, std::string bytes) {

@@ -27,6 +27,7 @@ namespace detail {
 bool read_record(std::string_view key, google::protobuf::Message& out);
 void write_record(std::string_view key, const google::protobuf::Message& value);
 void write_encoded(std::string_view key, std::string bytes);
+void append_record(std::string_view key, const google::protobuf::Message& tail);
 // The stored bytes, or null when the key is absent; asserts the main thread.
 const std::string* stored_bytes(std::string_view key);
 void report_decode_failure(std::string_view key, const tavik::wire::DecodeError& error);
@@ -78,6 +79,17 @@ std::optional<T> get_value_with_list(std::string_view key, int list_field, std::
 template <Record T>
 void set_value(std::string_view key, const T& value) {
   detail::write_record(key, value);
+}
+
+// Appends the encoding of `tail` to the bytes stored under the key, as one
+// write (an absent key starts empty). Decoding concatenated encodings merges
+// them, so the entries of `tail`'s lists follow the stored ones: a list that
+// grows a page at a time is stored without encoding it whole again. Only for
+// a record whose fields are all lists, and only onto bytes that decode; a
+// tail that set_value would refuse is refused the same way.
+template <Record T>
+void append_value(std::string_view key, const T& tail) {
+  detail::append_record(key, tail);
 }
 
 // Stores bytes that already encode a record, as set_value stores that

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "client_store/deferred_writes.h"
 #include "client_store/init.h"
 #include "client_store/pending_writes.h"
 #include "client_store/store_log.h"
@@ -150,6 +151,30 @@ TEST_F(TypedAccess, TextThatIsNotUtf8IsRefusedAndTheEarlierValueStays) {
   EXPECT_EQ(get_value<StringValue>("app.k")->value(), "good");
   EXPECT_TRUE(pending_writes().empty());
   EXPECT_EQ(log.count_containing("not storing key app.k"), 1u);
+}
+
+TEST_F(TypedAccess, AnAppendedTailDecodesAsTheListsJoinedAfterAPendingDeferral) {
+  auto list_of = [](std::initializer_list<const char*> texts) {
+    tavik::wire::ChatMessageList list;
+    for (const char* t : texts) list.add_entries()->set_text(t);
+    return list;
+  };
+  auto texts = [](std::string_view key) {
+    std::vector<std::string> out;
+    for (const auto& m : get_value<tavik::wire::ChatMessageList>(key)->entries()) out.push_back(m.text());
+    return out;
+  };
+  append_value("app.list", list_of({"a"}));
+  EXPECT_EQ(texts("app.list"), std::vector<std::string>{"a"}) << "an absent key starts empty";
+  take_pending_writes();
+  // A deferred write of the whole list is pending: the tail follows it.
+  defer_key_write("app.list", [&] { set_value("app.list", list_of({"a", "b"})); });
+  append_value("app.list", list_of({"c", "d"}));
+  EXPECT_EQ(texts("app.list"), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(pending_writes().at("app.list"), PendingOp::Put);
+  // A tail that set_value would refuse leaves the stored list as it was.
+  append_value("app.list", list_of({"bad \xc3("}));
+  EXPECT_EQ(texts("app.list").size(), 4u);
 }
 
 TEST_F(TypedAccess, PendingOpIsTheLastOperationPerKey) {

@@ -132,3 +132,58 @@ def test_an_export_cut_off_by_a_quit_comes_back_by_itself_and_sign_out_leaves_no
         "app-media-cache", "app-partial-downloads", "app-chat-attach-raw", "app-chat-outbox-media"},
         what="the page's databases deleted")
     again.screenshot("chat-export-signed-out")
+
+
+def option_labels(run):
+    return run.script(
+        "return [...document.querySelectorAll('[data-app-test=\"header-menu\"] > div')].map(d => d.textContent);")
+
+
+def test_an_export_of_a_chat_the_service_refuses_fails_can_be_cancelled_and_does_not_return(
+        launch, home, stand_in, tmp_path):
+    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}", {"long_history": True})
+    chat = made["long_history"]["chat_id"]
+    downloads = tmp_path / "Downloads"
+    downloads.mkdir()
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = start(launch, home, stand_in, downloads)
+    open_long_chat(run, made)
+    # From here on the service refuses the chat's history.
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": "/v1/messages", "status": 403,
+                        "content_type": "application/json", "body": '{"error": "forbidden"}'})
+    click_download(run)
+    failure = "Couldn't export Robin Vale: the server refused this chat's history."
+    wait_for(lambda: run.script("return document.body.textContent.includes(arguments[0]);", failure),
+             timeout=30, what="the failure's toast")
+    run.screenshot("chat-export-refused")
+    run.session.find_element("css selector", "#chat-options-gear").click()
+    run.wait_element("chat-option-cancel-download")
+    labels = option_labels(run)
+    assert "Download failed: try again" in labels and "Cancel download" in labels
+    run.screenshot("chat-export-failed-menu")
+    # ExportProgress: the name (field 1), then `failed` (field 2, true).
+    wait_for(lambda: stored_values(home).get(f"chat.export.progress.{chat}", b"").startswith(
+        b"\x0a\x0aRobin Vale\x10\x01"), timeout=10, what="the failure stored")
+    run.process.kill()
+    run.stop()
+    # The service would answer now: an export that came back would finish.
+    control(stand_in, "DELETE", "/faults")
+
+    # After a restart nothing starts it again: no page is asked for, no file.
+    again = start(launch, home, stand_in, downloads)
+    time.sleep(25)  # past the scan at start and the one 20 s later
+    # The log goes on from the first run's, which tried once.
+    assert again.log_text().count(f"exporting {chat}:") == 1
+    assert not list(downloads.iterdir())
+    assert f"chat.export.progress.{chat}" in stored_values(home)
+    open_long_chat(again, made)
+    again.session.find_element("css selector", "#chat-options-gear").click()
+    again.wait_element("chat-option-cancel-download")
+    again.screenshot("chat-export-failed-after-restart")
+    again.session.find_element("css selector", "#chat-option-cancel-download").click()
+    wait_for(lambda: not any(k.startswith("chat.export.") for k in stored_values(home)), timeout=10,
+             what="the cancelled export's records removed")
+    again.session.find_element("css selector", "#chat-options-gear").click()
+    again.wait_element("chat-option-download")
+    assert "Cancel download" not in option_labels(again)
+    again.screenshot("chat-export-cancelled")

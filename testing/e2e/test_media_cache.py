@@ -6,10 +6,20 @@ from the page's cache, without copying them again."""
 import hashlib
 import json
 import os
+import time
 import urllib.request
 from pathlib import Path
 
-from conftest import PROGRAM, control, control_get, seed_store, session_value, wait_for
+from conftest import (
+    PROGRAM,
+    chat_message_value,
+    control,
+    control_get,
+    direct_chat_seed,
+    seed_store,
+    session_value,
+    wait_for,
+)
 from test_chat_list import jwt_for
 from test_first_screens import click_tab, wait_screen
 
@@ -135,3 +145,76 @@ def test_pictures_come_back_from_the_page_cache_after_a_restart(launch, home, st
     # img load reaches the service is up to the engine's HTTP cache.)
     assert media_downloads(stand_in, "cors") == []
     assert second.close() == 0
+
+
+def test_a_video_in_view_twice_is_copied_once_and_keeps_playing_when_its_copy_lands(launch, home, stand_in):
+    # 20 MB in place of 200: the counts and the timing below are the same.
+    data = os.urandom(20_000_000)
+    url = seed_blob(stand_in, "clip.mp4", data, "video/mp4")
+    name_path = DOWNLOAD_PATH + "clip.mp4"
+    own, peer = "tavikaccountid5", 8
+    now = int(time.time())
+    marker = f"[file:{url}|video/mp4|clip.mp4|20 MB]"
+    messages = [chat_message_value(1, marker, now - 900, False, 1001),
+                chat_message_value(2, marker, now - 800, True, 1002),
+                chat_message_value(3, "Hello from Eight", now - 600, False, 1003)]
+    seed_store(home, direct_chat_seed(own, peer, "Eight", messages, now))
+    # Every answer for the file comes after the cache's minute of cool-down,
+    # so a second view asks while the first copy is still under way.
+    stand_in.add_fault({"service": "media", "method": "GET", "path": name_path, "action": "delay",
+                        "delay_ms": 75_000})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+
+    def open_chat():
+        line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
+        wait_for(lambda: run.session.find_elements("xpath", line), timeout=30, what="the chat's line")
+        run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
+        wait_screen(run, "screen-chat")
+        wait_for(lambda: len(video_sources(run)) == 2, timeout=30, what="both videos")
+
+    open_chat()
+    assert video_sources(run) == [url, url]
+    started = time.monotonic()
+    time.sleep(63)
+    # In view again after the cool-down: the chat drawn anew asks for its copy again.
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-home-feed")
+    open_chat()
+    assert video_sources(run) == [url, url], "the copy is not there yet"
+    run.session.execute_script("document.querySelector('video[data-attachment=\"video\"]').dataset.probe = 'kept';")
+    wait_for(lambda: copy_stored(run, url), timeout=120, interval=1, what="the copy in the page's storage")
+    time.sleep(2)  # and in the native map, which draws the views showing it
+    assert time.monotonic() - started > 60
+    # The shown elements keep their source: a new one would start them over.
+    assert video_sources(run) == [url, url]
+    assert run.script("return document.querySelector('video[data-attachment=\"video\"]').dataset.probe;") == "kept"
+    run.screenshot("media_cache_video_copied_once")
+    assert media_downloads(stand_in, "cors") == [name_path], "one copy for both views and both tries"
+
+    # Drawn anew, the videos bind the copy (once the second try's answer is
+    # in: until then a fresh draw keeps the network address as well).
+    def drawn_from_the_copy():
+        run.session.find_element("css selector", "#chat-back").click()
+        wait_screen(run, "screen-home-feed")
+        open_chat()
+        return all(s.startswith("blob:") for s in video_sources(run))
+    wait_for(drawn_from_the_copy, timeout=40, interval=1, what="the copy bound when drawn anew")
+    assert media_downloads(stand_in, "cors") == [name_path]
+
+
+def video_sources(run):
+    return run.script(
+        "return [...document.querySelectorAll('#chat-messages-scroll video[data-attachment=\"video\"]')]"
+        ".map(v => v.getAttribute('src'));")
+
+
+def copy_stored(run, url):
+    """Whether the page's media cache holds a row for `url`."""
+    return run.session.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "const open = indexedDB.open('app-media-cache', 1);"
+        "open.onsuccess = () => { try { const get = open.result.transaction('imgs').objectStore('imgs').getKey(arguments[0]);"
+        " get.onsuccess = () => { open.result.close(); done(get.result !== undefined); };"
+        " get.onerror = () => done(false); } catch (e) { done(false); } };"
+        "open.onerror = () => done(false);", url)

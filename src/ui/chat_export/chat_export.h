@@ -24,8 +24,9 @@ inline veltra::GlobalSignal<std::optional<std::string>> EXPORT_REQUEST{detail::n
 // The chat whose export runs now.
 inline veltra::GlobalSignal<std::optional<std::string>> EXPORT_RUNNING{detail::no_chat};
 
-// Raised by the sign-out wipe (acq_rel). An export remembers the value it
-// started with and stops at its next step once the value differs (acquire).
+// Raised by the sign-out wipe and by cancelling the running export
+// (acq_rel). An export remembers the value it started with and stops at its
+// next step once the value differs (acquire).
 // Lives as long as the process; a reset of the globals leaves it alone.
 inline std::atomic<std::uint64_t> EXPORT_EPOCH{0};
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "src/media/media_classification.h"
 #include "src/models/white_space.h"
@@ -85,6 +87,11 @@ bool is_web_address(std::string_view url) {
 }
 
 void append_body(std::string& out, const wire::ChatMessage& message) {
+  // Most bodies hold no file marker: they are written as they are, unparsed.
+  if (message.text().find("[file:") == std::string::npos) {
+    append_html_escaped(out, message.text());
+    return;
+  }
   const body_markers::MessageParts parts = body_markers::parse_message_markers(message.text());
   if (parts.attachments.empty()) {
     append_html_escaped(out, message.text());
@@ -210,14 +217,25 @@ std::string render_export_document(std::string_view peer_name,
   out += kHeadEnd;
   if (messages.empty()) out += kNoMessages;
   std::string last_day;
+  // The offset is fixed, so a local day is a run of 86,400 seconds: its
+  // heading is formatted once, when a message falls in another day.
+  const std::int64_t offset = device_time::device_tz_offset_seconds();
+  std::optional<std::int64_t> formatted_day;
   for (const wire::ChatMessage& message : messages) {
     if (message.sent_at_ts() >= 1) {
-      std::string day = device_time::format_local_time(message.sent_at_ts(), kDayFormat);
-      if (!day.empty() && day != last_day) {
-        out += "<div class=\"day\">";
-        append_html_escaped(out, day);
-        out += "</div>";
-        last_day = std::move(day);
+      std::int64_t local = 0;
+      const bool in_range = !__builtin_add_overflow(message.sent_at_ts(), offset, &local);
+      const std::optional<std::int64_t> day_number =
+          in_range ? std::optional(local / 86'400 - (local % 86'400 < 0 ? 1 : 0)) : std::nullopt;
+      if (!day_number || day_number != formatted_day) {
+        formatted_day = day_number;
+        std::string day = device_time::format_local_time(message.sent_at_ts(), kDayFormat);
+        if (!day.empty() && day != last_day) {
+          out += "<div class=\"day\">";
+          append_html_escaped(out, day);
+          out += "</div>";
+          last_day = std::move(day);
+        }
       }
     }
     append_row(out, peer_name, message);

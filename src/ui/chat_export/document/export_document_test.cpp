@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/ui/app/device_time/device_time.h"
 
 namespace tavik::chat_export {
 namespace {
@@ -106,6 +107,24 @@ TEST_F(ExportDocument, DayHeadersChangeWithTheDayAndSkipMessagesWithoutATime) {
   EXPECT_EQ(count(rows, "class=\"day\""), 2u);
   EXPECT_LT(rows.find("Monday, 5 January 2026"), rows.find(">3<"));
   EXPECT_LT(rows.find(">3<"), rows.find("Tuesday, 6 January 2026"));
+}
+
+TEST_F(ExportDocument, DaysEndAtTheDevicesMidnightEitherSideOfUtc) {
+  const std::int64_t monday_midnight_utc = 1'767'571'200;  // Monday, 5 January 2026 00:00 UTC
+  for (const std::int32_t minutes : {-180, 330}) {
+    SCOPED_TRACE(minutes);
+    device_time::DEVICE_TZ_OFFSET_MINUTES.set(minutes);
+    const std::int64_t local_midnight = monday_midnight_utc - std::int64_t{minutes} * 60;
+    const std::string rows = rows_of(render_export_document(
+        "P", {message("a", local_midnight - 1), message("b", local_midnight),
+              message("c", local_midnight + 86'399), message("d", local_midnight + 86'400)}));
+    EXPECT_EQ(count(rows, "class=\"day\""), 3u);
+    EXPECT_LT(rows.find("Sunday, 4 January 2026"), rows.find(">a<"));
+    EXPECT_LT(rows.find(">a<"), rows.find("Monday, 5 January 2026"));
+    EXPECT_LT(rows.find("Monday, 5 January 2026"), rows.find(">b<"));
+    EXPECT_LT(rows.find(">c<"), rows.find("Tuesday, 6 January 2026"));
+    EXPECT_LT(rows.find("Tuesday, 6 January 2026"), rows.find(">d<"));
+  }
 }
 
 TEST_F(ExportDocument, AttachmentsBecomePicturesOrFileLinksWithTheRestAsCaption) {

@@ -18,6 +18,8 @@ struct ExportCollection {
   wire::ChatMessageList collected;
   std::unordered_set<std::int64_t> seen;
   std::uint32_t next_local_id = 0;
+  // The first entries of `collected` that the store holds already.
+  int stored = 0;
 };
 
 // The chat's stored collection; absent or undecodable reads as empty.
@@ -29,8 +31,9 @@ ExportCollection load_export_collection(std::string_view chat_id);
 void collect_rows(ExportCollection& collection, const std::vector<wire::MessageRow>& rows,
                   std::int64_t bound_ts, std::optional<std::string_view> own_account_id);
 
-// Stores the record, with the collected count, and the collected messages.
-void save_export_collection(std::string_view chat_id, ExportProgress& progress,
-                            const ExportCollection& collection);
+// Stores the record, with the collected count, and the collected messages:
+// the entries the store lacks are appended to the stored list, so a page
+// costs its own rows, not the whole list again.
+void save_export_collection(std::string_view chat_id, ExportProgress& progress, ExportCollection& collection);
 
 }  // namespace tavik::chat_export

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/models/clock.h"
@@ -46,6 +48,42 @@ void sort_by_send_time(std::vector<wire::ChatMessage>& messages) {
                    });
 }
 
+enum class Try { NotCounted, Counted, Final };
+
+// How a failed page counts against the export's tries, and why, for the user.
+std::pair<Try, std::string_view> failed_try(const api::HistoryFailure& failure) {
+  using Kind = api::ApiError::Kind;
+  // Not sent (signed out, or the chat refused moments ago): nothing was tried.
+  if (failure.paused || failure.error.kind == Kind::SignedOut) return {Try::NotCounted, {}};
+  switch (failure.error.kind) {
+    case Kind::Forbidden:
+    case Kind::Blocked:
+    case Kind::NotFound:
+    case Kind::BadRequest:
+      return {Try::Final, kExportRefusedReason};
+    case Kind::Network:
+      return {Try::Counted, kExportUnreachableReason};
+    default:
+      return {Try::Counted, kExportServerErrorReason};
+  }
+}
+
+// Counts the failed page; the export fails when the service refused the chat
+// or the tries are spent, and says so.
+void record_failed_page(std::string_view chat_id, ExportProgress& progress,
+                        const api::HistoryFailure& failure) {
+  const auto [counts, reason] = failed_try(failure);
+  if (counts == Try::NotCounted) return;
+  progress.set_failed_tries(progress.failed_tries() + 1);
+  if (counts == Try::Final || progress.failed_tries() >= kExportMaxTries) {
+    progress.set_failed(true);
+    progress.set_last_error(std::string(reason));
+    veltra::log::logger("chat_export")->warn("export of {} failed: {}", chat_id, reason);
+    toast::show_toast(fmt::format(fmt::runtime(kExportFailedToast), progress.peer_name(), reason));
+  }
+  save_export_progress(chat_id, progress);
+}
+
 void save_file(const std::string& document, const std::string& file_name) {
   if (!veltra::DocumentInstallation::current()) return;
   // The script answers nothing: the handle is dropped at once.
@@ -61,6 +99,7 @@ ExportCollection load_export_collection(std::string_view chat_id) {
   for (const wire::ChatMessage& message : collection.collected.entries())
     if (message.has_server_message_id()) collection.seen.insert(message.server_message_id());
   collection.next_local_id = static_cast<std::uint32_t>(collection.collected.entries_size());
+  collection.stored = collection.collected.entries_size();
   return collection;
 }
 
@@ -75,10 +114,20 @@ void collect_rows(ExportCollection& collection, const std::vector<wire::MessageR
 }
 
 void save_export_collection(std::string_view chat_id, ExportProgress& progress,
-                            const ExportCollection& collection) {
-  progress.set_collected(static_cast<std::uint64_t>(collection.collected.entries_size()));
+                            ExportCollection& collection) {
+  const int size = collection.collected.entries_size();
+  progress.set_collected(static_cast<std::uint64_t>(size));
   save_export_progress(chat_id, progress);
-  app_client_store::set_value(data_key(chat_id), collection.collected);
+  if (collection.stored == 0) {
+    // Whatever the key holds (nothing, or bytes that did not decode) is replaced.
+    app_client_store::set_value(data_key(chat_id), collection.collected);
+  } else if (size > collection.stored) {
+    wire::ChatMessageList tail;
+    tail.mutable_entries()->Reserve(size - collection.stored);
+    for (int i = collection.stored; i < size; ++i) *tail.add_entries() = collection.collected.entries(i);
+    app_client_store::append_value(data_key(chat_id), tail);
+  }
+  collection.stored = size;
 }
 
 std::int64_t snowflake_unix_seconds(std::int64_t message_id) {
@@ -86,13 +135,31 @@ std::int64_t snowflake_unix_seconds(std::int64_t message_id) {
 }
 
 void request_chat_export(std::string_view chat_id, std::string_view peer_name) {
-  if (!load_export_progress(chat_id)) {
+  if (std::optional<ExportProgress> stored = load_export_progress(chat_id); !stored) {
     ExportProgress fresh;
     fresh.set_peer_name(std::string(peer_name));
     fresh.set_snapshot_bound_ts(models::now_unix_ms() / 1000);
     save_export_progress(chat_id, fresh);
+  } else if (stored->failed() || stored->failed_tries() > 0) {
+    // Asked again: it goes on from its cursor with all its tries.
+    stored->set_failed(false);
+    stored->clear_last_error();
+    stored->set_failed_tries(0);
+    save_export_progress(chat_id, *stored);
   }
   EXPORT_REQUEST.set(std::string(chat_id));
+}
+
+void cancel_chat_export(std::string_view chat_id) {
+  remove_export_progress(chat_id);
+  remove_export_data(chat_id);
+  if (EXPORT_REQUEST.peek() == chat_id) EXPORT_REQUEST.set(std::nullopt);
+  if (EXPORT_RUNNING.peek() == chat_id) {
+    // The running task sees the epoch move at its next step and touches nothing more.
+    EXPORT_EPOCH.fetch_add(1, std::memory_order_acq_rel);
+    EXPORT_RUNNING.set(std::nullopt);
+  }
+  scan_export_keys();
 }
 
 void start_requested_export() {
@@ -106,13 +173,18 @@ void start_requested_export() {
 
 void scan_export_keys() {
   if (EXPORT_RUNNING.peek() || EXPORT_REQUEST.peek()) return;
+  std::optional<std::string> best;
+  std::uint32_t best_tries = 0;
   for (const std::string& key : app_client_store::keys_with_prefix(kExportProgressPrefix)) {
-    const std::string chat_id = key.substr(kExportProgressPrefix.size());
+    std::string chat_id = key.substr(kExportProgressPrefix.size());
     const std::optional<ExportProgress> progress = load_export_progress(chat_id);
     if (!progress || progress->failed()) continue;
-    EXPORT_REQUEST.set(chat_id);
-    return;
+    if (best && progress->failed_tries() >= best_tries) continue;
+    best = std::move(chat_id);
+    best_tries = progress->failed_tries();
+    if (best_tries == 0) break;
   }
+  if (best) EXPORT_REQUEST.set(std::move(*best));
 }
 
 veltra::Task<void> resume_chat_exports() {
@@ -138,7 +210,10 @@ veltra::Task<void> export_chat_html(std::string chat_id, std::uint64_t epoch) {
     finish(epoch);
     co_return;
   }
-  if (progress->collected() == 0) toast::show_toast(kPreparingExportToast);
+  veltra::log::logger("chat_export")
+      ->info("exporting {}: {} collected, {} failed tries", chat_id, progress->collected(),
+             progress->failed_tries());
+  if (progress->collected() == 0 && progress->failed_tries() == 0) toast::show_toast(kPreparingExportToast);
   const std::optional<std::string> own_account = identity::signed_in_account_id();
 
   ExportCollection collection = load_export_collection(chat_id);
@@ -148,12 +223,15 @@ veltra::Task<void> export_chat_html(std::string chat_id, std::uint64_t epoch) {
   for (std::uint32_t pages = 0; pages < kExportMaxPages;) {
     if (epoch_moved(epoch)) co_return;
     auto page = co_await api::fetch_chat_history(chat_id, kExportPageSize, cursor);
-    // A failure pauses the export: its record stays for the next resume.
+    if (epoch_moved(epoch)) co_return;
+    // A failure pauses the export: its record stays for the next resume,
+    // unless this failure was its last try.
     if (!page) {
+      record_failed_page(chat_id, *progress, page.error());
       finish(epoch);
       co_return;
     }
-    if (epoch_moved(epoch)) co_return;
+    progress->set_failed_tries(0);
     collect_rows(collection, page->rows, progress->snapshot_bound_ts(), own_account);
     ++pages;
     bool more = false;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -283,6 +284,101 @@ TEST_F(ExportTask, AFailedPageKeepsTheRecordsForTheNextScan) {
   EXPECT_TRUE(saved_files().empty());
   ASSERT_TRUE(load_export_progress(kChat));
   EXPECT_FALSE(load_export_progress(kChat)->has_cursor());
+  EXPECT_FALSE(load_export_progress(kChat)->failed());
+  EXPECT_EQ(load_export_progress(kChat)->failed_tries(), 1u);
+}
+
+// A chat the service refuses fails at once; pages that keep failing
+// otherwise fail after the last try. Either way the user is told, nothing
+// starts it again, and asking again gives it its tries back.
+class ExportFailure : public ExportTask, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExportFailure, AnExportThatCannotProceedFailsWithItsReasonAndIsNotResumed) {
+  const int status = GetParam();
+  const std::uint32_t tries = status == 403 ? 1 : kExportMaxTries;
+  const std::string_view reason = status == 403 ? kExportRefusedReason : kExportServerErrorReason;
+  seed(kChat, rows(20));
+  refuse_history(status, json{{"error", "forbidden"}}, static_cast<int>(tries));
+  request_chat_export(kChat, "Casey");
+  for (std::uint32_t t = 0; t < tries; ++t) {
+    EXPECT_FALSE(load_export_progress(kChat)->failed()) << t;
+    clock_.advance(10'000);  // past the refused chat's pause
+    scan_export_keys();
+    start_and_finish();
+  }
+  const auto progress = load_export_progress(kChat);
+  ASSERT_TRUE(progress);
+  EXPECT_TRUE(progress->failed());
+  EXPECT_EQ(progress->last_error(), reason);
+  const std::string toast = json(fmt::format(fmt::runtime(kExportFailedToast), "Casey", reason)).dump();
+  std::size_t shown = 0;
+  for (const auto& script : page_.scripts()) shown += count(script->source(), toast);
+  EXPECT_EQ(shown, 1u);
+  EXPECT_EQ(toasts(), std::vector<std::string>{std::string(kPreparingExportToast)}) << "once, at the start";
+
+  const std::size_t asked = history_queries().size();
+  clock_.advance(10'000);
+  scan_export_keys();
+  EXPECT_FALSE(EXPORT_REQUEST.peek()) << "a failed export is not resumed";
+  EXPECT_EQ(history_queries().size(), asked);
+
+  request_chat_export(kChat, "Casey");
+  EXPECT_FALSE(load_export_progress(kChat)->failed());
+  EXPECT_EQ(load_export_progress(kChat)->failed_tries(), 0u);
+  start_and_finish();
+  EXPECT_FALSE(load_export_progress(kChat)) << "asked again, it finishes";
+  EXPECT_EQ(saved_files().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusedOrFailing, ExportFailure, ::testing::Values(403, 503));
+
+TEST_F(ExportTask, AnExportThatKeepsFailingDoesNotHoldUpAnotherChats) {
+  seed(kChat, rows(20));
+  seed(kOther, rows(20));
+  refuse_history(503, json::object());
+  request_chat_export(kChat, "A");
+  start_and_finish();
+  ExportProgress waiting;
+  waiting.set_peer_name("B");
+  waiting.set_snapshot_bound_ts(veltra::wall_clock_unix_ms() / 1000);
+  save_export_progress(kOther, waiting);
+  scan_export_keys();
+  EXPECT_EQ(EXPORT_REQUEST.peek(), kOther) << "the export with fewer failed tries first";
+  start_and_finish();
+  ASSERT_EQ(saved_files().size(), 1u);
+  EXPECT_EQ(saved_files()[0].second, "B-tavik-chat.html");
+  scan_export_keys();
+  EXPECT_EQ(EXPORT_REQUEST.peek(), kChat) << "then the failing one tries again";
+}
+
+TEST_F(ExportTask, CancellingStopsTheRunningExportForgetsItAndStartsTheNextWaitingOne) {
+  seed(kChat, rows(250));
+  seed(kOther, rows(20));
+  request_chat_export(kOther, "B");
+  EXPORT_REQUEST.set(std::nullopt);  // B waits in the store
+  request_chat_export(kChat, "A");
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"method", "GET"},
+                        {"path", "/v1/messages"},
+                        {"action", "delay"},
+                        {"delay_ms", 400},
+                        {"count", 1}});
+  start_requested_export();
+  veltra::testing::run_until_idle();
+  ASSERT_EQ(EXPORT_RUNNING.peek(), kChat);
+
+  cancel_chat_export(kChat);
+  EXPECT_FALSE(load_export_progress(kChat));
+  EXPECT_FALSE(EXPORT_PROGRESS.peek().contains(kChat));
+  EXPECT_EQ(EXPORT_REQUEST.peek(), kOther) << "the waiting export is asked for at once";
+  start_and_finish();
+  ASSERT_EQ(saved_files().size(), 1u);
+  EXPECT_EQ(saved_files()[0].second, "B-tavik-chat.html");
+  // The cancelled export's page comes back to nothing.
+  ASSERT_TRUE(veltra::testing::run_until([] { return veltra::testing::live_task_count() == 0; },
+                                         std::chrono::seconds(30)));
+  EXPECT_TRUE(export_keys().empty()) << "nothing of A written after the cancel";
+  EXPECT_EQ(saved_files().size(), 1u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/chat_view/av1_fallback_video/av1_fallback_video.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {
@@ -54,6 +55,33 @@ veltra::Element video_tile(std::size_t index, const body_markers::FileAttachment
              span({style(kTileMark)}, "\u25B6"));
 }
 
+struct PlayedMediaProps {
+  std::string url;
+  std::string key;
+  bool audio = false;
+  bool operator==(const PlayedMediaProps&) const = default;
+};
+
+// A video or audio element keeps the address it was first drawn with: the
+// local copy when there was one, else the network address (the copy is
+// asked for then). A copy that lands while it shows is bound only when the
+// row is drawn anew: a new source would start a playing element over.
+veltra::Element PlayedMedia(const PlayedMediaProps& p) {
+  using namespace veltra::html;
+  struct Bound {
+    std::string url;
+    std::string src;
+  };
+  Bound& bound = veltra::use_hook([] { return Bound{}; });
+  if (bound.src.empty() || bound.url != p.url) bound = {p.url, media_cache::media_cached_src(p.url)};
+  if (p.audio) {
+    return audio({key(p.key), attr("data-attachment", "audio"), src(bound.src), bool_attr("controls", true),
+                  attr("preload", "none"), style(kAudio)});
+  }
+  return video({key(p.key), attr("data-attachment", "video"), src(bound.src), bool_attr("controls", true),
+                attr("preload", "metadata"), style(kVideo)});
+}
+
 }  // namespace
 
 AttachmentKind attachment_kind(std::string_view mime, std::string_view name) {
@@ -79,13 +107,14 @@ veltra::Element attachment_view(bool compact, std::size_t index, const body_mark
                                  av1_fallback_video::Av1FallbackVideoProps{file.url, file.name},
                                  fmt::format("att-vid-{}", index));
       }
-      return video({key(fmt::format("att-vid-{}", index)), attr("data-attachment", "video"),
-                    src(media_cache::media_cached_src(file.url)), bool_attr("controls", true),
-                    attr("preload", "metadata"), style(kVideo)});
-    case AttachmentKind::Audio:
-      return audio({key(fmt::format("att-aud-{}", index)), attr("data-attachment", "audio"),
-                    src(media_cache::media_cached_src(file.url)), bool_attr("controls", true),
-                    attr("preload", "none"), style(kAudio)});
+      {
+        std::string video_key = fmt::format("att-vid-{}", index);
+        return veltra::component(PlayedMedia, PlayedMediaProps{file.url, video_key, false}, video_key);
+      }
+    case AttachmentKind::Audio: {
+      std::string audio_key = fmt::format("att-aud-{}", index);
+      return veltra::component(PlayedMedia, PlayedMediaProps{file.url, audio_key, true}, audio_key);
+    }
     case AttachmentKind::File:
       break;
   }

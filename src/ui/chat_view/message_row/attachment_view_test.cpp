@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
+#include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "veltra/testing/test_dom.h"
@@ -119,6 +121,26 @@ TEST_F(AttachmentViewTest, AnAv1ClipPlaysInTheCanvasPlayerUnlessCompact) {
     EXPECT_FALSE(file_viewer::FILE_VIEWER_REQUEST.peek());
   }
   player::set_clip_player_ports(std::move(previous));
+}
+
+// A video or audio element that shows keeps its source when the copy lands
+// (a new source would start it over); a row drawn anew binds the copy.
+TEST_F(AttachmentViewTest, APlayingVideoOrAudioKeepsItsSourceWhenTheCopyLands) {
+  for (const auto& [mime, name, key] :
+       {std::tuple{"video/mp4", "v.mp4", "att-vid-0"}, std::tuple{"audio/mp4", "a.m4a", "att-aud-0"}}) {
+    SCOPED_TRACE(name);
+    const std::string url = std::string("https://m.test/") + name;
+    const Shown shown{false, 0, {url, mime, name, "200 MB"}};
+    TestDom dom(Host, shown);
+    ASSERT_TRUE(dom.find_by_key(key));
+    EXPECT_EQ(dom.attribute(*dom.find_by_key(key), "src"), url);
+    media_cache::MEDIA_BLOB_URLS.with_mut([&](media_cache::MediaBlobUrls& all) { all[url] = "blob:copy"; });
+    media_cache::note_media_cached(url);
+    dom.settle();
+    EXPECT_EQ(dom.attribute(*dom.find_by_key(key), "src"), url) << "playback goes on from the network";
+    TestDom again(Host, shown);
+    EXPECT_EQ(again.attribute(*again.find_by_key(key), "src"), "blob:copy");
+  }
 }
 
 TEST_F(AttachmentViewTest, TwoPicturesKeepTheirOwnKeys) {

@@ -157,6 +157,14 @@ std::optional<std::uint64_t> running_export_count(const std::string& chat_id) {
   return it == all.end() ? 0 : it->second.collected();
 }
 
+// The chat's stored export: this run's live copy, else the store (a record
+// left by an earlier run).
+std::optional<chat_export::ExportProgress> stored_export(const std::string& chat_id) {
+  const auto& all = chat_export::EXPORT_PROGRESS.read();
+  if (const auto it = all.find(chat_id); it != all.end()) return it->second;
+  return chat_export::load_export_progress(chat_id);
+}
+
 using Handler = void (*)(const HeaderContext&);
 
 struct OptionLook {
@@ -183,6 +191,8 @@ OptionLook option_look(ChatOption option) {
       return {"chat-option-archive", header_icons::kArchive, on_auto_archive_tap};
     case ChatOption::Download:
       return {"chat-option-download", header_icons::kDownload, on_export_chat_tap};
+    case ChatOption::CancelDownload:
+      return {"chat-option-cancel-download", header_icons::kBlock, on_cancel_export_tap};
     case ChatOption::Report:
       return {"chat-option-report", header_icons::kFlag, on_report_tap};
     case ChatOption::Critical:
@@ -202,6 +212,11 @@ veltra::Element chat_options_menu(const HeaderContext& c) {
   facts.push_muted = load_muted_chats().contains(c.chat_id);
   facts.calls_disabled = c.calls_disabled;
   facts.export_collected = running_export_count(c.chat_id);
+  if (!c.is_group) {
+    const auto stored = stored_export(c.chat_id);
+    facts.export_stored = stored.has_value();
+    facts.export_failed = stored && stored->failed();
+  }
   std::vector<HeaderMenuEntry> entries;
   for (ChatOptionRow& row : chat_option_rows(facts)) {
     const OptionLook look = option_look(row.option);

@@ -156,6 +156,11 @@ void on_export_chat_tap(const HeaderContext& c) {
   chat_export::request_chat_export(c.chat_id, c.title);
 }
 
+void on_cancel_export_tap(const HeaderContext& c) {
+  close_options(c);
+  chat_export::cancel_chat_export(c.chat_id);
+}
+
 // No chat here is a collectibles chat, so the entry is never disabled.
 void on_report_tap(const HeaderContext& c) { on_report_user_tap(c, false); }
 

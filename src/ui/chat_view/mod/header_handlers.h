@@ -49,6 +49,7 @@ void on_view_contact_tap(const HeaderContext& c);
 void on_block_toggle_tap(const HeaderContext& c);
 void on_auto_archive_tap(const HeaderContext& c);
 void on_export_chat_tap(const HeaderContext& c);
+void on_cancel_export_tap(const HeaderContext& c);
 void on_report_tap(const HeaderContext& c);
 void on_critical_toggle_tap(const HeaderContext& c);
 void on_push_mute_toggle_tap(const HeaderContext& c);

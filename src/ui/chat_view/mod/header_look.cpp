@@ -40,7 +40,9 @@ std::vector<ChatOptionRow> chat_option_rows(const ChatOptionFacts& f) {
   if (!f.is_group) {
     rows.push_back({ChatOption::Download,
                     f.export_collected ? fmt::format("Downloading\u2026 ({} messages)", *f.export_collected)
+                    : f.export_failed  ? std::string("Download failed: try again")
                                        : std::string("Download")});
+    if (f.export_stored) rows.push_back({ChatOption::CancelDownload, "Cancel download"});
     rows.push_back({ChatOption::Report, "Report Message"});
   }
   if (!f.is_group && f.has_peer) {

@@ -34,6 +34,7 @@ enum class ChatOption {
   Block,
   AutoArchive,
   Download,
+  CancelDownload,
   Report,
   Critical,
   PushMute,
@@ -48,6 +49,9 @@ struct ChatOptionFacts {
   bool calls_disabled = false;
   // The messages collected while an export of this chat runs; none otherwise.
   std::optional<std::uint64_t> export_collected;
+  // An export of this chat is stored (running, waiting or failed), and it failed.
+  bool export_stored = false;
+  bool export_failed = false;
 };
 
 struct ChatOptionRow {

@@ -257,8 +257,34 @@ if (!window.__app_resumable_dl) {
       return blob;
     };
 
-    const dlFetch = async (url, opts) => {
-      if (!url) return null;
+    // One download per URL at a time: a call for a URL that is downloading
+    // already waits for that download and gets its Blob (its onProgress is
+    // told too), so a second view of a large file, or a second try after
+    // the cache's cool-down, never fetches it again beside the first.
+    const running = new Map();
+    const dlFetch = (url, opts) => {
+      if (!url) return Promise.resolve(null);
+      const key = String(url);
+      const listener = opts && typeof opts.onProgress === "function" ? opts.onProgress : null;
+      const underWay = running.get(key);
+      if (underWay) {
+        if (listener) underWay.listeners.push(listener);
+        return underWay.done;
+      }
+      const entry = { listeners: listener ? [listener] : [], done: null };
+      const onProgress = (got, total) => {
+        for (const tell of entry.listeners) {
+          try {
+            tell(got, total);
+          } catch (_) {}
+        }
+      };
+      entry.done = downloadOnce(url, Object.assign({}, opts || {}, { onProgress })).finally(() => running.delete(key));
+      running.set(key, entry);
+      return entry.done;
+    };
+
+    const downloadOnce = async (url, opts) => {
       let db = null;
       try {
         db = await openDb();

@@ -111,6 +111,25 @@ describe("resumable download", () => {
     assert.equal(await partialBytes(page), null);
   });
 
+  test("calls for a file that is downloading share its one download", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    const chunk = fileBytes(MiB);
+    page.answers.push(answer({ headers: { "content-length": String(2 * MiB), "content-type": "video/mp4" }, chunks: [chunk, chunk] }));
+    const seen = [];
+    const first = dl.fetch(URL_A, { cache: "reload" });
+    const second = dl.fetch(URL_A, { onProgress: (got) => seen.push(got) });
+    const [a, b] = await Promise.all([first, second]);
+    assert.equal(page.requests.length, 1, "one request for both");
+    assert.equal(a, b);
+    assert.equal(a.size, 2 * MiB);
+    assert.deepEqual(seen, [MiB, 2 * MiB], "the joining call hears the progress");
+    // Once it has ended, a new call downloads again.
+    page.answers.push(answer({ headers: { "content-length": "300" }, chunks: [FILE] }));
+    assert.deepEqual(await bytesOf(await dl.fetch(URL_A, {})), FILE);
+    assert.equal(page.requests.length, 2);
+  });
+
   test("a cut connection keeps what came", async () => {
     const page = startPage();
     const dl = await page.install();
