@@ -29,6 +29,7 @@ constexpr std::string_view kWeChatZip =
 constexpr std::string_view kNotText =
     "This file is not a chat transcript: too much of it is not text. Make sure you picked the exported "
     "chat.";
+constexpr std::string_view kEmptyZip = "Couldn't open .zip: the file is empty, so it is not a zip archive.";
 constexpr std::string_view kNoTranscript =
     "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.";
 
@@ -139,6 +140,8 @@ std::expected<std::string, std::string> inflate_entry(zip_t* archive, zip_uint64
 }
 
 std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
+  // The reader takes no bytes at all for a zip of no entries.
+  if (file.content.empty()) return std::unexpected(std::string(kEmptyZip));
   auto archive = open_zip(file.content);
   if (!archive) return std::unexpected("Couldn't open .zip: " + archive.error());
   zip_t* zip = archive->get();
@@ -184,20 +187,26 @@ std::string archive_title(ArchiveSource source, std::string_view name, bool is_z
 }
 
 std::expected<std::string, std::string> transcript_text(std::string bytes, std::size_t limit) {
-  if (models::is_valid_utf8(bytes)) return bytes;
-  std::string_view rest(bytes);
-  std::string out;
-  out.reserve(std::min(bytes.size() + bytes.size() / 8, limit));
-  while (!rest.empty()) {
-    if (auto c = models::decode_first_char(rest)) {
-      out.append(rest.substr(0, c->length));
-      rest.remove_prefix(c->length);
-    } else {
-      out.append("\xEF\xBF\xBD");
-      rest.remove_prefix(1);
-    }
-    if (out.size() > limit) return std::unexpected(std::string(kNotText));
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const std::size_t start = std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  std::string_view rest = std::string_view(bytes).substr(start);
+  std::size_t valid = models::valid_utf8_prefix(rest);
+  if (valid == rest.size()) {
+    bytes.erase(0, start);
+    return bytes;
   }
+  std::string out;
+  out.reserve(std::min(rest.size() + rest.size() / 8, limit));
+  for (;;) {
+    out.append(rest.substr(0, valid));
+    rest.remove_prefix(valid);
+    if (rest.empty()) break;
+    out.append("\xEF\xBF\xBD");
+    rest.remove_prefix(models::ill_formed_prefix_length(rest));
+    if (out.size() > limit) return std::unexpected(std::string(kNotText));
+    valid = models::valid_utf8_prefix(rest);
+  }
+  if (out.size() > limit) return std::unexpected(std::string(kNotText));
   return out;
 }
 

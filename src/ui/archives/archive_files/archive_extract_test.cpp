@@ -67,6 +67,13 @@ TEST(ExtractArchiveText, TakesTheTranscriptEntryAndTitlesItFromTheFileName) {
        "a\xEF\xBF\xBD"
        "b",
        "x"},
+      {"a byte-order mark is dropped and a cut character is one mark, as a picked text's",
+       "x.zip",
+       {{"_chat.txt",
+         "\xEF\xBB\xBF"
+         "caf\xC3"}},
+       "caf\xEF\xBF\xBD",
+       "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,9 +156,8 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
       {"an encrypted entry", ArchiveSource::WhatsApp, build_zip({encrypted}), "Couldn't read zip entry: "},
       {"a truncated file", ArchiveSource::WhatsApp, truncated, "Couldn't open .zip: "},
       {"not a ZIP", ArchiveSource::WhatsApp, "just some text, not an archive", "Couldn't open .zip: "},
-      {"no bytes: an empty archive", ArchiveSource::WhatsApp, "",
-       "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.",
-       true},
+      {"no bytes: said to be empty, not searched for a transcript", ArchiveSource::WhatsApp, "",
+       "Couldn't open .zip: the file is empty, so it is not a zip archive.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
