@@ -56,11 +56,20 @@ std::size_t valid_utf8_prefix(std::string_view text) {
   const char* const begin = text.data();
   const char* p = begin;
   const char* const end = begin + text.size();
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
   while (p < end) {
+    // Long ASCII runs 32 bytes at a time, then 8.
+    while (end - p >= 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, p, 32);
+      if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+      p += 32;
+    }
+    if (p == end) break;
     if (end - p >= 8) {
       std::uint64_t word;
       std::memcpy(&word, p, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
+      if ((word & kHighBits) == 0) {
         p += 8;
         continue;
       }

@@ -26,7 +26,7 @@ bool is_valid_utf8(std::string_view text);
 
 // How many bytes at the start of the text are well-formed UTF-8: the whole
 // text when it is valid, else up to the first sequence that is ill-formed or
-// cut off by the text's end. ASCII runs are checked eight bytes at a time.
+// cut off by the text's end. ASCII runs are checked many bytes at a time.
 std::size_t valid_utf8_prefix(std::string_view text);
 
 // For a text that does not start with a well-formed sequence: the length of

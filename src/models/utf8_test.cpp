@@ -59,6 +59,7 @@ TEST(Utf8, FindsTheValidPrefixAcrossItsAsciiRuns) {
   const std::pair<std::string, std::size_t> cases[] = {
       {"", 0},
       {"plain ascii, longer than eight bytes", 36},
+      {std::string(64, 'a'), 64},               // ends where a run of 32 ends
       {"eight by\xffyz", 8},                    // the stray byte right after a whole word
       {"seven b\xc3\xa9 then more ascii", 25},  // a character across a word's edge
       {"ends cut \xe2\x82", 9},

@@ -84,6 +84,28 @@ TEST(ExtractArchiveText, TakesTheTranscriptEntryAndTitlesItFromTheFileName) {
   }
 }
 
+TEST(ExtractArchiveText, ChecksUtf8AcrossTheChunksItInflates) {
+  // A character or a stray byte where one chunk of the inflated entry ends
+  // and the next begins (chunks of 256 KiB).
+  const std::string before(256 * 1024 - 1, 'a');
+  const struct {
+    const char* what;
+    std::string data;
+    std::string text;
+  } cases[] = {
+      {"a character across the edge stays", before + "\xC3\xA9" + "b", before + "\xC3\xA9" + "b"},
+      {"a four-byte one across it", before + "\xF0\x9F\x91\x8D", before + "\xF0\x9F\x91\x8D"},
+      {"a stray byte at the edge is repaired", before + "\xFF" + "b", before + "\xEF\xBF\xBD" + "b"},
+      {"a character cut at the very end", before + "\xE2\x82", before + "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto out = extract_archive_text(ArchiveSource::WhatsApp, zip_file("x.zip", {{"_chat.txt", c.data}}));
+    ASSERT_TRUE(out.has_value()) << out.error();
+    EXPECT_TRUE(out->text == c.text);
+  }
+}
+
 TEST(ExtractArchiveText, TextFilesKeepTheirTextAndGetTheSourcesTitle) {
   const struct {
     ArchiveSource source;
