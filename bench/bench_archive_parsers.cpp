@@ -3,7 +3,8 @@
 // markers and system lines), beside memchr counting the same text's lines
 // (the floor). Both are reported in GB/s (target for the reader: >= 1 GB/s)
 // with their ratio, and the reader's peak resident size is set against the
-// file's size (target <= 2x; a miss is printed, not an error).
+// file's size (target <= 1x; a miss is printed, not an error). The reader
+// makes the compact records an import keeps (transcript.h).
 
 #include <benchmark/benchmark.h>
 
@@ -99,10 +100,6 @@ const std::string& shared_transcript() {
   return text;
 }
 
-archives::ImportClock clock() {
-  return archives::ImportClock{1'750'000'000, [](std::string_view) { return std::string("bench-1"); }};
-}
-
 void set_rate(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
   state.counters["GB/s"] =
@@ -124,21 +121,20 @@ void BM_MemchrLines(benchmark::State& state) {
   set_rate(state, shared_transcript().size());
 }
 
-void BM_WhatsAppImport(benchmark::State& state) {
+void BM_WhatsAppRead(benchmark::State& state) {
   const std::string& text = shared_transcript();
-  const auto import_clock = clock();
   std::size_t messages = 0;
   for (auto _ : state) {
-    auto chat = archives::import_whatsapp_export(text, "Ann", "Chat", import_clock);
-    messages = chat ? chat->messages.size() : 0;
-    benchmark::DoNotOptimize(chat);
+    auto transcript = archives::read_whatsapp_transcript(text);
+    messages = transcript ? transcript->messages.size() : 0;
+    benchmark::DoNotOptimize(transcript);
   }
   set_rate(state, text.size());
   state.counters["messages"] = static_cast<double>(messages);
 }
 
 BENCHMARK(BM_MemchrLines)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WhatsAppImport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhatsAppRead)->Unit(benchmark::kMillisecond);
 
 // The peak resident size while the transcript is read, above what the
 // process held before (the transcript included), against the file's size.
@@ -148,8 +144,8 @@ void report_peak_memory() {
   const auto before = bench::status_kib("VmRSS:");
   std::size_t messages = 0;
   {
-    auto chat = archives::import_whatsapp_export(text, "Ann", "Chat", clock());
-    messages = chat ? chat->messages.size() : 0;
+    auto transcript = archives::read_whatsapp_transcript(text);
+    messages = transcript ? transcript->messages.size() : 0;
   }
   const auto peak = bench::status_kib("VmHWM:");
   if (!before || !peak) {
@@ -160,9 +156,9 @@ void report_peak_memory() {
   const double ratio = grown / static_cast<double>(text.size());
   fmt::print(
       "peak memory while reading: {:.1f} MiB above {:.1f} MiB for a {:.1f} MiB transcript of {} messages: "
-      "{:.2f}x (target <= 2.00){}\n",
+      "{:.2f}x (target <= 1.00){}\n",
       grown / 1048576, static_cast<double>(*before) / 1024, static_cast<double>(text.size()) / 1048576,
-      messages, ratio, ratio <= 2.0 ? "" : "  MISSED");
+      messages, ratio, ratio <= 1.0 ? "" : "  MISSED");
 }
 
 }  // namespace
@@ -174,7 +170,7 @@ int main(int argc, char** argv) {
   report_peak_memory();
   tavik::bench::RatioReporter reporter(
       "Ratios to the baseline of the same run (time; the reader's target is 1 GB/s, the floor's rate above):",
-      {{"WhatsApp import / memchr line count", "BM_WhatsAppImport", "BM_MemchrLines"}});
+      {{"WhatsApp reader / memchr line count", "BM_WhatsAppRead", "BM_MemchrLines"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;

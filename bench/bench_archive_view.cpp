@@ -1,8 +1,10 @@
 // The archive chat view over large archives, each beside its floor in the
 // same run:
-// - opening a 20,000-message archive: its stored messages decoded, its
-//   messages rendered, diffed into a fresh page and their batch encoded,
-//   against decoding the same stored messages alone (target <= 3x);
+// - opening a 20,000-message archive: its stored messages decoded, the
+//   view's first window of messages rendered, diffed into a fresh page and
+//   their batch encoded, against decoding the same stored messages alone
+//   (target <= 3x, and flat in the size: the same at 1,700,000 messages,
+//   which must open in under a second);
 // - one search keystroke over 1,000,000 messages whose list is already kept
 //   decoded and lower-cased: the scan, the cache write and the shown entries,
 //   against a plain byte scan of the same bodies (target <= 2x).
@@ -40,6 +42,7 @@ using archives::ArchiveSource;
 
 constexpr ArchiveSource kOpened = ArchiveSource::Telegram;  // the 20,000-message archive
 constexpr ArchiveSource kSearched = ArchiveSource::WeChat;  // the 1,000,000-message archive
+constexpr ArchiveSource kLarge = ArchiveSource::WhatsApp;   // the 1,700,000-message archive
 constexpr std::int64_t kStart = 1709596800;
 
 ArchiveChat archive(ArchiveSource source, std::size_t count) {
@@ -78,9 +81,11 @@ std::shared_ptr<const archive_views::LoadedArchive> loaded(const std::string& bo
 
 const archive_views::LoadedArchive* g_opened = nullptr;
 
+// The messages the view shows when it opens: its first window.
 veltra::Element OpenedMessages() {
   return veltra::html::div(archive_views::archive_message_entries(
-      g_opened->chat(), {.shown = nullptr, .replies = &g_opened->replies()}));
+      g_opened->chat(),
+      {.shown = nullptr, .replies = &g_opened->replies(), .limit = archive_views::kArchiveWindowPage}));
 }
 
 void BM_DecodeFloor(benchmark::State& state) {
@@ -88,10 +93,10 @@ void BM_DecodeFloor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(archives::decode_archive_body(bytes));
 }
 
-void BM_OpenArchive(benchmark::State& state) {
-  const std::string bytes = stored_body(kOpened);
+void open_archive(benchmark::State& state, ArchiveSource source) {
+  const std::string bytes = stored_body(source);
   for (auto _ : state) {
-    const auto archive = loaded(bytes, kOpened);
+    const auto archive = loaded(bytes, source);
     g_opened = archive.get();
     {
       veltra::VirtualDom dom(OpenedMessages);
@@ -105,6 +110,13 @@ void BM_OpenArchive(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_OpenArchive(benchmark::State& state) { open_archive(state, kOpened); }
+void BM_DecodeLargeFloor(benchmark::State& state) {
+  const std::string bytes = stored_body(kLarge);
+  for (auto _ : state) benchmark::DoNotOptimize(archives::decode_archive_body(bytes));
+}
+void BM_OpenLargeArchive(benchmark::State& state) { open_archive(state, kLarge); }
 
 void BM_ScanFloor(benchmark::State& state) {
   const auto view = loaded(stored_body(kSearched), kSearched);
@@ -134,6 +146,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeLargeFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLargeArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -146,11 +160,14 @@ int main(int argc, char** argv) {
   archives::testing::use_archive_body_folder(*dir / "archives");
   archives::save_archive_chats(kOpened, {archive(kOpened, 20'000)});
   archives::save_archive_chats(kSearched, {archive(kSearched, 1'000'000)});
+  archives::save_archive_chats(kLarge, {archive(kLarge, 1'700'000)});
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   tavik::bench::RatioReporter reporter(
       "Ratios to the floor of the same run (opening: target <= 3.00; search keystroke: target <= 2.00):",
       {{"open a 20,000-message archive / decode its messages", "BM_OpenArchive", "BM_DecodeFloor"},
+       {"open a 1,700,000-message archive / decode its messages", "BM_OpenLargeArchive",
+        "BM_DecodeLargeFloor"},
        {"search keystroke over 1,000,000 / plain byte scan", "BM_SearchKeystroke", "BM_ScanFloor"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

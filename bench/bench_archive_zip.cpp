@@ -1,8 +1,8 @@
 // Taking the transcript out of a picked WhatsApp .zip: a generated 200 MiB
 // transcript deflated into one entry, extracted as the import does it (libzip
-// in chunks, the size cap, the checksum, the UTF-8 check), beside zlib
+// straight into the text, the size cap, the checksum, the UTF-8 check), beside zlib
 // inflating the same raw deflate stream into a buffer of the right size (the
-// floor). Target: <= 1.2x the floor; a miss is reported, not an error.
+// floor). Target: <= 1.1x the floor; a miss is reported, not an error.
 
 #include <benchmark/benchmark.h>
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
              static_cast<double>(fixture().text.size()) / 1048576,
              static_cast<double>(fixture().deflated.size()) / 1048576);
   tavik::bench::RatioReporter reporter(
-      "Ratios to the baseline of the same run (time; target <= 1.2):",
+      "Ratios to the baseline of the same run (time; target <= 1.1):",
       {{"zip extraction / zlib inflate", "BM_ExtractArchiveText", "BM_ZlibInflate"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -1,11 +1,12 @@
 // Arbitrary text read as a WeChat transcript, decoded as the import hands it
 // over. Besides not crashing: ids count 1..n, senders come sorted and
 // distinct, labels are the times' or "Unknown date", the chat survives both
-// encodings, and a second read gives the same.
+// encodings, and a second read gives the same, and so does a read through a sink.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/support/archive_chat_checks.h"
 #include "src/models/utf8.h"
@@ -27,6 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check_chats({*chat}, archives::ArchiveSource::WeChat, archives::kWeChatUnknownDate);
   }
   fuzz::check(archives::import_wechat_export(text, "Ann", "Chat", clock) == chat);
+  // Streamed through a sink, as the import writes its body, the same messages.
+  std::vector<archives::ArchiveMessage> streamed;
+  const archives::MessageSink sink = [&](archives::ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+  fuzz::check(archives::import_wechat_export(text, "Ann", "Chat", clock, sink).has_value() ==
+              chat.has_value());
+  fuzz::check(!chat || streamed == chat->messages);
 
   const auto senders = archives::collect_wechat_senders(text);
   fuzz::check_sorted_distinct(senders);

@@ -1,11 +1,12 @@
 // Arbitrary text read as a WhatsApp transcript, as the import hands it over
 // (decoded as UTF-8, bad bytes replaced). Besides not crashing: ids count
 // 1..n, senders come sorted and distinct, labels are the times', the chat
-// survives both encodings, and a second read gives the same.
+// survives both encodings, and a second read gives the same, and so does a read through a sink.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fuzz/support/archive_chat_checks.h"
 #include "src/models/utf8.h"
@@ -26,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check_chats({*chat}, archives::ArchiveSource::WhatsApp);
   }
   fuzz::check(archives::import_whatsapp_export(text, "Ann", "Chat", clock) == chat);
+  // Streamed through a sink, as the import writes its body, the same messages.
+  std::vector<archives::ArchiveMessage> streamed;
+  const archives::MessageSink sink = [&](archives::ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+  fuzz::check(archives::import_whatsapp_export(text, "Ann", "Chat", clock, sink).has_value() ==
+              chat.has_value());
+  fuzz::check(!chat || streamed == chat->messages);
 
   const auto senders = archives::collect_whatsapp_senders(text);
   fuzz::check_sorted_distinct(senders);

@@ -1,5 +1,8 @@
 #include "src/models/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tavik::models {
 
 namespace {
@@ -47,13 +50,69 @@ std::optional<DecodedChar> decode_last_char(std::string_view text) {
   return decoded;
 }
 
-bool is_valid_utf8(std::string_view text) {
-  while (!text.empty()) {
-    auto decoded = decode_first_char(text);
-    if (!decoded) return false;
-    text.remove_prefix(decoded->length);
+bool is_valid_utf8(std::string_view text) { return valid_utf8_prefix(text) == text.size(); }
+
+std::size_t valid_utf8_prefix(std::string_view text) {
+  const char* const begin = text.data();
+  const char* p = begin;
+  const char* const end = begin + text.size();
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+  while (p < end) {
+    // Long ASCII runs 32 bytes at a time, then 8.
+    while (end - p >= 32) {
+      std::uint64_t words[4];
+      std::memcpy(words, p, 32);
+      if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+      p += 32;
+    }
+    if (p == end) break;
+    if (end - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);
+      if ((word & kHighBits) == 0) {
+        p += 8;
+        continue;
+      }
+    }
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+      continue;
+    }
+    const auto decoded = decode_first_char(std::string_view(p, static_cast<std::size_t>(end - p)));
+    if (!decoded) break;
+    p += decoded->length;
   }
-  return true;
+  return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t ill_formed_prefix_length(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  // The bytes a well-formed sequence of this lead needs, and the range its
+  // second byte must fall in (the later ones are 80..BF).
+  std::size_t needed = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    needed = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    needed = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    needed = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 1;
+  }
+  std::size_t length = 1;
+  while (length < needed && length < text.size()) {
+    const auto c = static_cast<unsigned char>(text[length]);
+    const bool fits = length == 1 ? (c >= low && c <= high) : is_continuation(c);
+    if (!fits) break;
+    ++length;
+  }
+  return length;
 }
 
 std::size_t char_count(std::string_view text) {

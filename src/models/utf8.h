@@ -24,6 +24,17 @@ std::optional<DecodedChar> decode_last_char(std::string_view text);
 
 bool is_valid_utf8(std::string_view text);
 
+// How many bytes at the start of the text are well-formed UTF-8: the whole
+// text when it is valid, else up to the first sequence that is ill-formed or
+// cut off by the text's end. ASCII runs are checked many bytes at a time.
+std::size_t valid_utf8_prefix(std::string_view text);
+
+// For a text that does not start with a well-formed sequence: the length of
+// the maximal subpart it starts with (the longest start of some well-formed
+// sequence, at least one byte). The web's UTF-8 decoder, and Unicode's
+// recommended practice, replace each such subpart by one U+FFFD.
+std::size_t ill_formed_prefix_length(std::string_view text);
+
 // The text with every byte that starts no well-formed sequence replaced by
 // U+FFFD: a server's answer shown as text.
 std::string repaired_utf8(std::string_view text);

@@ -55,5 +55,21 @@ TEST(Utf8, RepairsEachStrayByte) {
   for (const auto& [text, repaired] : cases) EXPECT_EQ(repaired_utf8(text), repaired) << text;
 }
 
+TEST(Utf8, FindsTheValidPrefixAcrossItsAsciiRuns) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"", 0},
+      {"plain ascii, longer than eight bytes", 36},
+      {std::string(64, 'a'), 64},               // ends where a run of 32 ends
+      {"eight by\xffyz", 8},                    // the stray byte right after a whole word
+      {"seven b\xc3\xa9 then more ascii", 25},  // a character across a word's edge
+      {"ends cut \xe2\x82", 9},
+      {"\xf0\x9f\x98\x82 ok", 7},
+  };
+  for (const auto& [text, prefix] : cases) {
+    EXPECT_EQ(valid_utf8_prefix(text), prefix) << text;
+    EXPECT_EQ(is_valid_utf8(text), prefix == text.size()) << text;
+  }
+}
+
 }  // namespace
 }  // namespace tavik::models

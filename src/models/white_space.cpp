@@ -26,7 +26,19 @@ bool is_white_space(char32_t c) {
   }
 }
 
+namespace {
+
+bool is_ascii_white_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+// An ASCII byte is a whole character in UTF-8 wherever it stands, so the
+// common ends are decided without decoding.
 std::string_view trim_start_white_space(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80) {
+    if (!is_ascii_white_space(text.front())) return text;
+    text.remove_prefix(1);
+  }
   while (auto c = decode_first_char(text)) {
     if (!is_white_space(c->code_point)) break;
     text.remove_prefix(c->length);
@@ -35,6 +47,10 @@ std::string_view trim_start_white_space(std::string_view text) {
 }
 
 std::string_view trim_end_white_space(std::string_view text) {
+  while (!text.empty() && static_cast<unsigned char>(text.back()) < 0x80) {
+    if (!is_ascii_white_space(text.back())) return text;
+    text.remove_suffix(1);
+  }
   while (auto c = decode_last_char(text)) {
     if (!is_white_space(c->code_point)) break;
     text.remove_suffix(c->length);

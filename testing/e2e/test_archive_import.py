@@ -13,6 +13,7 @@ answering, is kept on the device and said too large for the cloud once; a
 import json
 import zipfile
 
+from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.support.ui import Select
 
 from conftest import PROGRAM, click_settled, wait_for
@@ -271,3 +272,41 @@ def test_a_zip_of_newlines_is_refused_with_its_reason_and_import_comes_back(laun
     assert run.text("archive-import-error").startswith("No parseable messages found.")
     wait_for(lambda: import_enabled(run), timeout=10, what="Import to come back")
     run.screenshot("archive-import-newlines-refused")
+
+
+def test_a_transcript_reads_alike_through_the_hosts_file_panel_and_the_pages_input(
+        launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    transcript = tmp_path / "WhatsApp Chat with Roads.txt"
+    # A byte-order mark, a two-byte character cut at a line's end and a
+    # three-byte one cut inside a line.
+    transcript.write_bytes(b"\xef\xbb\xbf12/03/2024, 14:07 - Ann: caf\xc3\n"
+                           b"12/03/2024, 14:08 - Bob: it costs 5 \xe2\x82 or so\n"
+                           b"12/03/2024, 14:09 - Ann: ok\n")
+
+    # The host's road: the file panel's answer reaches the native side.
+    open_import(run, made, "whatsapp")
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender")
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the host road's upload")
+
+    # The page's road: the file is put into the input, which no panel granted.
+    run.session.find_element("id", "archive-list-import").click()
+    wait_screen(run, "screen-archive-import")
+    run.session.file_detector = UselessFileDetector()
+    run.session.find_element("id", "archive-import-file").send_keys(str(transcript))
+    run.wait_element("archive-import-sender")
+    run.screenshot("archive-import-page-road-loaded")
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 2, timeout=20, what="the page road's upload")
+    run.screenshot("archive-import-both-roads")
+
+    host, page = (json.loads(u["archive_json"]) for u in uploads(stand_in))
+    assert [m["body"] for m in host["messages"]] == ["caf\ufffd", "it costs 5 \ufffd or so", "ok"]
+    assert [m["sender"] for m in host["messages"]] == ["Ann", "Bob", "Ann"]
+    for key in ("title", "current_user", "messages"):
+        assert page[key] == host[key], key

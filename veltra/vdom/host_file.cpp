@@ -38,6 +38,10 @@ std::expected<std::string, ReadError> read_whole_file(const std::string& path, s
     return too_large();
   }
   std::string bytes;
+  // Made at the file's size once: growing a large text by doubling maps,
+  // copies and unmaps each smaller copy, and unmapping a large block holds
+  // the process's memory map while the main thread may need it.
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
   char chunk[64 * 1024];
   for (;;) {
     ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -208,6 +208,17 @@ std::expected<void, std::string> for_each_body_message(std::string_view bytes,
 
 std::expected<std::vector<ArchiveMessage>, std::string> decode_archive_body(std::string_view bytes) {
   std::vector<ArchiveMessage> messages;
+  // The records are counted first (a walk of their lengths), so the list is
+  // made once at its size instead of grown and copied.
+  std::size_t count = 0;
+  for (std::string_view rest = bytes; !rest.empty();) {
+    std::uint64_t tag = 0, length = 0;
+    if (!read_varint(rest, tag) || (tag & 7) != 2 || !read_varint(rest, length) || length > rest.size())
+      break;
+    rest.remove_prefix(static_cast<std::size_t>(length));
+    count += (tag >> 3) == 6;
+  }
+  messages.reserve(count);
   auto walked = for_each_body_message(bytes, [&](ArchiveMessage&& message) {
     messages.push_back(std::move(message));
     return true;

@@ -29,6 +29,7 @@ constexpr std::string_view kWeChatZip =
 constexpr std::string_view kNotText =
     "This file is not a chat transcript: too much of it is not text. Make sure you picked the exported "
     "chat.";
+constexpr std::string_view kEmptyZip = "Couldn't open .zip: the file is empty, so it is not a zip archive.";
 constexpr std::string_view kNoTranscript =
     "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.";
 
@@ -50,6 +51,15 @@ std::string_view last_path_part(std::string_view name) {
 
 void strip_repeated(std::string_view& text, std::string_view prefix) {
   while (text.starts_with(prefix)) text.remove_prefix(prefix.size());
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Valid UTF-8 as the page's decoder gives it: one leading byte-order mark
+// dropped.
+std::expected<std::string, std::string> without_byte_order_mark(std::string bytes) {
+  if (std::string_view(bytes).starts_with(kByteOrderMark)) bytes.erase(0, kByteOrderMark.size());
+  return bytes;
 }
 
 struct ZipCloser {
@@ -114,31 +124,91 @@ std::string zip_title(std::string_view picked_name, std::string_view entry_name)
   return trimmed.empty() ? "WhatsApp chat" : trimmed;
 }
 
-std::expected<std::string, std::string> inflate_entry(zip_t* archive, zip_uint64_t index,
-                                                      const zip_stat_t& stat) {
+// The entry's bytes, and whether they are all well-formed UTF-8.
+struct Inflated {
+  std::string bytes;
+  bool valid_utf8 = false;
+};
+
+// Checks the UTF-8 of bytes as they arrive, a chunk at a time while the
+// chunk is still in the cache: a character cut by the chunk's end is checked
+// again with the next one.
+class Utf8Follower {
+ public:
+  void follow(std::string_view bytes) {
+    if (!valid_) return;
+    const std::string_view fresh = bytes.substr(checked_);
+    const std::size_t prefix = models::valid_utf8_prefix(fresh);
+    checked_ += prefix;
+    const std::string_view rest = fresh.substr(prefix);
+    // Anything but the start of a character cut by the chunk's end is the
+    // end of validity.
+    if (rest.size() >= 4 || models::ill_formed_prefix_length(rest) != rest.size()) valid_ = false;
+  }
+  bool valid(std::size_t size) const { return valid_ && checked_ == size; }
+
+ private:
+  std::size_t checked_ = 0;
+  bool valid_ = true;
+};
+
+std::expected<Inflated, std::string> inflate_entry(zip_t* archive, zip_uint64_t index,
+                                                   const zip_stat_t& stat) {
   auto failed = [](std::string_view why) {
     return std::unexpected(fmt::format("Couldn't decompress zip entry: {}", why));
   };
   ZipFilePtr file(zip_fopen_index(archive, index, 0));
   if (!file) return std::unexpected(fmt::format("Couldn't read zip entry: {}", zip_strerror(archive)));
-  const bool sized = (stat.valid & ZIP_STAT_SIZE) != 0;
-  std::string out;
-  if (sized) out.reserve(static_cast<std::size_t>(stat.size));
-  char chunk[64 * 1024];
-  for (;;) {
-    const zip_int64_t n = zip_fread(file.get(), chunk, sizeof chunk);
-    if (n < 0) return failed(zip_file_strerror(file.get()));
-    if (n == 0) break;
-    if (out.size() + static_cast<std::size_t>(n) > kMaxZipEntryBytes)
-      return failed("the data inflates to more than 200 MB");
-    out.append(chunk, static_cast<std::size_t>(n));
+  // Chunks small enough to stay in the cache between the checksum that
+  // libzip computes over each and the UTF-8 check here.
+  constexpr std::size_t kChunk = 256 * 1024;
+  Utf8Follower utf8;
+  Inflated out;
+  if ((stat.valid & ZIP_STAT_SIZE) != 0) {
+    // Inflated straight into the text's own buffer: its size is known (and
+    // below the limit, checked by the caller).
+    const auto size = static_cast<std::size_t>(stat.size);
+    std::string error;
+    out.bytes.resize_and_overwrite(size, [&](char* buffer, std::size_t) -> std::size_t {
+      std::size_t filled = 0;
+      while (filled < size) {
+        const zip_int64_t n = zip_fread(file.get(), buffer + filled, std::min(kChunk, size - filled));
+        if (n < 0) {
+          error = zip_file_strerror(file.get());
+          return 0;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+        utf8.follow(std::string_view(buffer, filled));
+      }
+      return filled;
+    });
+    if (!error.empty()) return failed(error);
+    // Every byte the header promised must have come, and no more.
+    if (out.bytes.size() != size) return failed("the entry is shorter than its header says");
+    char extra = 0;
+    const zip_int64_t more = zip_fread(file.get(), &extra, 1);
+    if (more < 0) return failed(zip_file_strerror(file.get()));
+    if (more > 0) return failed("the entry is longer than its header says");
+  } else {
+    std::string chunk(kChunk, '\0');
+    for (;;) {
+      const zip_int64_t n = zip_fread(file.get(), chunk.data(), chunk.size());
+      if (n < 0) return failed(zip_file_strerror(file.get()));
+      if (n == 0) break;
+      if (out.bytes.size() + static_cast<std::size_t>(n) > kMaxZipEntryBytes)
+        return failed("the data inflates to more than 200 MB");
+      out.bytes.append(chunk.data(), static_cast<std::size_t>(n));
+      utf8.follow(out.bytes);
+    }
   }
-  // Every byte the header promised must have come.
-  if (sized && out.size() != stat.size) return failed("the entry is shorter than its header says");
+  out.valid_utf8 = utf8.valid(out.bytes.size());
   return out;
 }
 
 std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
+  // The reader takes no bytes at all for a zip of no entries.
+  if (file.content.empty()) return std::unexpected(std::string(kEmptyZip));
   auto archive = open_zip(file.content);
   if (!archive) return std::unexpected("Couldn't open .zip: " + archive.error());
   zip_t* zip = archive->get();
@@ -156,9 +226,10 @@ std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
                     "200 MB). Refusing to decompress it.",
                     megabytes));
   }
-  auto bytes = inflate_entry(zip, *index, stat);
-  if (!bytes) return std::unexpected(bytes.error());
-  auto text = transcript_text(std::move(*bytes));
+  auto inflated = inflate_entry(zip, *index, stat);
+  if (!inflated) return std::unexpected(inflated.error());
+  auto text = inflated->valid_utf8 ? without_byte_order_mark(std::move(inflated->bytes))
+                                   : transcript_text(std::move(inflated->bytes));
   if (!text) return std::unexpected(std::move(text.error()));
   return ExtractedText{std::move(*text), zip_title(file.name, zip_get_name(zip, *index, 0))};
 }
@@ -184,20 +255,22 @@ std::string archive_title(ArchiveSource source, std::string_view name, bool is_z
 }
 
 std::expected<std::string, std::string> transcript_text(std::string bytes, std::size_t limit) {
-  if (models::is_valid_utf8(bytes)) return bytes;
-  std::string_view rest(bytes);
+  const std::size_t start = std::string_view(bytes).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  std::string_view rest = std::string_view(bytes).substr(start);
+  std::size_t valid = models::valid_utf8_prefix(rest);
+  if (valid == rest.size()) return without_byte_order_mark(std::move(bytes));
   std::string out;
-  out.reserve(std::min(bytes.size() + bytes.size() / 8, limit));
-  while (!rest.empty()) {
-    if (auto c = models::decode_first_char(rest)) {
-      out.append(rest.substr(0, c->length));
-      rest.remove_prefix(c->length);
-    } else {
-      out.append("\xEF\xBF\xBD");
-      rest.remove_prefix(1);
-    }
+  out.reserve(std::min(rest.size() + rest.size() / 8, limit));
+  for (;;) {
+    out.append(rest.substr(0, valid));
+    rest.remove_prefix(valid);
+    if (rest.empty()) break;
+    out.append("\xEF\xBF\xBD");
+    rest.remove_prefix(models::ill_formed_prefix_length(rest));
     if (out.size() > limit) return std::unexpected(std::string(kNotText));
+    valid = models::valid_utf8_prefix(rest);
   }
+  if (out.size() > limit) return std::unexpected(std::string(kNotText));
   return out;
 }
 

@@ -31,10 +31,12 @@ struct ExtractedText {
   bool operator==(const ExtractedText&) const = default;
 };
 
-// The text of a transcript's bytes: as they are when they are UTF-8, else
-// with every byte that starts no well-formed sequence replaced by U+FFFD. A
-// repair that would pass `limit` is refused (each stray byte grows to
-// three), so no transcript ever takes more than the entry limit.
+// The text of a transcript's bytes as the page's decoder (the web's UTF-8
+// decode) reads a picked file, so that both roads of a pick read alike: one
+// leading byte-order mark dropped, and each maximal ill-formed subsequence
+// replaced by one U+FFFD. A repair that would pass `limit` is refused (a
+// stray byte grows to three), so no transcript ever takes more than the
+// entry limit.
 std::expected<std::string, std::string> transcript_text(std::string bytes,
                                                         std::size_t limit = kMaxZipEntryBytes);
 
@@ -42,8 +44,8 @@ std::expected<std::string, std::string> transcript_text(std::string bytes,
 // says which file to pick): its entry whose last path part is "_chat.txt",
 // else its first ".txt" entry, never a directory or a "__MACOSX/" copy; the
 // entry is inflated in chunks and refused beyond kMaxZipEntryBytes whatever
-// its header declares; invalid UTF-8 becomes U+FFFD. A text file's text is
-// passed on unchanged.
+// its header declares; its bytes are read by transcript_text. An empty file
+// is said to be empty. A text file's text is passed on unchanged.
 std::expected<ExtractedText, std::string> extract_archive_text(archives::ArchiveSource source,
                                                                PickedFile file);
 

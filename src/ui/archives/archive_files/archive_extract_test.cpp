@@ -67,6 +67,13 @@ TEST(ExtractArchiveText, TakesTheTranscriptEntryAndTitlesItFromTheFileName) {
        "a\xEF\xBF\xBD"
        "b",
        "x"},
+      {"a byte-order mark is dropped and a cut character is one mark, as a picked text's",
+       "x.zip",
+       {{"_chat.txt",
+         "\xEF\xBB\xBF"
+         "caf\xC3"}},
+       "caf\xEF\xBF\xBD",
+       "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,6 +81,28 @@ TEST(ExtractArchiveText, TakesTheTranscriptEntryAndTitlesItFromTheFileName) {
     ASSERT_TRUE(out.has_value()) << out.error();
     EXPECT_EQ(out->text, c.text);
     EXPECT_EQ(out->title, c.title);
+  }
+}
+
+TEST(ExtractArchiveText, ChecksUtf8AcrossTheChunksItInflates) {
+  // A character or a stray byte where one chunk of the inflated entry ends
+  // and the next begins (chunks of 256 KiB).
+  const std::string before(256 * 1024 - 1, 'a');
+  const struct {
+    const char* what;
+    std::string data;
+    std::string text;
+  } cases[] = {
+      {"a character across the edge stays", before + "\xC3\xA9" + "b", before + "\xC3\xA9" + "b"},
+      {"a four-byte one across it", before + "\xF0\x9F\x91\x8D", before + "\xF0\x9F\x91\x8D"},
+      {"a stray byte at the edge is repaired", before + "\xFF" + "b", before + "\xEF\xBF\xBD" + "b"},
+      {"a character cut at the very end", before + "\xE2\x82", before + "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto out = extract_archive_text(ArchiveSource::WhatsApp, zip_file("x.zip", {{"_chat.txt", c.data}}));
+    ASSERT_TRUE(out.has_value()) << out.error();
+    EXPECT_TRUE(out->text == c.text);
   }
 }
 
@@ -149,9 +178,8 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
       {"an encrypted entry", ArchiveSource::WhatsApp, build_zip({encrypted}), "Couldn't read zip entry: "},
       {"a truncated file", ArchiveSource::WhatsApp, truncated, "Couldn't open .zip: "},
       {"not a ZIP", ArchiveSource::WhatsApp, "just some text, not an archive", "Couldn't open .zip: "},
-      {"no bytes: an empty archive", ArchiveSource::WhatsApp, "",
-       "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.",
-       true},
+      {"no bytes: said to be empty, not searched for a transcript", ArchiveSource::WhatsApp, "",
+       "Couldn't open .zip: the file is empty, so it is not a zip archive.", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -32,6 +32,35 @@ TEST(TranscriptText, RepairsStrayBytesButNeverPastItsLimit) {
   EXPECT_EQ(transcript_text(std::string(10, '\xff'), 30).value().size(), 30u);
 }
 
+// What the page's decoder (the web's UTF-8 decode, as Node's and the web
+// engine's TextDecoder give it) makes of the same bytes, so that a file
+// reads alike on both roads.
+TEST(TranscriptText, ReadsBytesAsThePagesDecoderDoes) {
+#define FFFD "\xEF\xBF\xBD"
+  struct Case {
+    std::string_view bytes;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBFhi", "hi"},                        // one byte-order mark dropped
+      {"\xEF\xBB\xBF\xEF\xBB\xBFh", "\xEF\xBB\xBFh"},  // not a second
+      {"c\xC3", "c" FFFD},                             // a cut two-byte character
+      {"\xE2\x82x", FFFD "x"},                         // a cut three-byte one: one mark
+      {"\xF0\x9F\x98!", FFFD "!"},                     // a cut four-byte one: one mark
+      {"\xF0\x9F\x98\xFF", FFFD FFFD},                 // cut, then a byte that starts nothing
+      {"\xE0\x80\x80", FFFD FFFD FFFD},                // overlong: each byte alone
+      {"\xED\xA0\x80", FFFD FFFD FFFD},                // a surrogate
+      {"\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},       // above U+10FFFF
+      {"\xC0\xAF", FFFD FFFD},                         // C0 starts nothing
+      {"\xE1\x80\xE1\x80\x80", FFFD "\xE1\x80\x80"},   // a cut one before a whole one
+      {"\x80", FFFD},
+  };
+#undef FFFD
+  for (const Case& c : cases) {
+    EXPECT_EQ(transcript_text(std::string(c.bytes)).value(), c.text) << ::testing::PrintToString(c.bytes);
+  }
+}
+
 TEST(ImportLoadedText, HoldsOneMessageAtATimeAndWritesTheBody) {
   archives::testing::TemporaryBodyFolder bodies;
   std::string text;

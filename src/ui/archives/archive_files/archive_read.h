@@ -51,7 +51,8 @@ std::string archive_picker_script();
 veltra::Task<PickResult> pick_archive_file(archives::ArchiveSource source);
 
 // The host file of a change event: a ".zip" name (any letter case) is read
-// as bytes, anything else as text with invalid UTF-8 replaced by U+FFFD.
+// as bytes, anything else as text by transcript_text (archive_extract.h),
+// as the page's road reads it.
 // Sizes above kMaxZipFileBytes or kMaxTextFileBytes are refused with the
 // script road's texts before a byte is read.
 veltra::Task<PickResult> read_archive_file(archives::ArchiveSource source, veltra::HostFileRecord file);

@@ -149,8 +149,11 @@ TEST_F(ReadArchiveFile, SizesAreCheckedAtTheirBoundariesBeforeReading) {
 }
 
 TEST_F(ReadArchiveFile, TextIsRepairedToUtf8AndAZipKeepsItsBytes) {
+  // As the page's decoder reads it: the mark dropped, the cut character one
+  // U+FFFD.
   auto text = veltra::testing::run_task(read_archive_file(ArchiveSource::WeChat, write("t.txt",
-                                                                                       "a\xFF"
+                                                                                       "\xEF\xBB\xBF"
+                                                                                       "a\xE2\x82"
                                                                                        "b")));
   ASSERT_TRUE(text.has_value() && text->has_value());
   EXPECT_EQ(**text, (PickedFile{"t.txt", false,

@@ -118,9 +118,14 @@ std::optional<std::int64_t> parse_export_date(std::string_view text, std::string
     if (!hour24 || pm || *hour24 > 23) return std::nullopt;
     hour = *hour24;
   }
-  if (*month < 1 || *month > 12 || *day < 1 || *day > days_in_month(*year, *month)) return std::nullopt;
-  if (*minute > 59 || second > 59) return std::nullopt;
-  return unix_seconds_of(*year, *month, *day, hour, *minute, second);
+  return checked_unix_seconds(*year, *month, *day, hour, *minute, second);
+}
+
+std::optional<std::int64_t> checked_unix_seconds(std::int64_t year, unsigned month, unsigned day,
+                                                 unsigned hour, unsigned minute, unsigned second) {
+  if (month < 1 || month > 12 || day < 1 || day > days_in_month(year, month)) return std::nullopt;
+  if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+  return unix_seconds_of(year, month, day, hour, minute, second);
 }
 
 }  // namespace tavik::archives

@@ -22,6 +22,11 @@ namespace tavik::archives {
 
 std::optional<std::int64_t> parse_export_date(std::string_view text, std::string_view format);
 
+// Unix seconds of a UTC calendar date and time; none when a field is out of
+// range, a day the month does not have included.
+std::optional<std::int64_t> checked_unix_seconds(std::int64_t year, unsigned month, unsigned day,
+                                                 unsigned hour, unsigned minute, unsigned second);
+
 // Unix seconds of a UTC calendar date and time, fields already in range.
 std::int64_t unix_seconds_of(std::int64_t year, unsigned month, unsigned day, unsigned hour, unsigned minute,
                              unsigned second);

@@ -7,33 +7,6 @@ std::string_view without_byte_order_mark(std::string_view text) {
   return text;
 }
 
-ArchiveMessage& MessageRun::start() {
-  close();
-  ++count_;
-  return open_.emplace();
-}
-
-void MessageRun::continue_with(std::string_view line) {
-  if (!open_) return;
-  open_->body.push_back('\n');
-  open_->body.append(line);
-}
-
-std::vector<ArchiveMessage> MessageRun::finish() {
-  close();
-  return std::move(kept_);
-}
-
-void MessageRun::close() {
-  if (!open_) return;
-  if (sink_) {
-    sink_(std::move(*open_));
-  } else {
-    kept_.push_back(std::move(*open_));
-  }
-  open_.reset();
-}
-
 std::string_view without_leading_lrm(std::string_view text) {
   while (text.starts_with(kLrm)) text.remove_prefix(kLrm.size());
   return text;

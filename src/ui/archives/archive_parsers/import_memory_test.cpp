@@ -58,5 +58,29 @@ TEST(ImportMemory, AReaderWithASinkHoldsOneMessageAtATime) {
   }
 }
 
+TEST(ImportMemory, AKeptTranscriptIsAFractionOfItsText) {
+  // Short messages, a continued one in every ten: the bodies stay in the
+  // text.
+  std::string text;
+  for (int i = 0; i < 100'000; ++i) {
+    text += fmt::format("01/02/2024, 10:{:02} - {}: message number {}\n", i % 60, i % 3 ? "Ann" : "Bob", i);
+    if (i % 10 == 0) text += "and its second line\n";
+  }
+  std::size_t peak = 0;
+  std::size_t messages = 0;
+  {
+    AllocMeter meter;
+    auto transcript = read_whatsapp_transcript(text);
+    ASSERT_TRUE(transcript.has_value());
+    messages = transcript->messages.size();
+    EXPECT_TRUE(transcript->joined.empty());
+    peak = meter.peak();
+  }
+  EXPECT_EQ(messages, 100'000u);
+  // 24 bytes a message of 48 here; kept per message as records of their
+  // own they passed the text's size three times over.
+  EXPECT_LE(peak, text.size() * 3 / 4) << "peak " << peak << " for " << text.size();
+}
+
 }  // namespace
 }  // namespace tavik::archives

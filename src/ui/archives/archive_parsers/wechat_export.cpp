@@ -7,7 +7,6 @@
 #include "src/models/white_space.h"
 #include "src/ui/archives/archive_parsers/export_date.h"
 #include "src/ui/archives/archive_parsers/export_text.h"
-#include "src/ui/archives/archive_parsers/time_label_cache.h"
 
 namespace tavik::archives {
 
@@ -36,14 +35,9 @@ std::optional<std::int64_t> parse_wechat_date(std::string_view date) {
   return parse_export_date(text, "%Y-%m-%d %H:%M");
 }
 
-std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
-                                                             std::string_view chosen_sender,
-                                                             std::string_view archive_name,
-                                                             const ImportClock& clock,
-                                                             const MessageSink& sink) {
-  MessageRun run(sink);
-  std::uint32_t next_id = 1;
-  TimeLabelCache labels;
+namespace {
+
+void read_wechat(std::string_view text, TranscriptRun& run) {
   for_each_line(without_byte_order_mark(text), [&](std::string_view line) {
     if (models::trim_white_space(line).empty()) return;
     const auto split = split_wechat_line(line);
@@ -51,20 +45,39 @@ std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view te
       run.continue_with(line);
       return;
     }
-    ArchiveMessage& message = run.start();
-    message.id = next_id++;
-    if (auto seconds = parse_wechat_date(split->date)) {
-      message.timestamp = *seconds;
-      message.time_label = labels.label(*seconds);
-    } else {
-      message.time_label = kWeChatUnknownDate;
-    }
-    message.sender = split->sender.empty() ? std::string_view("Unknown") : split->sender;
-    message.body = split->body;
+    run.start(parse_wechat_date(split->date),
+              split->sender.empty() ? std::string_view("Unknown") : split->sender, split->body,
+              MediaMark::None, false);
   });
+}
 
-  std::vector<ArchiveMessage> messages = run.finish();
+}  // namespace
+
+std::expected<Transcript, std::string> read_wechat_transcript(std::string_view text) {
+  if (text.size() > kMaxTranscriptBytes) return std::unexpected(std::string(kTranscriptTooLarge));
+  const MessageSink none;
+  TranscriptRun run(text, none, kWeChatUnknownDate);
+  read_wechat(text, run);
   if (run.count() == 0) return std::unexpected(std::string(kWeChatNoMessages));
+  return run.finish();
+}
+
+std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
+                                                             std::string_view chosen_sender,
+                                                             std::string_view archive_name,
+                                                             const ImportClock& clock,
+                                                             const MessageSink& sink) {
+  std::vector<ArchiveMessage> messages;
+  if (sink) {
+    TranscriptRun run(text, sink, kWeChatUnknownDate);
+    read_wechat(text, run);
+    run.finish();
+    if (run.count() == 0) return std::unexpected(std::string(kWeChatNoMessages));
+  } else {
+    auto transcript = read_wechat_transcript(text);
+    if (!transcript) return std::unexpected(std::move(transcript.error()));
+    messages = transcript->archive_messages(kWeChatUnknownDate);
+  }
   std::string title(models::trim_white_space(archive_name).empty() ? kDefaultTitle : archive_name);
   return new_archive_chat(ArchiveSource::WeChat, kDefaultTitle, std::move(title), chosen_sender, clock,
                           std::move(messages));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "src/ui/archives/archive_parsers/import_clock.h"
+#include "src/ui/archives/archive_parsers/transcript.h"
 #include "src/ui/archives/archive_records.h"
 
 namespace tavik::archives {
@@ -32,6 +33,10 @@ std::optional<std::int64_t> parse_wechat_date(std::string_view date);
 inline constexpr std::string_view kWeChatUnknownDate = "Unknown date";
 inline constexpr std::string_view kWeChatNoMessages =
     "Couldn't read this as a WeChat export. Make sure each line starts with [YYYY-MM-DD HH:MM] sender: body.";
+
+// The transcript's messages as compact records pointing into `text` (an
+// unread date has the label kWeChatUnknownDate), or kWeChatNoMessages.
+std::expected<Transcript, std::string> read_wechat_transcript(std::string_view text);
 
 // One chat whose id is always made from "WeChat chat", titled `archive_name`
 // unless it is blank; or kWeChatNoMessages.

@@ -55,6 +55,11 @@ TEST(WeChatExport, ImportsEachLineLayout) {
     auto chat = import_wechat_export(c.text, "Ann", "Family", testing::fixed_clock());
     ASSERT_TRUE(chat.has_value()) << c.name;
     EXPECT_EQ(chat->messages, c.messages) << c.name;
+    // The import streamed through a sink reads the same messages.
+    std::vector<ArchiveMessage> streamed;
+    const MessageSink sink = [&](ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+    ASSERT_TRUE(import_wechat_export(c.text, "Ann", "Family", testing::fixed_clock(), sink)) << c.name;
+    EXPECT_EQ(streamed, c.messages) << c.name;
   }
 }
 

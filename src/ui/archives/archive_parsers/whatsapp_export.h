@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "src/ui/archives/archive_parsers/import_clock.h"
+#include "src/ui/archives/archive_parsers/transcript.h"
 #include "src/ui/archives/archive_records.h"
 
 namespace tavik::archives {
@@ -40,11 +41,16 @@ std::optional<std::int64_t> parse_whatsapp_date(std::string_view date, WhatsAppD
 // trimmed) reads in exactly one table decides; day-first otherwise.
 WhatsAppDateOrder choose_whatsapp_date_order(std::string_view text);
 
-// The label of an attachment marker in a message text, if any.
+// The attachment marker in a message text, if any, and its label.
+MediaMark whatsapp_media_mark(std::string_view text);
 std::optional<std::string> whatsapp_media_label(std::string_view text);
 
 inline constexpr std::string_view kWhatsAppNoMessages =
     "No parseable messages found. Make sure you uploaded the `_chat.txt` from WhatsApp's Export Chat output.";
+
+// The transcript's messages as compact records pointing into `text`, or
+// kWhatsAppNoMessages (kTranscriptTooLarge beyond kMaxTranscriptBytes).
+std::expected<Transcript, std::string> read_whatsapp_transcript(std::string_view text);
 
 // One chat titled `archive_name` exactly as given, or kWhatsAppNoMessages.
 // With a sink the messages go there one at a time instead.

@@ -87,7 +87,47 @@ TEST(WhatsAppExport, ImportsEachLayoutAndMarker) {
     auto chat = import_whatsapp_export(c.text, "Ann", "Grandma", testing::fixed_clock());
     ASSERT_TRUE(chat.has_value()) << c.name;
     EXPECT_EQ(chat->messages, c.messages) << c.name;
+    // The import streamed through a sink reads the same messages.
+    std::vector<ArchiveMessage> streamed;
+    const MessageSink sink = [&](ArchiveMessage&& m) { streamed.push_back(std::move(m)); };
+    ASSERT_TRUE(import_whatsapp_export(c.text, "Ann", "Grandma", testing::fixed_clock(), sink)) << c.name;
+    EXPECT_EQ(streamed, c.messages) << c.name;
   }
+}
+
+TEST(WhatsAppExport, EveryDateReadsAsTheTableReadsIt) {
+  // Plain dates take a shorter road than the table; both must agree, the
+  // impossible and the out-of-range included.
+  for (std::string_view date :
+       {"12/03/2024, 14:07", "1/3/2024,14:07", "12/03/2024,   9:05", "31/02/2024, 10:00", "29/02/2024, 23:59",
+        "29/02/2023, 10:00", "12/13/2024, 10:00", "12/03/2024, 24:00", "12/03/2024, 10:60",
+        "0/03/2024, 10:00", "123/03/2024, 10:00", "12/03/20245, 10:00", "12/03/2024, 14:07:33",
+        "12/03/2024, 2:07 PM", "12/03/2024,\t14:07"}) {
+    const std::string text = std::string(date) + " - Ann: hi\n12/03/2024, 14:08 - Bob: x\n";
+    auto transcript = read_whatsapp_transcript(text);
+    ASSERT_TRUE(transcript.has_value()) << date;
+    EXPECT_EQ(transcript->messages[0].timestamp,
+              parse_whatsapp_date(date, choose_whatsapp_date_order(text)).value_or(0))
+        << date;
+  }
+}
+
+TEST(WhatsAppExport, TheTranscriptPointsIntoTheTextUnlessABodyIsJoined) {
+  const std::string_view text =
+      "12/03/2024, 14:07 - Ann: one\ntwo\n"  // one stretch of the text
+      "12/03/2024, 14:08 - Bob: a\r\nb\n"    // its "\r" is not in the body
+      "12/03/2024, 14:09 - Ann: x\n";
+  auto transcript = read_whatsapp_transcript(text);
+  ASSERT_TRUE(transcript.has_value());
+  ASSERT_EQ(transcript->messages.size(), 3u);
+  const auto& first = transcript->messages[0];
+  EXPECT_EQ(first.flags & TranscriptMessage::kJoinedBody, 0);
+  EXPECT_EQ(transcript->body(first).data(), text.data() + text.find("one"));
+  EXPECT_EQ(transcript->body(first), "one\ntwo");
+  EXPECT_NE(transcript->messages[1].flags & TranscriptMessage::kJoinedBody, 0);
+  EXPECT_EQ(transcript->body(transcript->messages[1]), "a\nb");
+  EXPECT_EQ(transcript->senders, (std::vector<std::string_view>{"Ann", "Bob"}));
+  EXPECT_EQ(transcript->messages[2].sender, first.sender);
 }
 
 TEST(WhatsAppExport, TheChatCarriesTheNameSenderAndClock) {

@@ -50,11 +50,27 @@ veltra::Element without_chat(const ArchiveChatViewProps& props, std::string_view
           std::string(status)));
 }
 
+// The window of shown messages and the latch that makes one scroll near
+// its end show one page more.
+struct ArchiveWindow {
+  std::size_t limit = kArchiveWindowPage;
+  bool near_end = false;
+  bool operator==(const ArchiveWindow&) const = default;
+};
+
+ArchiveWindow window_on_scroll(ArchiveWindow window, const veltra::ScrollEvent& e) {
+  const bool near_end = e.scroll_top + e.client_height >= e.scroll_height - kArchiveWindowMarginPx;
+  if (near_end && !window.near_end) window.limit += kArchiveWindowPage;
+  window.near_end = near_end;
+  return window;
+}
+
 }  // namespace
 
 veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const auto refresh = veltra::use_signal(std::uint64_t{0});
   const auto query = veltra::use_signal(std::string());
+  const auto window = veltra::use_signal(ArchiveWindow{});
   const auto written = use_key_writes({archives::archive_list_key(props.source)});
   // The archive is read while the view is open and dropped with it. An
   // upload that ends meanwhile gives it its cloud id: it is found there.
@@ -88,7 +104,8 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
   const std::string q = archive_search_query(query.read());
   std::optional<MatchSet> matches;
   if (!q.empty()) matches = archive_match_set(archive_id, q, chat, archive.folded());
-  const ArchiveMessageRules rules{.shown = matches ? &*matches : nullptr, .replies = &archive.replies()};
+  const ArchiveMessageRules rules{
+      .shown = matches ? &*matches : nullptr, .replies = &archive.replies(), .limit = window.read().limit};
   return div(
       {id("screen-archive-chat"), style("display: flex; flex-direction: column; flex: 1; min-height: 0; "
                                         "height: 100%; background: var(--tc-bg-chat);")},
@@ -103,8 +120,13 @@ veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
                style("width: 100%; padding: 8px 12px; border-radius: 8px; border: 1px solid "
                      "var(--tc-separator); background: var(--tc-bg-primary); color: var(--tc-text-primary); "
                      "font-size: 13px; box-sizing: border-box;"),
-               on_input([query](veltra::FormEvent& e) { query.set(e.value); })})),
+               on_input([query, window](veltra::FormEvent& e) {
+                 // Another query shows its matches from their first page.
+                 window.set(ArchiveWindow{});
+                 query.set(e.value);
+               })})),
       div({id("archive-messages"),
+           on_scroll([window](veltra::ScrollEvent& e) { window.set(window_on_scroll(window.peek(), e)); }),
            style("flex: 1; min-height: 0; overflow-y: auto; -webkit-overflow-scrolling: touch; touch-action: "
                  "pan-y; overscroll-behavior: contain; padding: 12px 14px 24px;")},
           archive_message_entries(chat, rules)));

@@ -1,12 +1,16 @@
 #pragma once
 // One archive as a read-only conversation: its title, a banner naming where
-// it was imported from, a search field and the messages (archive_messages.h).
+// it was imported from, a search field and the messages (archive_messages.h),
+// a window of them: the first kArchiveWindowPage shown (of the archive, or
+// of a search's matches), a page more each time a scroll comes near the
+// window's end, so opening costs the same however long the archive is.
 // An archive that is only in the cloud is fetched once when the view first
 // shows, and shows "Loading archive from cloud…" until the copy is stored; a
 // failed fetch stays there until the view is opened again. An id that is
 // neither stored nor in the index shows "Archive not found.". Main thread
 // only.
 
+#include <cstddef>
 #include <string>
 
 #include "src/ui/archives/archive_records.h"
@@ -19,6 +23,10 @@ namespace tavik::archive_views {
 inline constexpr const char* kArchiveBannerStyle =
     "padding: 8px 14px; background: var(--tc-bg-secondary); border-bottom: 0.5px solid var(--tc-separator); "
     "font-size: 12px; color: var(--tc-text-secondary); text-align: center;";
+
+inline constexpr std::size_t kArchiveWindowPage = 100;
+// How near the window's end a scroll must come to show another page.
+inline constexpr double kArchiveWindowMarginPx = 600;
 
 struct ArchiveChatViewProps {
   std::string archive_id;

@@ -215,6 +215,42 @@ TEST_F(ArchiveChatViewTest, TheScreenNamesTheArchiveAndDrawsItsBubbles) {
   EXPECT_EQ(dom.style(system_bubble->id(), "max-width"), "100%");
 }
 
+TEST_F(ArchiveChatViewTest, ALongArchiveShowsAWindowThatGrowsAPageAtATimeNearItsEnd) {
+  std::vector<ArchiveMessage> messages;
+  for (std::uint32_t id = 1; id <= 250; ++id)
+    messages.push_back(msg(id, kDay + id, id % 2 ? "Ann" : "Bob", id % 5 ? "plain" : "fifth"));
+  archives::save_archive_chats(kTelegram, {chat_of(std::move(messages))});
+  TestDom dom(ArchiveChatView, props());
+  opened(dom);
+  const auto shown = [&] {
+    std::size_t count = 0;
+    for (const std::string& entry : entries(dom)) count += !entry.starts_with("day ");
+    return count;
+  };
+  const auto scroll = [&](double top) {
+    dom.fire(*dom.find_by_id("archive-messages"), "scroll",
+             veltra::ScrollData{.scroll_top = top, .scroll_height = 10'000, .client_height = 800}, false);
+    dom.settle();
+  };
+  EXPECT_EQ(shown(), 100u) << "the first page";
+  EXPECT_TRUE(dom.find_by_attribute("data-archive-message", "100"));
+  EXPECT_FALSE(dom.find_by_attribute("data-archive-message", "101"));
+  scroll(1000);
+  EXPECT_EQ(shown(), 100u) << "far from the end";
+  scroll(9000);
+  EXPECT_EQ(shown(), 200u);
+  scroll(9100);
+  EXPECT_EQ(shown(), 200u) << "one page for one approach to the end";
+  scroll(2000);
+  scroll(9000);
+  EXPECT_EQ(shown(), 250u);
+
+  // A search shows its matches from their first page.
+  search(dom, "fifth");
+  EXPECT_EQ(shown(), 50u);
+  EXPECT_TRUE(dom.find_by_attribute("data-archive-message", "250"));
+}
+
 TEST_F(ArchiveChatViewTest, AQueryIsCachedOnceUnderItsFoldedKeyAndReadBackWithoutAScan) {
   archives::save_archive_chats(kTelegram,
                                {chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Bob", "bye")})});

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -148,10 +149,12 @@ std::vector<veltra::Element> archive_message_entries(const archives::ArchiveChat
                                                      const ArchiveMessageRules& rules) {
   const auto& messages = chat.messages;
   std::vector<veltra::Element> entries;
-  entries.reserve(messages.size());
-  for (std::size_t i = 0; i < messages.size(); ++i) {
+  entries.reserve(std::min(messages.size(), rules.limit));
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < messages.size() && shown < rules.limit; ++i) {
     const ArchiveMessage& message = messages[i];
     if (rules.shown && !rules.shown->contains(message.id)) continue;
+    ++shown;
     const bool separator = !rules.shown && separator_before(messages, i);
     const bool continuation = continues(messages, i);
     if (separator) entries.push_back(day_separator(message));

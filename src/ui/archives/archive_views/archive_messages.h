@@ -6,6 +6,8 @@
 // reply quotes, media labels, bodies and stored time labels. The two views
 // differ only in the two switches below. Main thread only.
 
+#include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "src/ui/archives/archive_records.h"
@@ -21,10 +23,13 @@ struct ArchiveMessageRules {
   const MatchSet* shown = nullptr;
   // Reply quotes: the index they are taken from, or null for no quotes.
   const ReplyIndex* replies = nullptr;
+  // At most this many messages, the first shown ones: the window of a view
+  // that shows a long archive a page at a time.
+  std::size_t limit = std::numeric_limits<std::size_t>::max();
 };
 
-// One entry per shown message in stored order, each after its day separator
-// when it has one. Keys: "day-<id>" for a separator, "<id>" for a message.
+// One entry per shown message in stored order (up to the rules' limit), each
+// after its day separator when it has one. Keys: "day-<id>" for a separator, "<id>" for a message.
 std::vector<veltra::Element> archive_message_entries(const archives::ArchiveChat& chat,
                                                      const ArchiveMessageRules& rules);
 

@@ -1,5 +1,6 @@
 #include "src/ui/archives/archive_views/archive_view_cache.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "src/models/fold_case.h"
@@ -31,9 +32,16 @@ const FoldedTexts& LoadedArchive::folded() const {
 }
 
 ReplyIndex build_reply_index(const ArchiveChat& chat) {
+  std::unordered_set<std::uint32_t> replied;
+  for (const auto& message : chat.messages) {
+    if (message.reply_to_id) replied.insert(*message.reply_to_id);
+  }
   ReplyIndex index;
-  index.reserve(chat.messages.size());
-  for (const auto& message : chat.messages) index.insert_or_assign(message.id, &message);
+  if (replied.empty()) return index;
+  index.reserve(replied.size());
+  for (const auto& message : chat.messages) {
+    if (replied.contains(message.id)) index.insert_or_assign(message.id, &message);
+  }
   return index;
 }
 

@@ -51,7 +51,9 @@ class LoadedArchive {
 veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::ArchiveSource source,
                                                                 std::string id);
 
-// Every message id mapped to its message; the later of repeated ids wins.
+// The id of every message that a message of the chat replies to, mapped to
+// that message (the later of repeated ids wins); the others are never looked
+// up, so a chat without replies costs no index.
 ReplyIndex build_reply_index(const archives::ArchiveChat& chat);
 
 }  // namespace tavik::archive_views

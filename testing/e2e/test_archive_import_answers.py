@@ -1,0 +1,80 @@
+"""The window answers while a 128 MiB WhatsApp transcript is read and
+imported, in the real program against the stand-in: the page taps a guide
+tab every 150 ms from the moment the file is chosen until the archive list
+shows, and each tap's answer (the tab turning, a round trip through the
+native side) is timed in the page. Every tap is answered within 100 ms."""
+
+from conftest import wait_for
+from test_archive_import import answer_with, choose, launch_with_chooser, open_import, row_titles
+from test_first_screens import wait_screen
+
+MIB = 1024 * 1024
+
+# Taps the guide tab that is not selected (of the first two), waits for it
+# to turn, and keeps each wait in window.__taps (ms). A tap still waiting
+# when the import screen closes counts with its wait so far when that is
+# already 100 ms.
+TAPPER = """
+window.__taps = [];
+window.__tapTimes = [];
+let waiting = null;
+window.__tapper = setInterval(() => {
+  const tabs = [...document.querySelectorAll('[data-archive-tab="0"], [data-archive-tab="1"]')];
+  if (waiting) {
+    if (!document.contains(waiting.tab)) {
+      const waited = performance.now() - waiting.at;
+      if (waited >= 100) window.__taps.push(waited);
+      waiting = null;
+    }
+    return;
+  }
+  const tab = tabs.find(t => t.getAttribute('aria-selected') !== 'true');
+  if (!tab) return;
+  waiting = { tab, at: performance.now() };
+  const seen = new MutationObserver(() => {
+    if (!waiting || tab.getAttribute('aria-selected') !== 'true') return;
+    window.__taps.push(performance.now() - waiting.at);
+    window.__tapTimes.push(Math.round(waiting.at));
+    waiting = null;
+    seen.disconnect();
+  });
+  seen.observe(tab, { attributes: true, attributeFilter: ['aria-selected'] });
+  tab.click();
+}, 150);
+"""
+
+
+def test_the_window_answers_each_tap_within_100_ms_while_a_128_mib_transcript_imports(
+        launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    open_import(run, made, "whatsapp")
+
+    transcript = tmp_path / "WhatsApp Chat with Long Story.txt"
+    lines = b"".join(b"01/02/2024, 10:%02d - %s: a line of a very long story, told again\n"
+                     % (minute, b"Ann" if minute % 3 else b"Bob") for minute in range(60))
+    with open(transcript, "wb") as out:
+        chunk = lines * 2_000
+        while out.tell() + len(chunk) <= 128 * MIB:
+            out.write(chunk)
+    assert transcript.stat().st_size > 120 * MIB
+
+    run.script(TAPPER)
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=120)
+    read = run.script("return window.__taps.length;")
+    read_at = run.script("return Math.round(performance.now());")
+    run.session.find_element("id", "archive-import-submit").click()
+    run.screenshot("archive-import-answers-while-importing")
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_titles(run) == ["Long Story"], timeout=180, what="the archive's row")
+    run.script("clearInterval(window.__tapper);")
+    taps = run.script("return window.__taps;")
+    run.screenshot("archive-import-answers-done")
+
+    assert read >= 3, f"only {read} taps while the file was read"
+    assert len(taps) - read >= 3, f"only {len(taps) - read} taps while it was imported"
+    times = run.script("return window.__tapTimes;")
+    slow = [(round(t), at) for t, at in zip(taps, times) if t >= 100]
+    assert not slow, (f"{len(slow)} of {len(taps)} taps took 100 ms or more (ms, when): {slow[:10]}; "
+                      f"the file was read by {read_at}, taps at {times}")
