@@ -105,9 +105,14 @@ endfunction()
 # parsed and compiled once per batch instead of once per file. File-local
 # names (anonymous namespaces, statics) then share a translation unit with
 # the batch's other files: give them names of their own, or, where a file
-# cannot share its batch, list it in cmake/unity_apart.txt. Off by default: a
-# batch file includes its sources by absolute path, so ccache could not share
-# it between clones in other folders.
+# cannot share its batch, list it in cmake/unity_apart.txt.
+#
+# The batch files are written here rather than by CMake's UNITY_BUILD, whose
+# files include their sources by absolute path: ours include them by a path
+# relative to the batch file, so a batch compiles to the same ccache entry in
+# a clone in any folder (CI builds a fresh clone; CCACHE_BASEDIR does the
+# rest). Each batch lists its sources in the order of the target's sources,
+# as CMake's would.
 option(TAVIK_UNITY_BUILD "Compile each module in batches of files (unity build)" OFF)
 set(TAVIK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity batch")
 set(TAVIK_UNITY_APART ${CMAKE_CURRENT_LIST_DIR}/unity_apart.txt)
@@ -126,13 +131,43 @@ function(tavik_use_unity target)
   if(NOT TAVIK_UNITY_BUILD)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVIK_UNITY_BATCH_SIZE})
   get_target_property(sources ${target} SOURCES)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
+  set(batches)
+  set(batch)
+  set(count 0)
+  list(APPEND sources "<end>")
   foreach(src IN LISTS sources)
-    if(src IN_LIST TAVIK_UNITY_APART_FILES)
-      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    if(NOT src STREQUAL "<end>")
+      get_filename_component(src ${src} ABSOLUTE)
+      if(NOT src MATCHES "\\.(cpp|cc|cxx)$" OR src IN_LIST TAVIK_UNITY_APART_FILES)
+        continue()
+      endif()
+      list(APPEND batch ${src})
+      list(LENGTH batch length)
+    endif()
+    if(batch AND (src STREQUAL "<end>" OR length EQUAL TAVIK_UNITY_BATCH_SIZE))
+      list(LENGTH batch length)
+      if(length EQUAL 1)
+        # A batch of one compiles as the file itself.
+        set(batch)
+        continue()
+      endif()
+      set(text "/* One translation unit of ${target} (cmake/modules.cmake, tavik_use_unity). */\n")
+      foreach(file IN LISTS batch)
+        file(RELATIVE_PATH rel ${dir} ${file})
+        string(APPEND text "#include \"${rel}\"\n")
+      endforeach()
+      set(batch_file ${dir}/batch_${count}.cpp)
+      # Written only when it changes, so a reconfigure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${text}" @ONLY)
+      set_source_files_properties(${batch} PROPERTIES HEADER_FILE_ONLY ON)
+      list(APPEND batches ${batch_file})
+      set(batch)
+      math(EXPR count "${count} + 1")
     endif()
   endforeach()
+  target_sources(${target} PRIVATE ${batches})
 endfunction()
 
 # tavik_protos(<target> <proto files...>): generated C++ records in a static library.

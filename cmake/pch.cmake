@@ -34,8 +34,7 @@ if(TAVIK_PCH)
 
   add_library(tavik_pch STATIC ${pch_anchor})
   target_link_libraries(tavik_pch PRIVATE tavik_pch_flags)
-  target_compile_options(tavik_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp"
-                                           ${TAVIK_FUZZED_CODE_OPTIONS})
+  target_compile_options(tavik_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp")
   target_precompile_headers(tavik_pch PRIVATE ${TAVIK_PCH_HEADERS})
 
   if(CMAKE_CXX_COMPILER_LAUNCHER)
@@ -43,6 +42,19 @@ if(TAVIK_PCH)
     set(pch_launcher ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/pch_sum.py ${PROJECT_BINARY_DIR}
                      ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER_LAUNCHER})
     set_target_properties(tavik_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
+  endif()
+
+  # The libraries a fuzz target links (tavik_fuzzed_code) compile with other
+  # flags in the sanitizer build, so with a header of their own.
+  if(TAVIK_FUZZED_CODE_OPTIONS)
+    add_library(tavik_fuzzed_pch STATIC ${pch_anchor})
+    target_link_libraries(tavik_fuzzed_pch PRIVATE tavik_pch_flags)
+    target_compile_options(tavik_fuzzed_pch PRIVATE ${TAVIK_WARNINGS} "SHELL:-Xclang -fno-pch-timestamp"
+                                                    ${TAVIK_FUZZED_CODE_OPTIONS})
+    target_precompile_headers(tavik_fuzzed_pch PRIVATE ${TAVIK_PCH_HEADERS})
+    if(pch_launcher)
+      set_target_properties(tavik_fuzzed_pch PROPERTIES CXX_COMPILER_LAUNCHER "${pch_launcher}")
+    endif()
   endif()
 
   add_library(tavik_test_pch STATIC ${TAVIK_TEST_SUPPORT_EXCLUDE} ${pch_anchor})
@@ -55,17 +67,59 @@ if(TAVIK_PCH)
 endif()
 
 # tavik_use_pch(<target> LIB|TEST): compile <target> with the shared header.
-# A library also gets TAVIK_FUZZED_CODE_OPTIONS (the sanitizer build's).
 function(tavik_use_pch target kind)
   if(kind STREQUAL "TEST")
     target_link_libraries(${target} PRIVATE tavik_test_pch_flags)
     set(holder tavik_test_pch)
   else()
     target_link_libraries(${target} PRIVATE tavik_pch_flags)
-    target_compile_options(${target} PRIVATE ${TAVIK_FUZZED_CODE_OPTIONS})
+    set_target_properties(${target} PROPERTIES TAVIK_PRODUCT_LIBRARY ON)
     set(holder tavik_pch)
   endif()
   if(TAVIK_PCH)
     target_precompile_headers(${target} REUSE_FROM ${holder})
   endif()
+endfunction()
+
+# tavik_fuzzed_code(<targets...>): every product library that the given
+# targets link, directly or through others, gets TAVIK_FUZZED_CODE_OPTIONS
+# (the sanitizer build's -O1 and libFuzzer's coverage) and the header built
+# with them. The other product libraries keep the sanitizer build's plain
+# flags (-O0, no coverage): about half the compile time of each, and only the
+# unit tests run them. Call once every target is declared (fuzz/).
+function(tavik_fuzzed_code)
+  set(queue ${ARGN})
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue name)
+    # A private dependency of a static library reaches its users as $<LINK_ONLY:name>.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" name "${name}")
+    if(name IN_LIST seen OR NOT TARGET ${name})
+      continue()
+    endif()
+    list(APPEND seen ${name})
+    get_target_property(imported ${name} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(type ${name} TYPE)
+    set(deps)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(deps ${name} LINK_LIBRARIES)
+    endif()
+    get_target_property(interface_deps ${name} INTERFACE_LINK_LIBRARIES)
+    foreach(dep IN LISTS deps interface_deps)
+      if(dep AND NOT dep MATCHES "-NOTFOUND$")
+        list(APPEND queue ${dep})
+      endif()
+    endforeach()
+    get_target_property(product ${name} TAVIK_PRODUCT_LIBRARY)
+    if(product)
+      set_property(TARGET ${name} APPEND PROPERTY COMPILE_OPTIONS ${TAVIK_FUZZED_CODE_OPTIONS})
+      if(TAVIK_PCH)
+        set_target_properties(${name} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tavik_fuzzed_pch)
+        add_dependencies(${name} tavik_fuzzed_pch)
+      endif()
+    endif()
+  endwhile()
 endfunction()
