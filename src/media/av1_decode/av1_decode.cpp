@@ -216,14 +216,31 @@ std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::s
   return out.count;
 }
 
-std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
-                                                                      DecodeBudget limits) {
+namespace {
+
+std::expected<DecodeBudget, std::string> clip_budget(const Tva1Clip& clip, DecodeBudget limits) {
   if (passes(clip.width, limits.max_width) || passes(clip.height, limits.max_height))
     return std::unexpected(too_large_text(clip.width, clip.height));
   if (limits.max_frames != 0 && clip.frames.size() > limits.max_frames)
     return std::unexpected(too_long_text(limits.max_frames));
   limits.announced_bytes = announced_rgba_bytes(clip);
-  return decode_av1_frames(clip.frames, limits);
+  return limits;
+}
+
+}  // namespace
+
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
+                                                                      DecodeBudget limits) {
+  auto budget = clip_budget(clip, limits);
+  if (!budget) return std::unexpected(std::move(budget.error()));
+  return decode_av1_frames(clip.frames, *budget);
+}
+
+std::expected<std::uint32_t, std::string> decode_clip_each(const Tva1Clip& clip, const FrameSink& sink,
+                                                           DecodeBudget limits) {
+  auto budget = clip_budget(clip, limits);
+  if (!budget) return std::unexpected(std::move(budget.error()));
+  return decode_av1_each(clip.frames, sink, *budget);
 }
 
 }  // namespace tavik::media

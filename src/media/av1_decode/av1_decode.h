@@ -75,4 +75,8 @@ std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::s
 std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
                                                                       DecodeBudget limits = {});
 
+// The same checks, then the clip's frames to `sink` (decode_av1_each).
+std::expected<std::uint32_t, std::string> decode_clip_each(const Tva1Clip& clip, const FrameSink& sink,
+                                                           DecodeBudget limits = {});
+
 }  // namespace tavik::media
