@@ -3,12 +3,13 @@
 // and 1280×720, a scrolling texture with a moving square) are made here by
 // aomenc; the baseline is `dav1d --threads 1 --muxer null`, whose decode
 // alone is the floor: what the client adds over it is the conversion to
-// RGBA and the frames it keeps. Ours is timed twice: every frame kept
-// (`decode_av1_frames`), and each frame handed on as it is converted into
-// one reused buffer (`decode_av1_each`), which touches no fresh memory per
-// frame. Each side runs 5 times; the medians are
-// compared as frames per second, ours against the rate dav1d reports itself
-// (target: ours ≥ 0.9 × dav1d; a miss is printed, not an error). dav1d's
+// RGBA and what it does with the frames. Ours is timed twice: each frame
+// handed on as it is converted into one reused buffer (`decode_av1_each`,
+// the clip player's path, which writes each frame to its blob as it comes),
+// and every frame kept (`decode_av1_frames`), which touches 4 bytes of
+// fresh memory per pixel. Each side runs 5 times; the medians are compared
+// as frames per second, ours against the rate dav1d reports itself
+// (target: streamed ≥ 0.9 × dav1d; a miss is printed, not an error). dav1d's
 // wall-clock rate is printed beside it. The conversion is also timed alone,
 // in megapixels per second.
 //
@@ -204,7 +205,7 @@ int main(int argc, char** argv) {
   const fs::path scratch = pattern;
   bool all_met = true, streamed_met = true;
   fmt::print("{:>10} {:>7} {:>10} {:>10} {:>10} {:>10} {:>7} {:>9} {:>14}\n", "size", "frames", "kept fps",
-             "streamed", "dav1d own", "dav1d wall", "ratio", "streamed", "convert MPix/s");
+             "streamed", "dav1d own", "dav1d wall", "kept ×", "stream ×", "convert MPix/s");
   for (Size size : {Size{430, 240}, Size{640, 360}, Size{1280, 720}}) {
     const fs::path y4m = scratch / "clip.y4m", ivf = scratch / "clip.ivf";
     write_y4m(y4m, size, frames);
@@ -234,8 +235,9 @@ int main(int argc, char** argv) {
   }
   fmt::print(
       "ratio: ours / the fps dav1d reports itself (`dav1d --threads 1 --muxer null`, medians of {} runs;\n"
-      "its wall time also counts the process start): target >= 0.90: kept {}, streamed {}\n",
-      kRuns, all_met ? "met" : "missed", streamed_met ? "met" : "missed");
+      "its wall time also counts the process start): target >= 0.90 streamed (the player's path): {}; "
+      "kept: {}\n",
+      kRuns, streamed_met ? "met" : "missed", all_met ? "met" : "missed");
   fs::remove_all(scratch);
   return 0;
 }
