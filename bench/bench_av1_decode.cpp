@@ -3,9 +3,13 @@
 // and 1280×720, a scrolling texture with a moving square) are made here by
 // aomenc; the baseline is `dav1d --threads 1 --muxer null`, whose decode
 // alone is the floor: what the client adds over it is the conversion to
-// RGBA and the frames it keeps. Each side runs 5 times; the medians are
-// compared as frames per second, ours against the rate dav1d reports itself
-// (target: ours ≥ 0.9 × dav1d; a miss is printed, not an error). dav1d's
+// RGBA and what it does with the frames. Ours is timed twice: each frame
+// handed on as it is converted into one reused buffer (`decode_av1_each`,
+// the clip player's path, which writes each frame to its blob as it comes),
+// and every frame kept (`decode_av1_frames`), which touches 4 bytes of
+// fresh memory per pixel. Each side runs 5 times; the medians are compared
+// as frames per second, ours against the rate dav1d reports itself
+// (target: streamed ≥ 0.9 × dav1d; a miss is printed, not an error). dav1d's
 // wall-clock rate is printed beside it. The conversion is also timed alone,
 // in megapixels per second.
 //
@@ -24,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,18 +139,32 @@ Baseline time_dav1d(const fs::path& ivf, const fs::path& scratch) {
   return {median(walls), fps.empty() ? 0 : median(fps)};
 }
 
-double time_ours(const std::vector<std::string>& payloads, std::size_t& frames_out) {
+// Every frame kept (`decode_av1_frames`), or each handed to a sink that
+// reads one byte of it and lets it go (`decode_av1_each`).
+double time_ours(const std::vector<std::string>& payloads, bool streamed, std::size_t& frames_out) {
   std::vector<std::string_view> views(payloads.begin(), payloads.end());
   std::vector<double> times;
+  volatile std::uint8_t seen = 0;
   for (int run = 0; run < kRuns; ++run) {
     const auto start = Clock::now();
-    auto frames = tavik::media::decode_av1_frames(views);
+    std::expected<std::size_t, std::string> count;
+    if (streamed) {
+      count = tavik::media::decode_av1_each(
+          views, [&](const tavik::media::RgbaFrame& frame) -> std::expected<void, std::string> {
+            if (!frame.pixels.empty()) seen = frame.pixels[frame.pixels.size() / 2];
+            return {};
+          });
+    } else if (auto frames = tavik::media::decode_av1_frames(views)) {
+      count = frames->size();
+    } else {
+      count = std::unexpected(frames.error());
+    }
     times.push_back(seconds_since(start));
-    if (!frames) {
-      fmt::print(stderr, "decode failed: {}\n", frames.error());
+    if (!count) {
+      fmt::print(stderr, "decode failed: {}\n", count.error());
       return 0;
     }
-    frames_out = frames->size();
+    frames_out = *count;
   }
   return median(times);
 }
@@ -184,9 +203,9 @@ int main(int argc, char** argv) {
   char pattern[] = "/tmp/bench_av1_decode_XXXXXX";
   if (!::mkdtemp(pattern)) return 1;
   const fs::path scratch = pattern;
-  bool all_met = true;
-  fmt::print("{:>10} {:>7} {:>12} {:>12} {:>12} {:>7} {:>14}\n", "size", "frames", "ours fps", "dav1d own",
-             "dav1d wall", "ratio", "convert MPix/s");
+  bool all_met = true, streamed_met = true;
+  fmt::print("{:>10} {:>7} {:>10} {:>10} {:>10} {:>10} {:>7} {:>9} {:>14}\n", "size", "frames", "kept fps",
+             "streamed", "dav1d own", "dav1d wall", "kept ×", "stream ×", "convert MPix/s");
   for (Size size : {Size{430, 240}, Size{640, 360}, Size{1280, 720}}) {
     const fs::path y4m = scratch / "clip.y4m", ivf = scratch / "clip.ivf";
     write_y4m(y4m, size, frames);
@@ -199,21 +218,26 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> payloads = read_ivf(ivf);
     const Baseline baseline = time_dav1d(ivf, scratch);
-    std::size_t decoded = 0;
-    const double ours = time_ours(payloads, decoded);
-    if (baseline.seconds <= 0 || baseline.own_fps <= 0 || ours <= 0) return 1;
+    std::size_t decoded = 0, streamed_count = 0;
+    const double ours = time_ours(payloads, false, decoded);
+    const double streamed = time_ours(payloads, true, streamed_count);
+    if (baseline.seconds <= 0 || baseline.own_fps <= 0 || ours <= 0 || streamed <= 0) return 1;
     const double ours_fps = static_cast<double>(decoded) / ours;
+    const double streamed_fps = static_cast<double>(streamed_count) / streamed;
     const double dav1d_fps = static_cast<double>(payloads.size()) / baseline.seconds;
     const double ratio = ours_fps / baseline.own_fps;
+    const double streamed_ratio = streamed_fps / baseline.own_fps;
     all_met = all_met && ratio >= 0.9;
-    fmt::print("{:>10} {:>7} {:>12.1f} {:>12.1f} {:>12.1f} {:>7.2f} {:>14.0f}\n",
-               fmt::format("{}x{}", size.width, size.height), decoded, ours_fps, baseline.own_fps, dav1d_fps,
-               ratio, conversion_mpix(size, frames));
+    streamed_met = streamed_met && streamed_ratio >= 0.9;
+    fmt::print("{:>10} {:>7} {:>10.1f} {:>10.1f} {:>10.1f} {:>10.1f} {:>7.2f} {:>9.2f} {:>14.0f}\n",
+               fmt::format("{}x{}", size.width, size.height), decoded, ours_fps, streamed_fps,
+               baseline.own_fps, dav1d_fps, ratio, streamed_ratio, conversion_mpix(size, frames));
   }
   fmt::print(
       "ratio: ours / the fps dav1d reports itself (`dav1d --threads 1 --muxer null`, medians of {} runs;\n"
-      "its wall time also counts the process start): target >= 0.90: {}\n",
-      kRuns, all_met ? "met" : "missed");
+      "its wall time also counts the process start): target >= 0.90 streamed (the player's path): {}; "
+      "kept: {}\n",
+      kRuns, streamed_met ? "met" : "missed", all_met ? "met" : "missed");
   fs::remove_all(scratch);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <system_error>
+#include <utility>
 
 #include "src/media/media_blob.h"
 #include "src/models/client_nonce.h"
@@ -45,35 +46,59 @@ std::string ClipBlobWriteError::status_text() const {
   return "bridge write failed: " + text;
 }
 
+std::expected<ClipBlobWriter, ClipBlobWriteError> ClipBlobWriter::open(std::filesystem::path folder,
+                                                                       std::string name) {
+  if (!is_media_blob_name(name) || name.size() + kFrameDigits > kMaxBlobName)
+    return std::unexpected(ClipBlobWriteError{ClipBlobWriteError::Kind::NameRejected, "not a blob name"});
+  return ClipBlobWriter(ClipBlobFiles{std::move(folder), std::move(name), 0});
+}
+
+ClipBlobWriter::ClipBlobWriter(ClipBlobWriter&& other) noexcept
+    : files_(std::move(other.files_)), owned_(std::exchange(other.owned_, false)) {}
+
+ClipBlobWriter::~ClipBlobWriter() {
+  if (owned_) delete_clip_blobs(files_);
+}
+
+ClipBlobWriteError ClipBlobWriter::fail(std::string text) {
+  delete_clip_blobs(files_);
+  files_.frame_count = 0;
+  return ClipBlobWriteError{ClipBlobWriteError::Kind::WriteFailed, std::move(text)};
+}
+
+std::expected<void, ClipBlobWriteError> ClipBlobWriter::add(const RgbaFrame& frame) {
+  const std::string frame_name = clip_frame_blob_name(files_.name, files_.frame_count);
+  auto written = write_media_blob(
+      files_.folder, frame_name,
+      std::string_view(reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size()));
+  if (!written) return std::unexpected(fail(std::move(written.error())));
+  ++files_.frame_count;
+  return {};
+}
+
+std::expected<ClipBlobFiles, ClipBlobWriteError> ClipBlobWriter::finish(const ClipBlobHeader& header) {
+  if (auto written =
+          write_media_blob(files_.folder, files_.name, clip_blob_header(header, files_.frame_count));
+      !written)
+    return std::unexpected(fail(std::move(written.error())));
+  owned_ = false;
+  return files_;
+}
+
 std::expected<ClipBlobFiles, ClipBlobWriteError> write_clip_blobs_as(const std::filesystem::path& folder,
                                                                      std::string name,
                                                                      const ClipBlobHeader& header,
                                                                      std::span<const RgbaFrame> frames) {
-  if (!is_media_blob_name(name) || name.size() + kFrameDigits > kMaxBlobName)
-    return std::unexpected(ClipBlobWriteError{ClipBlobWriteError::Kind::NameRejected, "not a blob name"});
-  ClipBlobFiles files{folder, std::move(name), 0};
-  auto fail = [&](std::string text) {
-    delete_clip_blobs(files);
-    return std::unexpected(ClipBlobWriteError{ClipBlobWriteError::Kind::WriteFailed, std::move(text)});
-  };
+  auto writer = ClipBlobWriter::open(folder, std::move(name));
+  if (!writer) return std::unexpected(std::move(writer.error()));
   // The frames first: the header names them all, so it goes last.
-  for (const RgbaFrame& frame : frames) {
-    const std::string frame_name = clip_frame_blob_name(files.name, files.frame_count);
-    auto written = write_media_blob(
-        folder, frame_name,
-        std::string_view(reinterpret_cast<const char*>(frame.pixels.data()), frame.pixels.size()));
-    if (!written) return fail(std::move(written.error()));
-    ++files.frame_count;
-  }
-  if (auto written = write_media_blob(folder, files.name, clip_blob_header(header, files.frame_count));
-      !written)
-    return fail(std::move(written.error()));
-  return files;
+  for (const RgbaFrame& frame : frames)
+    if (auto added = writer->add(frame); !added) return std::unexpected(std::move(added.error()));
+  return writer->finish(header);
 }
 
-std::expected<ClipBlobFiles, ClipBlobWriteError> write_clip_blobs(const ClipBlobHeader& header,
-                                                                  std::span<const RgbaFrame> frames) {
-  return write_clip_blobs_as(app_media_bridge_dir(), models::new_client_nonce(), header, frames);
+std::expected<ClipBlobWriter, ClipBlobWriteError> open_clip_blobs() {
+  return ClipBlobWriter::open(app_media_bridge_dir(), models::new_client_nonce());
 }
 
 void delete_clip_blobs(const ClipBlobFiles& files) {

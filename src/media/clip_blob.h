@@ -49,6 +49,41 @@ struct ClipBlobWriteError {
   std::string status_text() const;
 };
 
+// Writes a clip's blobs one frame at a time, as they are decoded: frame i
+// when it is added, the header (which names them all) when it finishes. Until
+// it finishes, going away deletes what it wrote. Move-only; one thread at a
+// time.
+class ClipBlobWriter {
+ public:
+  // Refuses a name unless it is a blob name that leaves room for the
+  // frames' 8 digits; writes nothing yet.
+  static std::expected<ClipBlobWriter, ClipBlobWriteError> open(std::filesystem::path folder,
+                                                                std::string name);
+
+  ClipBlobWriter(ClipBlobWriter&& other) noexcept;
+  ClipBlobWriter& operator=(ClipBlobWriter&&) = delete;
+  ~ClipBlobWriter();
+
+  // Writes the frame's pixels as the next frame blob; a failed write deletes
+  // what this writer wrote.
+  std::expected<void, ClipBlobWriteError> add(const RgbaFrame& frame);
+  // Writes the header over the frames added; the files are the caller's
+  // from then on (delete_clip_blobs). A failed write deletes them.
+  std::expected<ClipBlobFiles, ClipBlobWriteError> finish(const ClipBlobHeader& header);
+  std::uint32_t frame_count() const { return files_.frame_count; }
+
+ private:
+  explicit ClipBlobWriter(ClipBlobFiles files) : files_(std::move(files)) {}
+  ClipBlobWriteError fail(std::string text);
+
+  ClipBlobFiles files_;
+  bool owned_ = true;
+};
+
+// A writer under a fresh client nonce in the media blob folder (created when
+// missing).
+std::expected<ClipBlobWriter, ClipBlobWriteError> open_clip_blobs();
+
 // Writes the header and every frame (each must hold header.width ×
 // header.height × 4 bytes) into `folder` under `name`, replacing files of
 // those names; the page sees a file's old bytes or its new ones, never a
@@ -59,11 +94,6 @@ std::expected<ClipBlobFiles, ClipBlobWriteError> write_clip_blobs_as(const std::
                                                                      std::string name,
                                                                      const ClipBlobHeader& header,
                                                                      std::span<const RgbaFrame> frames);
-
-// The same under a fresh client nonce in the media blob folder (created when
-// missing).
-std::expected<ClipBlobFiles, ClipBlobWriteError> write_clip_blobs(const ClipBlobHeader& header,
-                                                                  std::span<const RgbaFrame> frames);
 
 // Deletes the header and frame files; errors are ignored.
 void delete_clip_blobs(const ClipBlobFiles& files);

@@ -94,19 +94,51 @@ TEST_F(ClipBlobWrite, AFailedWriteGivesTheSystemTextAndLeavesNoFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
+// The player's writer: a frame as it is decoded, the header last; dropped
+// unfinished (a decode that fails part way), it deletes what it wrote.
+TEST_F(ClipBlobWrite, AWriterDroppedBeforeItFinishesDeletesItsFrames) {
+  {
+    auto writer = ClipBlobWriter::open(folder_, "ab");
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->add(filled(1, 2, 1)));
+    ASSERT_TRUE(writer->add(filled(2, 2, 1)));
+    EXPECT_EQ(writer->frame_count(), 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+    ClipBlobWriter moved = std::move(*writer);
+  }
+  EXPECT_TRUE(fs::is_empty(folder_));
+
+  std::expected<ClipBlobFiles, ClipBlobWriteError> files;
+  {
+    auto writer = ClipBlobWriter::open(folder_, "ab");
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->add(filled(3, 2, 1)));
+    files = writer->finish({2, 1, 30, 1});
+  }
+  ASSERT_TRUE(files) << files.error().text;
+  EXPECT_EQ(*files, (ClipBlobFiles{folder_, "ab", 1}));
+  EXPECT_EQ(read_media_blob(folder_, "ab").value(), clip_blob_header({2, 1, 30, 1}, 1));
+  EXPECT_EQ(read_media_blob(folder_, clip_frame_blob_name("ab", 0)).value(), std::string(8, '\3'));
+  delete_clip_blobs(*files);
+  EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 TEST(ClipBlobWriteFresh, NamesEachClipWithAFreshNonceInTheBridgeFolder) {
-  const std::vector<RgbaFrame> frames = {filled(7, 1, 1)};
-  auto first = write_clip_blobs({1, 1, 1, 1}, frames);
-  auto second = write_clip_blobs({1, 1, 1, 1}, frames);
+  auto first = open_clip_blobs();
+  auto second = open_clip_blobs();
   ASSERT_TRUE(first && second);
-  EXPECT_EQ(first->name.size(), 32u);
-  EXPECT_NE(first->name, second->name);
-  EXPECT_EQ(first->folder, app_media_bridge_dir());
-  EXPECT_EQ(read_media_blob(app_media_bridge_dir(), clip_frame_blob_name(second->name, 0)).value(),
+  ASSERT_TRUE(second->add(filled(7, 1, 1)));
+  auto first_files = first->finish({1, 1, 1, 1});
+  auto second_files = second->finish({1, 1, 1, 1});
+  ASSERT_TRUE(first_files && second_files);
+  EXPECT_EQ(first_files->name.size(), 32u);
+  EXPECT_NE(first_files->name, second_files->name);
+  EXPECT_EQ(first_files->folder, app_media_bridge_dir());
+  EXPECT_EQ(read_media_blob(app_media_bridge_dir(), clip_frame_blob_name(second_files->name, 0)).value(),
             std::string(4, '\7'));
-  delete_clip_blobs(*first);
-  delete_clip_blobs(*second);
-  EXPECT_FALSE(fs::exists(first->folder / first->name));
+  delete_clip_blobs(*first_files);
+  delete_clip_blobs(*second_files);
+  EXPECT_FALSE(fs::exists(first_files->folder / first_files->name));
 }
 
 }  // namespace

@@ -54,9 +54,14 @@ ChromaLayout layout_of(Dav1dPixelLayout layout) {
   }
 }
 
+// Where decoded pictures go: kept, each in the clip's arena, or converted
+// into one reused buffer and handed to the sink.
 struct Collected {
   PixelArena arena;
   std::vector<RgbaFrame> frames;
+  const FrameSink* sink = nullptr;
+  RgbaFrame reused;
+  std::uint32_t count = 0;
   std::uint64_t bytes = 0;
   DecodeBudget budget;
 };
@@ -84,13 +89,24 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   const auto height = static_cast<std::uint32_t>(std::max(picture.p.h, 0));
   if (passes(width, out.budget.max_width) || passes(height, out.budget.max_height))
     return std::unexpected(too_large_text(width, height));
-  if (out.budget.max_frames != 0 && out.frames.size() >= out.budget.max_frames)
+  if (out.budget.max_frames != 0 && out.count >= out.budget.max_frames)
     return std::unexpected(too_long_text(out.budget.max_frames));
   const std::uint64_t frame_bytes = std::uint64_t{width} * height * 4;
   if (out.bytes + frame_bytes > out.budget.max_bytes) return std::unexpected("decoded clip too large");
   out.bytes += frame_bytes;
 
-  RgbaFrame frame{out.arena.allocate(frame_bytes), width, height};
+  RgbaFrame kept;
+  if (!out.sink) {
+    kept = RgbaFrame{out.arena.allocate(frame_bytes), width, height};
+  } else if (out.reused.pixels.size() != frame_bytes) {
+    // The buffer changes only with the picture's size; its first bytes are
+    // paid once, not once a frame.
+    out.reused = RgbaFrame{PixelBuffer::filled(frame_bytes, 0), width, height};
+  } else {
+    out.reused.width = width;
+    out.reused.height = height;
+  }
+  RgbaFrame& frame = out.sink ? out.reused : kept;
   YuvPicture yuv;
   yuv.width = width;
   yuv.height = height;
@@ -107,7 +123,12 @@ std::expected<bool, std::string> take_decoded_picture(Dav1dContext* decoder, Col
   } else if (!frame.pixels.empty()) {
     std::memset(frame.pixels.data(), 0, frame.pixels.size());
   }
-  out.frames.push_back(std::move(frame));
+  ++out.count;
+  if (out.sink) {
+    if (auto taken = (*out.sink)(frame); !taken) return std::unexpected(std::move(taken.error()));
+  } else {
+    out.frames.push_back(std::move(kept));
+  }
   return true;
 }
 
@@ -150,8 +171,10 @@ std::uint64_t announced_rgba_bytes(const Tva1Clip& clip) {
   return std::uint64_t{clip.width} * clip.height * 4 * clip.frames.size();
 }
 
-std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
-    std::span<const std::string_view> payloads, DecodeBudget budget) {
+namespace {
+
+std::expected<void, std::string> decode_into(std::span<const std::string_view> payloads, DecodeBudget budget,
+                                             Collected& out) {
   if (budget.announced_bytes > budget.max_bytes) return std::unexpected("decoded clip too large");
   Dav1dSettings settings;
   dav1d_default_settings(&settings);
@@ -165,7 +188,6 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
   if (opened != 0) return std::unexpected(fmt::format("dav1d_open failed (code {})", opened));
   if (!decoder.context) return std::unexpected("dav1d_open reported success but returned no context");
 
-  Collected out;
   out.budget = budget;
   for (std::string_view payload : payloads) {
     if (auto sent = send_payload(decoder.context, payload, out); !sent) return std::unexpected(sent.error());
@@ -174,18 +196,51 @@ std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
   // one thread none should be left, but a stream may still hold one back.
   if (auto drained = drain(decoder.context, out); !drained) return std::unexpected(drained.error());
   dav1d_flush(decoder.context);
-  if (auto drained = drain(decoder.context, out); !drained) return std::unexpected(drained.error());
+  return drain(decoder.context, out);
+}
+
+}  // namespace
+
+std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
+    std::span<const std::string_view> payloads, DecodeBudget budget) {
+  Collected out;
+  if (auto decoded = decode_into(payloads, budget, out); !decoded) return std::unexpected(decoded.error());
   return std::move(out.frames);
 }
 
-std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
-                                                                      DecodeBudget limits) {
+std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::string_view> payloads,
+                                                          const FrameSink& sink, DecodeBudget budget) {
+  Collected out;
+  out.sink = &sink;
+  if (auto decoded = decode_into(payloads, budget, out); !decoded) return std::unexpected(decoded.error());
+  return out.count;
+}
+
+namespace {
+
+std::expected<DecodeBudget, std::string> clip_budget(const Tva1Clip& clip, DecodeBudget limits) {
   if (passes(clip.width, limits.max_width) || passes(clip.height, limits.max_height))
     return std::unexpected(too_large_text(clip.width, clip.height));
   if (limits.max_frames != 0 && clip.frames.size() > limits.max_frames)
     return std::unexpected(too_long_text(limits.max_frames));
   limits.announced_bytes = announced_rgba_bytes(clip);
-  return decode_av1_frames(clip.frames, limits);
+  return limits;
+}
+
+}  // namespace
+
+std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
+                                                                      DecodeBudget limits) {
+  auto budget = clip_budget(clip, limits);
+  if (!budget) return std::unexpected(std::move(budget.error()));
+  return decode_av1_frames(clip.frames, *budget);
+}
+
+std::expected<std::uint32_t, std::string> decode_clip_each(const Tva1Clip& clip, const FrameSink& sink,
+                                                           DecodeBudget limits) {
+  auto budget = clip_budget(clip, limits);
+  if (!budget) return std::unexpected(std::move(budget.error()));
+  return decode_av1_each(clip.frames, sink, *budget);
 }
 
 }  // namespace tavik::media

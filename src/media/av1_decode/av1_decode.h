@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,11 +57,26 @@ std::uint64_t announced_rgba_bytes(const Tva1Clip& clip);
 std::expected<std::vector<RgbaFrame>, std::string> decode_av1_frames(
     std::span<const std::string_view> payloads, DecodeBudget budget = {});
 
+// Takes each decoded frame in output order; an error stops the decode and
+// is returned as it is.
+using FrameSink = std::function<std::expected<void, std::string>(const RgbaFrame& frame)>;
+
+// The same decode, under the same budget and with the same texts, handing
+// each frame to `sink` as it is converted instead of keeping it: the frame's
+// pixels are one buffer, reused for the next frame of its size, so a clip
+// costs one frame's memory however long it is. The number of frames given.
+std::expected<std::uint32_t, std::string> decode_av1_each(std::span<const std::string_view> payloads,
+                                                          const FrameSink& sink, DecodeBudget budget = {});
+
 // The clip's frames under `limits` (its announced bytes are the clip's):
 // refused before the decoder opens when the container's picture passes the
 // largest one, it holds more records than the most frames or it announces
 // more RGBA than the cap (the texts above).
 std::expected<std::vector<RgbaFrame>, std::string> decode_clip_frames(const Tva1Clip& clip,
                                                                       DecodeBudget limits = {});
+
+// The same checks, then the clip's frames to `sink` (decode_av1_each).
+std::expected<std::uint32_t, std::string> decode_clip_each(const Tva1Clip& clip, const FrameSink& sink,
+                                                           DecodeBudget limits = {});
 
 }  // namespace tavik::media

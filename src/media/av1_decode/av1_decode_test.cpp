@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <expected>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -182,6 +184,56 @@ TEST(Av1Decode, AClipOfMoreFramesThanTheMostIsRefused) {
   ASSERT_FALSE(made);
   EXPECT_EQ(made.error(), "clip too long (more than 4 frames)");
   EXPECT_TRUE(decode_clip_frames(*clip, {0, 64u << 20, 0, 0, 10}));
+}
+
+// The streamed decode hands over the very frames the kept one keeps, under
+// the same budget, and stops at the sink's error.
+TEST(Av1Decode, StreamedFramesMatchTheKeptOnesAndTheSinkCanStopThem) {
+  for (const char* file : {"moving_64x48_420.tva1", "flat_32x16_420_10bit.tva1"}) {
+    const std::string bytes = fixture(file);
+    auto clip = parse_tva1(bytes);
+    ASSERT_TRUE(clip) << file;
+    auto kept = decode_av1_frames(clip->frames);
+    ASSERT_TRUE(kept) << file << ": " << kept.error();
+    std::size_t index = 0;
+    auto streamed =
+        decode_av1_each(clip->frames, [&](const RgbaFrame& frame) -> std::expected<void, std::string> {
+          EXPECT_LT(index, kept->size());
+          if (index >= kept->size()) return std::unexpected("more frames than kept");
+          const RgbaFrame& want = (*kept)[index++];
+          EXPECT_EQ(frame.width, want.width);
+          EXPECT_EQ(frame.height, want.height);
+          EXPECT_TRUE(
+              std::equal(frame.pixels.begin(), frame.pixels.end(), want.pixels.begin(), want.pixels.end()))
+              << file << " frame " << index - 1;
+          return {};
+        });
+    ASSERT_TRUE(streamed) << file << ": " << streamed.error();
+    EXPECT_EQ(*streamed, kept->size());
+    EXPECT_EQ(index, kept->size());
+  }
+
+  const std::string bytes = fixture("moving_64x48_420.tva1");
+  auto clip = parse_tva1(bytes);
+  ASSERT_TRUE(clip);
+  int calls = 0;
+  auto stopped = decode_av1_each(clip->frames, [&](const RgbaFrame&) -> std::expected<void, std::string> {
+    if (++calls == 3) return std::unexpected("disk full");
+    return {};
+  });
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error(), "disk full");
+  EXPECT_EQ(calls, 3);
+  auto capped =
+      decode_av1_each(clip->frames, [](const RgbaFrame&) -> std::expected<void, std::string> { return {}; },
+                      {0, 64u << 20, 0, 0, 4});
+  ASSERT_FALSE(capped);
+  EXPECT_EQ(capped.error(), "clip too long (more than 4 frames)");
+  auto too_large =
+      decode_av1_each(clip->frames, [](const RgbaFrame&) -> std::expected<void, std::string> { return {}; },
+                      {0, 64 * 48 * 4 * 5, 0, 0, 0});
+  ASSERT_FALSE(too_large);
+  EXPECT_EQ(too_large.error(), "decoded clip too large");
 }
 
 }  // namespace

@@ -83,6 +83,15 @@ std::string long_clip(std::uint32_t count) {
   return out;
 }
 
+// The fixture's first record, then one the decoder refuses: the first frame
+// is written before the decode fails.
+std::string clip_broken_after_first() {
+  std::string out = long_clip(1);
+  out[17] = 2;
+  out += std::string("\x40\0\0\0", 4) + std::string(64, '\xff');
+  return out;
+}
+
 // What the scripted download answers, after `delay_ms` on the virtual clock.
 struct Answer {
   std::expected<resumable_download::MediaBytes, std::string> outcome;
@@ -157,13 +166,11 @@ class ClipPlayerTest : public ::testing::Test {
           s->stored.push_back(std::move(url));
           co_return;
         },
-        .write_blobs = [s](const media::ClipBlobHeader& header, std::span<const media::RgbaFrame> frames)
-            -> std::expected<media::ClipBlobFiles, media::ClipBlobWriteError> {
+        .write_blobs = [s]() -> std::expected<media::ClipBlobWriter, media::ClipBlobWriteError> {
           s->written_on_main.push_back(veltra::is_main_thread());
           if (s->after_write) veltra::post_to_main(s->after_write);
           if (s->write_error) return std::unexpected(*s->write_error);
-          return media::write_clip_blobs_as(s->folder, fmt::format("{:x}", ++s->blobs + 0xa0), header,
-                                            frames);
+          return media::ClipBlobWriter::open(s->folder, fmt::format("{:x}", ++s->blobs + 0xa0));
         },
     });
   }
@@ -270,6 +277,8 @@ TEST_F(ClipPlayerTest, FinalErrorsShowRetryInRedAndWaitForIt) {
        "error: decode failed: picture too large (8192\u00d78192)"},
       {resized_clip(861, 48), false, "error: decode failed: picture too large (861\u00d748)"},
       {long_clip(kMaxClipFrames + 1), false, "error: decode failed: clip too long (more than 1800 frames)"},
+      // The frame written before the failure goes with it.
+      {clip_broken_after_first(), false, "error: decode failed: dav1d_send_data failed (code -22)"},
       {read_fixture("moving_64x48_420.tva1"), true, "error: bridge write failed: No space left on device"},
   };
   for (const Case& c : cases) {

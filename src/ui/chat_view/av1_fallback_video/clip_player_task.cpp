@@ -66,23 +66,40 @@ struct PreparedClip {
   OwnedClipBlobs blobs;
 };
 
-// Parses, decodes and writes the clip (on the pool), or gives the error the
+// Parses, decodes and writes the clip (on the pool), each frame written as
+// it is decoded so that only one is held at a time, or gives the error the
 // status shows.
 std::expected<PreparedClip, std::string> prepare_clip(
     std::string bytes, const decltype(ClipPlayerPorts::write_blobs)& write_blobs) {
   auto clip = media::parse_tva1(bytes);
   if (!clip) return std::unexpected(fmt::format("decode failed: {}", clip.error()));
-  auto frames = media::decode_clip_frames(*clip, kClipPlayerLimits);
-  if (!frames) return std::unexpected(fmt::format("decode failed: {}", frames.error()));
-  if (frames->empty()) return std::unexpected("decoded clip has no frames");
+  auto writer = write_blobs();
+  if (!writer) return std::unexpected(writer.error().status_text());
   const std::uint64_t expected = std::uint64_t{clip->width} * clip->height * 4;
-  const bool mismatch = std::any_of(frames->begin(), frames->end(),
-                                    [&](const media::RgbaFrame& f) { return f.pixels.size() != expected; });
-  if (expected == 0 || mismatch) return std::unexpected("decoded frame size mismatch");
+  bool mismatch = false;
+  std::optional<media::ClipBlobWriteError> write_failed;
+  auto decoded = media::decode_clip_each(
+      *clip,
+      [&](const media::RgbaFrame& frame) -> std::expected<void, std::string> {
+        if (expected == 0 || frame.pixels.size() != expected) {
+          mismatch = true;
+          return std::unexpected("decoded frame size mismatch");
+        }
+        if (auto added = writer->add(frame); !added) {
+          write_failed = std::move(added.error());
+          return std::unexpected("write failed");
+        }
+        return {};
+      },
+      kClipPlayerLimits);
+  if (write_failed) return std::unexpected(write_failed->status_text());
+  if (mismatch) return std::unexpected("decoded frame size mismatch");
+  if (!decoded) return std::unexpected(fmt::format("decode failed: {}", decoded.error()));
+  if (*decoded == 0) return std::unexpected("decoded clip has no frames");
   const ClipSize size{clip->width, clip->height};
   const media::ClipBlobHeader header{clip->width, clip->height, clip->fps_num, clip->fps_den};
   std::string().swap(bytes);  // the downloaded file is no longer needed
-  auto written = write_blobs(header, *frames);
+  auto written = writer->finish(header);
   if (!written) return std::unexpected(written.error().status_text());
   return PreparedClip{size, OwnedClipBlobs(std::move(*written))};
 }
@@ -99,10 +116,7 @@ ClipPlayerPorts ClipPlayerPorts::standard() {
           [](std::string url, std::string bytes) {
             return resumable_download::store_media_bytes(std::move(url), std::move(bytes));
           },
-      .write_blobs =
-          [](const media::ClipBlobHeader& header, std::span<const media::RgbaFrame> frames) {
-            return media::write_clip_blobs(header, frames);
-          },
+      .write_blobs = [] { return media::open_clip_blobs(); },
   };
 }
 

@@ -54,10 +54,10 @@ struct ClipPlayerPorts {
       std::string url, std::function<void(const std::string&)> progress)>
       download;
   std::function<veltra::Task<void>(std::string url, std::string bytes)> store;
-  // Called on the worker pool.
-  std::function<std::expected<media::ClipBlobFiles, media::ClipBlobWriteError>(
-      const media::ClipBlobHeader& header, std::span<const media::RgbaFrame> frames)>
-      write_blobs;
+  // Opens the clip's blob writer, which takes each frame as it is decoded.
+  // Called on the worker pool, after the clip is parsed and before it is
+  // decoded.
+  std::function<std::expected<media::ClipBlobWriter, media::ClipBlobWriteError>()> write_blobs;
 
   // The resumable download, the byte cache and the media blob folder.
   static ClipPlayerPorts standard();
