@@ -3,7 +3,9 @@
 // copyable bundle, so a handler or task captures one value. The handles are
 // created in one fixed order on the first render (never conditionally) and
 // keep their first values when the props change; the shell keys the view by
-// chat id, so another chat gets fresh state. Main thread only.
+// chat id, so another chat gets fresh state. The message list and the
+// signals that describe it are the conversation's handle
+// (conversation/conversation.h), which the bundle copies. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -82,6 +84,9 @@ struct ChatViewState {
   veltra::Signal<bool> emoji_history_empty;
   // Now, in ms; kept current while the menu is open on a recent message.
   veltra::Signal<std::int64_t> clock_ms;
+  // From the conversation: the list, its key, local ids, the last-seen
+  // mark; further down the send start times and tick, the paging cursor
+  // and flags and the last-seen record.
   veltra::Signal<ChatMessageList> messages;
   veltra::Signal<std::optional<ChatMessageList>> preloaded_shared;
   veltra::Signal<std::string> peer_display_name;
