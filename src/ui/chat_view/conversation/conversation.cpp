@@ -66,7 +66,8 @@ std::string own_account() { return identity::signed_in_account_id().value_or(std
 // Merged in place: a message or two join a list of thousands. While the
 // pending list is the view's last save, the two share one list and one
 // merge changes both; otherwise the merged list is saved, shared.
-void merge_into_open(OpenRecord& record, const std::string& chat, const std::vector<wire::ChatMessage>& items) {
+void merge_into_open(OpenRecord& record, const std::string& chat,
+                     const std::vector<wire::ChatMessage>& items) {
   const Conversation& s = record.handle;
   const std::string key = s.chat_key.peek();
   const auto pointers = pointers_to(items);
@@ -120,8 +121,8 @@ void merge_into_open(OpenRecord& record, const std::string& chat, const std::vec
 
 // No view shows the chat: its stored list takes the messages, unread.
 void merge_into_stored(const std::string& chat, const std::vector<wire::ChatMessage>& items) {
-  std::vector<wire::ChatMessage> list = chat_local::load_cached_chat_messages(chat).value_or(
-      std::vector<wire::ChatMessage>{});
+  std::vector<wire::ChatMessage> list =
+      chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{});
   chat_view::sort_messages(list);
   std::uint32_t highest = 0;
   for (const auto& m : list) highest = std::max(highest, m.id());

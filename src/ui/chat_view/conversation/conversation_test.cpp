@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
-#include "client_store/typed_access.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"

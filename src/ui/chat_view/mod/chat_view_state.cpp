@@ -95,6 +95,19 @@ message_row::RowHandles row_handles(const ChatViewState& s) {
           .clock_ms = s.clock_ms};
 }
 
+conversation::Conversation conversation_of(const ChatViewState& s) {
+  return {.messages = s.messages,
+          .chat_key = s.chat_key,
+          .next_local_id = s.next_local_id,
+          .last_seen_message_id = s.last_seen_message_id,
+          .last_seen_record = s.last_seen_record,
+          .send_started_ms = s.send_started_ms,
+          .send_tick = s.send_tick,
+          .history_cursor = s.history_cursor,
+          .loading_older = s.loading_older,
+          .first_page_loaded = s.first_page_loaded};
+}
+
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
   use_creation_effects(props);
 

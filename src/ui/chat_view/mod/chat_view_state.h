@@ -20,6 +20,7 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
@@ -238,6 +239,9 @@ struct ChatViewState {
 // The handles every message row gets: the menu is open while menu_target
 // holds a message (closing it leaves the selection as it is).
 message_row::RowHandles row_handles(const ChatViewState& state);
+
+// The conversation's handle the state copies.
+conversation::Conversation conversation_of(const ChatViewState& state);
 
 // Creates the state in its fixed order (call at the top of the body).
 ChatViewState use_chat_view_state(const ChatViewProps& props);
