@@ -41,7 +41,6 @@
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
-#include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
