@@ -23,8 +23,8 @@
 #include "src/models/clock.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_local_flush.h"
+#include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/mod/chat_view.h"
-#include "src/ui/chat_view/mod/testing/snowflake_at.h"
 #include "veltra/testing/test_dom.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "src/models/clock.h"
 #include "src/models/proto/account_session.pb.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_view/mod/testing/snowflake_at.h"
+#include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/local_store/account_session_store.h"
 
 namespace tavik::bench {

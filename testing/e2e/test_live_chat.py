@@ -2,12 +2,15 @@
 open a direct chat (its history loads, newest at the bottom), send a
 message (the service holds it once), receive the peer's answer over the
 realtime channel, and find both again after a restart while the history
-route hangs."""
+route hangs. A message to a chat that is not open: it shows when the chat
+opens, from what the program kept, and a group channel's lifts the group's
+row with its unread mark."""
 
 import time
+import urllib.parse
 
 from conftest import PROGRAM, control, control_get, wait_for
-from test_chat_list import SNOWFLAKE_EPOCH_MS, open_chats, sign_in_by_mail
+from test_chat_list import SNOWFLAKE_EPOCH_MS, open_chats, preview_of, row_ids, rows, sign_in_by_mail
 from test_first_screens import click_tab, wait_screen
 
 ACCOUNT = "tavikaccountid1"  # the account the e-mail sign-in lands
@@ -105,3 +108,78 @@ def test_a_dm_loads_sends_receives_and_survives_a_restart(launch, stand_in):
     assert chat_text(again).count(SENT) == 1
     settled_screenshot(again, "live-chat-restarted")
     assert again.close() == 0
+
+
+def history_fetches(stand_in, chat_id):
+    """The history pages of the chat the program asked the stand-in for."""
+    return [r for r in stand_in.requests("chat_api", "/v1/messages")
+            if r["method"] == "GET" and urllib.parse.parse_qs(r.get("query", "")).get("channel_id") == [chat_id]]
+
+
+def test_a_message_to_a_chat_not_open_shows_when_it_opens_without_a_refetch(launch, stand_in):
+    made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
+    dm = list(reversed(made["dms"]))[0]
+    first_name = dm["name"].split()[0]
+    run = signed_in_at_dm(launch, stand_in, made, dm)
+    wait_for(lambda: f"Hello from {first_name}" in chat_text(run), timeout=20, what="the seeded history")
+    wait_for(lambda: history_fetches(stand_in, dm["chat_id"]), timeout=20, what="the latest page asked for")
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    ms = int(time.time() * 1000)
+    pushed = control(stand_in, "POST", "/realtime/push-message", {"account": ACCOUNT, "message": {
+        "channel_id": dm["chat_id"], "message_id": ((ms - SNOWFLAKE_EPOCH_MS) << 22) | 11,
+        "author_id": dm["peer"], "author_slug": "peer", "body": ANSWER}})
+    assert pushed["sessions"], pushed
+    row = f".chat-row[data-chat-id='{dm['chat_id']}']"
+    wait_for(lambda: ANSWER in run.script(f"return document.querySelector(\"{row}\").textContent;"),
+             timeout=20, what="the chat's row showing the message")
+    time.sleep(1)  # the refresh that follows a message has come and gone
+    fetched = len(history_fetches(stand_in, dm["chat_id"]))
+
+    run.session.find_element("css selector", row).click()
+    wait_screen(run, "screen-chat")
+    wait_for(lambda: ANSWER in chat_text(run), timeout=20, what="the message in the opened chat")
+    text = chat_text(run)
+    assert text.count(ANSWER) == 1
+    assert text.index(f"Hello from {first_name}") < text.index(ANSWER)
+    wait_for(lambda: at_bottom(run), what="pinned to the message")
+    settled_screenshot(run, "live-chat-opened-with-message")
+    time.sleep(2)
+    assert len(history_fetches(stand_in, dm["chat_id"])) == fetched, "the chat opened from what it kept"
+    assert run.close() == 0
+
+
+def test_a_message_pushed_to_a_group_channel_not_open_marks_the_groups_row(launch, stand_in):
+    made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_chats(run, made)
+    # The garden's channel list, opened once, keeps its channels on this device.
+    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
+    wait_screen(run, "screen-channel-select")
+    wait_for(lambda: run.script("return document.querySelectorAll('#screen-channel-select .channel-row').length;") >= 3,
+             timeout=30, what="the garden's channels")
+    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
+    wait_screen(run, "screen-chat-list")
+    wait_for(lambda: "grp-garden" in row_ids(run), timeout=20, what="the garden's row")
+    garden = lambda: next(r for r in rows(run) if r["id"] == "grp-garden")
+    assert "accent" not in garden()["time_colour"]
+    wait_for(lambda: any(s["open"] and "grp-garden" in s["groups"]
+                         for s in control(stand_in, "GET", "/realtime")["sessions"]),
+             timeout=30, what="a realtime session on the garden")
+
+    general = next(c["channel_uuid"] for c in control(stand_in, "GET", "/state/groups/grp-garden/channels")["channels"]
+                   if c["name"] == "general")
+    ms = int(time.time() * 1000)
+    body = "Seed swap moved to Sunday"
+    # The message alone, as the stand-in pushes it: no preview frame with it.
+    pushed = control(stand_in, "POST", "/realtime/push-message", {"account": ACCOUNT, "message": {
+        "channel_id": general, "message_id": ((ms - SNOWFLAKE_EPOCH_MS) << 22) | 13,
+        "author_id": "tavikaccountid9001", "author_slug": "blake", "body": body}})
+    assert pushed["sessions"], pushed
+    wait_for(lambda: body in (preview_of(run, "grp-garden") or ""), timeout=20,
+             what="the message as the garden's preview")
+    wait_for(lambda: "accent" in garden()["time_colour"], what="the garden's row marked unread")
+    settled_screenshot(run, "live-chat-group-row-marked")
+    assert run.close() == 0

@@ -899,6 +899,24 @@ TEST_F(GroupPreviews, ALiveChannelPreviewLeadsTheGroupsRowWithAnUnreadBadge) {
   EXPECT_EQ(api::CHANNEL_RECENT_MESSAGES.peek().at(kChannel).size(), 3u);
 }
 
+// A channel message that no open chat shows still reaches the group's row:
+// it is stored under the channel, unread, and the row leads with it.
+TEST_F(GroupPreviews, ALiveChannelMessageLeadsTheGroupsRowWithNoChatOpen) {
+  ASSERT_EQ(group_row().unread, 0u);
+  message(kChannel, id_at(1'767'225'590'000, 1), kPeer, "meow from general");
+  auto row = group_row();
+  EXPECT_NE(row.preview.find("meow from general"), std::string::npos) << row.preview;
+  EXPECT_EQ(row.unread, 1u);
+  ASSERT_TRUE(chat_local::load_cached_chat_messages(kChannel));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kChannel)->size(), 1u);
+
+  message(kChannel, id_at(1'767'225'595'000, 2), kPeer, "and purr");
+  row = group_row();
+  EXPECT_NE(row.preview.find("and purr"), std::string::npos) << row.preview;
+  EXPECT_EQ(row.unread, 2u);
+  EXPECT_EQ(live_count(kChannel), 2u) << "kept for a view that opens the channel";
+}
+
 TEST_F(GroupPreviews, AStalePreviewOrATombstoneAsksForASync) {
   const struct {
     const char* what;

@@ -15,6 +15,7 @@
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 
 namespace tavik::call_runtime::detail {
 
@@ -55,6 +56,7 @@ void apply_message(wire::Message& frame) {
                                       .sent_at_s = chat_local::snowflake_unix_seconds(frame.message_id())});
   }
   push_live_message(chat_id, live_text_of(frame));
+  conversation::merge_live(chat_id);
   if (chat_id != api::kSelfNotesRoom && models::is_dm_chat_id(chat_id) &&
       !identity::is_signed_in_account(frame.author_id())) {
     const bool has_slug = !frame.author_slug().empty();

@@ -18,6 +18,7 @@
 #include "src/ui/call_runtime/ready_pull.h"
 #include "src/ui/call_runtime/realtime_log.h"
 #include "src/ui/chat_messages_api/send_result.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/chat_catch_up.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
@@ -68,6 +69,8 @@ void pull_state_again_if_due() {
 
 void apply_ready(const wire::Ready& ready) {
   api::on_connection_restored();
+  // A new session: what the chats were sent meanwhile is unknown to them.
+  conversation::forget_currency();
   apply_moderation_verdict(ready.has_moderation() ? &ready.moderation() : nullptr, "ready");
   me_sync::ensure_me_loaded();
   realtime_log()->info("[ready] received: dm_channels={} groups={}", ready.dm_channels_size(),

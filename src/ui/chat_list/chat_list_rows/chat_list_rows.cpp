@@ -23,6 +23,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
@@ -363,6 +364,9 @@ std::vector<ChatListEntry> build_chat_list_rows() {
 std::vector<ChatListEntry> build_chat_list_rows(CachedLists& lists) {
   if (le_mode::is_le_mode_active()) return inspected_rows();
 
+  // The chats' cached lists are no signal: their writers (a live message
+  // into a channel no view shows, for one) bump the refresh tick instead.
+  (void)signal_queue::REFRESH_TICK.read();
   std::vector<ChatListEntry> rows;
   const auto& groups = groups_api::USER_GROUPS.read();
   const auto& records = inbound_dm_records::RECEIVED_DM_CHANNELS.read();

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the home chat list, built from the stored group, DM and
-// self-note records. Each read subscribes, so a render or memo that calls
-// these re-runs when a source changes. Main thread only.
+// self-note records. Each read subscribes (the chats' cached message lists
+// through the refresh tick), so a render or memo that calls these re-runs
+// when a source changes. Main thread only.
 
 #include <optional>
 #include <string_view>

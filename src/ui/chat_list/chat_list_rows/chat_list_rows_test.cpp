@@ -12,6 +12,7 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
 #include "src/ui/chat_list/chat_list_rows/row_order.h"
 #include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
@@ -32,7 +33,10 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/read_state_api/read_state_report.h"
+#include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/element.h"
+#include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_list {
 namespace {
@@ -131,6 +135,29 @@ TEST_F(ChatListRows, ARecentMessagesEntryPreviewsAndCountsANeverOpenedChannel) {
   opened.set_value(5);
   app_client_store::set_value(local_store::last_opened_key("c1"), opened);
   EXPECT_EQ(build_chat_list_rows()[0].unread, 0u);
+}
+
+std::uint32_t g_first_unread = 0;
+
+veltra::Element FirstRowUnread() {
+  const auto rows = veltra::use_memo([] { return build_chat_list_rows(); });
+  g_first_unread = rows.read()[0].unread;
+  return veltra::empty();
+}
+
+// A channel's stored list is no signal: a mounted list learns of a message
+// stored into it (a live one, for a channel no chat view shows) from the
+// refresh tick its writer queues.
+TEST_F(ChatListRows, AMountedListRecountsAChannelAfterTheRefreshTick) {
+  group("g1", "Garden", "", {"c1"});
+  veltra::testing::TestDom list(FirstRowUnread);
+  EXPECT_EQ(g_first_unread, 0u);
+  chat_local::save_chat_messages_local("c1", {msg("live", now_s() - 5)});
+  signal_queue::testing::reset_refresh_tick_throttle();
+  signal_queue::queue_refresh_tick();
+  list.settle();
+  EXPECT_EQ(g_first_unread, 1u);
+  signal_queue::testing::reset_refresh_tick_throttle();
 }
 
 TEST_F(ChatListRows, AGroupWithoutMessagesShowsItsBioOrTheGreeting) {

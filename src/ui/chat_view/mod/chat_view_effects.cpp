@@ -24,14 +24,14 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
+#include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/conversation/gift_activity.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
-#include "src/ui/chat_view/mod/gift_activity.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
-#include "src/ui/chat_view/mod/inbound_merge.h"
 #include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_member_pages.h"
@@ -41,7 +41,6 @@
 #include "src/ui/local_store/last_opened.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
-#include "src/ui/read_state_api/read_state_report.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
@@ -89,39 +88,6 @@ std::optional<std::size_t> target_index(const std::vector<wire::ChatMessage>& li
   return std::nullopt;
 }
 
-// The last merge into the view's list: the list's stamp before and after,
-// and what the merge learnt of the list it left.
-struct MergedList {
-  std::uint64_t from = 0;
-  std::uint64_t stamp = 0;
-  ListFacts facts;
-
-  // Whether the version stamped `list_stamp` is the one the merge left.
-  bool left(std::uint64_t list_stamp) const { return list_stamp != 0 && stamp == list_stamp; }
-};
-
-// Whether `list` is what the last merge left of the version stamped `from`.
-bool merged_from(const MergedList& merged, std::uint64_t from, const chat_local::SharedMessages& list) {
-  return from != 0 && merged.from == from && merged.left(list.stamp());
-}
-
-// The view's last save of its list: the chat, the save's stamp, and the
-// list's change count then. While the chat's pending list is still that save
-// and the view's list has not changed since, the two are the same list: a
-// save would change nothing, and a change to the view's list changes the
-// pending one with it instead of saving a copy of thousands of messages.
-struct SavedList {
-  std::string chat;
-  std::uint64_t stamp = 0;
-  std::uint64_t changes = 0;
-};
-
-bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_view chat,
-                          std::uint64_t changes) {
-  return saved && saved->chat == chat && saved->changes == changes && saved->stamp != 0 &&
-         saved->stamp == chat_local::pending_list_stamp(chat);
-}
-
 // The chat counts as read up to now: under the id it was opened with and,
 // where the view stores under another key (a provisional DM's room, the own
 // notes of "self"), under that key too.
@@ -159,10 +125,11 @@ void use_open_group_mark(const std::string& group_id) {
 
 // The bottom pin, then the list stored under the chat's key.
 void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
-                         const std::shared_ptr<std::optional<SavedList>>& saved) {
+                         const std::shared_ptr<conversation::OpenRecord>& open) {
   const auto pin = veltra::use_signal(PinState{});
-  veltra::use_effect([s, pin, saved, focused = p.focus_message_id.has_value()] {
+  veltra::use_effect([s, pin, open, focused = p.focus_message_id.has_value()] {
     detail::trace_effect("message storage");
+    auto& saved = open->saved;
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     const PinState seen = pin.peek();
@@ -173,12 +140,12 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
       const std::uint64_t changes = s.messages.changes();
       // A list just loaded and not changed since is kept: saving it would
       // store what is stored.
-      if (!pending_is_view_list(*saved, *chat, changes) &&
+      if (!conversation::pending_is_view_list(saved, *chat, changes) &&
           !chat_local::keep_loaded_chat_messages(*chat, list))
         chat_local::save_chat_messages_local(*chat, list);
-      *saved = SavedList{*chat, chat_local::pending_list_stamp(*chat), changes};
+      saved = conversation::SavedList{*chat, chat_local::pending_list_stamp(*chat), changes};
     } else {
-      saved->reset();
+      saved.reset();
     }
     if (!due) return;
     if (key == "home") {
@@ -215,88 +182,25 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
   });
 }
 
-// Messages the realtime channel delivered for this chat.
-void use_inbound_merge(const ChatViewProps& p, const ChatViewState& s,
-                       const std::shared_ptr<std::optional<SavedList>>& saved,
-                       const std::shared_ptr<MergedList>& merged) {
-  veltra::use_effect([s, saved, merged, chat_id = p.chat_id, group_id = p.group_id, is_group = p.is_group] {
+// Messages the realtime channel delivered for this chat: the conversation
+// merges them into the open list.
+void use_inbound_merge(const ChatViewState& s) {
+  veltra::use_effect([s] {
     detail::trace_effect("inbound merge");
     const std::string key = s.chat_key.read();
     const auto& live = call_runtime::LIVE_MESSAGES.read();
     const auto chat = effect_chat(key);
-    if (!chat) return;
-    const auto entry = live.by_chat.find(*chat);
-    if (entry == live.by_chat.end()) return;
-    std::vector<wire::ChatMessage> items;
-    items.reserve(entry->second.size());
-    for (std::size_t i = 0; i < entry->second.size(); ++i) items.push_back(entry->second[i]);
-    call_runtime::LIVE_MESSAGES.with_mut([&](call_runtime::LiveMessages& m) { m.by_chat.erase(*chat); });
-    if (items.empty()) return;
-
-    std::vector<const wire::ChatMessage*> pointers;
-    for (const auto& item : items) pointers.push_back(&item);
-    const std::string own = identity::signed_in_account_id().value_or(std::string());
-    // Merged in place: a message or two join a list of thousands. While the
-    // pending list is the view's last save, the two share one list and one
-    // merge changes both; otherwise the merged list is saved, shared.
-    const std::uint32_t next_id = s.next_local_id.peek();
-    const bool pending_alike = pending_is_view_list(*saved, *chat, s.messages.changes());
-    const std::uint64_t before = s.messages.peek().items.stamp();
-    // The list the last merge left, unchanged since: what it learnt holds.
-    const auto known = merged->left(before) ? std::optional(merged->facts) : std::nullopt;
-    InboundMergeOutcome out;
-    bool ran = false;
-    std::optional<std::uint64_t> stamp;
-    s.messages.change([&](ChatMessageList& shown) {
-      // A merged list is in send-time order.
-      const auto merge = [&](std::vector<wire::ChatMessage>& list) {
-        ran = true;
-        out = merge_inbound_items(list, pointers, own, next_id, known);
-        return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
-      };
-      if (pending_alike) stamp = chat_local::change_pending_list(*chat, (*saved)->stamp, shown.items, merge);
-      if (!stamp) merge(shown.items.mut());
-      return out.changed;
-    });
-    if (!ran) return;
-    *merged = MergedList{before, s.messages.peek().items.stamp(), out.facts};
-    // The list spares its render the look for repeats.
-    if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
-    if (!out.changed) return;
-    // The user has the chat in front of them: what arrived is read.
-    mark_chat_opened(chat_id, chat);
-    // The merge adds or settles only messages with the items' server ids.
-    // When it gave every one of them a record, no other message holds one.
-    std::vector<std::int64_t> server_ids;
-    for (const auto& item : items) {
-      if (item.has_server_message_id()) server_ids.push_back(item.server_message_id());
-    }
-    const auto& applied = out.applied_server_ids;
-    const bool each_new = std::all_of(server_ids.begin(), server_ids.end(), [&](std::int64_t id) {
-      return std::find(applied.begin(), applied.end(), id) != applied.end();
-    });
-    if (key != "home" && key != "self")
-      log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, is_group, each_new);
-    s.next_local_id.set(out.next_local_id);
-    if (!stamp) {
-      chat_local::save_chat_messages_local(*chat, s.messages.peek().items);
-      stamp = chat_local::pending_list_stamp(*chat);
-    }
-    *saved = SavedList{*chat, *stamp, s.messages.changes()};
-    if (out.read_up_to) {
-      veltra::spawn([group_id, chat = *chat, id = *out.read_up_to]() -> veltra::Task<void> {
-        co_await api::report_read_state(group_id, chat, id);
-      });
-    }
+    if (!chat || !live.by_chat.contains(*chat)) return;
+    conversation::merge_live(*chat);
   });
 }
 
 // Profiles of the DM's peer (by the title) and of the senders named in the
 // list, each asked for at most once in this run.
 void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
-                         const std::shared_ptr<MergedList>& merged) {
+                         const std::shared_ptr<conversation::OpenRecord>& open) {
   const auto& gone_through = veltra::use_hook([] { return std::make_shared<std::uint64_t>(0); });
-  veltra::use_effect([s, merged, gone_through, title = p.title, is_group = p.is_group] {
+  veltra::use_effect([s, open, gone_through, title = p.title, is_group = p.is_group] {
     detail::trace_effect("sender profiles");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
@@ -305,7 +209,7 @@ void use_sender_profiles(const ChatViewProps& p, const ChatViewState& s,
     auto& seen = SEEN_SENDER_NAMES.get();
     // A merge names no sender: after one into the list gone through last,
     // there is no new name to find.
-    const bool merged_only = merged_from(*merged, *gone_through, list);
+    const bool merged_only = conversation::merged_from(open->merged, *gone_through, list);
     *gone_through = list.stamp();
     for (const auto& m : list) {
       if (merged_only) break;
@@ -485,12 +389,7 @@ std::optional<std::string> dm_peer_id(std::string_view chat_key) {
 }
 
 std::optional<std::string> effect_chat(std::string_view chat_key) {
-  if (chat_key.empty() || chat_key == "home") return std::nullopt;
-  if (chat_key != "self") return std::string(chat_key);
-  // The System view shows the Home events in place of the notes: storing,
-  // loading or subscribing there would write them over the notes.
-  if (ui_flags::SELF_NOTES_HOLD.peek() || ui_flags::SELF_NOTES_SYSTEM_VIEW.peek()) return std::nullopt;
-  return chat_local::self_notes_chat_id();
+  return conversation::store_chat(chat_key);
 }
 
 bool is_unresolved_dm_chat(std::string_view chat_key) {
@@ -593,8 +492,12 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     });
   });
 
-  const auto& merged = veltra::use_hook([] { return std::make_shared<MergedList>(); });
-  use_sender_profiles(p, s, merged);
+  // The conversation's record of this view: what it knows of the open list.
+  const auto& open = veltra::use_hook([&] {
+    auto record = conversation::open_record_of(s.messages);
+    return record ? record : std::make_shared<conversation::OpenRecord>();
+  });
+  use_sender_profiles(p, s, open);
   use_peer_title(p, s);
   // A direct message opened before its room was known looks the room up.
   veltra::use_effect([s] {
@@ -610,21 +513,22 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (key.empty() || key == "home" || key == "self") return;
     log_chat_gift_activity(key, list, is_group);
   });
-  const auto& saved = veltra::use_hook([] { return std::make_shared<std::optional<SavedList>>(); });
-  use_message_storage(p, s, saved);
+  use_message_storage(p, s, open);
   use_target_scroll(p, s, target_reached);
 
   // The newest page, on open and after every refresh, unless this view's
   // request for the chat is still in flight. Another view's request for it
   // does not hold this one back: its answer sets that view's cursor, and
-  // this view would page nothing older without its own.
+  // this view would page nothing older without its own. A chat the live
+  // messages kept current since its last latest page opens without it.
   const auto& latest_ask = veltra::use_hook([] { return std::make_shared<LatestPageAsk>(); });
-  veltra::use_effect([s, latest_ask] {
+  veltra::use_effect([s, open, latest_ask] {
     detail::trace_effect("first history page");
     const std::string key = s.chat_key.read();
     (void)signal_queue::REFRESH_TICK.read();
     const auto chat = effect_chat(key);
     if (!chat || is_unresolved_dm_chat(*chat)) return;
+    if (std::exchange(open->opened_current, false)) return;
     if (latest_ask->chat == *chat) return;
     latest_ask->chat = *chat;
     LAST_HISTORY_REQUEST.get() = *chat;
@@ -672,9 +576,9 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (const auto chat = effect_chat(key))
       veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
   });
-  use_inbound_merge(p, s, saved, merged);
+  use_inbound_merge(s);
   use_close_mark(p, s);
-  veltra::use_effect([s, merged] {
+  veltra::use_effect([s, open] {
     detail::trace_effect("last seen");
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
@@ -683,8 +587,8 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (!chat) return;
     // A list the last merge left: that merge knows its highest local id.
     std::uint32_t highest = 0;
-    if (merged->left(list.stamp())) {
-      highest = merged->facts.max_local_id;
+    if (open->merged.left(list.stamp())) {
+      highest = open->merged.facts.max_local_id;
     } else {
       for (const auto& m : list) highest = std::max(highest, m.id());
     }

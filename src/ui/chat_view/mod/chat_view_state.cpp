@@ -14,6 +14,7 @@
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -94,6 +95,19 @@ message_row::RowHandles row_handles(const ChatViewState& s) {
           .clock_ms = s.clock_ms};
 }
 
+conversation::Conversation conversation_of(const ChatViewState& s) {
+  return {.messages = s.messages,
+          .chat_key = s.chat_key,
+          .next_local_id = s.next_local_id,
+          .last_seen_message_id = s.last_seen_message_id,
+          .last_seen_record = s.last_seen_record,
+          .send_started_ms = s.send_started_ms,
+          .send_tick = s.send_tick,
+          .history_cursor = s.history_cursor,
+          .loading_older = s.loading_older,
+          .first_page_loaded = s.first_page_loaded};
+}
+
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
   use_creation_effects(props);
 
@@ -122,20 +136,29 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.emoji_history_empty = veltra::use_signal([] { return user_content::EMOJI_USAGE.peek().empty(); });
   s.clock_ms = veltra::use_signal([] { return models::now_unix_ms(); });
 
-  const std::string first_key = veltra::use_hook([&] { return resolve_chat_key(props.chat_id); });
-  s.messages = veltra::use_signal([&] {
-    return ChatMessageList{initial_message_list(props.chat_id, first_key, props.preloaded_messages)};
-  });
+  const conversation::Conversation open = conversation::use_conversation(
+      {.chat_id = props.chat_id,
+       .group_id = props.group_id,
+       .is_group = props.is_group,
+       .chat_key = [&] { return resolve_chat_key(props.chat_id); },
+       .messages =
+           [&](const std::string& key) {
+             return initial_message_list(props.chat_id, key, props.preloaded_messages);
+           },
+       .last_seen_mark = [](const std::string& key) { return read_last_seen_mark(key); }});
+  s.messages = open.messages;
+  s.chat_key = open.chat_key;
+  s.next_local_id = open.next_local_id;
+  s.last_seen_message_id = open.last_seen_message_id;
+  s.last_seen_record = open.last_seen_record;
+  s.send_started_ms = open.send_started_ms;
+  s.send_tick = open.send_tick;
+  s.history_cursor = open.history_cursor;
+  s.loading_older = open.loading_older;
+  s.first_page_loaded = open.first_page_loaded;
   s.preloaded_shared = veltra::use_signal([&] { return props.preloaded_messages; });
   s.peer_display_name =
       veltra::use_signal([&] { return api::dm_peer_display_name(props.chat_id, props.title); });
-  s.chat_key = veltra::use_signal([&] { return first_key; });
-  s.next_local_id = veltra::use_signal([&] {
-    std::uint32_t highest = 0;
-    for (const auto& m : s.messages.peek().items) highest = std::max(highest, m.id());
-    return highest + 1;
-  });
-  s.last_seen_message_id = veltra::use_signal([&] { return read_last_seen_mark(first_key); });
 
   s.composer_text = veltra::use_signal(std::string());
   s.composer_has_text = veltra::use_signal(false);
@@ -147,12 +170,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.shown_brainrot_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
   s.reply_target = veltra::use_signal(std::optional<std::string>());
   s.reply_target_id = veltra::use_signal(std::optional<ReplyTargetId>());
-  s.send_started_ms = veltra::use_signal(std::map<std::uint32_t, std::int64_t>());
-  s.send_tick = veltra::use_signal(std::uint32_t{0});
   s.mention_blocked = veltra::use_signal(std::optional<std::string>());
-  s.history_cursor = veltra::use_signal(std::uint64_t{0});
-  s.loading_older = veltra::use_signal(false);
-  s.first_page_loaded = veltra::use_signal(false);
   s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
   s.role_picker_target = veltra::use_signal(std::optional<member_role_picker::PickerTarget>());
   s.role_note = veltra::use_signal(std::optional<std::string>());
@@ -202,15 +220,6 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.unagree_open = veltra::use_signal(false);
   s.group_terms_edit = veltra::use_signal(std::string());
   s.new_messages_banner_dismissed = veltra::use_signal(false);
-  s.last_seen_record = veltra::use_signal([&] {
-    std::optional<wire::ChatMessage> held;
-    if (const std::optional<std::uint32_t> mark = s.last_seen_message_id.peek()) {
-      for (const wire::ChatMessage& m : s.messages.peek().items) {
-        if (m.id() == *mark) held = m;
-      }
-    }
-    return held;
-  });
   s.nickname_dialog_open = veltra::use_signal(false);
   s.nickname_text = veltra::use_signal(std::string());
 

@@ -3,7 +3,9 @@
 // copyable bundle, so a handler or task captures one value. The handles are
 // created in one fixed order on the first render (never conditionally) and
 // keep their first values when the props change; the shell keys the view by
-// chat id, so another chat gets fresh state. Main thread only.
+// chat id, so another chat gets fresh state. The message list and the
+// signals that describe it are the conversation's handle
+// (conversation/conversation.h), which the bundle copies. Main thread only.
 
 #include <cstdint>
 #include <map>
@@ -18,6 +20,7 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
@@ -73,6 +76,9 @@ struct ChatViewState {
   veltra::Signal<bool> emoji_history_empty;
   // Now, in ms; kept current while the menu is open on a recent message.
   veltra::Signal<std::int64_t> clock_ms;
+  // From the conversation: the list, its key, local ids, the last-seen
+  // mark; further down the send start times and tick, the paging cursor
+  // and flags and the last-seen record.
   veltra::Signal<ChatMessageList> messages;
   veltra::Signal<std::optional<ChatMessageList>> preloaded_shared;
   veltra::Signal<std::string> peer_display_name;
@@ -202,6 +208,9 @@ struct ChatViewState {
 // The handles every message row gets: the menu is open while menu_target
 // holds a message (closing it leaves the selection as it is).
 message_row::RowHandles row_handles(const ChatViewState& state);
+
+// The conversation's handle the state copies.
+conversation::Conversation conversation_of(const ChatViewState& state);
 
 // Creates the state in its fixed order (call at the top of the body).
 ChatViewState use_chat_view_state(const ChatViewProps& props);

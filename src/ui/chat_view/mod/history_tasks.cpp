@@ -14,6 +14,7 @@
 #include "src/ui/chat_local/seen_map.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/history_sync/history_call_lines.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
@@ -104,6 +105,7 @@ veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat)
     state.first_page_loaded.set(true);
     chat_local::note_old_messages_seen(chat, row_ids(page->rows), now_ms);
   }
+  conversation::note_latest_page(chat, state.history_cursor.peek());
   api::index_row_reactions(chat, page->rows);
 
   history_sync::LatestPageContext context;

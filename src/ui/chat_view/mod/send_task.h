@@ -8,8 +8,8 @@
 // (muted, archived, locked, too long, any other final status): the record
 // stays, not delivered, with the refusal's text, which is also toasted.
 // Anything else (the outbox resends it) leaves the record as it is. The task runs detached and outlives the
-// view: once the view is gone it settles the chat's stored list instead and reads nothing of the view. Main
-// thread only.
+// view: the conversation settles the record (conversation/send_settle.h), in the chat's stored list once the
+// view is gone. Main thread only.
 
 #include <cstdint>
 #include <optional>

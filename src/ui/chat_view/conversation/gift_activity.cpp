@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/gift_activity.h"
+#include "src/ui/chat_view/conversation/gift_activity.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/inbound_merge.h"
+#include "src/ui/chat_view/conversation/inbound_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,15 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/chat_local_flush.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
-#include "src/ui/chat_view/mod/chat_view_effects.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/testing/realtime_item.h"
-#include "src/ui/chat_view/mod/testing/snowflake_at.h"
+#include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/conversation/testing/realtime_item.h"
+#include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/element.h"
+#include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
 namespace {
@@ -120,11 +120,26 @@ TEST(InboundMerge, ManyItemsAtOnceMergeAsOneAtATime) {
   EXPECT_TRUE(std::is_sorted(at_once.begin(), at_once.end(), message_before));
 }
 
-std::optional<ChatViewState> g_state;
+std::optional<conversation::Conversation> g_state;
 
-veltra::Element EffectsProbe(const ChatViewProps& p) {
-  const ChatViewState s = use_chat_view_state(p);
-  use_chat_view_effects(p, s);
+// The open chat's conversation, merging what the realtime channel delivers
+// as the view does.
+veltra::Element ConversationProbe(const std::string& chat) {
+  const conversation::Conversation s = conversation::use_conversation(
+      {.chat_id = chat,
+       .group_id = {},
+       .is_group = false,
+       .chat_key = [chat] { return chat; },
+       .messages =
+           [](const std::string& key) {
+             auto list = chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
+             if (!std::is_sorted(list.begin(), list.end(), message_before)) sort_messages(list.mut());
+             return list;
+           },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  veltra::use_effect([chat] {
+    if (call_runtime::LIVE_MESSAGES.read().by_chat.contains(chat)) conversation::merge_live(chat);
+  });
   g_state = s;
   return veltra::empty();
 }
@@ -154,10 +169,7 @@ class InboundStorage : public ::testing::Test {
 TEST_F(InboundStorage, TheStoredListIsTheShownOneWhicheverWayItWasSaved) {
   chat_local::save_chat_messages_local(kDm, shown_list());
   chat_local::flush_chat_local_now();
-  ChatViewProps props;
-  props.chat_id = kDm;
-  props.title = "Dee";
-  veltra::testing::TestDom view(EffectsProbe, props);
+  veltra::testing::TestDom view(ConversationProbe, std::string(kDm));
   ASSERT_TRUE(g_state);
   const auto shown = [] { return encoded(g_state->messages.peek().items); };
   ASSERT_EQ(shown(), pending_or_stored());

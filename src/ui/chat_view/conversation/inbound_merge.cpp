@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/inbound_merge.h"
+#include "src/ui/chat_view/conversation/inbound_merge.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -7,7 +7,6 @@
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
 
 namespace tavik::chat_view {
 

@@ -1,0 +1,264 @@
+#include "src/ui/chat_view/conversation/conversation.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/conversation/gift_activity.h"
+#include "src/ui/local_store/last_opened.h"
+#include "src/ui/read_state_api/read_state_report.h"
+#include "veltra/spawn.h"
+#include "veltra/vdom/global_state.h"
+#include "veltra/vdom/hooks.h"
+
+namespace tavik::conversation {
+
+namespace {
+
+// The paging state of a chat kept current since its last latest page.
+struct KeptPaging {
+  std::uint64_t cursor = 0;
+};
+
+using KeptPagings = std::map<std::string, KeptPaging, std::less<>>;
+
+// The records of the mounted views, and the chats kept current.
+veltra::GlobalState<std::vector<std::weak_ptr<OpenRecord>>> OPEN_RECORDS;
+veltra::GlobalState<KeptPagings> CURRENT_CHATS;
+
+std::shared_ptr<OpenRecord> open_record_showing(std::string_view chat) {
+  for (const auto& weak : OPEN_RECORDS.get()) {
+    auto record = weak.lock();
+    if (!record || !record->handle.chat_key.alive()) continue;
+    if (store_chat(record->handle.chat_key.peek()) == chat) return record;
+  }
+  return nullptr;
+}
+
+// Takes the chat's delivered messages out of LIVE_MESSAGES.
+std::vector<wire::ChatMessage> take_live(std::string_view chat) {
+  std::vector<wire::ChatMessage> items;
+  const auto& live = call_runtime::LIVE_MESSAGES.peek();
+  const auto entry = live.by_chat.find(chat);
+  if (entry == live.by_chat.end()) return items;
+  items.reserve(entry->second.size());
+  for (std::size_t i = 0; i < entry->second.size(); ++i) items.push_back(entry->second[i]);
+  call_runtime::LIVE_MESSAGES.with_mut([&](call_runtime::LiveMessages& m) { m.by_chat.erase(chat); });
+  return items;
+}
+
+std::vector<const wire::ChatMessage*> pointers_to(const std::vector<wire::ChatMessage>& items) {
+  std::vector<const wire::ChatMessage*> pointers;
+  pointers.reserve(items.size());
+  for (const auto& item : items) pointers.push_back(&item);
+  return pointers;
+}
+
+std::string own_account() { return identity::signed_in_account_id().value_or(std::string()); }
+
+// Merged in place: a message or two join a list of thousands. While the
+// pending list is the view's last save, the two share one list and one
+// merge changes both; otherwise the merged list is saved, shared.
+void merge_into_open(OpenRecord& record, const std::string& chat,
+                     const std::vector<wire::ChatMessage>& items) {
+  const Conversation& s = record.handle;
+  const std::string key = s.chat_key.peek();
+  const auto pointers = pointers_to(items);
+  const std::string own = own_account();
+  const std::uint32_t next_id = s.next_local_id.peek();
+  const bool pending_alike = pending_is_view_list(record.saved, chat, s.messages.changes());
+  const std::uint64_t before = s.messages.peek().items.stamp();
+  // The list the last merge left, unchanged since: what it learnt holds.
+  const auto known = record.merged.left(before) ? std::optional(record.merged.facts) : std::nullopt;
+  chat_view::InboundMergeOutcome out;
+  bool ran = false;
+  std::optional<std::uint64_t> stamp;
+  s.messages.change([&](ChatMessageList& shown) {
+    // A merged list is in send-time order.
+    const auto merge = [&](std::vector<wire::ChatMessage>& list) {
+      ran = true;
+      out = chat_view::merge_inbound_items(list, pointers, own, next_id, known);
+      return chat_local::ListChange{.changed = out.changed, .in_send_order = true};
+    };
+    if (pending_alike) stamp = chat_local::change_pending_list(chat, record.saved->stamp, shown.items, merge);
+    if (!stamp) merge(shown.items.mut());
+    return out.changed;
+  });
+  if (!ran) return;
+  record.merged = MergedList{before, s.messages.peek().items.stamp(), out.facts};
+  // The list spares its render the look for repeats.
+  if (out.facts.server_ids_unique) s.messages.peek().items.note_server_ids_unique();
+  if (!out.changed) return;
+  // The merge adds or settles only messages with the items' server ids.
+  // When it gave every one of them a record, no other message holds one.
+  std::vector<std::int64_t> server_ids;
+  for (const auto& item : items) {
+    if (item.has_server_message_id()) server_ids.push_back(item.server_message_id());
+  }
+  const auto& applied = out.applied_server_ids;
+  const bool each_new = std::all_of(server_ids.begin(), server_ids.end(), [&](std::int64_t id) {
+    return std::find(applied.begin(), applied.end(), id) != applied.end();
+  });
+  if (key != "home" && key != "self")
+    chat_view::log_changed_gift_activity(key, before, s.messages.peek().items, server_ids, record.is_group,
+                                         each_new);
+  s.next_local_id.set(out.next_local_id);
+  if (!stamp) {
+    chat_local::save_chat_messages_local(chat, s.messages.peek().items);
+    stamp = chat_local::pending_list_stamp(chat);
+  }
+  record.saved = SavedList{chat, *stamp, s.messages.changes()};
+  // The user has the chat in front of them: what arrived is read.
+  mark_read(record, chat, out.read_up_to);
+}
+
+// No view shows the chat: its stored list takes the messages, unread.
+void merge_into_stored(const std::string& chat, const std::vector<wire::ChatMessage>& items) {
+  std::vector<wire::ChatMessage> list =
+      chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{});
+  chat_view::sort_messages(list);
+  std::uint32_t highest = 0;
+  for (const auto& m : list) highest = std::max(highest, m.id());
+  const auto out = chat_view::merge_inbound_items(list, pointers_to(items), own_account(), highest + 1);
+  if (out.changed) chat_local::save_chat_messages_local(chat, std::move(list));
+}
+
+}  // namespace
+
+bool merged_from(const MergedList& merged, std::uint64_t from, const chat_local::SharedMessages& list) {
+  return from != 0 && merged.from == from && merged.left(list.stamp());
+}
+
+bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_view chat,
+                          std::uint64_t changes) {
+  return saved && saved->chat == chat && saved->changes == changes && saved->stamp != 0 &&
+         saved->stamp == chat_local::pending_list_stamp(chat);
+}
+
+Conversation use_conversation(const Opening& o) {
+  const std::string& first_key = veltra::use_hook([&] { return o.chat_key(); });
+  const std::optional<KeptPaging>& kept = veltra::use_hook([&]() -> std::optional<KeptPaging> {
+    const auto chat = store_chat(first_key);
+    if (!chat) return std::nullopt;
+    const auto& current = CURRENT_CHATS.get();
+    const auto it = current.find(*chat);
+    if (it == current.end()) return std::nullopt;
+    return it->second;
+  });
+  Conversation c;
+  c.messages = veltra::use_signal([&] { return ChatMessageList{o.messages(first_key)}; });
+  c.chat_key = veltra::use_signal([&] { return first_key; });
+  c.next_local_id = veltra::use_signal([&] {
+    std::uint32_t highest = 0;
+    for (const auto& m : c.messages.peek().items) highest = std::max(highest, m.id());
+    return highest + 1;
+  });
+  c.last_seen_message_id = veltra::use_signal([&] { return o.last_seen_mark(first_key); });
+  c.last_seen_record = veltra::use_signal([&] {
+    std::optional<wire::ChatMessage> held;
+    if (const std::optional<std::uint32_t> mark = c.last_seen_message_id.peek()) {
+      for (const wire::ChatMessage& m : c.messages.peek().items) {
+        if (m.id() == *mark) held = m;
+      }
+    }
+    return held;
+  });
+  c.send_started_ms = veltra::use_signal(std::map<std::uint32_t, std::int64_t>());
+  c.send_tick = veltra::use_signal(std::uint32_t{0});
+  c.history_cursor = veltra::use_signal([&] { return kept ? kept->cursor : std::uint64_t{0}; });
+  c.loading_older = veltra::use_signal(false);
+  c.first_page_loaded = veltra::use_signal([&] { return kept.has_value(); });
+
+  const auto& record = veltra::use_hook([&] {
+    auto made = std::make_shared<OpenRecord>();
+    made->handle = c;
+    made->chat_id = o.chat_id;
+    made->group_id = o.group_id;
+    made->is_group = o.is_group;
+    made->opened_current = kept.has_value();
+    OPEN_RECORDS.get().push_back(made);
+    return made;
+  });
+  veltra::use_drop([record] {
+    const Conversation& h = record->handle;
+    // The cursor older pages moved is kept for the next opening.
+    if (h.chat_key.alive() && h.history_cursor.alive()) {
+      if (const auto chat = store_chat(h.chat_key.peek())) {
+        auto& current = CURRENT_CHATS.get();
+        const auto it = current.find(*chat);
+        if (it != current.end()) it->second.cursor = h.history_cursor.peek();
+      }
+    }
+    std::erase_if(OPEN_RECORDS.get(), [&](const std::weak_ptr<OpenRecord>& weak) {
+      const auto held = weak.lock();
+      return !held || held == record;
+    });
+  });
+  return c;
+}
+
+std::shared_ptr<OpenRecord> open_record_of(const veltra::Signal<ChatMessageList>& messages) {
+  for (const auto& weak : OPEN_RECORDS.get()) {
+    auto record = weak.lock();
+    if (record && record->handle.messages == messages) return record;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> store_chat(std::string_view chat_key) {
+  if (chat_key.empty() || chat_key == "home") return std::nullopt;
+  if (chat_key != "self") return std::string(chat_key);
+  // The System view shows the Home events in place of the notes: storing,
+  // loading or subscribing there would write them over the notes.
+  if (ui_flags::SELF_NOTES_HOLD.peek() || ui_flags::SELF_NOTES_SYSTEM_VIEW.peek()) return std::nullopt;
+  return chat_local::self_notes_chat_id();
+}
+
+void merge_live(std::string_view chat_id) {
+  if (chat_id.empty()) return;
+  const std::string chat(chat_id);
+  if (const auto record = open_record_showing(chat)) {
+    const std::vector<wire::ChatMessage> items = take_live(chat);
+    if (!items.empty()) merge_into_open(*record, chat, items);
+    return;
+  }
+  if (chat == api::kSelfNotesRoom) return;
+  const auto& live = call_runtime::LIVE_MESSAGES.peek();
+  const auto entry = live.by_chat.find(chat);
+  if (entry == live.by_chat.end() || entry->second.empty()) return;
+  merge_into_stored(chat, {entry->second.back()});
+}
+
+void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id) {
+  // Under the id the chat was opened with and, where the view stores under
+  // another key (a provisional DM's room, the own notes of "self"), under
+  // that key too.
+  local_store::mark_chat_opened(record.chat_id);
+  if (chat != record.chat_id) local_store::mark_chat_opened(chat);
+  if (!server_id) return;
+  // Detached: the merge may run outside any view, in the realtime arm.
+  veltra::spawn_detached(api::report_read_state(record.group_id, std::string(chat), *server_id));
+}
+
+void note_latest_page(std::string_view chat, std::uint64_t cursor) {
+  auto& current = CURRENT_CHATS.get();
+  const auto it = current.find(chat);
+  if (it == current.end()) {
+    current.emplace(std::string(chat), KeptPaging{cursor});
+  } else {
+    it->second.cursor = cursor;
+  }
+}
+
+void forget_currency() { CURRENT_CHATS.get().clear(); }
+
+bool is_current(std::string_view chat) { return CURRENT_CHATS.get().contains(chat); }
+
+}  // namespace tavik::conversation

@@ -1,0 +1,137 @@
+#pragma once
+// The open conversation: one chat's message list and the signals that
+// describe it (its key, local ids, paging cursor and flags, last-seen
+// record, send start times) as one handle, made by the view that shows the
+// chat and registered here while it does. Live messages come in through
+// merge_live, which the realtime message arm calls for every chat: merged
+// into the handle's list when a view shows the chat, else into the chat's
+// stored list, so the chat opens with them. Per account. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
+#include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/conversation/inbound_merge.h"
+#include "veltra/vdom/signal.h"
+#include "wire/proto/chat_messages.pb.h"
+
+namespace tavik::conversation {
+
+using chat_view::ChatMessageList;
+
+// The signals of one open chat. A copy is a handle to the same signals.
+struct Conversation {
+  veltra::Signal<ChatMessageList> messages;
+  // The key the chat's stores and requests use: the chat id ("home" the
+  // Home feed, "self" the own notes), a DM's room once known.
+  veltra::Signal<std::string> chat_key;
+  // The next local id a new record takes.
+  veltra::Signal<std::uint32_t> next_local_id;
+  // The last-seen mark when the chat opened, and the record that held it
+  // (none when it was not in the list).
+  veltra::Signal<std::optional<std::uint32_t>> last_seen_message_id;
+  veltra::Signal<std::optional<wire::ChatMessage>> last_seen_record;
+  // Local id -> when its send started, in Unix ms; and a count of sends.
+  veltra::Signal<std::map<std::uint32_t, std::int64_t>> send_started_ms;
+  veltra::Signal<std::uint32_t> send_tick;
+  // History paging: the older-history cursor (0: nothing older to fetch),
+  // an older page in flight, and whether the latest page has been applied.
+  veltra::Signal<std::uint64_t> history_cursor;
+  veltra::Signal<bool> loading_older;
+  veltra::Signal<bool> first_page_loaded;
+
+  bool operator==(const Conversation&) const = default;
+};
+
+// The last merge into the open list: the list's stamp before and after, and
+// what the merge learnt of the list it left.
+struct MergedList {
+  std::uint64_t from = 0;
+  std::uint64_t stamp = 0;
+  chat_view::ListFacts facts;
+
+  // Whether the version stamped `list_stamp` is the one the merge left.
+  bool left(std::uint64_t list_stamp) const { return list_stamp != 0 && stamp == list_stamp; }
+};
+
+// Whether `list` is what the last merge left of the version stamped `from`.
+bool merged_from(const MergedList& merged, std::uint64_t from, const chat_local::SharedMessages& list);
+
+// The last save of the open list: the chat, the save's stamp, and the
+// list's change count then. While the chat's pending list is still that
+// save and the open list has not changed since, the two are the same list:
+// a save would change nothing, and a change to the open list changes the
+// pending one with it instead of saving a copy of thousands of messages.
+struct SavedList {
+  std::string chat;
+  std::uint64_t stamp = 0;
+  std::uint64_t changes = 0;
+};
+
+bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_view chat,
+                          std::uint64_t changes);
+
+// What the owner keeps of an open chat beside its signals.
+struct OpenRecord {
+  Conversation handle;
+  std::string chat_id;  // as the view was given it
+  std::string group_id;
+  bool is_group = false;
+  std::optional<SavedList> saved;
+  MergedList merged;
+  // The chat was kept current since its last latest page: the view skips
+  // its first fetch of that page.
+  bool opened_current = false;
+};
+
+// How a view opens its chat. The functions run once, on the first render.
+struct Opening {
+  std::string chat_id;
+  std::string group_id;
+  bool is_group = false;
+  std::function<std::string()> chat_key;
+  std::function<chat_local::SharedMessages(const std::string& chat_key)> messages;
+  std::function<std::optional<std::uint32_t>(const std::string& chat_key)> last_seen_mark;
+};
+
+// Makes the handle in the calling component, in a fixed order, and keeps it
+// registered until the component goes. A chat kept current since its last
+// latest page (note_latest_page) opens with that page's paging state.
+Conversation use_conversation(const Opening& opening);
+
+// The record of the open handle whose list is `messages`; none when no
+// mounted view holds it.
+std::shared_ptr<OpenRecord> open_record_of(const veltra::Signal<ChatMessageList>& messages);
+
+// The chat a key loads, stores and subscribes: none for "home" and the
+// empty key; "self" as the own notes chat, none while signed out, held or
+// showing the System view.
+std::optional<std::string> store_chat(std::string_view chat_key);
+
+// What the realtime channel delivered for `chat`, merged: with a view
+// showing the chat, every message waiting in LIVE_MESSAGES is taken into its
+// open list (in place, stored with it, the chat read up to them); with none,
+// the newest delivered message goes into the chat's stored list, unread,
+// and stays waiting for a view (which skips what its list holds). The own
+// notes room with no view showing it is left to the notes sync.
+void merge_live(std::string_view chat);
+
+// The open chat's user saw what came in up to `server_id`: the chat counts
+// as opened now and the service hears it was read.
+void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id);
+
+// The latest page of `chat` was applied, leaving the older-history cursor
+// at `cursor`: from now on live messages keep the chat current, until the
+// realtime channel opens a new session.
+void note_latest_page(std::string_view chat, std::uint64_t cursor);
+// A new realtime session: what came while there was none is unknown.
+void forget_currency();
+bool is_current(std::string_view chat);
+
+}  // namespace tavik::conversation

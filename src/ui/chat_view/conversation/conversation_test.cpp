@@ -1,0 +1,150 @@
+#include "src/ui/chat_view/conversation/conversation.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client_store/testing/fresh_account.h"
+#include "client_store/typed_access.h"
+#include "src/ui/call_runtime/live_messages/live_messages.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/conversation/testing/realtime_item.h"
+#include "src/ui/chat_view/conversation/testing/snowflake_at.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/store_keys.h"
+#include "src/ui/local_store/testing/sign_in.h"
+#include "veltra/testing/test_dom.h"
+#include "veltra/testing/virtual_clock.h"
+#include "veltra/vdom/element.h"
+
+namespace tavik::conversation {
+namespace {
+
+using chat_view::testing::realtime_item;
+using chat_view::testing::snowflake_at;
+using local_store::testing::sign_in_as;
+
+constexpr const char* kOwn = "tavikaccountid1";
+constexpr const char* kPeer = "tavikaccountid7";
+constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kChannel = "0000000a-0000-4000-8000-000000000001";
+// The virtual wall clock's start, 2026-01-01T00:00:00Z.
+constexpr std::int64_t kNowMs = 1767225600000;
+
+std::optional<Conversation> g_open;
+
+// A view of `chat`: it opens the chat from its stored list.
+veltra::Element OpenChat(const std::string& chat) {
+  g_open = use_conversation(
+      {.chat_id = chat,
+       .group_id = {},
+       .is_group = false,
+       .chat_key = [chat] { return chat; },
+       .messages =
+           [](const std::string& key) {
+             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
+           },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  return veltra::empty();
+}
+
+std::vector<std::string> texts(const std::vector<wire::ChatMessage>& list) {
+  std::vector<std::string> out;
+  for (const auto& m : list) out.push_back(m.text());
+  return out;
+}
+
+std::vector<std::string> stored_texts(const std::string& chat) {
+  return texts(chat_local::load_cached_chat_messages(chat).value_or(std::vector<wire::ChatMessage>{}));
+}
+
+std::int64_t last_opened_ms(const std::string& chat) {
+  const auto stamp = app_client_store::get_value<store::I64Value>(local_store::last_opened_key(chat));
+  return stamp ? stamp->value() : 0;
+}
+
+void deliver(const std::string& chat, const wire::ChatMessage& m) {
+  call_runtime::push_live_message(chat, [&](wire::ChatMessage& slot) { slot = m; });
+  merge_live(chat);
+}
+
+class ConversationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    sign_in_as(kOwn);
+  }
+  void TearDown() override {
+    g_open.reset();
+    app_client_store::testing::start_fresh_account();
+  }
+  veltra::testing::VirtualClock clock_;
+};
+
+// No view shows the chat: what comes in is merged into its stored list,
+// once, unread, an own echo settling its record; a view opened later shows
+// it from the store.
+TEST_F(ConversationTest, ALiveMessageToAChatNoViewShowsIsStoredUnreadAndShownOnOpening) {
+  for (const std::string& chat : {std::string(kDm), std::string(kChannel)}) {
+    SCOPED_TRACE(chat);
+    wire::ChatMessage unsent;
+    unsent.set_id(1);
+    unsent.set_text("on its way");
+    unsent.set_is_outgoing(true);
+    unsent.set_client_nonce("n1");
+    unsent.set_sent_at_ts(kNowMs / 1000 - 60);
+    chat_local::save_chat_messages_local(chat, {unsent});
+
+    deliver(chat, realtime_item(snowflake_at(kNowMs - 30'000, 1), kPeer, "hello"));
+    deliver(chat, realtime_item(snowflake_at(kNowMs - 60'000, 2), kOwn, "on its way", "n1"));
+    deliver(chat, realtime_item(snowflake_at(kNowMs - 30'000, 1), kPeer, "hello again, same id"));
+    EXPECT_EQ(stored_texts(chat), (std::vector<std::string>{"on its way", "hello"}));
+    const auto stored = *chat_local::load_cached_chat_messages(chat);
+    EXPECT_EQ(stored[0].server_message_id(), snowflake_at(kNowMs - 60'000, 2)) << "the echo settled it";
+    EXPECT_FALSE(stored[1].is_outgoing());
+    EXPECT_EQ(last_opened_ms(chat), 0) << "nobody saw it";
+
+    veltra::testing::TestDom view(OpenChat, chat);
+    ASSERT_TRUE(g_open);
+    EXPECT_EQ(texts(g_open->messages.peek().items), (std::vector<std::string>{"on its way", "hello"}));
+    // What waited for a view adds nothing twice.
+    view.settle();
+    deliver(chat, realtime_item(snowflake_at(kNowMs, 3), kPeer, "while open"));
+    EXPECT_EQ(texts(g_open->messages.peek().items),
+              (std::vector<std::string>{"on its way", "hello", "while open"}));
+    EXPECT_EQ(stored_texts(chat), texts(g_open->messages.peek().items));
+    EXPECT_GT(last_opened_ms(chat), 0) << "the open chat is read";
+  }
+}
+
+// A chat whose latest page was applied stays current while live messages
+// reach it: it opens with that page's paging state, until a new session.
+TEST_F(ConversationTest, AChatKeptCurrentOpensWithItsPagingUntilANewSession) {
+  {
+    veltra::testing::TestDom view(OpenChat, std::string(kDm));
+    EXPECT_FALSE(g_open->first_page_loaded.peek());
+    g_open->history_cursor.set(77);
+    note_latest_page(kDm, 77);
+    view.settle();
+    g_open->history_cursor.set(55);  // an older page moved it
+    view.settle();
+  }
+  EXPECT_TRUE(is_current(kDm));
+  {
+    veltra::testing::TestDom view(OpenChat, std::string(kDm));
+    EXPECT_TRUE(g_open->first_page_loaded.peek());
+    EXPECT_EQ(g_open->history_cursor.peek(), 55u);
+    EXPECT_TRUE(open_record_of(g_open->messages)->opened_current);
+  }
+  forget_currency();
+  EXPECT_FALSE(is_current(kDm));
+  veltra::testing::TestDom view(OpenChat, std::string(kDm));
+  EXPECT_FALSE(g_open->first_page_loaded.peek());
+  EXPECT_EQ(g_open->history_cursor.peek(), 0u);
+  EXPECT_FALSE(open_record_of(g_open->messages)->opened_current);
+}
+
+}  // namespace
+}  // namespace tavik::conversation
