@@ -68,6 +68,14 @@ def test_a_whatsapp_zip_is_imported_as_the_chosen_sender_after_an_oversized_one_
     open_import(run, made, "whatsapp")
     assert "Import from WhatsApp" in run.text("screen-archive-import")
     assert run.text("archive-import-pick-label") == "Pick the .zip or .txt WhatsApp exported"
+    # Before anything is imported, the guide says where the chat goes.
+    last_step = run.script("const s = document.querySelectorAll('#archive-import-steps [data-archive-step]');"
+                           "return s[s.length - 1].textContent;")
+    assert last_step.endswith("Everything is parsed locally on this device; a copy of the imported chat is kept "
+                              "in your account's cloud archive."), last_step
+    run.script("document.querySelector('#archive-import-steps [data-archive-step]:last-child')"
+               ".scrollIntoView({block: 'center'});")
+    run.screenshot("archive-import-guide")
 
     big = tmp_path / "WhatsApp Chat - Holiday.zip"
     with open(big, "wb") as f:
