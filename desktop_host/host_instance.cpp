@@ -52,6 +52,25 @@ void allow_test_certificate(WebKitWebContext* context, const Config& config) {
   }
 }
 
+// Starts removing the engine's data of `types` for every site; the
+// manager outlives the request, and nothing of the window is touched when
+// it ends.
+void clear_engine_data(WebKitWebContext* context, WebKitWebsiteDataTypes types) {
+  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context);
+  webkit_website_data_manager_clear(
+      data, types, 0, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer) {
+        GError* error = nullptr;
+        if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error)) {
+          host_log()->warn("cannot clear the web engine's data: {}", error ? error->message : "unknown");
+          g_clear_error(&error);
+          return;
+        }
+        host_log()->info("the web engine's data is cleared");
+      },
+      nullptr);
+}
+
 }  // namespace
 
 HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config,
@@ -144,6 +163,12 @@ void HostInstance::build_web_view(const Config& config) {
   } else {
     context_ = veltra::adopt(webkit_web_context_new());
   }
+  // No HTTP cache: what the page loaded over the network (the pictures and
+  // files of the signed-in account) never lands in the engine's cache on
+  // disk, where a sign-out could not reliably reach it (a load still running
+  // at sign-out is stored after the clear). The page keeps the media it
+  // shows in its own storage, which the sign-out empties.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   webkit_web_context_register_uri_scheme(
       context_.get(), "veltra",
@@ -324,21 +349,7 @@ bool HostInstance::in_front() const {
 }
 
 void HostInstance::clear_website_data() {
-  if (!context_) return;
-  WebKitWebsiteDataManager* data = webkit_web_context_get_website_data_manager(context_.get());
-  // The manager outlives the request; nothing of this window is touched when it ends.
-  webkit_website_data_manager_clear(
-      data, WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
-      +[](GObject* source, GAsyncResult* result, gpointer) {
-        GError* error = nullptr;
-        if (!webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error)) {
-          host_log()->warn("cannot clear the web engine's data: {}", error ? error->message : "unknown");
-          g_clear_error(&error);
-          return;
-        }
-        host_log()->info("the web engine's data is cleared");
-      },
-      nullptr);
+  if (context_) clear_engine_data(context_.get(), WEBKIT_WEBSITE_DATA_ALL);
 }
 
 void HostInstance::show() {
@@ -346,6 +357,13 @@ void HostInstance::show() {
 }
 
 void HostInstance::initialize_page() {
+  // A disk cache left by an earlier run goes, once the engine is up (asked
+  // before the web view had started, the clear keeps the automation session
+  // from starting).
+  if (!disk_cache_cleared_ && context_) {
+    disk_cache_cleared_ = true;
+    clear_engine_data(context_.get(), WEBKIT_WEBSITE_DATA_DISK_CACHE);
+  }
   services_.page_started();
   edits_.initialize(*root_);
   if (visible_when_initialized_) show();

@@ -98,6 +98,7 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   const std::optional<std::filesystem::path> test_chooser_;
   std::string ipc_token_;
   bool visible_when_initialized_;
+  bool disk_cache_cleared_ = false;
   GtkWidget* window_ = nullptr;
   veltra::GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;

@@ -8,7 +8,9 @@ chat with messages, and a WeChat transcript one row. The new archive's row
 opens the archive at once; a refused pick after a good one leaves Import off;
 a 1 MB .zip that inflates to 190 MiB imports while the window keeps
 answering, is kept on the device and said too large for the cloud once; a
-.zip of newlines is refused with its reason and Import comes back."""
+.zip of newlines is refused with its reason and Import comes back. An
+imported archive stays the account's: after a sign-out and a sign-in it is
+listed again and opens from the cloud."""
 
 import json
 import zipfile
@@ -16,9 +18,10 @@ import zipfile
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.support.ui import Select
 
-from conftest import PROGRAM, click_settled, wait_for
-from test_chat_list import open_chats, seeded
+from conftest import PROGRAM, click_settled, control_get, wait_for
+from test_chat_list import OWN, open_chats, pass_preparation, seeded
 from test_chat_list_actions import by_css
+from test_first_screens import click_tab as click_home_tab
 from test_first_screens import wait_screen
 
 UPLOAD = "/v1/archives/upload"
@@ -69,6 +72,14 @@ def test_a_whatsapp_zip_is_imported_as_the_chosen_sender_after_an_oversized_one_
     open_import(run, made, "whatsapp")
     assert "Import from WhatsApp" in run.text("screen-archive-import")
     assert run.text("archive-import-pick-label") == "Pick the .zip or .txt WhatsApp exported"
+    # Before anything is imported, the guide says where the chat goes.
+    last_step = run.script("const s = document.querySelectorAll('#archive-import-steps [data-archive-step]');"
+                           "return s[s.length - 1].textContent;")
+    assert last_step.endswith("Everything is parsed locally on this device; a copy of the imported chat is kept "
+                              "in your account's cloud archive."), last_step
+    run.script("document.querySelector('#archive-import-steps [data-archive-step]:last-child')"
+               ".scrollIntoView({block: 'center'});")
+    run.screenshot("archive-import-guide")
 
     big = tmp_path / "WhatsApp Chat - Holiday.zip"
     with open(big, "wb") as f:
@@ -310,3 +321,67 @@ def test_a_transcript_reads_alike_through_the_hosts_file_panel_and_the_pages_inp
     assert [m["sender"] for m in host["messages"]] == ["Ann", "Bob", "Ann"]
     for key in ("title", "current_user", "messages"):
         assert page[key] == host[key], key
+
+
+def sign_out(run):
+    click_home_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    run.session.find_element("css selector", '[data-app-test="settings-sign-out"]').click()
+    wait_for(lambda: run.script("return !!document.querySelector('[data-modal=\"log-out\"]');"),
+             what="the log-out dialog")
+    run.session.find_element("css selector", '[data-app-test="settings-log-out-confirm"]').click()
+    wait_screen(run, "screen-sign-in")
+
+
+def sign_in_by_mailed_link(run, stand_in, account, email):
+    run.session.find_element("id", "login-agree").click()
+    run.session.find_element("id", "login-email").send_keys(email)
+    run.session.find_element("id", "login-send").click()
+    wait_for(lambda: run.has_element("login-code"), what="the code")
+    attempt = wait_for(lambda: [a for a in control_get(stand_in, "state/sign-in/attempts")["attempts"]
+                                if a["email"] == email], what="the sign-in attempt")[0]
+    stand_in.put_state(f"sign-in/attempts/{attempt['attempt_id']}", {"status": "session", "tavikaccountid": account})
+    wait_screen(run, "screen-home-feed")
+    pass_preparation(run)
+
+
+def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the upload")
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    def lists():
+        return [r for r in stand_in.requests("chat_api", "/v1/archives") if r["method"] == "GET"]
+
+    listed_before = len(lists())
+    sign_out(run)
+    sign_in_by_mailed_link(run, stand_in, OWN, "again@tavik.test")
+    # The sign-in's background pass asks the service for the account's archives.
+    wait_for(lambda: len(lists()) > listed_before, timeout=30, what="the list of the account's cloud archives")
+
+    def archives_listed():
+        if not run.has_element("screen-chat-list"):
+            click_home_tab(run, 1)
+            wait_screen(run, "screen-chat-list")
+        by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+        run.wait_element("chat-list-archive-whatsapp")
+        run.session.find_element("id", "chat-list-archive-whatsapp").click()
+        if run.has_element("screen-archive-list"):
+            return True
+        wait_screen(run, "screen-archive-import")
+        run.session.find_element("id", "archive-import-back").click()
+        return False
+
+    wait_for(archives_listed, timeout=20, what="the archive list instead of the import")
+    wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the archive's row")
+    run.screenshot("archive-listed-after-sign-in")
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.has_element("archive-messages"), timeout=30, what="the archive to open from the cloud")
+    assert "see you there" in run.text("archive-messages")
+    run.screenshot("archive-opens-after-sign-in")
+    assert run.close() == 0

@@ -146,3 +146,38 @@ def test_sent_messages_read_as_todays_in_order_after_a_restart(launch, home, sta
             assert "ago" in text and "2026" not in text, text
     run.screenshot("sent-messages-after-restart")
     assert run.close() == 0
+
+
+def row_status(run, text):
+    """The send-state label of the row reading `text`: refused, waiting or none."""
+    return run.script(
+        "const row = [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
+        "  .find(r => r.textContent.includes(arguments[0]));"
+        "if (!row) return null;"
+        "const label = row.querySelector('[data-send-failed], [data-pending]');"
+        "return label ? label.textContent : '';",
+        text,
+    )
+
+
+def test_a_resend_refused_for_good_shows_not_sent_on_the_open_chat(launch, home, stand_in):
+    """The service is busy when the message goes out, so the outbox keeps it;
+    its resend is then refused for good: the open chat's row says so, as a
+    refusal of the composer's own send does."""
+    stand_in.add_fault([
+        {"path": "/v1/messages", "method": "POST", "status": 503, "count": 1},
+        {"path": "/v1/messages", "method": "POST", "status": 404, "count": 1},
+    ])
+    run = open_direct_chat(launch, home, stand_in)
+    box = run.session.find_element("id", "chat-composer-input")
+    box.send_keys("Still there?")
+    run.session.find_element("css selector", "[data-app-test='composer-action-button']").click()
+    wait_for(lambda: rows_reading(run, "Still there?") == 1, what="the message in the list")
+    # The next pass of the outbox (the window's focus wakes one at once).
+    refused = "not sent \u2014 The server refused this message (HTTP 404)."
+    run.script("window.dispatchEvent(new Event('focus'));")
+    wait_for(lambda: row_status(run, "Still there?") == refused, timeout=60,
+             what="the refusal on the open chat's row")
+    assert control(stand_in, "GET", "/state/sent-messages")["messages"] == []
+    run.screenshot("message-send-resend-refused")
+    assert run.close() == 0

@@ -2,14 +2,14 @@
 a photo picked in a direct chat goes out and shows in the chat (the web
 engine keeps what the page loaded in its caches), then Settings -> Sign Out
 -> Log Out; afterwards no file of any folder the program writes (its home,
-data, cache and runtime folders) holds the photo's bytes, neither as picked
-nor as the media service serves it."""
+data, cache, runtime and temporary folders) holds the photo's bytes, neither as picked
+nor as the media service serves it. The engine keeps no HTTP cache on disk,
+so a load still running at sign-out leaves nothing behind either (the test
+is run on a loaded machine too)."""
 
 import json
 import os
 import time
-
-import pytest
 
 from conftest import control, wait_for
 from test_attach_menu import CHAT, HOLD_CHOOSER, WATCH_PENDING, choose_in_chooser, open_attach_menu, open_chat, picture_png
@@ -37,19 +37,16 @@ def files_holding(folder, wanted):
     return found
 
 
-# Open fault: on a loaded machine the engine writes the photo into its disk
-# cache after the sign-out's clear (the entry is not there before the
-# sign-out and is there after it), so a file still holds it; on an idle one
-# the write lands first and the test passes. The mark goes with the mend.
-@pytest.mark.xfail(strict=False, reason="under load the web engine's disk cache receives the photo after the sign-out's clear")
 def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp_path):
     png = picture_png()
     picked = tmp_path / "sunset.png"
     picked.write_bytes(png)
     runtime = home / "run"
     runtime.mkdir(mode=0o700)
+    temporary = home / "tmp"
+    temporary.mkdir()
     stand_in.put_state(f"history/{CHAT}", {"rows": []})
-    run = open_chat(launch, home, stand_in, env={**stand_in.env, "XDG_RUNTIME_DIR": str(runtime)})
+    run = open_chat(launch, home, stand_in, env={**stand_in.env, "XDG_RUNTIME_DIR": str(runtime), "TMPDIR": str(temporary)})
 
     open_attach_menu(run)
     run.script(WATCH_PENDING)
@@ -66,7 +63,7 @@ def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp
     # The bytes as picked and as served: a long piece of each, which no
     # other file holds by chance.
     wanted = [png[-4096:], served[len(served) // 2:len(served) // 2 + 4096]]
-    # The engine's caches hold what the page loaded (written in the engine's own time).
+    # The page's own media storage holds what it showed (written in the engine's own time).
     wait_for(lambda: files_holding(home, wanted), timeout=30, what="the photo in a folder of the program")
 
     run.session.find_element("css selector", "#chat-back").click()

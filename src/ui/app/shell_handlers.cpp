@@ -337,7 +337,7 @@ void ShellHandlers::open_group_from_chats(std::string group_id, std::string titl
     const auto inspection = le_mode::current_le_inspection();
     if (!inspection) return;
     show(AppScreen{screens::LeChannelSelect{inspection->target_tavikaccountid(), std::move(group_id),
-                                            std::move(title)}});
+                                            std::move(title), static_cast<std::uint8_t>(HomeTab::Chats)}});
     return;
   }
   chat_open::open_chat(screen_, std::move(group_id), std::move(title), true, true);
@@ -401,7 +401,13 @@ void ShellHandlers::open_le_channel_select(std::string a, std::string b, std::st
   show(AppScreen{screens::LeChannelSelect{std::move(a), std::move(b), std::move(c)}});
 }
 
-void ShellHandlers::le_channel_select_back() const { show(home(HomeTab::Home)); }
+// Back where the list was opened: the chat list, else Home.
+void ShellHandlers::le_channel_select_back() const {
+  const AppScreen shown = current();
+  const auto* open = std::get_if<screens::LeChannelSelect>(&shown.kind);
+  const bool from_chats = open && open->return_tab == static_cast<std::uint8_t>(HomeTab::Chats);
+  show(home(from_chats ? HomeTab::Chats : HomeTab::Home));
+}
 
 void ShellHandlers::archive_import_done(ArchiveSourceByte source) const {
   if (has_archives(source)) {
@@ -429,7 +435,8 @@ void ShellHandlers::archive_chat_back(ArchiveSourceByte source) const {
   show(AppScreen{screens::ArchiveList{source}});
 }
 
-void ShellHandlers::le_archive_list_back() const { show(home(HomeTab::Settings)); }
+// The inspected archives open from the chat list's menu: back goes there.
+void ShellHandlers::le_archive_list_back() const { show(home(HomeTab::Chats)); }
 
 void ShellHandlers::open_le_archive_chat(std::string archive_id, ArchiveSourceByte source) const {
   show(AppScreen{screens::LeArchiveConversation{std::move(archive_id), source}});

@@ -231,7 +231,7 @@ TEST_F(ShellNavigation, ArchivesFollowLawEnforcementModeAndWhatWasImported) {
   click_back();
   EXPECT_EQ(shown(), "screen-le-archive-list");
   click_back();
-  EXPECT_EQ(shown(), "screen-contacts");
+  EXPECT_EQ(shown(), "screen-chat-list") << "where the inspected archives were opened from";
 }
 
 TEST_F(ShellNavigation, AnEndedSessionCountsAsNoAccount) {
@@ -453,7 +453,18 @@ TEST_F(ShellActions, LawEnforcementOpensOnlyWithAnInspection) {
   target.set_target_tavikaccountid("tavikaccountid9");
   le_mode::LE_INSPECTING.set(target);
   handlers().open_group_from_chats("g1", "Group");
-  EXPECT_EQ(screen().peek(), (AppScreen{screens::LeChannelSelect{"tavikaccountid9", "g1", "Group"}}));
+  EXPECT_EQ(screen().peek(), (AppScreen{screens::LeChannelSelect{"tavikaccountid9", "g1", "Group", 1}}));
+  // Back from the inspected lists goes where they were opened.
+  handlers().le_channel_select_back();
+  EXPECT_EQ(screen().peek(), home(HomeTab::Chats)) << "the channel list opened from Chats";
+  handlers().open_le_channel_select("tavikaccountid9", "g1", "Group");
+  handlers().le_channel_select_back();
+  EXPECT_EQ(screen().peek(), home(HomeTab::Home)) << "the channel list opened from the search";
+  handlers().open_archives(0);
+  EXPECT_EQ(screen().peek(), (AppScreen{screens::LeArchiveList{0}}));
+  handlers().le_archive_list_back();
+  EXPECT_EQ(screen().peek(), home(HomeTab::Chats)) << "the archive list opened from the Chats menu";
+  screen().set(before);
 
   handlers().open_chat_from_shell_action("tavikaccountid12");
   ASSERT_TRUE(shown_chat());

@@ -329,4 +329,21 @@ std::expected<CloudArchiveMeta, std::string> cloud_archive_meta_from_json(std::s
   return cloud_archive_meta_from_value(*value);
 }
 
+std::expected<std::vector<CloudArchiveMeta>, std::string> cloud_archive_list_from_json(
+    std::string_view text) {
+  auto value = parse(text);
+  if (!value) return std::unexpected(std::move(value.error()));
+  if (!value->is_object()) return std::unexpected(std::string("the answer is not an object"));
+  std::vector<CloudArchiveMeta> metas;
+  const auto list = value->find("archives");
+  if (list == value->end()) return metas;
+  if (!list->is_array()) return std::unexpected(std::string("\"archives\" is not an array"));
+  for (const json& item : *list) {
+    auto meta = cloud_archive_meta_from_value(item);
+    if (!meta) return std::unexpected(std::move(meta.error()));
+    metas.push_back(std::move(*meta));
+  }
+  return metas;
+}
+
 }  // namespace tavik::archives

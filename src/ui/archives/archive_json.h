@@ -55,5 +55,9 @@ std::string cloud_archive_meta_to_json(const CloudArchiveMeta& meta);
 std::expected<CloudArchiveMeta, std::string> cloud_archive_meta_from_json(std::string_view text);
 // The same for a value already parsed strictly (an entry of a list answer).
 std::expected<CloudArchiveMeta, std::string> cloud_archive_meta_from_value(const nlohmann::json& value);
+// A list answer: an object whose member "archives" is an array of
+// descriptors; a missing member reads as none. Any entry that does not read
+// fails the whole list.
+std::expected<std::vector<CloudArchiveMeta>, std::string> cloud_archive_list_from_json(std::string_view text);
 
 }  // namespace tavik::archives

@@ -112,6 +112,15 @@ veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_js
   co_return std::move(answer->body);
 }
 
+veltra::Task<std::expected<std::vector<archives::CloudArchiveMeta>, ArchiveApiError>> list_cloud_archives() {
+  auto answer = co_await send(api::get_call(api::api_url("/v1/archives")));
+  if (!answer) co_return std::unexpected(std::move(answer.error()));
+  if (!answer->is_success()) co_return std::unexpected(refusal(*answer));
+  auto metas = archives::cloud_archive_list_from_json(answer->body);
+  if (!metas) co_return std::unexpected(error_of(Kind::InvalidResponse, std::move(metas.error())));
+  co_return std::move(*metas);
+}
+
 veltra::Task<std::expected<void, ArchiveApiError>> delete_cloud_archive_request(std::string archive_id) {
   api::ApiCall call{api::HttpMethod::Delete, api::api_url(archive_path(archive_id)), {}, std::nullopt};
   auto answer = co_await send(std::move(call));

@@ -9,6 +9,7 @@
 #include <expected>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "src/ui/archives/archive_records.h"
 #include "veltra/task.h"
@@ -66,6 +67,10 @@ veltra::Task<std::expected<archives::CloudArchiveMeta, ArchiveApiError>> upload_
 // GET /v1/archives/{id}: the archive's JSON text as the service keeps it
 // (the caller decodes it). The id is one path segment, percent-encoded.
 veltra::Task<std::expected<std::string, ArchiveApiError>> fetch_cloud_archive_json(std::string archive_id);
+
+// GET /v1/archives: the descriptors of every archive the signed-in account
+// keeps in the cloud, from the answer {"archives": [...]}.
+veltra::Task<std::expected<std::vector<archives::CloudArchiveMeta>, ArchiveApiError>> list_cloud_archives();
 
 // DELETE /v1/archives/{id}; any 2xx is success, its body unread.
 veltra::Task<std::expected<void, ArchiveApiError>> delete_cloud_archive_request(std::string archive_id);

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "client_store/testing/reset_store.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -60,6 +61,29 @@ TEST_F(ArchiveRequests, AnUploadSendsItsKeysInOrderAndReadsTheDescriptor) {
   EXPECT_EQ(gone.error().message(), R"(HTTP 404: {"error": "not_found"})");
 }
 
+TEST_F(ArchiveRequests, TheListNamesTheAccountsArchives) {
+  auto first = run(upload_cloud_archive(upload()));
+  auto second = run(upload_cloud_archive(upload()));
+  ASSERT_TRUE(first && second);
+  auto listed = run(list_cloud_archives());
+  ASSERT_TRUE(listed) << listed.error().message();
+  std::vector<std::string> ids;
+  for (const auto& meta : *listed) ids.push_back(meta.id);
+  ASSERT_GE(ids.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(ids.end() - 2, ids.end()),
+            (std::vector<std::string>{first->id, second->id}));
+  EXPECT_EQ(listed->back(), *second);
+
+  fault("/v1/archives", {{"body", "{}"}});
+  auto none = run(list_cloud_archives());
+  ASSERT_TRUE(none) << "no member: no archives";
+  EXPECT_TRUE(none->empty());
+  fault("/v1/archives", {{"body", R"({"archives":[{"id":"x"}]})"}});
+  EXPECT_EQ(run(list_cloud_archives()).error().kind, Kind::InvalidResponse) << "an entry that does not read";
+  fault("/v1/archives", {{"status", 500}});
+  EXPECT_EQ(run(list_cloud_archives()).error().message(), "HTTP 500");
+}
+
 TEST_F(ArchiveRequests, FailuresCarryTheirTexts) {
   fault(kUpload, {{"status", 500}});
   EXPECT_EQ(run(upload_cloud_archive(upload())).error().message(), "HTTP 500");
@@ -105,6 +129,7 @@ TEST_F(ArchiveRequests, ABanned403RaisesTheNoticeAndSignedOutSendsNothing) {
   EXPECT_EQ(run(upload_cloud_archive(upload())).error().message(), "Sign in required.");
   EXPECT_EQ(run(fetch_cloud_archive_json("x")).error().kind, Kind::SignedOut);
   EXPECT_EQ(run(delete_cloud_archive_request("x")).error().kind, Kind::SignedOut);
+  EXPECT_EQ(run(list_cloud_archives()).error().kind, Kind::SignedOut);
   EXPECT_TRUE(stand_in().requests().empty());
 }
 

@@ -14,6 +14,7 @@
 #include "src/ui/chat_messages_api/media_failure_reason.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
@@ -112,10 +113,12 @@ veltra::Task<SendChatResult> send_outbox_item(store::OutboxEntry entry) {
     SendChatResult sent =
         co_await send_chat_kind(entry.channel_id(), entry.body(), std::move(kind), reply_to, entry.nonce());
     if (!sent) {
-      // Its row must not go on looking sent: it says why it never left.
-      if (const auto reason = final_refusal_text(sent.error());
-          reason && mark_local_send_failure(entry.channel_id(), entry.nonce(), *reason)) {
-        if (const auto& tick = send_path_services().queue_refresh_tick) tick();
+      // Its row must not go on looking sent: it says why it never left,
+      // in the stored list and in the chat's open view.
+      if (const auto reason = final_refusal_text(sent.error())) {
+        const bool stored = mark_local_send_failure(entry.channel_id(), entry.nonce(), *reason);
+        note_outbox_refusal(entry.channel_id(), entry.nonce(), *reason);
+        if (const auto& tick = send_path_services().queue_refresh_tick; stored && tick) tick();
       }
     }
     co_return sent;

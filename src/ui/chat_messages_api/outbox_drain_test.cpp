@@ -13,6 +13,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/media_blob_url.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 
@@ -165,6 +166,11 @@ TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
   EXPECT_EQ(rows[0].send_failure(), "The server refused this message (HTTP 404).");
   EXPECT_FALSE(rows[0].is_delivered());
   EXPECT_FALSE(rows[1].has_send_failure()) << "the sent one";
+  // The chat's open view marks its own row from here.
+  const auto noted = OUTBOX_REFUSALS.peek().find(kChannel);
+  ASSERT_NE(noted, OUTBOX_REFUSALS.peek().end());
+  EXPECT_EQ(noted->second,
+            (std::vector<OutboxRefusal>{{nonce_of(1), "The server refused this message (HTTP 404)."}}));
 }
 
 TEST_F(Drain, ASecondPassWhileOneRunsReturnsAtOnce) {

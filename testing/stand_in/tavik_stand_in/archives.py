@@ -4,9 +4,10 @@ POST /v1/archives/upload takes the JSON body {"source", "display_name",
 "participant_count", "message_count", "archive_json"} (those keys, in that
 order, with their types; else 400), keeps the archive under a new id and
 answers its descriptor: "byte_size" is the length of "archive_json" in UTF-8
-bytes, and no "last_opened_at_ms" is given. GET /v1/archives/{id} answers the
-kept archive JSON, DELETE /v1/archives/{id} forgets it; both answer 404 for
-an unknown id. Every route needs a bearer token. An upload body over 64 MiB
+bytes, and no "last_opened_at_ms" is given. GET /v1/archives lists the
+descriptors of the archives the bearer's account uploaded, in upload order,
+as {"archives": [...]}. GET /v1/archives/{id} answers the kept archive JSON,
+DELETE /v1/archives/{id} forgets it; both answer 404 for an unknown id. Every route needs a bearer token. An upload body over 64 MiB
 is refused with 413 before it is read (the listener's size limit), as the
 service refuses an archive too large for it. Failures come from the usual
 fault scripts.
@@ -38,12 +39,13 @@ def refusal(status: int, error: str) -> web.Response:
 
 class Archives:
     def __init__(self):
-        self.kept = {}  # id -> {"meta": descriptor, "archive_json": text}
+        self.kept = {}  # id -> {"meta": descriptor, "archive_json": text, "account": uploader}
         self.ids = itertools.count(1)
 
     def routes(self) -> list:
         return [
             web.post("/v1/archives/upload", self.upload),
+            web.get("/v1/archives", self.list_own),
             web.get("/v1/archives/{id}", self.fetch),
             web.delete("/v1/archives/{id}", self.delete),
         ]
@@ -56,7 +58,7 @@ class Archives:
         ]
 
     async def upload(self, request):
-        bearer_account(request)
+        account = bearer_account(request)
         try:
             body = json.loads(await request.text())
         except (ValueError, UnicodeDecodeError):
@@ -76,8 +78,14 @@ class Archives:
             "byte_size": len(body["archive_json"].encode("utf-8")),
             "created_at_ms": int(time.time() * 1000),
         }
-        self.kept[archive_id] = {"meta": meta, "archive_json": body["archive_json"]}
+        self.kept[archive_id] = {"meta": meta, "archive_json": body["archive_json"], "account": account}
         return web.json_response(meta)
+
+    async def list_own(self, request):
+        account = bearer_account(request)
+        return web.json_response(
+            {"archives": [kept["meta"] for kept in self.kept.values() if kept.get("account") == account]}
+        )
 
     async def fetch(self, request):
         bearer_account(request)

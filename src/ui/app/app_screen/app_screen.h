@@ -70,6 +70,9 @@ struct LeChannelSelect {
   std::string a;
   std::string b;
   std::string c;
+  // The tab its back control returns to: Chats when opened from the chat
+  // list, else (kNoReturnTab) Home.
+  std::uint8_t return_tab = kNoReturnTab;
   bool operator==(const LeChannelSelect&) const = default;
 };
 struct Onboarding {

@@ -113,6 +113,12 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
     models::session_epoch();
     if (identity::session_or_me_account_id()) wire::open_realtime_channel();
   });
+  // The account's cloud archives, once a session is in place (at start and
+  // after every sign-in): the sign-out emptied the device's index of them.
+  veltra::use_effect([] {
+    models::session_epoch();
+    if (identity::session_or_me_account_id()) veltra::spawn(archive_cloud::list_account_cloud_archives());
+  });
   use_once([] {
     veltra::spawn(archive_cloud::sync_unsynced_archives());
     veltra::spawn(tz_detect::detect_country_code());

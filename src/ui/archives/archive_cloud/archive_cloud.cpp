@@ -24,6 +24,7 @@ using archives::ArchiveChat;
 using archives::ArchiveEntry;
 using archives::ArchiveMessage;
 using archives::ArchiveSource;
+using archives::CloudArchiveMeta;
 
 auto log() { return veltra::log::logger("archives"); }
 
@@ -206,6 +207,25 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (held[i]->held()) co_await upload_one(source, entries[i]);
     held[i].reset();
+  }
+}
+
+veltra::Task<void> list_account_cloud_archives() {
+  auto listed = co_await archives_api::list_cloud_archives();
+  if (!listed) {
+    log()->info("cloud archive list failed: {}", listed.error().message());
+    co_return;
+  }
+  for (const CloudArchiveMeta& meta : *listed) {
+    std::optional<ArchiveSource> source;
+    for (ArchiveSource known : archives::kArchiveSources) {
+      if (archives::source_key_word(known) == meta.source) source = known;
+    }
+    if (!source) continue;  // a source this program does not read
+    const auto index = archives::load_cloud_archive_index(*source);
+    const bool known = std::any_of(index.begin(), index.end(),
+                                   [&](const CloudArchiveMeta& kept) { return kept.id == meta.id; });
+    if (!known) archives::upsert_cloud_archive_index(*source, meta);
   }
 }
 

@@ -68,6 +68,12 @@ std::expected<std::string, UploadRefusal> upload_body_of(const archives::Archive
 veltra::Task<void> upload_new_archives(archives::ArchiveSource source,
                                        std::vector<archives::ArchiveEntry> entries);
 
+// Lists the account's cloud archives and adds each one its source's cloud
+// index lacks: a sign-out empties the index, but the archives stay the
+// account's. The background tasks run it once a session is in place, at
+// start and after every sign-in. A failed list changes nothing.
+veltra::Task<void> list_account_cloud_archives();
+
 // Once per start of the background tasks: for WhatsApp, Telegram, then
 // WeChat, moves the messages of archives an earlier version stored inline in
 // the list to body files of their own, then uploads each chat of the local list that is not cloud_synced, not

@@ -81,6 +81,11 @@ class ArchiveCloud : public api::StandInTest {
   archives::testing::TemporaryBodyFolder bodies_;
   const std::filesystem::path folder_ = bodies_.path();
 
+  static void list_answers(const std::string& body) {
+    stand_in().add_fault(
+        {{"service", "chat_api"}, {"method", "GET"}, {"path", "/v1/archives"}, {"body", body}});
+  }
+
   static std::size_t uploads() { return stand_in().requests("chat_api", kUpload).size(); }
   static void fail_next_upload(int status = 500) {
     stand_in().add_fault({{"service", "chat_api"}, {"path", kUpload}, {"status", status}, {"count", 1}});
@@ -168,6 +173,39 @@ TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
   EXPECT_EQ(uploads(), 2u) << "the cached copy is not uploaded again";
   EXPECT_TRUE(app_client_store::stored_bytes("app.chat.archives.telegram")) << "written even unchanged";
   EXPECT_FALSE(app_client_store::stored_bytes("app.chat.archives.wechat")) << "an empty source is skipped";
+}
+
+TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
+  // Signed in again on a device that kept nothing: the list brings each
+  // archive back to its source's index; one already there keeps its place,
+  // a source this program does not read is left out.
+  archives::upsert_cloud_archive_index(
+      kWhatsApp,
+      archives::cloud_archive_meta_from_json(R"({"id":"cloud-1","source":"whatsapp","display_name":"Kept",)"
+                                             R"("participant_count":2,"message_count":3,"byte_size":10,)"
+                                             R"("created_at_ms":1000})")
+          .value());
+  list_answers(R"({"archives":[)"
+               R"({"id":"cloud-2","source":"whatsapp","display_name":"Family","participant_count":3,)"
+               R"("message_count":4,"byte_size":20,"created_at_ms":2000},)"
+               R"({"id":"cloud-1","source":"whatsapp","display_name":"Renamed","participant_count":2,)"
+               R"("message_count":3,"byte_size":10,"created_at_ms":1000},)"
+               R"({"id":"cloud-3","source":"telegram","display_name":"Trip","participant_count":2,)"
+               R"("message_count":9,"byte_size":30,"created_at_ms":3000},)"
+               R"({"id":"cloud-4","source":"signal","display_name":"Other","participant_count":1,)"
+               R"("message_count":1,"byte_size":5,"created_at_ms":4000}]})");
+  run(list_account_cloud_archives());
+  EXPECT_EQ(index_names(kWhatsApp), (std::vector<std::string>{"Kept", "Family"}));
+  EXPECT_EQ(index_names(ArchiveSource::Telegram), std::vector<std::string>{"Trip"});
+  EXPECT_TRUE(index_names(ArchiveSource::WeChat).empty());
+  EXPECT_TRUE(archives::has_archives(ArchiveSource::Telegram)) << "the archive list opens, not the import";
+
+  // A failed list changes nothing.
+  stand_in().reset();
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"method", "GET"}, {"path", "/v1/archives"}, {"status", 500}});
+  run(sync_unsynced_archives());
+  EXPECT_EQ(index_names(kWhatsApp), (std::vector<std::string>{"Kept", "Family"}));
 }
 
 TEST_F(ArchiveCloud, ChangesMadeWhileASyncWaitsSurvive) {

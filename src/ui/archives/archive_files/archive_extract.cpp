@@ -96,8 +96,15 @@ std::expected<ZipPtr, std::string> open_zip(std::string_view bytes) {
   return ZipPtr(archive);
 }
 
+// Whether the entry can be opened for reading: an encrypted one, or one of a
+// compression the reader lacks, cannot.
+bool entry_opens(zip_t* archive, zip_uint64_t index) {
+  return ZipFilePtr(zip_fopen_index(archive, index, 0)) != nullptr;
+}
+
 // The transcript entry: the first whose last path part is "_chat.txt", else
-// the first ".txt"; none without either.
+// the first ".txt"; none without either. An entry that cannot be opened is
+// passed over for the next.
 std::optional<zip_uint64_t> transcript_entry(zip_t* archive) {
   std::optional<zip_uint64_t> fallback;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
@@ -109,8 +116,11 @@ std::optional<zip_uint64_t> transcript_entry(zip_t* archive) {
     if (name.empty() || name.ends_with('/') || name.ends_with('\\')) continue;
     const std::string lower = ascii_lower(name);
     if (lower.starts_with("__macosx/")) continue;
-    if (last_path_part(lower) == "_chat.txt") return index;
-    if (!fallback && lower.ends_with(".txt")) fallback = index;
+    const bool transcript = last_path_part(lower) == "_chat.txt";
+    if (!transcript && (fallback || !lower.ends_with(".txt"))) continue;
+    if (!entry_opens(archive, index)) continue;
+    if (transcript) return index;
+    fallback = index;
   }
   return fallback;
 }

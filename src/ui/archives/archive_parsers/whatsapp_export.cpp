@@ -13,7 +13,10 @@ namespace tavik::archives {
 
 namespace {
 
-// Rows 7 and 8 read two-digit years with seconds, which no row above reads.
+// Rows 7 and 8 read two-digit years with seconds, which no row above reads
+// and iPhone exports write: "[12/03/24, 14:07:33]" (Spanish and other
+// 24-hour locales) and "[3/25/24, 9:41:07\u202fPM]" (US English, a narrow
+// no-break space before the marker). Without them those exports lose every date.
 constexpr std::array<std::string_view, 8> kDayFirst{
     "%d/%m/%Y, %H:%M",    "%d/%m/%y, %H:%M",       "%d/%m/%Y, %H:%M:%S", "%d/%m/%Y, %I:%M %p",
     "%d/%m/%y, %I:%M %p", "%d/%m/%Y, %I:%M:%S %p", "%d/%m/%y, %H:%M:%S", "%d/%m/%y, %I:%M:%S %p",

@@ -200,9 +200,16 @@ TEST_F(ArchiveChatViewTest, TheScreenNamesTheArchiveAndDrawsItsBubbles) {
   ArchiveMessage photo = msg(1, kDay, "Me", "");
   photo.media_label = "photo.jpg";
   photo.time_label = "05 Mar 2024 00:00";
-  archives::save_archive_chats(kTelegram, {chat_of({photo, system_line(2, kDay)})});
+  archives::save_archive_chats(
+      kTelegram, {chat_of({photo, system_line(2, kDay), msg(3, kDay, "Ann", "line one\nline two")})});
   TestDom dom(ArchiveChatView, props());
   opened(dom);
+  // A message of several lines keeps them.
+  const auto* body =
+      find_in(dom.node(*dom.find_by_attribute("data-archive-message", "3")), "data-archive-body");
+  ASSERT_TRUE(body);
+  EXPECT_EQ(body->text_content(), "line one\nline two");
+  EXPECT_EQ(dom.style(body->id(), "white-space"), "pre-wrap");
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-banner")),
             "Read-only archive \u00b7 imported from Telegram");
   EXPECT_TRUE(dom.find_by_text("Trip"));

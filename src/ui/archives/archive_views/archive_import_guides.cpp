@@ -69,17 +69,14 @@ Guide guide(ArchiveSource source, Shape shape, std::optional<std::string> intro,
 constexpr std::string_view kChooseWhatsApp =
     "Click \"Choose file\" below and pick the exported file. A .zip works as-is \u2014 the _chat.txt "
     "transcript "
-    "inside is extracted automatically. Everything is parsed locally on this device; the file is never sent "
-    "to a "
-    "server.";
+    "inside is extracted automatically. Everything is parsed locally on this device; a copy of the imported "
+    "chat is kept in your account's cloud archive.";
 constexpr std::string_view kChooseTelegram =
-    "Tap \"Choose file\" below and pick result.json. Everything is parsed locally on this device; the file "
-    "is "
-    "never sent to a server.";
+    "Tap \"Choose file\" below and pick result.json. Everything is parsed locally on this device; a copy of "
+    "the imported chat is kept in your account's cloud archive.";
 constexpr std::string_view kChooseWeChat =
     "Tap \"Choose file\" below and pick the .txt transcript. Everything is parsed locally on this device; "
-    "the "
-    "file is never sent to a server.";
+    "a copy of the imported chat is kept in your account's cloud archive.";
 constexpr std::string_view kLineShape =
     "Make sure every message sits on one line shaped like `[YYYY-MM-DD HH:MM:SS] sender: body` and save it "
     "as a "
@@ -98,7 +95,7 @@ Guide whatsapp(GuideTab tab) {
            "small.",
            "In the share sheet choose \"Save to Files\" and save the .zip somewhere you can find it.",
            "Come back here, tap \"Choose file\" below and pick the .zip. Everything is parsed locally on "
-           "this device; the file is never sent to a server."});
+           "this device; a copy of the imported chat is kept in your account's cloud archive."});
     case GuideTab::Android:
       return guide(
           s, Shape::Phone, std::nullopt,
@@ -106,8 +103,8 @@ Guide whatsapp(GuideTab tab) {
            "Tap \"More\".", "Tap \"Export chat\".",
            "Choose \"Without media\" \u2014 only the text transcript is imported.",
            "Save the export to your files (or send it to yourself), then come back, tap \"Choose file\" "
-           "below and pick it. Everything is parsed locally on this device; the file is never sent to a "
-           "server."});
+           "below and pick it. Everything is parsed locally on this device; a copy of the imported chat is "
+           "kept in your account's cloud archive."});
     default:
       return guide(
           s, Shape::Window, std::nullopt,
@@ -130,7 +127,8 @@ Guide telegram(GuideTab tab) {
          "Scroll down and choose \"Export Telegram data\".",
          "Choose \"Machine-readable JSON\" as the format, untick photos, videos and files, press "
          "\"Export\", then come back here and upload result.json from the export folder. Everything is "
-         "parsed locally on this device; the file is never sent to a server."});
+         "parsed locally on this device; a copy of the imported chat is kept in your account's cloud "
+         "archive."});
   };
   switch (tab) {
     case GuideTab::Mac:
@@ -204,7 +202,7 @@ Guide wechat(GuideTab tab) {
            "a .txt transcript with one line per message.",
            "Bring the .txt back to this device and tap \"Choose file\" below. Everything is parsed locally "
            "on this "
-           "device; the file is never sent to a server."});
+           "device; a copy of the imported chat is kept in your account's cloud archive."});
     case GuideTab::Mac:
     case GuideTab::Windows:
       return guide(

@@ -1,5 +1,6 @@
 #include "src/ui/archives/archive_views/archive_import_view.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -131,6 +132,25 @@ TEST_F(ArchiveImportViewTest, GuidesPerSourceAndTab) {
     EXPECT_EQ(intro.has_value(), c.intro_start.has_value());
     if (intro && c.intro_start) EXPECT_TRUE(dom.text(*intro).starts_with(*c.intro_start)) << dom.text(*intro);
     EXPECT_EQ(open_link(dom), c.link);
+  }
+}
+
+// The import keeps a copy in the account's cloud archive: the last step of
+// every guide, which the user reads before importing, says so, and no step
+// claims that nothing leaves the device.
+TEST(ArchiveImportGuides, EveryGuideSaysWhereTheImportedChatGoes) {
+  for (ArchiveSource source : {ArchiveSource::WhatsApp, ArchiveSource::Telegram, ArchiveSource::WeChat}) {
+    for (int t = 0; t < static_cast<int>(kGuideTabLabels.size()); ++t) {
+      SCOPED_TRACE(std::string(archives::source_name(source)) + " " + std::string(kGuideTabLabels[t]));
+      const Guide guide = archive_guide(source, static_cast<GuideTab>(t));
+      ASSERT_FALSE(guide.steps.empty());
+      EXPECT_THAT(guide.steps.back().text,
+                  ::testing::EndsWith("Everything is parsed locally on this device; a copy of the imported "
+                                      "chat is kept in your account's cloud archive."));
+      for (const GuideStep& step : guide.steps) {
+        EXPECT_THAT(step.text, ::testing::Not(::testing::HasSubstr("never sent"))) << step.text;
+      }
+    }
   }
 }
 

@@ -115,7 +115,9 @@ veltra::Element message_line(const ArchiveMessage& message, Kind kind, bool cont
                                             own ? "white" : "var(--tc-text-secondary)"))},
                          "\U0001F4CE " + *message.media_label));
   }
-  if (!message.body.empty()) bubble.push_back(div({attr("data-archive-body", "1")}, message.body));
+  // The body keeps its line breaks: exports hold messages of several lines.
+  if (!message.body.empty())
+    bubble.push_back(div({attr("data-archive-body", "1"), style("white-space: pre-wrap;")}, message.body));
   if (!message.time_label.empty()) {
     bubble.push_back(div({style(fmt::format("font-size: 10px; color: {}; margin-top: 4px; text-align: right;",
                                             own ? "rgba(255,255,255,0.7)" : "var(--tc-text-secondary)"))},

@@ -23,6 +23,8 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
@@ -192,6 +194,39 @@ void use_inbound_merge(const ChatViewState& s) {
     const auto chat = effect_chat(key);
     if (!chat || !live.by_chat.contains(*chat)) return;
     conversation::merge_live(*chat);
+  });
+}
+
+// Messages of this chat that the outbox's resend found refused for good:
+// their rows say so, as after a refusal of the view's own send. The resend
+// has marked the stored list already; the view's list is marked here and
+// stored, so that a later save of the view's list keeps the marks.
+void use_outbox_refusals(const ChatViewState& s) {
+  veltra::use_effect([s] {
+    detail::trace_effect("outbox refusals");
+    const std::string key = s.chat_key.read();
+    const auto& all = api::OUTBOX_REFUSALS.read();
+    const auto chat = effect_chat(key);
+    if (!chat) return;
+    const auto entry = all.find(*chat);
+    if (entry == all.end()) return;
+    const std::vector<api::OutboxRefusal> refusals = entry->second;
+    api::OUTBOX_REFUSALS.with_mut([&](api::OutboxRefusals& r) { r.erase(*chat); });
+    bool marked = false;
+    s.messages.with_mut([&](ChatMessageList& list) {
+      for (const api::OutboxRefusal& refusal : refusals) {
+        const auto it = std::find_if(list.items.begin(), list.items.end(), [&](const wire::ChatMessage& m) {
+          return !m.has_server_message_id() && m.client_nonce() == refusal.nonce &&
+                 m.send_failure() != refusal.reason;
+        });
+        if (it == list.items.end()) continue;
+        // The index is taken before mut(), which may copy the list.
+        const auto at = static_cast<std::size_t>(it - list.items.begin());
+        api::mark_send_failure(list.items.mut()[at], refusal.reason);
+        marked = true;
+      }
+    });
+    if (marked) chat_local::save_chat_messages_local(*chat, s.messages.peek().items);
   });
 }
 
@@ -577,6 +612,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
       veltra::spawn([chat = *chat] { return history_sync::load_my_reactions(chat); });
   });
   use_inbound_merge(s);
+  use_outbox_refusals(s);
   use_close_mark(p, s);
   veltra::use_effect([s, open] {
     detail::trace_effect("last seen");

@@ -21,6 +21,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
+#include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/conversation/inbound_merge.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
@@ -113,7 +114,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 32);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 33);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -143,6 +144,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "pins",
                                                 "reactions load",
                                                 "inbound merge",
+                                                "outbox refusals",
                                                 "open key",
                                                 "last seen",
                                                 "group record refresh"}));
@@ -221,6 +223,35 @@ TEST_F(ChatViewEffectsTest, RealtimeMessagesReachTheOpenChatAndItsStore) {
   ASSERT_EQ(stored->size(), 2u);
   EXPECT_EQ(stored->back().text(), "hello");
   EXPECT_EQ(stored_i64(std::string("app.chat.last_seen.") + kDm), 2);
+}
+
+TEST_F(ChatViewEffectsTest, AResendRefusedForGoodMarksTheOpenChatsRowAndItsStore) {
+  constexpr std::string_view kNotSent = "not sent \u2014 The server refused this message (HTTP 404).";
+  const auto unsent = [](std::uint32_t id, std::string text, std::string nonce) {
+    wire::ChatMessage m = outgoing(id, 10 + id, std::move(text), std::move(nonce));
+    m.set_is_delivered(false);
+    return m;
+  };
+  chat_local::save_chat_messages_local(kDm, {unsent(1, "first", "n1"), unsent(2, "second", "n2")});
+  // Noted before the chat opens: taken as it opens.
+  api::note_outbox_refusal(kDm, "n1", "The server refused this message (HTTP 404).");
+  api::note_outbox_refusal("app-dm:tavikaccountid1-tavikaccountid9", "n9", "Muted for an hour.");
+  TestDom dom(ChatView, props(kDm));
+  // Noted while it is open.
+  api::note_outbox_refusal(kDm, "n2", "The server refused this message (HTTP 404).");
+  dom.settle();
+  const auto failed = dom.find_all_by_attribute("data-send-failed", "1");
+  ASSERT_EQ(failed.size(), 2u);
+  for (const auto row : failed) EXPECT_EQ(dom.text(row), kNotSent);
+  EXPECT_EQ(api::OUTBOX_REFUSALS.peek().count(kDm), 0u) << "the entries are taken";
+  EXPECT_EQ(api::OUTBOX_REFUSALS.peek().size(), 1u) << "another chat's entry waits for its own view";
+  const auto stored = chat_local::load_cached_chat_messages(kDm);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 2u);
+  for (const auto& m : *stored) {
+    EXPECT_EQ(m.send_failure(), "The server refused this message (HTTP 404).") << m.text();
+    EXPECT_FALSE(m.is_delivered()) << m.text();
+  }
 }
 
 TEST_F(ChatViewEffectsTest, AMentionTapOpensItsDirectChatThroughTheShellOnce) {
