@@ -208,10 +208,9 @@ TEST_F(OnboardingTest, DetectionSetsTheCountryUntilTheUserPicksOne) {
   mount();
   EXPECT_NE(text("onboarding-country-button").find("+65"), std::string::npos);
   detect("+1");
-  EXPECT_NE(
-      text("onboarding-country-button").find(std::string(COUNTRY_TABLE[row_of("Antigua & Barbuda")].flag)),
-      std::string::npos)
-      << "the first +1 row";
+  EXPECT_NE(text("onboarding-country-button").find(std::string(COUNTRY_TABLE[row_of("United States")].flag)),
+            std::string::npos)
+      << "the main +1 row";
 
   dom_.reset();
   mount();
@@ -370,7 +369,7 @@ TEST_F(OnboardingTest, ASignedInAccountGetsAUserNameOnlyWhenItHasNone) {
     mount();
     EXPECT_EQ(text("onboarding-subtitle"), "Sign in first, then come back to this page.");
     EXPECT_EQ(field("onboarding-name"), "Seven Seas");
-    detect("+44");  // detected, not picked: the table's first +44 row
+    detect("+44");  // detected, not picked: the main +44 row
     type("onboarding-phone", "7781123456");
     press_continue();
     wait_until_done();
@@ -386,7 +385,7 @@ TEST_F(OnboardingTest, ASignedInAccountGetsAUserNameOnlyWhenItHasNone) {
     } else {
       ASSERT_EQ(paths, (std::vector<std::string>{"/v1/me/account", "/v1/account/phone"}));
     }
-    EXPECT_EQ(body_of<api::AccountUpdate>(writes[paths.size() - 2]).country(), "Guernsey");
+    EXPECT_EQ(body_of<api::AccountUpdate>(writes[paths.size() - 2]).country(), "United Kingdom");
     dom_.reset();
     settle_background();
   }

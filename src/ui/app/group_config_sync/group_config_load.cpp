@@ -1,5 +1,6 @@
 #include "src/ui/app/group_config_sync/group_config_load.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,6 +19,8 @@ using GroupIds = std::set<std::string, std::less<>>;
 veltra::GlobalState<GroupIds> GROUP_CONFIG_FETCHED;
 // Groups with a local edit to push once their first read is applied.
 veltra::GlobalState<GroupIds> GROUP_CONFIG_PUSH_OWED;
+// The role and owner edits of the pushes that wait, by group.
+veltra::GlobalState<std::map<std::string, ConfigEdits, std::less<>>> GROUP_CONFIG_EDITS_OWED;
 
 void send(std::string group_id) {
   veltra::spawn_detached([group = std::move(group_id)]() -> veltra::Task<void> {
@@ -32,10 +35,15 @@ void ensure_group_config(std::string_view group_id) {
   veltra::spawn_detached([group = std::string(group_id)]() -> veltra::Task<void> {
     auto config = co_await groups_api::fetch_group_config(group);
     const bool owed = GROUP_CONFIG_PUSH_OWED->erase(group) > 0;
+    ConfigEdits edits;
+    if (auto it = GROUP_CONFIG_EDITS_OWED->find(group); it != GROUP_CONFIG_EDITS_OWED->end()) {
+      edits = std::move(it->second);
+      GROUP_CONFIG_EDITS_OWED->erase(it);
+    }
     if (!config) co_return;
     if (owed) {
-      apply_group_config_snapshot(group,
-                                  with_local_edits(std::move(*config), build_group_config_snapshot(group)));
+      apply_group_config_snapshot(
+          group, with_local_edits(std::move(*config), build_group_config_snapshot(group), edits));
     } else {
       apply_group_config_snapshot(group, *config);
     }
@@ -44,12 +52,13 @@ void ensure_group_config(std::string_view group_id) {
   });
 }
 
-void push_group_config(std::string_view group_id) {
+void push_group_config(std::string_view group_id, const ConfigEdits& edits) {
   if (group_id.empty()) return;
   if (GROUP_CONFIG_FETCHED->contains(group_id)) {
     send(std::string(group_id));
     return;
   }
+  (*GROUP_CONFIG_EDITS_OWED)[std::string(group_id)].merge(edits);
   // A push already waits for a read on its way: that read settles this one too.
   if (!GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id)).second) return;
   ensure_group_config(group_id);

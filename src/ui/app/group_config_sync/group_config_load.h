@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "src/ui/app/group_config_sync/group_config_snapshot.h"
+
 namespace tavik::group_config_sync {
 
 // Nothing for a group whose configuration was read and applied in this run;
@@ -18,8 +20,10 @@ void ensure_group_config(std::string_view group_id);
 // After a read in this run: sends the configuration built from local state
 // (PUT /v1/groups/{group}/config) in a background task, once, without
 // retry. Before: starts the read (unless a push before already did), and
-// when it succeeds applies it with the local edits on top (with_local_edits)
-// and then sends.
-void push_group_config(std::string_view group_id);
+// when it succeeds applies it with the local edits on top (with_local_edits,
+// with the `edits` of every push that waited) and then sends. A change to
+// the group's roles or owners names itself in `edits`: the read would
+// otherwise replace it.
+void push_group_config(std::string_view group_id, const ConfigEdits& edits = {});
 
 }  // namespace tavik::group_config_sync

@@ -135,6 +135,34 @@ TEST_F(GroupConfigLoad, ARenameBeforeAnyReadIsPushedAfterTheReadWithTheServicesO
   EXPECT_EQ(config_calls(), (Calls{"GET", "PUT", "PUT"})) << "after the read a push goes at once";
 }
 
+TEST_F(GroupConfigLoad, ARoleAddedAndOwnershipPassedBeforeAnyReadSurviveTheRead) {
+  wire::GroupConfigSnapshot config = service_config();
+  config.add_roles()->set_name("r-a");
+  serve(config);
+  group_members::record_group_owner_id(kGroup, kSelf);
+  mark();
+  // As the role builder adds a role and the transfer passes ownership on.
+  group_members::GROUP_ROLES.with_mut([](group_members::GroupRoleLists& lists) {
+    lists[kGroup].push_back({.name = "r-new", .hoist = false, .position = 1});
+  });
+  push_group_config(kGroup, {.roles_added = {"r-new"}});
+  group_members::GROUP_OWNERS.with_mut(
+      [](group_members::TextListMap& owners) { owners[kGroup] = {"tavikaccountid5"}; });
+  push_group_config(kGroup, {.owners_added = {"tavikaccountid5"}, .owners_removed = {kSelf}});
+  settle();
+  EXPECT_EQ(config_calls(), (Calls{"GET", "PUT"}));
+  const wire::GroupConfigSnapshot pushed = held();
+  ASSERT_EQ(pushed.roles_size(), 2);
+  EXPECT_EQ(pushed.roles(0).name(), "r-a");
+  EXPECT_EQ(pushed.roles(1).name(), "r-new");
+  EXPECT_EQ(std::vector<std::string>(pushed.group_owners().begin(), pushed.group_owners().end()),
+            (std::vector<std::string>{"tavikaccountid8", "tavikaccountid5"}));
+  EXPECT_EQ(group_members::GROUP_OWNERS.peek().at(kGroup),
+            (std::vector<std::string>{"tavikaccountid8", "tavikaccountid5"}))
+      << "the read did not undo the transfer";
+  EXPECT_EQ(group_members::GROUP_ROLES.peek().at(kGroup).size(), 2u);
+}
+
 TEST_F(GroupConfigLoad, AFailedReadDropsThePushAndKeepsTheLocalEdit) {
   serve(service_config());
   fail_next_read();

@@ -170,8 +170,25 @@ wire::GroupConfigSnapshot build_group_config_snapshot(std::string_view group_id)
   return s;
 }
 
+namespace {
+
+void move_between(std::vector<std::string>& into, std::vector<std::string>& out_of,
+                  const std::string& entry) {
+  std::erase(out_of, entry);
+  if (std::ranges::find(into, entry) == into.end()) into.push_back(entry);
+}
+
+}  // namespace
+
+void ConfigEdits::merge(const ConfigEdits& later) {
+  for (const std::string& role : later.roles_added) move_between(roles_added, roles_removed, role);
+  for (const std::string& role : later.roles_removed) move_between(roles_removed, roles_added, role);
+  for (const std::string& owner : later.owners_added) move_between(owners_added, owners_removed, owner);
+  for (const std::string& owner : later.owners_removed) move_between(owners_removed, owners_added, owner);
+}
+
 wire::GroupConfigSnapshot with_local_edits(wire::GroupConfigSnapshot read,
-                                           const wire::GroupConfigSnapshot& local) {
+                                           const wire::GroupConfigSnapshot& local, const ConfigEdits& owed) {
   if (local.has_name()) read.set_name(local.name());
   if (local.has_bio()) read.set_bio(local.bio());
   for (const auto& [key, value] : local.channel_renames()) (*read.mutable_channel_renames())[key] = value;
@@ -180,6 +197,24 @@ wire::GroupConfigSnapshot with_local_edits(wire::GroupConfigSnapshot read,
   add_missing(*read.mutable_locked_channels(), local.locked_channels());
   add_missing(*read.mutable_read_channels(), local.read_channels());
   add_missing(*read.mutable_locked_categories(), local.locked_categories());
+  auto& roles = *read.mutable_roles();
+  for (const std::string& role : owed.roles_removed) {
+    for (int i = roles.size() - 1; i >= 0; --i)
+      if (roles.Get(i).name() == role) roles.DeleteSubrange(i, 1);
+    read.mutable_role_renames()->erase(role);
+  }
+  for (const std::string& role : owed.roles_added) {
+    if (std::ranges::any_of(roles, [&](const wire::RoleMeta& meta) { return meta.name() == role; })) continue;
+    for (const wire::RoleMeta& meta : local.roles())
+      if (meta.name() == role) *roles.Add() = meta;
+  }
+  auto& owners = *read.mutable_group_owners();
+  for (const std::string& owner : owed.owners_removed) {
+    for (int i = owners.size() - 1; i >= 0; --i)
+      if (owners.Get(i) == owner) owners.DeleteSubrange(i, 1);
+  }
+  for (const std::string& owner : owed.owners_added)
+    if (std::ranges::find(owners, owner) == owners.end()) owners.Add()->assign(owner);
   return read;
 }
 

@@ -4,7 +4,9 @@
 // Only entries under the group's own "group id::" prefix count, both ways.
 // Main thread only.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "wire/proto/group_frames.pb.h"
 
@@ -22,11 +24,27 @@ void apply_group_config_snapshot(std::string_view group_id, const wire::GroupCon
 // keys without the prefix, name and bio absent without a row.
 wire::GroupConfigSnapshot build_group_config_snapshot(std::string_view group_id);
 
+// The role and owner edits a push carries: which role ids were added or
+// removed and which accounts became or stopped being owners. The rest of a
+// configuration edit is read off the local state itself.
+struct ConfigEdits {
+  std::vector<std::string> roles_added{};
+  std::vector<std::string> roles_removed{};
+  std::vector<std::string> owners_added{};
+  std::vector<std::string> owners_removed{};
+
+  // `later` on top of this: an entry added then removed ends removed, and
+  // the other way round.
+  void merge(const ConfigEdits& later);
+};
+
 // What the device edited on top of what the service said: `read`, with the
-// local name and bio when present, the local renames over the read's and the
-// local locked and read entries added. Roles, owners, landing, photo and
-// terms stay the read's.
+// local name and bio when present, the local renames over the read's, the
+// local locked and read entries added, and the owed role and owner edits
+// (an added role as the local state holds it, a removed role gone with its
+// rename). Other roles and owners, landing, photo and terms stay the read's.
 wire::GroupConfigSnapshot with_local_edits(wire::GroupConfigSnapshot read,
-                                           const wire::GroupConfigSnapshot& local);
+                                           const wire::GroupConfigSnapshot& local,
+                                           const ConfigEdits& owed = {});
 
 }  // namespace tavik::group_config_sync

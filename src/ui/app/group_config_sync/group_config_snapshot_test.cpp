@@ -146,8 +146,33 @@ TEST_F(GroupConfigSnapshot, LocalEditsLandOnTopOfARead) {
   EXPECT_EQ(merged.role_renames().at("r-a"), "Gardeners");
   EXPECT_EQ(merged.role_renames().at("r-b"), "Cubs");
   EXPECT_EQ(merged.locked_channels_size(), 3) << "g::frozen, h::frozen, g::new";
-  EXPECT_EQ(merged.group_owners(0), "tavikaccountid8") << "owners stay the service's";
+  EXPECT_EQ(merged.group_owners(0), "tavikaccountid8") << "owners nobody edited stay the service's";
   EXPECT_EQ(merged.group_owners_size(), 2);
+  EXPECT_EQ(merged.roles_size(), 1) << "roles nobody edited stay the service's";
+}
+
+TEST_F(GroupConfigSnapshot, OwedRoleAndOwnerEditsLandOnTopOfARead) {
+  wire::GroupConfigSnapshot local;
+  wire::RoleMeta* added = local.add_roles();
+  added->set_name("r-new");
+  added->set_position(3);
+  local.add_roles()->set_name("r-stale");  // held here, not an edit: the read holds
+  local.add_group_owners("tavikaccountid1");
+  local.add_group_owners("tavikaccountid5");
+  ConfigEdits owed;
+  owed.merge({.roles_added = {"r-new", "r-gone"}, .owners_added = {"tavikaccountid1"}});
+  owed.merge({.roles_removed = {"r-a", "r-gone"}, .owners_removed = {"tavikaccountid8"}});
+  EXPECT_EQ(owed.roles_added, std::vector<std::string>{"r-new"});
+  EXPECT_EQ(owed.roles_removed, (std::vector<std::string>{"r-a", "r-gone"}));
+
+  const wire::GroupConfigSnapshot merged = with_local_edits(full_snapshot(), local, owed);
+  std::vector<std::string> roles;
+  for (const auto& role : merged.roles()) roles.push_back(role.name());
+  EXPECT_EQ(roles, std::vector<std::string>{"r-new"});
+  EXPECT_EQ(merged.roles(0).position(), 3);
+  EXPECT_FALSE(merged.role_renames().contains("r-a")) << "a removed role takes its rename along";
+  EXPECT_EQ(std::vector<std::string>(merged.group_owners().begin(), merged.group_owners().end()),
+            (std::vector<std::string>{"someone", "tavikaccountid1"}));
 }
 
 }  // namespace

@@ -97,12 +97,17 @@ veltra::Task<void> sync_agreed_role(std::string group_id, bool grant, std::uint6
         // A revoke answered 404: the server does not hold Agreed, which is what the revoke wants.
         if (outcome.ok() || (!grant && outcome.kind == roles_api::RoleCallError::Kind::MissingRole))
           co_return AttemptEnd::done();
-        // Every other failure is tried again here, refusals included.
+        // A refusal (403) stays a refusal however often it is asked; every
+        // other failure is tried again.
+        if (outcome.kind == roles_api::RoleCallError::Kind::Denied) co_return AttemptEnd::give_up(outcome);
         co_return AttemptEnd::retry(outcome);
       });
   // A newer grant or revoke that started during the last attempt owns the outcome now.
   if (!gave_up || !is_current_agreed_sync(group_id, generation)) co_return;
-  if (grant)
+  if (gave_up->kind == roles_api::RoleCallError::Kind::Denied)
+    logger()->error("{}: gateway refused the write; it will be undone by the next server reconcile group={}",
+                    op, group_id);
+  else if (grant)
     logger()->error(
         "agreed-grant: retries exhausted \u2014 gateway does NOT hold Agreed; the tick will reset on the "
         "next "

@@ -1,9 +1,10 @@
 #pragma once
 // Agreeing to (or withdrawing from) a Welcome Lobby's rules: the built-in
 // role "Agreed" in the signed-in member's role list at once, then on the
-// server with the retry schedule, retrying every failure. A newer grant or
-// revoke of the same group makes the older task end silently. A task that
-// runs out of attempts puts the group into AGREEMENT_SYNC_FAILED; no modal.
+// server with the retry schedule, retrying every failure but a refusal
+// (403), which ends the write at once. A newer grant or revoke of the same
+// group makes the older task end silently. A task that is refused or runs
+// out of attempts puts the group into AGREEMENT_SYNC_FAILED; no modal.
 // Main thread only.
 
 #include <cstdint>

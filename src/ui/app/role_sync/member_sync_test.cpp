@@ -280,18 +280,30 @@ TEST_F(AgreedSync, SignedOutItWarnsOnEveryAttemptThenRemembersTheGroup) {
   EXPECT_FALSE(ROLE_SYNC_FAILURE.peek()) << "no modal";
 }
 
-TEST_F(AgreedSync, ARefusalIsTriedFiveTimes) {
+TEST_F(AgreedSync, ARefusalEndsTheWriteAtOnceAndATransportFailureIsTriedFiveTimes) {
   fail_every("/v1/groups/" + kGroup + "/*", {{"status", 403}});
   veltra::testing::VirtualClock clock;
+  veltra::testing::LogCapture log(veltra::log::logger("role_sync"));
   grant_agreed_role(kGroup);
   grant_agreed_role(kGroup);
-  settle(clock, [] { return AGREEMENT_SYNC_FAILED.peek().size() > 0; });
+  ASSERT_TRUE(veltra::testing::run_until([] { return AGREEMENT_SYNC_FAILED.peek().size() > 0; }))
+      << "no wait on the retry schedule";
   // The first task sends at most its first attempt before the second supersedes it.
-  EXPECT_TRUE(grants() == 5u || grants() == 6u) << grants();
+  EXPECT_TRUE(grants() == 1u || grants() == 2u) << grants();
+  EXPECT_TRUE(log.contains("agreed-grant: gateway refused the write"));
+  EXPECT_FALSE(log.contains("retries exhausted"));
   EXPECT_EQ(group_members::MEMBER_ROLES.peek().at(group_members::member_scope_key(kGroup, kOwn)),
             std::vector<std::string>{"Agreed"})
       << "one Agreed, kept";
   EXPECT_TRUE(AGREEMENT_SYNC_FAILED.peek().contains(kGroup));
+
+  stand_in().reset();
+  fail_every("/v1/groups/" + kGroup + "/*", {{"status", 503}});
+  AGREEMENT_SYNC_FAILED.set({});
+  grant_agreed_role(kGroup);
+  settle(clock, [] { return AGREEMENT_SYNC_FAILED.peek().size() > 0; });
+  EXPECT_EQ(grants(), 5u);
+  EXPECT_TRUE(log.contains("agreed-grant: retries exhausted"));
 }
 
 TEST_F(AgreedSync, ARevokeThenGrantEndsWithTheGrant) {

@@ -79,7 +79,7 @@ void delete_role_locally(std::string_view group_id, std::string_view role_id) {
     }
   });
 
-  group_config_sync::push_group_config(group);
+  group_config_sync::push_group_config(group, {.roles_removed = {role}});
   spawn_role_definition_sync(group, role, label, RoleDefinitionOp::remove());
 }
 

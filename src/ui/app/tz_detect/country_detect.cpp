@@ -46,10 +46,7 @@ veltra::Task<std::optional<std::size_t>> detect_country_calling_code() {
   const auto code =
       co_await first_text(calling_code_script(config::app_config().ip_geolocation.calling_code_url));
   if (!code || code->empty()) co_return std::nullopt;
-  for (std::size_t row = 0; row < onboarding::COUNTRY_TABLE.size(); ++row) {
-    if (onboarding::COUNTRY_TABLE[row].dial_code == *code) co_return row;
-  }
-  co_return std::nullopt;
+  co_return onboarding::row_for_dial_code(*code);
 }
 
 veltra::Task<void> detect_country_code() {

@@ -14,9 +14,9 @@
 
 namespace tavik::tz_detect {
 
-// The first row of the country table whose dial code is the service's
-// calling code, trimmed ("+1" gives the first of its seventeen rows); none
-// when the service gives no code or one no row has.
+// The country-table row of the service's calling code, trimmed (a shared
+// code gives its main country: "+1" United States); none when the service
+// gives no code or one no row has.
 veltra::Task<std::optional<std::size_t>> detect_country_calling_code();
 
 // Fills the chat list's PHONE_COUNTRY_SELECTION with the first row whose flag

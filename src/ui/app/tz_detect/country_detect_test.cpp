@@ -47,15 +47,16 @@ class CountryDetect : public ::testing::Test {
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 };
 
-TEST_F(CountryDetect, CallingCodeTakesTheFirstRowWithThatDialCode) {
+TEST_F(CountryDetect, CallingCodeTakesTheMainRowOfThatDialCode) {
   struct Case {
     Answer answer;
     std::optional<std::size_t> row;
   } cases[] = {
-      {{"+1"}, row_named("Antigua & Barbuda")},  // the first of seventeen
-      {{"+44"}, row_named("Guernsey")},
+      {{"+1"}, row_named("United States")},  // of seventeen
+      {{"+44"}, row_named("United Kingdom")},
+      {{"+39"}, row_named("Italy")},
       {{" +65\n"}, 0},
-      {{"+7"}, row_named("Kazakhstan")},
+      {{"+7"}, row_named("Russia")},
       {{"65"}, std::nullopt},  // the service must write the plus sign
       {{"+999"}, std::nullopt},
       {{""}, std::nullopt},  // failed, slow or no JSON: the script sends ""

@@ -34,6 +34,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
+#include "src/ui/contact_sync/contacts_changed_hook.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_photo_seed.h"
@@ -69,7 +70,9 @@ void use_once(std::function<void()> fn) { veltra::use_effect(std::move(fn)); }
 veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   const auto screen = props.screen;
   const auto lootbox_count = props.lootbox_count;
-  auto lobby_location_checked = veltra::use_signal(false);
+  // The session the lobby location was checked for: the host outlives
+  // sign-out, and each account signed in gets its own check.
+  auto lobby_location_checked = veltra::use_signal(std::int64_t{-1});
 
   // The hooks in the order the loops and gates depend on: tasks start in
   // this order, then the effects run in this order.
@@ -84,6 +87,12 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   // A failed friend action says why.
   veltra::use_effect(friend_state::toast_friend_action_error);
   use_task([] { return contact_sync::contacts_poll_task(); });
+  // A session change wakes the poll, which reads the address book for an
+  // account signed in since its last read.
+  veltra::use_effect([] {
+    models::session_epoch();
+    contact_sync::contacts_poll_wake().notify();
+  });
   use_task([] { return session_tasks::identity_resolve_task(); });
   // The pull re-runs when the flag changes and, while the state is not
   // hydrated, at every session change: a failed pull, or the next account
@@ -129,8 +138,9 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   use_task([] { return api::profile_prefetch_task(); });
   veltra::use_effect([screen, lobby_location_checked] {
     screen.read();
-    if (!identity::session_or_me_account_id() || lobby_location_checked.peek()) return;
-    lobby_location_checked.set(true);
+    const std::int64_t epoch = models::session_epoch();
+    if (!identity::session_or_me_account_id() || lobby_location_checked.peek() == epoch) return;
+    lobby_location_checked.set(epoch);
     if (!lobby_location::load_lobby_location()) veltra::spawn(lobby_location::lobby_location_task());
   });
   use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count); });

@@ -178,6 +178,22 @@ TEST_F(ChannelService, TheReconcileWritesTheOwnRolesOnceAndAForcedOneSupersedes)
             1u);
 }
 
+TEST_F(ChannelService, TheReconcileReadsTheOwnPowersAfterTheRolesAndAForcedOneReadsThemAgain) {
+  const std::string key = std::string(kGroup) + "::tavikaccountid7";
+  const std::string path = std::string("permissions/") + kGroup + "/tavikaccountid7";
+  stand_in().put_state(path, {{"permissions", {"manage_channels", "unknown_key"}}});
+  refresh_member_roles(kGroup, false);
+  ASSERT_TRUE(veltra::testing::run_until([&] { return group_members::MEMBER_POWERS.peek().contains(key); }));
+  EXPECT_EQ(group_members::MEMBER_POWERS.peek().at(key), (std::vector<std::string>{"Manage channels"}));
+
+  // A role change: the forced reconcile brings the new powers.
+  stand_in().put_state(path, {{"permissions", {"pin"}}});
+  refresh_member_roles(kGroup, true);
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    return group_members::MEMBER_POWERS.peek().at(key) == std::vector<std::string>{"Pin messages"};
+  }));
+}
+
 TEST_F(ChannelService, AForcedReconcileSupersedesAndOneWithoutIdentityGivesUpAfterFourTries) {
   veltra::testing::VirtualClock clock;
   veltra::testing::LogCapture log(veltra::log::logger("chat_list"));

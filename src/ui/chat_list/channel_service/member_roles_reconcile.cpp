@@ -49,6 +49,10 @@ veltra::Task<void> reconcile_member_roles(std::string group_id, std::uint64_t ge
     role_sync::apply_member_roles_reply(group_id, *own, *roles);
     group_members::set_member_roles_local(group_id, *own, std::move(*roles));
     (*MEMBER_ROLES_STALE)[group_id] = false;
+    // What the member may do here follows their roles: read the powers the
+    // roles give now, so that a grant works on this device without a visit
+    // to the member's own permissions page.
+    co_await role_sync::fetch_member_permissions(group_id, *own);
     co_return;
   }
   if (!still_current(group_id, generation)) co_return;

@@ -1,7 +1,8 @@
 #pragma once
 // The chat list's member-roles reconcile: the signed-in member's roles in a
 // group, fetched again when a group opens or changes, so that channel
-// visibility follows the server. Main thread only.
+// visibility follows the server; the member's own powers are read after
+// each successful roles read. Main thread only.
 
 #include <map>
 #include <string>

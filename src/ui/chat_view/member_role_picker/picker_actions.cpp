@@ -103,7 +103,7 @@ std::optional<std::string> add_custom_role(std::string_view group_id) {
     lists[group].push_back({.name = id, .hoist = false, .position = position});
   });
   gm::ROLE_RENAMES.with_mut([&](gm::TextMap& renames) { renames[gm::group_scoped_key(group, id)] = label; });
-  group_config_sync::push_group_config(group);
+  group_config_sync::push_group_config(group, {.roles_added = {id}});
   role_sync::spawn_role_definition_sync(group, id, label,
                                         role_sync::RoleDefinitionOp::create(false, position));
   return std::nullopt;
@@ -159,7 +159,9 @@ bool transfer_group_ownership(std::string_view group_id, std::string_view member
   // this account, or every owner check here keeps passing until the next
   // group list.
   gm::record_group_owner_id(group, *account);
-  group_config_sync::push_group_config(group);
+  group_config_sync::ConfigEdits edits{.owners_added = {*account}};
+  if (self && *self != *account) edits.owners_removed.push_back(*self);
+  group_config_sync::push_group_config(group, edits);
   return true;
 }
 

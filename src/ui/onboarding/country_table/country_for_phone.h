@@ -10,10 +10,9 @@ namespace tavik::onboarding {
 
 // A row picked by hand (`picked_row`, a country-table index) names the
 // country, so a number of a shared dial code keeps the country the user
-// chose. Otherwise, from the '+' and digits of the phone, in order: "+1..."
-// is "United States"; else the row with the longest dial code that begins
-// the number, the first in table order among equals ("+44..." is "Guernsey").
-// Empty when no row's code begins the number.
+// chose. Otherwise the row of the number (row_for_number: "+1..." is
+// "United States", "+44..." "United Kingdom"). Empty when no row's code
+// begins the number.
 std::string_view country_name_for_phone(std::string_view phone, std::optional<std::size_t> picked_row);
 
 }  // namespace tavik::onboarding

@@ -31,6 +31,24 @@ TEST(CountryTable, RowsInPickerOrder) {
     if (row.name == "Kosovo") EXPECT_EQ(flag_letters(row.flag), "XK");
 }
 
+TEST(CountryTable, ASharedDialCodeStandsForItsMainCountry) {
+  struct Case {
+    std::string_view code;
+    std::optional<std::string_view> country;
+  } cases[] = {
+      {"+1", "United States"}, {"+44", "United Kingdom"}, {"+7", "Russia"},
+      {"+39", "Italy"},        {"+65", "Singapore"},      {"+355", "Albania"},
+      {"+999", std::nullopt},  {"", std::nullopt},        {"1", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::size_t> row = row_for_dial_code(c.code);
+    EXPECT_EQ(row ? std::optional(COUNTRY_TABLE[*row].name) : std::nullopt, c.country) << c.code;
+  }
+  EXPECT_EQ(row_for_number("+1 (268) 464-1234"), row_for_dial_code("+1"));
+  EXPECT_EQ(row_for_number("+35512345678"), row_for_dial_code("+355")) << "the longest code";
+  EXPECT_EQ(row_for_number("0044 7781"), std::nullopt);
+}
+
 TEST(CountryTable, FlagLettersSkipEverythingButRegionalIndicators) {
   EXPECT_EQ(flag_letters("\U0001F1EC\U0001F1E7"), "GB");
   EXPECT_EQ(flag_letters("\U0001F1E6x\U0001F1FF"), "AZ");

@@ -82,10 +82,7 @@ std::string_view dial_code_of_row(std::size_t row) {
 }
 
 std::size_t country_row_for_phone(std::string_view phone) {
-  const std::string_view trimmed = models::trim_white_space(phone);
-  for (std::size_t i = 0; i < onboarding::COUNTRY_TABLE.size(); ++i)
-    if (trimmed.starts_with(onboarding::COUNTRY_TABLE[i].dial_code)) return i;
-  return 0;
+  return onboarding::row_for_number(models::trim_white_space(phone)).value_or(0);
 }
 
 std::string phone_input_for(std::string_view phone, std::size_t row) {

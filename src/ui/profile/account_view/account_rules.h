@@ -54,7 +54,8 @@ PhoneCheck check_phone_input(std::string_view dial_code, std::string_view input)
 // The dial code of a country row ("+65" when the index is outside the table).
 std::string_view dial_code_of_row(std::size_t row);
 
-// The first row whose dial code begins the trimmed phone; 0 when none does.
+// The row of the phone (onboarding::row_for_number: a shared dial code gives
+// its main country); 0 when no dial code begins it.
 std::size_t country_row_for_phone(std::string_view phone);
 
 // The phone input for a stored number: trimmed, less the row's dial code at

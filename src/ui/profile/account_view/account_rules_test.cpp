@@ -47,10 +47,9 @@ TEST(AccountRules, PhoneInputsAgainstTheirDialCodes) {
   for (const auto& c : cases) EXPECT_EQ(check_phone_input(c.code, c.input), c.expected) << c.code << c.input;
 }
 
-TEST(AccountRules, AStoredNumberPicksTheFirstRowOfItsCodeAndLosesTheCode) {
+TEST(AccountRules, AStoredNumberPicksTheMainRowOfItsCodeAndLosesTheCode) {
   const std::size_t row = country_row_for_phone(" +12125550123 ");
-  EXPECT_EQ(dial_code_of_row(row), "+1");
-  for (std::size_t i = 0; i < row; ++i) EXPECT_NE(onboarding::COUNTRY_TABLE[i].dial_code, "+1");
+  EXPECT_EQ(onboarding::COUNTRY_TABLE[row].name, "United States");
   EXPECT_EQ(phone_input_for(" +12125550123 ", row), "2125550123");
   EXPECT_EQ(country_row_for_phone("2125550123"), 0u);
   EXPECT_EQ(phone_input_for("+6581234567", row), "+6581234567") << "another row's code stays";

@@ -115,8 +115,7 @@ TEST_F(AccountViewTest, HydrationSelectsTheStoredNumbersCountry) {
   settle(dom);
   const std::size_t row = country_row_for_phone("+447781123456");
   EXPECT_EQ(dial_code_of_row(row), "+44");
-  EXPECT_EQ(text_of(dom, "account-value-country"), onboarding::COUNTRY_TABLE[row].name)
-      << "the first row of the code, in table order";
+  EXPECT_EQ(text_of(dom, "account-value-country"), "United Kingdom") << "the main country of the code";
   dom.click(*dom.find_by_id("account-edit-phone"));
   EXPECT_EQ(dom.property(*dom.find_by_id("account-input-phone"), "value"), "7781123456");
 }
