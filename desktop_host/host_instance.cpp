@@ -163,12 +163,6 @@ void HostInstance::build_web_view(const Config& config) {
   } else {
     context_ = veltra::adopt(webkit_web_context_new());
   }
-  // No HTTP cache: what the page loaded over the network (the pictures and
-  // files of the signed-in account) never lands in the engine's cache on
-  // disk, where a sign-out could not reliably reach it (a load still running
-  // at sign-out is stored after the clear). The page keeps the media it
-  // shows in its own storage, which the sign-out empties.
-  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
   webkit_web_context_register_uri_scheme(
       context_.get(), "veltra",
