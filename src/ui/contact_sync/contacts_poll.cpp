@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "src/models/session_epoch.h"
-#include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/contact_sync/address_book_file.h"
 #include "src/ui/contact_sync/contact_inbox.h"
 #include "src/ui/contact_sync/contact_uploads.h"
@@ -21,17 +19,6 @@ void start_pending_upload_drain(veltra::TaskScope& drains) {
   drains.spawn(drain_contact_pending_uploads(std::move(pending)));
 }
 
-namespace {
-
-void read_device_address_book() {
-  veltra::evaluate(kReadContactsScript);
-  // The desktop page has no address book of its own: the chosen file
-  // answers in its place.
-  read_address_book();
-}
-
-}  // namespace
-
 veltra::Task<void> contacts_poll_task() {
   // The hook and the drains end with the poll, as the session's other work does.
   veltra::TaskScope work;
@@ -39,16 +26,12 @@ veltra::Task<void> contacts_poll_task() {
   work.spawn(install_contacts_changed_hook());
   process_contact_inbox();
   start_pending_upload_drain(work);
-  std::int64_t read_for = models::peek_session_epoch();
-  read_device_address_book();
+  veltra::evaluate(kReadContactsScript);
+  // The desktop page has no address book of its own: the chosen file
+  // answers in its place.
+  read_address_book();
   for (;;) {
     co_await contacts_poll_wake().wait_or_timeout(kContactsPollPeriod);
-    // The poll outlives sign-out: an account signed in since the last read
-    // gets the address book too.
-    if (read_for != models::peek_session_epoch() && api::auth_token()) {
-      read_for = models::peek_session_epoch();
-      read_device_address_book();
-    }
     process_contact_inbox();
     start_pending_upload_drain(work);
   }

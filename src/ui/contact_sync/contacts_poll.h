@@ -25,10 +25,8 @@ void start_pending_upload_drain(veltra::TaskScope& drains);
 // remembered address-book file into the inbox (address_book_file.h), which
 // it watches while it runs; then forever:
 // waits until woken (contacts_poll_wake) or kContactsPollPeriod passes, and
-// runs a round, first reading the address book again as above when the
-// session changed since the last read and one is in place (one read per
-// session). Ends only when its scope is destroyed; the hook and the drains
-// it started end with it.
+// runs a round. Ends only when its scope is destroyed; the hook and the
+// drains it started end with it.
 veltra::Task<void> contacts_poll_task();
 
 }  // namespace tavik::contact_sync

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "src/models/session_epoch.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_sync/contact_uploads.h"
 #include "src/ui/contact_sync/contacts_changed_hook.h"
@@ -61,30 +60,6 @@ class ContactsPollDrain : public api::StandInTest {
  protected:
   static std::size_t uploads() { return stand_in().requests("chat_api", "/v1/contacts").size(); }
 };
-
-TEST_F(ContactsPollDrain, AnotherSessionWithATokenReadsTheAddressBookAgainOnce) {
-  veltra::testing::FakeDocument page;
-  veltra::DocumentInstallation installed(page);
-  const auto reads = [&] {
-    std::size_t n = 0;
-    for (const auto& script : page.scripts()) n += script->source() == kReadContactsScript;
-    return n;
-  };
-  veltra::TaskScope scope;
-  scope.spawn(contacts_poll_task());
-  veltra::testing::run_until_idle();
-  EXPECT_EQ(reads(), 1u);
-  contacts_poll_wake().notify();
-  veltra::testing::run_until_idle();
-  EXPECT_EQ(reads(), 1u) << "the same session";
-  models::bump_session_epoch();
-  contacts_poll_wake().notify();
-  veltra::testing::run_until_idle();
-  EXPECT_EQ(reads(), 2u) << "a new session";
-  contacts_poll_wake().notify();
-  veltra::testing::run_until_idle();
-  EXPECT_EQ(reads(), 2u);
-}
 
 // Every round with a queue sends it once; the refused drain leaves the queue
 // for the next round, and an empty queue sends nothing.

@@ -34,7 +34,6 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
-#include "src/ui/contact_sync/contacts_changed_hook.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_photo_seed.h"
@@ -87,12 +86,6 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   // A failed friend action says why.
   veltra::use_effect(friend_state::toast_friend_action_error);
   use_task([] { return contact_sync::contacts_poll_task(); });
-  // A session change wakes the poll, which reads the address book for an
-  // account signed in since its last read.
-  veltra::use_effect([] {
-    models::session_epoch();
-    contact_sync::contacts_poll_wake().notify();
-  });
   use_task([] { return session_tasks::identity_resolve_task(); });
   // The pull re-runs when the flag changes and, while the state is not
   // hydrated, at every session change: a failed pull, or the next account

@@ -18,7 +18,6 @@
 #include "src/ui/app_background/page_guards/page_guards.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/contact_sync/contacts_poll.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -206,29 +205,25 @@ TEST_F(AppBackgroundTasksTest, TheNetworkComingBackSendsTheOutboxAfterASignOutAn
 }
 
 // The host stays mounted across accounts: the next account signed in gets
-// its own lobby location lookup and address-book read.
-TEST_F(AppBackgroundTasksTest, EachAccountSignedInGetsTheLobbyLookupAndTheAddressBookRead) {
+// its own lobby location lookup.
+TEST_F(AppBackgroundTasksTest, EachAccountSignedInGetsTheLobbyLookup) {
   const auto lookups = [this] { return scripts_with("Sends the network's approximate position"); };
-  const auto book_reads = [this] { return scripts_with(std::string(contact_sync::kReadContactsScript)); };
   dom_->settle();
-  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 1 && book_reads() == 1; }));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 1; }));
   session::sign_out();
   dom_->settle();
   veltra::testing::run_until_idle();
   EXPECT_EQ(lookups(), 1u) << "nobody signed in";
-  EXPECT_EQ(book_reads(), 1u) << "nobody signed in";
 
   models::AccountSession again;
   again.set_tavikaccountid("tavikaccountid8");
   again.set_access_token(kToken);
   session::store_session(again, "Signed in.");
   dom_->settle();
-  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 2 && book_reads() == 2; }))
-      << lookups() << " " << book_reads();
+  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 2; })) << lookups();
   dom_->settle();
   veltra::testing::run_until_idle();
   EXPECT_EQ(lookups(), 2u);
-  EXPECT_EQ(book_reads(), 2u);
 }
 
 }  // namespace
