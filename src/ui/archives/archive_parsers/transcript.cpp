@@ -161,4 +161,15 @@ void TranscriptRun::close() {
   kept_.messages.push_back(message_);
 }
 
+std::expected<Transcript, std::string> run_transcript(std::string_view text, const MessageSink& sink,
+                                                      std::string_view unread_date_label,
+                                                      std::string_view no_messages,
+                                                      void (*read)(std::string_view, TranscriptRun&)) {
+  TranscriptRun run(text, sink, unread_date_label);
+  read(text, run);
+  Transcript kept = run.finish();
+  if (run.count() == 0) return std::unexpected(std::string(no_messages));
+  return kept;
+}
+
 }  // namespace tavik::archives

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,5 +104,13 @@ class TranscriptRun {
   std::array<std::uint32_t, 64> recent_senders_{};
   std::uint32_t count_ = 0;
 };
+
+// One reader's pass over `text`, where `read` starts and continues the run's
+// messages: they go to `sink` when it is set (and none are kept), else they
+// are kept and returned; `no_messages` when the text starts none.
+std::expected<Transcript, std::string> run_transcript(std::string_view text, const MessageSink& sink,
+                                                      std::string_view unread_date_label,
+                                                      std::string_view no_messages,
+                                                      void (*read)(std::string_view, TranscriptRun&));
 
 }  // namespace tavik::archives

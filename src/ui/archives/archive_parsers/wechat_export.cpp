@@ -55,11 +55,7 @@ void read_wechat(std::string_view text, TranscriptRun& run) {
 
 std::expected<Transcript, std::string> read_wechat_transcript(std::string_view text) {
   if (text.size() > kMaxTranscriptBytes) return std::unexpected(std::string(kTranscriptTooLarge));
-  const MessageSink none;
-  TranscriptRun run(text, none, kWeChatUnknownDate);
-  read_wechat(text, run);
-  if (run.count() == 0) return std::unexpected(std::string(kWeChatNoMessages));
-  return run.finish();
+  return run_transcript(text, MessageSink{}, kWeChatUnknownDate, kWeChatNoMessages, read_wechat);
 }
 
 std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view text,
@@ -69,10 +65,8 @@ std::expected<ArchiveChat, std::string> import_wechat_export(std::string_view te
                                                              const MessageSink& sink) {
   std::vector<ArchiveMessage> messages;
   if (sink) {
-    TranscriptRun run(text, sink, kWeChatUnknownDate);
-    read_wechat(text, run);
-    run.finish();
-    if (run.count() == 0) return std::unexpected(std::string(kWeChatNoMessages));
+    auto read = run_transcript(text, sink, kWeChatUnknownDate, kWeChatNoMessages, read_wechat);
+    if (!read) return std::unexpected(std::move(read.error()));
   } else {
     auto transcript = read_wechat_transcript(text);
     if (!transcript) return std::unexpected(std::move(transcript.error()));

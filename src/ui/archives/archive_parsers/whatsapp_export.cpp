@@ -236,11 +236,7 @@ void read_whatsapp(std::string_view text, TranscriptRun& run) {
 
 std::expected<Transcript, std::string> read_whatsapp_transcript(std::string_view text) {
   if (text.size() > kMaxTranscriptBytes) return std::unexpected(std::string(kTranscriptTooLarge));
-  const MessageSink none;
-  TranscriptRun run(text, none, {});
-  read_whatsapp(text, run);
-  if (run.count() == 0) return std::unexpected(std::string(kWhatsAppNoMessages));
-  return run.finish();
+  return run_transcript(text, MessageSink{}, std::string_view{}, kWhatsAppNoMessages, read_whatsapp);
 }
 
 std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view text,
@@ -250,10 +246,8 @@ std::expected<ArchiveChat, std::string> import_whatsapp_export(std::string_view 
                                                                const MessageSink& sink) {
   std::vector<ArchiveMessage> messages;
   if (sink) {
-    TranscriptRun run(text, sink, {});
-    read_whatsapp(text, run);
-    run.finish();
-    if (run.count() == 0) return std::unexpected(std::string(kWhatsAppNoMessages));
+    auto read = run_transcript(text, sink, std::string_view{}, kWhatsAppNoMessages, read_whatsapp);
+    if (!read) return std::unexpected(std::move(read.error()));
   } else {
     auto transcript = read_whatsapp_transcript(text);
     if (!transcript) return std::unexpected(std::move(transcript.error()));
