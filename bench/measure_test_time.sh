@@ -39,7 +39,7 @@ t_build=$(mark 'cmake -S \. -B build -G')
 t_san_build=$(mark 'cmake -S \. -B build-san')
 t_fuzz_runs=$(mark 'mkdir -p build-san/artifacts')
 t_san_tests=$(mark 'echo .unit tests under ASan')
-t_san_ctest=$(mark 'ctest --test-dir build-san')
+t_san_ctest=$(mark 'ctest --test-dir build-san --label-regex')
 t_ctest=$(mark 'ctest --test-dir build --output')
 
 stage() { # name from to

@@ -188,8 +188,8 @@ Header header_of(const MessageRowProps& p, bool system, const std::optional<std:
   Header h{group_sender_name(m, p.group_id), {}};
   const std::string_view sender = models::trim_white_space(m.sender_id());
   if (!sender.empty()) {
-    const std::string_view handle =
-        models::trim_white_space(member_names::display_name_in_chat(p.group_id, sender).handle);
+    const auto names = member_names::display_name_in_chat(p.group_id, sender);
+    const std::string_view handle = models::trim_white_space(names.handle);
     if (!handle.empty()) h.handle = fmt::format("@{}", handle);
   }
   return h;

@@ -260,6 +260,8 @@ TEST_F(MessageRowTest, NameAndHandleByChatKind) {
        "@casey"},
       {"outgoing direct: the own profile, no handle", in_chat(outgoing(1, "hi")), "You", ""},
       {"a group member nobody names", in_group(stranger), "\u2014", ""},
+      {"a group member with a stored profile: the handle from its user name", in_group(incoming(1, "hi")),
+       "casey", "@casey"},
       {"a group member with a sender name", in_group(named), "Dana", ""},
       {"a Home line names its sender before the colon", in_home(incoming(1, "Robin: see you")), "Robin", ""},
       {"an audit line of a chat", in_chat(incoming(1, "[chat-audit] started by phone")), "System message",
