@@ -25,10 +25,10 @@ bool is_own_page(std::string_view url) {
   return begins_with_any(url, {"veltra://", "http://veltra.", "https://veltra."});
 }
 
-// The file viewer's PDF page, with its query: frames load it, the window
-// never shows it.
+// The file viewer's PDF page on its own origin, with its query: frames load
+// it, the window never shows it.
 bool is_pdf_viewer_page(std::string_view url) {
-  constexpr std::string_view kPage = "veltra://index.html/pdfjs/viewer.html";
+  constexpr std::string_view kPage = "veltra://pdf-viewer/viewer.html";
   return url.starts_with(kPage) && (url.size() == kPage.size() || url[kPage.size()] == '?');
 }
 

@@ -171,14 +171,16 @@ TEST(NavigationFilter, EmptySettingsMatchNothing) {
 
 TEST(NavigationFilter, FramesMayLoadTheViewersPdfPageAgainAndAgainButNoOtherPageOfOurs) {
   Filter f;
-  const char* page = "veltra://index.html/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf";
+  const char* page = "veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf";
   EXPECT_TRUE(f.filter.allow_navigation(page));
   EXPECT_TRUE(f.filter.allow_navigation(page));
-  EXPECT_TRUE(f.filter.allow_navigation("veltra://index.html/pdfjs/viewer.html"));
+  EXPECT_TRUE(f.filter.allow_navigation("veltra://pdf-viewer/viewer.html"));
   for (const char* url :
-       {"veltra://index.html/pdfjs/viewer.htmlx", "veltra://index.html/pdfjs/other.html?x",
-        "veltra://index.html/pdfjs/viewer.html/../../index.html", "veltra://other/pdfjs/viewer.html?file=x",
-        "veltra://index.html/pdfjs/viewer.html#x", "veltra://index.html/pdfjs/viewer.html?file= x"}) {
+       {"veltra://pdf-viewer/viewer.htmlx", "veltra://pdf-viewer/other.html?x",
+        "veltra://pdf-viewer/viewer.html/../../index.html", "veltra://other/viewer.html?file=x",
+        "veltra://pdf-viewer/viewer.html#x", "veltra://pdf-viewer/viewer.html?file= x",
+        // The page on the window's origin would act as the window.
+        "veltra://index.html/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf"}) {
     EXPECT_FALSE(f.filter.allow_navigation(url)) << url;
   }
   // Loading it uses up nothing: a first load of the page itself is still one.
@@ -191,7 +193,7 @@ TEST(NavigationFilter, FramesMayLoadTheViewersPdfPageAgainAndAgainButNoOtherPage
 TEST(NavigationFilter, OnlyTheOwnPageMayShowInTheMainFrame) {
   EXPECT_TRUE(NavigationFilter::main_frame_may_show("veltra://index.html/"));
   for (const char* url : {" veltra://index.html/", "veltra://index.html/ ", "", "https://tavik.test/",
-                          "veltra://index.html/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf",
+                          "veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf",
                           "https://www.maps.test/maps/embed/v1/place", "about:blank", "data:text/html,x",
                           "blob:veltra://index.html/1", "file:///"}) {
     EXPECT_FALSE(NavigationFilter::main_frame_may_show(url)) << url;

@@ -58,6 +58,15 @@ void handle_page_request(const PageProtocol& protocol, const PageRequest& reques
     respond(PageResponse::text(404, "Not Found"));
     return;
   }
+  if (uri_host(request.uri) == kPdfViewerHost) {
+    // The PDF page's origin: its own files, no page, no channel, no handler.
+    if (trim_slashes(*path).empty()) {
+      respond(PageResponse::text(404, "Not Found"));
+      return;
+    }
+    respond(read_asset_response(protocol.resources / kPdfViewerFolder, *path));
+    return;
+  }
   if (*path == "/") {
     respond(PageResponse{200, {{"Content-Type", "text/html"}}, protocol.index_page});
     return;

@@ -4,12 +4,18 @@
 // path segment, and the static assets of the resource folder. The channels
 // and the handlers answer only the window's own page (own_page_guard.h);
 // the index page and the static assets are no secret.
+//
+// The file viewer's PDF page runs on an origin of its own,
+// "veltra://pdf-viewer": a flaw in the PDF renderer then cannot act as the
+// window's page (read its storage, post to its channels). That host serves
+// the files of Resources/pdfjs and nothing else.
 
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +24,10 @@
 #include "desktop_host/page_request.h"
 
 namespace tavik::desktop_host {
+
+// The host of the PDF page's origin; its files are those of kPdfViewerFolder.
+inline constexpr std::string_view kPdfViewerHost = "pdf-viewer";
+inline constexpr std::string_view kPdfViewerFolder = "pdfjs";
 
 using AssetHandler = std::function<void(const PageRequest&, Responder)>;
 // Shows a native file dialog for the decoded request and answers later.

@@ -151,6 +151,35 @@ TEST_F(PageProtocolTest, RoutingTable) {
   EXPECT_EQ(sink_.events.size(), 3u);
 }
 
+TEST_F(PageProtocolTest, ThePdfPagesOriginServesItsOwnFilesAndNothingElse) {
+  fs::create_directories(resources_ / "pdfjs" / "cmaps");
+  write(resources_ / "pdfjs" / "viewer.html", "<html>pdf</html>");
+  write(resources_ / "pdfjs" / "cmaps" / "UniGB-UCS2-H.bcmap", "cmap");
+  struct Case {
+    std::string uri;
+    int status;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fm.test%2Fr.pdf", 200, "<html>pdf</html>"},
+      {"veltra://pdf-viewer/cmaps/UniGB-UCS2-H.bcmap", 200, "cmap"},
+      {"veltra://pdf-viewer/", 404, "Not Found"},  // not the window's page
+      {"veltra://pdf-viewer/__events", 404, "Not Found"},
+      {"veltra://pdf-viewer/assets/app.js", 404, "Not Found"},
+      {"veltra://pdf-viewer/../assets/app.js", 404, "Not Found"},      // not the folder beside
+      {"veltra://pdf-viewer/%2E%2E/assets/app.js", 404, "Not Found"},  // the dots never climb out
+  };
+  for (const auto& c : cases) {
+    // Even with the window's token: that host has no channel.
+    PageResponse r = event(R"({"name":"focus","element":5,"bubbles":true,"data":{}})", c.uri);
+    EXPECT_EQ(r.status, c.status) << c.uri;
+    EXPECT_EQ(r.body, c.body) << c.uri;
+  }
+  EXPECT_TRUE(sink_.events.empty());
+  EXPECT_EQ(get("veltra://index.html/pdfjs/viewer.html").status, 200)
+      << "a static file of the window's origin";
+}
+
 TEST_F(PageProtocolTest, ContentTypes) {
   struct Case {
     std::string path;

@@ -44,4 +44,14 @@ std::optional<std::string> uri_path(std::string_view uri) {
   return path;
 }
 
+std::optional<std::string> uri_host(std::string_view uri) {
+  GUri* parsed = g_uri_parse(std::string(uri).c_str(), G_URI_FLAGS_ENCODED, nullptr);
+  if (parsed == nullptr) return std::nullopt;
+  const char* host = g_uri_get_host(parsed);
+  std::optional<std::string> out;
+  if (host != nullptr) out = host;
+  g_uri_unref(parsed);
+  return out;
+}
+
 }  // namespace tavik::desktop_host

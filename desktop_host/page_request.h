@@ -40,4 +40,8 @@ using Responder = std::function<void(PageResponse)>;
 // none when the text is no absolute URI.
 std::optional<std::string> uri_path(std::string_view uri);
 
+// The host of an absolute URI ("index.html" of "veltra://index.html/x");
+// none when the text is no absolute URI or has no host.
+std::optional<std::string> uri_host(std::string_view uri);
+
 }  // namespace tavik::desktop_host

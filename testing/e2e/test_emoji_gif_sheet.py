@@ -1,7 +1,7 @@
 """The composer's emoji and GIF sheet in the real program, in a direct
 message: the emoji button opens the sheet with the emoji pictures the build
-drew (the cells and the category strip), an emoji lands in the composer;
-the GIF tab shows the stand-in's trending GIFs (real pictures), a search for
+drew (the cells and the category strip), an emoji lands in the composer,
+the last two categories show OpenMoji's own sequences and symbols; the GIF tab shows the stand-in's trending GIFs (real pictures), a search for
 "cat" narrows them, a tap stages the GIF in the bar above the composer, and
 sending delivers an "[app-gif]" body to the service."""
 
@@ -42,8 +42,16 @@ def test_an_emoji_and_a_gif_from_the_sheet_reach_the_chat(launch, home, stand_in
     wait_for(lambda: composer_value(run) == "😀", what="the emoji in the composer")
     assert not run.session.find_elements("css selector", "[data-app-test='gif-picker']")
 
-    # The GIF tab: trending first, then a search.
+    # The set's extras: its Unicode sequences, then its private-use symbols.
     by_test_id(run, "composer-emoji").click()
+    for category, code in (("emoji-cat-10", "1FAD9-200D-1F7E5"), ("emoji-cat-11", "E000")):
+        by_test_id(run, category).click()
+        selector = f"[data-app-test='emoji-picker-{code}'] img"
+        wait_for(lambda: picture_loaded(run, selector), what=f"the picture of {code}")
+        assert not run.session.find_elements("css selector", "[data-app-test='picker-empty']")
+    run.screenshot("emoji-sheet-openmoji-extras")
+
+    # The GIF tab: trending first, then a search.
     wait_for(lambda: run.session.find_elements("css selector", "[data-app-test='media-picker-tab-1']"),
              what="the tab bar")
     by_test_id(run, "media-picker-tab-1").click()

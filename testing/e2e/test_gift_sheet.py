@@ -36,6 +36,12 @@ def test_gift_a_card_to_the_dm_peer(launch, home, stand_in):
     sprites_loaded = ("return Array.from(document.querySelectorAll(arguments[0] + ' img'))"
                       ".every(i => i.complete && i.naturalWidth > 0);")
     wait_for(lambda: run.script(sprites_loaded, grid), timeout=20, what="the card sprites")
+    # A long card name keeps to one line and ends in an ellipsis.
+    names = run.script(
+        "return Array.from(document.querySelectorAll(arguments[0] + ' [data-card-name]')).map(n =>"
+        "  [n.textContent, n.getBoundingClientRect().height, n.scrollWidth > n.clientWidth]);", grid)
+    assert len(names) == 5 and all(height < 20 for _, height, _ in names), names
+    assert any(cut for _, _, cut in names), names
     run.screenshot("gift-sheet-grid")
 
     click_settled(run, run.session.find_element("css selector", "[data-app-test='brainrot-card-3']"))

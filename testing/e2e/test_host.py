@@ -75,13 +75,26 @@ def test_a_native_prevent_default_cancels_the_link(launch):
 def test_the_file_viewers_pdf_page_shows_in_a_frame_but_never_in_the_window(launch):
     run = launch(FIXTURE)
     run.wait_text("counter", "Clicked 0")
-    page = "/pdfjs/viewer.html?file=https%3A%2F%2Fexample.invalid%2Fr.pdf"
-    # In a frame it loads (and, with no file to fetch, says so).
+    page = "veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fexample.invalid%2Fr.pdf"
+    # In a frame it loads (and, with no file to fetch, says so), on an origin
+    # of its own: the window's page cannot reach into it, nor it into the window.
     run.script("const f = document.createElement('iframe'); f.id = 'pdf-frame'; f.src = arguments[0];"
                "document.body.appendChild(f);", page)
-    wait_for(lambda: run.script(
-        "const d = document.getElementById('pdf-frame').contentDocument;"
-        "return !!(d && d.querySelector('[data-pdf-message]'));"), timeout=20, what="the PDF page in a frame")
+    frame = run.session.find_element("id", "pdf-frame")
+    run.session.switch_to.frame(frame)
+    wait_for(lambda: run.script("return !!document.querySelector('[data-pdf-message]');"), timeout=20,
+             what="the PDF page in a frame")
+    assert run.script("return location.origin;") == "veltra://pdf-viewer"
+    assert run.script("try { return !!parent.document; } catch (e) { return 'refused'; }") == "refused"
+    assert run.script("try { return typeof parent.ipc; } catch (e) { return 'refused'; }") in ("refused", "undefined")
+    run.session.switch_to.default_content()
+    assert run.script("return document.getElementById('pdf-frame').contentDocument;") is None
+    # The page on the window's own origin no longer loads in a frame.
+    run.script("const f = document.createElement('iframe'); f.id = 'old-frame';"
+               "f.src = '/pdfjs/viewer.html?file=https%3A%2F%2Fexample.invalid%2Fr.pdf'; document.body.appendChild(f);")
+    time.sleep(2)
+    assert not run.script("const d = document.getElementById('old-frame').contentDocument;"
+                          "return !!(d && d.querySelector('[data-pdf-message]'));")
     # The window itself keeps its page.
     run.script("location.href = arguments[0];", page)
     time.sleep(2)

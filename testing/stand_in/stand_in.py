@@ -95,6 +95,9 @@ from tavik_stand_in.test_ca import make_test_ca  # noqa: E402
 REPO = Path(__file__).resolve().parents[2]
 LOOPBACK = "127.0.0.1"
 PAGE_ORIGIN = "veltra://index.html"
+# The file viewer's PDF page runs on an origin of its own and fetches the
+# PDFs (media files) from there.
+PDF_VIEWER_ORIGIN = "veltra://pdf-viewer"
 # The account a local run's sign-ins land.
 LOCAL_RUN_ACCOUNT = "tavikaccountid1"
 
@@ -234,7 +237,8 @@ async def serve(args, work: Path) -> None:
     apps = {
         "accounts": make_service_app("accounts", moderation.account_routes() + sessions.routes() + sign_in.account_routes() + signup.routes(), recorder, faults, origins),
         "chat_api": make_service_app("chat_api", chat_api.routes() + realtime.routes() + collectibles.routes() + friendships.routes() + history.routes() + read_state.routes() + groups.routes() + dm_channels.routes() + le_login.routes() + friend_graph.routes() + message_send.routes() + account_routes.routes() + notification_prefs.routes() + roles.routes() + sign_in.chat_api_routes() + office_convert.routes(), recorder, faults, origins),
-        "media": make_service_app("media", media_blobs.routes() + gifs.routes() + media.routes(), recorder, faults, origins),
+        "media": make_service_app("media", media_blobs.routes() + gifs.routes() + media.routes(), recorder, faults,
+                                  origins | {PDF_VIEWER_ORIGIN}),
         "ip_geolocation": make_service_app("ip_geolocation", ip_geolocation.routes(), recorder, faults, origins),
         "embeds": make_service_app("embeds", embeds.routes(), recorder, faults, origins),
         "site": make_service_app("site", ProductSite().routes(), recorder, faults, origins),

@@ -17,7 +17,10 @@ struct EmojiRow {
   std::string_view name;
 };
 
+// Generated at build time from OpenMoji's data file (generate_table.py).
 #include "src/ui/emoji_catalog/emoji_table.inc"
+
+static_assert(std::size(kCategorySizes) == kEmojiCategoryCount);
 
 constexpr std::size_t kRowCount = std::size(kRows);
 
@@ -58,8 +61,8 @@ const std::array<EmojiCategory, kEmojiCategoryCount> EMOJI_CATEGORIES = {{
     {"Objects", "1F4A1", category_span(6)},
     {"Symbols", "2714", category_span(7)},
     {"Flags", "1F6A9", category_span(8)},
-    {"Unicode Extras", "1F9E7", {}},
-    {"OpenMoji Extras", "1FAAA", {}},
+    {"Unicode Extras", "1F9E7", category_span(9)},
+    {"OpenMoji Extras", "1FAAA", category_span(10)},
 }};
 
 std::span<const EmojiEntry> all_emoji() { return kEntries; }

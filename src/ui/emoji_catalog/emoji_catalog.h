@@ -9,9 +9,10 @@
 // (it may carry U+FE0F). Catalogue order is the categories in order, each
 // category's entries in order.
 //
-// The standard emoji come from Unicode's emoji-test data; the two extra
-// categories ("Unicode Extras", "OpenMoji Extras") hold the picture set's own
-// symbols and are empty until that set's table is added.
+// The table is built from OpenMoji's data set (its groups, codes, order and
+// names); the two last categories ("Unicode Extras", "OpenMoji Extras") hold
+// the set's own sequences and private-use symbols. The pictures are OpenMoji's
+// artwork.
 
 #include <array>
 #include <cstddef>

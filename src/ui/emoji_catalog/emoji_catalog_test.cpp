@@ -23,30 +23,55 @@ TEST(EmojiName, MatchesCodesExactly) {
       {" 1F600", std::nullopt},      // no trimming
       {"263A", "smiling face"},      // its glyph ends in U+FE0F
       {"1F44B-1F3FB", "waving hand: light skin tone"},
+      {"1F44C", "OK hand"},
+      {"1F1FA-1F1F8", "flag: United States"},
+      {"1F550", "one o\u2019clock"},
+      {"E000", "goldfish"},  // the set's own name for its private-use symbols
+      {"E269", "link"},
+      {"1F517", "link"},  // names may repeat
       {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(emoji_name(c.code), c.name) << c.code;
 }
 
-TEST(EmojiCatalogue, CategoriesOpenWithTheirFirstEmojiAndShowAnIconOfTheirOwn) {
-  const std::string_view names[] = {"Smileys",    "People",         "Animals",        "Food",
-                                    "Activities", "Travel",         "Objects",        "Symbols",
-                                    "Flags",      "Unicode Extras", "OpenMoji Extras"};
-  const std::string_view first[] = {"1F600", "1F44B", "1F435", "1F347", "1F383",
-                                    "1F30D", "1F453", "1F3E7", "1F3C1"};
+TEST(EmojiCatalogue, CategoriesOpenAndCloseWithTheirEmojiAndShowAnIconOfTheirOwn) {
+  struct Row {
+    std::string_view name, icon, first, last;  // an empty last: the data set's newer emoji may close it
+  };
+  const Row rows[] = {
+      {"Smileys", "1F600", "1F600", "1F4A4"},
+      {"People", "1F44B", "1F44B", "1F9B2"},
+      {"Animals", "1F436", "1F435", ""},
+      {"Food", "1F355", "1F347", "1F3FA"},
+      {"Activities", "26BD", "1F383", "1FAA2"},
+      {"Travel", "2708", "1F30D", "1F30A"},
+      {"Objects", "1F4A1", "1F453", "1FAAA"},
+      {"Symbols", "2714", "1F3E7", "1F532"},
+      {"Flags", "1F6A9", "1F3C1", "1F3F4-E0067-E0062-E0077-E006C-E0073-E007F"},
+      {"Unicode Extras", "1F9E7", "1FAD9-200D-1F7E5", "2BEB"},
+      {"OpenMoji Extras", "1FAAA", "E000", "E269"},
+  };
+  static_assert(std::size(rows) == kEmojiCategoryCount);
   std::set<std::string_view> codes;
+  std::size_t total = 0;
   for (const EmojiEntry& e : all_emoji()) codes.insert(e.code);
   for (std::size_t i = 0; i < kEmojiCategoryCount; ++i) {
     const EmojiCategory& category = EMOJI_CATEGORIES[i];
-    EXPECT_EQ(category.name, names[i]);
-    if (i < std::size(first)) {
-      ASSERT_FALSE(category.entries.empty()) << category.name;
-      EXPECT_EQ(category.entries.front().code, first[i]);
-      EXPECT_TRUE(codes.contains(category.icon_code)) << category.icon_code;
-    }
+    EXPECT_EQ(category.name, rows[i].name);
+    EXPECT_EQ(category.icon_code, rows[i].icon);
+    ASSERT_FALSE(category.entries.empty()) << category.name;
+    EXPECT_EQ(category.entries.front().code, rows[i].first) << category.name;
+    if (!rows[i].last.empty()) EXPECT_EQ(category.entries.back().code, rows[i].last) << category.name;
+    EXPECT_TRUE(codes.contains(category.icon_code)) << category.icon_code;
+    EXPECT_EQ(category.entries.data(), all_emoji().data() + total) << "categories follow each other";
+    total += category.entries.size();
   }
+  EXPECT_EQ(total, all_emoji().size());
   EXPECT_EQ(codes.size(), all_emoji().size()) << "codes are unique";
   EXPECT_EQ(EMOJI_CATEGORIES[0].entries[1].code, "1F603");
+  EXPECT_EQ(EMOJI_CATEGORIES[1].entries[1].code, "1F44B-1F3FB") << "skin tones follow their base";
+  EXPECT_GE(EMOJI_CATEGORIES[9].entries.size(), 100u);
+  EXPECT_GE(EMOJI_CATEGORIES[10].entries.size(), 300u);
 }
 
 TEST(EmojiCatalogue, EveryEntryHasANameAndAGlyphOfItsCodePoints) {

@@ -1,29 +1,30 @@
 #!/usr/bin/env python3
 """Draws the picker's emoji pictures: one square transparent PNG per catalogue
-entry, named by its code ("1F600.png"), from the glyphs of emoji_table.inc
-drawn with Debian's Noto Color Emoji font (fonts-noto-color-emoji).
+entry, named by its code ("1F600.png"), from OpenMoji's colour artwork (the
+npm package openmoji, pinned in third_party/page_libs: color/svg/<hexcode>.svg),
+rasterised with gdk-pixbuf's SVG loader (librsvg).
 
-A glyph the font cannot draw as one picture (a code point it lacks, or a
-sequence it does not join into one glyph) gets no file: the page then shows
-nothing for that cell.
+The artwork's file names are OpenMoji's hexcodes, which may carry FE0F; the
+catalogue's codes never do, so a file is matched by its name with every FE0F
+left out. A row without artwork, or whose artwork does not load, gets no
+file: the page then shows nothing for that cell.
 
-    /usr/bin/python3 render_pictures.py emoji_table.inc OUT_FOLDER [FONT]
+    /usr/bin/python3 render_pictures.py emoji_table.inc SVG_FOLDER OUT_FOLDER
 
 Files already in OUT_FOLDER that no longer belong to the catalogue are removed.
 """
 
-import os
 import re
 import sys
-from concurrent.futures import ProcessPoolExecutor
 from pathlib import Path
 
-from PIL import Image, ImageDraw, ImageFont
+import gi
 
-FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
-# Noto Color Emoji is a bitmap font with one strike: 136x128 pixels at size 109.
-STRIKE_SIZE = 109
+gi.require_version("GdkPixbuf", "2.0")
+from gi.repository import GdkPixbuf, GLib  # noqa: E402
+
 SIDE = 72  # the cells draw 32 px, the category strip 24 px
+MAX_SVG_BYTES = 1024 * 1024  # OpenMoji's largest is under 100 KB
 
 ROW = re.compile(r'^\{"([0-9A-F-]+)", "((?:[^"\\]|\\[0-7]{3}|\\.)*)", ')
 OCTAL = re.compile(rb"\\([0-7]{3})")
@@ -41,51 +42,36 @@ def read_rows(table: Path) -> list[tuple[str, str]]:
     return rows
 
 
-_font = None
+def artwork_by_code(svg_folder: Path) -> dict[str, Path]:
+    """The artwork files keyed by catalogue code (FE0F left out of the name)."""
+    files = {}
+    for svg in svg_folder.glob("*.svg"):
+        code = "-".join(part for part in svg.stem.split("-") if part != "FE0F")
+        files[code] = svg
+    return files
 
 
-def _load_font(path: str) -> None:
-    global _font
-    _font = ImageFont.truetype(path, STRIKE_SIZE, layout_engine=ImageFont.Layout.RAQM)
-
-
-def render(glyph: str) -> Image.Image | None:
-    """The glyph as a SIDE x SIDE picture, or None when the font has no single
-    picture for it."""
-    left, top, right, bottom = _font.getbbox(glyph)
-    width, height = right - left, bottom - top
-    # One emoji is one strike-wide glyph; a sequence the font does not join
-    # comes out as several side by side.
-    if width <= 0 or height <= 0 or width > height * 1.5:
-        return None
-    side = max(width, height)
-    canvas = Image.new("RGBA", (side, side), (0, 0, 0, 0))
-    ImageDraw.Draw(canvas).text(
-        ((side - width) // 2 - left, (side - height) // 2 - top), glyph, font=_font, embedded_color=True
-    )
-    if canvas.getchannel("A").getbbox() is None:  # the font's empty .notdef
-        return None
-    return canvas.resize((SIDE, SIDE), Image.Resampling.LANCZOS)
-
-
-def render_batch(batch: list[tuple[str, str]], out: str) -> list[str]:
-    """Writes the pictures of a batch; returns the codes that got none."""
-    missing = []
-    for code, glyph in batch:
-        picture = render(glyph)
-        if picture is None:
-            missing.append(code)
-            continue
-        picture.save(os.path.join(out, code + ".png"), compress_level=6)
-    return missing
+def render(svg: Path, out: Path) -> bool:
+    """Writes the artwork as a SIDE x SIDE PNG; False when it cannot be drawn."""
+    try:
+        if svg.stat().st_size > MAX_SVG_BYTES:
+            return False
+        picture = GdkPixbuf.Pixbuf.new_from_file_at_size(str(svg), SIDE, SIDE)
+        if picture.get_width() != SIDE or picture.get_height() != SIDE:
+            picture = picture.scale_simple(SIDE, SIDE, GdkPixbuf.InterpType.BILINEAR)
+        if not picture.get_has_alpha():
+            picture = picture.add_alpha(False, 0, 0, 0)
+        picture.savev(str(out), "png", ["compression"], ["6"])
+        return True
+    except (GLib.Error, OSError):
+        return False
 
 
 def main() -> int:
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    table, out = Path(sys.argv[1]), Path(sys.argv[2])
-    font = sys.argv[3] if len(sys.argv) == 4 else FONT
+    table, svg_folder, out = Path(sys.argv[1]), Path(sys.argv[2]), Path(sys.argv[3])
     rows = read_rows(table)
     if not rows:
         print(f"render_pictures: no rows in {table}", file=sys.stderr)
@@ -96,15 +82,16 @@ def main() -> int:
         if stale.name not in wanted:
             stale.unlink()
 
-    workers = max(1, min(6, os.cpu_count() or 1))
-    batches = [rows[i::workers] for i in range(workers)]
-    with ProcessPoolExecutor(workers, initializer=_load_font, initargs=(font,)) as pool:
-        results = list(pool.map(render_batch, batches, [str(out)] * workers))
-    missing = sorted(code for batch in results for code in batch)
-    for code in missing:
-        (out / (code + ".png")).unlink(missing_ok=True)
+    artwork = artwork_by_code(svg_folder)
+    missing = []
+    for code, _ in rows:
+        target = out / (code + ".png")
+        svg = artwork.get(code)
+        if svg is None or not render(svg, target):
+            target.unlink(missing_ok=True)
+            missing.append(code)
     print(f"emoji pictures: {len(rows) - len(missing)} of {len(rows)} drawn"
-          + (f"; no picture for {', '.join(missing)}" if missing else ""))
+          + (f"; no picture for {', '.join(sorted(missing))}" if missing else ""))
     return 0
 
 

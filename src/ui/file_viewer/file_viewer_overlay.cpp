@@ -134,15 +134,14 @@ constexpr const char* kCouldntRender =
     "Couldn't render this document right now. Use the download button above to save it, then open it in your "
     "documents app.";
 
-// The PDF at `url` in our viewer page (pdf_view.h). The page runs its own
-// scripts and, on the window's origin, may fetch the file as the page's
-// other scripts do. Only an https address goes into the frame.
+// The PDF at `url` in our viewer page (pdf_view.h), on its own origin. Only
+// an https address goes into the frame.
 veltra::Element document_frame(std::string_view url, const FileViewerRequest& r) {
   using namespace veltra::html;
   std::optional<std::string> address = pdf_viewer_address(url);
   if (!address) return message(kStyleB, kCouldntRender);
   return iframe({attr("data-viewer-view", "pdf"), src(std::move(*address)), title(r.name),
-                 attr("sandbox", "allow-scripts allow-same-origin"), style(kFrame)});
+                 attr("sandbox", std::string(kPdfFrameSandbox)), style(kFrame)});
 }
 
 veltra::Element office_view(const MaybeText* pdf, const FileViewerRequest& r) {

@@ -91,8 +91,9 @@ TEST_F(FileViewerTest, ClosedRendersNothingAndOpenShowsTheNameInThePanel) {
   dom.settle();
   const auto frame = dom.find_by_attribute("data-viewer-view", "pdf");
   ASSERT_TRUE(frame);
-  EXPECT_EQ(dom.attribute(*frame, "src"), "/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2FREPORT.PDF");
-  EXPECT_EQ(dom.attribute(*frame, "sandbox"), "allow-scripts allow-same-origin");
+  EXPECT_EQ(dom.attribute(*frame, "src"),
+            "veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fm.test%2FREPORT.PDF");
+  EXPECT_EQ(dom.attribute(*frame, "sandbox"), "allow-scripts allow-same-origin allow-popups");
   EXPECT_EQ(dom.attribute(*frame, "title"), "REPORT.PDF");
   EXPECT_EQ(dom.text(*dom.find_by_attribute("data-viewer-title", "1")), "REPORT.PDF");
   EXPECT_EQ(dom.style(*dom.find_by_attribute("data-modal-card", "file-viewer"), "max-width"), "560px");
@@ -104,8 +105,10 @@ TEST(PdfViewerAddressTest, OnlyHttpsAddressesReachThePdfPageWholeInItsFileParame
     std::optional<std::string> address;
   } cases[] = {
       {"https://m.test/v1/media/blob/a b.pdf?x=1&y=2#p",
-       "/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2Fv1%2Fmedia%2Fblob%2Fa%20b.pdf%3Fx%3D1%26y%3D2%23p"},
-      {"https://m.test/\xC3\xA9.pdf", "/pdfjs/viewer.html?file=https%3A%2F%2Fm.test%2F%C3%A9.pdf"},
+       "veltra://pdf-viewer/"
+       "viewer.html?file=https%3A%2F%2Fm.test%2Fv1%2Fmedia%2Fblob%2Fa%20b.pdf%3Fx%3D1%26y%3D2%23p"},
+      {"https://m.test/\xC3\xA9.pdf",
+       "veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fm.test%2F%C3%A9.pdf"},
       {"http://m.test/r.pdf", std::nullopt},
       {"HTTPS://m.test/r.pdf", std::nullopt},
       {"blob:veltra://index.html/1", std::nullopt},
@@ -169,7 +172,7 @@ TEST_F(FileViewerTest, OfficeFilesShowTheConvertedPdfOnlyFromAnHttpsAddress) {
     nlohmann::json reply;  // null: the script ends without one
     std::string frame_src;
   } cases[] = {{"https://api.test/converted/memo.pdf",
-                "/pdfjs/viewer.html?file=https%3A%2F%2Fapi.test%2Fconverted%2Fmemo.pdf"},
+                "veltra://pdf-viewer/viewer.html?file=https%3A%2F%2Fapi.test%2Fconverted%2Fmemo.pdf"},
                {"", ""},
                {"http://api.test/memo.pdf", ""},
                {"javascript:alert(1)", ""},

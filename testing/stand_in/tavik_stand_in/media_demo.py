@@ -1,6 +1,6 @@
 """The "Media demo" direct chat: one message per attachment kind, each a
 file the media service serves (`media_blobs.py`): a picture, an MP4 clip,
-a WebM clip, an M4A tone, a PDF, a Word document, a workbook, a ZIP, a
+a WebM clip, an M4A tone, a two-page PDF with Chinese text and a link, a Word document, a workbook, a ZIP, a
 gzipped tar and an AV1 clip. The MP4, WebM and M4A are small files made
 with GStreamer (`fixtures/`; the WebM by `make_media_demo_webm.sh`); the
 AV1 clip is the clip engine's own test clip; the rest are built here."""
@@ -19,17 +19,8 @@ ZIP_ENTRIES = {"notes.txt": b"Seeds to swap on Saturday.\n", "plans/bed-a.csv": 
 TAR_ENTRIES = {"readme.md": b"# Garden log\n", "photos/list.txt": b"tomato.jpg\n"}
 
 
-def pdf_bytes(text: str = "Media demo PDF") -> bytes:
-    """A one-page PDF that shows `text`, with a correct cross-reference table."""
-    stream = f"BT /F1 24 Tf 40 700 Td ({text}) Tj ET".encode()
-    objects = [
-        b"<< /Type /Catalog /Pages 2 0 R >>",
-        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
-        b"/Resources << /Font << /F1 5 0 R >> >> >>",
-        b"<< /Length %d >>\nstream\n" % len(stream) + stream + b"\nendstream",
-        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    ]
+def write_pdf(objects: list) -> bytes:
+    """A PDF of `objects` (object 1 the catalogue) with a correct cross-reference table."""
     out = bytearray(b"%PDF-1.4\n")
     offsets = []
     for number, body in enumerate(objects, start=1):
@@ -41,6 +32,46 @@ def pdf_bytes(text: str = "Media demo PDF") -> bytes:
         out += b"%010d 00000 n \n" % offset
     out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
     return bytes(out)
+
+
+# The report's Chinese lines and the address of its link.
+REPORT_CJK = ("会议纪要", "第二页")
+REPORT_LINK = "https://example.com/agenda"
+
+
+def _ucs2(text: str) -> bytes:
+    return b"<" + text.encode("utf-16-be").hex().upper().encode() + b">"
+
+
+def report_pdf_bytes() -> bytes:
+    """Two pages. Each has a Latin line in Helvetica and a Chinese line in
+    STSong-Light, which the file does not embed and addresses through the
+    predefined CMap UniGB-UCS2-H (a reader needs that character map to know
+    the text); the first page has a link to REPORT_LINK over "Agenda"."""
+    def page_stream(latin: str, chinese: str, extra: bytes = b"") -> bytes:
+        return (b"BT /F1 24 Tf 40 700 Td (" + latin.encode() + b") Tj ET "
+                b"BT /F2 28 Tf 40 640 Td " + _ucs2(chinese) + b" Tj ET " + extra)
+
+    first = page_stream("Media demo PDF", REPORT_CJK[0], b"BT /F1 20 Tf 40 570 Td (Agenda) Tj ET")
+    second = page_stream("Page two", REPORT_CJK[1])
+    resources = b"/Resources << /Font << /F1 5 0 R /F2 6 0 R >> >>"
+    return write_pdf([
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 9 0 R " + resources + b" /Annots [11 0 R] >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 10 0 R " + resources + b" >>",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        b"<< /Type /Font /Subtype /Type0 /BaseFont /STSong-Light-UniGB-UCS2-H /Encoding /UniGB-UCS2-H "
+        b"/DescendantFonts [7 0 R] >>",
+        b"<< /Type /Font /Subtype /CIDFontType0 /BaseFont /STSong-Light /CIDSystemInfo << /Registry (Adobe) "
+        b"/Ordering (GB1) /Supplement 4 >> /FontDescriptor 8 0 R /DW 1000 >>",
+        b"<< /Type /FontDescriptor /FontName /STSong-Light /Flags 6 /FontBBox [-25 -254 1000 880] /ItalicAngle 0 "
+        b"/Ascent 880 /Descent -120 /CapHeight 880 /StemV 93 >>",
+        b"<< /Length %d >>\nstream\n" % len(first) + first + b"\nendstream",
+        b"<< /Length %d >>\nstream\n" % len(second) + second + b"\nendstream",
+        b"<< /Type /Annot /Subtype /Link /Rect [36 560 140 592] /Border [0 0 0] /A << /S /URI /URI ("
+        + REPORT_LINK.encode() + b") >> >>",
+    ])
 
 
 def zip_bytes(entries: dict) -> bytes:
@@ -96,7 +127,7 @@ def media_demo_files(picture: bytes) -> list:
         ("demo-clip.mp4", "walk.mp4", "video/mp4", read_fixture("media_demo_clip.mp4")),
         ("demo-clip.webm", "pond.webm", "video/webm", read_fixture("media_demo_clip.webm")),
         ("demo-tone.m4a", "tone.m4a", "audio/mp4", read_fixture("media_demo_tone.m4a")),
-        ("demo-report.pdf", "report.pdf", "application/pdf", pdf_bytes()),
+        ("demo-report.pdf", "report.pdf", "application/pdf", report_pdf_bytes()),
         ("demo-minutes.docx", "minutes.docx",
          "application/vnd.openxmlformats-officedocument.wordprocessingml.document", docx_bytes()),
         ("demo-beds.xlsx", "beds.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",

@@ -71,10 +71,9 @@ constexpr const char* kQuantityChip =
     "position: absolute; top: 4px; right: 4px; font-size: 10px; font-weight: 700; background: {}; color: "
     "white; padding: 1px 5px; border-radius: 8px; min-width: 14px; text-align: center;";
 constexpr const char* kSprite = "width: 44px; height: 44px; display: block; margin: 10px auto 4px;";
-constexpr const char* kTileName =
-    "font-size: 11px; font-weight: 600; color: var(--tc-text-primary); white-space: nowrap; overflow: "
-    "hidden; "
-    "text-overflow: ellipsis;";
+// On one line ending in an ellipsis by the shell's "tc-nowrap-ellipsis" class:
+// the shell's sheet makes every text whose own style asks for that wrap.
+constexpr const char* kTileName = "font-size: 11px; font-weight: 600; color: var(--tc-text-primary);";
 constexpr const char* kTileRate = "font-size: 11px; font-weight: 700; color: var(--tc-accent);";
 constexpr const char* kStepBody =
     "flex: 1; overflow-y: auto; padding: 12px 14px 18px; display: flex; flex-direction: column; gap: 10px;";
@@ -187,7 +186,8 @@ veltra::Element card_tile(const BrainrotCardsPopupProps& p, const Local& l,
                  fmt::format("x{}", card.quantity)),
              img({src(sprite), alt(std::string(card.name)), attr("loading", "lazy"), width(44), height(44),
                   style(kSprite)}),
-             div({style(kTileName)}, std::string(card.name)),
+             div({class_("tc-nowrap-ellipsis"), attr("data-card-name", "1"), style(kTileName)},
+                 std::string(card.name)),
              div({style(kTileRate)}, brainrot_catalog::format_gold_per_hour(card.gold_per_hour)));
 }
 

@@ -161,8 +161,10 @@ TEST_F(GifPickerTest, SearchHidesTheStripAndBlankShowsTheNoMatchText) {
   EXPECT_FALSE(dom().find_by_attribute("data-app-test", "emoji-cat-0"));
   EXPECT_EQ(empty_text(), "No emoji match your search.");
   type("emoji-search", "");
+  // The last category holds OpenMoji's own symbols.
   click("emoji-cat-11");
-  EXPECT_EQ(empty_text(), "No emoji in this category.");
+  EXPECT_EQ(empty_text(), "");
+  EXPECT_TRUE(dom().find_by_attribute("data-app-test", "emoji-picker-E000"));
 
   // Closing keeps the query and the category; it leaves the GIF tab.
   p().picker_tab.set(kGifTab);

@@ -1,47 +1,26 @@
-// The PDF page's work under Node: the file it accepts from its query, and
-// its pages drawn through a stand-in for pdf.js into jsdom's document.
+// The PDF page's work under Node: the file it accepts from its query, the
+// links it lets the document open, and the viewer with its bar, through
+// stand-ins for pdf.js and its viewer parts in jsdom's document.
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { COULDNT_RENDER, MAX_PAGES, pdfFileFrom, showPdf } from "../pdf_page/pdf_pages.mjs";
+import {
+  COULDNT_RENDER,
+  MAX_PAGES,
+  cappedDocument,
+  externalLink,
+  findResultText,
+  pageNumberFrom,
+  pdfFileFrom,
+  showPdf,
+} from "../pdf_page/pdf_pages.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const nodeModulesHome = process.env.VELTRA_PAGE_TEST_DIR ?? path.join(here, "../../../../veltra/page/test");
 const { JSDOM } = createRequire(path.join(nodeModulesHome, "package.json"))("jsdom");
-
-// A pdf.js of `pages` pages (width, height at scale 1); `failOpen` rejects
-// the document, `failPage` the drawing of that page.
-function fakePdfjs({ pages = [[612, 792]], failOpen = false, failPage = 0 } = {}) {
-  const lib = { opened: [], drawn: [] };
-  lib.getDocument = (params) => {
-    lib.opened.push(params);
-    const pdf = {
-      numPages: pages.length,
-      getPage: async (n) => ({
-        getViewport: ({ scale }) => ({ width: pages[n - 1][0] * scale, height: pages[n - 1][1] * scale }),
-        render: ({ canvasContext }) => {
-          assert.ok(canvasContext, "a drawing context");
-          if (n === failPage) return { promise: Promise.reject(new Error("bad page")) };
-          lib.drawn.push(n);
-          return { promise: Promise.resolve() };
-        },
-      }),
-    };
-    return { promise: failOpen ? Promise.reject(new Error("Invalid PDF structure.")) : Promise.resolve(pdf) };
-  };
-  return lib;
-}
-
-function container() {
-  const { window } = new JSDOM("<div id='pages'></div>");
-  window.HTMLCanvasElement.prototype.getContext = () => ({});
-  return window.document.getElementById("pages");
-}
-
-const pageCanvases = (box) => Array.from(box.querySelectorAll("canvas[data-pdf-page]"));
 
 describe("the file parameter", () => {
   test("only a whole https URL is taken", () => {
@@ -63,56 +42,257 @@ describe("the file parameter", () => {
   });
 });
 
+
+describe("the document's links", () => {
+  test("only whole http and https URLs without user information are opened", () => {
+    const cases = [
+      ["https://example.com/a?b=1#c", "https://example.com/a?b=1#c"],
+      ["http://example.com", "http://example.com/"],
+      ["HTTPS://EXAMPLE.com/x", "https://example.com/x"],
+      ["mailto:a@example.com", null],
+      ["javascript:alert(1)", null],
+      ["java\tscript:alert(1)", null],
+      ["veltra://index.html/__events", null],
+      ["file:///etc/passwd", null],
+      ["data:text/html,x", null],
+      ["https://user:pw@example.com/", null],
+      [" https://example.com/", null],
+      ["/relative", null],
+      ["", null],
+      [null, null],
+    ];
+    for (const [url, expected] of cases) assert.equal(externalLink(url), expected, String(url));
+  });
+});
+
+describe("the bar's texts", () => {
+  test("a typed page number counts only when it names a page", () => {
+    const cases = [["3", 3], [" 12 ", 12], ["1", 1], ["0", null], ["13", null], ["-1", null], ["2.5", null],
+                   ["", null], ["1e1", null], ["99999999999", null]];
+    for (const [text, expected] of cases) assert.equal(pageNumberFrom(text, 12), expected, text);
+  });
+
+  test("the find result names the match and the count", () => {
+    assert.equal(findResultText("", { current: 0, total: 0 }, 0), "");
+    assert.equal(findResultText("会议", { current: 2, total: 5 }, 0), "2 of 5");
+    assert.equal(findResultText("会议", { current: 0, total: 3 }, 3), "1 of 3");
+    assert.equal(findResultText("zzz", { current: 0, total: 0 }, 1), "No matches");
+    assert.equal(findResultText("zzz", undefined, 1), "No matches");
+  });
+});
+
+// Stand-ins for pdf.js (`pages` pages; `failOpen` rejects the document) and
+// its viewer parts, recording what the page asks of them.
+function fakePdfjs({ pages = 3, failOpen = false } = {}) {
+  const lib = { opened: [], AnnotationMode: { ENABLE: 1 } };
+  lib.pdf = { numPages: pages, fingerprints: ["f"], getPage: async (n) => ({ n }) };
+  lib.getDocument = (params) => {
+    lib.opened.push(params);
+    return { promise: failOpen ? Promise.reject(new Error("Invalid PDF structure.")) : Promise.resolve(lib.pdf) };
+  };
+  return lib;
+}
+
+function fakeParts() {
+  const made = {};
+  class EventBus {
+    constructor() {
+      this.listeners = {};
+      this.dispatched = [];
+      made.eventBus = this;
+    }
+    on(name, fn) {
+      (this.listeners[name] ??= []).push(fn);
+    }
+    dispatch(name, data) {
+      this.dispatched.push([name, data]);
+      for (const fn of this.listeners[name] ?? []) fn(data);
+    }
+  }
+  class PDFLinkService {
+    constructor(options) {
+      this.options = options;
+      made.linkService = this;
+    }
+    setViewer(viewer) {
+      this.viewer = viewer;
+    }
+    setDocument(doc) {
+      this.doc = doc;
+    }
+    addLinkAttributes(link, url, newWindow) {
+      link.href = url;
+      link.target = newWindow ? "_blank" : "";
+    }
+  }
+  class PDFFindController {
+    constructor(options) {
+      this.options = options;
+    }
+  }
+  class PDFViewer {
+    constructor(options) {
+      this.options = options;
+      this.currentPageNumber = 1;
+      this.calls = [];
+      made.viewer = this;
+    }
+    setDocument(doc) {
+      this.doc = doc;
+    }
+    nextPage() {
+      this.calls.push("next");
+    }
+    previousPage() {
+      this.calls.push("previous");
+    }
+    increaseScale() {
+      this.calls.push("in");
+    }
+    decreaseScale() {
+      this.calls.push("out");
+    }
+  }
+  return { made, parts: { EventBus, PDFLinkService, PDFFindController, PDFViewer, LinkTarget: { BLANK: 2 } } };
+}
+
+const BAR = `<div id="bar" hidden>
+  <button data-pdf-previous-page></button><button data-pdf-next-page></button>
+  <input data-pdf-page-number><span data-pdf-page-count></span>
+  <button data-pdf-zoom-out></button><span data-pdf-zoom-level></span><button data-pdf-zoom-in></button>
+  <button data-pdf-fit-width></button>
+  <input data-pdf-find><span data-pdf-find-result></span>
+  <button data-pdf-find-previous></button><button data-pdf-find-next></button>
+</div><div id="pages"><div class="pdfViewer"></div></div>`;
+
+async function show({ pages = 3, failOpen = false, url = "https://m.test/r.pdf" } = {}) {
+  const { window } = new JSDOM(BAR);
+  const doc = window.document;
+  const lib = fakePdfjs({ pages, failOpen });
+  const { made, parts } = fakeParts();
+  const container = doc.getElementById("pages");
+  const bar = doc.getElementById("bar");
+  const viewer = await showPdf({ pdfjs: lib, parts, url, container, bar, cMapUrl: "veltra://pdf-viewer/cmaps/",
+                                 standardFontDataUrl: "veltra://pdf-viewer/standard_fonts/" });
+  const $ = (name) => bar.querySelector(`[data-pdf-${name}]`);
+  const type = (input, text) => {
+    input.value = text;
+    input.dispatchEvent(new window.Event("input"));
+  };
+  const key = (target, key, shiftKey = false) =>
+    target.dispatchEvent(new window.KeyboardEvent("keydown", { key, shiftKey, bubbles: true }));
+  return { window, doc, lib, made, container, bar, viewer, $, type, key };
+}
+
 describe("showing a PDF", () => {
-  test("every page gets a canvas in order, each drawn, from a document opened without eval", async () => {
-    const lib = fakePdfjs({ pages: [[612, 792], [792, 612], [612, 792]] });
-    const box = container();
-    await showPdf(lib, "https://m.test/r.pdf", box);
-    assert.deepEqual(lib.opened, [{ url: "https://m.test/r.pdf", isEvalSupported: false, enableXfa: false }]);
-    assert.deepEqual(pageCanvases(box).map((c) => c.getAttribute("data-pdf-page")), ["1", "2", "3"]);
-    assert.deepEqual(lib.drawn.sort(), [1, 2, 3]);
-    assert.ok(pageCanvases(box).every((c) => c.getAttribute("data-pdf-drawn") === "1"));
-    // The landscape page is drawn in its own shape.
-    const [, wide] = pageCanvases(box);
-    assert.ok(wide.width > wide.height, `${wide.width}x${wide.height}`);
+  test("the document opens without eval, with the character maps and the standard fonts", async () => {
+    const { lib, made, viewer, bar } = await show();
+    assert.deepEqual(lib.opened, [{
+      url: "https://m.test/r.pdf", isEvalSupported: false, enableXfa: false, cMapUrl: "veltra://pdf-viewer/cmaps/",
+      cMapPacked: true, standardFontDataUrl: "veltra://pdf-viewer/standard_fonts/",
+    }]);
+    assert.equal(viewer, made.viewer);
+    assert.equal(made.viewer.doc, lib.pdf);
+    assert.equal(made.linkService.doc, lib.pdf);
+    assert.equal(made.linkService.viewer, made.viewer);
+    assert.equal(made.viewer.options.textLayerMode, 1, "the text can be selected and searched");
+    assert.equal(made.viewer.options.findController.options.linkService, made.linkService);
+    assert.equal(bar.hidden, false);
+    made.eventBus.dispatch("pagesinit", {});
+    assert.equal(made.viewer.currentScaleValue, "page-width");
   });
 
-  test("a file that claims more pages than the cap gets canvases for the first ones only", async () => {
-    const lib = fakePdfjs({ pages: Array.from({ length: MAX_PAGES + 5 }, () => [10, 10]) });
-    const box = container();
-    await showPdf(lib, "https://m.test/r.pdf", box);
-    assert.equal(pageCanvases(box).length, MAX_PAGES);
-  });
-
-  test("a page of an absurd shape is drawn coarser, within the pixel cap", async () => {
-    const lib = fakePdfjs({ pages: [[10, 200000]] });
-    const box = container();
-    await showPdf(lib, "https://m.test/r.pdf", box);
-    const [tall] = pageCanvases(box);
-    assert.deepEqual(lib.drawn, [1]);
-    assert.ok(tall.width * tall.height <= 16 * 1024 * 1024, `${tall.width}x${tall.height}`);
-    assert.ok(tall.height > tall.width * 10000, `${tall.width}x${tall.height}`);
-  });
-
-  test("no file, or one pdf.js cannot open, shows the message and no canvas", async () => {
-    for (const [what, lib, url] of [
-      ["no file", fakePdfjs(), null],
-      ["not a PDF", fakePdfjs({ failOpen: true }), "https://m.test/r.pdf"],
-    ]) {
-      const box = container();
-      await showPdf(lib, url, box);
-      assert.equal(pageCanvases(box).length, 0, what);
-      assert.equal(box.querySelector("[data-pdf-message]").textContent, COULDNT_RENDER, what);
-      if (!url) assert.deepEqual(lib.opened, [], what);
+  test("no file, or one pdf.js cannot open, shows the message and no bar", async () => {
+    for (const [what, options] of [["no file", { url: null }], ["not a PDF", { failOpen: true }]]) {
+      const { lib, container, bar, viewer } = await show(options);
+      assert.equal(viewer, null, what);
+      assert.equal(container.querySelector("[data-pdf-message]").textContent, COULDNT_RENDER, what);
+      assert.equal(bar.hidden, true, what);
+      if (!options.url && options.url !== undefined) assert.deepEqual(lib.opened, [], what);
     }
   });
 
-  test("a page that cannot be drawn leaves the others drawn", async () => {
-    const lib = fakePdfjs({ pages: [[612, 792], [612, 792], [612, 792]], failPage: 2 });
-    const box = container();
-    await showPdf(lib, "https://m.test/r.pdf", box);
-    assert.deepEqual(lib.drawn.sort(), [1, 3]);
-    assert.equal(pageCanvases(box).length, 3);
-    assert.equal(pageCanvases(box)[1].hasAttribute("data-pdf-drawn"), false);
+  test("a link of the document opens in the browser when it may, else it is inert", async () => {
+    const { doc, made } = await show();
+    const link = (url) => {
+      const a = doc.createElement("a");
+      made.linkService.addLinkAttributes(a, url, false);
+      return a;
+    };
+    const web = link("https://example.com/page");
+    assert.equal(web.getAttribute("href"), "https://example.com/page");
+    assert.equal(web.target, "_blank", "a new window: the host hands it to the browser");
+    for (const url of ["javascript:alert(1)", "mailto:a@example.com", "veltra://index.html/__events", "file:///x"]) {
+      const inert = link(url);
+      assert.equal(inert.hasAttribute("href"), false, url);
+      assert.equal(inert.onclick(), false, url);
+    }
+  });
+
+  test("the page bar follows the viewer and moves it", async () => {
+    const { made, $, key } = await show({ pages: 12 });
+    assert.equal($("page-count").textContent, "of 12");
+    assert.equal($("page-number").value, "1");
+    assert.equal($("previous-page").disabled, true);
+    made.eventBus.dispatch("pagechanging", { pageNumber: 12 });
+    assert.equal($("page-number").value, "12");
+    assert.equal($("next-page").disabled, true);
+    assert.equal($("previous-page").disabled, false);
+    $("page-number").value = "4";
+    key($("page-number"), "Enter");
+    assert.equal(made.viewer.currentPageNumber, 4);
+    $("page-number").value = "40";  // no such page: the bar shows the page shown
+    key($("page-number"), "Enter");
+    assert.equal(made.viewer.currentPageNumber, 4);
+    assert.equal($("page-number").value, "4");
+    $("previous-page").click();
+    $("next-page").click();
+    assert.deepEqual(made.viewer.calls, ["previous", "next"]);
+  });
+
+  test("zoom buttons scale the pages and the level shows the scale", async () => {
+    const { made, $ } = await show();
+    $("zoom-in").click();
+    $("zoom-out").click();
+    assert.deepEqual(made.viewer.calls, ["in", "out"]);
+    made.eventBus.dispatch("scalechanging", { scale: 1.25 });
+    assert.equal($("zoom-level").textContent, "125%");
+    made.viewer.currentScaleValue = 2;
+    $("fit-width").click();
+    assert.equal(made.viewer.currentScaleValue, "page-width");
+  });
+
+  test("the find field searches as it is typed, Enter and the arrows step through the matches", async () => {
+    const { made, $, type, key, doc } = await show();
+    const finds = () => made.eventBus.dispatched.filter(([name]) => name === "find").map(([, d]) => d);
+    type($("find"), "会议");
+    key($("find"), "Enter");
+    key($("find"), "Enter", true);
+    $("find-next").click();
+    $("find-previous").click();
+    assert.deepEqual(finds().map((d) => [d.type, d.query, d.findPrevious]), [
+      ["", "会议", false], ["again", "会议", false], ["again", "会议", true], ["again", "会议", false],
+      ["again", "会议", true],
+    ]);
+    assert.ok(finds().every((d) => d.highlightAll && !d.caseSensitive && !d.entireWord));
+    made.eventBus.dispatch("updatefindcontrolstate", { state: 0, matchesCount: { current: 1, total: 2 } });
+    assert.equal($("find-result").textContent, "1 of 2");
+    made.eventBus.dispatch("updatefindmatchescount", { matchesCount: { current: 2, total: 2 } });
+    assert.equal($("find-result").textContent, "2 of 2");
+    made.eventBus.dispatch("updatefindcontrolstate", { state: 1, matchesCount: { current: 0, total: 0 } });
+    assert.equal($("find-result").textContent, "No matches");
+    // Ctrl+F goes to the field.
+    $("find").blur();
+    doc.body.dispatchEvent(new doc.defaultView.KeyboardEvent("keydown", { key: "f", ctrlKey: true, bubbles: true }));
+    assert.equal(doc.activeElement, $("find"));
+  });
+
+  test("a file that claims more pages than the cap is laid out up to the cap", async () => {
+    const { made, $ } = await show({ pages: MAX_PAGES + 5 });
+    assert.equal(made.viewer.doc.numPages, MAX_PAGES);
+    assert.equal($("page-count").textContent, `of ${MAX_PAGES}`);
+    assert.deepEqual(await made.viewer.doc.getPage(2), { n: 2 }, "the rest of the document is its own");
+    const small = { numPages: 2 };
+    assert.equal(cappedDocument(small, MAX_PAGES), small);
   });
 });
