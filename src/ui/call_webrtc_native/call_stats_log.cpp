@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -28,6 +29,15 @@ nlohmann::ordered_json media_json(const ReceivedMedia& media, bool audio) {
 }
 
 }  // namespace
+
+ReceivedMedia carried_totals(const ReceivedMedia& kept, const ReceivedMedia& reading) {
+  ReceivedMedia out = reading;
+  out.packets_received = std::max(kept.packets_received, reading.packets_received);
+  out.bytes_received = std::max(kept.bytes_received, reading.bytes_received);
+  out.decoded = std::max(kept.decoded, reading.decoded);
+  out.loud = std::max(kept.loud, reading.loud);
+  return out;
+}
 
 std::string call_stats_line(const CallStatsLine& line) {
   const nlohmann::ordered_json out = {{"at_ms", line.at_ms},

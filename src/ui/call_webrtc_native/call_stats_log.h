@@ -42,6 +42,12 @@ struct CallStatsLine {
   std::int64_t tick_latency_ms = 0;
 };
 
+// The totals to log after `kept`, given a new reading: each count keeps its
+// largest value so far. webrtcbin leaves a stream out of its statistics once
+// its source times out, which must not read as the call having received
+// nothing; the jitter is the new reading's.
+ReceivedMedia carried_totals(const ReceivedMedia& kept, const ReceivedMedia& reading);
+
 // The line as JSON, ended by a newline.
 std::string call_stats_line(const CallStatsLine& line);
 

@@ -26,6 +26,21 @@ TEST(CallStatsLog, LineIsOneFlatJsonObjectInAFixedOrder) {
       "\n");
 }
 
+TEST(CallStatsLog, TotalsHoldWhenAStreamLeavesTheStatistics) {
+  ReceivedMedia kept{120, 9800, 118, 2.5, 95};
+  // The peer went quiet: webrtcbin dropped its source, the reading is empty.
+  kept = carried_totals(kept, ReceivedMedia{});
+  EXPECT_EQ(kept.packets_received, 120u);
+  EXPECT_EQ(kept.bytes_received, 9800u);
+  EXPECT_EQ(kept.decoded, 118u);
+  EXPECT_EQ(kept.loud, 95u);
+  EXPECT_EQ(kept.jitter_ms, 0);
+  kept = carried_totals(kept, ReceivedMedia{130, 10400, 125, 1.0, 96});
+  EXPECT_EQ(kept.packets_received, 130u);
+  EXPECT_EQ(kept.bytes_received, 10400u);
+  EXPECT_EQ(kept.jitter_ms, 1.0);
+}
+
 TEST(CallStatsLog, PeerNumbersAreUniqueAndRising) {
   const int first = next_call_stats_peer();
   EXPECT_GT(first, 0);

@@ -94,6 +94,7 @@ void store_active_peer(const PeerScript& peer, calls::ActiveNativePeer record) {
   const PeerContext context{record.call_id, record.address, record.relay};
   CALL_RUNTIME->active_peer = std::move(record);
   CALL_RUNTIME->media_flowing = false;
+  CALL_RUNTIME->peer_opened_at_ms = now_ms();
   *ACTIVE_PEER_SCRIPT = peer;
   start_call_event_pump(peer, context);
   // A fresh capture sends both tracks: a direct call muted, or its camera
@@ -118,6 +119,8 @@ CallParticipant own_tile(std::uint32_t slot, bool camera_off) {
 
 CallParticipant peer_tile(const CallInfo& info, std::uint32_t slot) {
   CallParticipant tile;
+  // The tile names the peer's handle beside the name, as every other tile does.
+  tile.account_id = dm_peer_account_id(info.channel_id).value_or(std::string());
   tile.display_name = peer_label(info.channel_id, info.title);
   tile.element_id = "app-remote-video";
   tile.avatar_url = dm_peer_avatar_url(info.channel_id);
@@ -381,15 +384,22 @@ std::string peer_label(const std::string& channel_id, const std::string& fallbac
   return fallback;
 }
 
-std::string dm_peer_avatar_url(const std::string& channel_id) {
+std::optional<std::string> dm_peer_account_id(const std::string& channel_id) {
   const auto genesis = api::dm_genesis_for(channel_id);
   std::optional<std::string_view> peer_text;
   if (genesis) peer_text = genesis->peer_username();
-  if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text)) {
-    if (const auto contact = api::cached_profile("tavikaccountid" + std::to_string(*peer))) {
+  if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text))
+    return "tavikaccountid" + std::to_string(*peer);
+  return std::nullopt;
+}
+
+std::string dm_peer_avatar_url(const std::string& channel_id) {
+  if (const auto peer = dm_peer_account_id(channel_id)) {
+    if (const auto contact = api::cached_profile(*peer)) {
       if (auto url = models::trimmed(contact->avatar_url()); !url.empty()) return url;
     }
   }
+  const auto genesis = api::dm_genesis_for(channel_id);
   return genesis ? models::trimmed(genesis->peer_avatar_url()) : std::string();
 }
 
@@ -588,13 +598,15 @@ void hang_up_call() {
   const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
   if (live == nullptr) return;
   const CallInfo info = *live;
+  const bool ringing = std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek());
   send_call_hangup(info.call_id, info.channel_id);
   teardown_call_media();
   leave_call();
   reset_screen_share();
   calls::mark_calls_ended({info.call_id});
   calls::forget_group_call(info.channel_id);
-  calls::append_call_log_message({CallOutcome::Kind::HungUp, {}});
+  // Only the ring's time limit ends a call that rings here: it was missed.
+  calls::append_call_log_message({ringing ? CallOutcome::Kind::Missed : CallOutcome::Kind::HungUp, {}});
 }
 
 void hang_up_before_sign_out() {
@@ -612,8 +624,12 @@ void apply_remote_end(const std::string& call_id, bool declined) {
   // Everyone in a group call shares its id: one member leaving ends nobody
   // else's call (the room's roster says who is still there).
   if (live_call_is_group()) return;
-  calls::append_call_log_message(
-      {declined ? CallOutcome::Kind::Declined : CallOutcome::Kind::RemoteHungUp, {}});
+  // A caller that gives up before the answer leaves a missed call here.
+  const bool ringing = std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek());
+  calls::append_call_log_message({declined  ? CallOutcome::Kind::Declined
+                                  : ringing ? CallOutcome::Kind::Missed
+                                            : CallOutcome::Kind::RemoteHungUp,
+                                  {}});
   teardown_call_media();
 }
 
