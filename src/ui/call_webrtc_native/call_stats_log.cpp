@@ -30,12 +30,23 @@ nlohmann::ordered_json media_json(const ReceivedMedia& media, bool audio) {
 
 }  // namespace
 
-ReceivedMedia carried_totals(const ReceivedMedia& kept, const ReceivedMedia& reading) {
+ReceivedMedia RunningTotals::add(const ReceivedMedia& reading) {
+  const auto fold = [](std::uint64_t& base, std::uint64_t& last, std::uint64_t now) {
+    if (now >= last) {
+      last = now;
+    } else if (now > 0) {
+      // A source counting again from 0.
+      base += last;
+      last = now;
+    }
+    // 0 below the last: the stream is left out of this reading; it holds.
+    return base + last;
+  };
   ReceivedMedia out = reading;
-  out.packets_received = std::max(kept.packets_received, reading.packets_received);
-  out.bytes_received = std::max(kept.bytes_received, reading.bytes_received);
-  out.decoded = std::max(kept.decoded, reading.decoded);
-  out.loud = std::max(kept.loud, reading.loud);
+  out.packets_received = fold(base_.packets_received, last_.packets_received, reading.packets_received);
+  out.bytes_received = fold(base_.bytes_received, last_.bytes_received, reading.bytes_received);
+  out.decoded = fold(base_.decoded, last_.decoded, reading.decoded);
+  out.loud = fold(base_.loud, last_.loud, reading.loud);
   return out;
 }
 

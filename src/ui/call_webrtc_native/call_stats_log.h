@@ -42,11 +42,21 @@ struct CallStatsLine {
   std::int64_t tick_latency_ms = 0;
 };
 
-// The totals to log after `kept`, given a new reading: each count keeps its
-// largest value so far. webrtcbin leaves a stream out of its statistics once
-// its source times out, which must not read as the call having received
-// nothing; the jitter is the new reading's.
-ReceivedMedia carried_totals(const ReceivedMedia& kept, const ReceivedMedia& reading);
+// Totals since the peer opened, from readings of webrtcbin's statistics.
+// webrtcbin leaves a stream out once its source times out (a camera turned
+// off, a quiet peer) and counts a source that comes back from 0 again: a
+// count read as 0 holds, and one that falls below its last value adds that
+// value to a base, so the totals never fall and rise again with the new
+// source.
+class RunningTotals {
+ public:
+  // The totals after `reading`; the jitter is the reading's.
+  ReceivedMedia add(const ReceivedMedia& reading);
+
+ private:
+  ReceivedMedia base_;
+  ReceivedMedia last_;
+};
 
 // The line as JSON, ended by a newline.
 std::string call_stats_line(const CallStatsLine& line);

@@ -218,6 +218,7 @@ class NativePeer final : public veltra::ScriptEvaluator {
   void reacquire_audio();
   void set_track_enabled(const json& command);
   void start_probe(std::string reason);
+  RtpStats raw_rtp_stats();
   RtpStats rtp_stats();
   void start_stats_log();
   void start_flow_watch();
@@ -251,8 +252,8 @@ class NativePeer final : public veltra::ScriptEvaluator {
   std::uint64_t probe_run_ = 0;
   bool ended_ = false;
   veltra::TaskScope stats_scope_;  // the statistics log's timer, ended at teardown
-  ReceivedMedia logged_audio_;     // the totals the log wrote last
-  ReceivedMedia logged_video_;
+  RunningTotals audio_totals_;     // what rtp_stats() reports, never falling
+  RunningTotals video_totals_;
 
   friend class NativeCallMedia;
 };
@@ -651,7 +652,7 @@ void NativePeer::set_track_enabled(const json& command) {
 // the RTP source's clock rate (video runs at 90 kHz, Opus at 48 kHz), and
 // from "kind" only while no clock rate is known. A failing read or a missing
 // field counts as zero.
-RtpStats NativePeer::rtp_stats() {
+RtpStats NativePeer::raw_rtp_stats() {
   RtpStats out;
   if (webrtc_ == nullptr) return out;
   GstPromise* promise = gst_promise_new();
@@ -697,6 +698,21 @@ RtpStats NativePeer::rtp_stats() {
   return out;
 }
 
+// The received packets and bytes as totals since the peer opened: a stream
+// left out of a reading, or counting again with a new source, never makes
+// them fall (RunningTotals).
+RtpStats NativePeer::rtp_stats() {
+  RtpStats out = raw_rtp_stats();
+  const auto fold = [](RunningTotals& totals, RtpFlow& flow) {
+    const ReceivedMedia held = totals.add({flow.packets_received, flow.bytes_received, 0, 0, 0});
+    flow.packets_received = held.packets_received;
+    flow.bytes_received = held.bytes_received;
+  };
+  fold(audio_totals_, out.audio);
+  fold(video_totals_, out.video);
+  return out;
+}
+
 void NativePeer::start_stats_log() {
   if (stats_file_ == nullptr) return;
   stats_scope_.spawn([weak = Weak(self_), number = next_call_stats_peer()]() -> veltra::Task<void> {
@@ -732,7 +748,8 @@ void NativePeer::start_flow_watch() {
       auto peer = weak.lock();
       if (!peer || peer->ended_) co_return;
       const RtpStats rtp = peer->rtp_stats();
-      if (const auto on = video.reading(rtp.video.bytes_received, rtp.audio.bytes_received))
+      if (const auto on =
+              video.reading(peer->counters_->video_frames.load(), peer->counters_->audio_buffers.load()))
         peer->post({{"t", "remote_video"}, {"on", *on}});
       if (const auto muted = mute.reading(peer->counters_->audio_buffers.load(),
                                           peer->counters_->audible_audio_buffers.load()))
@@ -760,10 +777,9 @@ void NativePeer::write_stats_line(int number, std::int64_t tick_latency_ms) {
   };
   ReceivedMedia audio = received(rtp.audio, counters_->audio_buffers.load());
   audio.loud = counters_->loud_audio_buffers.load();
-  logged_audio_ = carried_totals(logged_audio_, audio);
-  logged_video_ = carried_totals(logged_video_, received(rtp.video, counters_->video_frames.load()));
-  stats_file_->append(call_stats_line({veltra::wall_clock_unix_ms(), number, config_.kind, connection_state_,
-                                       logged_audio_, logged_video_, tick_latency_ms}));
+  stats_file_->append(
+      call_stats_line({veltra::wall_clock_unix_ms(), number, config_.kind, connection_state_, audio,
+                       received(rtp.video, counters_->video_frames.load()), tick_latency_ms}));
 }
 
 void NativePeer::start_probe(std::string reason) {

@@ -4,11 +4,11 @@
 
 namespace tavik::call_webrtc_native {
 
-std::optional<bool> VideoFlowWatch::reading(std::uint64_t video_bytes, std::uint64_t audio_bytes) {
-  const bool audio_grew = audio_bytes > audio_most_;
-  if (audio_grew) audio_most_ = audio_bytes;
-  if (video_bytes > video_most_) {
-    video_most_ = video_bytes;
+std::optional<bool> VideoFlowWatch::reading(std::uint64_t video_frames, std::uint64_t audio_buffers) {
+  const bool audio_grew = audio_buffers > audio_most_;
+  if (audio_grew) audio_most_ = audio_buffers;
+  if (video_frames > video_most_) {
+    video_most_ = video_frames;
     still_ = 0;
     if (on_) return std::nullopt;
     on_ = true;

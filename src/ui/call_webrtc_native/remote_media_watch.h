@@ -7,9 +7,11 @@
 
 namespace tavik::call_webrtc_native {
 
-// Whether the peer's picture still arrives, from its received byte totals.
-// A camera turned off sends no video while the sound goes on; a peer that
-// went sends neither, which the media flow watch reports instead.
+// Whether the peer's picture still arrives, from the totals of decoded video
+// frames and audio buffers (webrtcbin's statistics leave out a source that
+// came back after a pause). A camera turned off sends no video while the
+// sound goes on; a peer that went sends neither, which the media flow watch
+// reports instead.
 class VideoFlowWatch {
  public:
   // Readings without growth before the picture counts as stopped.
@@ -17,7 +19,7 @@ class VideoFlowWatch {
 
   // One reading of the totals received so far; what changed: true when the
   // picture (re)starts, false when it stopped while audio still arrives.
-  std::optional<bool> reading(std::uint64_t video_bytes, std::uint64_t audio_bytes);
+  std::optional<bool> reading(std::uint64_t video_frames, std::uint64_t audio_buffers);
 
  private:
   std::uint64_t video_most_ = 0;
