@@ -53,6 +53,9 @@ std::string& stun_host() {
   return host;
 }
 
+// The ICE servers of the live call's relay room, for a rejoin.
+veltra::GlobalState<std::vector<calls_api::IceServer>> RELAY_ICE_SERVERS;
+
 // Remote candidates of the ringing call, until its answer stores the peer.
 struct EarlyCandidates {
   std::string call_id;
@@ -272,6 +275,7 @@ veltra::Task<void> direct_offer(CallInfo info, std::vector<calls_api::IceServer>
 
 veltra::Task<Outcome> run_relay_connection(CallInfo info, std::vector<calls_api::IceServer> servers) {
   reset_call_runtime();
+  *RELAY_ICE_SERVERS = servers;
   calls::CALL_PARTICIPANTS.set({own_tile(0, true)});
   calls::CALL_FOCUSED_SLOT.set(std::nullopt);
   auto peer = open_call_peer(CallTransportKind::Sfu, servers);
@@ -686,6 +690,7 @@ veltra::Task<void> fallback_to_relay(std::string call_id) {
     fail("call media unavailable");
     co_return;
   }
+  *RELAY_ICE_SERVERS = moved->ice_servers;
   const PeerContext context{call_id, moved->sfu_room, true};
   send_call_command(*peer, {{"cmd", "transplantTracks"}});
   auto ready = co_await wait_for_call_event(peer, context, {"media_ready"});
@@ -709,6 +714,51 @@ veltra::Task<void> fallback_to_relay(std::string call_id) {
   store_active_peer(peer, {call_id, moved->sfu_room, true});
   send_room_signal(moved->sfu_room, "sdp_offer", {{"sdp", sdp}});
 }
+
+veltra::Task<void> rejoin_relay_room_flow() {
+  const auto& active = CALL_RUNTIME->active_peer;
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  if (!active || !active->relay || active->address.empty() || live == nullptr ||
+      live->call_id != active->call_id)
+    co_return;
+  const CallInfo info = *live;
+  const std::string room = active->address;
+  const bool group = calls::is_group_mode(info.mode);
+  // The old peer goes without a word to the room (it forgot this member
+  // already); its tracks move on to the new one.
+  CALL_RUNTIME->active_peer.reset();
+  auto old_script = std::exchange(*ACTIVE_PEER_SCRIPT, nullptr);
+  if (old_script) send_sequenced_command(old_script, info.call_id, {{"cmd", "detach"}}, "detach", true);
+  // The room numbers its streams anew: the others' tiles come back with them.
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  if (group) std::erase_if(tiles, [](const CallParticipant& tile) { return !tile.is_self; });
+  calls::CALL_PARTICIPANTS.set(std::move(tiles));
+  CALL_RUNTIME->relay_stream_map.clear();
+  auto peer =
+      open_call_peer(group ? CallTransportKind::Sfu : CallTransportKind::SfuFallback, *RELAY_ICE_SERVERS);
+  if (!peer) {
+    if (still_current(info.call_id)) end_call_failed("call media unavailable");
+    co_return;
+  }
+  const PeerContext context{info.call_id, room, true};
+  send_call_command(*peer, {{"cmd", "transplantTracks"}});
+  auto ready = co_await wait_for_call_event(peer, context, {"media_ready"});
+  if (ready) {
+    send_call_command(*peer, {{"cmd", "createOffer"}});
+    ready = co_await wait_for_call_event(peer, context, {"local_offer"});
+  }
+  const std::string sdp = ready ? text_of(*ready, "sdp") : std::string();
+  if (!still_current(info.call_id) || sdp.empty()) {
+    close_peer(peer, info.call_id);
+    if (still_current(info.call_id)) end_call_failed(ready ? "SFU offer missing sdp" : ready.error());
+    co_return;
+  }
+  store_active_peer(peer, {info.call_id, room, true});
+  send_room_signal(room, "sdp_offer", {{"sdp", sdp}});
+  if (group) send_room_signal(room, "mute_state", {{"muted", calls::CALL_MUTED.peek()}});
+}
+
+void rejoin_relay_room() { veltra::spawn_detached(rejoin_relay_room_flow()); }
 
 void set_call_muted(bool muted) {
   calls::CALL_MUTED.set(muted);

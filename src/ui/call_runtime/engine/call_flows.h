@@ -95,6 +95,12 @@ veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::st
 void apply_remote_candidate(const std::string& call_id, const nlohmann::json& candidate);
 void apply_remote_end(const std::string& call_id, bool declined);
 
+// The realtime session came back after a drop: the relay let this member
+// go with the old session, so a live relay call joins its room again with a
+// new peer that carries the old one's tracks. Returns at once.
+void rejoin_relay_room();
+veltra::Task<void> rejoin_relay_room_flow();
+
 // Ends a live call from this side before the account's data is wiped.
 void hang_up_before_sign_out();
 

@@ -124,7 +124,8 @@ class CallFlows : public api::StandInTest {
     calls::install_call_engine_hooks({.start_call = nullptr,
                                       .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,
-                                      .on_call_signal_frame = call_engine::handle_call_signal_frame});
+                                      .on_call_signal_frame = call_engine::handle_call_signal_frame,
+                                      .on_realtime_reopened = call_engine::rejoin_relay_room});
     media_.on_open(play_engine);
   }
   void TearDown() override {
@@ -930,6 +931,36 @@ TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup, kRoomLeave}));
   veltra::testing::run_until_idle();
   EXPECT_EQ(requests("/v1/calls/end"), 0u) << "a group call sends no end request";
+}
+
+TEST_F(CallFlows, ARelayCallRejoinsItsRoomWhenTheRealtimeSessionComesBack) {
+  flow(place_call(kGroup, "General", true, false));
+  const std::string room = std::get<states::Outgoing>(CALL_STATE.peek()).info.room_id;
+  media_.last()->page_send({{"t", "track"}, {"mid", "1"}, {"kind", "audio"}, {"streamId", "s1"}});
+  veltra::testing::run_until_idle();
+  ASSERT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 2u);
+  const auto old = media_.last();
+  sent_frames();
+  media_.on_open([](FakeScript& peer) {
+    peer.page_send({{"t", "media_ready"}, {"audio", false}, {"video", false}});
+    peer.page_send({{"t", "local_offer"}, {"sdp", "rejoin-offer"}});
+  });
+  flow(rejoin_relay_room_flow());
+  EXPECT_TRUE(sent_command(*old, {{"cmd", "detach"}})) << "its tracks move on";
+  EXPECT_EQ(media_.configs().back().kind, "sfu");
+  EXPECT_EQ(commands(*media_.last()), (std::vector<std::string>{"transplantTracks", "createOffer"}));
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kRoomOffer, kRoomMute}))
+      << "an offer to the same room, no leave: the room let the old session go";
+  ASSERT_TRUE(CALL_RUNTIME->active_peer);
+  EXPECT_EQ(CALL_RUNTIME->active_peer->address, room);
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 1u) << "the others come back with their streams";
+
+  // A direct call has no room to rejoin.
+  hang_up_call();
+  place_active();
+  const auto peers = media_.peers().size();
+  flow(rejoin_relay_room_flow());
+  EXPECT_EQ(media_.peers().size(), peers);
 }
 
 TEST_F(CallFlows, AJoinRingsFromItsOwnStart) {
