@@ -65,10 +65,11 @@ def test_a_chat_and_a_ticket_attachment_upload_at_once(launch, home, stand_in, t
     stand_in.put_state("tickets/e2e-token", {"tickets": []})
     run = open_chat(launch, home, stand_in)
     run.script(HOLD_CHOOSER)
-    # The chat file's presign is held: its bytes wait parked in the page
-    # while the ticket's are prepared and parked beside them.
+    # The chat file's presign is held (within the program's 15 s limit on a
+    # request): its bytes wait parked in the page while the ticket's are
+    # prepared and parked beside them.
     stand_in.add_fault({"service": "media", "method": "POST", "path": "/v1/media/presign", "action": "delay",
-                        "delay_ms": 15000, "count": 1})
+                        "delay_ms": 10000, "count": 1})
     pick_chat_file(run, chat_file)
     wait_for(lambda: stand_in.requests("media", "/v1/media/presign"), timeout=30, what="the chat file's presign")
 
