@@ -9,7 +9,8 @@ the end-to-end test does under WebDriver); the page stages it, hashes it, opens 
 (the stand-in recommends 100 MiB parts, as the service does), the program
 finishes the session and sends the message. The clock runs from the click
 to the stand-in's record of the message. The web process's peak resident
-size (VmHWM) is read at the end.
+size (VmHWM) is read at the end, beside its resident size before the click
+and 5 s after the message.
 
 Baseline: `sha256sum` of the file, then `curl -T` of the whole file as part
 1 of a session seeded through the control API, on the same HTTPS listener
@@ -38,8 +39,9 @@ REPO = Path(__file__).resolve().parents[1]
 PART_BYTES = 100 * 1024 * 1024
 
 
-def web_process_peak_kib(program_pid):
-    """VmHWM of the web process started under the program."""
+def web_process_peak_kib(program_pid, field="VmHWM"):
+    """VmHWM (or another size field of /proc/<pid>/status) of the web process
+    started under the program, in KiB."""
     peak = 0
     for entry in Path("/proc").iterdir():
         if not entry.name.isdigit():
@@ -60,7 +62,7 @@ def web_process_peak_kib(program_pid):
             except OSError:
                 break
         if ppid == program_pid:
-            peak = max(peak, int(fields["VmHWM"].split()[0]))
+            peak = max(peak, int(fields[field].split()[0]))
     return peak
 
 
@@ -105,14 +107,27 @@ def main():
         run.session.find_element("css selector", "[data-app-test='composer-attach']").click()
         wait_for(lambda: run.session.find_elements("css selector", "[data-attach-entry='File']"), what="the menu")
 
+        idle_kib = web_process_peak_kib(run.process.pid, "VmRSS")
         start = time.monotonic()
         clicked_at = time.time()
         run.session.find_element("css selector", "[data-attach-entry='File']").click()
         choose_in_chooser(run, picked)
-        sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], timeout=600,
-                        interval=0.05, what="the file's message")
+        # When the staging ended: the placeholder row shows once the file is in IndexedDB.
+        staged = []
+
+        def message_sent():
+            if not staged and run.script(
+                    "return !!document.querySelector('#chat-messages-scroll [data-pending-media]');"):
+                staged.append(time.time())
+            return control(stand_in, "GET", "/state/sent-messages")["messages"]
+
+        sent = wait_for(message_sent, timeout=600, interval=0.05, what="the file's message")
         ours = time.monotonic() - start
         peak_kib = web_process_peak_kib(run.process.pid)
+        # What the web process still holds once the message is out (a GC
+        # given a few seconds to run).
+        time.sleep(5)
+        kept_kib = web_process_peak_kib(run.process.pid, "VmRSS")
         body = sent[0]["body"]
         assert body.startswith(f"[file:https://{media_host}/v1/media/blob/generations/"), body
         # Where the time went: when each request of the upload reached the stand-in.
@@ -120,6 +135,7 @@ def main():
                  for r in control(stand_in, "GET", "/requests?service=media")["requests"]]
         steps += [(r["path"], r["time"]) for r in control(stand_in, "GET", "/requests?service=chat_api")["requests"]
                   if r["path"] == "/v1/messages"]
+        steps += [("staged (the placeholder row shows)", t) for t in staged]
         steps = sorted((t - clicked_at, name) for name, t in steps if t >= clicked_at)
         uploads = control(stand_in, "GET", "/state/media/uploads")
         [stored] = uploads["stored"]
@@ -146,7 +162,10 @@ def main():
     for offset, name in steps:
         print(f"  {offset * 1000:8,.0f} ms after the click: {name}")
     print(f"ratio {ours / baseline:.2f} (target <= 2: {'met' if ours / baseline <= 2 else 'NOT met'}); "
-          f"web process peak RSS {peak_kib / 1024:,.0f} MiB")
+          f"web process peak RSS {peak_kib / 1024:,.0f} MiB, {(peak_kib - idle_kib) / 1024:+,.0f} MiB over its "
+          f"resident size before the click ({idle_kib / 1024:,.0f} MiB); {(kept_kib - idle_kib) / 1024:+,.0f} MiB "
+          f"kept 5 s after the message (targets +64 and at most +16 kept: "
+          f"{'met' if peak_kib - idle_kib <= 64 * 1024 and kept_kib - idle_kib <= 16 * 1024 else 'NOT met'})")
 
 
 if __name__ == "__main__":

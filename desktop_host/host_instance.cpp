@@ -22,6 +22,7 @@
 #include "desktop_host/scheme_bridge.h"
 #include "veltra/fatal.h"
 #include "veltra/gobject_ptr.h"
+#include "veltra/page_life.h"
 
 namespace tavik::desktop_host {
 
@@ -360,6 +361,9 @@ void HostInstance::initialize_page() {
   }
   services_.page_started();
   edits_.initialize(*root_);
+  // After a crash of the web process the new page lacks what scripts had
+  // put into the old one: their owners put it back now.
+  veltra::note_page_started();
   if (visible_when_initialized_) show();
   owner_.post_poll(id_);
 }

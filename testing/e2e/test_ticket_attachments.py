@@ -25,9 +25,7 @@ def pick(run, composer, entry, path):
     wait_for(lambda: present(run, f'[data-ticket-attach-menu="{composer}"]'), what="the attachment menu")
     find(run, f'[data-ticket-attach-menu="{composer}"] [data-ticket-attach-entry="{entry}"]').click()
     held = "input[type=file][data-held-chooser]"
-    # Picks take turns with the uploads before them, which a busy machine makes slow.
-    wait_for(lambda: run.session.find_elements("css selector", held), timeout=60,
-             what="the staging script's chooser")
+    wait_for(lambda: run.session.find_elements("css selector", held), what="the staging script's chooser")
     run.session.file_detector = UselessFileDetector()
     run.session.find_element("css selector", held).send_keys(str(path))
 
@@ -49,9 +47,8 @@ def test_ticket_and_reply_attachments(launch, home, stand_in, tmp_path):
     run.script(HOLD_CHOOSER)
 
     pick(run, "new", "Photo/Video", photo)
-    # One pick at a time, as a user would: the second once the first is staged and uploaded.
-    wait_for(lambda: len(strip_lines(run)) == 1 and not any("Uploading" in t for t in strip_lines(run)),
-             timeout=60, what="the picture uploaded")
+    # The second pick while the first may still upload: each has its own slot.
+    wait_for(lambda: len(strip_lines(run)) == 1, what="the picture staged")
     pick(run, "new", "File", pdf)
     wait_for(lambda: len(strip_lines(run)) == 2 and not any("Uploading" in t for t in strip_lines(run)),
              timeout=60, what="both attachments uploaded")

@@ -9,9 +9,12 @@ media flow through the relay. In a
 group channel Avery starts a voice call and Drew joins behind the PIN prompt
 "Join this call?"; both count "2 of 16", and Drew's unmute clears the muted
 badge on Drew's tile in Avery's grid. A call starts as its buttons show (a mute
-in call 1 is gone in call 2), the camera turns off and on again, a second caller
-is answered busy, a killed peer reads "Reconnecting…" and then ends the call, and
-a sign-out mid-call ends it on the other side.
+in call 1 is gone in call 2; the peer sees the mute badge, each tile names the
+other's handle, the chat line reads "Call in progress…"), a call given up before
+the answer is "Missed video call." for Drew, the camera turns off and on again
+(the peer's tile covered, then drawing), a second caller is answered busy, a
+killed peer reads "Reconnecting…" and then ends the call, and a sign-out
+mid-call ends it on the other side.
 
 The set-up times and the statistics' jitter and tick latency of each call go
 to the artifacts' two-programs-call.json."""
@@ -427,6 +430,25 @@ def rising(side, kind, count, seconds=4.0):
     return count(after[-1]) - count(before[-1])
 
 
+def peer_tile(run):
+    """The direct peer's tile as the user reads it: covered, the mute badge, the name strip; None before."""
+    return run.script(
+        "const v = document.getElementById('app-remote-video'); if (!v) return null;"
+        " const tile = v.parentElement;"
+        " const name = tile.querySelector('.tc-call-name');"
+        " return {covered: !!tile.querySelector('.tc-call-cover'), badge: !!tile.querySelector('.tc-call-muted'),"
+        "         name: name ? name.textContent : ''};")
+
+
+def peer_tile_is(run, **wanted):
+    tile = peer_tile(run)
+    return tile is not None and all(tile[key] == value for key, value in wanted.items())
+
+
+def call_lines(run):
+    return run.script("return [...document.querySelectorAll('[data-call-line]')].map(e => e.textContent);") or []
+
+
 def header_says(run, text):
     return (text_of(run, "call-mode-label") or "") == text
 
@@ -445,11 +467,31 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
     place_video_call(avery.run)
     accept_ring(drew.run)
     both_in_call((avery, drew), time.monotonic())
+    # Each names the other with the handle; the chat line no longer says Avery is calling.
+    wait_for(lambda: "@" in (peer_tile(drew.run) or {}).get("name", ""), timeout=15,
+             what="Avery's handle on Drew's peer tile")
+    wait_for(lambda: "@drew" in (peer_tile(avery.run) or {}).get("name", ""), timeout=15,
+             what="Drew's handle on Avery's peer tile")
+    wait_for(lambda: "Call in progress\u2026" in call_lines(drew.run), timeout=10, what="Drew's call line in progress")
+    assert not any(line.endswith("is calling\u2026") for line in call_lines(drew.run))
     click_own_control(avery.run, "app-call-self-mic", "Unmute my audio")
     wait_for(lambda: rising(drew, "p2p", lambda line: line["audio"]["loud"], 2.0) == 0, timeout=20,
              what="Drew hearing Avery's silence")
+    # Drew sees that Avery muted: the badge, and the word in the name strip.
+    wait_for(lambda: peer_tile_is(drew.run, badge=True), timeout=10, what="the mute badge on Avery's tile at Drew")
+    assert "Muted" in peer_tile(drew.run)["name"]
     settled_screenshot(avery.run, "two-programs-call1-muted-avery")
+    settled_screenshot(drew.run, "two-programs-call1-muted-drew")
     hang_up(avery, drew)
+
+    # A call Drew never answers: Avery gives up, and Drew has missed it.
+    place_video_call(avery.run)
+    wait_for(lambda: drew.run.has_element("call-ring-screen"), timeout=30, what="Drew's ring screen")
+    hang_up(avery, drew)
+    wait_for(lambda: (drew.run.text("call-ended-text") or "") == "Missed video call.", timeout=10,
+             what="Drew told of the missed call")
+    settled_screenshot(drew.run, "two-programs-missed-drew")
+    wait_for(lambda: drew.run.text("call-ended-text") is None, timeout=10, what="the missed call's toast gone")
 
     # Call 2: it starts unmuted, as its button says, and Drew hears Avery.
     place_video_call(avery.run)
@@ -458,19 +500,27 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
     assert title_of(avery.run, "app-call-self-mic") == "Mute my audio"
     wait_for(lambda: rising(drew, "p2p", lambda line: line["audio"]["loud"], 3.0) > 0, timeout=20,
              what="Drew hearing Avery in the second call")
+    assert peer_tile_is(drew.run, badge=False), "no mute badge for a microphone that sends"
     assert rising(drew, "p2p", lambda line: line["audio"]["bytes_received"], 3.0) > 0
     settled_screenshot(avery.run, "two-programs-call2-unmuted-avery")
 
-    # The camera off, on, off, on: Avery's video reaches Drew again after each "on".
+    # The camera off, on, off, on: Avery's video reaches Drew again after each "on". (webrtcbin's
+    # statistics leave out a video source that came back after a longer pause: the frames Drew
+    # decodes tell that it came back.)
     video_packets = lambda line: line["video"]["packets_received"]  # noqa: E731
+    video_frames = lambda line: line["video"]["decoded"]  # noqa: E731
     for round_ in (1, 2):
         click_own_control(avery.run, "app-call-self-camera", "Turn on camera")
         wait_for(lambda: rising(drew, "p2p", video_packets, 2.0) == 0, timeout=20,
                  what=f"Avery's video stopped (round {round_})")
+        # Drew sees Avery's tile covered with the avatar, not a frozen frame.
+        wait_for(lambda: peer_tile_is(drew.run, covered=True), timeout=10, what=f"Avery's tile covered (round {round_})")
         settled_screenshot(avery.run, f"two-programs-camera-off-{round_}")
+        settled_screenshot(drew.run, f"two-programs-camera-off-{round_}-drew")
         click_own_control(avery.run, "app-call-self-camera", "Turn off camera")
-        wait_for(lambda: rising(drew, "p2p", video_packets, 2.0) > 0, timeout=20,
+        wait_for(lambda: rising(drew, "p2p", video_frames, 2.0) > 0, timeout=20,
                  what=f"Avery's video back at Drew (round {round_})")
+        wait_for(lambda: peer_tile_is(drew.run, covered=False), timeout=10, what=f"Avery's tile uncovered (round {round_})")
         settled_screenshot(drew.run, f"two-programs-camera-on-{round_}-drew")
 
     # A second caller while Avery is busy: Blake is answered busy, Avery is told.

@@ -114,7 +114,8 @@ void install_call_engine() {
   calls::install_call_engine_hooks({.start_call = call_engine::start_call,
                                     .on_call_roster = call_engine::handle_call_roster,
                                     .on_call_frame = call_engine::handle_room_frame,
-                                    .on_call_signal_frame = call_engine::handle_call_signal_frame});
+                                    .on_call_signal_frame = call_engine::handle_call_signal_frame,
+                                    .on_realtime_reopened = call_engine::rejoin_relay_room});
   calls::install_call_join_hooks(
       {.spawn_join_call = [](std::string chat_id, std::string call_id, bool video) {
         std::string title = call_engine::peer_label(chat_id, "Group call");

@@ -5,9 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "src/models/white_space.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/call_overlay/call_glyphs.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
+#include "src/ui/components/avatar/avatar.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::call_overlay {
@@ -20,7 +22,12 @@ using calls::CallParticipant;
 constexpr std::string_view kSeatPlaceholder =
     "position: absolute; inset: 0; background: #14161a; display: flex; align-items: center; "
     "justify-content: center;";
-constexpr std::string_view kCover = "position: absolute; inset: 0; background: #000; pointer-events: none;";
+constexpr std::string_view kCover =
+    "position: absolute; inset: 0; background: #000; pointer-events: none; display: flex; align-items: "
+    "center; justify-content: center;";
+// Who is in a tile with no picture to show: their avatar, not a black box.
+constexpr std::uint32_t kCoverAvatarSize = 64;
+constexpr std::string_view kMutedLabel = "margin-left: 6px; font-weight: 700; color: #f04747;";
 constexpr std::string_view kNameStrip =
     "position: absolute; left: 6px; right: 6px; bottom: 6px; padding: 2px 6px; border-radius: 4px; "
     "background: rgba(0,0,0,0.55); color: #ffffff; font-size: 11px; font-weight: 600; white-space: nowrap; "
@@ -149,15 +156,26 @@ veltra::Element CallTileBody(const CallTileProps& props) {
                              style(fmt::format("position: absolute; inset: 0; width: 100%; height: 100%;{}",
                                                self ? " transform: scaleX(-1);" : ""))}));
   }
-  if (p.element_id.empty() || p.camera_off) layers.push_back(div({class_("tc-call-cover"), style(kCover)}));
+  if (p.element_id.empty() || p.camera_off) {
+    layers.push_back(div({class_("tc-call-cover"), style(kCover)},
+                         veltra::component(components::Avatar,
+                                           components::AvatarProps{.name = models::trimmed(p.display_name),
+                                                                   .image_url = models::trimmed(p.avatar_url),
+                                                                   .size = kCoverAvatarSize})));
+  }
   const std::string handle =
       p.account_id.empty() ? std::string() : member_names::member_display_name(p.account_id).handle;
-  layers.push_back(div({class_("tc-call-name"), style(kNameStrip)}, p.display_name,
-                       handle.empty() ? veltra::empty() : span({style(kHandle)}, "@" + handle)));
+  // The badge and the microphone button are glyphs alone: the strip says it in words.
+  const bool muted = self ? calls::CALL_MUTED.read() : p.muted;
+  layers.push_back(
+      div({class_("tc-call-name"), style(kNameStrip)}, p.display_name,
+          handle.empty() ? veltra::empty() : span({style(kHandle)}, "@" + handle),
+          muted ? span({class_("tc-call-muted-label"), style(kMutedLabel)}, "Muted") : veltra::empty()));
   if (self) layers.push_back(veltra::component(SelfTileControls, CallGridProps{props.mode}));
   if (!self && p.muted) {
     layers.push_back(
-        div({class_("tc-call-muted"), style(kMutedBadge)}, call_glyph(CallGlyph::MicOff, 13, "#f04747")));
+        div({class_("tc-call-muted"), title("Muted"), attr("aria-label", "Muted"), style(kMutedBadge)},
+            call_glyph(CallGlyph::MicOff, 13, "#f04747")));
   }
   if (p.speaking) layers.push_back(div({class_("tc-call-speaking"), style(kSpeakingRing)}));
   return div({style("position: absolute; inset: 0;")}, std::move(layers));
@@ -169,6 +187,7 @@ veltra::Element SelfTileControls(const CallGridProps& props) {
   std::vector<veltra::Element> buttons;
   buttons.push_back(
       button({id("app-call-self-mic"), type("button"), title(muted ? "Unmute my audio" : "Mute my audio"),
+              attr("aria-label", muted ? "Unmute my audio" : "Mute my audio"),
               style(control_style(!muted, "cursor: pointer; opacity: 1;")),
               on_click(
                   [](veltra::MouseEvent& e) {

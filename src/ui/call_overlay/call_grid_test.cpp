@@ -168,9 +168,17 @@ TEST_F(CallGridTest, TheOwnTileIsMirroredAndMutedAndACoverKeepsTheVideo) {
   const auto covers = dom_->find_all_by_attribute("class", "tc-call-cover");
   ASSERT_EQ(covers.size(), 1u) << "only the camera-off tile";
   EXPECT_TRUE(dom_->find_by_id("app-remote-video")) << "the video stays under the cover";
+  EXPECT_NE(dom_->html(covers[0]).find("width: 64px; height: 64px"), std::string::npos)
+      << "the cover shows who it is: the avatar";
   // The badge and the ring: the muted peer, never the own tile.
   const auto badges = dom_->find_all_by_attribute("class", "tc-call-muted");
   ASSERT_EQ(badges.size(), 1u);
+  EXPECT_EQ(dom_->attribute(badges[0], "title"), "Muted");
+  // Both muted tiles say so in words; the own one from the microphone's state.
+  EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-muted-label").size(), 1u) << "CALL_MUTED is off";
+  calls::CALL_MUTED.set(true);
+  dom_->settle();
+  EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-muted-label").size(), 2u);
   EXPECT_TRUE(dom_->html(*dom_->find_by_id("app-call-slot-1")).find("tc-call-muted") != std::string::npos);
   EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-speaking").size(), 1u);
 

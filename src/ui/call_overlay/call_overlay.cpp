@@ -125,7 +125,7 @@ veltra::Element room_full_modal() {
        stopped_click("call-room-full-ok", kRoomFullOk, "OK", dismiss_room_full)});
 }
 
-std::string ended_text(const CallOutcome& outcome) {
+std::string ended_text(const CallOutcome& outcome, calls::CallMode mode) {
   switch (outcome.kind) {
     case CallOutcome::Kind::HungUp:
     case CallOutcome::Kind::RemoteHungUp:
@@ -138,6 +138,9 @@ std::string ended_text(const CallOutcome& outcome) {
       return "Call ended (2-hour limit reached).";
     case CallOutcome::Kind::AlreadyEnded:
       return outcome.text;
+    case CallOutcome::Kind::Missed:
+      // The callee was not in a call that ended: it missed one, as its line says.
+      return calls::is_video_mode(mode) ? "Missed video call." : "Missed call.";
   }
   return {};
 }
@@ -208,7 +211,7 @@ veltra::Element state_layer() {
   if (std::holds_alternative<states::Incoming>(state)) return veltra::component(IncomingRingScreen);
   if (const auto* ended = std::get_if<states::Ended>(&state)) {
     // Keyed by the end time: each end gets a toast, and a timer, of its own.
-    return veltra::component(EndedToast, EndedToastProps{ended->outcome, ended->ended_at_ms},
+    return veltra::component(EndedToast, EndedToastProps{ended->outcome, ended->ended_at_ms, ended->mode},
                              ended->ended_at_ms);
   }
   if (calls::live_call_info(state) != nullptr) {
@@ -268,7 +271,7 @@ veltra::Element EndedToast(const EndedToastProps& props) {
   using namespace veltra::html;
   const bool failed = props.outcome.kind == CallOutcome::Kind::Failed;
   return div({id("call-ended-toast"), style(kToastBox), on_click([] { call_engine::clear_ended_call(); })},
-             div({id("call-ended-text")}, ended_text(props.outcome)),
+             div({id("call-ended-text")}, ended_text(props.outcome, props.mode)),
              failed ? stopped_click("call-ended-ok", kOkPill, "OK", call_engine::clear_ended_call)
                     : veltra::empty());
 }

@@ -26,6 +26,7 @@ veltra::Element IncomingRingScreen();
 struct EndedToastProps {
   calls::CallOutcome outcome;
   std::int64_t ended_at_ms = 0;
+  calls::CallMode mode = calls::CallMode::Voice1on1;
   bool operator==(const EndedToastProps&) const = default;
 };
 veltra::Element EndedToast(const EndedToastProps& props);

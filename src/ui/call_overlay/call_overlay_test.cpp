@@ -170,6 +170,7 @@ TEST_F(CallOverlayTest, TheEndedToastSaysHowTheCallEndedAndOnlyAFailureHasOk) {
       {CallOutcome::failed("network: refused"), "Call failed: network: refused"},
       {{CallOutcome::Kind::TimeLimit, {}}, "Call ended (2-hour limit reached)."},
       {CallOutcome::already_ended("This call has already ended."), "This call has already ended."},
+      {{CallOutcome::Kind::Missed, {}}, "Missed call."},
   };
   std::int64_t at = 1000;
   for (const auto& c : cases) {
@@ -184,6 +185,10 @@ TEST_F(CallOverlayTest, TheEndedToastSaysHowTheCallEndedAndOnlyAFailureHasOk) {
     EXPECT_EQ(calls::CALL_STATE.peek(), calls::CallState(states::Idle{}));
     EXPECT_FALSE(shows("call-ended-toast"));
   }
+  act([] {
+    calls::CALL_STATE.set(states::Ended{{CallOutcome::Kind::Missed, {}}, 5000, CallMode::Video1on1});
+  });
+  EXPECT_EQ(text_of("call-ended-text"), "Missed video call.");
 }
 
 TEST_F(CallOverlayTest, TheToastTimerClearsOnlyItsOwnEnd) {

@@ -111,7 +111,7 @@ TEST_F(InCallSurfaceTest, ThreeFormsAndTheirPlaces) {
     const char* form;
     std::vector<std::pair<const char*, const char*>> look;
   };
-  const char* kSafeTop = "calc(var(--safe-area-top-effective, env(safe-area-inset-top, 0px)) + 10px)";
+  const char* kSafeTop = "calc(var(--safe-area-top-effective, env(safe-area-inset-top, 0px)) + 64px)";
   const Case cases[] = {
       {CallMode::Voice1on1,
        false,
@@ -186,9 +186,10 @@ TEST_F(InCallSurfaceTest, TheStripDragsTheMiniWindowWithinItsBounds) {
     double dx, dy;
     double right, top;
   };
-  // From (10, 10): right = 10 - dx within 6..280, top = 10 + dy within 0..742.
+  // From (10, 64), below the chat's header and its gear: right = 10 - dx
+  // within 6..280, top = 64 + dy within 0..742.
   const Case cases[] = {
-      {-100, 50, 110, 60}, {-5000, 0, 280, 10}, {5000, 0, 6, 10}, {0, -5000, 10, 0}, {0, 5000, 10, 742},
+      {-100, 50, 110, 114}, {-5000, 0, 280, 64}, {5000, 0, 6, 64}, {0, -5000, 10, 0}, {0, 5000, 10, 742},
   };
   for (const Case& c : cases) {
     veltra::reset_all_global_signals();

@@ -71,9 +71,9 @@ TEST_F(CallWindowDragTest, TheWindowFollowsThePointerWithinItsBoundsFromTheCorne
     double dx, dy;
     CallWindowPosition at;
   } cases[] = {
-      {"a short move", -30, 25, {.right = 40, .top = 35}},
-      {"far left", -1000, 0, {.right = 280, .top = 10}},
-      {"far right", 1000, 0, {.right = 6, .top = 10}},
+      {"a short move", -30, 25, {.right = 40, .top = 89}},
+      {"far left", -1000, 0, {.right = 280, .top = 64}},
+      {"far right", 1000, 0, {.right = 6, .top = 64}},
       {"above the top", 0, -1000, {.right = 10, .top = 0}},
       {"far down", 0, 2000, {.right = 10, .top = 742}},
       {"a corner", 1000, 2000, {.right = 6, .top = 742}},
@@ -97,13 +97,13 @@ TEST_F(CallWindowDragTest, TheNextDragStartsWhereTheLastEndedAndTheButtonsStayCl
   TestDom dom(FloatingWindow);
   drag(dom, -30, 25);
   drag(dom, 10, -5, "pointercancel");
-  EXPECT_EQ(CALL_WINDOW_POSITION.peek(), (CallWindowPosition{.right = 30, .top = 30}));
+  EXPECT_EQ(CALL_WINDOW_POSITION.peek(), (CallWindowPosition{.right = 30, .top = 84}));
 
   // Every move on the layer places the window from where the drag began.
   dom.fire(*dom.find_by_id("strip"), "pointerdown", pointer_at(0, 0));
   dom.fire(*layer(dom), "pointermove", pointer_at(-5, 5));
   dom.fire(*layer(dom), "pointermove", pointer_at(-10, 10));
-  EXPECT_EQ(CALL_WINDOW_POSITION.peek(), (CallWindowPosition{.right = 40, .top = 40}));
+  EXPECT_EQ(CALL_WINDOW_POSITION.peek(), (CallWindowPosition{.right = 40, .top = 94}));
   dom.fire(*layer(dom), "pointerup", pointer_at(-10, 10));
 
   dom.fire(*dom.find_by_id("end"), "pointerdown", pointer_at(0, 0));

@@ -51,6 +51,9 @@ std::string call_line(const wire::CallEnded& ended, std::string_view kind) {
     return fmt::format("{}{}:{}:ended:{}] Call ended · {:02}:{:02}", kCallLinePrefix, ended.call_id(), kind,
                        seconds, seconds / 60, seconds % 60);
   }
+  // A declined call was not missed: its line reads as the decliner writes it.
+  if (ended.end_reason() == "declined")
+    return fmt::format("{}{}:{}:ended:0] Call ended", kCallLinePrefix, ended.call_id(), kind);
   return fmt::format("{}{}:{}:missed] Missed {}call", kCallLinePrefix, ended.call_id(), kind,
                      kind.find("video") != std::string_view::npos ? "video " : "");
 }

@@ -721,6 +721,16 @@ TEST_F(Dispatch, AnEndedCallRewritesItsCallLine) {
   EXPECT_EQ(cached_text(4), "[app-call:c4:voice_1on1:missed] Missed call");
 }
 
+TEST_F(Dispatch, ADeclinedCallEndsItsLineAsDeclinedHereDoes) {
+  // The end reaches the caller before the peer's decline: the line reads as
+  // the decliner's own does, never "Missed call".
+  cache_call_line(5, "[app-call:c5:video_1on1] Calling…");
+  auto frame = call_ended("c5", 5, false);
+  frame.mutable_call_ended()->set_end_reason("declined");
+  send(frame);
+  EXPECT_EQ(cached_text(5), "[app-call:c5:video_1on1:ended:0] Call ended");
+}
+
 TEST_F(Dispatch, HostileCallIdsAreDroppedWithAWarning) {
   veltra::testing::LogCapture log(realtime_log());
   cache_call_line(1, "[app-call:c1:voice_1on1] Calling…");

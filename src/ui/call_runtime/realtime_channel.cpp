@@ -1,4 +1,5 @@
 #include "src/ui/call_runtime/realtime_channel.h"
+#include "src/ui/calls/start_call.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -86,6 +87,9 @@ void on_open() {
   ++s.opens;
   queue_session_subscriptions();
   schedule_wire_flush();
+  if (s.opens > 1) {
+    if (const auto& reopened = calls::call_engine_hooks().on_realtime_reopened) reopened();
+  }
 }
 
 void on_closed() {

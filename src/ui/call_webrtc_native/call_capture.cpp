@@ -85,15 +85,38 @@ void drop_pipeline(GstElement*& pipeline) {
 
 }  // namespace
 
+std::string microphone_description(bool dsp, const std::string& channel, const std::string& probe) {
+  return fmt::format(
+      "audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=1 ! {}interaudiosink channel={}",
+      dsp ? fmt::format("webrtcdsp name=echo-canceller probe={} echo-cancel=true noise-suppression=true "
+                        "gain-control=true ! "
+                        "audioconvert ! ",
+                        probe)
+          : std::string(),
+      channel);
+}
+
+std::string playout_description(const std::string& channel, const std::string& probe,
+                                const std::string& sink) {
+  // The probe takes 48 kHz 16-bit, as the canceller works.
+  return fmt::format(
+      "interaudiosrc channel={} ! audioconvert ! audioresample ! audio/x-raw,format=S16LE,rate=48000 ! "
+      "webrtcechoprobe name={} ! audioconvert ! audioresample ! {}",
+      channel, probe, sink);
+}
+
 NativeCallMedia::Capture::Capture(EngineOptions engine_options) : options(std::move(engine_options)) {
   const int serial = channel_serial.fetch_add(1);
   audio_channel = fmt::format("tavik-call-audio-{}", serial);
   video_channel = fmt::format("tavik-call-video-{}", serial);
+  playout_channel = fmt::format("tavik-call-playout-{}", serial);
+  echo_probe = fmt::format("tavik-echo-probe-{}", serial);
 }
 
 NativeCallMedia::Capture::~Capture() { stop(); }
 
 void NativeCallMedia::Capture::stop() {
+  echo_cancelled = false;
   drop_pipeline(audio_pipeline);
   if (video_pipeline != nullptr) {
     drop_pipeline(video_pipeline);
@@ -129,15 +152,20 @@ std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, boo
   if (want_audio) {
     GstElement* source = source_for(true, options.capture, error);
     if (source == nullptr) return error;
-    // A microphone gets echo, noise and gain processing as browsers give it.
+    // A microphone gets echo, noise and gain processing as browsers give it:
+    // the canceller hears what the speakers play through the probe on the
+    // playout branch, which comes first in the description so that the probe
+    // exists before the canceller's first buffer.
     const bool device = options.capture == CaptureMode::Devices || !GST_IS_BIN(source);
-    const bool dsp = device && gst_element_factory_find("webrtcdsp") != nullptr;
-    const std::string tail = fmt::format(
-        "audioconvert ! audioresample ! audio/x-raw,rate=48000,channels=1 ! {}interaudiosink channel={}",
-        dsp ? "webrtcdsp echo-cancel=false noise-suppression=true gain-control=true ! audioconvert ! " : "",
-        audio_channel);
+    const bool dsp = device && gst_element_factory_find("webrtcdsp") != nullptr &&
+                     gst_element_factory_find("autoaudiosink") != nullptr;
+    const std::string microphone = microphone_description(dsp, audio_channel, echo_probe);
+    const std::string tail =
+        dsp ? playout_description(playout_channel, echo_probe, "autoaudiosink") + "  " + microphone
+            : microphone;
     audio_pipeline = make_pipeline(tail, source, error);
     if (audio_pipeline == nullptr) return error;
+    echo_cancelled = dsp;
   }
   if (want_video) {
     GstElement* source = source_for(false, options.capture, error);

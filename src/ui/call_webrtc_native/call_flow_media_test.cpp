@@ -51,7 +51,8 @@ class CallFlowMedia : public api::StandInTest {
     calls::install_call_engine_hooks({.start_call = nullptr,
                                       .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,
-                                      .on_call_signal_frame = call_engine::handle_call_signal_frame});
+                                      .on_call_signal_frame = call_engine::handle_call_signal_frame,
+                                      .on_realtime_reopened = call_engine::rejoin_relay_room});
   }
   void TearDown() override {
     if (IsSkipped()) return;

@@ -1,10 +1,12 @@
 #include "src/ui/call_webrtc_native/call_frames.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "veltra/page_life.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/document.h"
@@ -76,9 +78,36 @@ void tell_page(const char* method, const std::string& element_id) {
   veltra::evaluate(script);
 }
 
+// The element ids whose frames the page draws now: a page that comes back
+// after its web process ended has forgotten them, and is told again.
+struct BoundFrames {
+  std::set<std::string> ids;
+  std::uint64_t listener = 0;
+};
+BoundFrames& bound_frames() {
+  // Belongs to the program run, as the page does.
+  static BoundFrames bound;
+  return bound;
+}
+
+void bind_again_after_reload() {
+  for (const std::string& id : bound_frames().ids) tell_page("bind", id);
+}
+
 }  // namespace
 
-void bind_call_frames(const std::string& element_id) { tell_page("bind", element_id); }
-void unbind_call_frames(const std::string& element_id) { tell_page("unbind", element_id); }
+void bind_call_frames(const std::string& element_id) {
+  BoundFrames& bound = bound_frames();
+  if (bound.listener == 0) bound.listener = veltra::listen_for_page_reloads(bind_again_after_reload);
+  bound.ids.insert(element_id);
+  tell_page("bind", element_id);
+}
+
+void unbind_call_frames(const std::string& element_id) {
+  bound_frames().ids.erase(element_id);
+  tell_page("unbind", element_id);
+}
+
+std::set<std::string> bound_call_frames() { return bound_frames().ids; }
 
 }  // namespace tavik::call_webrtc_native

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,12 @@ CallFrameStore& call_frame_store();
 extern const std::string_view kCallFramesScript;
 
 // Tells the page to draw `element_id`'s frames, or to stop; nothing when no
-// page is installed.
+// page is installed. A page that comes back after its web process ended is
+// told again of every bound id (veltra/page_life.h), so a running call's
+// tiles draw again.
 void bind_call_frames(const std::string& element_id);
 void unbind_call_frames(const std::string& element_id);
+// The ids bound now.
+std::set<std::string> bound_call_frames();
 
 }  // namespace tavik::call_webrtc_native

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -28,6 +29,26 @@ nlohmann::ordered_json media_json(const ReceivedMedia& media, bool audio) {
 }
 
 }  // namespace
+
+ReceivedMedia RunningTotals::add(const ReceivedMedia& reading) {
+  const auto fold = [](std::uint64_t& base, std::uint64_t& last, std::uint64_t now) {
+    if (now >= last) {
+      last = now;
+    } else if (now > 0) {
+      // A source counting again from 0.
+      base += last;
+      last = now;
+    }
+    // 0 below the last: the stream is left out of this reading; it holds.
+    return base + last;
+  };
+  ReceivedMedia out = reading;
+  out.packets_received = fold(base_.packets_received, last_.packets_received, reading.packets_received);
+  out.bytes_received = fold(base_.bytes_received, last_.bytes_received, reading.bytes_received);
+  out.decoded = fold(base_.decoded, last_.decoded, reading.decoded);
+  out.loud = fold(base_.loud, last_.loud, reading.loud);
+  return out;
+}
 
 std::string call_stats_line(const CallStatsLine& line) {
   const nlohmann::ordered_json out = {{"at_ms", line.at_ms},

@@ -42,6 +42,22 @@ struct CallStatsLine {
   std::int64_t tick_latency_ms = 0;
 };
 
+// Totals since the peer opened, from readings of webrtcbin's statistics.
+// webrtcbin leaves a stream out once its source times out (a camera turned
+// off, a quiet peer) and counts a source that comes back from 0 again: a
+// count read as 0 holds, and one that falls below its last value adds that
+// value to a base, so the totals never fall and rise again with the new
+// source.
+class RunningTotals {
+ public:
+  // The totals after `reading`; the jitter is the reading's.
+  ReceivedMedia add(const ReceivedMedia& reading);
+
+ private:
+  ReceivedMedia base_;
+  ReceivedMedia last_;
+};
+
 // The line as JSON, ended by a newline.
 std::string call_stats_line(const CallStatsLine& line);
 

@@ -26,6 +26,31 @@ TEST(CallStatsLog, LineIsOneFlatJsonObjectInAFixedOrder) {
       "\n");
 }
 
+TEST(CallStatsLog, TotalsHoldWhenAStreamLeavesTheStatisticsAndRiseWhenItComesBack) {
+  RunningTotals totals;
+  ReceivedMedia kept = totals.add({120, 9800, 118, 2.5, 95});
+  EXPECT_EQ(kept.packets_received, 120u);
+  // The peer went quiet: webrtcbin dropped its source, the reading is empty.
+  kept = totals.add(ReceivedMedia{});
+  EXPECT_EQ(kept.packets_received, 120u);
+  EXPECT_EQ(kept.bytes_received, 9800u);
+  EXPECT_EQ(kept.decoded, 118u);
+  EXPECT_EQ(kept.loud, 95u);
+  EXPECT_EQ(kept.jitter_ms, 0);
+  // Its source comes back counting from 0: the totals rise from where they were.
+  kept = totals.add({10, 400, 0, 1.0, 0});
+  EXPECT_EQ(kept.packets_received, 130u);
+  EXPECT_EQ(kept.bytes_received, 10200u);
+  EXPECT_EQ(kept.decoded, 118u);
+  EXPECT_EQ(kept.jitter_ms, 1.0);
+  kept = totals.add({25, 900, 0, 1.0, 0});
+  EXPECT_EQ(kept.packets_received, 145u);
+  // A reading that leaves the stream out for a moment counts nothing twice.
+  kept = totals.add(ReceivedMedia{});
+  kept = totals.add({30, 1000, 0, 1.0, 0});
+  EXPECT_EQ(kept.packets_received, 150u);
+}
+
 TEST(CallStatsLog, PeerNumbersAreUniqueAndRising) {
   const int first = next_call_stats_peer();
   EXPECT_GT(first, 0);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "src/ui/call_webrtc_native/call_stats_log.h"
 #include "src/ui/call_webrtc_native/frame_sink.h"
 #include "src/ui/call_webrtc_native/ice_urls.h"
+#include "src/ui/call_webrtc_native/remote_media_watch.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -157,6 +159,7 @@ T stat_field(const GstStructure* entry, const char* field) {
 struct Counters {
   std::atomic<std::uint64_t> audio_buffers{0};
   std::atomic<std::uint64_t> loud_audio_buffers{0};
+  std::atomic<std::uint64_t> audible_audio_buffers{0};
   std::atomic<std::uint64_t> video_frames{0};
 };
 
@@ -215,6 +218,7 @@ class NativePeer final : public veltra::ScriptEvaluator {
   void reacquire_audio();
   void set_track_enabled(const json& command);
   void start_probe(std::string reason);
+  RtpStats raw_rtp_stats();
   RtpStats rtp_stats();
   void start_stats_log();
   void start_flow_watch();
@@ -248,6 +252,8 @@ class NativePeer final : public veltra::ScriptEvaluator {
   std::uint64_t probe_run_ = 0;
   bool ended_ = false;
   veltra::TaskScope stats_scope_;  // the statistics log's timer, ended at teardown
+  RunningTotals audio_totals_;     // what rtp_stats() reports, never falling
+  RunningTotals video_totals_;
 
   friend class NativeCallMedia;
 };
@@ -273,6 +279,9 @@ struct DecodeTarget {
   std::shared_ptr<Counters> counters;
   bool playout = true;
   std::string element_id;
+  // Received sound goes to its playout channel while the microphone is
+  // echo-cancelled, so the canceller hears it.
+  std::shared_ptr<NativeCallMedia::Capture> capture;
 };
 void free_decode_target(gpointer data, GClosure*) { delete static_cast<DecodeTarget*>(data); }
 struct PadAddedBox {
@@ -286,44 +295,72 @@ struct CountTarget {
   std::shared_ptr<Counters> counters;
   bool audio = true;
 };
-// Whether decoded 16-bit or float samples reach 1% of full scale anywhere;
-// false for any other format.
-bool carries_sound(GstPad* pad, GstBuffer* buffer) {
+// The largest magnitude of decoded 16-bit or float samples, as a share of
+// full scale; 0 for any other format.
+float peak_level(GstPad* pad, GstBuffer* buffer) {
   GstCaps* caps = gst_pad_get_current_caps(pad);
-  if (caps == nullptr) return false;
+  if (caps == nullptr) return 0;
   const gchar* format = gst_structure_get_string(gst_caps_get_structure(caps, 0), "format");
   const std::string_view kind = format != nullptr ? format : "";
-  bool loud = false;
+  float peak = 0;
   GstMapInfo map;
   if ((kind == "S16LE" || kind == "F32LE") && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
     if (kind == "S16LE") {
-      for (gsize i = 0; i + 1 < map.size && !loud; i += 2) {
+      for (gsize i = 0; i + 1 < map.size; i += 2) {
         std::int16_t sample = 0;
         std::memcpy(&sample, map.data + i, 2);
-        loud = sample >= 328 || sample <= -328;
+        peak = std::max(peak, std::abs(static_cast<float>(sample)) / 32768.0F);
       }
     } else {
-      for (gsize i = 0; i + 3 < map.size && !loud; i += 4) {
+      for (gsize i = 0; i + 3 < map.size; i += 4) {
         float sample = 0;
         std::memcpy(&sample, map.data + i, 4);
-        loud = sample >= 0.01F || sample <= -0.01F;
+        peak = std::max(peak, std::abs(sample));
       }
     }
     gst_buffer_unmap(buffer, &map);
   }
   gst_caps_unref(caps);
-  return loud;
+  return peak;
 }
+
+// Sound: 1% of full scale; audible: anything beyond ±1 LSB of 16 bits, which
+// a muted sender's digital silence never reaches.
+constexpr float kLoudLevel = 0.01F;
+constexpr float kAudibleLevel = 1.5F / 32768.0F;
 
 GstPadProbeReturn count_buffer(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
   const auto* target = static_cast<CountTarget*>(data);
   (target->audio ? target->counters->audio_buffers : target->counters->video_frames)
       .fetch_add(1, std::memory_order_relaxed);
-  if (target->audio && carries_sound(pad, GST_PAD_PROBE_INFO_BUFFER(info)))
-    target->counters->loud_audio_buffers.fetch_add(1, std::memory_order_relaxed);
+  if (!target->audio) return GST_PAD_PROBE_OK;
+  const float peak = peak_level(pad, GST_PAD_PROBE_INFO_BUFFER(info));
+  if (peak >= kLoudLevel) target->counters->loud_audio_buffers.fetch_add(1, std::memory_order_relaxed);
+  if (peak >= kAudibleLevel) target->counters->audible_audio_buffers.fetch_add(1, std::memory_order_relaxed);
   return GST_PAD_PROBE_OK;
 }
 void free_count_target(gpointer data) { delete static_cast<CountTarget*>(data); }
+
+// One mixer per peer pipeline takes every received sound to the capture's
+// playout channel (an inter channel carries one writer); made at the first
+// stream. A reference for the caller; null when it cannot be made.
+GstElement* playout_mixer(GstElement* pipeline, const std::string& channel) {
+  static std::mutex making;
+  const std::lock_guard lock(making);
+  GstElement* mixer = gst_bin_get_by_name(GST_BIN(pipeline), "playout-mix");
+  if (mixer == nullptr) {
+    const std::string description = fmt::format(
+        "audiomixer name=playout-mix ! audioconvert ! audioresample ! interaudiosink channel={}", channel);
+    GstElement* bin = gst_parse_bin_from_description(description.c_str(), FALSE, nullptr);
+    if (bin != nullptr) {
+      gst_bin_add(GST_BIN(pipeline), bin);
+      gst_element_sync_state_with_parent(bin);
+      mixer = gst_bin_get_by_name(GST_BIN(pipeline), "playout-mix");
+    }
+  }
+  gst_object_unref(pipeline);
+  return mixer;
+}
 
 }  // namespace
 
@@ -360,11 +397,12 @@ void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
                         free_weak_box, GConnectFlags{});
   g_signal_connect_data(webrtc_, "notify::connection-state", G_CALLBACK(on_connection_state), weak_box(weak),
                         free_weak_box, GConnectFlags{});
-  g_signal_connect_data(
-      webrtc_, "pad-added", G_CALLBACK(on_pad_added),
-      new PadAddedBox{
-          weak, {counters_, options_.playout, "app-remote-video"}, remote_streams_, config_.kind == "sfu"},
-      free_pad_added_box, GConnectFlags{});
+  g_signal_connect_data(webrtc_, "pad-added", G_CALLBACK(on_pad_added),
+                        new PadAddedBox{weak,
+                                        {counters_, options_.playout, "app-remote-video", capture_},
+                                        remote_streams_,
+                                        config_.kind == "sfu"},
+                        free_pad_added_box, GConnectFlags{});
   if (config_.kind == "sfu" || config_.kind == "sfufallback") {
     // The others' streams first, then this client's own send slots.
     const auto add = [&](GstWebRTCRTPTransceiverDirection direction, bool audio) {
@@ -614,7 +652,7 @@ void NativePeer::set_track_enabled(const json& command) {
 // the RTP source's clock rate (video runs at 90 kHz, Opus at 48 kHz), and
 // from "kind" only while no clock rate is known. A failing read or a missing
 // field counts as zero.
-RtpStats NativePeer::rtp_stats() {
+RtpStats NativePeer::raw_rtp_stats() {
   RtpStats out;
   if (webrtc_ == nullptr) return out;
   GstPromise* promise = gst_promise_new();
@@ -660,6 +698,21 @@ RtpStats NativePeer::rtp_stats() {
   return out;
 }
 
+// The received packets and bytes as totals since the peer opened: a stream
+// left out of a reading, or counting again with a new source, never makes
+// them fall (RunningTotals).
+RtpStats NativePeer::rtp_stats() {
+  RtpStats out = raw_rtp_stats();
+  const auto fold = [](RunningTotals& totals, RtpFlow& flow) {
+    const ReceivedMedia held = totals.add({flow.packets_received, flow.bytes_received, 0, 0, 0});
+    flow.packets_received = held.packets_received;
+    flow.bytes_received = held.bytes_received;
+  };
+  fold(audio_totals_, out.audio);
+  fold(video_totals_, out.video);
+  return out;
+}
+
 void NativePeer::start_stats_log() {
   if (stats_file_ == nullptr) return;
   stats_scope_.spawn([weak = Weak(self_), number = next_call_stats_peer()]() -> veltra::Task<void> {
@@ -679,17 +732,28 @@ void NativePeer::start_stats_log() {
 // A 1:1 peer tells when the other side's media start to arrive, and when
 // they stop after that: {"t": "media_flow", "flowing": bool}. A reading
 // that leaves a stream out is no growth, and no stop before kStillChecks.
+// Its picture the same way while the sound goes on (a camera turned off
+// sends no video): {"t": "remote_video", "on": bool}; and its microphone,
+// muted while its sound is digital silence: {"t": "remote_audio", "muted": bool}.
 void NativePeer::start_flow_watch() {
   if (config_.kind != "p2p" && config_.kind != "sfufallback") return;
   stats_scope_.spawn([weak = Weak(self_)]() -> veltra::Task<void> {
     std::uint64_t most = 0;
     int still = 0;
     bool flowing = false;
+    VideoFlowWatch video;
+    MuteWatch mute;
     for (;;) {
       co_await veltra::sleep(kFlowCheckMs);
       auto peer = weak.lock();
       if (!peer || peer->ended_) co_return;
       const RtpStats rtp = peer->rtp_stats();
+      if (const auto on =
+              video.reading(peer->counters_->video_frames.load(), peer->counters_->audio_buffers.load()))
+        peer->post({{"t", "remote_video"}, {"on", *on}});
+      if (const auto muted = mute.reading(peer->counters_->audio_buffers.load(),
+                                          peer->counters_->audible_audio_buffers.load()))
+        peer->post({{"t", "remote_audio"}, {"muted", *muted}});
       const std::uint64_t total = rtp.audio.bytes_received + rtp.video.bytes_received;
       if (total > most) {
         most = total;
@@ -863,7 +927,10 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
   const bool audio = g_str_has_prefix(name, "audio/");
   gst_caps_unref(caps);
   std::string sink = audio || target.element_id.empty() ? "fakesink sync=false" : std::string(kJpegFrameTail);
-  if (audio && target.playout) {
+  GstElement* mixer = nullptr;
+  if (audio && target.playout && target.capture && target.capture->echo_cancelled) {
+    mixer = playout_mixer(GST_ELEMENT(gst_element_get_parent(decodebin)), target.capture->playout_channel);
+  } else if (audio && target.playout) {
     static std::once_flag logged;
     if (gst_element_factory_find("autoaudiosink") != nullptr) {
       sink = "autoaudiosink";
@@ -872,14 +939,24 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
                      [] { log()->warn("[native-webrtc] no audio sink: received sound is not played"); });
     }
   }
-  const std::string description =
-      audio ? "queue name=counted ! audioconvert ! audioresample ! " + sink : "queue name=counted ! " + sink;
+  const std::string description = mixer != nullptr
+                                      ? std::string("queue name=counted ! audioconvert ! audioresample")
+                                  : audio ? "queue name=counted ! audioconvert ! audioresample ! " + sink
+                                          : "queue name=counted ! " + sink;
   GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
   if (bin == nullptr) return;
   GstElement* pipeline = GST_ELEMENT(gst_element_get_parent(decodebin));
   gst_bin_add(GST_BIN(pipeline), bin);
   gst_object_unref(pipeline);
   if (!audio && !target.element_id.empty()) publish_frames(bin, target.element_id);
+  if (mixer != nullptr) {
+    GstPad* out = gst_element_get_static_pad(bin, "src");
+    GstPad* in = gst_element_request_pad_simple(mixer, "sink_%u");
+    if (out != nullptr && in != nullptr) gst_pad_link(out, in);
+    if (in != nullptr) gst_object_unref(in);
+    if (out != nullptr) gst_object_unref(out);
+    gst_object_unref(mixer);
+  }
   GstPad* bin_sink = gst_element_get_static_pad(bin, "sink");
   gst_pad_add_probe(bin_sink, GST_PAD_PROBE_TYPE_BUFFER, count_buffer,
                     new CountTarget{target.counters, audio}, free_count_target);

@@ -222,6 +222,26 @@ TEST_F(NativeCallMediaTest, ANewCaptureSendsWhatAnEarlierCallTurnedOff) {
   call.caller->await("closed");
 }
 
+TEST_F(NativeCallMediaTest, ThePeerHearsTheOtherSideMuteAndSeesItsCameraGo) {
+  DirectCall call(loopback_test_sources(), loopback_test_sources());
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call));
+  const json video_on = {{"t", "remote_video"}, {"on", true}};
+  EXPECT_EQ(call.callee->await("remote_video"), video_on);
+  const std::size_t before = call.callee->events.size();
+  call.caller->send({{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", false}, {"seq", 7}});
+  call.caller->send({{"cmd", "setTrackEnabled"}, {"kind", "video"}, {"enabled", false}, {"seq", 8}});
+  // A muted microphone's digital silence is a mute; a held camera, no picture.
+  EXPECT_EQ(call.callee->await("remote_audio", before), (json{{"t", "remote_audio"}, {"muted", true}}));
+  EXPECT_EQ(call.callee->await("remote_video", before), (json{{"t", "remote_video"}, {"on", false}}));
+  const std::size_t off = call.callee->events.size();
+  call.caller->send({{"cmd", "setTrackEnabled"}, {"kind", "audio"}, {"enabled", true}, {"seq", 9}});
+  call.caller->send({{"cmd", "setTrackEnabled"}, {"kind", "video"}, {"enabled", true}, {"seq", 10}});
+  EXPECT_EQ(call.callee->await("remote_audio", off), (json{{"t", "remote_audio"}, {"muted", false}}));
+  EXPECT_EQ(call.callee->await("remote_video", off), video_on);
+  EXPECT_EQ(call.caller->count("remote_audio"), 0u) << "the callee never muted";
+  call.close();
+}
+
 // A temporary folder, removed with what it holds.
 struct TempFolder {
   TempFolder() {

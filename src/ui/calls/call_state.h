@@ -58,6 +58,7 @@ struct CallOutcome {
     Failed,        // starting, joining, answering or the connection failed
     TimeLimit,     // the two-hour limit
     AlreadyEnded,  // a join found the call over
+    Missed,        // it rang here unanswered until the caller gave up or the ring ran out
   };
   Kind kind = Kind::HungUp;
   std::string text;
@@ -190,6 +191,7 @@ struct CallRuntimeSlots {
   bool camera_captured = false;          // the call's capture holds a camera
   bool media_flowing = false;            // the peer's media arrive now
   std::int64_t media_lost_at_ms = 0;     // wall clock when they stopped; 0 while they flow
+  std::int64_t peer_opened_at_ms = 0;    // wall clock when the active peer was stored
 };
 
 inline veltra::GlobalState<CallRuntimeSlots> CALL_RUNTIME;

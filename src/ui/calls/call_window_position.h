@@ -1,7 +1,9 @@
 #pragma once
 // CALL_WINDOW_POSITION: where the user dragged the small floating call
 // window, as its distance in CSS pixels from the web view's right edge and
-// from the top of the safe area. None stands for (10, 10). In memory only:
+// from the top of the safe area. None stands for (10, 64): the corner below
+// a screen's 56 px header, so the window never covers the chat's options
+// gear. In memory only:
 // the sign-out reset empties it, and the call runtime empties it whenever a
 // call is started, joined or answered, so each call starts in the corner.
 // Main thread only.
@@ -14,7 +16,7 @@ namespace tavik::calls {
 
 struct CallWindowPosition {
   double right = 10;
-  double top = 10;
+  double top = 64;
   bool operator==(const CallWindowPosition&) const = default;
 };
 

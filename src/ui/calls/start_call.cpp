@@ -20,7 +20,7 @@ void install_call_engine_hooks(CallEngineHooks hooks) { installed() = std::move(
 const CallEngineHooks& call_engine_hooks() { return installed(); }
 
 VELTRA_REGISTER_HOOKS(CallEngineHooks, &installed(), start_call, on_call_roster, on_call_frame,
-                      on_call_signal_frame);
+                      on_call_signal_frame, on_realtime_reopened);
 
 void start_call(std::string_view channel_id, std::string_view title, bool group, bool video) {
   if (!installed().start_call) {

@@ -18,6 +18,10 @@ struct CallEngineHooks {
   std::function<void(const wire::CallRoster&)> on_call_roster;
   std::function<void(const wire::CallFrame&)> on_call_frame;
   std::function<void(const wire::CallSignalFrame&)> on_call_signal_frame;
+  // The realtime channel opened again after it had been open (the page came
+  // back after a crash, the connection dropped): a relay call rejoins its
+  // room, which let this member go with the old session.
+  std::function<void()> on_realtime_reopened;
 };
 
 void install_call_engine_hooks(CallEngineHooks hooks);

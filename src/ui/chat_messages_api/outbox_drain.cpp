@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "src/ui/chat_messages_api/outbox_media.h"
 #include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
+#include "veltra/latch.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/global_state.h"
@@ -30,13 +34,28 @@ auto drain_log() { return veltra::log::logger("api"); }
 
 veltra::GlobalState<bool> DRAIN_PASS_RUNNING;
 bool& pass_running() { return *DRAIN_PASS_RUNNING; }
+// A pass was asked for while one ran: the running one takes another round.
+veltra::GlobalState<bool> DRAIN_ASKED_AGAIN;
+bool& asked_again() { return *DRAIN_ASKED_AGAIN; }
+// Set when the running pass ends, for those who asked meanwhile.
+veltra::GlobalState<std::shared_ptr<veltra::Latch>> DRAIN_PASS_END;
 
 class PassGuard {
  public:
-  PassGuard() { pass_running() = true; }
-  ~PassGuard() { pass_running() = false; }
+  PassGuard() : end_(std::make_shared<veltra::Latch>()) {
+    pass_running() = true;
+    *DRAIN_PASS_END = end_;
+  }
+  ~PassGuard() {
+    pass_running() = false;
+    if (*DRAIN_PASS_END == end_) DRAIN_PASS_END->reset();
+    end_->set();
+  }
   PassGuard(const PassGuard&) = delete;
   PassGuard& operator=(const PassGuard&) = delete;
+
+ private:
+  std::shared_ptr<veltra::Latch> end_;
 };
 
 // The fields inside a "[marker:...]" placeholder, split at "|" into at most
@@ -275,30 +294,41 @@ veltra::Task<std::optional<SendChatResult>> send_pending_photo(store::OutboxEntr
 }
 
 veltra::Task<void> drain_outbox() {
-  if (pass_running()) co_return;
+  if (pass_running()) {
+    asked_again() = true;
+    if (std::shared_ptr<veltra::Latch> end = *DRAIN_PASS_END) co_await end->wait();
+    co_return;
+  }
   // While an inspection runs the pass skips its round: every entry, with its
   // staged bytes, waits for the inspection to end.
   if (le_mode::le_writes_refused()) co_return;
   PassGuard guard;
 
   const std::optional<std::string> account = identity::signed_in_account_id();
-  OutboxEntries entries = OUTBOX.peek().entries;
-  std::ranges::stable_sort(entries, {}, &store::OutboxEntry::queued_at_ms);
-
-  for (store::OutboxEntry& entry : entries) {
-    if (identity::signed_in_account_id() != account || le_mode::le_writes_refused()) break;
-    if (!outbox_has(entry.nonce())) continue;
-    std::optional<SendChatResult> outcome;
-    if (entry.body().starts_with(kPendingMediaMarker)) {
-      outcome = co_await send_pending_media(std::move(entry), PendingKind::Media);
-    } else if (entry.body().starts_with(kPendingVoiceMarker)) {
-      outcome = co_await send_pending_media(std::move(entry), PendingKind::Voice);
-    } else if (entry.body().starts_with(kPendingAvatarMarker)) {
-      outcome = co_await send_pending_photo(std::move(entry));
-    } else {
-      outcome = co_await send_outbox_item(std::move(entry));
+  // Entries this pass has taken; a further round takes only the others.
+  std::set<std::string> taken;
+  for (;;) {
+    asked_again() = false;
+    OutboxEntries entries = OUTBOX.peek().entries;
+    std::ranges::stable_sort(entries, {}, &store::OutboxEntry::queued_at_ms);
+    for (store::OutboxEntry& entry : entries) {
+      if (identity::signed_in_account_id() != account || le_mode::le_writes_refused()) co_return;
+      if (!outbox_has(entry.nonce()) || !taken.insert(entry.nonce()).second) continue;
+      std::optional<SendChatResult> outcome;
+      if (entry.body().starts_with(kPendingMediaMarker)) {
+        outcome = co_await send_pending_media(std::move(entry), PendingKind::Media);
+      } else if (entry.body().starts_with(kPendingVoiceMarker)) {
+        outcome = co_await send_pending_media(std::move(entry), PendingKind::Voice);
+      } else if (entry.body().starts_with(kPendingAvatarMarker)) {
+        outcome = co_await send_pending_photo(std::move(entry));
+      } else {
+        outcome = co_await send_outbox_item(std::move(entry));
+      }
+      if (outcome && ends_drain_pass(*outcome)) co_return;
     }
-    if (outcome && ends_drain_pass(*outcome)) break;
+    // Queued while this pass ran (a second file picked while the first
+    // uploaded): its own caller waits for this pass, which takes it.
+    if (!asked_again()) co_return;
   }
 }
 

@@ -16,7 +16,9 @@
 
 namespace tavik::api {
 
-// Returns at once while another pass runs.
+// While another pass runs, starts none: that pass takes another round over
+// the entries it has not taken yet (so an entry queued meanwhile goes in
+// it), and this call ends when it ends.
 veltra::Task<void> drain_outbox();
 
 // Sends one entry as it is stored ("self-notes-room" goes to the own notes

@@ -173,22 +173,40 @@ TEST_F(Drain, ARefusedEntryIsDroppedItsRowMarkedNotSentAndThePassGoesOn) {
             (std::vector<OutboxRefusal>{{nonce_of(1), "The server refused this message (HTTP 404)."}}));
 }
 
-TEST_F(Drain, ASecondPassWhileOneRunsReturnsAtOnce) {
-  queue(1, 100);
-  stand_in().add_fault({{"path", "/v1/messages"}, {"delay_ms", 500}, {"count", 1}});
-  bool first_done = false;
-  veltra::TaskScope scope;
-  scope.spawn([&]() -> veltra::Task<void> {
-    co_await drain_outbox();
-    first_done = true;
-  });
-  ASSERT_TRUE(veltra::testing::run_until(
-      [&] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; }, std::chrono::seconds(20)));
-  drain();
-  EXPECT_FALSE(first_done);
-  ASSERT_TRUE(veltra::testing::run_until([&] { return first_done; }, std::chrono::seconds(20)));
-  EXPECT_EQ(stand_in().requests("chat_api", "/v1/messages").size(), 1u);
-  EXPECT_EQ(outbox_len(), 0u);
+TEST_F(Drain, APassAskedForWhileOneRunsEndsWithItAndItsNewEntriesGoInIt) {
+  // A second file picked while the first uploads: its pass starts none, the
+  // running pass takes the new entry, and the second call ends only then
+  // (so its caller finds the entry sent).
+  for (const bool queue_more : {false, true}) {
+    stand_in().reset();
+    save_outbox({});
+    veltra::reset_all_global_signals();
+    queue(1, 100);
+    stand_in().add_fault({{"path", "/v1/messages"}, {"action", "delay"}, {"delay_ms", 500}, {"count", 1}});
+    bool first_done = false;
+    bool second_done = false;
+    veltra::TaskScope scope;
+    scope.spawn([&]() -> veltra::Task<void> {
+      co_await drain_outbox();
+      first_done = true;
+    });
+    ASSERT_TRUE(veltra::testing::run_until(
+        [&] { return stand_in().requests("chat_api", "/v1/messages").size() == 1; },
+        std::chrono::seconds(20)));
+    if (queue_more) queue(2, 200);
+    scope.spawn([&]() -> veltra::Task<void> {
+      co_await drain_outbox();
+      second_done = true;
+      EXPECT_TRUE(first_done);
+      EXPECT_EQ(outbox_len(), 0u);
+    });
+    veltra::testing::run_until_idle();
+    EXPECT_FALSE(second_done);
+    ASSERT_TRUE(veltra::testing::run_until([&] { return second_done; }, std::chrono::seconds(20)));
+    const std::vector<std::string> sent = queue_more ? std::vector<std::string>{nonce_of(1), nonce_of(2)}
+                                                     : std::vector<std::string>{nonce_of(1)};
+    EXPECT_EQ(sent_nonces(), sent) << "each entry sent once";
+  }
 }
 
 TEST_F(Drain, APendingMediaEntryIsUploadedThenSent) {

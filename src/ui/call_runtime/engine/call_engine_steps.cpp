@@ -68,6 +68,28 @@ void apply_direct_track(const nlohmann::json& event) {
   calls::CALL_PARTICIPANTS.set(std::move(tiles));
 }
 
+void apply_remote_video(const nlohmann::json& event) {
+  const auto on = event.find("on");
+  if (on == event.end() || !on->is_boolean()) return;
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  const auto tile =
+      std::ranges::find(tiles, std::string_view("app-remote-video"), &calls::CallParticipant::element_id);
+  if (tile == tiles.end() || tile->camera_off == !on->get<bool>()) return;
+  tile->camera_off = !on->get<bool>();
+  calls::CALL_PARTICIPANTS.set(std::move(tiles));
+}
+
+void apply_remote_audio(const nlohmann::json& event) {
+  const auto muted = event.find("muted");
+  if (muted == event.end() || !muted->is_boolean()) return;
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  const auto tile =
+      std::ranges::find(tiles, std::string_view("app-remote-video"), &calls::CallParticipant::element_id);
+  if (tile == tiles.end() || tile->muted == muted->get<bool>()) return;
+  tile->muted = muted->get<bool>();
+  calls::CALL_PARTICIPANTS.set(std::move(tiles));
+}
+
 void apply_relay_track(const PeerContext& peer, const nlohmann::json& event) {
   (void)peer;
   const bool video = text_of(event, "kind") == "video";

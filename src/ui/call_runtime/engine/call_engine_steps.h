@@ -24,6 +24,14 @@ void apply_relay_track(const PeerContext& peer, const nlohmann::json& event);
 // A "track" event of a direct peer: its video uncovers the peer's tile
 // ("app-remote-video"), which starts covered until the peer's video comes.
 void apply_direct_track(const nlohmann::json& event);
+// A 1:1 peer's {"t": "remote_video", "on": bool}: the other side's picture
+// stopped (its camera off) or came back. A stopped picture covers the peer's
+// tile rather than leaving its last frame frozen there.
+void apply_remote_video(const nlohmann::json& event);
+// A 1:1 peer's {"t": "remote_audio", "muted": bool}: its microphone went
+// silent (muted) or sounds again; the peer's tile shows the mute badge. The
+// service carries no mute of a direct call.
+void apply_remote_audio(const nlohmann::json& event);
 // The connection reported "failed": the driver has set fallback_armed; this
 // starts the timer.
 void arm_relay_fallback(const PeerContext& peer);

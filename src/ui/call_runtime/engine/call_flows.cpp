@@ -53,6 +53,9 @@ std::string& stun_host() {
   return host;
 }
 
+// The ICE servers of the live call's relay room, for a rejoin.
+veltra::GlobalState<std::vector<calls_api::IceServer>> RELAY_ICE_SERVERS;
+
 // Remote candidates of the ringing call, until its answer stores the peer.
 struct EarlyCandidates {
   std::string call_id;
@@ -94,6 +97,7 @@ void store_active_peer(const PeerScript& peer, calls::ActiveNativePeer record) {
   const PeerContext context{record.call_id, record.address, record.relay};
   CALL_RUNTIME->active_peer = std::move(record);
   CALL_RUNTIME->media_flowing = false;
+  CALL_RUNTIME->peer_opened_at_ms = now_ms();
   *ACTIVE_PEER_SCRIPT = peer;
   start_call_event_pump(peer, context);
   // A fresh capture sends both tracks: a direct call muted, or its camera
@@ -118,6 +122,8 @@ CallParticipant own_tile(std::uint32_t slot, bool camera_off) {
 
 CallParticipant peer_tile(const CallInfo& info, std::uint32_t slot) {
   CallParticipant tile;
+  // The tile names the peer's handle beside the name, as every other tile does.
+  tile.account_id = dm_peer_account_id(info.channel_id).value_or(std::string());
   tile.display_name = peer_label(info.channel_id, info.title);
   tile.element_id = "app-remote-video";
   tile.avatar_url = dm_peer_avatar_url(info.channel_id);
@@ -269,6 +275,7 @@ veltra::Task<void> direct_offer(CallInfo info, std::vector<calls_api::IceServer>
 
 veltra::Task<Outcome> run_relay_connection(CallInfo info, std::vector<calls_api::IceServer> servers) {
   reset_call_runtime();
+  *RELAY_ICE_SERVERS = servers;
   calls::CALL_PARTICIPANTS.set({own_tile(0, true)});
   calls::CALL_FOCUSED_SLOT.set(std::nullopt);
   auto peer = open_call_peer(CallTransportKind::Sfu, servers);
@@ -381,15 +388,22 @@ std::string peer_label(const std::string& channel_id, const std::string& fallbac
   return fallback;
 }
 
-std::string dm_peer_avatar_url(const std::string& channel_id) {
+std::optional<std::string> dm_peer_account_id(const std::string& channel_id) {
   const auto genesis = api::dm_genesis_for(channel_id);
   std::optional<std::string_view> peer_text;
   if (genesis) peer_text = genesis->peer_username();
-  if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text)) {
-    if (const auto contact = api::cached_profile("tavikaccountid" + std::to_string(*peer))) {
+  if (const auto peer = dm_peer::resolve_dm_peer_channel(channel_id, peer_text))
+    return "tavikaccountid" + std::to_string(*peer);
+  return std::nullopt;
+}
+
+std::string dm_peer_avatar_url(const std::string& channel_id) {
+  if (const auto peer = dm_peer_account_id(channel_id)) {
+    if (const auto contact = api::cached_profile(*peer)) {
       if (auto url = models::trimmed(contact->avatar_url()); !url.empty()) return url;
     }
   }
+  const auto genesis = api::dm_genesis_for(channel_id);
   return genesis ? models::trimmed(genesis->peer_avatar_url()) : std::string();
 }
 
@@ -588,13 +602,15 @@ void hang_up_call() {
   const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
   if (live == nullptr) return;
   const CallInfo info = *live;
+  const bool ringing = std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek());
   send_call_hangup(info.call_id, info.channel_id);
   teardown_call_media();
   leave_call();
   reset_screen_share();
   calls::mark_calls_ended({info.call_id});
   calls::forget_group_call(info.channel_id);
-  calls::append_call_log_message({CallOutcome::Kind::HungUp, {}});
+  // Only the ring's time limit ends a call that rings here: it was missed.
+  calls::append_call_log_message({ringing ? CallOutcome::Kind::Missed : CallOutcome::Kind::HungUp, {}});
 }
 
 void hang_up_before_sign_out() {
@@ -612,8 +628,12 @@ void apply_remote_end(const std::string& call_id, bool declined) {
   // Everyone in a group call shares its id: one member leaving ends nobody
   // else's call (the room's roster says who is still there).
   if (live_call_is_group()) return;
-  calls::append_call_log_message(
-      {declined ? CallOutcome::Kind::Declined : CallOutcome::Kind::RemoteHungUp, {}});
+  // A caller that gives up before the answer leaves a missed call here.
+  const bool ringing = std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek());
+  calls::append_call_log_message({declined  ? CallOutcome::Kind::Declined
+                                  : ringing ? CallOutcome::Kind::Missed
+                                            : CallOutcome::Kind::RemoteHungUp,
+                                  {}});
   teardown_call_media();
 }
 
@@ -670,6 +690,7 @@ veltra::Task<void> fallback_to_relay(std::string call_id) {
     fail("call media unavailable");
     co_return;
   }
+  *RELAY_ICE_SERVERS = moved->ice_servers;
   const PeerContext context{call_id, moved->sfu_room, true};
   send_call_command(*peer, {{"cmd", "transplantTracks"}});
   auto ready = co_await wait_for_call_event(peer, context, {"media_ready"});
@@ -693,6 +714,51 @@ veltra::Task<void> fallback_to_relay(std::string call_id) {
   store_active_peer(peer, {call_id, moved->sfu_room, true});
   send_room_signal(moved->sfu_room, "sdp_offer", {{"sdp", sdp}});
 }
+
+veltra::Task<void> rejoin_relay_room_flow() {
+  const auto& active = CALL_RUNTIME->active_peer;
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  if (!active || !active->relay || active->address.empty() || live == nullptr ||
+      live->call_id != active->call_id)
+    co_return;
+  const CallInfo info = *live;
+  const std::string room = active->address;
+  const bool group = calls::is_group_mode(info.mode);
+  // The old peer goes without a word to the room (it forgot this member
+  // already); its tracks move on to the new one.
+  CALL_RUNTIME->active_peer.reset();
+  auto old_script = std::exchange(*ACTIVE_PEER_SCRIPT, nullptr);
+  if (old_script) send_sequenced_command(old_script, info.call_id, {{"cmd", "detach"}}, "detach", true);
+  // The room numbers its streams anew: the others' tiles come back with them.
+  auto tiles = calls::CALL_PARTICIPANTS.peek();
+  if (group) std::erase_if(tiles, [](const CallParticipant& tile) { return !tile.is_self; });
+  calls::CALL_PARTICIPANTS.set(std::move(tiles));
+  CALL_RUNTIME->relay_stream_map.clear();
+  auto peer =
+      open_call_peer(group ? CallTransportKind::Sfu : CallTransportKind::SfuFallback, *RELAY_ICE_SERVERS);
+  if (!peer) {
+    if (still_current(info.call_id)) end_call_failed("call media unavailable");
+    co_return;
+  }
+  const PeerContext context{info.call_id, room, true};
+  send_call_command(*peer, {{"cmd", "transplantTracks"}});
+  auto ready = co_await wait_for_call_event(peer, context, {"media_ready"});
+  if (ready) {
+    send_call_command(*peer, {{"cmd", "createOffer"}});
+    ready = co_await wait_for_call_event(peer, context, {"local_offer"});
+  }
+  const std::string sdp = ready ? text_of(*ready, "sdp") : std::string();
+  if (!still_current(info.call_id) || sdp.empty()) {
+    close_peer(peer, info.call_id);
+    if (still_current(info.call_id)) end_call_failed(ready ? "SFU offer missing sdp" : ready.error());
+    co_return;
+  }
+  store_active_peer(peer, {info.call_id, room, true});
+  send_room_signal(room, "sdp_offer", {{"sdp", sdp}});
+  if (group) send_room_signal(room, "mute_state", {{"muted", calls::CALL_MUTED.peek()}});
+}
+
+void rejoin_relay_room() { veltra::spawn_detached(rejoin_relay_room_flow()); }
 
 void set_call_muted(bool muted) {
   calls::CALL_MUTED.set(muted);

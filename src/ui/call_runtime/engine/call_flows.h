@@ -95,11 +95,20 @@ veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::st
 void apply_remote_candidate(const std::string& call_id, const nlohmann::json& candidate);
 void apply_remote_end(const std::string& call_id, bool declined);
 
+// The realtime session came back after a drop: the relay let this member
+// go with the old session, so a live relay call joins its room again with a
+// new peer that carries the old one's tracks. Returns at once.
+void rejoin_relay_room();
+veltra::Task<void> rejoin_relay_room_flow();
+
 // Ends a live call from this side before the account's data is wiped.
 void hang_up_before_sign_out();
 
 // What the chat label of a direct chat's peer is, and its picture.
 std::string peer_label(const std::string& channel_id, const std::string& fallback);
 std::string dm_peer_avatar_url(const std::string& channel_id);
+// The direct chat's peer account ("tavikaccountid<n>"); none when the chat
+// names no peer.
+std::optional<std::string> dm_peer_account_id(const std::string& channel_id);
 
 }  // namespace tavik::call_engine

@@ -124,7 +124,8 @@ class CallFlows : public api::StandInTest {
     calls::install_call_engine_hooks({.start_call = nullptr,
                                       .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,
-                                      .on_call_signal_frame = call_engine::handle_call_signal_frame});
+                                      .on_call_signal_frame = call_engine::handle_call_signal_frame,
+                                      .on_realtime_reopened = call_engine::rejoin_relay_room});
     media_.on_open(play_engine);
   }
   void TearDown() override {
@@ -193,6 +194,7 @@ TEST_F(CallFlows, PlacedCallRingsConnectsAndHangsUp) {
   EXPECT_FALSE(tiles[0].camera_off) << "the camera was obtained";
   EXPECT_EQ(tiles[1].element_id, "app-remote-video");
   EXPECT_EQ(tiles[1].display_name, "Nina") << "no genesis record or list row: the title";
+  EXPECT_EQ(tiles[1].account_id, kPeer) << "the tile names the peer's handle";
   auto frames = sent_frames();
   ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kOffer}));
   EXPECT_EQ(frames[0].call_signal_frame().call_signal_sdp_offer().sdp(), "p2p-offer-sdp");
@@ -450,9 +452,9 @@ TEST_F(CallFlows, AnswerBehindThePinRunsOnlyForTheSameRingingCall) {
   ASSERT_TRUE(pin_gate::PENDING_PIN_PROMPT.peek());
   EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->title, "Join this call?");
   EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->confirm_label, "Join");
-  // The caller gave up while the PIN was typed.
+  // The caller gave up while the PIN was typed: a missed call here.
   calls::handle_call_signal_frame(signal_of("call_hangup", "call-in"));
-  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::RemoteHungUp);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::Missed);
   flow(answer_call("call-in"));
   EXPECT_TRUE(media_.peers().empty()) << "no microphone is opened for a call that is gone";
 }
@@ -496,6 +498,54 @@ TEST_F(CallFlows, RemoteHangUpWhileRingingRecordsNoAnswer) {
   ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(ends()[0].at("reason"), "no_answer");
   EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+}
+
+TEST_F(CallFlows, ThePeersCameraOffCoversItsTile) {
+  const std::string id = place_direct(true);
+  flow(apply_call_answer(id, "peer-answer"));
+  auto& peer = *media_.last();
+  const auto peer_covered = [] {
+    for (const auto& tile : calls::CALL_PARTICIPANTS.peek())
+      if (tile.element_id == "app-remote-video") return tile.camera_off;
+    return false;
+  };
+  peer.page_send({{"t", "track"}, {"kind", "video"}, {"streamId", "s"}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(peer_covered());
+  peer.page_send({{"t", "remote_video"}, {"on", false}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(peer_covered()) << "a cover, not the last frame frozen";
+  peer.page_send({{"t", "remote_video"}, {"on", true}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(peer_covered());
+}
+
+TEST_F(CallFlows, ThePeersMuteShowsOnItsTileInADirectCall) {
+  place_active();
+  auto& peer = *media_.last();
+  const auto peer_muted = [] {
+    for (const auto& tile : calls::CALL_PARTICIPANTS.peek())
+      if (tile.element_id == "app-remote-video") return tile.muted;
+    return false;
+  };
+  EXPECT_FALSE(peer_muted());
+  peer.page_send({{"t", "remote_audio"}, {"muted", true}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(peer_muted());
+  peer.page_send({{"t", "remote_audio"}, {"muted", false}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(peer_muted());
+}
+
+TEST_F(CallFlows, ACallerGivingUpLeavesAMissedCallHere) {
+  ring("call-in", "v=0\r\nm=audio 9\r\nm=video 9\r\n");
+  calls::handle_call_signal_frame(signal_of("call_hangup", "call-in"));
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->outcome.kind, CallOutcome::Kind::Missed);
+  EXPECT_EQ(ended->mode, CallMode::Video1on1);
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "no_answer");
 }
 
 TEST_F(CallFlows, FailedDirectConnectionFallsBackOrHangsUp) {
@@ -705,12 +755,16 @@ TEST_F(CallFlows, UnansweredRingsEndAfterAMinuteAndACallAtTwoHours) {
   clock_.advance(59'000);
   EXPECT_TRUE(std::holds_alternative<states::Incoming>(CALL_STATE.peek()));
   clock_.advance(1'000);
-  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::Missed)
+      << "the callee missed it";
   ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[1].at("reason"), "no_answer");
   sent_frames();
 
   // A connected call ends at two hours: the peer is told, the service is not.
   place_active();
+  media_.last()->page_send({{"t", "media_flow"}, {"flowing", true}});
+  veltra::testing::run_until_idle();
   calls::CALL_FOCUSED_SLOT.set(1);
   clock_.advance(7'199'000);
   EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
@@ -729,7 +783,7 @@ TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
   auto& peer = *media_.last();
   // Silence before the first media is still connecting, not a loss.
   peer.page_send({{"t", "media_flow"}, {"flowing", false}});
-  clock_.advance(20'000);
+  clock_.advance(14'000);
   EXPECT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
   peer.page_send({{"t", "media_flow"}, {"flowing", true}});
@@ -764,6 +818,22 @@ TEST_F(CallFlows, ConnectingUntilMediaFlowThenReconnectingThenLost) {
   EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
   EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
   EXPECT_EQ((lost_at - connected_at) / 1000, 10) << "the line counts up to the loss";
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "failed");
+}
+
+TEST_F(CallFlows, AnAnsweredCallWhoseMediaNeverComeEndsAfterFifteenSeconds) {
+  const std::string id = place_active();
+  clock_.advance(14'000);
+  ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
+  EXPECT_TRUE(calls::CALL_CONNECTING.peek());
+  clock_.advance(1'000);
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended) << "not \"Connecting…\" for ever";
+  EXPECT_EQ(ended->outcome, CallOutcome::failed(std::string(kNoMediaText)));
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup}));
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
+  EXPECT_FALSE(calls::CALL_CONNECTING.peek());
   ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(ends()[0].at("reason"), "failed");
 }
@@ -833,6 +903,13 @@ TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {
   EXPECT_TRUE(calls::CALL_PARTICIPANTS.peek()[1].muted);
   EXPECT_TRUE(calls::CALL_ROSTER_MUTED.peek().at(kGroup)[0].second);
 
+  // Account 5 leaves: the next roster has no seat for it, and its tile goes.
+  roster.clear_seats();
+  roster.set_count(1);
+  calls::handle_call_roster(roster);
+  ASSERT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 2u);
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek()[1].element_id, call_tile_id("s9")) << "an unmapped stream stays";
+
   // A roster with count 0 empties the channel's entries and its running call.
   roster.set_count(0);
   calls::handle_call_roster(roster);
@@ -854,6 +931,36 @@ TEST_F(CallFlows, GroupStartConnectsToTheRoomAndSeatsTracks) {
   EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kHangup, kRoomLeave}));
   veltra::testing::run_until_idle();
   EXPECT_EQ(requests("/v1/calls/end"), 0u) << "a group call sends no end request";
+}
+
+TEST_F(CallFlows, ARelayCallRejoinsItsRoomWhenTheRealtimeSessionComesBack) {
+  flow(place_call(kGroup, "General", true, false));
+  const std::string room = std::get<states::Outgoing>(CALL_STATE.peek()).info.room_id;
+  media_.last()->page_send({{"t", "track"}, {"mid", "1"}, {"kind", "audio"}, {"streamId", "s1"}});
+  veltra::testing::run_until_idle();
+  ASSERT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 2u);
+  const auto old = media_.last();
+  sent_frames();
+  media_.on_open([](FakeScript& peer) {
+    peer.page_send({{"t", "media_ready"}, {"audio", false}, {"video", false}});
+    peer.page_send({{"t", "local_offer"}, {"sdp", "rejoin-offer"}});
+  });
+  flow(rejoin_relay_room_flow());
+  EXPECT_TRUE(sent_command(*old, {{"cmd", "detach"}})) << "its tracks move on";
+  EXPECT_EQ(media_.configs().back().kind, "sfu");
+  EXPECT_EQ(commands(*media_.last()), (std::vector<std::string>{"transplantTracks", "createOffer"}));
+  EXPECT_EQ(signal_kinds(sent_frames()), (std::vector<int>{kRoomOffer, kRoomMute}))
+      << "an offer to the same room, no leave: the room let the old session go";
+  ASSERT_TRUE(CALL_RUNTIME->active_peer);
+  EXPECT_EQ(CALL_RUNTIME->active_peer->address, room);
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().size(), 1u) << "the others come back with their streams";
+
+  // A direct call has no room to rejoin.
+  hang_up_call();
+  place_active();
+  const auto peers = media_.peers().size();
+  flow(rejoin_relay_room_flow());
+  EXPECT_EQ(media_.peers().size(), peers);
 }
 
 TEST_F(CallFlows, AJoinRingsFromItsOwnStart) {

@@ -155,6 +155,10 @@ veltra::Task<void> pump_events(PeerScript peer, PeerContext context) {
       }
     } else if (type == "media_flow") {
       note_media_flowing(context.call_id, flag_of(event, "flowing"));
+    } else if (type == "remote_video") {
+      apply_remote_video(event);
+    } else if (type == "remote_audio") {
+      apply_remote_audio(event);
     } else if (type == "getusermedia_error") {
       log()->warn("[native-webrtc] mid-call getUserMedia error: {}", text_of(event, "message"));
     } else if (type == "closed") {

@@ -234,6 +234,16 @@ void handle_call_roster(const wire::CallRoster& roster) {
   // numbers its members from 0 as well, and would put both tiles on one.
   const bool reseat = live_call_is_group();
   auto tiles = calls::CALL_PARTICIPANTS.peek();
+  if (reseat) {
+    // A member who left the room has no seat: its tile goes, and the
+    // surface's count with it.
+    std::erase_if(tiles, [&](const calls::CallParticipant& tile) {
+      if (tile.is_self || tile.account_id.empty()) return false;
+      return roster.count() == 0 || std::ranges::none_of(roster.seats(), [&](const auto& seat) {
+               return seat.account() == tile.account_id;
+             });
+    });
+  }
   for (auto& tile : tiles) {
     if (tile.account_id.empty()) continue;
     for (const auto& seat : roster.seats()) {

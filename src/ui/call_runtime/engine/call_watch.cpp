@@ -1,5 +1,6 @@
 #include "src/ui/call_runtime/engine/call_watch.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "src/ui/call_runtime/engine/call_flows.h"
@@ -42,9 +43,9 @@ veltra::Task<void> tick(std::string call_id) {
   }
 }
 
-// The peer sent nothing since `lost_at_ms`: the call ends as failed, its
-// line counting up to the loss.
-void end_call_peer_lost(std::int64_t lost_at_ms) {
+// The peer sent nothing since `lost_at_ms`: the call ends as failed with
+// `why`, its line counting up to the loss.
+void end_call_peer_lost(std::int64_t lost_at_ms, std::string_view why) {
   const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
   if (live == nullptr) return;
   const calls::CallInfo info = *live;
@@ -55,7 +56,7 @@ void end_call_peer_lost(std::int64_t lost_at_ms) {
   leave_call();
   calls::CALL_FOCUSED_SLOT.set(std::nullopt);
   calls::mark_calls_ended({info.call_id});
-  calls::append_call_log_message(calls::CallOutcome::failed(std::string(kPeerLostText)), lost_at_ms);
+  calls::append_call_log_message(calls::CallOutcome::failed(std::string(why)), lost_at_ms);
 }
 
 void set_lost(bool lost) {
@@ -93,9 +94,16 @@ void check_call_limits() {
     end_call_at_time_limit();
     return;
   }
+  if (calls::is_group_mode(active->info.mode)) return;
   const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
-  if (lost_at != 0 && !calls::is_group_mode(active->info.mode) && now - lost_at >= kPeerLostAfterMs)
-    end_call_peer_lost(lost_at);
+  if (lost_at != 0 && now - lost_at >= kPeerLostAfterMs) {
+    end_call_peer_lost(lost_at, kPeerLostText);
+    return;
+  }
+  // Answered, yet nothing ever came: as bounded as a peer that went.
+  const std::int64_t waiting_since = std::max(active->connected_at_ms, CALL_RUNTIME->peer_opened_at_ms);
+  if (calls::CALL_CONNECTING.peek() && now - waiting_since >= kPeerLostAfterMs)
+    end_call_peer_lost(active->connected_at_ms, kNoMediaText);
 }
 
 void end_call_at_time_limit() {

@@ -21,6 +21,9 @@ inline constexpr std::int64_t kCallTimeLimitMs = 7'200'000;
 inline constexpr std::int64_t kPeerLostAfterMs = 15'000;
 // What the ended toast says of it ("Call failed: " before it).
 inline constexpr std::string_view kPeerLostText = "the connection to the other side was lost";
+// A 1:1 call whose media never came within kPeerLostAfterMs of its answer
+// (or of its move to the relay) ends as failed with this.
+inline constexpr std::string_view kNoMediaText = "nothing came through from the other side";
 
 // Starts the clock of the live call `call_id`; it ends once the call is no
 // longer the current one. A second start for the same call does nothing.

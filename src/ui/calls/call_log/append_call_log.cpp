@@ -79,6 +79,8 @@ std::string_view call_end_reason(const CallOutcome& outcome, bool connected) {
     case HungUp:
     case RemoteHungUp:
       return connected ? "hangup" : "no_answer";
+    case Missed:
+      return "no_answer";
     case Declined:
       return "declined";
     case Failed:

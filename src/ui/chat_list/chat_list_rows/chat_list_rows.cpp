@@ -26,6 +26,7 @@
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/preview.h"
+#include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/message_snowflake.h"
@@ -238,6 +239,25 @@ std::uint64_t inbound_unread(const std::vector<const wire::InboundDmMessage*>& i
   return count;
 }
 
+// The cached copy of a received message, by its service id; none for id 0.
+const wire::ChatMessage* cached_copy(const std::vector<wire::ChatMessage>& cached, std::int64_t msg_id) {
+  if (msg_id == 0) return nullptr;
+  const auto it = std::ranges::find_if(cached, [&](const wire::ChatMessage& m) {
+    return m.has_server_message_id() && m.server_message_id() == msg_id;
+  });
+  return it == cached.end() ? nullptr : &*it;
+}
+
+// A call line that its call closed as taken place here (answered or
+// declined): the user saw that call, so its line waits unread no more. A
+// missed call stays unread.
+bool settled_call_line(const std::vector<wire::ChatMessage>& cached, std::int64_t msg_id) {
+  const wire::ChatMessage* copy = cached_copy(cached, msg_id);
+  if (copy == nullptr) return false;
+  const auto record = calls::parse_call_record_body(copy->text());
+  return record && !record->is_group && record->outcome == calls::CallLineOutcome::LineEnded;
+}
+
 std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& record,
                                     const std::vector<const wire::InboundDmMessage*>& inbound,
                                     const std::optional<std::string>& own, CachedLists& lists) {
@@ -260,9 +280,13 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   std::optional<std::string> inbound_line =
       newest_inbound ? body_markers::message_preview_line(newest_inbound->body(), std::nullopt)
                      : std::nullopt;
+  const std::vector<wire::ChatMessage>& cached_messages = lists.of(chat_id);
   if (cached && inbound_line) {
-    entry.preview =
-        newest_inbound->received_ts() > cached->time ? std::move(*inbound_line) : std::move(cached->line);
+    // A message the cached list holds as well reads as cached: a call line
+    // there was closed when its call ended, its received copy never is.
+    const bool rewritten = cached_copy(cached_messages, newest_inbound->msg_id()) != nullptr;
+    entry.preview = !rewritten && newest_inbound->received_ts() > cached->time ? std::move(*inbound_line)
+                                                                               : std::move(cached->line);
   } else if (cached) {
     entry.preview = std::move(cached->line);
   } else if (inbound_line) {
@@ -277,7 +301,11 @@ std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& 
   entry.discovery_method = record.discovery_method();
   entry.alt_account_key = dm_peer_id(chat_id, own);
   set_time(entry, time);
-  entry.unread = inbound.empty() ? 0 : saturating_u32(inbound_unread(inbound, last_opened_ms(chat_id)));
+  std::vector<const wire::InboundDmMessage*> waiting;
+  waiting.reserve(inbound.size());
+  for (const wire::InboundDmMessage* r : inbound)
+    if (!settled_call_line(cached_messages, r->msg_id())) waiting.push_back(r);
+  entry.unread = waiting.empty() ? 0 : saturating_u32(inbound_unread(waiting, last_opened_ms(chat_id)));
   return entry;
 }
 

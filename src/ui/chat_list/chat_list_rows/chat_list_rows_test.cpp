@@ -281,6 +281,24 @@ TEST_F(ChatListRows, UnreadCountsEachInboundMessageOnceSinceTheLastOpening) {
   EXPECT_EQ(build_chat_list_rows()[0].unread, 5u) << "ids 9, 2, 5; id-less bodies b and e";
 }
 
+TEST_F(ChatListRows, ACallThatTookPlaceLeavesItsClosedLineReadAndAMissedOneUnread) {
+  inbound_dm_records::RECEIVED_DM_CHANNELS.set({received(kDm, "dee", "x")});
+  // The ring arrived; the call ended here and closed the cached copy of its line.
+  inbound_dm_records::INBOUND_DM_MESSAGES.set(
+      {inbound(kDm, "[app-call:c1:voice_1on1] Calling…", 31, now_s())});
+  chat_local::save_chat_messages_local(
+      kDm, {msg("[app-call:c1:voice_1on1:ended:42] Call · 00:42", now_s() - 1, false, 31)});
+  auto row = build_chat_list_rows()[0];
+  EXPECT_EQ(row.preview, "📞 Call ended · 00:42") << "not \"Incoming call\" after the call";
+  EXPECT_EQ(row.unread, 0u);
+
+  chat_local::save_chat_messages_local(
+      kDm, {msg("[app-call:c1:voice_1on1:missed] Missed call", now_s() - 1, false, 31)});
+  row = build_chat_list_rows()[0];
+  EXPECT_EQ(row.preview, "📞 Missed call");
+  EXPECT_EQ(row.unread, 1u) << "a missed call waits to be seen";
+}
+
 TEST_F(ChatListRows, PinnedRowsFollowTheirOrderThenActivityThenOrderNumber) {
   auto row = [](std::string id, std::int64_t activity, std::uint32_t order, bool by_default = false) {
     ChatListEntry e;

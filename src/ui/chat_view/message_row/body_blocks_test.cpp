@@ -9,6 +9,7 @@
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/message_row/body_look.h"
@@ -213,6 +214,20 @@ TEST_F(BodyBlocksTest, CallLines) {
   // A name-less ringing line.
   const calls::CallLogRecord ringing{.call_id = "c", .is_video = true};
   EXPECT_EQ(call_line_text(ringing, " ", "you"), "Incoming video call\u2026");
+}
+
+TEST_F(BodyBlocksTest, APendingCallLineFollowsTheCallHere) {
+  TestDom dom(Host, in(kDm, message("[app-call:c1:video_1on1]", false)));
+  EXPECT_EQ(text_of(dom, "data-call-line"), "Casey Moor is calling\u2026");
+  // Answered: no longer calling.
+  calls::CALL_STATE.set(calls::call_states::Active{{"c1", kDm, "Casey", "", calls::CallMode::Video1on1}, 1});
+  dom.settle();
+  EXPECT_EQ(text_of(dom, "data-call-line"), "Call in progress\u2026");
+  // Over before its line was closed: ended.
+  calls::mark_calls_ended({"c1"});
+  calls::CALL_STATE.set(calls::call_states::Idle{});
+  dom.settle();
+  EXPECT_EQ(text_of(dom, "data-call-line"), "Video call ended");
 }
 
 TEST_F(BodyBlocksTest, GroupCallRowsJoinOnlyWhileOpenHere) {

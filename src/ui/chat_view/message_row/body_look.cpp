@@ -56,8 +56,16 @@ std::optional<VoiceNote> voice_note(std::string_view text) {
 }
 
 std::string call_line_text(const calls::CallLogRecord& record, std::string_view caller,
-                           std::string_view other_party) {
+                           std::string_view other_party, PendingCall now) {
   caller = models::trim_white_space(caller);
+  if (record.outcome == calls::CallLineOutcome::LinePending && now == PendingCall::InProgress)
+    return "Call in progress\u2026";
+  if (record.outcome == calls::CallLineOutcome::LinePending && now == PendingCall::Over) {
+    calls::CallLogRecord over = record;
+    over.outcome = calls::CallLineOutcome::LineEnded;
+    over.duration_secs = 0;
+    return call_line_text(over, caller, other_party, now);
+  }
   if (record.outcome == calls::CallLineOutcome::LinePending) {
     if (caller.empty()) return record.is_video ? "Incoming video call\u2026" : "Incoming call\u2026";
     return fmt::format("{} is calling\u2026", caller);

@@ -52,12 +52,21 @@ struct VoiceNote {
 };
 std::optional<VoiceNote> voice_note(std::string_view text);
 
+// Where the call of a line that is still pending stands on this client.
+enum class PendingCall : std::uint8_t {
+  Ringing,     // neither answered nor ended here
+  InProgress,  // this client's connected call
+  Over,        // ended here (ENDED_CALL_IDS) before its line was closed
+};
+
 // The one-to-one call line without its icon: "{caller} is calling…" (or
 // "Incoming call…" / "Incoming video call…" without a caller) while the call
-// is neither answered nor ended, else the call-log wording given the other
-// party's name. The caller is whoever wrote the line (the row's sender).
+// is neither answered nor ended, "Call in progress…" while it runs here,
+// else the call-log wording given the other party's name (a pending line
+// of a call that is over reads as ended). The caller is whoever wrote the
+// line (the row's sender).
 std::string call_line_text(const calls::CallLogRecord& record, std::string_view caller,
-                           std::string_view other_party);
+                           std::string_view other_party, PendingCall now = PendingCall::Ringing);
 
 // "{starter} has started a group {video }call — {n}/{capacity}", or "A group
 // {video }call has started — {n}/{capacity}" without a starter.

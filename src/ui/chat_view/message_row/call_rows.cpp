@@ -6,6 +6,8 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/components/icons/icon_markup.h"
@@ -32,6 +34,14 @@ constexpr const char* kGroupIcon = "width: 22px; height: 22px; flex: 0 0 auto; c
 constexpr const char* kSuffix =
     "font-size: 13px; font-weight: 700; flex: 0 0 auto; white-space: nowrap; color: {};";
 
+// Subscribes to the call state and the ended calls, so the line follows the call.
+PendingCall pending_call_now(const std::string& call_id) {
+  const auto* live = std::get_if<calls::call_states::Active>(&calls::CALL_STATE.read());
+  const bool ended = calls::ENDED_CALL_IDS.read().contains(call_id);
+  if (ended) return PendingCall::Over;
+  return live != nullptr && live->info.call_id == call_id ? PendingCall::InProgress : PendingCall::Ringing;
+}
+
 veltra::Element one_to_one_row(const BodyContext& c, const calls::CallLogRecord& record) {
   using namespace veltra::html;
   const wire::ChatMessage& m = c.message;
@@ -40,7 +50,10 @@ veltra::Element one_to_one_row(const BodyContext& c, const calls::CallLogRecord&
   return div({attr("data-call-row", "1"), style(kCallRow)},
              span({style(kCallIcon)}, record.is_video ? "\U0001F4F9" : "\u260E\uFE0F"),
              span({attr("data-call-line", "1"), style(fmt::format(kCallLine, "var(--tc-text-primary)"))},
-                  call_line_text(record, c.sender_name, other)));
+                  call_line_text(record, c.sender_name, other,
+                                 record.outcome == calls::CallLineOutcome::LinePending
+                                     ? pending_call_now(record.call_id)
+                                     : PendingCall::Ringing)));
 }
 
 veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& record) {

@@ -107,32 +107,6 @@ void on_entry_click(const MenuEntry& entry, bool switch_on, const AttachMenuProp
   spawn_send_picked_item(std::move(item));
 }
 
-// The row goes into the open list, or into the stored list once the view
-// is gone (the chooser may have outlived it).
-void append_placeholder(const AttachMenuProps& p, const std::string& chat_id, const std::string& body,
-                        const std::string& nonce) {
-  const ChatViewState& s = p.state;
-  const std::int64_t now_ms = models::now_unix_ms();
-  if (s.messages.alive()) {
-    const std::uint32_t id = take_local_id(s);
-    s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
-    s.messages.with_mut([&](ChatMessageList& list) {
-      list.items.mut().push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
-    });
-    if (!p.self_notes) chat_local::save_chat_messages_local(chat_id, s.messages.peek().items);
-    return;
-  }
-  if (p.self_notes) return;
-  std::vector<wire::ChatMessage> stored =
-      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
-  std::uint32_t id = 1;
-  for (const wire::ChatMessage& m : stored) {
-    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
-  }
-  stored.push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
-  chat_local::save_chat_messages_local(chat_id, std::move(stored));
-}
-
 // After the media pass: the open rows take what the pass wrote for them in
 // the store (the lasting address in place of the placeholder, a failure).
 void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
@@ -158,6 +132,46 @@ void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
       if (text && *text != list.items[i].text()) list.items.mut()[i].set_text(*text);
     }
   });
+}
+
+// The open rows still showing an upload's placeholder.
+std::vector<std::string> placeholder_nonces(const ChatViewState& s) {
+  std::vector<std::string> nonces;
+  if (!s.messages.alive()) return nonces;
+  for (const wire::ChatMessage& m : s.messages.peek().items) {
+    if (m.text().starts_with(api::kPendingMediaMarker)) nonces.push_back(m.client_nonce());
+  }
+  return nonces;
+}
+
+// The row goes into the open list, or into the stored list once the view
+// is gone (the chooser may have outlived it).
+void append_placeholder(const AttachMenuProps& p, const std::string& chat_id, const std::string& body,
+                        const std::string& nonce) {
+  const ChatViewState& s = p.state;
+  const std::int64_t now_ms = models::now_unix_ms();
+  if (s.messages.alive()) {
+    // Earlier picks whose upload ended meanwhile take their stored text
+    // first: the save below would otherwise put their placeholders back over
+    // what the outbox wrote (a second file picked while the first uploads).
+    if (!p.self_notes) take_sent_rows(p, chat_id, placeholder_nonces(s));
+    const std::uint32_t id = take_local_id(s);
+    s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
+    s.messages.with_mut([&](ChatMessageList& list) {
+      list.items.mut().push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
+    });
+    if (!p.self_notes) chat_local::save_chat_messages_local(chat_id, s.messages.peek().items);
+    return;
+  }
+  if (p.self_notes) return;
+  std::vector<wire::ChatMessage> stored =
+      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
+  std::uint32_t id = 1;
+  for (const wire::ChatMessage& m : stored) {
+    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
+  }
+  stored.push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
+  chat_local::save_chat_messages_local(chat_id, std::move(stored));
 }
 
 }  // namespace
@@ -220,9 +234,7 @@ veltra::Task<void> send_attachment_task(AttachmentItem item) {
   const AttachMenuProps& p = item.props;
   // The key the chat's stores use (a DM's room once known).
   const std::string chat_id = p.state.chat_key.alive() ? p.state.chat_key.peek() : p.chat_id;
-  std::vector<std::string> nonces;
   for (const media_upload::PendingAttachment& file : *staged) {
-    nonces.push_back(file.id);
     const std::string body = pending_media_body(file);
     append_placeholder(p, chat_id, body, file.id);
     store::OutboxEntry entry;
@@ -241,7 +253,10 @@ veltra::Task<void> send_attachment_task(AttachmentItem item) {
   }
   if (staged->empty()) co_return;
   co_await api::drain_outbox();
-  take_sent_rows(p, chat_id, nonces);
+  // Every open placeholder, not only this pick's: a pass that took a later
+  // pick too ends for both tasks at once, and the first to update the rows
+  // has the view save its list over what the pass stored for the other.
+  take_sent_rows(p, chat_id, placeholder_nonces(p.state));
 }
 
 }  // namespace tavik::chat_view

@@ -1,7 +1,8 @@
 #pragma once
 // The upload of one prepared object into the media service. The bytes stay
-// in the page's slot (upload_prepare.js parks them there under a slot token)
-// and the page PUTs them to the service's relay URLs; the native side asks
+// in the page, in the slot of their preparation's token (upload_prepare.js
+// parks the object there), and the page PUTs them, a part at a time straight
+// from the object, to the service's relay URLs; the native side asks
 // for the upload slot, checks every answer strictly, tells the page where to
 // PUT and confirms the upload:
 //
@@ -44,8 +45,7 @@ veltra::Task<UploadResult> upload_media_bytes(PreparedUpload prepared,
                                               std::optional<std::string> resume_token,
                                               std::string slot_token);
 
-// Empties the slot when it still holds `slot_token`'s bytes; the page's
-// answer is not read.
+// Empties the slot of `slot_token`; the page's answer is not read.
 veltra::Task<void> discard_pending_upload_bytes(std::string slot_token);
 
 // The page scripts, each the transfer functions and one call with its values

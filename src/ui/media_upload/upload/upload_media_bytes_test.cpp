@@ -65,7 +65,7 @@ TEST_F(Upload, AnObjectOfTheSinglePartLimitGoesInOnePutAndOneByteMoreInParts) {
   EXPECT_EQ(page_.calls_of("putSingleUpload").size(), 1u);
   EXPECT_EQ(media_requests("/v1/media/register"), 1u);
   EXPECT_EQ(media_requests("/v1/media/presign-multipart"), 0u);
-  EXPECT_FALSE(page_.slot) << "the PUT took the bytes";
+  EXPECT_TRUE(page_.slots.empty()) << "the PUT took the bytes";
   for (const char* path : {"/v1/media/presign", "/v1/media/register"}) {
     const json call = stand_in().requests("media", path).at(0);
     EXPECT_EQ(tavik::testing::StandIn::header(call, "authorization"), std::string("Bearer ") + kToken)
@@ -99,7 +99,7 @@ TEST_F(Upload, AnObjectTheServiceHoldsIsNotSentAgain) {
   EXPECT_EQ(uploads()["relay_puts"], 1);
   EXPECT_EQ(media_requests("/v1/media/register"), 1u) << "nothing is registered for a deduplicated object";
   EXPECT_EQ(discards(), 1u);
-  EXPECT_FALSE(page_.slot);
+  EXPECT_TRUE(page_.slots.empty());
 }
 
 TEST_F(Upload, ASmallObjectWithAnUnknownResumeTokenStartsASessionSilently) {
@@ -137,7 +137,7 @@ TEST_F(Upload, AnExpiredSessionStartsAfreshAtMostTwice) {
   EXPECT_EQ(media_requests("/v1/media/presign-multipart"), 3u);
   EXPECT_EQ(expired.error().multipart_session_token, last_session());
   EXPECT_EQ(discards(), 1u) << "the bytes go once the upload gives up";
-  EXPECT_FALSE(page_.slot);
+  EXPECT_TRUE(page_.slots.empty());
 }
 
 TEST_F(Upload, AResumedSessionSendsOnlyThePartsThatHaveNotLanded) {
@@ -219,7 +219,7 @@ TEST_F(Upload, RefusedCallsFailWithTheirTextAndDiscardTheBytes) {
     EXPECT_EQ(failed.error().message, c.text) << c.what;
     EXPECT_FALSE(failed.error().multipart_session_token) << c.what;
     EXPECT_EQ(discards(), discarded + 1) << c.what;
-    EXPECT_FALSE(page_.slot) << c.what;
+    EXPECT_TRUE(page_.slots.empty()) << c.what;
     EXPECT_EQ(ui_flags::UPLOAD_LIMIT_NOTICE_OPEN.peek(), c.text == "upload_limit_reached") << c.what;
     if (c.fault.is_null())
       EXPECT_TRUE(stand_in().requests("media").empty()) << "nothing is sent without a token";
@@ -370,7 +370,7 @@ TEST_F(Upload, AnswersThatBreakTheProtocolFailWithTheirFixedTexts) {
     ASSERT_FALSE(failed) << c.what;
     EXPECT_EQ(failed.error().message, c.text) << c.what;
     EXPECT_EQ(discards(), discarded + (c.transferred ? 0 : 1)) << c.what;
-    EXPECT_FALSE(page_.slot) << c.what;
+    EXPECT_TRUE(page_.slots.empty()) << c.what;
     EXPECT_EQ(failed.error().multipart_session_token.has_value(), c.multipart && c.transferred) << c.what;
   }
 

@@ -3,9 +3,11 @@
 // reads the object from its source (a staged file of the attachment staging
 // store, or a data URL), checks it against the 500 MB cap, compresses photos
 // (the media service's normalisation, WebP) and over-cap videos (a real-time
-// re-encode), hashes it and parks it in its slot under a token of this
+// re-encode), hashes it a chunk at a time and parks it (the engine's file
+// object, not its bytes) in a slot of its own under a token of this
 // preparation; it answers with a JSON PreparedUpload, and upload_media_bytes
-// moves the bytes. The native side never holds them. Main thread only.
+// moves the bytes. Uploads may run at once: each has its own slot. The
+// native side never holds the bytes. Main thread only.
 //
 // A staged file has one preparation at a time: a request for an id whose
 // preparation still runs (say one a caller gave up on after the 120 s wait,

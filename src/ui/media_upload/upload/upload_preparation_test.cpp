@@ -158,7 +158,11 @@ TEST_F(Preparation, ProgressKeepsTheWaitAliveAndALatePreparationIsTakenNotStarte
   EXPECT_EQ(results_.size(), 3u);
 }
 
-TEST_F(Preparation, APreparationThatAnswersAfterItsCallerGaveUpNeverSendsInAnothersPlace) {
+TEST_F(Preparation, UploadsAtOnceEachSendTheirOwnBytes) {
+  // A's caller gives up on its preparation; B (another file: a ticket's, a
+  // second pick) prepares and parks; then A's page finishes. Each slot is
+  // its own: B sends B's bytes, and A's next attempt takes its answer and
+  // sends A's.
   veltra::testing::VirtualClock clock;
   start("a");
   auto a = page_.preparations().at(0);
@@ -166,7 +170,6 @@ TEST_F(Preparation, APreparationThatAnswersAfterItsCallerGaveUpNeverSendsInAnoth
   ASSERT_EQ(results_.size(), 1u);
   EXPECT_EQ(results_[0].error().message, "upload_eval_timeout");
 
-  // B prepares and parks; then A's page finishes and refills the slot.
   const std::string a_bytes = pattern_bytes(300);
   const std::string b_bytes = pattern_bytes(400);
   start("b");
@@ -179,16 +182,16 @@ TEST_F(Preparation, APreparationThatAnswersAfterItsCallerGaveUpNeverSendsInAnoth
   const PreparedUpload a_prepared = testing::prepared_for(a_bytes);
   a.script->page_send(testing::description_of(a_prepared));
   ASSERT_TRUE(veltra::testing::run_until([&] { return results_.size() == 2; }, std::chrono::seconds(20)));
-  ASSERT_FALSE(results_[1]);
-  EXPECT_EQ(results_[1].error().message, "upload_bytes_missing") << "B's PUT does not take A's bytes";
-  EXPECT_EQ(stand_in().get_state("media/uploads")["relay_puts"], 0);
+  ASSERT_TRUE(results_[1]) << results_[1].error().message;
+  EXPECT_EQ(results_[1]->content_hash, b_prepared.content_hash);
 
-  // A's own next attempt takes its answer and sends its bytes.
   start("a");
   ASSERT_TRUE(veltra::testing::run_until([&] { return results_.size() == 3; }, std::chrono::seconds(20)));
   ASSERT_TRUE(results_[2]) << results_[2].error().message;
   EXPECT_EQ(results_[2]->content_hash, a_prepared.content_hash);
   EXPECT_EQ(page_.preparations().size(), 2u);
+  EXPECT_EQ(stand_in().get_state("media/uploads")["relay_puts"], 2);
+  EXPECT_TRUE(page_.slots.empty());
 }
 
 }  // namespace

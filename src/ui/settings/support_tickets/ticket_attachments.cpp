@@ -1,7 +1,6 @@
 #include "src/ui/settings/support_tickets/ticket_attachments.h"
 
 #include <algorithm>
-#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -15,7 +14,6 @@
 #include "src/ui/media_upload/attachment_texts.h"
 #include "src/ui/media_upload/staging_db.h"
 #include "src/ui/media_upload/upload/upload_preparation.h"
-#include "veltra/latch.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -65,63 +63,6 @@ void start_again(PendingTicketAttachment& entry) {
   entry.status.reset();
   entry.waiting = false;
 }
-
-// The page prepares one upload at a time (its bytes wait in one slot), so
-// every ticket upload, of any pick, Retry or retry pass, takes its turn.
-struct TurnQueue {
-  bool busy = false;
-  std::deque<std::shared_ptr<veltra::Latch>> waiting;
-};
-
-TurnQueue& turns() {
-  static TurnQueue queue;
-  return queue;
-}
-
-void pass_turn() {
-  TurnQueue& q = turns();
-  if (q.waiting.empty()) {
-    q.busy = false;
-    return;
-  }
-  std::shared_ptr<veltra::Latch> next = std::move(q.waiting.front());
-  q.waiting.pop_front();
-  next->set();
-}
-
-// Holds the turn from take() until it goes; a task ended while it waits
-// leaves the queue, one ended while it holds the turn passes it on.
-class UploadTurn {
- public:
-  UploadTurn() = default;
-  UploadTurn(const UploadTurn&) = delete;
-  UploadTurn& operator=(const UploadTurn&) = delete;
-  ~UploadTurn() {
-    if (latch_) {
-      auto& waiting = turns().waiting;
-      if (auto it = std::find(waiting.begin(), waiting.end(), latch_); it != waiting.end()) {
-        waiting.erase(it);
-        return;
-      }
-    }
-    if (held_ || latch_) pass_turn();
-  }
-  veltra::Task<void> take() {
-    TurnQueue& q = turns();
-    if (!q.busy) {
-      q.busy = true;
-      held_ = true;
-      co_return;
-    }
-    latch_ = std::make_shared<veltra::Latch>();
-    q.waiting.push_back(latch_);
-    co_await latch_->wait();
-  }
-
- private:
-  std::shared_ptr<veltra::Latch> latch_;
-  bool held_ = false;
-};
 
 veltra::Task<void> delete_one_after_another(std::vector<std::string> ids) {
   for (auto& id : ids) co_await ops().delete_raw(std::move(id));
@@ -191,8 +132,6 @@ veltra::Task<void> pick_ticket_attachments(veltra::Signal<Attachments> list, Pic
 }
 
 veltra::Task<void> upload_ticket_attachment(veltra::Signal<Attachments> list, std::string id) {
-  UploadTurn turn;
-  co_await turn.take();
   std::optional<PendingTicketAttachment> found;
   if (list.alive()) {
     for (const auto& entry : list.peek()) {

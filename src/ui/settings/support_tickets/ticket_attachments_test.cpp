@@ -320,10 +320,11 @@ TEST_F(TicketAttachmentsTest, RemoveDuringAnUploadLeavesNothingBehind) {
   page_.picked = std::vector{picked_file(1), picked_file(2)};
   pick(PickMode::Media);
   ASSERT_EQ(page_.running, 1);
-  // A second pick meanwhile waits for its turn: the page prepares one upload at a time.
+  // A second pick meanwhile uploads at once: each upload has its own slot in the page.
   page_.picked = std::vector{picked_file(3)};
   pick(PickMode::File);
   EXPECT_TRUE(entry(2).uploading);
+  EXPECT_EQ(page_.running, 2);
   dom_->click(*dom_->find_by_attribute("data-ticket-staged-remove", id_of(1)));
   EXPECT_EQ(page_.deleted, std::vector<std::string>{id_of(1)});
   finish_uploads();
@@ -331,7 +332,7 @@ TEST_F(TicketAttachmentsTest, RemoveDuringAnUploadLeavesNothingBehind) {
   EXPECT_EQ(entry(0).id, id_of(2));
   EXPECT_TRUE(entry(0).ready());
   EXPECT_TRUE(entry(1).ready());
-  EXPECT_EQ(page_.most_running, 1);
+  EXPECT_EQ(page_.most_running, 2);
   EXPECT_EQ(page_.prepared.size(), 3u);
 }
 

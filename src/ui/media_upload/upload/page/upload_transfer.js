@@ -1,42 +1,44 @@
 // The transfer of prepared bytes to the media service's relay URLs, and
-// their discard. The preparation parks its bytes in the page's one slot,
-// `window.__app_upload_bytes` = {token, bytes}; each script here acts only
-// on the slot of its own preparation's token, so a late preparation that
-// refilled the slot is never sent in another upload's place. Each function
-// answers exactly once with `channel.send(text)`: "ok", or "ERR:" and why.
-// No request here carries the bearer or the device header: the relay URL is
-// the credential.
+// their discard. The preparation parks its Blob in a slot of its own,
+// `window.__app_upload_slots` = Map(token -> Blob); each script here acts
+// only on the slot of its own preparation's token, so uploads running at
+// once never send or drop each other's bytes. A body is the Blob or a slice
+// of it, which the engine reads from its file as it sends: the page never
+// holds the bytes. Each function answers exactly once with
+// `channel.send(text)`: "ok", or "ERR:" and why. No request here carries the
+// bearer or the device header: the relay URL is the credential.
 
 function uploadErrorText(error) {
   if (error && typeof error.message === "string" && error.message !== "") return error.message;
   return String(error);
 }
 
-// The bytes of the slot when it holds `token`'s preparation, else null.
-function slotBytes(token) {
-  const slot = window.__app_upload_bytes;
-  if (!slot || typeof slot !== "object" || slot.token !== token) return null;
-  return slot.bytes instanceof ArrayBuffer ? slot.bytes : null;
+// The Blob in the slot `token`, else null.
+function slotBlob(token) {
+  const slots = window.__app_upload_slots;
+  if (!(slots instanceof Map)) return null;
+  const blob = slots.get(token);
+  return blob instanceof Blob ? blob : null;
 }
 
 function clearSlot(token) {
   try {
-    const slot = window.__app_upload_bytes;
-    if (slot && typeof slot === "object" && slot.token === token) delete window.__app_upload_bytes;
+    const slots = window.__app_upload_slots;
+    if (slots instanceof Map) slots.delete(token);
   } catch (_) {}
 }
 
-// Runs `send(bytes)` on the slot's bytes of `token` and answers "ok";
-// "ERR:upload_bytes_missing" when the slot holds none of them, "ERR:" and
-// why when `send` threw.
+// Runs `send(blob)` on the Blob in the slot `token` and answers "ok";
+// "ERR:upload_bytes_missing" when there is no such slot, "ERR:" and why when
+// `send` threw.
 async function transferAnswer(channel, token, send) {
   let answer;
   try {
-    const bytes = slotBytes(token);
-    if (bytes === null) {
+    const blob = slotBlob(token);
+    if (blob === null) {
       answer = "ERR:upload_bytes_missing";
     } else {
-      await send(bytes);
+      await send(blob);
       answer = "ok";
     }
   } catch (error) {
@@ -48,12 +50,12 @@ async function transferAnswer(channel, token, send) {
 
 // One PUT of the whole object. The slot is emptied before sending.
 function putSingleUpload(channel, token, putUrl, contentType) {
-  return transferAnswer(channel, token, async (bytes) => {
+  return transferAnswer(channel, token, async (blob) => {
     clearSlot(token);
     const response = await fetch(putUrl, {
       method: "PUT",
       headers: { "content-type": contentType, "cache-control": "public, max-age=31536000, immutable" },
-      body: bytes,
+      body: blob,
     });
     if (!response.ok) throw new Error("b2_put_failed_" + response.status);
   });
@@ -81,23 +83,24 @@ async function putUploadPart(url, body) {
   throw lastError || new Error("put_part_failed");
 }
 
-// The parts not in `landed`, in order, one at a time. The slot stays until
-// the last part is sent, so a fresh session after "expired" finds it again.
+// The parts not in `landed`, in order, one at a time, each a slice of the
+// Blob. The slot stays until the last part is sent, so a fresh session after
+// "expired" finds it again.
 function putUploadParts(channel, token, partBytes, partUrlBase, landed) {
-  return transferAnswer(channel, token, async (bytes) => {
+  return transferAnswer(channel, token, async (blob) => {
     const skip = new Set(Array.isArray(landed) ? landed : []);
-    const totalParts = Math.max(1, Math.ceil(bytes.byteLength / partBytes));
+    const totalParts = Math.max(1, Math.ceil(blob.size / partBytes));
     for (let partNumber = 1; partNumber <= totalParts; partNumber++) {
       if (skip.has(partNumber)) continue;
       const start = (partNumber - 1) * partBytes;
-      const end = Math.min(start + partBytes, bytes.byteLength);
-      await putUploadPart(partUrlBase + "/" + partNumber, bytes.slice(start, end));
+      const end = Math.min(start + partBytes, blob.size);
+      await putUploadPart(partUrlBase + "/" + partNumber, blob.slice(start, end));
     }
     clearSlot(token);
   });
 }
 
-// Empties the slot when it holds `token`'s bytes; always "ok".
+// Empties the slot `token`; always "ok".
 function discardUploadBytes(channel, token) {
   clearSlot(token);
   channel.send("ok");

@@ -57,14 +57,18 @@ function mockFetch(statuses = [], { inspect } = {}) {
   return { fetch, calls, maxInFlight: () => maxInFlight };
 }
 
-const bytesOf = (n) => Uint8Array.from({ length: n }, (_, i) => i % 251).buffer;
-const slotWith = (token, buffer) => ({ __app_upload_bytes: { token, bytes: buffer } });
+const bytesOf = (n) => new Blob([Uint8Array.from({ length: n }, (_, i) => i % 251)]);
+// A page whose slots hold these Blobs by token.
+const slotsWith = (entries) => ({ __app_upload_slots: new Map(Object.entries(entries)) });
+const slotWith = (token, blob) => slotsWith({ [token]: blob });
+const slotOf = (window, token) => window.__app_upload_slots?.get(token);
+const sizeOf = (body) => (body instanceof Blob ? body.size : -1);
 
 test("the single PUT empties the slot first and sends neither bearer nor device header", async (t) => {
   await t.test("ok", async () => {
     const window = slotWith("a", bytesOf(10));
     let slotWhileSending;
-    const net = mockFetch([200], { inspect: () => (slotWhileSending = window.__app_upload_bytes) });
+    const net = mockFetch([200], { inspect: () => (slotWhileSending = slotOf(window, "a")) });
     const page = transfer(`putSingleUpload(veltra, "a", "${MEDIA}/v1/media/proxy-put/x", "image/webp")`, {
       window,
       fetch: net.fetch,
@@ -79,7 +83,8 @@ test("the single PUT empties the slot first and sends neither bearer nor device 
       "content-type": "image/webp",
       "cache-control": "public, max-age=31536000, immutable",
     });
-    assert.equal(init.body.byteLength, 10);
+    assert.ok(init.body instanceof Blob, "the Blob itself, which the engine sends from its file");
+    assert.equal(init.body.size, 10);
   });
 
   await t.test("a refusal, a thrown fetch, no bytes, another preparation's bytes", async () => {
@@ -87,15 +92,16 @@ test("the single PUT empties the slot first and sends neither bearer nor device 
       { window: slotWith("a", bytesOf(1)), statuses: [503], answer: "ERR:b2_put_failed_503", fetches: 1 },
       { window: slotWith("a", bytesOf(1)), statuses: [new TypeError("Load failed")], answer: "ERR:Load failed", fetches: 1 },
       { window: {}, statuses: [], answer: "ERR:upload_bytes_missing", fetches: 0 },
-      { window: slotWith("late", bytesOf(1)), statuses: [], answer: "ERR:upload_bytes_missing", fetches: 0, kept: true },
+      { window: slotWith("other", bytesOf(1)), statuses: [], answer: "ERR:upload_bytes_missing", fetches: 0 },
     ];
     for (const c of cases) {
       const net = mockFetch(c.statuses);
       const page = transfer(`putSingleUpload(veltra, "a", "u", "t")`, { window: c.window, fetch: net.fetch });
       assert.equal(await page.result, c.answer);
       assert.equal(net.calls.length, c.fetches, c.answer);
-      assert.equal(c.window.__app_upload_bytes !== undefined, Boolean(c.kept), c.answer);
+      assert.equal(slotOf(c.window, "a"), undefined, c.answer);
     }
+    assert.ok(slotOf(cases[3].window, "other"), "another upload's slot stays");
   });
 });
 
@@ -106,17 +112,19 @@ test("parts go one at a time, skip the landed ones and keep the bytes until the 
     const page = transfer(`putUploadParts(veltra, "a", 8, "${MEDIA}/p/tok", [1, 2])`, { window, fetch: net.fetch });
     assert.equal(await page.result, "ok");
     assert.deepEqual(net.calls.map((c) => c.url), [`${MEDIA}/p/tok/3`, `${MEDIA}/p/tok/4`]);
-    assert.deepEqual(net.calls.map((c) => c.init.body.byteLength), [8, 7]);
+    assert.deepEqual(net.calls.map((c) => sizeOf(c.init.body)), [8, 7]);
+    const sent = new Uint8Array(await net.calls[1].init.body.arrayBuffer());
+    assert.deepEqual([...sent], Array.from({ length: 7 }, (_, i) => (24 + i) % 251), "part 4 is bytes 24 to 30");
     assert.equal(net.calls[0].init.headers, undefined, "parts carry no headers");
     assert.equal(net.maxInFlight(), 1);
-    assert.equal(window.__app_upload_bytes, undefined, "emptied after the last part");
+    assert.equal(slotOf(window, "a"), undefined, "emptied after the last part");
   });
 
   await t.test("an empty object still sends part 1", async () => {
-    const window = slotWith("a", new ArrayBuffer(0));
+    const window = slotWith("a", new Blob([]));
     const net = mockFetch();
     assert.equal(await transfer(`putUploadParts(veltra, "a", 8, "b", [])`, { window, fetch: net.fetch }).result, "ok");
-    assert.deepEqual(net.calls.map((c) => [c.url, c.init.body.byteLength]), [["b/1", 0]]);
+    assert.deepEqual(net.calls.map((c) => [c.url, sizeOf(c.init.body)]), [["b/1", 0]]);
   });
 
   await t.test("three attempts, 500 ms then 1000 ms apart", async () => {
@@ -138,31 +146,30 @@ test("parts go one at a time, skip the landed ones and keep the bytes until the 
       const net = mockFetch(c.statuses);
       assert.equal(await transfer(`putUploadParts(veltra, "a", 8, "b", [])`, { window, fetch: net.fetch }).result, c.answer);
       assert.equal(net.calls.length, c.fetches);
-      assert.ok(window.__app_upload_bytes, "a restart finds the bytes");
+      assert.ok(slotOf(window, "a"), "a restart finds the bytes");
     }
   });
 
   await t.test("another preparation's bytes are not sent", async () => {
-    const window = slotWith("late", bytesOf(4));
+    const window = slotWith("other", bytesOf(4));
     const net = mockFetch();
     assert.equal(
       await transfer(`putUploadParts(veltra, "a", 8, "b", [])`, { window, fetch: net.fetch }).result,
       "ERR:upload_bytes_missing",
     );
     assert.equal(net.calls.length, 0);
-    assert.equal(window.__app_upload_bytes.token, "late");
+    assert.ok(slotOf(window, "other"));
   });
 });
 
 test("the discard empties only its own preparation's slot", async () => {
-  const own = slotWith("a", bytesOf(1));
-  assert.equal(await transfer(`discardUploadBytes(veltra, "a")`, { window: own }).result, "ok");
-  assert.equal(own.__app_upload_bytes, undefined);
-  const other = slotWith("late", bytesOf(1));
-  const page = transfer(`discardUploadBytes(veltra, "a")`, { window: other });
+  const window = slotsWith({ a: bytesOf(1), b: bytesOf(2) });
+  const page = transfer(`discardUploadBytes(veltra, "a")`, { window });
   assert.equal(await page.result, "ok");
   assert.deepEqual(page.sent, ["ok"]);
-  assert.equal(other.__app_upload_bytes.token, "late");
+  assert.equal(slotOf(window, "a"), undefined);
+  assert.equal(slotOf(window, "b").size, 2);
+  assert.equal(await transfer(`discardUploadBytes(veltra, "gone")`, { window: {} }).result, "ok");
 });
 
 // --- preparation ---
@@ -204,8 +211,7 @@ test("a staged file is prepared, hashed and parked under its preparation's token
     const answer = await page.result;
     assert.deepEqual(page.sent, [answer]);
     assert.equal(answer, JSON.stringify({ content_hash: sha256(bytes), mime: "application/pdf", byte_size: 4, kind: "file" }));
-    assert.equal(page.window.__app_upload_bytes.token, "slot-1");
-    assert.deepEqual([...new Uint8Array(page.window.__app_upload_bytes.bytes)], [1, 2, 3, 4]);
+    assert.deepEqual([...new Uint8Array(await slotOf(page.window, "slot-1").arrayBuffer())], [1, 2, 3, 4]);
   });
 
   await t.test("a file without a type goes as octet-stream", async () => {
@@ -228,7 +234,7 @@ test("a staged file is prepared, hashed and parked under its preparation's token
     for (const [id, answer] of cases) {
       const page = prepareStaged({ id, compress: false }, { indexedDB });
       assert.equal(await page.result, answer);
-      assert.equal(page.window.__app_upload_bytes, undefined, "nothing parked");
+      assert.equal(page.window.__app_upload_slots, undefined, "nothing parked");
     }
     for (const id of ["csv", "ogg"]) {
       assert.equal(JSON.parse(await prepareStaged({ id, compress: true }, { indexedDB }).result).kind, "file", id);
@@ -295,33 +301,63 @@ test("a data URL goes byte for byte; an empty one answers the empty text", async
     });
   const page = run(url);
   assert.equal(await page.result, JSON.stringify({ content_hash: sha256(bytes), mime: "audio/ogg", byte_size: 4, kind: "file" }));
-  assert.equal(page.window.__app_upload_bytes.token, "s");
+  assert.equal(slotOf(page.window, "s").size, 4);
 
   const empty = run("");
   assert.equal(await empty.result, "");
   assert.deepEqual(empty.sent, [""]);
-  assert.equal(empty.window.__app_upload_bytes, undefined);
+  assert.equal(empty.window.__app_upload_slots, undefined);
 });
 
-test("a late preparation's bytes are never sent by the next upload", async () => {
-  // The native side gave up on preparation A; B prepared and parked; then A
-  // finished and refilled the slot. B's PUT must not send A's bytes.
+test("uploads at once keep their own slots: each PUT sends its own preparation's bytes", async () => {
+  // A chat file and a ticket file prepared one after the other, then sent
+  // in the other order: neither takes the other's bytes, and a late
+  // preparation (one the native side gave up on) leaves the others alone.
   const indexedDB = new IDBFactory();
   await stageRaw(indexedDB, "a", new File([Uint8Array.from([1])], "a.pdf", { type: "application/pdf" }));
-  await stageRaw(indexedDB, "b", new File([Uint8Array.from([2])], "b.pdf", { type: "application/pdf" }));
+  await stageRaw(indexedDB, "b", new File([Uint8Array.from([2, 2])], "b.pdf", { type: "application/pdf" }));
   const window = {};
   const prepare = (id, slot) =>
     evaluate(
       `${PRELUDE}\nconst __req = await veltra.recv();\n${HEAD}${PREPARE}\nreturn await prepareStagedUpload(__req, "${slot}");`,
       { indexedDB, window, received: [{ id, compress: false }] },
     ).result;
-  await prepare("b", "slot-b");
-  await prepare("a", "slot-a");
-  const net = mockFetch();
-  const put = transfer(`putSingleUpload(veltra, "slot-b", "u", "t")`, { window, fetch: net.fetch });
-  assert.equal(await put.result, "ERR:upload_bytes_missing");
-  assert.equal(net.calls.length, 0);
-  assert.equal(window.__app_upload_bytes.token, "slot-a", "A's bytes wait for A's own upload");
+  await Promise.all([prepare("a", "slot-a"), prepare("b", "slot-b")]);
+  const bodies = [];
+  const net = mockFetch([], { inspect: (url, init) => bodies.push(init.body) });
+  assert.equal(await transfer(`putSingleUpload(veltra, "slot-b", "u", "t")`, { window, fetch: net.fetch }).result, "ok");
+  assert.equal(await transfer(`putUploadParts(veltra, "slot-a", 8, "p", [])`, { window, fetch: net.fetch }).result, "ok");
+  assert.deepEqual(await Promise.all(bodies.map(async (b) => [...new Uint8Array(await b.arrayBuffer())])), [[2, 2], [1]]);
+  assert.equal(window.__app_upload_slots.size, 0);
+});
+
+test("a large object is hashed a chunk at a time to the same digest", async () => {
+  const page = evaluate(`${HEAD}${PREPARE}\nreturn { computeContentHash, StreamingSha256 };`, {
+    extra: { crypto: globalThis.crypto },
+  });
+  const { computeContentHash, StreamingSha256 } = await page.result;
+  const bytes = Uint8Array.from({ length: 1000 }, (_, i) => (i * 37 + (i >> 3)) % 256);
+  // Sizes around the block's 55/56/64 edges and chunks that split blocks.
+  for (const size of [0, 1, 55, 56, 63, 64, 65, 119, 120, 128, 129, 1000]) {
+    const blob = new Blob([bytes.subarray(0, size)]);
+    for (const chunk of [1, 7, 64, 100, 4096]) {
+      assert.equal(await computeContentHash(blob, chunk), sha256(bytes.subarray(0, size)), `${size} bytes by ${chunk}`);
+    }
+  }
+  // A two-block message of the standard's examples, fed whole.
+  const hash = new StreamingSha256();
+  hash.update(new TextEncoder().encode("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"));
+  assert.equal(hash.hex(), "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+});
+
+test("a file that reads short while it is hashed fails rather than hashing what it got", async () => {
+  const page = evaluate(`${HEAD}${PREPARE}\nreturn { computeContentHash };`);
+  const { computeContentHash } = await page.result;
+  const shrinking = {
+    size: 20,
+    slice: (start, end) => new Blob([new Uint8Array(Math.max(0, Math.min(end, 12) - start))]),
+  };
+  await assert.rejects(computeContentHash(shrinking, 8), { message: "upload_read_short" });
 });
 
 // A page that can re-encode: a video element that plays `seconds` long in a

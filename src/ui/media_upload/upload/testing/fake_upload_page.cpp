@@ -78,9 +78,11 @@ void FakeUploadPage::play(veltra::testing::FakeScript& script) {
   calls_.push_back(Call{function, arguments, handle});
 
   auto take = [this](const json& token, bool consume) -> std::shared_ptr<const std::string> {
-    if (!slot || !token.is_string() || slot->token != token.get<std::string>()) return nullptr;
-    auto bytes = slot->bytes;
-    if (consume) slot.reset();
+    if (!token.is_string()) return nullptr;
+    const auto it = slots.find(token.get<std::string>());
+    if (it == slots.end()) return nullptr;
+    auto bytes = it->second;
+    if (consume) slots.erase(it);
     return bytes;
   };
 
@@ -152,7 +154,7 @@ void FakeUploadPage::play(veltra::testing::FakeScript& script) {
           co_return;
         }
       }
-      if (slot && token.is_string() && slot->token == token.get<std::string>()) slot.reset();
+      if (token.is_string()) slots.erase(token.get<std::string>());
       handle->page_send("ok");
     });
     return;

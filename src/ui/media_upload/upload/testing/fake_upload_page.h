@@ -1,7 +1,7 @@
 #pragma once
 // Tests only: a page that plays the upload's page scripts with a
-// FakeDocument. It keeps the slot {token, bytes} as the page does; the
-// transfer scripts PUT the slot's bytes with an HTTP client of their own
+// FakeDocument. It keeps a slot of bytes per token as the page does; the
+// transfer scripts PUT their token's bytes with an HTTP client of their own
 // (no default headers: the page sends neither the bearer nor the device
 // header), the discard script empties the slot of its token. Preparation
 // scripts are kept for the test to answer. Main thread only.
@@ -41,14 +41,11 @@ class FakeUploadPage {
   explicit FakeUploadPage(std::string ca_file);
   ~FakeUploadPage();
 
-  struct Slot {
-    std::string token;
-    std::shared_ptr<const std::string> bytes;
-  };
   void park(std::string token, std::string bytes) {
-    slot = Slot{std::move(token), std::make_shared<const std::string>(std::move(bytes))};
+    slots[std::move(token)] = std::make_shared<const std::string>(std::move(bytes));
   }
-  std::optional<Slot> slot;
+  // The parked bytes by slot token.
+  std::map<std::string, std::shared_ptr<const std::string>> slots;
 
   // Files of the attachment staging store: id -> {bytes, type}. With
   // `play_preparations`, a staged-file preparation parks the file's bytes

@@ -1,0 +1,68 @@
+// The picture watch: a camera turned off is told once the video stops while
+// the sound goes on, never for a peer whose media all stop. The mute watch:
+// digital silence that keeps coming is a muted microphone.
+
+#include "src/ui/call_webrtc_native/remote_media_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace tavik::call_webrtc_native {
+namespace {
+
+struct Reading {
+  std::uint64_t video, audio;
+  std::optional<bool> told;
+};
+
+void walk(const std::vector<Reading>& readings) {
+  VideoFlowWatch watch;
+  for (std::size_t i = 0; i < readings.size(); ++i)
+    EXPECT_EQ(watch.reading(readings[i].video, readings[i].audio), readings[i].told) << "reading " << i;
+}
+
+TEST(VideoFlowWatch, ACameraOffAndOnIsToldOnceEach) {
+  walk({
+      {0, 100, std::nullopt},  // voice first: no picture yet is nothing to tell
+      {500, 200, true},
+      {900, 300, std::nullopt},
+      {900, 400, std::nullopt},  // one still reading is no stop
+      {900, 500, false},
+      {900, 600, std::nullopt},
+      {1200, 700, true},
+  });
+}
+
+TEST(VideoFlowWatch, APeerWhoseMediaAllStopKeepsItsPicture) {
+  // That is the lost peer's ("Reconnecting…"), not a camera turned off.
+  walk({
+      {500, 100, true},
+      {500, 100, std::nullopt},
+      {500, 100, std::nullopt},
+      {500, 100, std::nullopt},
+  });
+}
+
+TEST(MuteWatch, DigitalSilenceThatKeepsComingIsAMute) {
+  MuteWatch watch;
+  const struct {
+    std::uint64_t buffers, audible;
+    std::optional<bool> told;
+  } readings[] = {
+      {0, 0, std::nullopt},     // nothing yet: no verdict
+      {30, 30, std::nullopt},   // sound
+      {60, 30, std::nullopt},   // one silent reading is a pause
+      {90, 30, true},           // still silent while buffers come: muted
+      {120, 30, std::nullopt},  // told once
+      {120, 30, std::nullopt},  // nothing at all comes: the flow watch's business
+      {150, 31, false},         // sound again
+      {180, 60, std::nullopt},
+  };
+  for (std::size_t i = 0; i < std::size(readings); ++i)
+    EXPECT_EQ(watch.reading(readings[i].buffers, readings[i].audible), readings[i].told) << "reading " << i;
+}
+
+}  // namespace
+}  // namespace tavik::call_webrtc_native
