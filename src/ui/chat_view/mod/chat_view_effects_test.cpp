@@ -114,7 +114,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 33);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 34);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -135,6 +135,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "message storage",
                                                 "target window",
                                                 "target scroll",
+                                                "reply to focus",
                                                 "first history page",
                                                 "target load",
                                                 "list top watch",

@@ -259,11 +259,11 @@ std::vector<veltra::HookMemberState> callback_states(const ChatViewCallbacks& ca
 #undef TAVIK_CHAT_VIEW_CALLBACK_STATE
 
 bool ChatViewProps::operator==(const ChatViewProps& o) const {
-  return focus_message_id == o.focus_message_id && chat_id == o.chat_id && title == o.title &&
-         group_id == o.group_id && group_name == o.group_name && subtitle == o.subtitle &&
-         same_messages(preloaded_messages, o.preloaded_messages) && callbacks == o.callbacks &&
-         embedded == o.embedded && hide_composer == o.hide_composer && is_group == o.is_group &&
-         open_group_info == o.open_group_info;
+  return focus_message_id == o.focus_message_id && reply_to_focus == o.reply_to_focus &&
+         chat_id == o.chat_id && title == o.title && group_id == o.group_id && group_name == o.group_name &&
+         subtitle == o.subtitle && same_messages(preloaded_messages, o.preloaded_messages) &&
+         callbacks == o.callbacks && embedded == o.embedded && hide_composer == o.hide_composer &&
+         is_group == o.is_group && open_group_info == o.open_group_info;
 }
 
 }  // namespace tavik::chat_view
