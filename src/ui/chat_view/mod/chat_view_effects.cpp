@@ -531,6 +531,11 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     veltra::spawn([] { return history_sync::load_friend_events(); });
   });
 
+  // The rows' ages move on while the chat stays open.
+  veltra::use_effect([clocks = s.age_clocks] {
+    detail::trace_effect("age clock");
+    veltra::spawn([clocks] { return message_row::run_age_clocks(clocks); });
+  });
   // Time-limited menu entries re-evaluate while the menu is open on a
   // message younger than two minutes.
   veltra::use_effect([s] {
