@@ -167,7 +167,7 @@ def test_a_picked_photo_and_a_shared_contact_reach_the_service(launch, home, sta
     run.session.find_element("css selector", "[data-attach-entry='Contact']").click()
     wait_for(lambda: run.session.find_elements("css selector", "[data-contact-row='Nina Park']"), what="the friend")
     run.session.find_element("css selector", "[data-contact-row='Nina Park']").click()
-    text = ("📇 Shared contact: Nina Park (@nina_park)\nYou can message them or add them directly — this "
+    text = ("📇 Shared contact: Nina Park (@nina)\nYou can message them or add them directly — this "
             "introduction bypasses their @username DM/friend setting.")
     wait_for(lambda: rows_reading(run, "Shared contact: Nina Park") == 1, what="the shared contact's row")
     sent = wait_for(lambda: (lambda m: m if len(m) == 2 else None)(

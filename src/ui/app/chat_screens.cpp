@@ -13,6 +13,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/groups_api/group_display.h"
+#include "veltra/spawn.h"
 
 namespace tavik::app {
 
@@ -125,6 +126,7 @@ chat_view::ChatViewProps chat_props(const ChatScreen& shown) {
       props.group_name = s->group->second;
     }
     props.is_group = s->group.has_value();
+    props.reply_to_focus = s->reply_to_focus;
   } else if (const auto* s = std::get_if<screens::GroupChat>(&shown)) {
     props.chat_id = s->channel_id;
     props.title = channel_title(s->group_id, s->channel_id);
@@ -171,9 +173,11 @@ chat_view::ChatViewCallbacks chat_view_callbacks(const ShellHandlers& h, const C
   callbacks.on_open_listed_chat = open_listed_chat(h, chat_kind(shown));
   callbacks.on_open_home_settings = [h] { h.open_home_settings(); };
   callbacks.on_title_tap = title_tap_of(h, shown);
-  // A reply asked for from a Home line is written in the line's own chat.
+  // A reply asked for from a Home line is written in the line's own chat,
+  // opened from Home as the line's jump opens it, with the reply bar set.
   callbacks.on_home_reply = [h](chat_view::HomeReply reply) {
-    h.open_chat_from_view(std::move(reply.chat_id), std::string());
+    veltra::spawn_detached(home_feed::save_feed_scroll_offset());
+    h.reply_from_home(std::move(reply.chat_id), std::move(reply.title), reply.message_id);
   };
   callbacks.on_send_self_note = send_self_note;
   // A member row of the info panel opens the member's card in its group.

@@ -11,6 +11,9 @@
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/testing/stored_account.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/signal.h"
@@ -166,6 +169,62 @@ TEST_F(ChatScreens, AJumpOpensTheListedChatAtItsMessageFromEveryKind) {
     EXPECT_EQ(ui_flags::CHAT_OPENED_FROM_HOME.peek(), home);
     EXPECT_EQ(chat.return_tab, static_cast<std::uint8_t>(home ? HomeTab::Home : HomeTab::Chats));
   }
+  veltra::testing::run_until_idle();
+}
+
+// Reply on a Home line opens the line's chat from Home on its message, with
+// the reply bar asked for; a group's line opens the channel that holds the
+// message, and the group as its jump does when no cached channel does.
+TEST_F(ChatScreens, AReplyFromHomeOpensTheLinesChatOnItsMessage) {
+  testing::store_session("tavikaccountid5");
+  wire::UserGroupRecord garden;
+  garden.set_id("grp-1");
+  garden.set_name("Garden");
+  groups_api::USER_GROUPS.set({garden});
+  auto cache = chat_list::GROUP_CHANNELS_CACHE.peek();
+  auto& channels = (*cache.mutable_entries())["grp-1"];
+  channels.add_entries()->set_channel_uuid("chan-1");
+  auto* random = channels.add_entries();
+  random->set_channel_uuid("chan-2");
+  random->set_name("random");
+  chat_list::GROUP_CHANNELS_CACHE.set(cache);
+  wire::ChatMessage held;
+  held.set_id(1);
+  held.set_text("seeds?");
+  held.set_server_message_id(777);
+  chat_local::save_chat_messages_local("chan-2", {held});
+
+  const auto reply = chat_view_callbacks(handlers(), screens::Home{}).on_home_reply;
+  const auto shown_chat = [this] { return std::get_if<screens::Chat>(&screen().peek().kind); };
+
+  reply({"self", "Self", 900});
+  ASSERT_TRUE(veltra::testing::run_until([&] { return shown_chat() && shown_chat()->chat_id == "self"; }));
+  EXPECT_EQ(shown_chat()->focus_message_id, std::optional<std::uint64_t>(900));
+  EXPECT_TRUE(shown_chat()->reply_to_focus);
+  EXPECT_EQ(shown_chat()->return_tab, static_cast<std::uint8_t>(HomeTab::Home));
+  EXPECT_TRUE(ui_flags::CHAT_OPENED_FROM_HOME.peek());
+
+  screen().set(AppScreen{screens::Home{HomeTab::Home}});
+  reply({"grp-1", "Home", 777});
+  ASSERT_TRUE(veltra::testing::run_until([&] { return shown_chat() != nullptr; }));
+  EXPECT_EQ(shown_chat()->chat_id, "chan-2") << "the channel that holds the message";
+  EXPECT_EQ(shown_chat()->title, "random");
+  EXPECT_EQ(shown_chat()->group, (std::pair<std::string, std::string>("grp-1", "Garden")));
+  EXPECT_EQ(shown_chat()->focus_message_id, std::optional<std::uint64_t>(777));
+  EXPECT_TRUE(shown_chat()->reply_to_focus);
+
+  screen().set(AppScreen{screens::Home{HomeTab::Home}});
+  reply({"grp-1", "Home", 778});
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return std::holds_alternative<screens::ChannelSelect>(screen().peek().kind); }));
+  EXPECT_EQ(std::get<screens::ChannelSelect>(screen().peek().kind).group_id, "grp-1");
+
+  // A line with no message: the chat alone, without a reply bar.
+  screen().set(AppScreen{screens::Home{HomeTab::Home}});
+  reply({"self", "Self", std::nullopt});
+  ASSERT_TRUE(veltra::testing::run_until([&] { return shown_chat() != nullptr; }));
+  EXPECT_FALSE(shown_chat()->focus_message_id);
+  EXPECT_FALSE(shown_chat()->reply_to_focus);
   veltra::testing::run_until_idle();
 }
 

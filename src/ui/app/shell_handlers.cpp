@@ -17,7 +17,11 @@
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/archives/archive_store.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_local/group_channel_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
@@ -101,6 +105,19 @@ veltra::Task<void> open_dm_of_account(veltra::Signal<AppScreen> screen, std::str
   }
   if (!screen.alive()) co_return;
   chat_open::open_dm_from_chat_id(screen, std::move(*peer), std::nullopt, std::move(title), kNoReturnTab);
+}
+
+// The cached channel of the group whose list holds the message.
+std::optional<std::string> channel_holding(std::string_view group_id, std::uint64_t message_id) {
+  for (std::string& channel : chat_local::group_channel_ids(group_id)) {
+    const auto* list = chat_local::cached_chat_messages_view(channel);
+    if (!list) continue;
+    const bool holds = std::ranges::any_of(*list, [&](const wire::ChatMessage& m) {
+      return m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == message_id;
+    });
+    if (holds) return std::move(channel);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -457,6 +474,33 @@ void ShellHandlers::open_chat_by_id_from_home(std::string chat_id, std::string t
   ui_flags::CHAT_OPENED_FROM_HOME.set(true);
   chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title),
                              static_cast<std::uint8_t>(HomeTab::Home), focus_message_id);
+}
+
+void ShellHandlers::reply_from_home(std::string chat_id, std::string title,
+                                    std::optional<std::uint64_t> message_id) const {
+  if (le_mode::is_le_mode_active()) return;
+  const auto entry = chat_list::listed_chat_entry(chat_id);
+  if (entry && !entry->title.empty()) title = entry->title;
+  ui_flags::CHAT_OPENED_FROM_HOME.set(true);
+  if (!entry || !entry->is_group) {
+    chat_open::open_chat_by_id(screen_, std::move(chat_id), std::move(title),
+                               static_cast<std::uint8_t>(HomeTab::Home), message_id, true);
+    return;
+  }
+  if (message_id) {
+    if (auto channel = channel_holding(chat_id, *message_id)) {
+      screens::Chat chat;
+      chat.focus_message_id = message_id;
+      chat.title = chat_list::cached_channel_name(chat_id, *channel).value_or(*channel);
+      chat.chat_id = *std::move(channel);
+      chat.group = std::pair(chat_id, std::move(title));
+      chat.return_tab = static_cast<std::uint8_t>(HomeTab::Home);
+      chat.reply_to_focus = true;
+      show(AppScreen{std::move(chat)});
+      return;
+    }
+  }
+  chat_open::open_chat(screen_, std::move(chat_id), std::move(title), true, true);
 }
 
 }  // namespace tavik::app

@@ -136,6 +136,11 @@ class ShellHandlers {
   // `focus_message_id`: the message the chat opens scrolled to.
   void open_chat_by_id_from_home(std::string chat_id, std::string title,
                                  std::optional<std::uint64_t> focus_message_id = std::nullopt) const;
+  // A reply asked for on a Home line: the line's chat opens from Home at
+  // `message_id` with the reply bar on it (without an id, only the chat). A
+  // group's line opens the channel that holds the message; when no cached
+  // channel does, the group opens as the chat list opens it.
+  void reply_from_home(std::string chat_id, std::string title, std::optional<std::uint64_t> message_id) const;
 
  private:
   void show(AppScreen next) const;

@@ -35,6 +35,9 @@ struct Chat {
   std::string title;
   std::optional<std::pair<std::string, std::string>> group;  // group id first
   std::uint8_t return_tab = kNoReturnTab;
+  // The reply bar opens on the focus message once it is in the list (a
+  // reply asked for on a Home line).
+  bool reply_to_focus = false;
   bool operator==(const Chat&) const = default;
 };
 struct ChannelSelect {

@@ -26,7 +26,7 @@ veltra::GlobalState<bool> START_METHOD_FLAG;
 app::AppScreen chat_screen(std::string chat_id, std::string title, const ChatCarry& carry,
                            std::uint8_t return_tab) {
   return app::AppScreen{app::screens::Chat{carry.focus_message_id, std::move(chat_id), std::move(title),
-                                           carry.group, return_tab}};
+                                           carry.group, return_tab, carry.reply_to_focus}};
 }
 
 // Whether the screen still shows the chat; a screen whose owner is gone
@@ -89,10 +89,13 @@ void open_chat(ScreenSignal screen, std::string chat_id, std::string title, bool
 }
 
 void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title, std::uint8_t return_tab,
-                     std::optional<std::uint64_t> focus_message_id) {
+                     std::optional<std::uint64_t> focus_message_id, bool reply_to_focus) {
   if (le_mode::is_le_mode_active()) return;
   open_dm_chat(screen, std::move(chat_id), std::move(title),
-               ChatCarry{.focus_message_id = focus_message_id, .group = std::nullopt}, return_tab);
+               ChatCarry{.focus_message_id = focus_message_id,
+                         .group = std::nullopt,
+                         .reply_to_focus = reply_to_focus && focus_message_id.has_value()},
+               return_tab);
 }
 
 void set_dm_start_method_flag() { *START_METHOD_FLAG = true; }

@@ -21,6 +21,7 @@ using ScreenSignal = veltra::Signal<app::AppScreen>;
 struct ChatCarry {
   std::optional<std::uint64_t> focus_message_id;
   std::optional<std::pair<std::string, std::string>> group;  // group id first
+  bool reply_to_focus = false;                               // the reply bar on the focus message
 };
 
 // A locked group shows the group-lock notice and leaves the screen alone;
@@ -30,7 +31,8 @@ void open_chat(ScreenSignal screen, std::string chat_id, std::string title, bool
 // From the shell, scrolled to `focus_message_id` when given; nothing in Law
 // Enforcement mode.
 void open_chat_by_id(ScreenSignal screen, std::string chat_id, std::string title, std::uint8_t return_tab,
-                     std::optional<std::uint64_t> focus_message_id = std::nullopt);
+                     std::optional<std::uint64_t> focus_message_id = std::nullopt,
+                     bool reply_to_focus = false);
 
 void open_dm_chat(ScreenSignal screen, std::string chat_id, std::string title, ChatCarry carry,
                   std::uint8_t return_tab);

@@ -452,7 +452,7 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
         line.id = saturating_id(lines.size());
         line.censored = item.censored;
         line.entry_id = entry.id;
-        if (chat_id == entry.id) line.message_number = item.server_message_id.value_or(0);
+        line.message_number = item.server_message_id.value_or(0);
       }
     }
   }

@@ -35,8 +35,9 @@ struct FeedLine {
   // note, an event, a Law Enforcement line). It views the id of the entry
   // the line was built from: valid while those entries live unchanged.
   std::string_view entry_id;
-  // The message's server id in the entry's own chat, which the line's jump
-  // brings into view; 0: none (or the message is in one of a group's channels).
+  // The message's server id, which the line's jump brings into view (in a
+  // group, whose lines open the group, a reply finds its channel by it); 0:
+  // none.
   std::int64_t message_number = 0;
 };
 

@@ -60,7 +60,9 @@ message_row::RowHandles fresh_row_handles() {
           .brainrot_popup_open = veltra::use_signal(false),
           .open_chat = veltra::use_signal(std::optional<std::string>()),
           .peer_name = veltra::use_signal(std::string()),
-          .clock_ms = veltra::use_signal(std::int64_t{0})};
+          .clock_ms = veltra::use_signal(std::int64_t{0}),
+          .age_clocks = {.minute = veltra::use_signal(std::int64_t{0}),
+                         .hour = veltra::use_signal(std::int64_t{0})}};
 }
 
 veltra::Element body(const LeInspectChatState& s, const message_list::MessageListProps& list) {

@@ -26,6 +26,7 @@
 #include "src/ui/chat_view/chat_subtitle/chat_title_for.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/message_row/age_label.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
 #include "src/ui/chat_view/message_row/reaction_chips.h"
 #include "src/ui/chat_view/message_row/row_look.h"
@@ -285,9 +286,6 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
       body_markers::derive_display_text(body, !system && p.chat_id == "home" && !m.is_outgoing());
   const auto restored = body_markers::restored_target_of(body);
   const Header header = header_of(p, system, display.home_sender);
-  (void)p.handles.clock_ms.read();
-  const std::string age =
-      m.sent_at_ts() > 0 ? device_time::format_time_ago(m.sent_at_ts()) : std::string(m.time());
 
   components::AvatarProps avatar{.name = header.name, .size = kAvatarSize};
   if (system) {
@@ -304,14 +302,17 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   const BodyContext context{p, m, text, display, header.name};
   std::vector<veltra::Element> column;
   column.push_back(reply_preview(context));
-  column.push_back(
-      div({style(kHeaderLine)}, name_slot(p, header.name, system),
-          header.handle.empty()
-              ? veltra::empty()
-              : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
-                     header.handle),
-          span({attr("data-age", "1"), style(fmt::format(kTime, "var(--tc-text-secondary)"))}, age),
-          status_label(p), restored_header_pill(p, restored), jump_icon(p)));
+  column.push_back(div({style(kHeaderLine)}, name_slot(p, header.name, system),
+                       header.handle.empty() ? veltra::empty()
+                                             : span({attr("data-handle", "1"),
+                                                     style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
+                                                    header.handle),
+                       veltra::component(AgeLabel, {.sent_at_ts = m.sent_at_ts(),
+                                                    .fallback = m.time(),
+                                                    .style = fmt::format(kTime, "var(--tc-text-secondary)"),
+                                                    .clocks = p.handles.age_clocks,
+                                                    .also = p.handles.clock_ms}),
+                       status_label(p), restored_header_pill(p, restored), jump_icon(p)));
   for (veltra::Element& block : blocks_below_header(context)) column.push_back(std::move(block));
   const bool deleted = body_markers::is_deleted_placeholder(text);
   if (!deleted) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "src/ui/brainrot_catalog/catalog.h"
+#include "src/ui/chat_view/message_row/age_label.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/signal.h"
 
@@ -58,8 +59,10 @@ struct RowHandles {
   veltra::Signal<std::optional<std::string>> open_chat;
   // The other party of a direct chat, as its incoming rows name it.
   veltra::Signal<std::string> peer_name;
-  // Now, in ms: a row reads it where it shows an age, so a change redraws it.
+  // Now, in ms: a row's age reads it too, so a change draws the age again.
   veltra::Signal<std::int64_t> clock_ms;
+  // The coarse clock that keeps the ages current (age_label.h).
+  AgeClocks age_clocks;
   bool operator==(const RowHandles&) const = default;
 };
 

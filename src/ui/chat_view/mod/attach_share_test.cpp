@@ -293,11 +293,18 @@ TEST_F(AttachShareTest, ThePickerListsFriendsOnceWithTheirHandles) {
   add_friend("tavikaccountid22", "anna-maria  lopez!", "anna2");  // the same name without case
   add_friend("tavikaccountid23", " ", "bobby");                   // no display name: the user name
   add_friend("tavikaccountid24", "Gone", "gone");
+  add_friend("tavikaccountid26", "Casey Moor", " @casey.m ");  // the handle is the user name
+  add_friend("tavikaccountid27", "No Handle", " ");            // none: a handle made of the name
   friend_state::DELETED_FRIENDS.set({"tavikaccountid24"});
   auto friends = friend_state::ACCEPTED_FRIENDS.peek();
   friends.insert("tavikaccountid25");  // no cached profile
   friend_state::ACCEPTED_FRIENDS.set(friends);
-  EXPECT_EQ(contact_picker_names(), (std::vector<std::string>{"Anna-Maria  Lopez!", "bobby"}));
+  EXPECT_EQ(contact_picker_entries(), (std::vector<PickerContact>{{"Anna-Maria  Lopez!", "@anna"},
+                                                                  {"bobby", "@bobby"},
+                                                                  {"Casey Moor", "@casey.m"},
+                                                                  {"No Handle", "@no_handle"}}));
+  EXPECT_EQ(contact_picker_names(),
+            (std::vector<std::string>{"Anna-Maria  Lopez!", "bobby", "Casey Moor", "No Handle"}));
 
   TestDom dom(testing::ChatViewProbe, props(kDm));
   state().contact_picker_open.set(true);
@@ -320,7 +327,7 @@ TEST_F(AttachShareTest, AContactShareShowsAtOnceAndIsSentOnce) {
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob Stone"));
   EXPECT_FALSE(state().contact_picker_open.peek());
   ASSERT_EQ(shown().size(), 1u);
-  const std::string text = contact_share_text("Bob Stone", "@bob_stone");
+  const std::string text = contact_share_text("Bob Stone", "@bob");
   EXPECT_EQ(shown()[0].text(), text);
   settle_tasks(dom);
   const nlohmann::json sent = accepted();
@@ -362,6 +369,67 @@ TEST_F(AttachShareTest, AForbiddenShareIsToastedOrOpensTheRefusalNotice) {
   EXPECT_TRUE(ui_flags::MODERATION_NOTICE.peek());
   EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
   EXPECT_EQ(shown().size(), 2u);
+}
+
+// A share the service refuses for good does not look delivered: the row
+// says why, as a typed message's does, and nothing resends it.
+TEST_F(AttachShareTest, AShareRefusedForGoodSaysNotSent) {
+  add_friend("tavikaccountid23", "Bob", "bob");
+  TestDom dom(testing::ChatViewProbe, props(kDm));
+  note_baseline();
+  struct Case {
+    int status;
+    std::string reason;
+  } cases[] = {{400, "The server refused this message (HTTP 400)."},
+               {404, "The server refused this message (HTTP 404)."},
+               {409, "The server refused this message (HTTP 409)."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/messages"},
+                          {"method", "POST"},
+                          {"status", c.status},
+                          {"body", nlohmann::json::object()},
+                          {"count", 1}});
+    state().contact_picker_open.set(true);
+    dom.settle();
+    dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
+    settle_tasks(dom);
+    dom.settle();
+    const wire::ChatMessage& m = shown().back();
+    EXPECT_FALSE(m.is_delivered());
+    EXPECT_FALSE(m.has_server_message_id());
+    EXPECT_EQ(m.send_failure(), c.reason);
+    EXPECT_FALSE(api::outbox_has(m.client_nonce())) << "nothing will resend it";
+    const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back().send_failure(), c.reason);
+    EXPECT_TRUE(toasted(dom, nlohmann::json(c.reason).dump()));
+  }
+  EXPECT_TRUE(dom.find_by_attribute("data-send-failed", "1"));
+}
+
+// A place chosen after the chat was left goes out all the same: its row
+// joins the chat's stored list, which the answer settles.
+TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
+  AttachMenuProps menu;
+  {
+    TestDom dom(testing::ChatViewProbe, props(kDm));
+    menu = {.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false, .on_self_note = {}};
+  }
+  probed_state.reset();
+  note_baseline();
+  LocationDialog dialog;
+  dialog.accurate = Coordinates{1.5, 2};
+  run_location_choice(menu, dialog, LocationChoice::AccuratePlace);
+  ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
+  veltra::testing::run_until_idle();
+  const std::string link = link_embeds::maps_place_page(config::app_config().maps, 1.5, 2);
+  EXPECT_EQ(accepted().back().at("body"), link);
+  const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].text(), link);
+  EXPECT_TRUE(stored[0].has_server_message_id()) << "settled in the stored list";
 }
 
 TEST_F(AttachShareTest, AShareFromAProvisionalDirectMessageMovesToItsRoom) {

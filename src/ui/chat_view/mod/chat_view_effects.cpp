@@ -35,6 +35,7 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/member_tasks.h"
+#include "src/ui/chat_view/mod/message_menu_actions.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_record_refresh.h"
@@ -181,6 +182,24 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
     if (!i || list.size() - *i > window) return;
     reached.set(true);
     run_scroll_to_target(*target);
+  });
+}
+
+// A chat opened to reply to its focus message (from a Home line): the reply
+// bar on it, once, as soon as the message is in the list.
+void use_reply_to_focus(const ChatViewProps& p, const ChatViewState& s) {
+  const auto& replied = veltra::use_hook([] { return std::make_shared<bool>(false); });
+  const std::optional<std::uint64_t> target = p.reply_to_focus ? p.focus_message_id : std::nullopt;
+  veltra::use_effect([s, target, replied, chat_id = p.chat_id, title = p.title, is_group = p.is_group] {
+    detail::trace_effect("reply to focus");
+    const auto& list = s.messages.read().items;
+    if (!target || *replied) return;
+    const auto found = std::ranges::find_if(list, [&](const wire::ChatMessage& m) {
+      return m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == *target;
+    });
+    if (found == list.end()) return;
+    *replied = true;
+    reply_to_message(s, menu_author_label(chat_id, title, is_group, &*found), *found);
   });
 }
 
@@ -512,6 +531,11 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     veltra::spawn([] { return history_sync::load_friend_events(); });
   });
 
+  // The rows' ages move on while the chat stays open.
+  veltra::use_effect([clocks = s.age_clocks] {
+    detail::trace_effect("age clock");
+    veltra::spawn([clocks] { return message_row::run_age_clocks(clocks); });
+  });
   // Time-limited menu entries re-evaluate while the menu is open on a
   // message younger than two minutes.
   veltra::use_effect([s] {
@@ -550,6 +574,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   });
   use_message_storage(p, s, open);
   use_target_scroll(p, s, target_reached);
+  use_reply_to_focus(p, s);
 
   // The newest page, on open and after every refresh, unless this view's
   // request for the chat is still in flight. Another view's request for it

@@ -114,7 +114,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 33);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 35);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -127,6 +127,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "group member sync",
                                                 "given list sync",
                                                 "friend events",
+                                                "age clock",
                                                 "menu clock",
                                                 "sender profiles",
                                                 "peer title",
@@ -135,6 +136,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "message storage",
                                                 "target window",
                                                 "target scroll",
+                                                "reply to focus",
                                                 "first history page",
                                                 "target load",
                                                 "list top watch",

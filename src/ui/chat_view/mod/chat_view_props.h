@@ -66,7 +66,10 @@ std::vector<veltra::HookMemberState> callback_states(const ChatViewCallbacks& ca
 
 struct ChatViewProps {
   std::optional<std::uint64_t> focus_message_id;  // a server id to bring into view
-  std::string chat_id;                            // "home", "self", a DM id or a channel's chat id
+  // The reply bar opens on the focus message once it is in the list, as the
+  // message menu's Reply sets it (a reply asked for on a Home line).
+  bool reply_to_focus = false;
+  std::string chat_id;  // "home", "self", a DM id or a channel's chat id
   std::string title;
   std::string group_id;    // empty outside a group
   std::string group_name;  // empty: the title is shown

@@ -92,7 +92,8 @@ message_row::RowHandles row_handles(const ChatViewState& s) {
           .brainrot_popup_open = s.brainrot_popup_open,
           .open_chat = s.open_chat,
           .peer_name = s.peer_display_name,
-          .clock_ms = s.clock_ms};
+          .clock_ms = s.clock_ms,
+          .age_clocks = s.age_clocks};
 }
 
 conversation::Conversation conversation_of(const ChatViewState& s) {
@@ -135,6 +136,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   });
   s.emoji_history_empty = veltra::use_signal([] { return user_content::EMOJI_USAGE.peek().empty(); });
   s.clock_ms = veltra::use_signal([] { return models::now_unix_ms(); });
+  s.age_clocks = {.minute = veltra::use_signal([] { return models::now_unix_ms(); }),
+                  .hour = veltra::use_signal([] { return models::now_unix_ms(); })};
 
   const conversation::Conversation open = conversation::use_conversation(
       {.chat_id = props.chat_id,
@@ -259,11 +262,11 @@ std::vector<veltra::HookMemberState> callback_states(const ChatViewCallbacks& ca
 #undef TAVIK_CHAT_VIEW_CALLBACK_STATE
 
 bool ChatViewProps::operator==(const ChatViewProps& o) const {
-  return focus_message_id == o.focus_message_id && chat_id == o.chat_id && title == o.title &&
-         group_id == o.group_id && group_name == o.group_name && subtitle == o.subtitle &&
-         same_messages(preloaded_messages, o.preloaded_messages) && callbacks == o.callbacks &&
-         embedded == o.embedded && hide_composer == o.hide_composer && is_group == o.is_group &&
-         open_group_info == o.open_group_info;
+  return focus_message_id == o.focus_message_id && reply_to_focus == o.reply_to_focus &&
+         chat_id == o.chat_id && title == o.title && group_id == o.group_id && group_name == o.group_name &&
+         subtitle == o.subtitle && same_messages(preloaded_messages, o.preloaded_messages) &&
+         callbacks == o.callbacks && embedded == o.embedded && hide_composer == o.hide_composer &&
+         is_group == o.is_group && open_group_info == o.open_group_info;
 }
 
 }  // namespace tavik::chat_view

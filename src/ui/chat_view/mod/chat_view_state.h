@@ -76,6 +76,8 @@ struct ChatViewState {
   veltra::Signal<bool> emoji_history_empty;
   // Now, in ms; kept current while the menu is open on a recent message.
   veltra::Signal<std::int64_t> clock_ms;
+  // The coarse clock of the rows' ages, run for as long as the view lives.
+  message_row::AgeClocks age_clocks;
   // From the conversation: the list, its key, local ids, the last-seen
   // mark; further down the send start times and tick, the paging cursor
   // and flags and the last-seen record.

@@ -9,6 +9,7 @@
 #include "src/models/clock.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/chat_view/mod/message_send.h"
@@ -113,31 +114,56 @@ std::string contact_share_text(std::string_view share_name, std::string_view han
       share_name, handle);
 }
 
-std::vector<std::string> contact_picker_names() {
-  std::vector<std::string> names;
+std::vector<PickerContact> contact_picker_entries() {
+  std::vector<PickerContact> entries;
   std::set<std::string> seen;
   for (const std::string& account : friend_state::ACCEPTED_FRIENDS.read()) {
     if (friend_state::is_deleted_friend(account)) continue;
     const auto profile = api::cached_profile(account);
     if (!profile) continue;
+    std::string_view user_name = models::trim_white_space(profile->username());
+    while (user_name.starts_with('@')) user_name.remove_prefix(1);
     std::string_view name = models::trim_white_space(profile->display_name());
-    if (name.empty()) name = models::trim_white_space(profile->username());
+    if (name.empty()) name = user_name;
     if (name.empty() || !seen.insert(lower_ascii(name)).second) continue;
-    names.emplace_back(name);
+    // The user name is what the recipient's tap looks up.
+    std::string handle = user_name.empty() ? contact_handle(name) : "@" + std::string(user_name);
+    entries.push_back({std::string(name), std::move(handle)});
   }
+  return entries;
+}
+
+std::vector<std::string> contact_picker_names() {
+  std::vector<std::string> names;
+  for (PickerContact& entry : contact_picker_entries()) names.push_back(std::move(entry.name));
   return names;
 }
 
 void append_and_send_shared(const AttachMenuProps& p, std::string text) {
   const ChatViewState& s = p.state;
-  if (!s.messages.alive()) return;
-  const std::uint32_t id = take_local_id(s);
+  const bool shown = s.messages.alive();
   const std::int64_t now_ms = models::now_unix_ms();
   const std::string nonce = api::new_client_nonce();
-  s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
-  s.messages.with_mut([&](ChatMessageList& list) {
-    list.items.mut().push_back(optimistic_record(id, text, std::nullopt, nonce, now_ms));
-  });
+  // A place chosen after the chat was left still goes out: its record joins
+  // the chat's stored list, which the send's answer settles.
+  std::uint32_t id = 0;
+  if (shown) {
+    id = take_local_id(s);
+    s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
+    s.messages.with_mut([&](ChatMessageList& list) {
+      list.items.mut().push_back(optimistic_record(id, text, std::nullopt, nonce, now_ms));
+    });
+  } else if (!p.self_notes) {
+    if (p.chat_id.empty()) return;
+    std::vector<wire::ChatMessage> stored =
+        chat_local::load_cached_chat_messages(p.chat_id).value_or(std::vector<wire::ChatMessage>{});
+    id = 1;
+    for (const wire::ChatMessage& m : stored) {
+      if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
+    }
+    stored.push_back(optimistic_record(id, text, std::nullopt, nonce, now_ms));
+    chat_local::save_chat_messages_local(p.chat_id, std::move(stored));
+  }
   if (p.self_notes) {
     p.on_self_note(SelfNote{std::move(text), std::nullopt, p.chat_id, nonce});
     return;
@@ -145,7 +171,7 @@ void append_and_send_shared(const AttachMenuProps& p, std::string text) {
   SendTaskInput in{.reply_to = std::nullopt,
                    .body = std::move(text),
                    .nonce = nonce,
-                   .chat_id = s.chat_key.peek(),
+                   .chat_id = shown ? s.chat_key.peek() : p.chat_id,
                    .composer_text = "",
                    .local_id = id,
                    .no_gif = true,
@@ -165,10 +191,9 @@ veltra::Element ContactPicker(const AttachMenuProps& p) {
   const auto close = [open = p.state.contact_picker_open] { open.set(false); };
   std::vector<veltra::Element> body;
   body.push_back(div({style(fmt::format(kHint, "#949BA4", "var(--tc-separator)"))}, kHintText));
-  const std::vector<std::string> names = contact_picker_names();
-  if (names.empty()) body.push_back(div({style(fmt::format(kEmpty, "#949BA4"))}, kNoFriends));
-  for (const std::string& name : names) {
-    const std::string handle = contact_handle(name);
+  const std::vector<PickerContact> contacts = contact_picker_entries();
+  if (contacts.empty()) body.push_back(div({style(fmt::format(kEmpty, "#949BA4"))}, kNoFriends));
+  for (const auto& [name, handle] : contacts) {
     ContactShareItem item{share_name_for(name, handle), handle, p};
     body.push_back(
         div({key("contact-" + name), attr("data-contact-row", name),

@@ -143,11 +143,13 @@ void on_block_toggle_tap(const HeaderContext& c) {
 
 void on_auto_archive_tap(const HeaderContext& c) {
   close_options(c);
+  // The chat list files a group under the group, not under one channel.
+  const std::string& listed = c.is_group ? c.group_id : c.chat_id;
   std::set<std::string> archived = chat_list::reload_archived_chats();
-  archived.insert(c.chat_id);
+  archived.insert(listed);
   chat_list::save_archived_chats(archived);
   app_switches::schedule_user_state_push();
-  chat_list::spawn_archive_followup(c.chat_id, true);
+  chat_list::spawn_archive_followup(listed, true);
   toast::show_toast("Moved to Auto Archive");
 }
 

@@ -373,6 +373,13 @@ TEST_F(ChatHeader, ArchiveMuteCriticalAndDownload) {
   EXPECT_EQ(chat_list::reload_archived_chats(), std::set<std::string>{kDm}) << "archived twice: one entry";
   EXPECT_EQ(pushes_, 2);
   EXPECT_TRUE(toasted(dom, "Moved to Auto Archive"));
+  {
+    // A channel archives its group, the entry the chat list shows.
+    TestDom channel(ChatViewProbe, group_props());
+    open_options(channel);
+    channel.click(*channel.find_by_id("chat-option-archive"));
+    EXPECT_EQ(chat_list::reload_archived_chats(), (std::set<std::string>{kDm, kGroup}));
+  }
 
   open_options(dom);
   dom.click(*dom.find_by_id("chat-option-push"));
@@ -388,7 +395,7 @@ TEST_F(ChatHeader, ArchiveMuteCriticalAndDownload) {
   open_options(dom);
   dom.click(*dom.find_by_id("chat-option-critical"));
   EXPECT_EQ(friend_state::CRITICAL_ALLOWED_PEERS.peek(), std::set<std::string>{kPeer});
-  EXPECT_EQ(pushes_, 3);
+  EXPECT_EQ(pushes_, 4);
   EXPECT_EQ(dom.document().scripts().size(), scripts) << "no toast";
   open_options(dom);
   dom.click(*dom.find_by_id("chat-option-critical"));

@@ -53,7 +53,13 @@ void reply_in_home(const MessageMenuContext& c) {
     reply.chat_id = m.source_chat_id();
     const auto entry = chat_list::find_chat_list_entry(reply.chat_id);
     reply.title = entry && !entry->title.empty() ? entry->title : c.title;
-    if (m.server_message_id() > 0) reply.message_id = static_cast<std::uint64_t>(m.server_message_id());
+    // A line carries its message's server id, or its source's (the id the
+    // line's jump brings into view).
+    if (m.server_message_id() > 0) {
+      reply.message_id = static_cast<std::uint64_t>(m.server_message_id());
+    } else if (m.source_message_id() > 0) {
+      reply.message_id = static_cast<std::uint64_t>(m.source_message_id());
+    }
   }
   c.callbacks.on_home_reply(std::move(reply));
 }
@@ -161,12 +167,15 @@ void on_menu_reply(const MessageMenuContext& c) {
     reply_in_home(c);
     return;
   }
-  const wire::ChatMessage& m = *c.message;
-  c.state.reply_target.set(fmt::format("{}: {}", c.author, body_markers::chat_preview_text(m.text())));
+  reply_to_message(c.state, c.author, *c.message);
+}
+
+void reply_to_message(const ChatViewState& s, std::string_view author, const wire::ChatMessage& m) {
+  s.reply_target.set(fmt::format("{}: {}", author, body_markers::chat_preview_text(m.text())));
   if (m.server_message_id() > 0) {
-    c.state.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
+    s.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
   } else {
-    c.state.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
+    s.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
   }
 }
 

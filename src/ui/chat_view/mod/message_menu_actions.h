@@ -66,6 +66,9 @@ void on_menu_more_emoji(const MessageMenuContext& c);
 // Outside Home: the reply bar names the message ("{author}: {preview}").
 // In Home: the view's on_home_reply, with the message's origin chat.
 void on_menu_reply(const MessageMenuContext& c);
+// The reply bar on `m`, as Reply sets it outside Home: "{author}: {preview}"
+// and the message's server id (else its local id).
+void reply_to_message(const ChatViewState& s, std::string_view author, const wire::ChatMessage& m);
 void on_menu_see_who_emoted(const MessageMenuContext& c);
 // Appends "@" + the author's member label + " " to the composer, except for
 // the user's own message; the menu closes either way.

@@ -293,16 +293,53 @@ TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   TestDom dom(testing::ChatViewProbe, p);
   wire::ChatMessage line = message(1, "Eight: lunch?", false, 900);
   line.set_source_chat_id(kDm);
-  open(dom, {line, message(2, "a note", true)}, 1);
-  arm(dom);
-  dom.click(*entry(dom, "reply"));
-  probed_state->menu_target.set(2);
-  dom.settle();
-  arm(dom);
-  dom.click(*entry(dom, "reply"));
-  EXPECT_EQ(replies, (std::vector<HomeReply>{{kDm, "Home", 900}, {"self", "Self", std::nullopt}}))
+  // A line that carries only its source's id (the id its jump opens).
+  wire::ChatMessage group_line = message(3, "Ann in Garden: seeds?", false);
+  group_line.set_source_chat_id("g-garden");
+  group_line.set_source_message_id(901);
+  open(dom, {line, message(2, "a note", true), group_line}, 1);
+  for (const std::int32_t target : {1, 2, 3}) {
+    probed_state->menu_target.set(target);
+    dom.settle();
+    arm(dom);
+    dom.click(*entry(dom, "reply"));
+  }
+  EXPECT_EQ(replies, (std::vector<HomeReply>{
+                         {kDm, "Home", 900}, {"self", "Self", std::nullopt}, {"g-garden", "Home", 901}}))
       << "no chat-list entry: the view's title";
   EXPECT_FALSE(probed_state->reply_target.peek()) << "Home has no reply bar";
+}
+
+// A chat opened to reply to a message (from a Home line) lands with the
+// reply bar on it as soon as the message is in the list, once.
+TEST_F(MessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
+  ChatViewProps p = props();
+  p.focus_message_id = 901;
+  p.reply_to_focus = true;
+  const auto show = [](TestDom& dom, std::vector<wire::ChatMessage> list) {
+    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    dom.settle();
+  };
+  {
+    TestDom dom(testing::ChatViewEffectsProbe, p);
+    EXPECT_FALSE(probed_state->reply_target.peek()) << "the message is not in the list yet";
+    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901)});
+    EXPECT_EQ(probed_state->reply_target.peek(), std::optional<std::string>("Seven: lunch at noon?"));
+    EXPECT_EQ(probed_state->reply_target_id.peek(),
+              std::optional<ReplyTargetId>(ReplyTargetId{std::uint64_t{901}}));
+
+    // Closed by the user, it stays closed as the list changes.
+    probed_state->reply_target.set(std::nullopt);
+    probed_state->reply_target_id.set(std::nullopt);
+    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901),
+               message(3, "ok", false, 902)});
+    EXPECT_FALSE(probed_state->reply_target.peek());
+  }
+  // Opened on the message without a reply asked for: no bar.
+  p.reply_to_focus = false;
+  TestDom plain(testing::ChatViewEffectsProbe, p);
+  show(plain, {message(2, "lunch at noon?", false, 901)});
+  EXPECT_FALSE(probed_state->reply_target.peek());
 }
 
 TEST_F(MessageMenu, AuthorLabelsByChat) {

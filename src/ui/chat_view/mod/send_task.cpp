@@ -27,6 +27,14 @@ void remove_refused(const SendTaskInput& in) {
   conversation::remove_send_record(conversation_of(in.state), sent_record(in));
 }
 
+// Refused for good: the record stays, marked unsent with the reason.
+void mark_refused(const SendTaskInput& in, const api::SendChatError& error) {
+  const auto reason = api::final_refusal_text(error);
+  if (!reason) return;
+  conversation::mark_send_refused(conversation_of(in.state), sent_record(in), *reason);
+  if (!api::refusal_already_shown(error)) toast::show_toast(*reason);
+}
+
 }  // namespace
 
 void remove_sent_record(const SendTaskInput& input) { remove_refused(input); }
@@ -55,9 +63,8 @@ void settle_send(const SendTaskInput& in, const api::SendChatResult& result) {
       s.composer_has_text.set(true);
     }
     s.mention_blocked.set(error.text);
-  } else if (const auto reason = api::final_refusal_text(error)) {
-    conversation::mark_send_refused(conversation_of(in.state), sent_record(in), *reason);
-    if (!api::refusal_already_shown(error)) toast::show_toast(*reason);
+  } else {
+    mark_refused(in, error);
   }
   // Every other outcome leaves the record as it is: the outbox resends what
   // the network lost or the server could not take yet.
@@ -72,6 +79,9 @@ void settle_shared_send(const SendTaskInput& in, const api::SendChatResult& resu
     } else {
       toast::show_toast("Couldn’t send — this wasn’t allowed");
     }
+  } else {
+    // A share the service refused for good says so, as a typed message does.
+    mark_refused(in, result.error());
   }
 }
 

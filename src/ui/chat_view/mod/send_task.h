@@ -42,8 +42,10 @@ void settle_send(const SendTaskInput& input, const api::SendChatResult& result);
 
 // The same for a shared contact or place: accepted as above; refused as
 // forbidden, the record stays and the refusal notice opens (or, with no
-// refusal on record, a toast says the send was not allowed); anything else
-// leaves the record without a server id.
+// refusal on record, a toast says the send was not allowed); refused for
+// good otherwise, the record stays, not delivered, with the refusal's text,
+// as for a typed message; anything else leaves the record without a server
+// id.
 void settle_shared_send(const SendTaskInput& input, const api::SendChatResult& result);
 
 // Removes the send's record from the view (local id and nonce together),

@@ -32,6 +32,8 @@ inline RowHandles use_test_row_handles(std::string peer_name = "Casey Moor") {
       .open_chat = veltra::use_signal(std::optional<std::string>()),
       .peer_name = veltra::use_signal(std::move(peer_name)),
       .clock_ms = veltra::use_signal(std::int64_t{0}),
+      .age_clocks = {.minute = veltra::use_signal(std::int64_t{0}),
+                     .hour = veltra::use_signal(std::int64_t{0})},
   };
 }
 
