@@ -26,6 +26,7 @@
 #include "src/ui/chat_view/message_row/call_rows.h"
 #include "src/ui/chat_view/message_row/message_text.h"
 #include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -233,7 +234,7 @@ veltra::Element card_blocks(const BodyContext& c) {
           div({style(fmt::format(kCardSource, kMuted))}, fmt::format("Source: {}", card->acquisition))));
   const auto receiver = body_markers::extract_marker_field(c.display.split_text, *name);
   if (!receiver) return block;
-  const std::string giver = c.message.is_outgoing() ? own_name_or_you() : std::string(c.sender_name);
+  const std::string giver = c.message.is_outgoing() ? own_name_or_you() : body_writer_name(c);
   return veltra::fragment(
       {std::move(block),
        div({attr("data-gift", "1"), style(kGiftBlock)},
@@ -307,6 +308,13 @@ std::optional<std::string> known_chat_title(std::string_view chat_id) {
   for (const auto& group : groups_api::USER_GROUPS.read())
     if (group.id() == chat_id && !group.name().empty()) return group.name();
   return std::nullopt;
+}
+
+std::string body_writer_name(const BodyContext& c) {
+  if (c.props.is_home_feed && !c.message.is_outgoing()) {
+    if (auto writer = home_line_writer(c.message)) return *writer;
+  }
+  return std::string(c.sender_name);
 }
 
 veltra::Element reply_preview(const BodyContext& c) {

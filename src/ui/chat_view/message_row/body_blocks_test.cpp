@@ -160,10 +160,10 @@ TEST_F(BodyBlocksTest, PendingAndFailedUploads) {
 
 TEST_F(BodyBlocksTest, HomeAttachmentsLieInARowWithTheTextInline) {
   const std::string two_pictures =
-      "Robin: look [file:https://m.test/a.png|image/png|a.png|1] "
+      "look [file:https://m.test/a.png|image/png|a.png|1] "
       "[file:https://m.test/b.jpg|image/jpeg|b.jpg|1]";
   const std::string picture_and_pdf =
-      "Robin: [file:https://m.test/a.png|image/png|a.png|1] "
+      "[file:https://m.test/a.png|image/png|a.png|1] "
       "[file:https://m.test/d.pdf|application/pdf|d.pdf|1]";
   HostProps home = in("home", message(two_pictures));
   home.is_home_feed = true;
@@ -188,7 +188,7 @@ TEST_F(BodyBlocksTest, HomeAttachmentsLieInARowWithTheTextInline) {
   }
   TestDom chat(Host, in(kDm, message(two_pictures)));
   EXPECT_TRUE(chat.find_by_attribute("data-attachments", "column"));
-  EXPECT_EQ(text_of(chat, "data-body"), "Robin: look");
+  EXPECT_EQ(text_of(chat, "data-body"), "look");
 }
 
 TEST_F(BodyBlocksTest, CallLines) {

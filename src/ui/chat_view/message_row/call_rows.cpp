@@ -40,7 +40,7 @@ veltra::Element one_to_one_row(const BodyContext& c, const calls::CallLogRecord&
   return div({attr("data-call-row", "1"), style(kCallRow)},
              span({style(kCallIcon)}, record.is_video ? "\U0001F4F9" : "\u260E\uFE0F"),
              span({attr("data-call-line", "1"), style(fmt::format(kCallLine, "var(--tc-text-primary)"))},
-                  call_line_text(record, c.sender_name, other)));
+                  call_line_text(record, body_writer_name(c), other)));
 }
 
 veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& record) {
@@ -49,7 +49,7 @@ veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& reco
   const std::string chat_id = c.props.chat_id;
   const bool joinable = calls::is_joinable_call(chat_id, record.call_id);
   // The roster of a running call is not kept yet: nobody is counted.
-  const std::string title = group_call_title(record, c.sender_name, 0, kGroupCallCapacity);
+  const std::string title = group_call_title(record, body_writer_name(c), 0, kGroupCallCapacity);
   const std::string colour = joinable ? "#5865F2" : "var(--tc-text-secondary)";
   auto join = [chat_id, call_id = record.call_id, video = record.is_video] {
     pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.join_call, "Join this call?", "Join",
