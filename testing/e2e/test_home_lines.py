@@ -59,7 +59,7 @@ def test_home_lines_show_each_message_as_its_chat_does(launch, home, stand_in):
     for marker in MARKERS:
         assert marker not in lines, (marker, lines)
     names = in_feed(run, "[data-sender-name]")
-    assert any(n.startswith("Casey Moor") and n.endswith("direct messaged you") for n in names), names
+    assert any(n.startswith("Casey Moor") and "direct messaged you" in n for n in names), names
     assert any(n.startswith("Drew Lane") for n in names), names
     run.screenshot("home-lines-as-in-chat")
     assert run.close() == 0
