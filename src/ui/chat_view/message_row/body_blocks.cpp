@@ -285,7 +285,8 @@ veltra::Element message_text_block(const BodyContext& c, std::string_view text) 
       "font-size: 15px; line-height: 1.375; color: var(--tc-text-primary); white-space: pre-wrap; "
       "overflow-wrap: anywhere;";
   if (models::trim_white_space(text).empty() || is_media_marker_text(text)) return veltra::empty();
-  return div({attr("data-body", "1"), style(kBody)},
+  // A right-to-left text runs from the right, whatever the page's direction.
+  return div({attr("data-body", "1"), attr("dir", "auto"), style(kBody)},
              veltra::component(MessageText, {c.message.id(), std::string(text), c.props.handles.open_chat}));
 }
 

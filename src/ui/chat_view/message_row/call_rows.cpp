@@ -6,6 +6,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/components/icons/icon_markup.h"
@@ -48,8 +49,17 @@ veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& reco
   // The line names no room: the row's chat is where the call runs.
   const std::string chat_id = c.props.chat_id;
   const bool joinable = calls::is_joinable_call(chat_id, record.call_id);
-  // The roster of a running call is not kept yet: nobody is counted.
-  const std::string title = group_call_title(record, body_writer_name(c), 0, kGroupCallCapacity);
+  // The call running here counts the seats its roster holds; a line of
+  // another call counts nobody.
+  calls::RosterCount seats{.count = 0, .cap = kGroupCallCapacity};
+  if (joinable) {
+    const auto& counts = calls::CALL_ROSTER_COUNTS.read();
+    if (auto found = counts.find(chat_id); found != counts.end()) {
+      seats.count = found->second.count;
+      if (found->second.cap > 0) seats.cap = found->second.cap;
+    }
+  }
+  const std::string title = group_call_title(record, body_writer_name(c), seats.count, seats.cap);
   const std::string colour = joinable ? "#5865F2" : "var(--tc-text-secondary)";
   auto join = [chat_id, call_id = record.call_id, video = record.is_video] {
     pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.join_call, "Join this call?", "Join",
