@@ -264,32 +264,29 @@ if (!window.__app_resumable_dl) {
       let received = 0;
       let savedAt = 0;
       const parts = () => (base ? [base.blob].concat(chunks) : chunks.slice());
-      // Each save appends what came since the last one as one chunk of the
-      // kept file. Saves run one after another, behind the reading: a reader
-      // that waited for a save would leave chunks queued in the body stream,
-      // and a connection that fails meanwhile takes the queued chunks with
-      // it. After a save that failed nothing more is appended, so the kept
-      // file stays a true start of the answer.
+      // Each save appends what came since the last stored one, up to the
+      // moment it was asked for, as one chunk of the kept file (a save that
+      // failed wrote nothing, and the next one takes its bytes too, so the
+      // kept file stays a true start of the answer). Saves run one after
+      // another, behind the reading: a reader that waited for a save would
+      // leave chunks queued in the body stream, and a connection that fails
+      // meanwhile takes the queued chunks with it.
       let head = base ? base.head : { url, type, size: 0, count: 0, ts: 0 };
       let savedChunks = 0;
-      let saveFailed = false;
       let saving = Promise.resolve();
       const save = () => {
-        const pending = chunks.slice(savedChunks);
-        savedChunks = chunks.length;
-        if (!pending.length || cancelled()) return saving;
-        const piece = new Blob(pending);
+        const upTo = chunks.length;
         const ts = Date.now();
         saving = saving
           .then(async () => {
-            if (saveFailed || cancelled()) return;
+            if (upTo <= savedChunks || cancelled()) return;
+            const piece = new Blob(chunks.slice(savedChunks, upTo));
             const stored = await appendChunk(db, STORE, head, await piece.arrayBuffer(), ts);
-            if (stored) head = stored;
-            else saveFailed = true;
+            if (!stored) return;
+            head = stored;
+            savedChunks = upTo;
           })
-          .catch(() => {
-            saveFailed = true;
-          });
+          .catch(() => {});
         return saving;
       };
       const forget = async () => {

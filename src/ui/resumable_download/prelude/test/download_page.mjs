@@ -227,6 +227,7 @@ export function startPage() {
   return {
     now: () => now,
     indexedDB,
+    IDBObjectStore,
     advance,
     pendingIntervals: () => intervals.size,
     requests,

@@ -180,6 +180,28 @@ describe("resumable download", () => {
     assert.deepEqual(after.bytes.slice(4 * MiB), chunk);
   });
 
+  test("a save that fails writes nothing, and the next save takes its bytes too", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    const pieces = Array.from({ length: 10 }, (_, i) => fileBytes(MiB).map((b) => (b + i) % 256));
+    page.answers.push(answer({ headers: { "content-length": String(12 * MiB) }, chunks: pieces, end: "cut" }));
+    const put = page.IDBObjectStore.prototype.put;
+    let failed = 0;
+    page.IDBObjectStore.prototype.put = function (value, key) {
+      if (value && value.index === 0 && failed++ === 0) throw new DOMException("disk full", "QuotaExceededError");
+      return put.call(this, value, key);
+    };
+    try {
+      assert.equal(await dl.fetch(URL_A, {}), null);
+    } finally {
+      page.IDBObjectStore.prototype.put = put;
+    }
+    assert.equal(failed > 1, true, "the first save failed and a later one was made");
+    const kept = (await page.partials()).get(URL_A);
+    assert.deepEqual(kept.bytes, new Uint8Array(await new Blob(pieces).arrayBuffer()));
+    assert.deepEqual(kept.chunks.map((c) => c.bytes.byteLength), [8 * MiB, 2 * MiB]);
+  });
+
   test("a large download writes its bytes about once, not again at every save", async () => {
     // 64 MiB in 1 MiB pieces, cut before its end; rewriting the partial
     // whole at every save would write 4 + 8 + ... + 64 MiB = 544 MiB.
