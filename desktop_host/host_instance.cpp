@@ -145,6 +145,7 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
 }
 
 HostInstance::~HostInstance() {
+  cache_sweep_.reset();
   protocol_.events = nullptr;
   protocol_.answered_edits = nullptr;
   if (window_ != nullptr) {
@@ -242,6 +243,10 @@ void HostInstance::build_web_view(const Config& config) {
   answer_engine_file_choosers(view_, test_chooser_);
   answer_capture_permissions(view_);
   answer_geolocation(context_.get(), view_, config.test_position);
+  cache_sweep_ = std::make_unique<EngineCacheSweep>(view_, [context = context_.get()] {
+    clear_engine_data(context, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_DISK_CACHE |
+                                                                   WEBKIT_WEBSITE_DATA_MEMORY_CACHE));
+  });
   g_signal_connect(view_, "web-process-terminated",
                    G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
                      static_cast<HostInstance*>(data)->web_process_terminated();
@@ -344,7 +349,9 @@ bool HostInstance::in_front() const {
 }
 
 void HostInstance::clear_website_data() {
-  if (context_) clear_engine_data(context_.get(), WEBKIT_WEBSITE_DATA_ALL);
+  if (!context_) return;
+  clear_engine_data(context_.get(), WEBKIT_WEBSITE_DATA_ALL);
+  if (cache_sweep_) cache_sweep_->start();
 }
 
 void HostInstance::show() {
@@ -373,6 +380,7 @@ void HostInstance::deliver_query_result(const QueryResult& result) { services_.q
 void HostInstance::web_process_terminated() {
   host_log()->error("the web process of the page ended; reloading the page");
   services_.page_lost();
+  if (cache_sweep_) cache_sweep_->page_lost();
   // The new page starts over with "initialize".
   navigation_.allow_page_reload();
   if (view_ != nullptr) webkit_web_view_reload(view_);

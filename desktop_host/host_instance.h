@@ -17,6 +17,7 @@
 
 #include "desktop_host/config.h"
 #include "desktop_host/edits.h"
+#include "desktop_host/engine_cache_sweep.h"
 #include "desktop_host/ipc_dispatch.h"
 #include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_protocol.h"
@@ -60,7 +61,9 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   // The window is the active window and has the keyboard focus.
   bool in_front() const;
   // Starts removing everything the web engine keeps for this window's
-  // context (caches, cookies, storage, databases); a failure is logged.
+  // context (caches, cookies, storage, databases), then sweeps its caches
+  // again once the loads still running have ended (engine_cache_sweep.h);
+  // a failure is logged.
   void clear_website_data();
   // The window, as the parent of a dialog.
   GtkWindow* gtk_window() const { return GTK_WINDOW(window_); }
@@ -102,6 +105,7 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   GtkWidget* window_ = nullptr;
   veltra::GObjectPtr<WebKitWebContext> context_;
   WebKitWebView* view_ = nullptr;
+  std::unique_ptr<EngineCacheSweep> cache_sweep_;
 };
 
 }  // namespace tavik::desktop_host

@@ -15,7 +15,9 @@ class WebEngineData {
  public:
   virtual ~WebEngineData() = default;
   // Starts removing everything the engine keeps; it finishes in the
-  // engine's own time, and a failure is the host's to log.
+  // engine's own time, and a failure is the host's to log. A load still
+  // running stores its answer in the engine's cache when it ends: the
+  // caches are cleared again once the loads have ended.
   virtual void clear_all() = 0;
 };
 

@@ -38,8 +38,14 @@ constexpr const char* kCacheFolders[] = {"app_partial_downloads", "app_media_byt
 
 // The media caches, and the picked files of the attachment staging and the
 // outbox: with the outbox gone nothing points at them any more. The file
-// viewer's in-page caches hold the last account's files too.
+// viewer's in-page caches hold the last account's files too. First the
+// page's downloads and its players stop fetching the account's media, so
+// that nothing of it reaches the web engine's cache after its clear.
 constexpr std::string_view kDeleteMediaDatabasesScript =
+    "try { if (window.__app_resumable_dl) window.__app_resumable_dl.cancelAll(); } catch (_) {}\n"
+    "window.__app_media_copies_in_use = undefined;\n"
+    "try { for (const m of document.querySelectorAll('video, audio')) { m.pause(); m.removeAttribute('src'); "
+    "m.load(); } } catch (_) {}\n"
     "try { indexedDB.deleteDatabase('app-media-cache'); } catch (_) {}\n"
     "try { indexedDB.deleteDatabase('app-partial-downloads'); } catch (_) {}\n"
     "try { indexedDB.deleteDatabase('app-chat-attach-raw'); } catch (_) {}\n"

@@ -16,14 +16,16 @@ namespace tavik::media {
 //    generation, so pictures shown from the cache fall back to their
 //    network addresses;
 // 3. forgets the chat that was last open;
-// 4. deletes the page's media databases ("app-media-cache",
-//    "app-partial-downloads") and its stores of picked files
+// 4. stops the page's downloads (they keep nothing) and its video and audio
+//    players, deletes the page's media databases ("app-media-cache",
+//    "app-partial-downloads", with their chunks) and its stores of picked files
 //    ("app-chat-attach-raw", "app-chat-outbox-media"), and drops the file
 //    viewer's in-page caches, by a page script whose errors are ignored (no
 //    document installed: skipped);
 //    asks the web engine to remove everything it keeps of the sites the page
 //    reached: its memory and disk caches (where the pictures and files the
-//    page loaded lie), cookies, storage and databases (no engine data
+//    page loaded lie), cookies, storage and databases, and to clear its
+//    caches again once the loads still running have ended (no engine data
 //    installed: skipped);
 // 5. removes the media cache folders under media_cache_root() and the
 //    folder of the stored archives' messages (archive_bodies.h);

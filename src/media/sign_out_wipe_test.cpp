@@ -52,6 +52,9 @@ TEST(SignOutWipe, DeletesThePagesMediaDatabasesAndTheEnginesDataAndClosesTheChan
                 ::testing::HasSubstr(fmt::format("indexedDB.deleteDatabase('{}')", database)));
   }
   EXPECT_THAT(page.last()->source(), ::testing::HasSubstr("window.__appZipCache = undefined"));
+  EXPECT_LT(page.last()->source().find("__app_resumable_dl.cancelAll()"),
+            page.last()->source().find("indexedDB.deleteDatabase"))
+      << "the downloads stop before their database goes";
   page.last()->page_throw("blocked");  // ignored: nobody awaits it
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(engine_data.clears, 1) << "the engine's caches hold the pictures the page loaded";

@@ -3,13 +3,16 @@ a photo picked in a direct chat goes out and shows in the chat (the web
 engine keeps what the page loaded in its caches), then Settings -> Sign Out
 -> Log Out; afterwards no file of any folder the program writes (its home,
 data, cache, runtime and temporary folders) holds the photo's bytes, neither as picked
-nor as the media service serves it."""
+nor as the media service serves it. Also when the photo is still loading at
+the sign-out: the engine stores such an answer in its cache after the
+sign-out's clear, and the caches are cleared again once it has ended."""
 
 import json
 import os
+import ssl
 import time
-
-import pytest
+import urllib.parse
+import urllib.request
 
 from conftest import control, wait_for
 from test_attach_menu import CHAT, HOLD_CHOOSER, WATCH_PENDING, choose_in_chooser, open_attach_menu, open_chat, picture_png
@@ -17,6 +20,7 @@ from test_first_screens import click_tab, wait_screen
 from test_media_upload import fetch_blob
 
 PICTURE = "#chat-messages-scroll img[data-attachment='picture']"
+DOWNLOAD_PATH = "/v1/media/blob/"
 
 
 def files_holding(folder, wanted):
@@ -37,14 +41,9 @@ def files_holding(folder, wanted):
     return found
 
 
-# Open fault: on a loaded machine the engine writes the photo into its disk
-# cache after the sign-out's clear (the entry is not there before the
-# sign-out and is there after it), so a file still holds it until the next
-# start; on an idle one the write lands first and the test passes. The mark
-# goes with the mend.
-@pytest.mark.xfail(strict=False, reason="under load the web engine's disk cache receives the photo after the sign-out's clear")
-def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp_path):
-    png = picture_png()
+def send_photo(launch, home, stand_in, png, tmp_path):
+    """The program with the chat open and the photo picked and sent; the run
+    and the photo's address."""
     picked = tmp_path / "sunset.png"
     picked.write_bytes(png)
     runtime = home / "run"
@@ -61,7 +60,33 @@ def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp
     choose_in_chooser(run, picked)
     sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], timeout=60,
                     what="the photo's message")
-    url = sent[0]["body"][len("[file:"):].split("|")[0]
+    return run, sent[0]["body"][len("[file:"):].split("|")[0]
+
+
+def sign_out(run):
+    run.session.find_element("css selector", "#chat-back").click()
+    click_tab(run, 3)
+    wait_screen(run, "screen-contacts")
+    run.session.find_element("css selector", '[data-app-test="settings-sign-out"]').click()
+    wait_for(lambda: run.script("return !!document.querySelector('[data-modal=\"log-out\"]');"),
+             what="the log-out dialog")
+    run.session.find_element("css selector", '[data-app-test="settings-log-out-confirm"]').click()
+    wait_screen(run, "screen-sign-in")
+
+
+def assert_nothing_left(run, home, wanted, shot):
+    deadline = time.monotonic() + 30
+    left = files_holding(home, wanted)
+    while left and time.monotonic() < deadline:
+        time.sleep(0.5)
+        left = files_holding(home, wanted)
+    run.screenshot(shot)
+    assert left == [], json.dumps(left)
+
+
+def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp_path):
+    png = picture_png()
+    run, url = send_photo(launch, home, stand_in, png, tmp_path)
     _type, served = fetch_blob(stand_in, url)
     wait_for(lambda: run.script("const i = document.querySelector(arguments[0]);"
                                 "return !!i && i.complete && i.naturalWidth > 0;", PICTURE),
@@ -72,20 +97,30 @@ def test_after_sign_out_no_file_holds_the_sent_photo(launch, home, stand_in, tmp
     # The page's own media storage holds what it showed (written in the engine's own time).
     wait_for(lambda: files_holding(home, wanted), timeout=30, what="the photo in a folder of the program")
 
-    run.session.find_element("css selector", "#chat-back").click()
-    click_tab(run, 3)
-    wait_screen(run, "screen-contacts")
-    run.session.find_element("css selector", '[data-app-test="settings-sign-out"]').click()
-    wait_for(lambda: run.script("return !!document.querySelector('[data-modal=\"log-out\"]');"),
-             what="the log-out dialog")
-    run.session.find_element("css selector", '[data-app-test="settings-log-out-confirm"]').click()
-    wait_screen(run, "screen-sign-in")
+    sign_out(run)
+    assert_nothing_left(run, home, wanted, "sign-out-no-media-left")
+    assert run.close() == 0
 
-    deadline = time.monotonic() + 30
-    left = files_holding(home, wanted)
-    while left and time.monotonic() < deadline:
-        time.sleep(0.5)
-        left = files_holding(home, wanted)
-    run.screenshot("sign-out-no-media-left")
-    assert left == [], json.dumps(left)
+
+def test_a_photo_still_loading_at_sign_out_leaves_nothing(launch, home, stand_in, tmp_path):
+    png = picture_png()
+    # The media service answers every download of the photo after a while:
+    # the chat's loads of it run across the sign-out.
+    delay_ms = 6000
+    stand_in.add_fault({"service": "media", "path": DOWNLOAD_PATH + "*", "method": "GET", "action": "delay",
+                        "delay_ms": delay_ms})
+    run, url = send_photo(launch, home, stand_in, png, tmp_path)
+    path = urllib.parse.urlsplit(url).path
+    wait_for(lambda: stand_in.requests("media", path), timeout=30, what="the chat loading the photo")
+    sign_out(run)
+    signed_out = time.monotonic()
+
+    context = ssl.create_default_context(cafile=json.load(open(stand_in.info["config_file"]))["services"]["test_ca_file"])
+    with urllib.request.urlopen(url, context=context, timeout=60) as answer:
+        served = answer.read()
+    wanted = [png[-4096:], served[len(served) // 2:len(served) // 2 + 4096]]
+    # The loads end after the sign-out's clear; their answers reach the
+    # engine's cache a moment later.
+    time.sleep(max(0.0, signed_out + delay_ms / 1000 + 5 - time.monotonic()))
+    assert_nothing_left(run, home, wanted, "sign-out-loading-media-left")
     assert run.close() == 0

@@ -21,7 +21,7 @@ namespace tavik::page_guards {
 //   - for every failed load, the JSON text {src, kind ("blob", "data" or
 //     "https"), dataOrig, triesSoFar} (texts, src and dataOrig cut at 140);
 //   - "evict:" + network URL when a cached copy (blob:) of it failed, after
-//     its row is deleted from the page's "app-media-cache" database.
+//     its head and chunks are deleted from the page's "app-media-cache" database.
 extern const std::string_view kImageGuardScript;
 
 // Drag to scroll (window.__appDragScrollInit): a primary-button or touch

@@ -1,58 +1,45 @@
 // Copies one media file into the page's cache and answers its object URL.
-// Rows are {url, bytes, type, ts}, written by the downloader's storedRow.
-// Runs after the resumable downloader's prelude, inside a function whose
-// first statement defines `url` (the media URL); `veltra` is the channel.
-// Sends exactly once: the "blob:" URL of the local copy, or "" when there is
-// none. A copy is used for 30 days after its last use; a miss downloads with
-// { cache: "reload" }, so the engine's HTTP cache cannot hand back a stale
-// or opaque answer.
+// The copies are files of the downloader's chunked layout (`files`): heads
+// in the store "imgs", bytes in "chunks". Runs after the resumable
+// downloader's prelude, inside a function whose first statement defines
+// `url` (the media URL); `veltra` is the channel. Sends exactly once: the
+// "blob:" URL of the local copy, or "" when there is none. A copy is used
+// for 30 days after its last use; a miss downloads with { cache: "reload" },
+// so the engine's HTTP cache cannot hand back a stale or opaque answer.
 const TTL_MS = 30 * 24 * 3600 * 1000;
+// The copies together keep at most 2 GiB: past it the least recently used
+// go, except the copies this page has answered (they are shown, or may be
+// shown again without asking) and the one just stored.
+const CACHE_BYTES = 2 * 1024 * 1024 * 1024;
 let answered = false;
 const answer = (value) => {
   if (answered) return;
   answered = true;
   veltra.send(value);
 };
-const request = (r) =>
-  new Promise((resolve, reject) => {
-    r.onsuccess = () => resolve(r.result);
-    r.onerror = (e) => {
-      if (e && e.preventDefault) e.preventDefault();
-      reject(r.error);
-    };
-  });
-const inImgs = (db, mode, work) =>
-  new Promise((resolve, reject) => {
-    const tx = db.transaction("imgs", mode);
-    let value;
-    tx.oncomplete = () => resolve(value);
-    tx.onabort = () => reject(tx.error);
-    request(work(tx.objectStore("imgs"))).then((v) => {
-      value = v;
-    }, () => {});
-  });
+// The URLs whose copies this page has answered: a copy in use is never
+// evicted. The sign-out empties it with the cache.
+const inUse = window.__app_media_copies_in_use || (window.__app_media_copies_in_use = new Set());
+const files = window.__app_resumable_dl.files;
 let db = null;
 try {
-  const open = indexedDB.open("app-media-cache", 1);
-  open.onupgradeneeded = () => {
-    if (!open.result.objectStoreNames.contains("imgs")) open.result.createObjectStore("imgs", { keyPath: "url" });
-  };
-  db = await request(open);
+  db = await files.open("app-media-cache", "imgs");
+  if (!db) throw new Error("the media cache cannot be opened");
   const now = Date.now();
-  const dl = window.__app_resumable_dl;
-  const row = await inImgs(db, "readonly", (store) => store.get(url));
-  const copy = dl.rowBlob(row);
-  if (copy && now - row.ts < TTL_MS) {
-    await inImgs(db, "readwrite", (store) => store.put(Object.assign({}, row, { ts: now })));
-    answer(URL.createObjectURL(copy));
+  const kept = await files.read(db, "imgs", url);
+  if (kept && now - kept.head.ts < TTL_MS) {
+    await files.touch(db, "imgs", url, now);
+    inUse.add(url);
+    answer(URL.createObjectURL(kept.blob));
   } else {
-    const blob = await dl.fetch(url, { cache: "reload" });
+    const blob = await window.__app_resumable_dl.fetch(url, { cache: "reload" });
     if (!blob) {
       answer("");
     } else {
-      const fresh = await dl.storedRow(url, blob, now);
-      await inImgs(db, "readwrite", (store) => store.put(fresh));
+      inUse.add(url);
+      const stored = await files.write(db, "imgs", url, blob, now);
       answer(URL.createObjectURL(blob));
+      if (stored) await files.trim(db, "imgs", CACHE_BYTES, (u) => u === url || inUse.has(u));
     }
   }
 } catch (_) {

@@ -9,8 +9,10 @@ import { fileURLToPath } from "node:url";
 
 import {
   DAY_MS,
+  MiB,
   answer,
   bytesOf,
+  bytesWritten,
   fileBytes,
   keptRow,
   prelude,
@@ -32,10 +34,10 @@ describe("media cache script", () => {
     assert.deepEqual(page.sent, ["blob:veltra://index.html/1"]);
     assert.equal(page.requests.length, 1);
     assert.equal(page.requests[0].opts.cache, "reload");
-    const row = (await page.cached()).get(URL_A);
-    assert.deepEqual(new Uint8Array(row.bytes), FILE);
-    assert.equal(row.type, "image/png");
-    assert.equal(row.ts, page.now());
+    const kept = (await page.cached()).get(URL_A);
+    assert.deepEqual(kept.bytes, FILE);
+    assert.equal(kept.head.type, "image/png");
+    assert.equal(kept.head.ts, page.now());
     assert.equal(page.objectUrls[0].type, "image/png");
 
     page.advance(DAY_MS);
@@ -56,11 +58,84 @@ describe("media cache script", () => {
       await page.run(script(URL_A));
       assert.equal(page.sent.length, 1);
       assert.equal(page.requests.length, fetched ? 1 : 0, `${age / DAY_MS} days`);
-      const row = (await page.cached()).get(URL_A);
-      assert.equal(row.ts, page.now(), "used or stored now");
-      assert.deepEqual(new Uint8Array(row.bytes), fetched ? FILE : new TextEncoder().encode("old"));
+      const kept = (await page.cached()).get(URL_A);
+      assert.equal(kept.head.ts, page.now(), "used or stored now");
+      assert.deepEqual(kept.bytes, fetched ? FILE : new TextEncoder().encode("old"));
       assert.deepEqual(await bytesOf(page.objectUrls[0]), fetched ? FILE : new TextEncoder().encode("old"));
     }
+  });
+
+  test("past 2 GiB the least recently used copies go, never one in use", async () => {
+    const GiB = 1024 * MiB;
+    const OLD = "https://media.test/old";
+    const MID = "https://media.test/mid";
+    // Sizes as the heads say: the cap reads heads only.
+    const seed = (page) =>
+      page.putCached([
+        keptRow(OLD, [1], page.now() - 3 * DAY_MS, "", { size: 1.25 * GiB }),
+        keptRow(MID, [2], page.now() - 2 * DAY_MS, "", { size: 0.75 * GiB }),
+      ]);
+    const cases = [
+      { what: "the oldest goes", inUse: [], left: [MID, URL_A] },
+      { what: "a copy this page shows stays; the next oldest goes", inUse: [OLD], left: [OLD, URL_A] },
+      { what: "with every other copy in use none goes", inUse: [OLD, MID], left: [OLD, MID, URL_A] },
+    ];
+    for (const c of cases) {
+      const page = startPage();
+      await seed(page);
+      page.window.__app_media_copies_in_use = new Set(c.inUse);
+      page.answers.push(answer({ chunks: [FILE] }));
+      await page.run(script(URL_A));
+      assert.deepEqual(page.sent, ["blob:veltra://index.html/1"], c.what);
+      const left = await page.cached();
+      assert.deepEqual([...left.keys()].sort(), [...c.left].sort(), c.what);
+      for (const gone of [OLD, MID].filter((u) => !c.left.includes(u))) {
+        assert.equal(left.has(gone), false, c.what);
+      }
+      assert.ok(page.window.__app_media_copies_in_use.has(URL_A), "the answered copy is in use");
+    }
+    // Under the cap nothing goes.
+    const page = startPage();
+    await page.putCached([keptRow(OLD, [1], page.now() - 3 * DAY_MS, "", { size: GiB })]);
+    page.answers.push(answer({ chunks: [FILE] }));
+    await page.run(script(URL_A));
+    assert.deepEqual([...(await page.cached()).keys()].sort(), [OLD, URL_A].sort());
+  });
+
+  test("a hit writes only its head's time, and a large copy is stored in 4 MiB chunks", async () => {
+    const page = startPage();
+    const big = fileBytes(9 * MiB);
+    page.answers.push(answer({ headers: { "content-type": "video/mp4" }, chunks: [big] }));
+    await page.run(script(URL_A));
+    const kept = (await page.cached()).get(URL_A);
+    assert.deepEqual(kept.chunks.map((c) => c.bytes.byteLength), [4 * MiB, 4 * MiB, MiB]);
+    assert.deepEqual(kept.bytes, big);
+    page.advance(DAY_MS);
+    const written = await bytesWritten(() => page.run(script(URL_A)));
+    assert.ok(written < 1024, `${written} bytes written by a hit`);
+    assert.deepEqual(await bytesOf(page.objectUrls[1]), big);
+    assert.equal(page.objectUrls[1].type, "video/mp4");
+  });
+
+  test("a cache of whole rows from before the chunks is dropped, then filled anew", async () => {
+    const page = startPage();
+    await new Promise((resolve) => {
+      const open = page.indexedDB.open("app-media-cache", 1);
+      open.onupgradeneeded = () => open.result.createObjectStore("imgs", { keyPath: "url" });
+      open.onsuccess = () => {
+        const tx = open.result.transaction("imgs", "readwrite");
+        tx.objectStore("imgs").put({ url: URL_A, bytes: new Uint8Array([9]).buffer, type: "", ts: page.now() });
+        tx.oncomplete = () => {
+          open.result.close();
+          resolve();
+        };
+      };
+    });
+    page.answers.push(answer({ chunks: [FILE] }));
+    await page.run(script(URL_A));
+    assert.equal(page.requests.length, 1);
+    assert.deepEqual(await bytesOf(page.objectUrls[0]), FILE);
+    assert.deepEqual((await page.cached()).get(URL_A).bytes, FILE);
   });
 
   test("every failure answers an empty text, exactly once", async () => {

@@ -31,9 +31,10 @@ try {
     } catch (_) {}
   };
 
-  // Removes the cached copy of `url`, then tells the application. The
-  // database is never created here: an upgrade is aborted, so the cache's
-  // owner still gets its own upgrade when it first opens it.
+  // Removes the cached copy of `url` (its head and its chunks), then tells
+  // the application. The database is opened at whatever version it has and
+  // never created here: an upgrade is aborted, so the cache's owner still
+  // gets its own upgrade when it first opens it.
   const evictCached = (url) => {
     let told = false;
     const tell = () => {
@@ -42,7 +43,7 @@ try {
       send("evict:" + url);
     };
     try {
-      const open = indexedDB.open("app-media-cache", 1);
+      const open = indexedDB.open("app-media-cache");
       open.onupgradeneeded = () => {
         try {
           open.transaction.abort();
@@ -61,13 +62,15 @@ try {
         };
         try {
           if (!db.objectStoreNames.contains("imgs")) return done();
-          const tx = db.transaction("imgs", "readwrite");
+          const chunked = db.objectStoreNames.contains("chunks");
+          const tx = db.transaction(chunked ? ["imgs", "chunks"] : "imgs", "readwrite");
           tx.oncomplete = done;
           tx.onabort = done;
           tx.onerror = (e) => {
             if (e && e.preventDefault) e.preventDefault();
           };
           tx.objectStore("imgs").delete(url);
+          if (chunked) tx.objectStore("chunks").delete(IDBKeyRange.bound([url, 0], [url, Infinity]));
         } catch (_) {
           done();
         }

@@ -12,7 +12,7 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const nodeModulesHome = process.env.VELTRA_PAGE_TEST_DIR ?? path.join(here, "../../../../../veltra/page/test");
 const require = createRequire(path.join(nodeModulesHome, "package.json"));
 const { JSDOM } = require("jsdom");
-const { IDBFactory } = require("fake-indexeddb");
+const { IDBFactory, IDBKeyRange } = require("fake-indexeddb");
 
 const script = (name) => readFileSync(path.join(here, "../page", name), "utf8");
 
@@ -27,6 +27,7 @@ function startPage(body = "") {
   win.setTimeout = (fn, ms) => timers.push({ fn, at: now + ms, ms }) - 1;
   win.Date.now = () => now;
   win.indexedDB = new IDBFactory();
+  win.IDBKeyRange = IDBKeyRange;
   const sent = [];
   const channel = { send: (value) => sent.push(value) };
   win.__channel = channel;
@@ -215,17 +216,22 @@ describe("image guard", () => {
     assert.match(broken.img.src, /^https:\/\/media\.test\/d\.jpg\?s=1&_r=revive\d+$/);
   });
 
-  test("a failed cached copy deletes its row, then asks the application to evict it", async () => {
+  test("a failed cached copy deletes its head and chunks, then asks the application to evict it", async () => {
     const page = startPage(`<img src="blob:https://app.test/1234" data-app-orig="https://media.test/e.jpg">`);
     const db = await new Promise((resolve) => {
-      const open = page.indexedDB.open("app-media-cache", 1);
-      open.onupgradeneeded = () => open.result.createObjectStore("imgs", { keyPath: "url" });
+      const open = page.indexedDB.open("app-media-cache", 2);
+      open.onupgradeneeded = () => {
+        open.result.createObjectStore("imgs", { keyPath: "url" });
+        open.result.createObjectStore("chunks", { keyPath: ["url", "index"] });
+      };
       open.onsuccess = () => resolve(open.result);
     });
     await new Promise((resolve) => {
-      const tx = db.transaction("imgs", "readwrite");
-      tx.objectStore("imgs").put({ url: "https://media.test/e.jpg", ts: 1 });
-      tx.objectStore("imgs").put({ url: "https://media.test/other.jpg", ts: 1 });
+      const tx = db.transaction(["imgs", "chunks"], "readwrite");
+      for (const url of ["https://media.test/e.jpg", "https://media.test/other.jpg"]) {
+        tx.objectStore("imgs").put({ url, type: "", size: 2, count: 2, ts: 1 });
+        for (const index of [0, 1]) tx.objectStore("chunks").put({ url, index, bytes: new Uint8Array([index]).buffer });
+      }
       tx.oncomplete = resolve;
     });
     db.close();
@@ -239,14 +245,22 @@ describe("image guard", () => {
     await until(() => page.sent.length >= 2);
     assert.equal(JSON.parse(page.sent[0]).kind, "blob");
     assert.deepEqual(page.sent.slice(1), ["evict:https://media.test/e.jpg"]);
-    const keys = await new Promise((resolve) => {
-      const open = page.indexedDB.open("app-media-cache", 1);
-      open.onsuccess = () => {
-        const req = open.result.transaction("imgs").objectStore("imgs").getAllKeys();
-        req.onsuccess = () => resolve(req.result);
-      };
-    });
-    assert.deepEqual(keys, ["https://media.test/other.jpg"]);
+    const keys = (store) =>
+      new Promise((resolve) => {
+        const open = page.indexedDB.open("app-media-cache");
+        open.onsuccess = () => {
+          const req = open.result.transaction(store).objectStore(store).getAllKeys();
+          req.onsuccess = () => {
+            open.result.close();
+            resolve(req.result);
+          };
+        };
+      });
+    assert.deepEqual(await keys("imgs"), ["https://media.test/other.jpg"]);
+    assert.deepEqual(await keys("chunks"), [
+      ["https://media.test/other.jpg", 0],
+      ["https://media.test/other.jpg", 1],
+    ]);
   });
 
   test("without the cache database the eviction is still sent and the database is not created", async () => {

@@ -20,16 +20,40 @@ if (!window.__app_resumable_dl) {
       if (e && e.preventDefault) e.preventDefault();
     };
 
-    // The database, or null when the page cannot open it.
-    const openDb = () =>
+    // Files kept in a database: a head row {url, type, size, count, ts} in a
+    // store of heads (keyed by url), and the bytes as `count` rows
+    // {url, index, bytes} of the store "chunks" (keyed [url, index]). A file
+    // grows by one chunk row and its head in one transaction, so what was
+    // written before is never written again. Bytes are ArrayBuffers, never
+    // Blobs: a Blob kept in this engine's IndexedDB cannot be read back once
+    // the program has restarted.
+    const CHUNKS = "chunks";
+    const FILES_VERSION = 2;
+    // A whole file is stored in chunks of this size.
+    const FILE_CHUNK_BYTES = 4 * 1024 * 1024;
+    const chunkRange = (url) => IDBKeyRange.bound([url, 0], [url, Infinity]);
+
+    // The database `name` with its heads in `heads`, or null when the page
+    // cannot open it. Version 1 kept each file whole in its head row: those
+    // rows go (copies and partials, fetched again when asked for). The
+    // connection closes as soon as the database is to be deleted (the
+    // sign-out), so it never holds the deletion up; what it would still
+    // write then fails quietly.
+    const openFiles = (name, heads) =>
       new Promise((resolve) => {
         try {
-          const open = indexedDB.open(DB_NAME, 1);
-          open.onupgradeneeded = () => {
+          const open = indexedDB.open(name, FILES_VERSION);
+          open.onupgradeneeded = (e) => {
             const db = open.result;
-            if (!db.objectStoreNames.contains(STORE)) db.createObjectStore(STORE, { keyPath: "url" });
+            if (e.oldVersion < FILES_VERSION && db.objectStoreNames.contains(heads)) db.deleteObjectStore(heads);
+            if (!db.objectStoreNames.contains(heads)) db.createObjectStore(heads, { keyPath: "url" });
+            if (!db.objectStoreNames.contains(CHUNKS)) db.createObjectStore(CHUNKS, { keyPath: ["url", "index"] });
           };
-          open.onsuccess = () => resolve(open.result);
+          open.onsuccess = () => {
+            const db = open.result;
+            db.onversionchange = () => db.close();
+            resolve(db);
+          };
           open.onerror = (e) => {
             quiet(e);
             resolve(null);
@@ -39,53 +63,120 @@ if (!window.__app_resumable_dl) {
         }
       });
 
-    // One transaction on the store; resolves with what `work` left in
-    // `out.value` once it completes, or with null when it fails.
-    const inStore = (db, mode, work) =>
+    // One transaction over the heads and the chunks; resolves with what
+    // `work` left in `out.value` once it completes, or with null when it
+    // fails.
+    const inFiles = (db, heads, mode, work) =>
       new Promise((resolve) => {
         if (!db) return resolve(null);
         try {
           const out = { value: null };
-          const tx = db.transaction(STORE, mode);
+          const tx = db.transaction([heads, CHUNKS], mode);
           tx.oncomplete = () => resolve(out.value);
           tx.onabort = () => resolve(null);
           tx.onerror = quiet;
-          work(tx.objectStore(STORE), out);
+          work(tx.objectStore(heads), tx.objectStore(CHUNKS), out);
         } catch (_) {
           resolve(null);
         }
       });
 
-    // A row keeps its bytes as an ArrayBuffer with their type, never as a
-    // Blob: a Blob kept in this engine's IndexedDB cannot be read back once
-    // the program has restarted.
-    const storedRow = async (url, blob, ts) => ({ url, bytes: await blob.arrayBuffer(), type: blob.type || "", ts });
-    const rowBlob = (row) => {
-      if (!row || !row.bytes || typeof row.bytes.byteLength !== "number") return null;
-      return row.type ? new Blob([row.bytes], { type: row.type }) : new Blob([row.bytes]);
+    // {head, blob} from a head and its chunk rows in index order, or null
+    // when they do not add up to the head.
+    const fileOf = (head, rows) => {
+      if (!head || typeof head.count !== "number" || !Array.isArray(rows) || rows.length !== head.count) return null;
+      let size = 0;
+      for (let i = 0; i < rows.length; i++) {
+        const bytes = rows[i] && rows[i].bytes;
+        if (rows[i].index !== i || !bytes || typeof bytes.byteLength !== "number") return null;
+        size += bytes.byteLength;
+      }
+      if (size !== head.size) return null;
+      const parts = rows.map((r) => r.bytes);
+      return { head, blob: head.type ? new Blob(parts, { type: head.type }) : new Blob(parts) };
     };
 
-    const readRow = (db, url) =>
-      inStore(db, "readonly", (store, out) => {
-        const get = store.get(url);
-        get.onsuccess = () => {
-          out.value = get.result || null;
+    const readFile = (db, heads, url) =>
+      inFiles(db, heads, "readonly", (h, c, out) => {
+        const head = h.get(url);
+        const rows = c.getAll(chunkRange(url));
+        rows.onsuccess = () => {
+          out.value = fileOf(head.result, rows.result);
         };
       });
-    const writeRow = (db, row) => inStore(db, "readwrite", (store) => store.put(row));
-    const deleteRow = (db, url) => inStore(db, "readwrite", (store) => store.delete(url));
 
-    // Rows without a value or a time, and rows older than the partials'
-    // lifetime, go.
+    const removeIn = (h, c, url) => {
+      h.delete(url);
+      c.delete(chunkRange(url));
+    };
+    const removeFile = (db, heads, url) => inFiles(db, heads, "readwrite", (h, c) => removeIn(h, c, url));
+
+    // Adds `bytes` (an ArrayBuffer) after the chunks of `head`; resolves with
+    // the head as stored, or null when nothing was written. A head of no
+    // chunks starts the file over.
+    const appendChunk = (db, heads, head, bytes, ts) =>
+      inFiles(db, heads, "readwrite", (h, c, out) => {
+        if (head.count === 0) c.delete(chunkRange(head.url));
+        const next = Object.assign({}, head, { count: head.count + 1, size: head.size + bytes.byteLength, ts });
+        c.put({ url: head.url, index: head.count, bytes });
+        h.put(next);
+        out.value = next;
+      });
+
+    // Keeps `blob` as the file of `url` in place of any before it; resolves
+    // true once it is stored.
+    const writeFile = async (db, heads, url, blob, ts) => {
+      const pieces = [];
+      for (let at = 0; at < blob.size; at += FILE_CHUNK_BYTES) {
+        pieces.push(await blob.slice(at, at + FILE_CHUNK_BYTES).arrayBuffer());
+      }
+      const done = await inFiles(db, heads, "readwrite", (h, c, out) => {
+        removeIn(h, c, url);
+        pieces.forEach((bytes, index) => c.put({ url, index, bytes }));
+        h.put({ url, type: blob.type || "", size: blob.size, count: pieces.length, ts });
+        out.value = true;
+      });
+      return done === true;
+    };
+
+    const touchFile = (db, heads, url, ts) =>
+      inFiles(db, heads, "readwrite", (h) => {
+        const get = h.get(url);
+        get.onsuccess = () => {
+          if (get.result) h.put(Object.assign({}, get.result, { ts }));
+        };
+      });
+
+    // Removes the least recently used files until the rest hold at most
+    // `limit` bytes; a file for which `keep(url)` is true stays.
+    const trimFiles = (db, heads, limit, keep) =>
+      inFiles(db, heads, "readwrite", (h, c) => {
+        const all = h.getAll();
+        all.onsuccess = () => {
+          const list = all.result.filter((r) => r && typeof r.size === "number");
+          let total = list.reduce((sum, r) => sum + r.size, 0);
+          list.sort((a, b) => (a.ts || 0) - (b.ts || 0));
+          for (const head of list) {
+            if (total <= limit) break;
+            if (keep(head.url)) continue;
+            removeIn(h, c, head.url);
+            total -= head.size;
+          }
+        };
+      });
+
+    const openDb = () => openFiles(DB_NAME, STORE);
+
+    // Partials without a time, and partials older than their lifetime, go.
     const purgeStale = (db) =>
-      inStore(db, "readwrite", (store) => {
+      inFiles(db, STORE, "readwrite", (h, c) => {
         const oldest = Date.now() - PARTIAL_TTL_MS;
-        const walk = store.openCursor();
+        const walk = h.openCursor();
         walk.onsuccess = () => {
           const cursor = walk.result;
           if (!cursor) return;
-          const row = cursor.value;
-          if (!row || !row.ts || row.ts < oldest) cursor.delete();
+          const head = cursor.value;
+          if (!head || !head.ts || head.ts < oldest) removeIn(h, c, cursor.key);
           cursor.continue();
         };
       });
@@ -102,7 +193,9 @@ if (!window.__app_resumable_dl) {
       return Number(res.headers.get("content-length")) || 0;
     };
 
-    const download = async (db, url, opts) => {
+    // `entry` is the download's record in `running`: download() gives it
+    // `cancel`, which ends the download and keeps nothing of it.
+    const download = async (db, url, opts, entry) => {
       const engineOpts = {};
       if (opts.credentials !== undefined) engineOpts.credentials = opts.credentials;
       if (opts.cache !== undefined) engineOpts.cache = opts.cache;
@@ -113,10 +206,13 @@ if (!window.__app_resumable_dl) {
           if (controller) controller.abort();
         } catch (_) {}
       };
+      entry.cancel = abort;
+      const cancelled = () => entry.cancelled === true;
+      const dropFile = () => removeFile(db, STORE, url);
 
-      const kept = rowBlob(await readRow(db, url));
-      let partial = kept && kept.size > 0 ? kept : null;
-      const offset = partial ? partial.size : 0;
+      const kept = await readFile(db, STORE, url);
+      let partial = kept && kept.blob.size > 0 ? kept : null;
+      const offset = partial ? partial.blob.size : 0;
 
       let res = null;
       if (offset > 0) {
@@ -126,7 +222,7 @@ if (!window.__app_resumable_dl) {
           res = null;
         }
         if (res && res.status === 416) {
-          await deleteRow(db, url);
+          await dropFile();
           partial = null;
           res = null;
         }
@@ -138,7 +234,7 @@ if (!window.__app_resumable_dl) {
           return null;
         }
       }
-      if (!res || !res.ok) return null;
+      if (!res || !res.ok || cancelled()) return null;
 
       let base = null;
       if (res.status === 206) {
@@ -147,18 +243,18 @@ if (!window.__app_resumable_dl) {
         if (partial && start === offset) {
           base = partial;
         } else if (start !== 0) {
-          if (partial) await deleteRow(db, url);
+          if (partial) await dropFile();
           abort();
           return null;
         }
       }
-      if (partial && !base) await deleteRow(db, url);
-      const baseSize = base ? base.size : 0;
+      if (partial && !base) await dropFile();
+      const baseSize = base ? base.blob.size : 0;
 
       const total = totalOf(res);
       const announced = Number(res.headers.get("content-length")) || 0;
       if (total > MAX_BYTES || baseSize + announced > MAX_BYTES) {
-        if (base) await deleteRow(db, url);
+        if (base) await dropFile();
         abort();
         return null;
       }
@@ -167,22 +263,35 @@ if (!window.__app_resumable_dl) {
       const chunks = [];
       let received = 0;
       let savedAt = 0;
-      const parts = () => (base ? [base].concat(chunks) : chunks.slice());
-      // Saves run one after another, behind the reading: a reader that waited
-      // for a save would leave chunks queued in the body stream, and a
-      // connection that fails meanwhile takes the queued chunks with it.
+      const parts = () => (base ? [base.blob].concat(chunks) : chunks.slice());
+      // Each save appends what came since the last stored one, up to the
+      // moment it was asked for, as one chunk of the kept file (a save that
+      // failed wrote nothing, and the next one takes its bytes too, so the
+      // kept file stays a true start of the answer). Saves run one after
+      // another, behind the reading: a reader that waited for a save would
+      // leave chunks queued in the body stream, and a connection that fails
+      // meanwhile takes the queued chunks with it.
+      let head = base ? base.head : { url, type, size: 0, count: 0, ts: 0 };
+      let savedChunks = 0;
       let saving = Promise.resolve();
       const save = () => {
-        if (baseSize + received > 0) {
-          const sofar = new Blob(parts());
-          const ts = Date.now();
-          saving = saving.then(async () => writeRow(db, await storedRow(url, sofar, ts))).catch(() => {});
-        }
+        const upTo = chunks.length;
+        const ts = Date.now();
+        saving = saving
+          .then(async () => {
+            if (upTo <= savedChunks || cancelled()) return;
+            const piece = new Blob(chunks.slice(savedChunks, upTo));
+            const stored = await appendChunk(db, STORE, head, await piece.arrayBuffer(), ts);
+            if (!stored) return;
+            head = stored;
+            savedChunks = upTo;
+          })
+          .catch(() => {});
         return saving;
       };
       const forget = async () => {
         await saving;
-        await deleteRow(db, url);
+        await dropFile();
       };
       const progress = () => {
         if (typeof opts.onProgress !== "function") return;
@@ -207,7 +316,7 @@ if (!window.__app_resumable_dl) {
         try {
           for (;;) {
             const { done, value } = await reader.read();
-            if (stalled) throw new Error("stalled");
+            if (stalled || cancelled()) throw new Error("stopped");
             if (done) break;
             if (!value || !value.length) continue;
             lastChunkAt = Date.now();
@@ -222,6 +331,7 @@ if (!window.__app_resumable_dl) {
           }
         } catch (_) {
           clearInterval(watchdog);
+          if (cancelled()) return null;
           if (oversized()) {
             abort();
             await forget();
@@ -271,7 +381,7 @@ if (!window.__app_resumable_dl) {
         if (listener) underWay.listeners.push(listener);
         return underWay.done;
       }
-      const entry = { listeners: listener ? [listener] : [], done: null };
+      const entry = { listeners: listener ? [listener] : [], done: null, cancel: null, cancelled: false };
       const onProgress = (got, total) => {
         for (const tell of entry.listeners) {
           try {
@@ -279,12 +389,25 @@ if (!window.__app_resumable_dl) {
           } catch (_) {}
         }
       };
-      entry.done = downloadOnce(url, Object.assign({}, opts || {}, { onProgress })).finally(() => running.delete(key));
+      entry.done = downloadOnce(url, Object.assign({}, opts || {}, { onProgress }), entry).finally(() =>
+        running.delete(key)
+      );
       running.set(key, entry);
       return entry.done;
     };
 
-    const downloadOnce = async (url, opts) => {
+    // Ends every download under way; they give null and keep nothing (the
+    // sign-out: what they fetch belongs to the account that leaves).
+    const cancelAll = () => {
+      for (const entry of running.values()) {
+        entry.cancelled = true;
+        try {
+          if (entry.cancel) entry.cancel();
+        } catch (_) {}
+      }
+    };
+
+    const downloadOnce = async (url, opts, entry) => {
       let db = null;
       try {
         db = await openDb();
@@ -292,7 +415,8 @@ if (!window.__app_resumable_dl) {
           purged = true;
           await purgeStale(db);
         }
-        return await download(db, url, opts || {});
+        if (entry.cancelled) return null;
+        return await download(db, url, opts || {}, entry);
       } catch (_) {
         return null;
       } finally {
@@ -302,8 +426,16 @@ if (!window.__app_resumable_dl) {
       }
     };
 
-    // storedRow and rowBlob serve the scripts that keep whole files the
-    // same way (the media cache).
-    return { fetch: dlFetch, storedRow, rowBlob };
+    // `files` serves the scripts that keep whole files the same way (the
+    // media cache).
+    const files = {
+      open: openFiles,
+      read: readFile,
+      write: writeFile,
+      touch: touchFile,
+      remove: removeFile,
+      trim: trimFiles,
+    };
+    return { fetch: dlFetch, cancelAll, files };
   })();
 }

@@ -9,7 +9,7 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const nodeModulesHome = process.env.VELTRA_PAGE_TEST_DIR ?? path.join(here, "../../../../../veltra/page/test");
 const require = createRequire(path.join(nodeModulesHome, "package.json"));
-const { IDBFactory } = require("fake-indexeddb");
+const { IDBFactory, IDBKeyRange, IDBObjectStore } = require("fake-indexeddb");
 
 export const prelude = readFileSync(path.join(here, "../page/resumable_dl.js"), "utf8");
 
@@ -27,10 +27,33 @@ export async function bytesOf(blob) {
   return new Uint8Array(await blob.arrayBuffer());
 }
 
-// A stored row as the downloader writes it: the bytes as an ArrayBuffer.
-export function keptRow(url, bytes, ts, type = "") {
-  const copy = Uint8Array.from(bytes);
-  return ts === undefined ? { url, bytes: copy.buffer, type } : { url, bytes: copy.buffer, type, ts };
+// A kept file as the downloader stores one: `bytes` split into chunk rows
+// of `chunkSize` bytes (ArrayBuffers), with its head. `size` replaces the
+// head's size (a head that does not add up).
+export function keptRow(url, bytes, ts, type = "", { chunkSize = 64, size } = {}) {
+  const all = Uint8Array.from(bytes);
+  const chunks = [];
+  for (let at = 0; at < all.length; at += chunkSize) chunks.push(all.slice(at, at + chunkSize).buffer);
+  const head = { url, type, size: size ?? all.length, count: chunks.length };
+  if (ts !== undefined) head.ts = ts;
+  return { head, chunks };
+}
+
+// Counts the bytes of every row written into any store of `indexedDB` (the
+// bytes of a chunk row, the length of its JSON otherwise) while `work` runs.
+export async function bytesWritten(work) {
+  const put = IDBObjectStore.prototype.put;
+  let total = 0;
+  IDBObjectStore.prototype.put = function (value, key) {
+    total += value && value.bytes && typeof value.bytes.byteLength === "number" ? value.bytes.byteLength : JSON.stringify(value).length;
+    return put.call(this, value, key);
+  };
+  try {
+    await work();
+  } finally {
+    IDBObjectStore.prototype.put = put;
+  }
+  return total;
 }
 
 // An answer the mocked fetch gives. `chunks` are sent in order; then the body
@@ -137,6 +160,7 @@ export function startPage() {
     URL: URLFake,
     Blob,
     AbortController,
+    IDBKeyRange,
   };
   // Runs `source` as the host does; `extra` replaces page globals.
   const run = (source, extra = {}) => {
@@ -147,41 +171,63 @@ export function startPage() {
   };
   const install = (extra) => run(prelude, extra).then(() => window.__app_resumable_dl);
 
-  // Rows of one store, as a map from url to row.
-  const rows = (dbName, store) =>
+  // The database as the page's scripts keep files in it (version 2: heads
+  // and chunks).
+  const openFiles = (dbName, heads) =>
     new Promise((resolve, reject) => {
-      const open = indexedDB.open(dbName, 1);
-      open.onupgradeneeded = () => open.result.createObjectStore(store, { keyPath: "url" });
-      open.onsuccess = () => {
+      const open = indexedDB.open(dbName, 2);
+      open.onupgradeneeded = () => {
         const db = open.result;
-        const all = db.transaction(store).objectStore(store).getAll();
-        all.onsuccess = () => {
-          db.close();
-          resolve(new Map(all.result.map((r) => [r.url, r])));
-        };
-        all.onerror = () => reject(all.error);
+        if (!db.objectStoreNames.contains(heads)) db.createObjectStore(heads, { keyPath: "url" });
+        if (!db.objectStoreNames.contains("chunks")) db.createObjectStore("chunks", { keyPath: ["url", "index"] });
       };
+      open.onsuccess = () => resolve(open.result);
       open.onerror = () => reject(open.error);
     });
-  const putRows = (dbName, store, list) =>
-    new Promise((resolve, reject) => {
-      const open = indexedDB.open(dbName, 1);
-      open.onupgradeneeded = () => open.result.createObjectStore(store, { keyPath: "url" });
-      open.onsuccess = () => {
-        const db = open.result;
-        const tx = db.transaction(store, "readwrite");
-        for (const row of list) tx.objectStore(store).put(row);
-        tx.oncomplete = () => {
-          db.close();
-          resolve();
-        };
-        tx.onerror = () => reject(tx.error);
-      };
-      open.onerror = () => reject(open.error);
+  // The kept files of one database, as a map from url to {head, chunks,
+  // bytes}: its chunk rows in index order and their bytes joined.
+  const rows = async (dbName, heads) => {
+    const db = await openFiles(dbName, heads);
+    const tx = db.transaction([heads, "chunks"]);
+    const all = (request) =>
+      new Promise((resolve, reject) => {
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+    const [headRows, chunkRows] = await Promise.all([all(tx.objectStore(heads).getAll()), all(tx.objectStore("chunks").getAll())]);
+    db.close();
+    const found = new Map();
+    for (const head of headRows) {
+      const chunks = chunkRows.filter((c) => c.url === head.url).sort((a, b) => a.index - b.index);
+      const bytes = new Uint8Array(chunks.reduce((n, c) => n + c.bytes.byteLength, 0));
+      let at = 0;
+      for (const c of chunks) {
+        bytes.set(new Uint8Array(c.bytes), at);
+        at += c.bytes.byteLength;
+      }
+      found.set(head.url, { head, chunks, bytes });
+    }
+    return found;
+  };
+  // Stores files made by keptRow.
+  const putRows = async (dbName, heads, list) => {
+    const db = await openFiles(dbName, heads);
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction([heads, "chunks"], "readwrite");
+      for (const { head, chunks } of list) {
+        tx.objectStore(heads).put(head);
+        chunks.forEach((bytes, index) => tx.objectStore("chunks").put({ url: head.url, index, bytes }));
+      }
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
     });
+    db.close();
+  };
 
   return {
     now: () => now,
+    indexedDB,
+    IDBObjectStore,
     advance,
     pendingIntervals: () => intervals.size,
     requests,

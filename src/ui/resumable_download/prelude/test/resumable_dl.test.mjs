@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 
-import { DAY_MS, MiB, answer, bytesOf, fileBytes, keptRow, startPage, until } from "./download_page.mjs";
+import { DAY_MS, MiB, answer, bytesOf, bytesWritten, fileBytes, keptRow, startPage, until } from "./download_page.mjs";
 
 const URL_A = "https://media.test/v1/media/blob/generations/abc/1";
 const FILE = fileBytes(300);
@@ -13,8 +13,8 @@ async function withPartial(page, bytes, ts = page.now()) {
 }
 
 async function partialBytes(page, url = URL_A) {
-  const row = (await page.partials()).get(url);
-  return row ? new Uint8Array(row.bytes) : null;
+  const kept = (await page.partials()).get(url);
+  return kept ? kept.bytes : null;
 }
 
 const rangeOf = (request) => request.opts.headers?.range;
@@ -162,7 +162,7 @@ describe("resumable download", () => {
     assert.equal(page.pendingIntervals(), 0);
   });
 
-  test("bytes are saved every 4 MiB while they stream in", async () => {
+  test("bytes are saved every 4 MiB while they stream in, each save appended", async () => {
     const page = startPage();
     const dl = await page.install();
     const chunk = fileBytes(MiB);
@@ -170,11 +170,100 @@ describe("resumable download", () => {
     dl.fetch(URL_A, {});
     // The process may die now: what was saved must be resumable.
     await until(async () => (await page.partials()).has(URL_A));
-    const row = (await page.partials()).get(URL_A);
-    assert.equal(row.bytes.byteLength, 4 * MiB);
-    assert.equal(row.ts, page.now());
+    const kept = (await page.partials()).get(URL_A);
+    assert.equal(kept.bytes.length, 4 * MiB);
+    assert.deepEqual([kept.head.size, kept.head.count, kept.head.ts], [4 * MiB, 1, page.now()]);
     page.advance(65_000);
     await until(async () => (await partialBytes(page))?.length === 5 * MiB);
+    const after = (await page.partials()).get(URL_A);
+    assert.deepEqual(after.chunks.map((c) => c.bytes.byteLength), [4 * MiB, MiB], "the stall's save adds the last MiB");
+    assert.deepEqual(after.bytes.slice(4 * MiB), chunk);
+  });
+
+  test("a save that fails writes nothing, and the next save takes its bytes too", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    const pieces = Array.from({ length: 10 }, (_, i) => fileBytes(MiB).map((b) => (b + i) % 256));
+    page.answers.push(answer({ headers: { "content-length": String(12 * MiB) }, chunks: pieces, end: "cut" }));
+    const put = page.IDBObjectStore.prototype.put;
+    let failed = 0;
+    page.IDBObjectStore.prototype.put = function (value, key) {
+      if (value && value.index === 0 && failed++ === 0) throw new DOMException("disk full", "QuotaExceededError");
+      return put.call(this, value, key);
+    };
+    try {
+      assert.equal(await dl.fetch(URL_A, {}), null);
+    } finally {
+      page.IDBObjectStore.prototype.put = put;
+    }
+    assert.equal(failed > 1, true, "the first save failed and a later one was made");
+    const kept = (await page.partials()).get(URL_A);
+    assert.deepEqual(kept.bytes, new Uint8Array(await new Blob(pieces).arrayBuffer()));
+    assert.deepEqual(kept.chunks.map((c) => c.bytes.byteLength), [8 * MiB, 2 * MiB]);
+  });
+
+  test("a large download writes its bytes about once, not again at every save", async () => {
+    // 64 MiB in 1 MiB pieces, cut before its end; rewriting the partial
+    // whole at every save would write 4 + 8 + ... + 64 MiB = 544 MiB.
+    const page = startPage();
+    const dl = await page.install();
+    const piece = fileBytes(MiB);
+    const pieces = Array.from({ length: 64 }, () => piece);
+    page.answers.push(answer({ headers: { "content-length": String(80 * MiB) }, chunks: pieces, end: "cut" }));
+    const written = await bytesWritten(async () => assert.equal(await dl.fetch(URL_A, {}), null));
+    assert.equal((await partialBytes(page)).length, 64 * MiB);
+    assert.ok(written < 64 * MiB + 64 * 1024, `${written} bytes written for 64 MiB`);
+
+    // The resume appends after the kept chunks and the finished file is
+    // whole; it writes nothing but the removal of the partial.
+    page.answers.push(
+      answer({ status: 206, headers: { "content-range": `bytes ${64 * MiB}-${80 * MiB - 1}/${80 * MiB}` }, chunks: pieces.slice(0, 16) })
+    );
+    let blob;
+    const resumed = await bytesWritten(async () => {
+      blob = await dl.fetch(URL_A, {});
+    });
+    assert.equal(rangeOf(page.requests[1]), `bytes=${64 * MiB}-`);
+    assert.equal(blob.size, 80 * MiB);
+    assert.deepEqual((await bytesOf(blob)).slice(79 * MiB), piece);
+    assert.ok(resumed < 16 * MiB + 64 * 1024, `${resumed} bytes written for the last 16 MiB`);
+    assert.equal(await partialBytes(page), null);
+  });
+
+  test("kept chunks that do not add up to their head are not resumed", async () => {
+    const twoChunks = () => keptRow(URL_A, FILE.slice(0, 100), undefined, "", { chunkSize: 64 });
+    for (const [what, kept] of [
+      ["a head larger than its chunks", keptRow(URL_A, FILE.slice(0, 100), undefined, "", { size: 150 })],
+      ["a missing chunk", { head: twoChunks().head, chunks: twoChunks().chunks.slice(1) }],
+    ]) {
+      const page = startPage();
+      const dl = await page.install();
+      await page.putPartials([kept]);
+      page.answers.push(answer({ headers: { "content-length": "300" }, chunks: [FILE] }));
+      assert.deepEqual(await bytesOf(await dl.fetch(URL_A, {})), FILE, what);
+      assert.equal(rangeOf(page.requests[0]), undefined, what);
+      assert.equal(await partialBytes(page), null, what);
+    }
+  });
+
+  test("cancelAll ends the downloads under way, keeps nothing and never holds up the database's deletion", async () => {
+    const page = startPage();
+    const dl = await page.install();
+    const chunk = fileBytes(MiB);
+    page.answers.push(answer({ headers: { "content-length": String(10 * MiB) }, chunks: [chunk, chunk, chunk, chunk, chunk], end: "hang" }));
+    const running = dl.fetch(URL_A, {});
+    await until(async () => (await page.partials()).has(URL_A));
+    // What the sign-out does: the downloads end, the database goes.
+    dl.cancelAll();
+    const deleted = await new Promise((resolve) => {
+      const request = page.indexedDB.deleteDatabase("app-partial-downloads");
+      request.onsuccess = () => resolve("deleted");
+      request.onblocked = () => resolve("blocked");
+    });
+    assert.equal(deleted, "deleted");
+    assert.equal(await running, null);
+    assert.ok(page.requests[0].opts.signal.aborted);
+    assert.deepEqual(await page.indexedDB.databases(), [], "nothing written back afterwards");
   });
 
   test("partials older than seven days go with the first download of a page load", async () => {
