@@ -21,27 +21,27 @@ using veltra::testing::TestDom;
 // A list of rows, each showing one URL's picture and holding its copy.
 inline veltra::GlobalSignal<std::vector<std::string>> HELD_ROWS{[] { return std::vector<std::string>{}; }};
 
-struct RowProps {
+struct HeldRowProps {
   std::string url;
-  bool operator==(const RowProps&) const = default;
+  bool operator==(const HeldRowProps&) const = default;
 };
 
-veltra::Element HeldRow(const RowProps& p) {
+veltra::Element HeldRow(const HeldRowProps& p) {
   use_media_copy_hold(p.url);
   return veltra::html::img({veltra::html::src(media_cached_src(p.url))});
 }
 
-veltra::Element Rows() {
+veltra::Element HeldRows() {
   std::vector<veltra::Element> rows;
   int slot = 0;
   for (const std::string& url : HELD_ROWS.read())
-    rows.push_back(veltra::component(HeldRow, RowProps{url}, veltra::Key{std::to_string(slot++)}));
+    rows.push_back(veltra::component(HeldRow, HeldRowProps{url}, veltra::Key{std::to_string(slot++)}));
   return veltra::html::div({}, veltra::fragment(std::move(rows)));
 }
 
-constexpr const char* kA = "https://m.example/a.png";
-constexpr const char* kB = "https://m.example/b.png";
-constexpr const char* kCopyA = "blob:veltra://index.html/a";
+constexpr const char* kHeldA = "https://m.example/a.png";
+constexpr const char* kHeldB = "https://m.example/b.png";
+constexpr const char* kHeldCopyA = "blob:veltra://index.html/a";
 
 class MediaCopyHolds : public ::testing::Test {
  protected:
@@ -53,9 +53,9 @@ class MediaCopyHolds : public ::testing::Test {
     HELD_ROWS.set(std::move(urls));
     dom.settle();
     for (const auto& script : dom.document().scripts()) {
-      if (script->source().find(std::string("const url = \"") + kA) != std::string::npos &&
-          !MEDIA_BLOB_URLS.peek().contains(kA)) {
-        script->page_send(kCopyA);
+      if (script->source().find(std::string("const url = \"") + kHeldA) != std::string::npos &&
+          !MEDIA_BLOB_URLS.peek().contains(kHeldA)) {
+        script->page_send(kHeldCopyA);
         dom.settle();
       }
     }
@@ -69,16 +69,16 @@ class MediaCopyHolds : public ::testing::Test {
 };
 
 TEST_F(MediaCopyHolds, TheLastRowToGoLetsTheCopyGoAndShowingItAgainCopiesAtOnce) {
-  TestDom dom(Rows);
-  show_with_copy(dom, {kA, kA, kB});
-  ASSERT_EQ(MEDIA_BLOB_URLS.peek().at(kA), kCopyA);
-  EXPECT_EQ(testing::media_copy_holds(kA), 2u);
+  TestDom dom(HeldRows);
+  show_with_copy(dom, {kHeldA, kHeldA, kHeldB});
+  ASSERT_EQ(MEDIA_BLOB_URLS.peek().at(kHeldA), kHeldCopyA);
+  EXPECT_EQ(testing::media_copy_holds(kHeldA), 2u);
 
   // One of the two rows goes: the other still shows the copy.
-  HELD_ROWS.set({kA, kB});
+  HELD_ROWS.set({kHeldA, kHeldB});
   dom.settle();
   dom.advance(kMediaCopyReleaseMs * 2);
-  EXPECT_EQ(MEDIA_BLOB_URLS.peek().at(kA), kCopyA);
+  EXPECT_EQ(MEDIA_BLOB_URLS.peek().at(kHeldA), kHeldCopyA);
   EXPECT_EQ(revokes(dom), 0);
 
   // The chat is left: after the grace time the page revokes the copy.
@@ -87,38 +87,38 @@ TEST_F(MediaCopyHolds, TheLastRowToGoLetsTheCopyGoAndShowingItAgainCopiesAtOnce)
   dom.advance(kMediaCopyReleaseMs - 1);
   EXPECT_EQ(revokes(dom), 0);
   dom.advance(1);
-  EXPECT_FALSE(MEDIA_BLOB_URLS.peek().contains(kA));
+  EXPECT_FALSE(MEDIA_BLOB_URLS.peek().contains(kHeldA));
   ASSERT_EQ(revokes(dom), 1);
   EXPECT_EQ(dom.document().scripts().back()->source(),
             "URL.revokeObjectURL(\"blob:veltra://index.html/a\");");
-  EXPECT_EQ(testing::media_copy_holds(kA), 0u);
+  EXPECT_EQ(testing::media_copy_holds(kHeldA), 0u);
 
   // Opened again within the cool-down of the first ask: read from the page's storage at once.
   const std::size_t scripts = dom.document().scripts().size();
-  HELD_ROWS.set({kA});
+  HELD_ROWS.set({kHeldA});
   dom.settle();
   ASSERT_EQ(dom.document().scripts().size(), scripts + 1);
   EXPECT_THAT(dom.document().scripts().back()->source(), HasSubstr("window.__app_resumable_dl"));
 }
 
 TEST_F(MediaCopyHolds, ARowDrawnAnewWithinTheGraceTimeKeepsTheCopy) {
-  TestDom dom(Rows);
-  show_with_copy(dom, {kA});
+  TestDom dom(HeldRows);
+  show_with_copy(dom, {kHeldA});
   HELD_ROWS.set({});
   dom.settle();
   dom.advance(kMediaCopyReleaseMs / 2);
-  HELD_ROWS.set({kA});
+  HELD_ROWS.set({kHeldA});
   dom.settle();
   dom.advance(kMediaCopyReleaseMs * 2);
-  EXPECT_EQ(MEDIA_BLOB_URLS.peek().at(kA), kCopyA);
+  EXPECT_EQ(MEDIA_BLOB_URLS.peek().at(kHeldA), kHeldCopyA);
   EXPECT_EQ(revokes(dom), 0);
 
   // A row that shows another URL now moves its hold.
-  HELD_ROWS.set({kB});
+  HELD_ROWS.set({kHeldB});
   dom.settle();
   dom.advance(kMediaCopyReleaseMs);
-  EXPECT_FALSE(MEDIA_BLOB_URLS.peek().contains(kA));
-  EXPECT_EQ(testing::media_copy_holds(kB), 1u);
+  EXPECT_FALSE(MEDIA_BLOB_URLS.peek().contains(kHeldA));
+  EXPECT_EQ(testing::media_copy_holds(kHeldB), 1u);
 }
 
 TEST_F(MediaCopyHolds, OnlyThePagesOwnCopiesAreRevokedAndTheyAreQuoted) {
