@@ -231,7 +231,6 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   veltra::init_main_thread();
-  gst_init(nullptr, nullptr);
   if (!tavik::call_webrtc_native::call_media_available()) {
     fmt::print("GStreamer's webrtc elements are not installed\n");
     return 1;

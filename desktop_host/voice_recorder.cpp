@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "veltra/blocking.h"
+#include "src/media/gst_start/gst_start.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 
@@ -180,18 +180,12 @@ class GstVoiceRecording final : public veltra::VoiceRecording {
 
 }  // namespace
 
-GstVoiceRecorder::GstVoiceRecorder(std::string source) : source_(std::move(source)) {
-  veltra::run_on_pool([] { gst_init_check(nullptr, nullptr, nullptr); });
-}
+GstVoiceRecorder::GstVoiceRecorder(std::string source) : source_(std::move(source)) {}
 
 std::expected<std::unique_ptr<veltra::VoiceRecording>, std::string> GstVoiceRecorder::start() {
   veltra::assert_main_thread("GstVoiceRecorder::start");
+  if (!media::ensure_gstreamer()) return std::unexpected(std::string(veltra::kRecorderUnavailable));
   GError* error = nullptr;
-  if (!gst_init_check(nullptr, nullptr, &error)) {
-    logger()->warn("GStreamer cannot start: {}", error != nullptr ? error->message : "unknown error");
-    if (error != nullptr) g_error_free(error);
-    return std::unexpected(std::string(veltra::kRecorderUnavailable));
-  }
   // A private file (mode 0600) the muxer may seek in to write the note's
   // duration and cues.
   gchar* path = nullptr;

@@ -18,8 +18,7 @@ inline constexpr const char* kRecordedVoiceType = "audio/webm";
 class GstVoiceRecorder final : public veltra::VoiceRecorder {
  public:
   // `source`: the pipeline description of the audio source. GStreamer
-  // starts at once on the worker pool (its first start reads every plugin),
-  // so that the first recording does not wait for it.
+  // starts at the first recording (media/gst_start), not with the window.
   explicit GstVoiceRecorder(std::string source);
 
   std::expected<std::unique_ptr<veltra::VoiceRecording>, std::string> start() override;

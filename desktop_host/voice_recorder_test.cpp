@@ -15,6 +15,7 @@
 #include <string>
 #include <system_error>
 
+#include "src/media/gst_start/gst_start.h"
 #include "veltra/testing/run.h"
 
 // GLib allocates a block in its constructor, while the libraries load, that
@@ -110,6 +111,22 @@ TEST(GstVoiceRecorder, FailuresAnswerWhy) {
     EXPECT_EQ(recording.error(), c.reason) << c.source;
   }
   EXPECT_EQ(leftover_files(), before);
+}
+
+// The window makes its recorder as it is built: GStreamer (whose first start
+// reads every plugin) waits for the first recording. A fresh process, as the
+// program's start is: the threadsafe style runs this test alone.
+TEST(GstVoiceRecorder, GStreamerStartsAtTheFirstRecordingNotWithTheRecorder) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        GstVoiceRecorder recorder(kTone);
+        veltra::testing::run_until([] { return false; }, 100ms);
+        const bool early = media::gstreamer_started();
+        auto recording = recorder.start();
+        std::_Exit(!early && recording && media::gstreamer_started() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GstVoiceRecorder, TheTestToneOnlyUnderAutomationWhenAsked) {

@@ -190,10 +190,15 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     assert kinds.count("file") == 5 and kinds.count("tile") == 0, kinds
     assert run.script("return document.querySelectorAll(arguments[0] + ' [data-av1-player] canvas').length;",
                       SCROLL) == 1
-    # The engine's GStreamer reads both the MP4 (H.264/AAC) and the WebM (VP8/Vorbis).
+    # Clips are posters (no player) until played; played, the engine's
+    # GStreamer reads both the MP4 (H.264/AAC) and the WebM (VP8/Vorbis).
     video_widths = ("return Array.from(document.querySelectorAll(arguments[0] + \" video[data-attachment='video']\"))"
                     ".map(v => v.videoWidth);")
-    wait_for(lambda: all(run.script(video_widths, SCROLL)), timeout=40, what="both videos' pictures")
+    assert run.script(video_widths, SCROLL) == []
+    for poster in run.session.find_elements("css selector", f"{SCROLL} [data-clip-poster]"):
+        poster.click()
+    wait_for(lambda: (lambda widths: len(widths) == 2 and all(widths))(run.script(video_widths, SCROLL)), timeout=40,
+             what="both videos' pictures")
     assert run.script(video_widths, SCROLL)[1] == 160
     run.screenshot("attachments-media-demo")
 

@@ -171,6 +171,12 @@ def test_a_video_in_view_twice_is_copied_once_and_keeps_playing_when_its_copy_la
         wait_for(lambda: run.session.find_elements("xpath", line), timeout=30, what="the chat's line")
         run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
         wait_screen(run, "screen-chat")
+        # A clip is a poster until it is played.
+        posters = "#chat-messages-scroll [data-clip-poster]"
+        wait_for(lambda: len(run.session.find_elements("css selector", posters)) == 2, timeout=30,
+                 what="both clips' posters")
+        for poster in run.session.find_elements("css selector", posters):
+            poster.click()
         wait_for(lambda: len(video_sources(run)) == 2, timeout=30, what="both videos")
 
     open_chat()

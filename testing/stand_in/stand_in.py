@@ -205,7 +205,7 @@ async def serve(args, work: Path) -> None:
     chat_api.extra_routes += devices.routes()
     demo_account = DemoAccount(groups, dm_channels, history, account_routes, media_blobs, friend_graph, user_search)
     demo_account.add_collectibles(collectibles)
-    large_account = LargeAccount(dm_channels, history, account_routes)
+    large_account = LargeAccount(dm_channels, history, account_routes, media_blobs)
     seeded = list(args.seed_account or [])
     if args.local_run and LOCAL_RUN_ACCOUNT not in seeded:
         seeded.append(LOCAL_RUN_ACCOUNT)

@@ -12,6 +12,16 @@
 const VELTRA_ID = Symbol("veltra id"); // node -> its id
 const VELTRA_EVENTS = Symbol("veltra events"); // element -> {event name: stop propagation}
 
+// Stops a media element and lets its player go: with no source left, load()
+// drops what the element had buffered and decoded.
+function releaseMedia(el) {
+  try {
+    el.pause();
+    el.removeAttribute("src");
+    el.load();
+  } catch (_) {}
+}
+
 // Reads operands; every malformed byte sequence throws a clear Error.
 class VeltraBatchReader {
   constructor(bytes, strings, decoder, bytewise) {
@@ -560,7 +570,10 @@ class VeltraInterpreter {
   }
 
   // Frees the ids of `top` and of every node with an id under it. Nodes
-  // without an id (markup of SetInnerHtml) never hold nodes with one.
+  // without an id (markup of SetInnerHtml) never hold nodes with one. A
+  // freed video or audio element is never shown again: its player is torn
+  // down now (the engine would keep it, and its decoder, until the element
+  // is collected).
   free(top) {
     const stack = [top];
     while (stack.length > 0) {
@@ -570,6 +583,7 @@ class VeltraInterpreter {
       if (this.nodes[id] === node) {
         this.nodes[id] = undefined;
         this.forgetListeners(node);
+        if (node.localName === "video" || node.localName === "audio") releaseMedia(node);
       }
       for (let c = node.firstChild; c; c = c.nextSibling) stack.push(c);
     }

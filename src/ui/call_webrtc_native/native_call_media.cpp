@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "src/media/gst_start/gst_start.h"
 #include "src/ui/call_runtime/engine/call_peer_config.h"
 #include "src/ui/call_webrtc_native/call_capture.h"
 #include "src/ui/call_webrtc_native/call_frames.h"
@@ -25,6 +26,7 @@
 #include "src/ui/call_webrtc_native/frame_sink.h"
 #include "src/ui/call_webrtc_native/ice_urls.h"
 #include "src/ui/call_webrtc_native/remote_media_watch.h"
+#include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -971,8 +973,11 @@ NativeCallMedia::NativeCallMedia(EngineOptions options)
 NativeCallMedia::~NativeCallMedia() { capture_->stop(); }
 
 std::shared_ptr<veltra::ScriptEvaluator> NativeCallMedia::open_peer(const veltra::CallPeerConfig& config) {
-  // Not before: the web engine sets GStreamer up with its own options first.
-  gst_init(nullptr, nullptr);
+  // Not before: the web engine sets GStreamer up with its own options first,
+  // and the program's start leaves GStreamer alone. Without it no call can
+  // run (gst_init stopped the program here too).
+  if (auto started = media::ensure_gstreamer(); !started)
+    veltra::fatal("GStreamer cannot start: " + started.error());
   if (!options_.stats_path.empty() && stats_file_ == nullptr)
     stats_file_ = std::make_shared<CallStatsFile>(options_.stats_path);
   auto peer = std::make_shared<NativePeer>(config, options_, capture_, stats_file_);
@@ -992,7 +997,7 @@ PeerCounters NativeCallMedia::counters(const veltra::ScriptEvaluator& peer) {
 }
 
 bool call_media_available() {
-  gst_init(nullptr, nullptr);
+  if (!media::ensure_gstreamer()) return false;
   for (const char* name : {"webrtcbin", "nicesrc", "opusenc", "vp8enc", "interaudiosrc", "intervideosrc"}) {
     GstElementFactory* factory = gst_element_factory_find(name);
     if (factory == nullptr) return false;

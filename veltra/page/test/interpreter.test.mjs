@@ -84,6 +84,33 @@ describe("applying batches", () => {
     assert.deepEqual(liveIds(interpreter), [0, 1, 10]);
   });
 
+  test("a removed or replaced video or audio lets its player go; a moved one plays on", () => {
+    const { interpreter, root } = startPage();
+    const b = new BatchBuilder();
+    b.createElement(1, "div").createElement(2, "video").setAttribute(2, "src", "blob:a");
+    b.createElement(3, "audio").setAttribute(3, "src", "blob:b").appendChildren(1, [2, 3]);
+    b.createElement(4, "video").setAttribute(4, "src", "blob:c").createElement(5, "p");
+    b.appendChildren(0, [1, 4, 5]);
+    interpreter.run_from_bytes(b.finish());
+    const calls = [];
+    for (const id of [2, 3, 4]) {
+      const el = interpreter.nodes[id];
+      el.pause = () => calls.push(`pause ${id}`);
+      el.load = () => calls.push(`load ${id} ${el.getAttribute("src")}`);
+    }
+    b.insertBefore(1, [4]); // moved, not freed
+    interpreter.run_from_bytes(b.finish());
+    assert.deepEqual(calls, []);
+    b.remove(1);
+    interpreter.run_from_bytes(b.finish());
+    assert.deepEqual(calls.sort(), ["load 2 null", "load 3 null", "pause 2", "pause 3"]);
+    calls.length = 0;
+    b.createElement(6, "p").replaceWith(4, [6]);
+    interpreter.run_from_bytes(b.finish());
+    assert.deepEqual(calls, ["pause 4", "load 4 null"]);
+    assert.equal(root.innerHTML, "<p></p><p></p>");
+  });
+
   test("ASCII and other strings side by side, and single nodes moved onto their own place", () => {
     const { interpreter, root } = startPage();
     const b = new BatchBuilder();

@@ -46,6 +46,12 @@ void ensure_media_cached(std::string_view url) {
     veltra::spawn_detached(cache_media_blob(std::string(url)));
 }
 
+void forget_media_attempt(std::string_view url) {
+  WarmState& state = *MEDIA_LAST_ATTEMPT_MS;
+  if (auto found = state.last_attempt_ms.find(url); found != state.last_attempt_ms.end())
+    state.last_attempt_ms.erase(found);
+}
+
 namespace testing {
 std::size_t media_cache_attempts() { return MEDIA_LAST_ATTEMPT_MS->attempts; }
 }  // namespace testing

@@ -24,6 +24,10 @@ inline constexpr std::int64_t kMediaRefetchCooldownMs = 60'000;
 // attempt time stays. No result; nothing is reported.
 void ensure_media_cached(std::string_view url);
 
+// Forgets `url`'s last attempt (its copy was let go on purpose, not lost):
+// the next view that shows it asks for a copy at once.
+void forget_media_attempt(std::string_view url);
+
 namespace testing {
 // Attempts started since the last reset.
 std::size_t media_cache_attempts();

@@ -7,6 +7,7 @@
 #include "src/media/media_classification.h"
 #include "src/models/ascii_case.h"
 #include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/app/media_cache/media_copy_holds.h"
 #include "src/ui/chat_view/av1_fallback_video/av1_fallback_video.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "veltra/vdom/hooks.h"
@@ -25,6 +26,11 @@ constexpr const char* kTile =
     "justify-content: center; cursor: pointer; flex-shrink: 0;";
 constexpr const char* kTileMark = "font-size: 26px; color: #FFFFFF;";
 constexpr const char* kVideo = "max-width: 280px; max-height: 360px; border-radius: 10px; display: block;";
+// The clip's poster: the video element's box before it knows the clip's size.
+constexpr const char* kPoster =
+    "width: 240px; height: 135px; border-radius: 10px; background: #1E1F22; display: flex; align-items: "
+    "center; justify-content: center; cursor: pointer;";
+constexpr const char* kPosterMark = "font-size: 34px; color: #FFFFFF;";
 constexpr const char* kAudio = "max-width: 240px; min-width: 200px; outline: none;";
 constexpr const char* kChip =
     "display: inline-flex; align-items: center; gap: 10px; padding: 10px 12px; border-radius: 10px; border: "
@@ -58,6 +64,7 @@ veltra::Element video_tile(std::size_t index, const body_markers::FileAttachment
 struct PlayedMediaProps {
   std::string url;
   std::string key;
+  std::string name;
   bool audio = false;
   bool operator==(const PlayedMediaProps&) const = default;
 };
@@ -65,21 +72,52 @@ struct PlayedMediaProps {
 // A video or audio element keeps the address it was first drawn with: the
 // local copy when there was one, else the network address (the copy is
 // asked for then). A copy that lands while it shows is bound only when the
-// row is drawn anew: a new source would start a playing element over.
+// row is drawn anew: a new source would start a playing element over. The
+// copy is held while the element shows.
+//
+// A clip shows a poster until the user plays it: a video element makes a
+// player (a decoding pipeline, a few MiB) as soon as it is drawn, so a chat
+// of clips would hold one per clip nobody plays. Played, the poster becomes
+// the video element, playing at once; the page tears its player down when
+// the row goes.
 veltra::Element PlayedMedia(const PlayedMediaProps& p) {
   using namespace veltra::html;
   struct Bound {
     std::string url;
     std::string src;
   };
+  auto played = veltra::use_signal(p.audio);
+  const bool shown = played.read();
+  media_cache::use_media_copy_hold(shown ? p.url : std::string());
   Bound& bound = veltra::use_hook([] { return Bound{}; });
+  if (!shown) {
+    return div({key(p.key), attr("data-attachment", "video"), attr("data-clip-poster", "1"), title(p.name),
+                style(kPoster), on_click([played] { played.set(true); })},
+               span({style(kPosterMark)}, "\u25B6"));
+  }
   if (bound.src.empty() || bound.url != p.url) bound = {p.url, media_cache::media_cached_src(p.url)};
   if (p.audio) {
     return audio({key(p.key), attr("data-attachment", "audio"), src(bound.src), bool_attr("controls", true),
                   attr("preload", "none"), style(kAudio)});
   }
   return video({key(p.key), attr("data-attachment", "video"), src(bound.src), bool_attr("controls", true),
-                attr("preload", "metadata"), style(kVideo)});
+                bool_attr("autoplay", true), attr("preload", "metadata"), style(kVideo)});
+}
+
+struct PictureProps {
+  body_markers::FileAttachment file;
+  std::string key;
+  bool operator==(const PictureProps&) const = default;
+};
+
+// A picture in a row, drawn from its local copy once there is one; the copy
+// is held while the row shows it.
+veltra::Element Picture(const PictureProps& p) {
+  using namespace veltra::html;
+  media_cache::use_media_copy_hold(p.file.url);
+  return img({key(p.key), attr("data-attachment", "picture"), src(media_cache::media_cached_src(p.file.url)),
+              alt(p.file.name), attr("data-app-orig", p.file.url), attr("loading", "lazy"),
+              attr("decoding", "async"), style(kPicture), open_action(p.file)});
 }
 
 }  // namespace
@@ -94,11 +132,10 @@ AttachmentKind attachment_kind(std::string_view mime, std::string_view name) {
 veltra::Element attachment_view(bool compact, std::size_t index, const body_markers::FileAttachment& file) {
   using namespace veltra::html;
   switch (attachment_kind(file.mime, file.name)) {
-    case AttachmentKind::Picture:
-      return img({key(fmt::format("att-img-{}", index)), attr("data-attachment", "picture"),
-                  src(media_cache::media_cached_src(file.url)), alt(file.name),
-                  attr("data-app-orig", file.url), attr("loading", "lazy"), attr("decoding", "async"),
-                  style(kPicture), open_action(file)});
+    case AttachmentKind::Picture: {
+      std::string picture_key = fmt::format("att-img-{}", index);
+      return veltra::component(Picture, PictureProps{file, picture_key}, picture_key);
+    }
     case AttachmentKind::Video:
       if (compact) return video_tile(index, file);
       // AV1 clips play in the canvas player, without the media cache.
@@ -109,11 +146,13 @@ veltra::Element attachment_view(bool compact, std::size_t index, const body_mark
       }
       {
         std::string video_key = fmt::format("att-vid-{}", index);
-        return veltra::component(PlayedMedia, PlayedMediaProps{file.url, video_key, false}, video_key);
+        return veltra::component(PlayedMedia, PlayedMediaProps{file.url, video_key, file.name, false},
+                                 video_key);
       }
     case AttachmentKind::Audio: {
       std::string audio_key = fmt::format("att-aud-{}", index);
-      return veltra::component(PlayedMedia, PlayedMediaProps{file.url, audio_key, true}, audio_key);
+      return veltra::component(PlayedMedia, PlayedMediaProps{file.url, audio_key, file.name, true},
+                               audio_key);
     }
     case AttachmentKind::File:
       break;

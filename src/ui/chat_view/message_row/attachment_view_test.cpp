@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/app/media_cache/media_copy_holds.h"
 #include "src/ui/chat_view/av1_fallback_video/clip_player_task.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
 #include "veltra/testing/test_dom.h"
@@ -123,6 +124,28 @@ TEST_F(AttachmentViewTest, AnAv1ClipPlaysInTheCanvasPlayerUnlessCompact) {
   player::set_clip_player_ports(std::move(previous));
 }
 
+// A clip shows its poster, and makes no video element (no player), until
+// the user plays it; then the video element plays at once.
+TEST_F(AttachmentViewTest, AClipIsAPosterUntilItIsPlayed) {
+  const std::string url = "https://m.test/v.mp4";
+  TestDom dom(Host, Shown{false, 0, {url, "video/mp4", "v.mp4", "1 MB"}});
+  auto poster = dom.find_by_key("att-vid-0");
+  ASSERT_TRUE(poster);
+  EXPECT_EQ(dom.attribute(*poster, "data-clip-poster"), "1");
+  EXPECT_EQ(dom.attribute(*poster, "title"), "v.mp4");
+  EXPECT_EQ(dom.attribute(*poster, "src"), std::nullopt);
+  EXPECT_TRUE(dom.document().scripts().empty()) << "no copy is asked for before the clip plays";
+
+  dom.click(*poster);
+  const auto shown = dom.find_by_key("att-vid-0");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(dom.attribute(*shown, "data-clip-poster"), std::nullopt);
+  EXPECT_EQ(dom.attribute(*shown, "src"), url);
+  EXPECT_EQ(dom.attribute(*shown, "autoplay"), "true");
+  EXPECT_EQ(dom.attribute(*shown, "preload"), "metadata");
+  EXPECT_FALSE(file_viewer::FILE_VIEWER_REQUEST.peek()) << "playing is not opening";
+}
+
 // A video or audio element that shows keeps its source when the copy lands
 // (a new source would start it over); a row drawn anew binds the copy.
 TEST_F(AttachmentViewTest, APlayingVideoOrAudioKeepsItsSourceWhenTheCopyLands) {
@@ -131,15 +154,46 @@ TEST_F(AttachmentViewTest, APlayingVideoOrAudioKeepsItsSourceWhenTheCopyLands) {
     SCOPED_TRACE(name);
     const std::string url = std::string("https://m.test/") + name;
     const Shown shown{false, 0, {url, mime, name, "200 MB"}};
+    const auto play = [&](TestDom& dom) {
+      if (dom.attribute(*dom.find_by_key(key), "data-clip-poster")) dom.click(*dom.find_by_key(key));
+    };
     TestDom dom(Host, shown);
     ASSERT_TRUE(dom.find_by_key(key));
+    play(dom);
     EXPECT_EQ(dom.attribute(*dom.find_by_key(key), "src"), url);
     media_cache::MEDIA_BLOB_URLS.with_mut([&](media_cache::MediaBlobUrls& all) { all[url] = "blob:copy"; });
     media_cache::note_media_cached(url);
     dom.settle();
     EXPECT_EQ(dom.attribute(*dom.find_by_key(key), "src"), url) << "playback goes on from the network";
     TestDom again(Host, shown);
+    play(again);
     EXPECT_EQ(again.attribute(*again.find_by_key(key), "src"), "blob:copy");
+  }
+}
+
+// The page keeps a copy's bytes while its "blob:" URL lives: pictures,
+// played clips and audio hold their copies while their row shows them;
+// posters, tiles and chips hold none.
+TEST_F(AttachmentViewTest, ShownMediaHoldTheirCopiesWhileTheRowShowsThem) {
+  struct Case {
+    bool compact;
+    std::string mime, name;
+    std::size_t holds;
+    bool play = false;
+  } cases[] = {
+      {false, "image/png", "a.png", 1},       {false, "video/mp4", "v.mp4", 0},
+      {false, "video/mp4", "v.mp4", 1, true}, {false, "audio/mp4", "a.m4a", 1},
+      {true, "video/mp4", "v.mp4", 0},        {false, "application/pdf", "r.pdf", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.compact ? " compact" : "") + (c.play ? " played" : ""));
+    const std::string url = "https://m.test/" + c.name;
+    {
+      TestDom dom(Host, Shown{c.compact, 0, {url, c.mime, c.name, "1 KB"}});
+      if (c.play) dom.click(*dom.find_by_key("att-vid-0"));
+      EXPECT_EQ(media_cache::testing::media_copy_holds(url), c.holds);
+    }
+    EXPECT_EQ(media_cache::testing::media_copy_holds(url), 0u) << "the row went";
   }
 }
 

@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""Memory and time as the user's chats, media and history grow, each beside
+its yardstick in the same run, in the real program against the stand-in:
+
+- 40 media chats: the web process's PSS after opening and leaving 40 direct
+  chats that each show a picture, an MP4 clip and a WebM clip of their own,
+  over its PSS on the chat list before them; beside 40 text chats opened
+  and left the same way.
+- every kind: a click on a chat of 1,000 messages of every kind (pictures,
+  clips, files, replies, reactions) until its rows are painted, and the web
+  process's PSS growth; beside a chat of 1,000 text messages.
+- 1,000 chats: Chats tapped until the list is painted, then the newest chat
+  opened until its rows are painted; beside a 21-chat account.
+
+Times run in the page, from the click to the second animation frame after
+what the click brings is in the document. Each row is a fresh program on a
+fresh profile; the figures are the medians of --rounds rounds.
+
+Run it on a display with the private session bus of the end-to-end tests
+(bench/README.md):
+
+  NO_AT_BRIDGE=1 testing/virtual_display dbus-run-session \\
+    --config-file=testing/e2e/session-bus.conf -- /usr/bin/python3 bench/bench_media_chats.py build
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[1]
+
+# Clicks `arguments[0]` and answers the milliseconds until `arguments[1]`
+# matches, plus two animation frames (the frame that paints it has run).
+CLICK_UNTIL_PAINTED = """
+const done = arguments[arguments.length - 1];
+const [target, until] = [arguments[0], arguments[1]];
+const start = performance.now();
+document.querySelector(target).click();
+const poll = () => {
+  if (!document.querySelector(until)) return requestAnimationFrame(poll);
+  requestAnimationFrame(() => requestAnimationFrame(() => done(performance.now() - start)));
+};
+requestAnimationFrame(poll);
+"""
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", type=Path)
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--only", choices=("media", "kinds", "large"), action="append")
+    args = parser.parse_args()
+    os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
+    os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
+    Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
+    sys.path.insert(0, str(REPO / "testing" / "e2e"))
+    from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for  # noqa: E402
+    from test_chat_list import jwt_for  # noqa: E402
+    from test_first_screens import click_tab, wait_screen  # noqa: E402
+    from test_media_memory import COPIES_LET_GO_S, open_each_chat, settled_pss_kib, web_process_of  # noqa: E402
+
+    work = Path(tempfile.mkdtemp(prefix="bench-media-chats-"))
+    stand_in = StandIn()
+    runs = []
+    accounts = iter(range(100, 10_000))
+
+    def start(seed):
+        """A fresh profile signed in to a fresh account seeded by `seed`."""
+        account = f"tavikaccountid{next(accounts)}"
+        made = control(stand_in, "PUT", f"/state/large-account/{account}", seed)["dms"]
+        home = work / account
+        home.mkdir()
+        seed_store(home, {"tavikaccountid_session": session_value(account, jwt_for(account))})
+        run = Run(PROGRAM, home, f"bench-media-chats-{account}", [], stand_in.env).start()
+        runs.append(run)
+        wait_screen(run, "screen-home-feed")
+        return run, made
+
+    def stop(run):
+        run.stop()
+        runs.remove(run)
+
+    def list_shown(run, count):
+        click_tab(run, 1)
+        wait_screen(run, "screen-chat-list")
+        wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length;") > count,
+                 timeout=120, what="every chat's row")
+
+    def forty(media):
+        run, made = start({"chats": 40, "messages": 240, "media": media})
+        list_shown(run, 40)
+        web = wait_for(lambda: web_process_of(run.process.pid), timeout=10, what="the web process")
+        before = settled_pss_kib(web)
+        open_each_chat(run, made, media)
+        after = settled_pss_kib(web, after_s=COPIES_LET_GO_S)
+        stop(run)
+        return (after - before) / 1024
+
+    def open_one(every_kind):
+        run, made = start({"chats": 1, "messages": 1000, "every_kind": every_kind})
+        list_shown(run, 1)
+        wait_for(lambda: run.script("return !!document.querySelector('#chat-list-rows .chat-row');"), timeout=30,
+                 what="the row")
+        web = web_process_of(run.process.pid)
+        before = settled_pss_kib(web)
+        row = f".chat-row[data-chat-id='{made[0]['chat_id']}']"
+        took = run.session.execute_async_script(CLICK_UNTIL_PAINTED, row, "#screen-chat [data-msg-id]")
+        grown = (settled_pss_kib(web) - before) / 1024
+        stop(run)
+        return took, grown
+
+    def large(chats):
+        run, made = start({"chats": chats, "messages": 10 * chats})
+        # The first pages of every chat are in before the list is timed.
+        wait_for(lambda: len(stand_in.requests("chat_api", "/v1/messages")) >= chats, timeout=300, interval=0.5,
+                 what="the chats' first pages")
+        time.sleep(3)  # and stored
+        run.session.set_script_timeout(120)
+        listed = run.session.execute_async_script(
+            CLICK_UNTIL_PAINTED, "#app-frame > div:nth-child(2) > div:nth-child(2) > div:nth-child(2)",
+            f"#chat-list-rows .chat-row[data-chat-id='{made[0]['chat_id']}']")
+        opened = run.session.execute_async_script(
+            CLICK_UNTIL_PAINTED, f".chat-row[data-chat-id='{made[0]['chat_id']}']", "#screen-chat [data-msg-id]")
+        stop(run)
+        return listed, opened
+
+    results = {}
+    only = set(args.only or ("media", "kinds", "large"))
+    try:
+        for _ in range(args.rounds):
+            if "media" in only:
+                results.setdefault("40 text chats: PSS growth (MiB)", []).append(forty(False))
+                results.setdefault("40 media chats: PSS growth (MiB)", []).append(forty(True))
+            if "kinds" in only:
+                text_ms, text_mib = open_one(False)
+                mixed_ms, mixed_mib = open_one(True)
+                results.setdefault("open 1,000 text messages (ms)", []).append(text_ms)
+                results.setdefault("open 1,000 of every kind (ms)", []).append(mixed_ms)
+                results.setdefault("open 1,000 text messages: PSS growth (MiB)", []).append(text_mib)
+                results.setdefault("open 1,000 of every kind: PSS growth (MiB)", []).append(mixed_mib)
+            if "large" in only:
+                small_list, small_open = large(21)
+                big_list, big_open = large(1000)
+                results.setdefault("21 chats: Chats to list painted (ms)", []).append(small_list)
+                results.setdefault("1,000 chats: Chats to list painted (ms)", []).append(big_list)
+                results.setdefault("21 chats: first chat open (ms)", []).append(small_open)
+                results.setdefault("1,000 chats: first chat open (ms)", []).append(big_open)
+    finally:
+        for run in list(runs):
+            run.stop()
+        stand_in.stop()
+        shutil.rmtree(work, ignore_errors=True)
+
+    median = {name: statistics.median(values) for name, values in results.items()}
+    for name, values in results.items():
+        print(f"{name:48} median {median[name]:9.1f}   runs {', '.join(f'{v:.1f}' for v in values)}")
+
+    def ratio(ours, base, goal, what):
+        if ours in median and base in median and median[base] > 0:
+            r = median[ours] / median[base]
+            print(f"{what:48} ratio {r:6.2f} (goal <= {goal}: {'met' if r <= goal else 'NOT met'})")
+
+    if "40 media chats: PSS growth (MiB)" in median:
+        extra = median["40 media chats: PSS growth (MiB)"]
+        print(f"{'40 media chats: growth':48} {extra:6.1f} MiB (goal <= 15 MiB: {'met' if extra <= 15 else 'NOT met'})")
+    ratio("open 1,000 of every kind (ms)", "open 1,000 text messages (ms)", 2.0, "every kind / text: open")
+    ratio("1,000 chats: Chats to list painted (ms)", "21 chats: Chats to list painted (ms)", 1.3,
+          "1,000 / 21 chats: list painted")
+    ratio("1,000 chats: first chat open (ms)", "21 chats: first chat open (ms)", 1.3, "1,000 / 21 chats: first open")
+
+
+if __name__ == "__main__":
+    main()
