@@ -2,13 +2,17 @@
 account with no stored location signs in; the page asks the three lobby
 services in turn (the first never answers and is given up after 4 s, the
 second says success false), the third's place is stored under
-"app.chat.lobby", and the next start, finding it there, asks no service."""
+"app.chat.lobby", and the next start, finding it there, asks no service.
+A second account signed in after a sign-out in the same run gets a lookup
+of its own."""
 
 from conftest import PROGRAM, control_get, seed_store, session_value, stored_values, wait_for
+from test_archive_import import sign_in_by_mailed_link, sign_out
 from test_first_screens import wait_screen
 from test_friend_graph import token_of
 
 A = "tavikaccountid5"
+B = "tavikaccountid6"
 LOBBY_KEY = "app.chat.lobby"
 
 
@@ -47,3 +51,25 @@ def test_the_first_start_stores_the_place_of_the_network_address(launch, home, s
     assert run.close() == 0
     assert len(lobby_requests(stand_in)) == 3
     assert b"Lisbon, Portugal" in stored()
+
+
+def test_a_second_account_signed_in_after_a_sign_out_gets_its_own_place(launch, home, stand_in):
+    stand_in.put_state(f"me/{A}", {"tavikaccountid": A, "username": "ana", "display_name": "Ana", "phone": "+6581234567"})
+    stand_in.put_state(f"me/{B}", {"tavikaccountid": B, "username": "bea", "display_name": "Bea", "phone": "+6581234568"})
+    stand_in.put_state("ip-lobby", {"latitude": 38.7223, "longitude": -9.1393, "city": "Lisbon", "country": "Portugal"})
+    seed_store(home, {"tavikaccountid_session": session_value(A, token_of(A))})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    stored = lambda: stored_values(home).get(LOBBY_KEY, b"")
+    wait_for(lambda: b"Lisbon, Portugal" in stored(), timeout=30, what="the first account's place")
+    asked = len(lobby_requests(stand_in))
+
+    # The network address now places the program elsewhere; the next account is asked for anew.
+    stand_in.put_state("ip-lobby", {"latitude": 41.1579, "longitude": -8.6291, "city": "Porto", "country": "Portugal"})
+    sign_out(run)
+    sign_in_by_mailed_link(run, stand_in, B, "bea@tavik.test")
+    wait_for(lambda: b"Porto, Portugal" in stored(), timeout=30, what="the second account's own place")
+    assert len(lobby_requests(stand_in)) > asked
+    assert b"Lisbon" not in stored()
+    run.screenshot("lobby-location-second-account")
+    assert run.close() == 0

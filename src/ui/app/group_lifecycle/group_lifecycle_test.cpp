@@ -17,7 +17,9 @@
 #include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/group_members/role_state.h"
+#include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
@@ -33,7 +35,9 @@
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
+#include "veltra/testing/test_dom.h"
 #include "veltra/vdom/document.h"
+#include "veltra/vdom/hooks.h"
 #include "wire/outbound_frames.h"
 #include "wire/wire_frame_codec.h"
 
@@ -447,6 +451,34 @@ TEST_F(GroupLifecycle, ANewGroupArrivesWithItsChannelsAndRecentHistory) {
   run(bootstrap_group_history("g-new", "tavikaccountid7"));
   EXPECT_EQ(history_sync::GROUP_ACCESS_DENIALS.peek().at("c-a"),
             (history_sync::GroupAccessDenial{"group_deleted", "Deleted by its owner."}));
+}
+
+std::string g_new_group_preview;
+
+// The chat list's rows as the mounted list holds them.
+veltra::Element NewGroupRowProbe() {
+  const auto rows = veltra::use_memo([] { return chat_list::build_chat_list_rows(); });
+  g_new_group_preview.clear();
+  for (const chat_list::ChatListEntry& row : rows.read())
+    if (row.id == "g-new") g_new_group_preview = row.preview;
+  return veltra::empty();
+}
+
+TEST_F(GroupLifecycle, AMountedChatListPreviewsANewGroupOnceItsHistoryIsFetched) {
+  stand_in().put_state("groups/g-new/channels",
+                       {{"channels", {{{"channel_uuid", "c-a"}, {"name", "general"}}}}});
+  stand_in().put_state(
+      "history/c-a",
+      {{"rows", {{{"message_id", 12}, {"author_id", "tavikaccountid8"}, {"body", "first words"}}}}});
+  stand_in().put_state("groups/g-new", record_json("g-new"));
+  serve_my_groups({"g-new"});
+  signal_queue::testing::reset_refresh_tick_throttle();  // no bump of an earlier test holds this one back
+  veltra::testing::TestDom list(NewGroupRowProbe);
+  ASSERT_TRUE(run(refresh_my_groups()));
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    list.settle();
+    return !GROUP_BOOTSTRAPS->running && g_new_group_preview.find("first words") != std::string::npos;
+  })) << g_new_group_preview;
 }
 
 // ---- create, retry, leave, disband, add --------------------------------------------

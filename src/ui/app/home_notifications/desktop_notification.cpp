@@ -23,7 +23,8 @@ constexpr std::size_t kHomeFeedMax = 2'000;
 
 store::HomeEventRecord show_desktop_notification(std::string_view text,
                                                  std::optional<std::string> display_name,
-                                                 std::optional<std::string> account_id) {
+                                                 std::optional<std::string> account_id,
+                                                 const std::optional<DesktopNotice>& notice) {
   veltra::assert_main_thread("show_desktop_notification");
   std::vector<store::HomeEventRecord> events = HOME_FEED_EVENTS.peek();
   std::uint32_t highest = 0;
@@ -45,8 +46,10 @@ store::HomeEventRecord show_desktop_notification(std::string_view text,
   if (!ui_flags::PUSH_ENABLED.peek()) return record;
   veltra::Notifier* desktop = veltra::notifier();
   if (desktop == nullptr || desktop->window_in_front()) return record;
-  std::string_view name = display_name ? models::trim_white_space(*display_name) : std::string_view();
-  std::string_view body = models::trim_white_space(text);
+  std::string_view name = notice         ? models::trim_white_space(notice->title)
+                          : display_name ? models::trim_white_space(*display_name)
+                                         : std::string_view();
+  std::string_view body = models::trim_white_space(notice ? std::string_view(notice->body) : text);
   if (body.empty()) return record;
   desktop->post(
       {.title = std::string(name.empty() ? kAppTitle : name), .body = escape_notification_markup(body)});

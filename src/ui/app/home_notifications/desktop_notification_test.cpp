@@ -58,6 +58,20 @@ TEST_F(DesktopNotificationTest, RecordsTheEventAndPostsIt) {
       (std::vector<veltra::Notification>{{.title = "Ana", .body = "Ana accepted your friend request"}}));
 }
 
+TEST_F(DesktopNotificationTest, ANoticeOfItsOwnIsPostedInPlaceOfTheNameAndText) {
+  HomeEventRecord record =
+      show_desktop_notification("Sent friend request to Ana.\nfrom Nearby", "Ana", "tavikaccountid7",
+                                DesktopNotice{" Sent <b> ", " from Nearby "});
+  EXPECT_EQ(record.text(), "Sent friend request to Ana.\nfrom Nearby") << "the feed keeps its own text";
+  EXPECT_EQ(record.recipient_name(), "Ana");
+  EXPECT_EQ(desktop_.posted,
+            (std::vector<veltra::Notification>{{.title = "Sent <b>", .body = "from Nearby"}}));
+  show_desktop_notification("text", "Ana", std::nullopt, DesktopNotice{" ", "body"});
+  show_desktop_notification("text", "Ana", std::nullopt, DesktopNotice{"title", " "});
+  ASSERT_EQ(desktop_.posted.size(), 2u) << "a blank body posts nothing";
+  EXPECT_EQ(desktop_.posted[1].title, "Tavik Chat");
+}
+
 TEST_F(DesktopNotificationTest, TheNewIdFollowsTheHighestInTheStoredFeed) {
   store::HomeEventRecordsList stored;
   stored.add_entries()->set_id(41);

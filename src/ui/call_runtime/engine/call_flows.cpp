@@ -207,8 +207,9 @@ bool held_by_origin(const std::string& channel_id, bool group) {
 bool may_enter(const std::string& channel_id, bool group, const EntryTexts& texts) {
   if (held_by_origin(channel_id, group)) return false;
   // A channel's chat id does not name its group: the restriction finds it.
+  // Permissions still loading (kind 2) refuse as a settled refusal does.
   if (group) {
-    if (postability::channel_post_restriction("", channel_id).kind == 1) {
+    if (postability::channel_post_restriction("", channel_id).kind != 0) {
       calls::CALL_NOTICE.set(std::string(texts.no_permission));
       return false;
     }

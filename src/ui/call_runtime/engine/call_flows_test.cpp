@@ -282,6 +282,27 @@ TEST_F(CallFlows, RefusalsBeforeAnyRequest) {
   EXPECT_EQ(requests("/v1/calls/join"), 0u);
 }
 
+TEST_F(CallFlows, AGroupChannelWhosePermissionsStillLoadRefusesStartAndJoin) {
+  // The user's group and its channel are known; the member's roles are not yet.
+  const std::string channel = "7a1c2d3e-0000-4000-8000-0000000000c1";
+  wire::UserGroupRecord group;
+  group.set_id("g-loading");
+  groups_api::USER_GROUPS.set({group});
+  wire::ChannelRecord record;
+  record.set_channel_uuid(channel);
+  record.set_group_id("g-loading");
+  record.set_name("general");
+  chat_list::put_cached_channel("g-loading", record);
+
+  flow(place_call(channel, "General", true, false));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kStartNoPermission));
+  flow(join_call("call-1", channel, "General", CallMode::VoiceGroup));
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kJoinNoPermission));
+  EXPECT_EQ(requests("/v1/calls/start"), 0u);
+  EXPECT_EQ(requests("/v1/calls/join"), 0u);
+  EXPECT_TRUE(std::holds_alternative<states::Idle>(CALL_STATE.peek()));
+}
+
 TEST_F(CallFlows, FailedStartEndsWithoutAnEndRequest) {
   stand_in().add_fault({{"service", "chat_api"},
                         {"path", "/v1/calls/start"},

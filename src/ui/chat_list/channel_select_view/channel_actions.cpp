@@ -127,7 +127,7 @@ void add_channel_confirmed(const ViewState& state, const std::string& group_id, 
   taken.insert(taken.end(), listed.begin(), listed.end());
   const std::string name = new_channel_name(taken);
   const std::string pending_key = group_id + "::" + name;
-  chat_list::local_channel_keys().insert(pending_key);
+  chat_list::add_local_channel_key(pending_key);
   state.layout.with_mut([&](ChannelLayout& layout) { layout[category].push_back(name); });
   chat_list::save_added_channels(group_id, state.layout.peek());
   toast::show_toast("Added “" + name + "”");

@@ -88,7 +88,7 @@ TEST_F(ChannelRules, ListedNamesDropTheGroupsLocalRenames) {
 
 TEST_F(ChannelRules, MovesStayInsideTheListAndNeverCrossTheLobby) {
   cache("g1", {"general", "random"});
-  chat_list::local_channel_keys().insert("g1::mine");
+  chat_list::add_local_channel_key("g1::mine");
   const Names start{"welcome-lobby", "general", "random", "mine"};
   const struct {
     const char* what;
@@ -111,11 +111,11 @@ TEST_F(ChannelRules, MovesStayInsideTheListAndNeverCrossTheLobby) {
     EXPECT_EQ(channel_service::moved_channel_order("g1", start, c.channel, c.delta), c.expected);
   }
   // A group without cache still moves its local names.
-  chat_list::local_channel_keys().insert("g-none::a");
-  chat_list::local_channel_keys().insert("g-none::b");
+  chat_list::add_local_channel_key("g-none::a");
+  chat_list::add_local_channel_key("g-none::b");
   EXPECT_EQ(channel_service::moved_channel_order("g-none", {"welcome-lobby", "a", "b"}, "b", -1),
             (Names{"welcome-lobby", "b", "a"}));
-  chat_list::local_channel_keys().clear();
+  chat_list::LOCAL_CHANNEL_KEYS.signal().set({});
 }
 
 TEST_F(ChannelRules, NamesConfirmationsAndTheRenameCut) {

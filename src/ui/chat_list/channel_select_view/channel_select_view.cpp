@@ -132,6 +132,17 @@ Element delete_dialog(const char* dialog_id, const std::string& title, const std
                   "Delete"))});
 }
 
+// The group's name as its row in the user's groups holds it now (a rename,
+// another member's too, lands there), else the name the opener knew.
+std::string shown_group_name(const std::string& group_id, const std::string& known) {
+  for (const wire::UserGroupRecord& row : groups_api::USER_GROUPS.read()) {
+    if (row.id() != group_id) continue;
+    if (!models::trim_white_space(row.name()).empty()) return row.name();
+    break;
+  }
+  return known;
+}
+
 }  // namespace
 
 Element ChannelSelectView(const ChannelSelectViewProps& props) {
@@ -149,6 +160,16 @@ Element ChannelSelectView(const ChannelSelectViewProps& props) {
     state.layout.set(std::move(layout));
     open_group(group_id);
     return true;
+  });
+
+  // The view saves every change of its layout at once, so a stored layout
+  // that differs was written behind its back (a create the service never
+  // saved took its channel back): the view takes it, in edit mode too.
+  veltra::use_effect([state, group_id] {
+    chat_list::ADDED_CHANNELS_SAVES.read();
+    ChannelLayout stored = chat_list::load_added_channels(group_id);
+    if (stored.contains(kChannelsCategory) && stored != state.layout.peek())
+      state.layout.set(std::move(stored));
   });
 
   veltra::use_effect([state, group_id] {
@@ -186,11 +207,12 @@ Element ChannelSelectView(const ChannelSelectViewProps& props) {
     const auto& photos = groups_api::GROUP_PHOTOS.read();
     if (auto it = photos.find(group_id); it != photos.end()) photo = it->second;
   }
+  const std::string group_name = shown_group_name(group_id, props.group_name);
   Element header =
       div({class_("channel-select-header"), style(kHeader), on_click([props] { props.on_header(); })},
           veltra::component(components::Avatar,
-                            {.name = props.group_name, .image_url = photo, .size = 28, .is_group = true}),
-          span({class_("channel-select-title"), style(kHeaderName)}, props.group_name));
+                            {.name = group_name, .image_url = photo, .size = 28, .is_group = true}),
+          span({class_("channel-select-title"), style(kHeaderName)}, group_name));
 
   Element search =
       state.search_open.read()

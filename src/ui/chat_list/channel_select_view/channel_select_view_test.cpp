@@ -13,6 +13,7 @@
 #include "src/ui/groups_api/my_groups.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/testing/virtual_clock.h"
 
 namespace tavik::channel_select_view {
 namespace {
@@ -205,6 +206,42 @@ TEST_F(ChannelSelect, AChannelAddedInEditModeStaysAfterDone) {
   EXPECT_EQ(cached.rbegin()->name(), "new channel") << "kept for the next start";
 }
 
+TEST_F(ChannelSelect, AChannelTheServiceRefusesLeavesTheListAtOnce) {
+  sign_in("eyJhbGciOiJub25lIn0.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.sig");
+  group_members::record_group_owner_id("grp-garden", kOwn);
+  const std::string path = "/v1/groups/grp-garden/channels";
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"method", "POST"}, {"path", path}, {"status", 403}, {"count", 5}});
+  auto dom = mount("grp-garden");
+  ASSERT_TRUE(settle_until(*dom, [&] { return rows(*dom).size() == 4; }));
+  auto toggle = [&] { dom->click(*dom->find_by_attribute("class", "channel-edit-switch")); };
+  toggle();
+  veltra::testing::VirtualClock clock;
+  dom->click(*dom->find_by_attribute("class", "channel-add"));
+  dom->settle();
+  ASSERT_EQ(rows(*dom).back(), "new channel");
+  auto posts = [&] {
+    std::size_t n = 0;
+    for (const auto& r : stand_in().requests("chat_api", path)) n += r["method"] == "POST";
+    return n;
+  };
+  // Five refused attempts, each retry once its wait began.
+  for (std::int64_t delay : {1000, 2000, 4000, 8000}) {
+    ASSERT_TRUE(settle_until(*dom, [&] { return clock.has_timer_due_in(delay); })) << delay;
+    clock.advance(delay);
+  }
+  ASSERT_TRUE(settle_until(*dom, [&] { return posts() == 5; }));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(300));
+  dom->settle();
+  EXPECT_EQ(rows(*dom), (std::vector<std::string>{"welcome-lobby", "general", "seed-swap", "random"}))
+      << "still in edit mode, the channel is gone";
+  toggle();  // Done
+  dom->settle();
+  EXPECT_EQ(rows(*dom), (std::vector<std::string>{"welcome-lobby", "general", "seed-swap", "random"}));
+  for (const auto& [category, names] : chat_list::load_added_channels("grp-garden"))
+    EXPECT_EQ(std::ranges::count(names, std::string("new channel")), 0) << "Done stores no trace of it";
+}
+
 TEST_F(ChannelSelect, TheRailFollowsTheGroupsAndItsMenuMovesThem) {
   auto row = [](const char* id, const char* name) {
     wire::UserGroupRecord r;
@@ -241,6 +278,21 @@ TEST_F(ChannelSelect, TheRailFollowsTheGroupsAndItsMenuMovesThem) {
 
   dom->click(*tile_new);
   EXPECT_EQ(selected_.groups, std::vector<std::string>{"g-new"});
+}
+
+TEST_F(ChannelSelect, ALiveRenameReachesTheHeader) {
+  wire::UserGroupRecord row;
+  row.set_id("grp-garden");
+  row.set_name("Garden Club");
+  groups_api::USER_GROUPS.set({row});
+  auto dom = mount("grp-garden");
+  auto title = [&] { return dom->text(*dom->find_by_attribute("class", "channel-select-title")); };
+  EXPECT_EQ(title(), "Garden Club");
+  // Another member's rename, as the group event writes it into the row.
+  row.set_name("Allotment Society");
+  groups_api::USER_GROUPS.set({row});
+  dom->settle();
+  EXPECT_EQ(title(), "Allotment Society");
 }
 
 TEST_F(ChannelSelect, TheConfigurationIsReadOnceARunTheAccessEveryOpen) {

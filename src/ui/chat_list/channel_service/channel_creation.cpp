@@ -61,7 +61,7 @@ std::string channel_create_inflight_key(std::string_view group_id, std::string_v
 }
 
 void clear_pending_channel_create(const std::optional<std::string>& pending_key) {
-  if (pending_key) chat_list::local_channel_keys().erase(*pending_key);
+  if (pending_key) chat_list::remove_local_channel_key(*pending_key);
 }
 
 void forget_added_channel(std::string_view group_id, std::string_view name) {

@@ -17,7 +17,7 @@ struct ChannelCreate {
   std::string group_id;
   std::string category;  // blank: "Channels"
   std::string name;
-  // The entry the add put into the pending marks (chat_list::local_channel_keys()):
+  // The entry the add put into the pending marks (chat_list::LOCAL_CHANNEL_KEYS):
   // group id + "::" + name. None for a group's default channel.
   std::optional<std::string> pending_key;
   // No failure notice: the default channel, made behind the user's back.

@@ -32,10 +32,10 @@ class ChannelCreation : public api::StandInTest {
   void SetUp() override {
     api::StandInTest::SetUp();
     CHANNEL_CREATION_NOTICE.set(std::nullopt);
-    chat_list::local_channel_keys().clear();
+    chat_list::LOCAL_CHANNEL_KEYS.signal().set({});
   }
   void TearDown() override {
-    chat_list::local_channel_keys().clear();
+    chat_list::LOCAL_CHANNEL_KEYS.signal().set({});
     api::StandInTest::TearDown();
   }
 
@@ -47,7 +47,7 @@ class ChannelCreation : public api::StandInTest {
     layout[category].push_back(name);
     chat_list::save_added_channels(kGroup, layout);
     const std::string key = kGroup + "::" + name;
-    chat_list::local_channel_keys().insert(key);
+    chat_list::add_local_channel_key(key);
     return {.group_id = kGroup, .category = category, .name = name, .pending_key = key, .quiet = false};
   }
 
@@ -88,7 +88,7 @@ TEST_F(ChannelCreation, CreatedOnTheServerReplacesTheLocalEntry) {
   ASSERT_TRUE(veltra::testing::run_until([&] { return done.has_value(); }));
   EXPECT_TRUE(*done);
   EXPECT_EQ(cached_names(), std::vector<std::string>{"new channel"});
-  EXPECT_TRUE(chat_list::local_channel_keys().empty()) << "the pending mark went";
+  EXPECT_TRUE(chat_list::LOCAL_CHANNEL_KEYS.peek().empty()) << "the pending mark went";
   EXPECT_TRUE(chat_list::load_added_channels(kGroup).at("  ").empty()) << "the local entry went";
   const json writes = stand_in().get_state("groups/" + kGroup + "/channels")["writes"];
   ASSERT_EQ(writes.size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(ChannelCreation, FiveFailuresAtZeroOneThreeSevenFifteenSecondsTakeTheChan
   const chat_list::TextListMap layout = chat_list::load_added_channels(kGroup);
   EXPECT_TRUE(layout.at("Channels").empty());
   EXPECT_TRUE(layout.at("Voice").empty()) << "whatever its case or spaces";
-  EXPECT_TRUE(chat_list::local_channel_keys().empty());
+  EXPECT_TRUE(chat_list::LOCAL_CHANNEL_KEYS.peek().empty());
   EXPECT_EQ(
       CHANNEL_CREATION_NOTICE.peek(),
       (group_notices::ChannelCreationNotice{
@@ -189,7 +189,8 @@ TEST_F(ChannelCreation, ASecondCreateOfTheSameChannelIsSkippedWhileTheFirstRuns)
 
   ChannelCreate second = added("General");
   EXPECT_FALSE(run(create_group_channel(second)));
-  EXPECT_FALSE(chat_list::local_channel_keys().contains(*second.pending_key)) << "its own mark is cleared";
+  EXPECT_FALSE(chat_list::LOCAL_CHANNEL_KEYS.peek().contains(*second.pending_key))
+      << "its own mark is cleared";
   EXPECT_EQ(chat_list::load_added_channels(kGroup).at("Channels"),
             (std::vector<std::string>{"general", "General"}))
       << "the running create decides";
@@ -207,7 +208,7 @@ TEST_F(ChannelCreation, NothingIsSentForABlankOrLobbyName) {
   for (const char* name : {"welcome-lobby", "agree", "   "}) {
     ChannelCreate create = added(name);
     EXPECT_FALSE(run(create_group_channel(create))) << name;
-    EXPECT_FALSE(chat_list::local_channel_keys().contains(*create.pending_key)) << name;
+    EXPECT_FALSE(chat_list::LOCAL_CHANNEL_KEYS.peek().contains(*create.pending_key)) << name;
   }
   EXPECT_EQ(chat_list::load_added_channels(kGroup).at("Channels").size(), 3u) << "the local entries stay";
   EXPECT_EQ(attempts(), 0u);

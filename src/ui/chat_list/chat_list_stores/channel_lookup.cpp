@@ -60,7 +60,7 @@ std::vector<std::string> ordered_group_channels(std::string_view group_id,
 
   std::size_t lobby_at = 0;
   bool lobby_seen = false;
-  const auto& local_keys = local_channel_keys();
+  const ChannelKeys& local_keys = LOCAL_CHANNEL_KEYS.read();
   for (std::size_t i = 0; i < extra.size(); ++i) {
     const std::string& name = extra[i];
     if (is_welcome_lobby_slug(name)) {

@@ -29,12 +29,18 @@ TextListMap load_added_channels(std::string_view group_id) {
 
 void save_added_channels(std::string_view group_id, const TextListMap& added) {
   store_text_list_map(chat_local::added_channels_key(group_id), added);
+  ADDED_CHANNELS_SAVES.change([](std::uint64_t& saves) {
+    ++saves;
+    return true;
+  });
 }
 
-std::set<std::string, std::less<>>& local_channel_keys() {
-  // Not per-account: channels made during this run stay known after sign-out.
-  static std::set<std::string, std::less<>> keys;
-  return keys;
+void add_local_channel_key(const std::string& key) {
+  LOCAL_CHANNEL_KEYS.change([&](ChannelKeys& keys) { return keys.insert(key).second; });
+}
+
+void remove_local_channel_key(const std::string& key) {
+  LOCAL_CHANNEL_KEYS.change([&](ChannelKeys& keys) { return keys.erase(key) > 0; });
 }
 
 }  // namespace tavik::chat_list

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "client_store/stored_signal.h"
+#include "veltra/vdom/global_signal.h"
+#include "veltra/vdom/process_signal.h"
 
 namespace tavik::chat_list {
 
@@ -45,10 +47,22 @@ void save_archived_channels();
 
 // The group's added channels; empty when absent or undecodable.
 TextListMap load_added_channels(std::string_view group_id);
+// Writes the map and counts the write in ADDED_CHANNELS_SAVES.
 void save_added_channels(std::string_view group_id, const TextListMap& added);
 
+// How many times save_added_channels wrote, any group: a screen that holds a
+// group's added channels reads it to learn of a write made behind its back
+// (a create the service never saved takes its channel back).
+inline veltra::GlobalSignal<std::uint64_t> ADDED_CHANNELS_SAVES{[]() -> std::uint64_t { return 0; }};
+
+using ChannelKeys = std::set<std::string, std::less<>>;
+
 // Group id + "::" + channel name of every channel created or added on this
-// device since the program started. Process-wide: it outlives sign-out.
-std::set<std::string, std::less<>>& local_channel_keys();
+// device since the program started, while its create on the service has not
+// ended. Process-wide: it outlives sign-out. A signal, so a channel list
+// drops a channel the moment its mark goes.
+inline veltra::ProcessSignal<ChannelKeys> LOCAL_CHANNEL_KEYS{[] { return ChannelKeys(); }};
+void add_local_channel_key(const std::string& key);
+void remove_local_channel_key(const std::string& key);
 
 }  // namespace tavik::chat_list

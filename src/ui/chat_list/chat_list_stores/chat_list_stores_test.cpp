@@ -115,18 +115,18 @@ TEST_F(ChatListStores, OrderedGroupChannelsSortsFiltersAndPlacesTheLobby) {
             (std::vector<std::string>{"welcome-lobby", "alpha", "beta", "zeta"}));
 
   // Only names made on this device join, at the end, the lobby where extra had it.
-  local_channel_keys().insert("g1::new");
-  local_channel_keys().insert("g1::ZETA");
+  add_local_channel_key("g1::new");
+  add_local_channel_key("g1::ZETA");
   EXPECT_EQ(ordered_group_channels("g1", {"stranger", "new", "agree", "ZETA"}),
             (std::vector<std::string>{"alpha", "beta", "welcome-lobby", "zeta", "new"}));
 
   veltra::reset_all_global_signals();  // sign-out keeps the channels made in this run
   EXPECT_EQ(ordered_group_channels("g1", {"new"}).back(), "new");
 
-  local_channel_keys().insert("g2::b");
+  add_local_channel_key("g2::b");
   EXPECT_EQ(ordered_group_channels("g2", {"a", "welcome-lobby", "b"}),
             (std::vector<std::string>{"b", "welcome-lobby"}));
-  local_channel_keys().clear();
+  LOCAL_CHANNEL_KEYS.signal().set({});
 }
 
 TEST_F(ChatListStores, FindCachedChannelIdTrimsAndIgnoresCase) {

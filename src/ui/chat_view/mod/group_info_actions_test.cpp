@@ -148,6 +148,11 @@ TEST_F(GroupInfoActions, RulesEditorSavesAndEmptyRulesRemoveTheEntry) {
   on_save_group_terms(s(), kGroup);
   EXPECT_EQ(groups_api::GROUP_TERMS.peek().at(kGroup), "No spam");
   wait_for([&] { return sent(path) == 2; });
+
+  // A member without "Edit welcome lobby" opens no editor.
+  group_members::GROUP_OWNER_ID.set({{kGroup, kPeer}});
+  on_edit_group_terms_tap(s(), kGroup);
+  EXPECT_EQ(s().editing_field.peek(), "");
 }
 
 TEST_F(GroupInfoActions, DisbandNeedsTheMatchAndLeaveAndDisbandTell) {

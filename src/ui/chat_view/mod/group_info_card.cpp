@@ -86,9 +86,6 @@ constexpr const char* kSwitchRow =
     "display: flex; align-items: center; gap: 10px; padding: 10px 0; border-bottom: 0.5px solid {}; {}";
 constexpr const char* kSentence = "font-size: 11px; color: {}; line-height: 1.3;";
 constexpr const char* kBlock = "display: flex; flex-direction: column; padding: 10px 0 4px;";
-constexpr const char* kOnlineRow =
-    "display: flex; align-items: center; gap: 10px; padding: 8px 4px; font-size: 13px; color: #43B581; "
-    "border-bottom: 0.5px solid {};";
 constexpr const char* kInfoRow =
     "display: flex; align-items: center; gap: 10px; padding: 8px 4px; font-size: 13px; color: {}; "
     "border-bottom: 0.5px solid {};";
@@ -293,11 +290,8 @@ veltra::Element settings_block(const ChatViewProps& p, const CardFacts& f, const
   using namespace veltra::html;
   const SearchabilityLook community = searchability_look(f.searchable, f.enabling);
   std::vector<veltra::Element> rows;
-  // No record carries an online count yet.
-  rows.push_back(div({attr("data-app-test", "group-online"), style(fmt::format(kOnlineRow, kSeparator))},
-                     div({style("width: 20px; height: 20px; flex-shrink: 0; color: #43B581;"),
-                          dangerous_inner_html(icons::kBroadcast)}),
-                     span({style(kFlexText)}, "0 Online"), lock_mark()));
+  // An online count would lead the block, but no group record the service
+  // sends carries one, so the block has no online line.
   rows.push_back(div(
       {style(fmt::format(kInfoRow, kGrey, kSeparator))}, icon(icons::kPeople),
       span({attr("data-app-test", "group-members"), style(kFlexText)}, fmt::format("{} Members", f.members)),

@@ -298,7 +298,7 @@ TEST_F(GroupInfoCard, CommunityRowsAndEnablingWins) {
   group_lifecycle::SEARCHABILITY_PENDING.set({});
 }
 
-TEST_F(GroupInfoCard, MemberCountOnlineAndOwnerRows) {
+TEST_F(GroupInfoCard, MemberCountAndOwnerRowsWithoutAnOnlineCount) {
   grant(Power::None);
   stand_in().put_state(std::string("groups/") + kGroup + "/members",
                        {{"members", {{{"tavikaccountid", kOwn}, {"username", "me"}}}}});
@@ -308,7 +308,7 @@ TEST_F(GroupInfoCard, MemberCountOnlineAndOwnerRows) {
   groups_api::GROUP_MEMBER_COUNTS.set({});
   dom().settle();
   EXPECT_EQ(text("group-members"), "1 Members") << "no cached count: the known members (the user)";
-  EXPECT_EQ(text("group-online"), "0 Online");
+  EXPECT_FALSE(find("group-online")) << "no made-up online count";
   groups_api::GROUP_MEMBER_COUNTS.set({{kGroup, 120}});
   dom().settle();
   EXPECT_EQ(text("group-members"), "120 Members");

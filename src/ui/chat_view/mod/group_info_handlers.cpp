@@ -12,6 +12,7 @@
 #include "src/ui/app/moderation_flow/moderation_flow.h"
 #include "src/ui/app/role_sync/agreed_role.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/mod/group_rules_card.h"
 #include "src/ui/chat_view/mod/group_settings_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -60,6 +61,9 @@ void on_edit_group_bio_tap(const ChatViewState& s, std::string_view group_id) {
 }
 
 void on_edit_group_terms_tap(const ChatViewState& s, std::string_view group_id) {
+  // The pencil shows only with the power; the handler asks again, as the
+  // name and bio editors do.
+  if (!groups_api::self_has_power(group_id, kEditWelcomeLobby)) return;
   toggle_editor(s, kEditingTerms, s.group_terms_edit, current_terms(group_id));
 }
 

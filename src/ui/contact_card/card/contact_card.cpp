@@ -633,7 +633,7 @@ Element ContactCard(const ContactCardProps& p) {
                })},
               tag));
     }
-    auto go = [aid, handle = p.handle, accept, tags, tag_open] {
+    auto go = [aid, handle = p.handle, context = p.context_label, accept, tags, tag_open] {
       if (refuse_in_le_mode()) return;
       std::vector<std::string> chosen = tags.peek();
       if (chosen.empty()) return;
@@ -650,6 +650,7 @@ Element ContactCard(const ContactCardProps& p) {
       input.handle = models::trimmed(handle).empty() ? aid : models::trimmed(handle);
       input.source = contacts::contact_source_for(aid).value_or("friend_request");
       input.tags = std::move(chosen);
+      input.context_label = context;
       veltra::spawn_detached(friend_state::send_friend_request(std::move(input)));
       tag_open.set(false);
     };

@@ -83,7 +83,14 @@ veltra::Task<void> send_friend_request(FriendRequestInput input) {
     if (!input.tags.empty()) set_friend_tags(id, input.tags);
   }
   const std::string name = id.empty() ? input.handle : member_names::account_display_name(id);
-  record_home_line(fmt::format("Sent friend request to {}.", name), name, id);
+  const std::string title = fmt::format("Sent friend request to {}.", name);
+  const std::string_view context = models::trim_white_space(input.context_label);
+  const std::string note = context.empty()
+                               ? std::string("they tapped into your contact card")
+                               : fmt::format("they tapped into your contact card from {}", context);
+  home_notifications::show_desktop_notification(title + "\n" + note, name,
+                                                id.empty() ? std::nullopt : std::optional(id),
+                                                home_notifications::DesktopNotice{title, note});
   schedule_friend_state_push();
   economy::refresh_economy_state();
 }

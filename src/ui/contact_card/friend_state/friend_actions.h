@@ -26,11 +26,17 @@ struct FriendRequestInput {
   std::string handle;                     // sent as the recipient handle when not blank
   std::string source;                     // normalised before sending
   std::vector<std::string> tags;          // the tags chosen in the send sheet
+  // Where the card that sends it was opened from ("the Home feed"); blank
+  // when unknown.
+  std::string context_label;
 };
 
 // Sends the request. On success, with a known id: the id enters the sent
-// requests and leaves the received ones, the chosen tags are kept, and the
-// Home line "Sent friend request to {name}." is recorded.
+// requests and leaves the received ones and the chosen tags are kept. The
+// Home line reads "Sent friend request to {name}." and, on a line of its
+// own, "they tapped into your contact card from {context}" (without " from
+// {context}" when blank); the desktop notification shows the first as its
+// title and the second as its body.
 veltra::Task<void> send_friend_request(FriendRequestInput input);
 
 // The "accept" action. On success: the tags, the request marked handled,

@@ -13,6 +13,7 @@
 
 #include "src/ui/app/home_notifications/home_feed.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/friendship/friendship_services.h"
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
@@ -21,6 +22,7 @@
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "src/ui/contact_card/friend_state/incoming_requests.h"
+#include "veltra/testing/fake_desktop.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 #include "wire/proto/friendship_records.pb.h"
@@ -68,7 +70,8 @@ class FriendActions : public api::StandInTest {
     run(send_friend_request({.account_id = std::move(id),
                              .handle = std::move(handle),
                              .source = "Nearby",
-                             .tags = std::move(tags)}));
+                             .tags = std::move(tags),
+                             .context_label = ""}));
   }
 
   int pushes_ = 0;
@@ -107,6 +110,26 @@ TEST_F(FriendActions, AMissingIdIsFoundFromTheHandle) {
   EXPECT_EQ(
       api::testing::recorded_body<wire::SendFriendRequest>(posts("/v1/friend-requests").at(0)).recipient_id(),
       "tavikaccountid11");
+}
+
+TEST_F(FriendActions, TheHomeLineAndTheNotificationSayWhereTheCardWasOpened) {
+  veltra::testing::FakeNotifier desktop;
+  const std::string title = "Sent friend request to " + member_names::account_display_name(kPeer) + ".";
+  const struct {
+    const char* context;
+    const char* note;
+  } cases[] = {
+      {" the Home feed ", "they tapped into your contact card from the Home feed"},
+      {"  ", "they tapped into your contact card"},
+  };
+  for (const auto& c : cases) {
+    desktop.posted.clear();
+    run(send_friend_request(
+        {.account_id = kPeer, .handle = "nine", .source = "nearby", .tags = {}, .context_label = c.context}));
+    EXPECT_EQ(last_home_line(), title + "\n" + c.note);
+    EXPECT_EQ(desktop.posted, (std::vector<veltra::Notification>{{.title = title, .body = c.note}}))
+        << c.context;
+  }
 }
 
 TEST_F(FriendActions, AFailedSendSaysWhyAndChangesNothing) {
