@@ -114,23 +114,27 @@ def send_location_choice(run, stand_in, choice, coordinates):
         ".filter(r => r.innerHTML.includes(arguments[0])).length;", latitude) == 1, what="the location's row")
 
 
-def test_a_picked_photo_and_a_shared_contact_reach_the_service(launch, home, stand_in, tmp_path):
-    png = picture_png()
-    picked = tmp_path / "sunset.png"
-    picked.write_bytes(png)
 
-    now = int(time.time())
-    # A friend with a cached profile, as the friends pull leaves them.
-    friend = proto_record({1: FRIEND, 2: "Nina Park", 3: "nina", 10: now * 1000})  # CachedContact
-    seed = {
+def friend_nina(stand_in):
+    """Nina Park (@nina) as a friend: the stand-in's friend graph lists her, and
+    the store keys returned hold her cached profile, as the friends pull leaves them."""
+    friend = proto_record({1: FRIEND, 2: "Nina Park", 3: "nina", 10: int(time.time()) * 1000})  # CachedContact
+    graph = {"sent": [], "received": [], "accepted": [FRIEND], "removed": [], "blocked": [],
+             "accepted_rich": [{"tavikaccountid": FRIEND, "username": "nina", "tags": []}]}
+    control(stand_in, "PUT", "/state/friend-graph", {"text": json.dumps(graph)})
+    return {
         "app.contacts.accepted_friends.by_tavikaccountid": proto_record({1: [FRIEND]}),
         f"app.chat.profile_cache.{FRIEND}": friend,
         "app.chat.profile_cache_by_username.nina": friend,
         "app.chat.profile_cache_by_displayname.nina park": friend,
     }
-    graph = {"sent": [], "received": [], "accepted": [FRIEND], "removed": [], "blocked": [],
-             "accepted_rich": [{"tavikaccountid": FRIEND, "username": "nina", "tags": []}]}
-    control(stand_in, "PUT", "/state/friend-graph", {"text": json.dumps(graph)})
+
+def test_a_picked_photo_and_a_shared_contact_reach_the_service(launch, home, stand_in, tmp_path):
+    png = picture_png()
+    picked = tmp_path / "sunset.png"
+    picked.write_bytes(png)
+
+    seed = friend_nina(stand_in)
     # The chat's history on the service, which a sent message joins; the
     # refresh after a send brings the picture's message into the open list.
     stand_in.put_state(f"history/{CHAT}", {"rows": []})

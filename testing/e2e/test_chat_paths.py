@@ -6,17 +6,16 @@ chat's row out of the chat list (for a channel, its group's row) and leaves
 the channel's title alone; a shared contact the service refuses for good
 says "not sent"; and a message's age moves on while the chat stays open."""
 
-import json
 import time
 
-from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store, wait_for
+from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
+from test_attach_menu import friend_nina
 from test_chat_list import message_frame, open_chats, row_ids, seeded, started_with_realtime
 from test_first_screens import click_tab, wait_screen
 from test_message_menu import hold
 
 GARDEN = "grp-garden"
 SCROLL = "#chat-messages-scroll"
-FRIEND = "tavikaccountid9"
 
 
 def shown(run, selector):
@@ -187,18 +186,7 @@ def refused_row_text(run):
 
 def test_a_refused_contact_share_says_not_sent_in_a_channel_and_a_direct_chat(launch, home, stand_in):
     made = seeded(stand_in, home)
-    now = int(time.time())
-    # A friend with a cached profile, as the friends pull leaves them.
-    friend = proto_record({1: FRIEND, 2: "Nina Park", 3: "nina", 10: now * 1000})  # CachedContact
-    seed_store(home, {
-        "app.contacts.accepted_friends.by_tavikaccountid": proto_record({1: [FRIEND]}),
-        f"app.chat.profile_cache.{FRIEND}": friend,
-        "app.chat.profile_cache_by_username.nina": friend,
-        "app.chat.profile_cache_by_displayname.nina park": friend,
-    })
-    graph = {"sent": [], "received": [], "accepted": [FRIEND], "removed": [], "blocked": [],
-             "accepted_rich": [{"tavikaccountid": FRIEND, "username": "nina", "tags": []}]}
-    control(stand_in, "PUT", "/state/friend-graph", {"text": json.dumps(graph)})
+    seed_store(home, friend_nina(stand_in))
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     open_chats(run, made)
