@@ -18,7 +18,7 @@ import time
 from aiohttp import web
 
 from .demo_account import MINUTE_MS, dm_chat_id, dm_reactions, picture_png, rfc3339, seed_own_record, snowflake
-from .media_demo import pdf_bytes, read_fixture, size_label
+from .media_demo import read_fixture, report_pdf_bytes, size_label
 
 DEFAULT_SPACING_MS = 57_000
 MEDIA_PICTURE_PX = 240
@@ -36,7 +36,7 @@ def media_bodies(i, media, files_bytes) -> list:
 
 def every_kind(rows, i, account, peer, media, clips) -> None:
     """Turns chat i's rows into a mix of every kind of message."""
-    pdf = pdf_bytes()
+    pdf = report_pdf_bytes()
     picture = picture_png((0x8B, 0x5C, 0xF6), 64)
     for n, row in enumerate(rows):
         kind = n % 6
