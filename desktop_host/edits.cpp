@@ -27,12 +27,23 @@ void EditDelivery::complete(State& state) {
 }
 
 void EditDelivery::initialize(RenderSource& source) {
+  waiting_for_page_ = false;
   writer_.reset();  // the new page knows none of the interned names
   source.rebuild(writer_);
   deliver();
 }
 
+void EditDelivery::page_lost() {
+  waiting_for_page_ = true;
+  // Its acknowledgement, or its failure, can no longer come from a page
+  // that renders this window.
+  state_->pending_batch_id.reset();
+  state_->ack_outstanding = false;
+}
+
 bool EditDelivery::may_send() {
+  // Changes wait in the tree: the new page's full build carries them.
+  if (waiting_for_page_) return false;
   if (state_->ack_outstanding) {
     if (state_->pending_batch_id) return false;  // still in flight; the ack wakes us
     state_->ack_outstanding = false;

@@ -47,6 +47,13 @@ class EditDelivery {
 
   // The page reported "initialize": a full build replaces whatever is pending.
   void initialize(RenderSource& source);
+  // The page is gone (its web process ended, or it was replaced) and a new
+  // one is loading. The new page knows none of the old one's nodes and
+  // names: nothing goes to it, by evaluation or in an event answer, until
+  // it reports "initialize"; the batch in flight is forgotten.
+  void page_lost();
+  // Whether deliveries wait for a new page's "initialize".
+  bool waiting_for_page() const { return waiting_for_page_; }
   // One step of the window's render loop: at most one batch per
   // acknowledgement of the previous one.
   void render(RenderSource& source);
@@ -77,6 +84,7 @@ class EditDelivery {
 
   EvaluateScript evaluate_;
   veltra::MutationWriter writer_;
+  bool waiting_for_page_ = false;
   std::uint64_t next_batch_id_;
   std::shared_ptr<State> state_;
 };

@@ -186,6 +186,38 @@ TEST(EditDelivery, AReloadedPageGetsAFullBuildThatReleasesTheWindow) {
   EXPECT_EQ(page.sent.size(), 3u);
 }
 
+// Between a lost page and its successor's "initialize", a batch would reach
+// a page whose string table and nodes are empty ("string index not in the
+// table"): nothing is sent, neither by evaluation nor in an event answer,
+// and the changes meanwhile come with the full build.
+TEST(EditDelivery, NothingReachesANewPageBeforeItsInitialize) {
+  FakePage page;
+  FakeSource tree;
+  EditDelivery edits(page.evaluate(), page.wake());
+  edits.initialize(tree);
+  edits.page_lost();  // batch 1 was in flight to the page that is gone
+  EXPECT_TRUE(edits.waiting_for_page());
+  EXPECT_FALSE(edits.pending_batch_id());
+
+  tree.changes = 2;
+  edits.render(tree);
+  EXPECT_FALSE(edits.render_for_answer(tree));
+  EXPECT_EQ(tree.renders, 0);
+  EXPECT_EQ(page.sent.size(), 1u);
+  page.sent[0].fail("the web process crashed");  // the old batch's late failure
+  EXPECT_FALSE(edits.pending_batch_id());
+
+  edits.initialize(tree);
+  EXPECT_FALSE(edits.waiting_for_page());
+  ASSERT_EQ(page.sent.size(), 2u);
+  EXPECT_EQ(page.sent[1].batch, page.sent[0].batch);  // the full build, names and all
+  EXPECT_EQ(tree.changes, 0);
+  edits.accept_ack(page.sent[1].id);
+  tree.changes = 1;
+  edits.render(tree);
+  EXPECT_EQ(page.sent.size(), 3u);
+}
+
 // A batch carried in an event answer counts as in flight like any other: it
 // holds back both kinds of render until the page acknowledges it.
 TEST(EditDelivery, ABatchForAnEventAnswerWaitsForItsAcknowledgement) {

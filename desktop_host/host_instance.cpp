@@ -79,6 +79,12 @@ HostInstance::HostInstance(WindowOwner& owner, WindowId id, const Config& config
     : owner_(owner),
       id_(id),
       services_([this](const std::string& script, std::function<void(const std::string&)> on_failure) {
+        // A page that is loading again has no runtime to answer a query yet,
+        // and any page it has would be closed at its "initialize".
+        if (page_loading_again_) {
+          on_failure("the page is loading again");
+          return;
+        }
         evaluate(script, std::move(on_failure));
       }),
       root_(std::move(root)),
@@ -366,6 +372,7 @@ void HostInstance::initialize_page() {
     disk_cache_cleared_ = true;
     clear_engine_data(context_.get(), WEBKIT_WEBSITE_DATA_DISK_CACHE);
   }
+  page_loading_again_ = false;
   services_.page_started();
   edits_.initialize(*root_);
   // After a crash of the web process the new page lacks what scripts had
@@ -379,8 +386,10 @@ void HostInstance::deliver_query_result(const QueryResult& result) { services_.q
 
 void HostInstance::web_process_terminated() {
   host_log()->error("the web process of the page ended; reloading the page");
+  page_loading_again_ = true;
   services_.page_lost();
   if (cache_sweep_) cache_sweep_->page_lost();
+  edits_.page_lost();
   // The new page starts over with "initialize".
   navigation_.allow_page_reload();
   if (view_ != nullptr) webkit_web_view_reload(view_);
@@ -392,7 +401,9 @@ void HostInstance::page_committed(std::string_view uri) {
   // refuse, and the policy callback cannot tell frames apart: put the page back.
   host_log()->warn("the window's page was replaced by {}; loading the page again",
                    uri.substr(0, std::min<std::size_t>(uri.size(), 64)));
+  page_loading_again_ = true;
   services_.page_lost();
+  edits_.page_lost();
   navigation_.allow_page_reload();
   if (view_ != nullptr) webkit_web_view_load_uri(view_, kStartUrl);
 }

@@ -89,6 +89,9 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
 
   WindowOwner& owner_;
   const WindowId id_;
+  // From the loss of the page until its successor's "initialize"; read by
+  // the scripts of the services below.
+  bool page_loading_again_ = false;
   // Before the tree: its components may still evaluate scripts as they go.
   WindowServices services_;
   std::unique_ptr<WindowRoot> root_;

@@ -179,14 +179,20 @@ class Run:
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         self.log = open(ARTIFACTS / f"{self.name}.log", "a")
         self._start_program(env, inspector)
+        self.inspector = inspector
+        self._start_driver()
+        return self
+
+    def _start_driver(self, timeout=30):
         port = free_port()
         self.driver_process = subprocess.Popen(
-            ["WebKitWebDriver", f"--port={port}", f"--target=127.0.0.1:{inspector}"],
+            ["WebKitWebDriver", f"--port={port}", f"--target=127.0.0.1:{self.inspector}"],
             stdout=self.log,
             stderr=subprocess.STDOUT,
         )
-        self.session = wait_for(lambda: self._try_session(port), timeout=30, interval=0.1, what="a WebDriver session")
-        return self
+        self.session = wait_for(
+            lambda: self._try_session(port), timeout=timeout, interval=0.1, what="a WebDriver session"
+        )
 
     def _start_program(self, env, inspector):
         """Starts the program and waits until its inspector listens. A program
@@ -226,6 +232,15 @@ class Run:
             return webdriver.Remote(command_executor=f"http://127.0.0.1:{port}", options=_Capabilities())
         except WebDriverException:
             return None  # the program's inspector is not up yet
+
+    def new_session(self, timeout=30):
+        """A new driver and session on the same window. The driver deletes its
+        session when the page's web process dies and then creates no other;
+        a new driver does."""
+        self.session = None
+        stop_process(self.driver_process)
+        self._start_driver(timeout)
+        return self.session
 
     def script(self, source, *args):
         return self.session.execute_script(source, *args)
