@@ -2,7 +2,8 @@
 owns Garden Club: the title of #general opens it on the Group Info card; a
 rename by Enter reaches the chat list's row; switching the group link on
 shows the URL as ENABLED and the stand-in receives the PATCH; Report Group
-shows the report's result notice."""
+shows the report's result notice. The bio comes from the stand-in's record, and
+a rename heads the channel once back from Group Info."""
 
 from selenium.webdriver.common.keys import Keys
 
@@ -90,4 +91,30 @@ def test_group_info_rename_link_and_report(launch, stand_in):
     wait_for(lambda: "Garden Club 2" in run.script(
         f"const r = document.querySelector(\".chat-row[data-chat-id='{GARDEN}']\"); return r ? r.textContent : '';"),
         timeout=15, what="the chat list row's new name")
+    assert run.close() == 0
+
+
+def test_group_info_bio_from_the_record_and_the_renamed_channel(launch, stand_in):
+    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+
+    open_garden(run, made)
+    open_channel(run, "general")
+    open_group_info(run)
+    wait_for(lambda: text_of(run, "group-bio") == "Seeds, soil and swaps.", timeout=15,
+             what="the bio of the stand-in's record")
+    run.screenshot("group-info-bio")
+
+    click_settled(run, by_test(run, "group-name-pencil")[0])
+    field = by_test(run, "group-name-input")[0]
+    field.send_keys(Keys.CONTROL, "a")
+    field.send_keys("Garden Club 2" + Keys.ENTER)
+    wait_for(lambda: text_of(run, "group-name") == "Garden Club 2", what="the new name")
+    click_settled(run, by_test(run, "info-panel-back")[0])
+    wait_for(lambda: not run.has_element("group-info-panel"), what="the channel again")
+    wait_for(lambda: run.script(
+        "const l = document.getElementById('chat-header-channel-line'); return l ? l.textContent : '';")
+        == "Garden Club 2#general", timeout=15, what="the channel headed by the new name")
+    run.screenshot("group-channel-renamed")
     assert run.close() == 0

@@ -311,6 +311,38 @@ TEST_F(AppShellTest, AChannelsTitleOpensTheGroupInfoScreenAndBackReturns) {
   EXPECT_EQ(shown_screen_id(), "screen-chat-list");
 }
 
+TEST_F(AppShellTest, AChannelsHeaderFollowsItsGroupsRename) {
+  wire::UserGroupRecord row;
+  row.set_id("grp-1");
+  row.set_name("Walkers");
+  groups_api::USER_GROUPS.set({row});
+  screens::Chat open;
+  open.chat_id = "chan-1";
+  open.title = "general";
+  open.group = std::pair<std::string, std::string>("grp-1", "Walkers");
+  mount_at(AppScreen{open});
+  // The channel line: the group's name, then "#general".
+  const auto channel_line = [this] {
+    const auto line = dom_->find_by_id("chat-header-channel-line");
+    return line ? dom_->text(*line) : std::string("(none)");
+  };
+  EXPECT_EQ(channel_line(), "Walkers#general");
+
+  // Renamed from its info screen, then back: the channel shows the new name.
+  dom_->click(*dom_->find_by_id("chat-header-title-block"));
+  dom_->settle();
+  row.set_name("Runners");
+  groups_api::USER_GROUPS.set({row});
+  dom_->click(*dom_->find_by_attribute("data-app-test", "info-panel-back"));
+  dom_->settle();
+  EXPECT_EQ(channel_line(), "Runners#general");
+  // And while the channel stays open.
+  row.set_name("Night Runners");
+  groups_api::USER_GROUPS.set({row});
+  dom_->settle();
+  EXPECT_EQ(channel_line(), "Night Runners#general");
+}
+
 TEST_F(AppShellTest, NotificationsShowsHomeAndAccountFollowsLawEnforcementMode) {
   mount_at(AppScreen{screens::Home{HomeTab::Notifications}});
   EXPECT_EQ(shown_screen_id(), "screen-home-feed");

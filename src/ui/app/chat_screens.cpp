@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "src/models/white_space.h"
 #include "src/ui/app/home_feed/system_view.h"
 #include "src/ui/app/home_feed/view/home_feed_view.h"
 #include "src/ui/app/screen_parts.h"
@@ -13,6 +14,7 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/groups_api/group_display.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "veltra/spawn.h"
 
 namespace tavik::app {
@@ -38,6 +40,16 @@ constexpr std::array kViewOwnHandlers{
 std::string channel_title(const std::string& group_id, const std::string& channel_id) {
   auto name = chat_list::cached_channel_name(group_id, channel_id);
   return name && !name->empty() ? std::move(*name) : channel_id;
+}
+
+// A group's name as its row has it now, so a rename shows in the screens
+// opened before it; the name the screen was opened with while the group has
+// no row or a blank name there.
+std::string current_group_name(const std::string& group_id, const std::string& opened_with) {
+  for (const wire::UserGroupRecord& row : groups_api::USER_GROUPS.read()) {
+    if (row.id() == group_id && !models::trim_white_space(row.name()).empty()) return row.name();
+  }
+  return opened_with.empty() ? groups_api::lookup_group_display(group_id).name : opened_with;
 }
 
 // The channel list's channel as the chat screen its title's info screen
@@ -123,7 +135,7 @@ chat_view::ChatViewProps chat_props(const ChatScreen& shown) {
     props.title = s->title;
     if (s->group) {
       props.group_id = s->group->first;
-      props.group_name = s->group->second;
+      props.group_name = current_group_name(s->group->first, s->group->second);
     }
     props.is_group = s->group.has_value();
     props.reply_to_focus = s->reply_to_focus;
@@ -138,8 +150,7 @@ chat_view::ChatViewProps chat_props(const ChatScreen& shown) {
     props.chat_id = s->channel.chat_id;
     props.title = s->channel.title;
     props.group_id = s->group_id;
-    props.group_name =
-        s->group_name.empty() ? groups_api::lookup_group_display(s->group_id).name : s->group_name;
+    props.group_name = current_group_name(s->group_id, s->group_name);
     props.is_group = true;
     props.hide_composer = true;
     props.open_group_info = true;

@@ -53,6 +53,7 @@ std::optional<GroupRecord> group_record_of(const nlohmann::json& o) {
                   read_member(o, "created_at", r.created_at, false) &&
                   read_member(o, "created_by", r.created_by, false);
   if (!ok) return std::nullopt;
+  if (auto bio = o.find("bio"); bio != o.end() && bio->is_string()) r.bio = bio->get<std::string>();
   return r;
 }
 

@@ -29,6 +29,9 @@ struct GroupRecord {
   bool group_link_enabled = false;
   std::string created_at;  // RFC 3339
   std::string created_by;
+  // The group's description where the service's record carries one; none
+  // when it is absent or not text (a record is never refused for it).
+  std::optional<std::string> bio;
   bool operator==(const GroupRecord&) const = default;
 };
 

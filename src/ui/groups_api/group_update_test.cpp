@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/testing/reset_store.h"
@@ -19,8 +21,8 @@ using Texts = std::pair<std::string, std::string>;
 
 TEST(GroupRecordText, OnlyAWholeWellTypedRecordIsRead) {
   const GroupRecord full{
-      "g1", "Cats", "https://p/1", "cats12345x",           "Be kind",        "tavikaccountid3",
-      true, 7,      true,          "2026-01-02T03:04:05Z", "tavikaccountid4"};
+      "g1", "Cats", "https://p/1", "cats12345x",           "Be kind",         "tavikaccountid3",
+      true, 7,      true,          "2026-01-02T03:04:05Z", "tavikaccountid4", std::nullopt};
   EXPECT_EQ(
       parse_group_record(
           R"({"group_id":"g1","name":"Cats","photo_url":"https://p/1","url_slug":"cats12345x","terms":"Be kind",)"
@@ -29,7 +31,23 @@ TEST(GroupRecordText, OnlyAWholeWellTypedRecordIsRead) {
       full);
   EXPECT_EQ(
       parse_group_record(R"({"group_id":"g1","name":"Cats","searchable":false,"group_link_enabled":false})"),
-      (GroupRecord{"g1", "Cats", "", "", "", "", false, 0, false, "", ""}));
+      (GroupRecord{"g1", "Cats", "", "", "", "", false, 0, false, "", "", std::nullopt}));
+
+  // The bio is read where it is text and never refuses the record.
+  const std::pair<const char*, std::optional<std::string>> bios[] = {
+      {R"("bio":"Seeds, soil and swaps.")", "Seeds, soil and swaps."},
+      {R"("bio":"")", ""},
+      {R"("bio":null)", std::nullopt},
+      {R"("bio":5)", std::nullopt},
+      {R"("x":1)", std::nullopt},
+  };
+  for (const auto& [member, bio] : bios) {
+    const auto read = parse_group_record(
+        std::string(R"({"group_id":"g1","name":"Cats","searchable":false,"group_link_enabled":false,)") +
+        member + "}");
+    ASSERT_TRUE(read) << member;
+    EXPECT_EQ(read->bio, bio) << member;
+  }
 
   const char* refused[] = {
       R"({"name":"Cats","searchable":false,"group_link_enabled":false})",
@@ -105,8 +123,8 @@ TEST(GroupLists, TheStoredListsReadBackAndTheSlugLookupFallsBackToEmpty) {
   EXPECT_EQ(group_url_slug_of("g1"), Texts("Cats", "cats12345x"));
   EXPECT_EQ(group_url_slug_of("g2"), Texts("", "dogs12345x"));
   EXPECT_EQ(group_url_slug_of("g3"), Texts("", ""));
-  GroupRecord cached{"g2", "Dogs", "", "ignored123", "", "", false, 0, false, "", ""};
-  GroupRecord other{"g3", "Birds", "", "birds1234x", "", "", false, 0, false, "", ""};
+  GroupRecord cached{"g2", "Dogs", "", "ignored123", "", "", false, 0, false, "", "", std::nullopt};
+  GroupRecord other{"g3", "Birds", "", "birds1234x", "", "", false, 0, false, "", "", std::nullopt};
   GROUP_RECORD_CACHE.set({{"g2", cached}, {"g3", other}});
   EXPECT_EQ(group_url_slug_of("g2"), Texts("Dogs", "dogs12345x")) << "the record fills only what is missing";
   EXPECT_EQ(group_url_slug_of("g3"), Texts("Birds", "birds1234x"));

@@ -191,12 +191,12 @@ TEST_F(GroupLifecycle, AMergedRecordOutranksALaterPendingReportOfItsRevision) {
   EXPECT_FALSE(SEARCHABILITY_PENDING.peek().contains("g"));
 }
 
-TEST_F(GroupLifecycle, MergeWritesRowsAndMapsAndNeverTheBio) {
+TEST_F(GroupLifecycle, MergeWritesRowsAndMapsAndABioOnlyWhereTheRowHasNone) {
   wire::UserGroupRecord known = row("g1");
   known.set_bio("our bio");
   known.set_url_slug("oldslug123");
   known.set_created_at(77);
-  put_rows({known});
+  put_rows({known, row("g3")});
   groups_api::SERVER_GROUP_URL_SLUGS.set({{"g1", "oldslug123"}});
   groups_api::save_server_group_url_slugs();
   groups_api::SEARCHED_COMMUNITIES.set({{"g1", "G", 2}, {"g2", "H", 9}});
@@ -205,13 +205,21 @@ TEST_F(GroupLifecycle, MergeWritesRowsAndMapsAndNeverTheBio) {
   g1.photo_url = "https://p/1";
   g1.terms = "Be kind";
   g1.owner_account_id = "tavikaccountid5";
+  g1.bio = "the service's bio";
   GroupRecord g2 = record("g2", true, 1);
   g2.url_slug = " newslug123 ";
   g2.created_at = "2024-01-02T03:04:05Z";
-  merge_server_groups({g1, g2});
+  GroupRecord g3 = record("g3");
+  g3.bio = "Seeds, soil and swaps.";
+  GroupRecord g4 = record("g4");
+  g4.bio = "New here";
+  merge_server_groups({g1, g2, g3, g4});
 
-  ASSERT_EQ(row_ids(), (std::vector<std::string>{"g1", "g2"}));
-  EXPECT_EQ(find_row("g1")->bio(), "our bio");
+  ASSERT_EQ(row_ids(), (std::vector<std::string>{"g1", "g3", "g2", "g4"}));
+  EXPECT_EQ(find_row("g1")->bio(), "our bio") << "a bio edited here is kept";
+  EXPECT_EQ(find_row("g3")->bio(), "Seeds, soil and swaps.") << "a row without a bio takes the record's";
+  EXPECT_EQ(find_row("g4")->bio(), "New here");
+  EXPECT_EQ(groups_api::load_user_groups().at(1).bio(), "Seeds, soil and swaps.") << "and it is stored";
   EXPECT_EQ(find_row("g1")->url_slug(), "") << "an empty slug empties the row's";
   EXPECT_EQ(find_row("g1")->created_at(), 77);
   EXPECT_EQ(find_row("g2")->url_slug(), "newslug123");

@@ -44,6 +44,7 @@ wire::UserGroupRecord new_row(const GroupRecord& record) {
   row.set_group_link_enabled(record.group_link_enabled);
   row.set_searchability_revision(record.searchability_revision);
   row.set_created_at(unix_seconds_of(record.created_at));
+  if (record.bio) row.set_bio(*record.bio);
   return row;
 }
 
@@ -57,6 +58,9 @@ bool refresh_row(wire::UserGroupRecord& row, const GroupRecord& record) {
   row.set_searchability_revision(record.searchability_revision);
   row.set_group_link_enabled(record.group_link_enabled);
   row.set_url_slug(std::string(models::trim_white_space(record.url_slug)));
+  // A bio edited here never reaches this record, so the record's only fills
+  // a row that has none.
+  if (record.bio && row.bio().empty()) row.set_bio(*record.bio);
   return !(row == before);
 }
 

@@ -14,8 +14,8 @@ namespace tavik::group_lifecycle {
 // record's; search entries and the pending and report state follow the
 // records; each record is cached and its owner recorded; each record
 // refreshes its USER_GROUPS row or appends one (a false searchable is not
-// applied while the group's switch is pending; a bio never comes from a
-// record); photos, terms and link slugs are written (an empty slug removes
+// applied while the group's switch is pending; a record's bio fills only a
+// row without one); photos, terms and link slugs are written (an empty slug removes
 // the group's); and each group the list did not hold has its channels and
 // recent history fetched, one group at a time.
 void merge_server_groups(std::vector<groups_api::GroupRecord> records);

@@ -18,6 +18,7 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/group_info_handlers.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -129,6 +130,16 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.group_id_edit = veltra::use_signal([&] { return display.id; });
   s.group_bio_edit = veltra::use_signal([&] { return display.description; });
   s.editing_field = veltra::use_signal(std::string());
+  // The bio follows the group's row, which the service's record can fill
+  // after the view opened; an open bio editor keeps what was typed.
+  const auto stored_bio =
+      veltra::use_memo([group_key] { return groups_api::lookup_group_display(group_key).description; });
+  veltra::use_effect([s, stored_bio] {
+    const std::string bio = stored_bio.read();
+    if (bio == s.group_bio_text.peek()) return;
+    s.group_bio_text.set(bio);
+    if (s.editing_field.peek() != kEditingBio) s.group_bio_edit.set(bio);
+  });
   s.group_photo = veltra::use_signal([&] {
     const auto& photos = groups_api::GROUP_PHOTOS.peek();
     auto it = photos.find(group_key);

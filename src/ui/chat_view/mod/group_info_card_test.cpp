@@ -246,6 +246,27 @@ TEST_F(GroupInfoCard, CountersCountCharactersAndInputsAreCut) {
   EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).bio(), "");
 }
 
+TEST_F(GroupInfoCard, TheBioFollowsTheStoredRowExceptInAnOpenEditor) {
+  grant(Power::Owner);
+  set_row([](wire::UserGroupRecord& r) { r.set_bio(""); });
+  mount();
+  EXPECT_EQ(text("group-bio"), "");
+  set_row([](wire::UserGroupRecord& r) { r.set_bio("Seeds, soil and swaps."); });
+  dom().settle();
+  EXPECT_EQ(text("group-bio"), "Seeds, soil and swaps.") << "a bio stored after the view opened shows";
+  click("group-bio-pencil");
+  EXPECT_EQ(s().group_bio_edit.peek(), "Seeds, soil and swaps.");
+
+  dom().input(*find("group-bio-input"), "Typed here");
+  dom().settle();
+  set_row([](wire::UserGroupRecord& r) { r.set_bio("From elsewhere"); });
+  dom().settle();
+  EXPECT_EQ(s().group_bio_edit.peek(), "Typed here") << "the open editor keeps what was typed";
+  click("group-bio-save");
+  EXPECT_EQ(text("group-bio"), "Typed here");
+  EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).bio(), "Typed here");
+}
+
 TEST_F(GroupInfoCard, UrlRowPerSlugAndLinkState) {
   struct Case {
     const char* slug;
