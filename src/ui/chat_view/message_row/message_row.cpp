@@ -179,11 +179,10 @@ Header inspected_sender_header(const MessageRowProps& p) {
   return {group_sender_name(m, p.group_id), {}};
 }
 
-Header header_of(const MessageRowProps& p, bool system) {
+Header header_of(const MessageRowProps& p, bool system, const std::optional<std::string>& home_sender) {
   const wire::ChatMessage& m = p.message;
   if (system) return {"System message", {}};
-  // A Home line names its writer, and where they wrote, by its header.
-  if (p.is_home_feed && !models::trim_white_space(m.sender_name()).empty()) return {m.sender_name(), {}};
+  if (home_sender) return {*home_sender, {}};
   if (m.is_outgoing()) return {own_name(p), {}};
   if (!p.is_home_feed && le_mode::current_le_inspection()) return inspected_sender_header(p);
   if (!p.is_group) return {p.handles.peer_name.read(), chat_title_for(p.chat_id, p.chat_title)};
@@ -283,9 +282,10 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   using namespace veltra::html;
   const wire::ChatMessage& m = p.message;
   const std::string_view body = body_markers::forward_stripped_text(text);
-  const body_markers::DisplayText display = body_markers::derive_display_text(body);
+  const body_markers::DisplayText display =
+      body_markers::derive_display_text(body, !system && p.chat_id == "home" && !m.is_outgoing());
   const auto restored = body_markers::restored_target_of(body);
-  const Header header = header_of(p, system);
+  const Header header = header_of(p, system, display.home_sender);
 
   components::AvatarProps avatar{.name = header.name, .size = kAvatarSize};
   if (system) {
