@@ -423,7 +423,13 @@ TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
   dialog.accurate = Coordinates{1.5, 2};
   run_location_choice(menu, dialog, LocationChoice::AccuratePlace);
   ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
-  veltra::testing::run_until_idle();
+  // The service's answer reaches the stored list after the service has it.
+  veltra::testing::run_until(
+      [] {
+        const auto kept = chat_local::load_cached_chat_messages(kDm);
+        return kept && !kept->empty() && kept->front().has_server_message_id();
+      },
+      std::chrono::seconds(20));
   const std::string link = link_embeds::maps_place_page(config::app_config().maps, 1.5, 2);
   EXPECT_EQ(accepted().back().at("body"), link);
   const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
