@@ -64,15 +64,28 @@ def back_to_chat_list(run):
     wait_screen(run, "screen-chat-list")
 
 
+HOME_LANDED = "document.querySelector('#chat-messages-scroll[data-initial-scrolled=\"1\"]') !== null"
+
+
+def home_scroll(run):
+    return run.script("const s = document.getElementById('chat-messages-scroll');"
+                      " return [s.scrollTop, s.scrollHeight - s.clientHeight];")
+
+
 def reply_on_home_line(run, text):
-    """Holds the Home line that reads `text` and chooses Reply in its menu."""
+    """Holds the Home line that reads `text` and chooses Reply in its menu; answers the feed's
+    scroll offset where the line was held."""
     line = ("return [...document.querySelectorAll('#chat-messages-scroll .home-feed-line')]"
             ".find(l => l.textContent.includes(arguments[0])) || null;")
     wait_for(lambda: run.script(line, text), timeout=30, what=f"the Home line of {text!r}")
+    # The feed first lands where the user left it, then the line is scrolled to.
+    wait_for(lambda: run.script(f"return {HOME_LANDED};"), what="the feed at its place")
     run.script("arguments[0].scrollIntoView({block: 'center'});", run.script(line, text))
+    held_at = home_scroll(run)[0]
     hold(run, run.script(line, text))
     wait_for(lambda: shown(run, "[data-menu-entry='reply']"), what="the message menu")
     run.session.find_element("css selector", "[data-menu-entry='reply']").click()
+    return held_at
 
 
 def reply_bar_text(run):
@@ -104,7 +117,7 @@ def test_reply_on_a_home_line_opens_its_chat_with_the_reply_bar(launch, home, st
     # A line from the group: its channel opens, the reply bar on the message.
     click_tab(run, 0)
     wait_screen(run, "screen-home-feed")
-    reply_on_home_line(run, in_group)
+    left_at = reply_on_home_line(run, in_group)
     wait_for(lambda: shown_chat(run) == general, timeout=20, what="#general")
     wait_for(lambda: in_group in (reply_bar_text(run) or ""), timeout=20, what="the reply bar on the message")
     assert header_title(run) == "Garden Club#general", header_title(run)
@@ -116,11 +129,16 @@ def test_reply_on_a_home_line_opens_its_chat_with_the_reply_bar(launch, home, st
     assert sent[0]["channel_id"] == general
     assert sent[0]["reply_to"] == int(group_frame["message"]["messageId"])
 
-    # A line from a direct chat: that chat opens, the reply bar on the message.
+    # Back on Home the feed lands where the line was held, not at its top.
     run.session.find_element("css selector", "#chat-back").click()
     wait_screen(run, "screen-channel-select")
     run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
     wait_screen(run, "screen-home-feed")
+    wait_for(lambda: run.script(f"return {HOME_LANDED};"), what="the feed at its place")
+    top, bottom = home_scroll(run)
+    assert top >= min(left_at, bottom) - 2 > 0, (top, left_at, bottom)
+
+    # A line from a direct chat: that chat opens, the reply bar on the message.
     reply_on_home_line(run, in_dm)
     wait_for(lambda: shown_chat(run) == drew["chat_id"], timeout=20, what="the direct chat")
     wait_for(lambda: in_dm in (reply_bar_text(run) or ""), timeout=20, what="the reply bar on the message")

@@ -187,8 +187,9 @@ chat_view::ChatViewCallbacks chat_view_callbacks(const ShellHandlers& h, const C
   // A reply asked for from a Home line is written in the line's own chat,
   // opened from Home as the line's jump opens it, with the reply bar set.
   callbacks.on_home_reply = [h](chat_view::HomeReply reply) {
-    veltra::spawn_detached(home_feed::save_feed_scroll_offset());
-    h.reply_from_home(std::move(reply.chat_id), std::move(reply.title), reply.message_id);
+    home_feed::leave_home_then([h, reply = std::move(reply)]() mutable {
+      h.reply_from_home(std::move(reply.chat_id), std::move(reply.title), reply.message_id);
+    });
   };
   callbacks.on_send_self_note = send_self_note;
   // A member row of the info panel opens the member's card in its group.

@@ -1,5 +1,6 @@
 #include "src/ui/app/home_feed/view/home_feed_view.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -28,16 +29,24 @@ using veltra::Element;
 
 veltra::Task<void> save_feed_scroll_offset() { co_await home_scroll::save_home_scroll_from_page(); }
 
+void leave_home_then(std::function<void()> go) {
+  veltra::spawn_detached([go = std::move(go)]() -> veltra::Task<void> {
+    co_await save_feed_scroll_offset();
+    go();
+  });
+}
+
 void open_listed_chat_alt_handler(
     const std::string& entry_id, std::optional<std::int64_t> message_number,
     const veltra::Callback<chat_list::ChatListEntry, std::optional<std::uint64_t>>& open) {
   auto entry = chat_list::listed_chat_entry(entry_id);
   if (!entry) return;
-  ui_flags::CHAT_OPENED_FROM_HOME.set(true);
-  veltra::spawn_detached(save_feed_scroll_offset());
   std::optional<std::uint64_t> focus;
   if (message_number && *message_number > 0) focus = static_cast<std::uint64_t>(*message_number);
-  open(std::move(*entry), focus);
+  leave_home_then([open, entry = std::move(*entry), focus]() mutable {
+    ui_flags::CHAT_OPENED_FROM_HOME.set(true);
+    open(std::move(entry), focus);
+  });
 }
 
 Element HomeFeed(const HomeFeedProps& p) {

@@ -6,6 +6,7 @@
 // nothing: the friend-request contact sources are recorded in an effect.
 // Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
@@ -26,9 +27,9 @@ struct HomeFeedProps {
 
 veltra::Element HomeFeed(const HomeFeedProps& props);
 
-// A line's click: finds the entry (nothing happens without one), sets
-// CHAT_OPENED_FROM_HOME, starts the task that saves the feed's scroll offset
-// and calls `open` with the entry.
+// A line's click: finds the entry (nothing happens without one), then, once
+// the feed's scroll offset is saved (leave_home_then), sets
+// CHAT_OPENED_FROM_HOME and calls `open` with the entry.
 void open_listed_chat_alt_handler(
     const std::string& entry_id, std::optional<std::int64_t> message_number,
     const veltra::Callback<chat_list::ChatListEntry, std::optional<std::uint64_t>>& open);
@@ -37,5 +38,10 @@ void open_listed_chat_alt_handler(
 // stores it as the Home scroll return; an empty or non-numeric answer stores
 // nothing.
 veltra::Task<void> save_feed_scroll_offset();
+
+// Leaving Home: saves the feed's scroll offset, then calls `go`. The offset
+// is read before the next screen replaces the list it is read from, so a
+// return to Home lands where the user left it.
+void leave_home_then(std::function<void()> go);
 
 }  // namespace tavik::home_feed

@@ -97,16 +97,19 @@ TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
   const auto jump = dom.find_by_attribute("data-jump", "1");  // the line's jump icon
   ASSERT_TRUE(jump);
   dom.click(*jump);
-  ASSERT_TRUE(opened);
-  EXPECT_EQ(opened->id, kDeeChat);
-  EXPECT_EQ(focus, std::optional<std::uint64_t>(41)) << "the chat opens on the line's message";
-  EXPECT_TRUE(ui_flags::CHAT_OPENED_FROM_HOME.peek());
+  dom.settle();
+  // The offset is read while the feed is still shown: the chat opens after.
+  EXPECT_FALSE(opened) << "the chat opened before the feed's offset was read";
   auto script = dom.document().last();
   ASSERT_TRUE(script);
   EXPECT_NE(script->source().find("chat-messages-scroll"), std::string::npos);
   script->page_send("812.5");
   dom.settle();
   EXPECT_EQ(home_scroll::load_home_scroll_return(), 812.5);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->id, kDeeChat);
+  EXPECT_EQ(focus, std::optional<std::uint64_t>(41)) << "the chat opens on the line's message";
+  EXPECT_TRUE(ui_flags::CHAT_OPENED_FROM_HOME.peek());
 }
 
 TEST_F(HomeFeedView, FriendRequestSourcesAreRecordedAfterRenderAndPushedOnlyWhenAdded) {
