@@ -71,6 +71,29 @@ def wait_for(condition, timeout=15.0, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def web_processes(program_pid):
+    """Pids of the web processes started under the program."""
+    found = []
+    for entry in Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            if b"WebKitWebProcess" not in (entry / "cmdline").read_bytes():
+                continue
+        except OSError:
+            continue
+        pid = ancestor = int(entry.name)
+        while ancestor > 1 and ancestor != program_pid:
+            try:
+                status = (Path("/proc") / str(ancestor) / "status").read_text()
+            except OSError:
+                break
+            ancestor = int(dict(line.split(":", 1) for line in status.splitlines() if ":" in line)["PPid"])
+        if ancestor == program_pid:
+            found.append(pid)
+    return found
+
+
 def proto_record(fields):
     """The protobuf encoding of {number: value}: int (varint), bool, str, bytes
     (a nested record or raw bytes), or a list of those (repeated). Zero, false

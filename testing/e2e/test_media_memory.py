@@ -8,7 +8,7 @@ import os
 import time
 from pathlib import Path
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
+from conftest import PROGRAM, control, seed_store, session_value, wait_for, web_processes
 from test_chat_list import jwt_for
 from test_first_screens import click_tab, shown_screen, wait_screen
 
@@ -23,25 +23,6 @@ MEDIA_OVER_TEXT_KIB = 32 * 1024
 COPIES_LET_GO_S = 11
 PICTURE = "#screen-chat img[data-attachment='picture']"
 CLIPS = "#screen-chat [data-attachment='video']"
-
-
-def web_process_of(program_pid):
-    """The pid of the web process the program started."""
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            if b"WebKitWebProcess" not in (entry / "cmdline").read_bytes():
-                continue
-            pid = int(entry.name)
-            while pid > 1 and pid != program_pid:
-                status = (Path("/proc") / str(pid) / "status").read_text()
-                pid = int(next(line.split()[1] for line in status.splitlines() if line.startswith("PPid:")))
-        except (OSError, StopIteration):
-            continue
-        if pid == program_pid:
-            return int(entry.name)
-    return None
 
 
 def pss_kib(pid):
@@ -107,7 +88,7 @@ def growth_over_chats(launch, home, stand_in, media, account):
     wait_screen(run, "screen-chat-list")
     wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length;") > CHATS,
              timeout=60, what="every chat's row")
-    web = wait_for(lambda: web_process_of(run.process.pid), timeout=10, what="the web process")
+    web = wait_for(lambda: next(iter(web_processes(run.process.pid)), None), timeout=10, what="the web process")
     before = settled_pss_kib(web)
     open_each_chat(run, made, media)
     after = settled_pss_kib(web, after_s=COPIES_LET_GO_S)

@@ -7,33 +7,10 @@ import signal
 import time
 from pathlib import Path
 
-from conftest import control, control_get, wait_for
+from conftest import control, control_get, wait_for, web_processes
 from test_chat_list import SNOWFLAKE_EPOCH_MS
 from test_first_screens import wait_screen
 from test_live_chat import ACCOUNT, chat_text, settled_screenshot, signed_in_at_dm
-
-
-def web_processes(program_pid):
-    """Pids of the web processes started under the program."""
-    found = []
-    for entry in Path("/proc").iterdir():
-        if not entry.name.isdigit():
-            continue
-        try:
-            if b"WebKitWebProcess" not in (entry / "cmdline").read_bytes():
-                continue
-        except OSError:
-            continue
-        pid = ancestor = int(entry.name)
-        while ancestor > 1 and ancestor != program_pid:
-            try:
-                status = (Path("/proc") / str(ancestor) / "status").read_text()
-            except OSError:
-                break
-            ancestor = int(dict(line.split(":", 1) for line in status.splitlines() if ":" in line)["PPid"])
-        if ancestor == program_pid:
-            found.append(pid)
-    return found
 
 
 def open_sessions(stand_in, chat_id):
