@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -80,11 +81,15 @@ class LeInspectChatViewTest : public api::StandInTest {
   }
   static json requests(const char* path) { return stand_in().requests("chat_api", path); }
   static std::size_t message_requests() { return requests("/v1/le/inspect/messages").size(); }
+  // A 500-row conversation under the sanitizers on a loaded machine can take
+  // longer than the loop's default wait to load and draw.
   static void settle_tasks(TestDom& dom) {
-    ASSERT_TRUE(veltra::testing::run_until([&] {
-      dom.settle();
-      return veltra::testing::live_task_count() == 0;
-    }));
+    ASSERT_TRUE(veltra::testing::run_until(
+        [&] {
+          dom.settle();
+          return veltra::testing::live_task_count() == 0;
+        },
+        std::chrono::seconds(60)));
     dom.settle();
   }
 };
