@@ -26,9 +26,11 @@
 #include "veltra/testing/run.h"
 
 // GStreamer's text overlay keeps fontconfig's and GLib's caches for the
-// process; they are not this program's allocations.
+// process; they are not this program's allocations. Nor is OpenSSL's state,
+// which only GStreamer's DTLS elements use here: a call torn down while its
+// handshake is still under way (a loaded machine) leaves theirs unreferenced.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libglib-2.0.so\n";
+  return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libcrypto.so\n";
 }
 
 namespace tavik::call_webrtc_native {
