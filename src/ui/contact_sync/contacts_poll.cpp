@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "src/ui/app/identity/identity.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/contact_sync/address_book_file.h"
 #include "src/ui/contact_sync/contact_inbox.h"
 #include "src/ui/contact_sync/contact_uploads.h"
@@ -19,6 +21,17 @@ void start_pending_upload_drain(veltra::TaskScope& drains) {
   drains.spawn(drain_contact_pending_uploads(std::move(pending)));
 }
 
+namespace {
+
+void read_device_address_book() {
+  veltra::evaluate(kReadContactsScript);
+  // The desktop page has no address book of its own: the chosen file
+  // answers in its place.
+  read_address_book();
+}
+
+}  // namespace
+
 veltra::Task<void> contacts_poll_task() {
   // The hook and the drains end with the poll, as the session's other work does.
   veltra::TaskScope work;
@@ -26,12 +39,17 @@ veltra::Task<void> contacts_poll_task() {
   work.spawn(install_contacts_changed_hook());
   process_contact_inbox();
   start_pending_upload_drain(work);
-  veltra::evaluate(kReadContactsScript);
-  // The desktop page has no address book of its own: the chosen file
-  // answers in its place.
-  read_address_book();
+  // The session of the last read: a renewal of it keeps it, a sign-out or
+  // another sign-in ends it.
+  identity::SessionScope read_for = identity::current_session_scope();
+  read_device_address_book();
   for (;;) {
     co_await contacts_poll_wake().wait_or_timeout(kContactsPollPeriod);
+    // The poll outlives sign-out: the next account signed in gets its own read.
+    if (identity::signed_in_account_id() && !identity::session_scope_holds(read_for)) {
+      read_for = identity::current_session_scope();
+      read_device_address_book();
+    }
     process_contact_inbox();
     start_pending_upload_drain(work);
   }

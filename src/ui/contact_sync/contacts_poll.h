@@ -25,8 +25,11 @@ void start_pending_upload_drain(veltra::TaskScope& drains);
 // remembered address-book file into the inbox (address_book_file.h), which
 // it watches while it runs; then forever:
 // waits until woken (contacts_poll_wake) or kContactsPollPeriod passes, and
-// runs a round. Ends only when its scope is destroyed; the hook and the
-// drains it started end with it.
+// runs a round, first reading the address book again as above when an
+// account is signed in whose session is not the one of the last read (a
+// sign-out or another sign-in since; a renewal of the session is the same
+// session). Ends only when its scope is destroyed; the hook and the drains
+// it started end with it.
 veltra::Task<void> contacts_poll_task();
 
 }  // namespace tavik::contact_sync

@@ -17,8 +17,11 @@ using GroupIds = std::set<std::string, std::less<>>;
 
 // Groups whose configuration was read and applied in this run.
 veltra::GlobalState<GroupIds> GROUP_CONFIG_FETCHED;
-// Groups with a local edit to push once their first read is applied.
+// Groups with a local edit to push once their first read is applied; a
+// failed read leaves the group here for the next one.
 veltra::GlobalState<GroupIds> GROUP_CONFIG_PUSH_OWED;
+// Groups whose owed push has a read on its way.
+veltra::GlobalState<GroupIds> GROUP_CONFIG_READ_FOR_PUSH;
 // The role and owner edits of the pushes that wait, by group.
 veltra::GlobalState<std::map<std::string, ConfigEdits, std::less<>>> GROUP_CONFIG_EDITS_OWED;
 
@@ -32,15 +35,18 @@ void send(std::string group_id) {
 
 void ensure_group_config(std::string_view group_id) {
   if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id)) return;
+  if (GROUP_CONFIG_PUSH_OWED->contains(group_id)) GROUP_CONFIG_READ_FOR_PUSH->insert(std::string(group_id));
   veltra::spawn_detached([group = std::string(group_id)]() -> veltra::Task<void> {
     auto config = co_await groups_api::fetch_group_config(group);
+    GROUP_CONFIG_READ_FOR_PUSH->erase(group);
+    // A failed read leaves a waiting push and its edits for the next read.
+    if (!config) co_return;
     const bool owed = GROUP_CONFIG_PUSH_OWED->erase(group) > 0;
     ConfigEdits edits;
     if (auto it = GROUP_CONFIG_EDITS_OWED->find(group); it != GROUP_CONFIG_EDITS_OWED->end()) {
       edits = std::move(it->second);
       GROUP_CONFIG_EDITS_OWED->erase(it);
     }
-    if (!config) co_return;
     if (owed) {
       apply_group_config_snapshot(
           group, with_local_edits(std::move(*config), build_group_config_snapshot(group), edits));
@@ -59,8 +65,9 @@ void push_group_config(std::string_view group_id, const ConfigEdits& edits) {
     return;
   }
   (*GROUP_CONFIG_EDITS_OWED)[std::string(group_id)].merge(edits);
-  // A push already waits for a read on its way: that read settles this one too.
-  if (!GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id)).second) return;
+  GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id));
+  // A read already on its way for a push settles this one too.
+  if (GROUP_CONFIG_READ_FOR_PUSH->contains(group_id)) return;
   ensure_group_config(group_id);
 }
 

@@ -163,20 +163,55 @@ TEST_F(GroupConfigLoad, ARoleAddedAndOwnershipPassedBeforeAnyReadSurviveTheRead)
   EXPECT_EQ(group_members::GROUP_ROLES.peek().at(kGroup).size(), 2u);
 }
 
-TEST_F(GroupConfigLoad, AFailedReadDropsThePushAndKeepsTheLocalEdit) {
-  serve(service_config());
-  fail_next_read();
+// A failed read keeps the push that waited for it: the next read that
+// succeeds sends it, with the edits of the pushes made meanwhile, whether a
+// later push or the group's next open starts that read.
+TEST_F(GroupConfigLoad, APushWaitingForAFailedReadGoesWithTheNextRead) {
+  wire::GroupConfigSnapshot config = service_config();
+  config.add_roles()->set_name("r-a");
+  serve(config);
   group_members::record_group_owner_id(kGroup, kSelf);
+  fail_next_read();
   mark();
   save_group_profile(kGroup, "Lions", std::nullopt);
   settle();
   EXPECT_EQ(config_calls(), Calls{"GET"});
   EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), "Lions");
 
+  // The next open of the group reads again: the owed push follows.
   mark();
   ensure_group_config(kGroup);
   settle();
-  EXPECT_EQ(config_calls(), (Calls{"GET", "GET"})) << "the dropped push is not sent by a later read";
+  EXPECT_EQ(config_calls(), (Calls{"GET", "GET", "PUT"}));
+  EXPECT_EQ(held().name(), "Lions");
+  EXPECT_EQ(held().role_renames().at("r-a"), "Gardeners");
+}
+
+TEST_F(GroupConfigLoad, APushAfterAFailedReadReadsAgainAndCarriesBothEdits) {
+  wire::GroupConfigSnapshot config = service_config();
+  config.add_roles()->set_name("r-a");
+  serve(config);
+  group_members::record_group_owner_id(kGroup, kSelf);
+  fail_next_read();
+  mark();
+  group_members::GROUP_ROLES.with_mut([](group_members::GroupRoleLists& lists) {
+    lists[kGroup].push_back({.name = "r-new", .hoist = false, .position = 1});
+  });
+  push_group_config(kGroup, {.roles_added = {"r-new"}});
+  settle();
+  EXPECT_EQ(config_calls(), Calls{"GET"});
+
+  mark();
+  save_group_profile(kGroup, "Lions", std::nullopt);
+  settle();
+  EXPECT_EQ(config_calls(), (Calls{"GET", "GET", "PUT"}));
+  const wire::GroupConfigSnapshot pushed = held();
+  EXPECT_EQ(pushed.name(), "Lions");
+  ASSERT_EQ(pushed.roles_size(), 2) << "the role added before the failed read";
+  EXPECT_EQ(pushed.roles(0).name(), "r-a");
+  EXPECT_EQ(pushed.roles(1).name(), "r-new");
+  EXPECT_EQ(std::vector<std::string>(pushed.group_owners().begin(), pushed.group_owners().end()),
+            (std::vector<std::string>{kSelf, "tavikaccountid8"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "src/ui/app_background/host/app_background_tasks.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "src/oauth_deeplink/oauth_callback_listener.h"
 #include "src/ui/app/group_link_open/pending_group_link_slug.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/app/media_cache/media_cache_evict.h"
 #include "src/ui/app/session/login_pin_check.h"
 #include "src/ui/app/tz_detect/country_detect.h"
@@ -34,6 +36,7 @@
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
 #include "src/ui/contact_card/friend_state/friendship_rehydrate.h"
+#include "src/ui/contact_sync/contacts_changed_hook.h"
 #include "src/ui/contact_sync/contacts_poll.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/groups_api/group_photo_seed.h"
@@ -70,8 +73,9 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   const auto screen = props.screen;
   const auto lootbox_count = props.lootbox_count;
   // The session the lobby location was checked for: the host outlives
-  // sign-out, and each account signed in gets its own check.
-  auto lobby_location_checked = veltra::use_signal(std::int64_t{-1});
+  // sign-out, and each account signed in gets its own check (a renewal of
+  // the session is the same session).
+  auto lobby_location_checked = veltra::use_signal(std::optional<identity::SessionScope>());
 
   // The hooks in the order the loops and gates depend on: tasks start in
   // this order, then the effects run in this order.
@@ -86,6 +90,16 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   // A failed friend action says why.
   veltra::use_effect(friend_state::toast_friend_action_error);
   use_task([] { return contact_sync::contacts_poll_task(); });
+  // A session change after the mount wakes the poll, which reads the address
+  // book for an account signed in since its last read. (A wake at the mount
+  // would start a second upload of the queue while the first one runs.)
+  auto poll_woken_at = veltra::use_signal([] { return models::peek_session_epoch(); });
+  veltra::use_effect([poll_woken_at] {
+    const std::int64_t epoch = models::session_epoch();
+    if (poll_woken_at.peek() == epoch) return;
+    poll_woken_at.set(epoch);
+    contact_sync::contacts_poll_wake().notify();
+  });
   use_task([] { return session_tasks::identity_resolve_task(); });
   // The pull re-runs when the flag changes and, while the state is not
   // hydrated, at every session change: a failed pull, or the next account
@@ -131,9 +145,12 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
   use_task([] { return api::profile_prefetch_task(); });
   veltra::use_effect([screen, lobby_location_checked] {
     screen.read();
-    const std::int64_t epoch = models::session_epoch();
-    if (!identity::session_or_me_account_id() || lobby_location_checked.peek() == epoch) return;
-    lobby_location_checked.set(epoch);
+    models::session_epoch();
+    if (!identity::session_or_me_account_id()) return;
+    if (const auto& checked = lobby_location_checked.peek();
+        checked && identity::session_scope_holds(*checked))
+      return;
+    lobby_location_checked.set(identity::current_session_scope());
     if (!lobby_location::load_lobby_location()) veltra::spawn(lobby_location::lobby_location_task());
   });
   use_once([lootbox_count] { lootbox::lootbox_credit_step(lootbox_count); });

@@ -18,6 +18,7 @@
 #include "src/ui/app_background/page_guards/page_guards.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/contact_sync/contacts_poll.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -205,25 +206,39 @@ TEST_F(AppBackgroundTasksTest, TheNetworkComingBackSendsTheOutboxAfterASignOutAn
 }
 
 // The host stays mounted across accounts: the next account signed in gets
-// its own lobby location lookup.
-TEST_F(AppBackgroundTasksTest, EachAccountSignedInGetsTheLobbyLookup) {
+// its own lobby location lookup and address-book read; a renewal of the
+// same session gets neither again.
+TEST_F(AppBackgroundTasksTest, EachAccountSignedInGetsTheLobbyLookupAndTheAddressBookRead) {
   const auto lookups = [this] { return scripts_with("Sends the network's approximate position"); };
+  const auto book_reads = [this] { return scripts_with(std::string(contact_sync::kReadContactsScript)); };
+  const auto sign_in_as = [](const char* account) {
+    models::AccountSession session;
+    session.set_tavikaccountid(account);
+    session.set_access_token(kToken);
+    session::store_session(session, "Signed in.");
+  };
+  const auto settle = [this] {
+    dom_->settle();
+    veltra::testing::run_until_idle();
+  };
   dom_->settle();
-  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 1; }));
+  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 1 && book_reads() == 1; }));
+  sign_in_as("tavikaccountid7");  // the session renewed
+  settle();
+  EXPECT_EQ(lookups(), 1u) << "the same session";
+  EXPECT_EQ(book_reads(), 1u) << "the same session";
   session::sign_out();
-  dom_->settle();
-  veltra::testing::run_until_idle();
+  settle();
   EXPECT_EQ(lookups(), 1u) << "nobody signed in";
+  EXPECT_EQ(book_reads(), 1u) << "nobody signed in";
 
-  models::AccountSession again;
-  again.set_tavikaccountid("tavikaccountid8");
-  again.set_access_token(kToken);
-  session::store_session(again, "Signed in.");
+  sign_in_as("tavikaccountid8");
   dom_->settle();
-  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 2; })) << lookups();
-  dom_->settle();
-  veltra::testing::run_until_idle();
+  ASSERT_TRUE(veltra::testing::run_until([&] { return lookups() == 2 && book_reads() == 2; }))
+      << lookups() << " " << book_reads();
+  settle();
   EXPECT_EQ(lookups(), 2u);
+  EXPECT_EQ(book_reads(), 2u);
 }
 
 }  // namespace

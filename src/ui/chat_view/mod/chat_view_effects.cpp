@@ -13,6 +13,7 @@
 #include "src/ui/app/group_config_sync/channel_access_refresh.h"
 #include "src/ui/app/group_config_sync/group_config_load.h"
 #include "src/ui/app/group_lifecycle/group_merge.h"
+#include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
@@ -37,6 +38,7 @@
 #include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/message_menu_actions.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/searched_communities.h"
@@ -508,6 +510,23 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("group members load");
     if (!is_group || group.empty()) return;
     veltra::spawn([group]() -> veltra::Task<void> { co_await groups_api::list_group_members(group); });
+  });
+  // A group created on this device that the service takes while its view is
+  // open gets the members the device recorded for it meanwhile, as the
+  // retried create at start does.
+  veltra::use_effect([s, is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
+    detail::trace_effect("group create accepted");
+    if (!is_group || group.empty()) return;
+    if (group_lifecycle::PENDING_LOCAL_GROUP_CREATES.read().contains(group)) {
+      s.create_pending.set(true);
+      return;
+    }
+    if (!s.create_pending.peek()) return;
+    s.create_pending.set(false);
+    // A mark cleared because the group was forgotten starts nothing.
+    const auto& rows = groups_api::USER_GROUPS.peek();
+    if (std::ranges::any_of(rows, [&](const wire::UserGroupRecord& row) { return row.id() == group; }))
+      s.member_sync.set(true);
   });
   veltra::use_effect([s, is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
     detail::trace_effect("group member sync");

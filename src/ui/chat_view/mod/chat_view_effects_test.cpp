@@ -114,7 +114,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
   std::vector<std::string> ran;
   testing::trace_chat_view_effects([&](std::string_view name) { ran.emplace_back(name); });
   TestDom dom(ChatView, props(kDm));
-  const std::vector<std::string> creation(ran.begin(), ran.begin() + 35);
+  const std::vector<std::string> creation(ran.begin(), ran.begin() + 36);
   EXPECT_EQ(creation, (std::vector<std::string>{"composer autosize",
                                                 "group state start",
                                                 "open group mark",
@@ -124,6 +124,7 @@ TEST_F(ChatViewEffectsTest, EffectsRunInTheLifecycleOrder) {
                                                 "default dial country",
                                                 "user search",
                                                 "group members load",
+                                                "group create accepted",
                                                 "group member sync",
                                                 "given list sync",
                                                 "friend events",

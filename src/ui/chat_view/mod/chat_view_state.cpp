@@ -221,6 +221,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.kick_target = veltra::use_signal(std::optional<MemberTarget>());
   s.home_menu = home_menu::use_home_menu_state();
   s.member_sync = veltra::use_signal(false);
+  s.create_pending = veltra::use_signal(false);
   s.info_tab = veltra::use_signal(std::uint8_t{0});
   s.info_search_query = veltra::use_signal(std::string());
   s.search_all_channels = veltra::use_signal(false);

@@ -171,9 +171,12 @@ struct ChatViewState {
   veltra::Signal<std::optional<MemberTarget>> kick_target;
   // The Home menu's dialogs.
   home_menu::HomeMenuState home_menu;
-  // Adds the group's known members on the service while set. Nothing sets
-  // it yet.
+  // Adds the group's known members on the service while set: set once the
+  // service accepts a group created on this device while its view is open
+  // (create_pending is true from the first time the view sees the group's
+  // create still pending).
   veltra::Signal<bool> member_sync;
+  veltra::Signal<bool> create_pending;
   // The info panel: its tab, the search as typed, whether the search covers
   // the group's other channels, the filter menu, and a members page asked
   // for from the panel's footer.

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
@@ -78,6 +80,47 @@ TEST_F(GroupMembers, TheSyncAddsTheResolvedMembersSortedAndOnce) {
   const auto friends_before = stand_in().requests("chat_api", "/v1/me/friends").size();
   run(sync_group_members("grp-m"));
   EXPECT_EQ(stand_in().requests("chat_api", "/v1/me/friends").size(), friends_before);
+}
+
+// The open view of a group created here syncs its members once the
+// service takes the create; not before, and not for a group forgotten
+// meanwhile.
+TEST_F(GroupMembers, TheSyncStartsWhenTheServiceTakesTheCreateOfTheOpenGroup) {
+  const auto adds = [] {
+    std::vector<std::string> bodies;
+    for (const json& r : stand_in().requests("chat_api", "/v1/groups/grp-m/members"))
+      if (r["method"] == "POST") bodies.push_back(r["body_text"].get<std::string>());
+    return bodies;
+  };
+  for (const bool forgotten : {false, true}) {
+    SCOPED_TRACE(forgotten ? "forgotten" : "created");
+    stand_in().reset();
+    stand_in().put_state("friend-graph", {{"text", R"({"accepted": [], "accepted_rich": []})"}});
+    wire::UserGroupRecord row;
+    row.set_id("grp-m");
+    row.set_name("Makers");
+    groups_api::USER_GROUPS.set({row});
+    group_lifecycle::PENDING_LOCAL_GROUP_CREATES.set({"grp-m"});
+    group_members::MEMBER_ROLES.set({{"grp-m::tavikaccountid40", {}}});
+    {
+      TestDom dom(ChatViewEffectsProbe, group_props());
+      veltra::testing::run_until_idle();
+      dom.settle();
+      EXPECT_TRUE(adds().empty()) << "the group is not on the service yet";
+
+      if (forgotten) groups_api::USER_GROUPS.set({});
+      group_lifecycle::clear_pending_group_create("grp-m");
+      dom.settle();
+      if (!forgotten) {
+        ASSERT_TRUE(veltra::testing::run_until([&] { return adds().size() == 1; }));
+        EXPECT_NE(adds()[0].find("tavikaccountid40"), std::string::npos);
+      }
+      veltra::testing::run_until_idle();
+      dom.settle();
+      EXPECT_EQ(adds().size(), forgotten ? 0u : 1u);
+    }
+    veltra::testing::run_until_idle();
+  }
 }
 
 TEST_F(GroupMembers, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
