@@ -20,8 +20,8 @@ veltra::GlobalState<GroupIds> GROUP_CONFIG_FETCHED;
 // Groups with a local edit to push once their first read is applied; a
 // failed read leaves the group here for the next one.
 veltra::GlobalState<GroupIds> GROUP_CONFIG_PUSH_OWED;
-// Groups whose owed push has a read on its way.
-veltra::GlobalState<GroupIds> GROUP_CONFIG_READ_FOR_PUSH;
+// Groups whose configuration read is on its way: a second ask joins it.
+veltra::GlobalState<GroupIds> GROUP_CONFIG_READING;
 // The role and owner edits of the pushes that wait, by group.
 veltra::GlobalState<std::map<std::string, ConfigEdits, std::less<>>> GROUP_CONFIG_EDITS_OWED;
 
@@ -34,11 +34,13 @@ void send(std::string group_id) {
 }  // namespace
 
 void ensure_group_config(std::string_view group_id) {
-  if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id)) return;
-  if (GROUP_CONFIG_PUSH_OWED->contains(group_id)) GROUP_CONFIG_READ_FOR_PUSH->insert(std::string(group_id));
+  if (group_id.empty() || GROUP_CONFIG_FETCHED->contains(group_id) ||
+      GROUP_CONFIG_READING->contains(group_id))
+    return;
+  GROUP_CONFIG_READING->insert(std::string(group_id));
   veltra::spawn_detached([group = std::string(group_id)]() -> veltra::Task<void> {
     auto config = co_await groups_api::fetch_group_config(group);
-    GROUP_CONFIG_READ_FOR_PUSH->erase(group);
+    GROUP_CONFIG_READING->erase(group);
     // A failed read leaves a waiting push and its edits for the next read.
     if (!config) co_return;
     const bool owed = GROUP_CONFIG_PUSH_OWED->erase(group) > 0;
@@ -66,8 +68,7 @@ void push_group_config(std::string_view group_id, const ConfigEdits& edits) {
   }
   (*GROUP_CONFIG_EDITS_OWED)[std::string(group_id)].merge(edits);
   GROUP_CONFIG_PUSH_OWED->insert(std::string(group_id));
-  // A read already on its way for a push settles this one too.
-  if (GROUP_CONFIG_READ_FOR_PUSH->contains(group_id)) return;
+  // A read already on its way settles this push too.
   ensure_group_config(group_id);
 }
 

@@ -112,6 +112,23 @@ TEST_F(GroupConfigLoad, EnsureReadsOnceAndAgainAfterAFailure) {
   EXPECT_TRUE(groups_api::LOCKED_CHANNELS.peek().contains(std::string(kGroup) + "::frozen"));
 }
 
+TEST_F(GroupConfigLoad, AnAskWhileTheReadIsOnItsWayJoinsIt) {
+  serve(service_config());
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"method", "GET"},
+                        {"path", std::string("/v1/groups/") + kGroup + "/config"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  mark();
+  ensure_group_config(kGroup);  // the channel list opened
+  ensure_group_config(kGroup);  // and opened again before the answer came
+  settle();
+  EXPECT_EQ(config_calls(), Calls{"GET"});
+  EXPECT_EQ(group_members::GROUP_OWNERS.peek().at(kGroup),
+            (std::vector<std::string>{kSelf, "tavikaccountid8"}));
+}
+
 TEST_F(GroupConfigLoad, ARenameBeforeAnyReadIsPushedAfterTheReadWithTheServicesOwnersKept) {
   serve(service_config());
   group_members::record_group_owner_id(kGroup, kSelf);  // the group record said so: "Manage channels"
