@@ -46,6 +46,32 @@ TEST_F(ExportDocument, EscapesTheFiveCharactersAndLineFeeds) {
   EXPECT_EQ(html_escape(""), "");
 }
 
+// Long texts are escaped in pieces, and a document outgrows the room first
+// made for it: neither may show in the bytes.
+TEST_F(ExportDocument, LongTextsComeOutWholeAndInOrder) {
+  std::string text;
+  std::string escaped;
+  for (int i = 0; i < 5'000; ++i) {  // seven bytes a time, so no piece ends on a unit
+    text += "a<b\n&'\"";
+    escaped += "a&lt;b<br>&amp;&#39;&quot;";
+  }
+  EXPECT_EQ(html_escape(text), escaped);
+  std::string appended = "kept";
+  append_html_escaped(appended, text);
+  EXPECT_EQ(appended, "kept" + escaped);
+
+  auto long_in = message(text, 0);
+  long_in.set_sender_name(text);
+  auto long_out = message(text, 0, true);
+  long_out.set_time(text);
+  const std::string rows = rows_of(render_export_document(text, {long_in, long_out}));
+  EXPECT_EQ(rows, "<div class=\"row in\"><div class=\"bubble\"><div class=\"who\">" + escaped +
+                      "</div><div class=\"txt\">" + escaped +
+                      "</div><div class=\"time\">10:00</div></div></div>" +
+                      "<div class=\"row out\"><div class=\"bubble\"><div class=\"txt\">" + escaped +
+                      "</div><div class=\"time\">" + escaped + "</div></div></div>");
+}
+
 TEST_F(ExportDocument, FileNamesKeepAsciiLettersAndDigits) {
   struct Case {
     const char* peer;
