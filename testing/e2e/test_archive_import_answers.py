@@ -1,8 +1,11 @@
-"""The window answers while a 128 MiB WhatsApp transcript is read and
-imported, in the real program against the stand-in: the page taps a guide
-tab every 150 ms from the moment the file is chosen until the archive list
-shows, and each tap's answer (the tab turning, a round trip through the
-native side) is timed in the page. Every tap is answered within 100 ms."""
+"""The window answers while a 128 MiB WhatsApp transcript (the largest the
+program reads) is read and imported, in the real program against the
+stand-in: the page taps a guide tab every 150 ms from the moment the file is
+chosen until the archive list shows, and each tap's answer (the tab turning,
+a round trip through the native side) is timed in the page. Every tap is
+answered within 100 ms."""
+
+import itertools
 
 from conftest import wait_for
 from test_archive_import import answer_with, choose, launch_with_chooser, open_import, row_titles
@@ -56,7 +59,15 @@ def test_the_window_answers_each_tap_within_100_ms_while_a_128_mib_transcript_im
         chunk = lines * 2_000
         while out.tell() + len(chunk) <= 128 * MIB:
             out.write(chunk)
-    assert transcript.stat().st_size > 120 * MIB
+        # The largest transcript the program reads: whole lines, then a
+        # last one that ends on the limit.
+        for line in itertools.cycle(lines.splitlines(keepends=True)):
+            if 128 * MIB - out.tell() - len(line) < 100:
+                break
+            out.write(line)
+        last = b"01/02/2024, 11:00 - Ann: and so on"
+        out.write(last + b"." * (128 * MIB - out.tell() - len(last) - 1) + b"\n")
+    assert transcript.stat().st_size == 128 * MIB
 
     run.script(TAPPER)
     answer_with(answer_file, transcript)
