@@ -14,34 +14,34 @@ from test_first_screens import wait_screen
 MIB = 1024 * 1024
 
 # Taps the guide tab that is not selected (of the first two), waits for it
-# to turn, and keeps each wait in window.__taps (ms). A tap still waiting
-# when the import screen closes counts with its wait so far when that is
-# already 100 ms.
+# to turn, and keeps each wait in window.__taps (ms) and when it began in
+# window.__tapTimes. A tap still waiting when the import screen closes (its
+# tab leaves the page) counts with its wait until then when that is already
+# 100 ms.
 TAPPER = """
 window.__taps = [];
 window.__tapTimes = [];
 let waiting = null;
 window.__tapper = setInterval(() => {
+  if (waiting) return;
   const tabs = [...document.querySelectorAll('[data-archive-tab="0"], [data-archive-tab="1"]')];
-  if (waiting) {
-    if (!document.contains(waiting.tab)) {
-      const waited = performance.now() - waiting.at;
-      if (waited >= 100) window.__taps.push(waited);
-      waiting = null;
-    }
-    return;
-  }
   const tab = tabs.find(t => t.getAttribute('aria-selected') !== 'true');
   if (!tab) return;
   waiting = { tab, at: performance.now() };
   const seen = new MutationObserver(() => {
-    if (!waiting || tab.getAttribute('aria-selected') !== 'true') return;
-    window.__taps.push(performance.now() - waiting.at);
-    window.__tapTimes.push(Math.round(waiting.at));
+    if (!waiting) return;
+    const gone = !document.contains(tab);
+    if (!gone && tab.getAttribute('aria-selected') !== 'true') return;
+    const waited = performance.now() - waiting.at;
+    if (!gone || waited >= 100) {
+      window.__taps.push(waited);
+      window.__tapTimes.push(Math.round(waiting.at));
+    }
     waiting = null;
     seen.disconnect();
   });
   seen.observe(tab, { attributes: true, attributeFilter: ['aria-selected'] });
+  seen.observe(document.body, { childList: true, subtree: true });
   tab.click();
 }, 150);
 """
