@@ -1,6 +1,8 @@
 // Arbitrary text as a chat export's message text and peer name. Undoing the
 // five entities and "<br>" gives back the text, and every file name is
-// letters, digits and "_" (or "tavik-chat") before "-tavik-chat.html".
+// letters, digits and "_" (or "tavik-chat") before "-tavik-chat.html". The
+// whole document around the text (as body, sender and peer name) is written
+// inside the room it made, and a body without a file marker shows escaped.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "client_store/testing/fresh_account.h"
+#include "fuzz/support/quiet_main_thread.h"
 #include "src/ui/chat_export/document/export_document.h"
 
 namespace {
@@ -53,9 +57,27 @@ void check_file_name(const std::string& name) {
 
 }  // namespace
 
+// The device offset reads an empty store: UTC.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tavik::fuzz::start_quiet_main_thread();
+  app_client_store::testing::start_fresh_account();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  check(unescape(tavik::chat_export::html_escape(text)) == text);
+  const std::string escaped = tavik::chat_export::html_escape(text);
+  check(unescape(escaped) == text);
   check_file_name(tavik::chat_export::export_file_name(text));
+
+  tavik::wire::ChatMessage message;
+  message.set_text(std::string(text));
+  message.set_sender_name(std::string(text));
+  message.set_time(std::string(text));
+  message.set_sent_at_ts(1'767'607'200);
+  const std::string document = tavik::chat_export::render_export_document(text, {message});
+  if (text.find("[file:") == std::string_view::npos) {
+    check(document.find("<div class=\"txt\">" + escaped + "</div>") != std::string::npos);
+  }
   return 0;
 }

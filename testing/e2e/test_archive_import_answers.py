@@ -1,8 +1,11 @@
-"""The window answers while a 128 MiB WhatsApp transcript is read and
-imported, in the real program against the stand-in: the page taps a guide
-tab every 150 ms from the moment the file is chosen until the archive list
-shows, and each tap's answer (the tab turning, a round trip through the
-native side) is timed in the page. Every tap is answered within 100 ms."""
+"""The window answers while a 128 MiB WhatsApp transcript (the largest the
+program reads) is read and imported, in the real program against the
+stand-in: the page taps a guide tab every 150 ms from the moment the file is
+chosen until the archive list shows, and each tap's answer (the tab turning,
+a round trip through the native side) is timed in the page. Every tap is
+answered within 100 ms."""
+
+import itertools
 
 from conftest import wait_for
 from test_archive_import import answer_with, choose, launch_with_chooser, open_import, row_titles
@@ -11,34 +14,34 @@ from test_first_screens import wait_screen
 MIB = 1024 * 1024
 
 # Taps the guide tab that is not selected (of the first two), waits for it
-# to turn, and keeps each wait in window.__taps (ms). A tap still waiting
-# when the import screen closes counts with its wait so far when that is
-# already 100 ms.
+# to turn, and keeps each wait in window.__taps (ms) and when it began in
+# window.__tapTimes. A tap still waiting when the import screen closes (its
+# tab leaves the page) counts with its wait until then when that is already
+# 100 ms.
 TAPPER = """
 window.__taps = [];
 window.__tapTimes = [];
 let waiting = null;
 window.__tapper = setInterval(() => {
+  if (waiting) return;
   const tabs = [...document.querySelectorAll('[data-archive-tab="0"], [data-archive-tab="1"]')];
-  if (waiting) {
-    if (!document.contains(waiting.tab)) {
-      const waited = performance.now() - waiting.at;
-      if (waited >= 100) window.__taps.push(waited);
-      waiting = null;
-    }
-    return;
-  }
   const tab = tabs.find(t => t.getAttribute('aria-selected') !== 'true');
   if (!tab) return;
   waiting = { tab, at: performance.now() };
   const seen = new MutationObserver(() => {
-    if (!waiting || tab.getAttribute('aria-selected') !== 'true') return;
-    window.__taps.push(performance.now() - waiting.at);
-    window.__tapTimes.push(Math.round(waiting.at));
+    if (!waiting) return;
+    const gone = !document.contains(tab);
+    if (!gone && tab.getAttribute('aria-selected') !== 'true') return;
+    const waited = performance.now() - waiting.at;
+    if (!gone || waited >= 100) {
+      window.__taps.push(waited);
+      window.__tapTimes.push(Math.round(waiting.at));
+    }
     waiting = null;
     seen.disconnect();
   });
   seen.observe(tab, { attributes: true, attributeFilter: ['aria-selected'] });
+  seen.observe(document.body, { childList: true, subtree: true });
   tab.click();
 }, 150);
 """
@@ -56,7 +59,15 @@ def test_the_window_answers_each_tap_within_100_ms_while_a_128_mib_transcript_im
         chunk = lines * 2_000
         while out.tell() + len(chunk) <= 128 * MIB:
             out.write(chunk)
-    assert transcript.stat().st_size > 120 * MIB
+        # The largest transcript the program reads: whole lines, then a
+        # last one that ends on the limit.
+        for line in itertools.cycle(lines.splitlines(keepends=True)):
+            if 128 * MIB - out.tell() - len(line) < 100:
+                break
+            out.write(line)
+        last = b"01/02/2024, 11:00 - Ann: and so on"
+        out.write(last + b"." * (128 * MIB - out.tell() - len(last) - 1) + b"\n")
+    assert transcript.stat().st_size == 128 * MIB
 
     run.script(TAPPER)
     answer_with(answer_file, transcript)

@@ -1,8 +1,10 @@
 #include "src/ui/chat_export/document/export_document.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -76,7 +78,8 @@ constexpr std::string_view kDocumentEnd =
 constexpr std::string_view kNoMessages = "<div class=\"day\">No messages to export.</div>";
 constexpr std::string_view kDayFormat = "%A, %-d %B %Y";
 
-bool is_blank(std::string_view text) { return models::trim_white_space(text).empty(); }
+// All white space, or nothing: trimming the start alone leaves nothing.
+bool is_blank(std::string_view text) { return models::trim_start_white_space(text).empty(); }
 
 // Whether a file's address may stay a live link in the saved file: http(s)
 // only. A sender's "data:text/html,..." would open a page of theirs from it.
@@ -86,117 +89,186 @@ bool is_web_address(std::string_view url) {
   return scheme.starts_with("https://") || scheme.starts_with("http://");
 }
 
-void append_body(std::string& out, const wire::ChatMessage& message) {
+// What each byte becomes: itself, or its entity. Every entry is eight bytes
+// long so that it is copied whole; `size` of them count.
+struct Escape {
+  char bytes[8];
+  std::uint8_t size;
+};
+
+constexpr std::array<Escape, 256> kEscapes = [] {
+  std::array<Escape, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) table[byte] = {{static_cast<char>(byte)}, 1};
+  const auto entity = [&table](char byte, std::string_view text) {
+    Escape& escape = table[static_cast<unsigned char>(byte)];
+    std::ranges::copy(text, escape.bytes);
+    escape.size = static_cast<std::uint8_t>(text.size());
+  };
+  entity('&', "&amp;");
+  entity('"', "&quot;");
+  entity('\'', "&#39;");
+  entity('<', "&lt;");
+  entity('>', "&gt;");
+  entity('\n', "<br>");
+  return table;
+}();
+
+// The longest a byte becomes, and the bytes past the end an eight-byte copy
+// may touch.
+constexpr std::size_t kMostPerByte = 6;
+constexpr std::size_t kCopySlack = 7;
+// Texts are escaped a slice at a time, so the room made ahead for a long one
+// stays small.
+constexpr std::size_t kEscapeSlice = 4096;
+
+std::size_t escaped_room(std::size_t size) { return size * kMostPerByte + kCopySlack; }
+
+// `text` escaped at `to`, which has escaped_room(text.size()) bytes; returns
+// the end of what was written.
+char* escape_into(char* to, std::string_view text) {
+  for (const char byte : text) {
+    const Escape& escape = kEscapes[static_cast<unsigned char>(byte)];
+    std::memcpy(to, escape.bytes, sizeof escape.bytes);
+    to += escape.size;
+  }
+  return to;
+}
+
+// The document's text, written through a cursor into room made ahead: a
+// piece of markup is one copy of a known size, a text is escaped into room
+// for its longest escape. The string's size is the room; `finish` cuts it to
+// what was written.
+class DocumentWriter {
+ public:
+  explicit DocumentWriter(std::size_t expected) { make_room(expected); }
+
+  void put(std::string_view bytes) {
+    char* to = room(bytes.size());
+    std::memcpy(to, bytes.data(), bytes.size());
+    at_ += bytes.size();
+  }
+  void put(char byte) {
+    *room(1) = byte;
+    ++at_;
+  }
+
+  void put_escaped(std::string_view text) {
+    while (!text.empty()) {
+      const std::string_view slice = text.substr(0, kEscapeSlice);
+      char* to = room(escaped_room(slice.size()));
+      at_ += static_cast<std::size_t>(escape_into(to, slice) - to);
+      text.remove_prefix(slice.size());
+    }
+  }
+
+  std::string finish() && {
+    out_.resize(at_);
+    return std::move(out_);
+  }
+
+ private:
+  char* room(std::size_t size) {
+    if (out_.size() - at_ < size) [[unlikely]]
+      make_room(std::max(at_ + size, out_.size() * 2));
+    return out_.data() + at_;
+  }
+  // The bytes past `at_` are not read before they are written.
+  void make_room(std::size_t size) {
+    out_.resize(at_);
+    out_.resize_and_overwrite(size, [](char*, std::size_t room) { return room; });
+  }
+
+  std::string out_;
+  std::size_t at_ = 0;
+};
+
+void append_body(DocumentWriter& out, const wire::ChatMessage& message) {
   // Most bodies hold no file marker: they are written as they are, unparsed.
   if (message.text().find("[file:") == std::string::npos) {
-    append_html_escaped(out, message.text());
+    out.put_escaped(message.text());
     return;
   }
   const body_markers::MessageParts parts = body_markers::parse_message_markers(message.text());
   if (parts.attachments.empty()) {
-    append_html_escaped(out, message.text());
+    out.put_escaped(message.text());
     return;
   }
   for (const body_markers::FileAttachment& file : parts.attachments) {
     if (media::is_image_attachment(file.mime, file.name)) {
-      out += "<img class=\"att\" src=\"";
-      append_html_escaped(out, file.url);
-      out += "\" alt=\"";
-      append_html_escaped(out, file.name);
-      out += "\" loading=\"lazy\">";
+      out.put("<img class=\"att\" src=\"");
+      out.put_escaped(file.url);
+      out.put("\" alt=\"");
+      out.put_escaped(file.name);
+      out.put("\" loading=\"lazy\">");
       continue;
     }
     const bool linked = is_web_address(file.url);
     if (linked) {
-      out += "<a class=\"file\" href=\"";
-      append_html_escaped(out, file.url);
-      out += "\" target=\"_blank\" rel=\"noopener\">";
+      out.put("<a class=\"file\" href=\"");
+      out.put_escaped(file.url);
+      out.put("\" target=\"_blank\" rel=\"noopener\">");
     } else {
-      out += "<span class=\"file\">";
+      out.put("<span class=\"file\">");
     }
-    out += media::is_video_file_name(file.mime, file.name) ? "🎬" : "📎";
-    out += ' ';
-    append_html_escaped(out, file.name);
+    out.put(media::is_video_file_name(file.mime, file.name) ? "🎬 " : "📎 ");
+    out.put_escaped(file.name);
     if (!is_blank(file.fourth)) {
-      out += " <span class=\"sz\">(";
-      append_html_escaped(out, file.fourth);
-      out += ")</span>";
+      out.put(" <span class=\"sz\">(");
+      out.put_escaped(file.fourth);
+      out.put(")</span>");
     }
-    out += linked ? "</a>" : "</span>";
+    out.put(linked ? "</a>" : "</span>");
   }
   const std::string_view caption = models::trim_white_space(parts.text);
   if (caption.empty()) return;
-  out += "<div class=\"cap\">";
-  append_html_escaped(out, caption);
-  out += "</div>";
+  out.put("<div class=\"cap\">");
+  out.put_escaped(caption);
+  out.put("</div>");
 }
 
-void append_reactions(std::string& out, const wire::ChatMessage& message) {
+void append_reactions(DocumentWriter& out, const wire::ChatMessage& message) {
   if (message.reactions().empty()) return;
-  out += "<div class=\"reacts\">";
+  out.put("<div class=\"reacts\">");
   for (const wire::ChatMessageReaction& reaction : message.reactions()) {
-    out += "<span class=\"react\">";
-    append_html_escaped(out, reaction.emoji());
+    out.put("<span class=\"react\">");
+    out.put_escaped(reaction.emoji());
     if (reaction.tavikaccountid_size() >= 2) {
-      out += ' ';
-      out += std::to_string(reaction.tavikaccountid_size());
+      out.put(' ');
+      out.put(std::to_string(reaction.tavikaccountid_size()));
     }
-    out += "</span>";
+    out.put("</span>");
   }
-  out += "</div>";
+  out.put("</div>");
 }
 
-void append_row(std::string& out, std::string_view peer_name, const wire::ChatMessage& message) {
-  out += message.is_outgoing() ? "<div class=\"row out\"><div class=\"bubble\">"
-                               : "<div class=\"row in\"><div class=\"bubble\">";
-  if (!message.is_outgoing()) {
-    out += "<div class=\"who\">";
+void append_row(DocumentWriter& out, std::string_view peer_name, const wire::ChatMessage& message) {
+  if (message.is_outgoing()) {
+    out.put("<div class=\"row out\"><div class=\"bubble\"><div class=\"txt\">");
+  } else {
+    out.put("<div class=\"row in\"><div class=\"bubble\"><div class=\"who\">");
     const bool named = message.has_sender_name() && !is_blank(message.sender_name());
-    append_html_escaped(out, named ? std::string_view(message.sender_name()) : peer_name);
-    out += "</div>";
+    out.put_escaped(named ? std::string_view(message.sender_name()) : peer_name);
+    out.put("</div><div class=\"txt\">");
   }
-  out += "<div class=\"txt\">";
   append_body(out, message);
-  out += "</div>";
+  out.put("</div>");
   append_reactions(out, message);
-  out += "<div class=\"time\">";
-  append_html_escaped(out, message.time());
-  out += "</div></div></div>";
+  out.put("<div class=\"time\">");
+  out.put_escaped(message.time());
+  out.put("</div></div></div>");
 }
 
 }  // namespace
 
 void append_html_escaped(std::string& out, std::string_view text) {
-  std::size_t plain = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    std::string_view entity;
-    switch (text[i]) {
-      case '&':
-        entity = "&amp;";
-        break;
-      case '"':
-        entity = "&quot;";
-        break;
-      case '\'':
-        entity = "&#39;";
-        break;
-      case '<':
-        entity = "&lt;";
-        break;
-      case '>':
-        entity = "&gt;";
-        break;
-      case '\n':
-        entity = "<br>";
-        break;
-      default:
-        continue;
-    }
-    out.append(text.substr(plain, i - plain));
-    out += entity;
-    plain = i + 1;
+  while (!text.empty()) {
+    const std::string_view slice = text.substr(0, kEscapeSlice);
+    const std::size_t from = out.size();
+    out.resize_and_overwrite(from + escaped_room(slice.size()), [from, slice](char* bytes, std::size_t) {
+      return static_cast<std::size_t>(escape_into(bytes + from, slice) - bytes);
+    });
+    text.remove_prefix(slice.size());
   }
-  out.append(text.substr(plain));
 }
 
 std::string html_escape(std::string_view text) {
@@ -208,14 +280,13 @@ std::string html_escape(std::string_view text) {
 
 std::string render_export_document(std::string_view peer_name,
                                    const std::vector<wire::ChatMessage>& messages) {
-  std::string out;
-  out.reserve(4096 + messages.size() * 256);
-  out += kDocumentHead;
-  append_html_escaped(out, peer_name);
-  out += kStyle;
-  append_html_escaped(out, peer_name);
-  out += kHeadEnd;
-  if (messages.empty()) out += kNoMessages;
+  DocumentWriter out(4096 + messages.size() * 256);
+  out.put(kDocumentHead);
+  out.put_escaped(peer_name);
+  out.put(kStyle);
+  out.put_escaped(peer_name);
+  out.put(kHeadEnd);
+  if (messages.empty()) out.put(kNoMessages);
   std::string last_day;
   // The offset is fixed, so a local day is a run of 86,400 seconds: its
   // heading is formatted once, when a message falls in another day.
@@ -231,17 +302,17 @@ std::string render_export_document(std::string_view peer_name,
         formatted_day = day_number;
         std::string day = device_time::format_local_time(message.sent_at_ts(), kDayFormat);
         if (!day.empty() && day != last_day) {
-          out += "<div class=\"day\">";
-          append_html_escaped(out, day);
-          out += "</div>";
+          out.put("<div class=\"day\">");
+          out.put_escaped(day);
+          out.put("</div>");
           last_day = std::move(day);
         }
       }
     }
     append_row(out, peer_name, message);
   }
-  out += kDocumentEnd;
-  return out;
+  out.put(kDocumentEnd);
+  return std::move(out).finish();
 }
 
 std::string export_file_name(std::string_view peer_name) {

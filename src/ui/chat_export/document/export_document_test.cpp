@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,32 @@ TEST_F(ExportDocument, EscapesTheFiveCharactersAndLineFeeds) {
   EXPECT_EQ(html_escape("&\"'<>"), "&amp;&quot;&#39;&lt;&gt;");
   EXPECT_EQ(html_escape("Ana María 🙂\r\t"), "Ana María 🙂\r\t");
   EXPECT_EQ(html_escape(""), "");
+}
+
+// Long texts are escaped in pieces, and a document outgrows the room first
+// made for it: neither may show in the bytes.
+TEST_F(ExportDocument, LongTextsComeOutWholeAndInOrder) {
+  std::string text;
+  std::string escaped;
+  for (int i = 0; i < 5'000; ++i) {  // seven bytes a time, so no piece ends on a unit
+    text += "a<b\n&'\"";
+    escaped += "a&lt;b<br>&amp;&#39;&quot;";
+  }
+  EXPECT_EQ(html_escape(text), escaped);
+  std::string appended = "kept";
+  append_html_escaped(appended, text);
+  EXPECT_EQ(appended, "kept" + escaped);
+
+  auto long_in = message(text, 0);
+  long_in.set_sender_name(text);
+  auto long_out = message(text, 0, true);
+  long_out.set_time(text);
+  const std::string rows = rows_of(render_export_document(text, {long_in, long_out}));
+  EXPECT_EQ(rows, "<div class=\"row in\"><div class=\"bubble\"><div class=\"who\">" + escaped +
+                      "</div><div class=\"txt\">" + escaped +
+                      "</div><div class=\"time\">10:00</div></div></div>" +
+                      "<div class=\"row out\"><div class=\"bubble\"><div class=\"txt\">" + escaped +
+                      "</div><div class=\"time\">" + escaped + "</div></div></div>");
 }
 
 TEST_F(ExportDocument, FileNamesKeepAsciiLettersAndDigits) {
@@ -162,6 +189,50 @@ TEST_F(ExportDocument, OnlyWebAddressesStayLiveFileLinks) {
     EXPECT_NE(rows.find("d.pdf"), std::string::npos) << "the name still shows: " << c.url;
     if (!c.linked) EXPECT_NE(rows.find("<span class=\"file\">📎 d.pdf</span>"), std::string::npos) << rows;
   }
+}
+
+// A chat that walks every branch of a row, rendered whole: the document's
+// bytes are what stored exports and their readers already hold, so a faster
+// render must write exactly these.
+TEST_F(ExportDocument, AMixedChatRendersToTheseExactBytes) {
+  device_time::DEVICE_TZ_OFFSET_MINUTES.set(-90);
+  const std::int64_t monday = 1'767'607'200;  // Monday, 5 January 2026 10:00 UTC
+  auto in_blank = message("&\"'<>\nAna Mar\u00eda \U0001F642", monday);
+  in_blank.set_sender_name(" \u00a0");
+  auto* one = in_blank.add_reactions();
+  one->set_emoji("<3");
+  one->add_tavikaccountid("a");
+  auto* two = in_blank.add_reactions();
+  two->set_emoji("\U0001F602");
+  two->add_tavikaccountid("a");
+  two->add_tavikaccountid("b");
+  auto in_named =
+      message("[file:https://m.example/p.jpg|image/jpeg|p<1>.jpg|]  a caption\nover two ", monday + 60);
+  in_named.set_sender_name("Bo & \"Al\"");
+  in_named.set_time("10:01 & on");
+  auto out_files = message(
+      "[file:https://m.example/v.webm|video/webm|v.webm|3 MB][file:data:text/html,x|text/html|x.html|]"
+      "[file:http://m.example/d.pdf|application/pdf|d.pdf| ]",
+      monday + 86'400, true);
+  auto out_bad_marker = message("[file:ftp://m.example/a|x|a|] and [file: unclosed", monday + 86'460, true);
+  auto no_time = message("", 0);
+  auto negative = message("before 1970", -5);
+  auto far = message("far", std::numeric_limits<std::int64_t>::max());
+  const std::string doc =
+      render_export_document("P<&>", {in_blank, in_named, out_files, out_bad_marker, no_time, negative, far});
+  EXPECT_NE(doc.find("<title>Tavik Chat — P&lt;&amp;&gt;</title>"), std::string::npos);
+  EXPECT_NE(doc.find("<div class=\"head\">P&lt;&amp;&gt;<small>"), std::string::npos);
+  EXPECT_EQ(
+      rows_of(doc),
+      R"(<div class="day">Monday, 5 January 2026</div>)"
+      R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt">&amp;&quot;&#39;&lt;&gt;<br>Ana María 🙂</div><div class="reacts"><span class="react">&lt;3</span><span class="react">😂 2</span></div><div class="time">10:00</div></div></div>)"
+      R"(<div class="row in"><div class="bubble"><div class="who">Bo &amp; &quot;Al&quot;</div><div class="txt"><img class="att" src="https://m.example/p.jpg" alt="p&lt;1&gt;.jpg" loading="lazy"><div class="cap">a caption<br>over two</div></div><div class="time">10:01 &amp; on</div></div></div>)"
+      R"(<div class="day">Tuesday, 6 January 2026</div>)"
+      R"(<div class="row out"><div class="bubble"><div class="txt"><a class="file" href="https://m.example/v.webm" target="_blank" rel="noopener">🎬 v.webm <span class="sz">(3 MB)</span></a><span class="file">📎 x.html</span><a class="file" href="http://m.example/d.pdf" target="_blank" rel="noopener">📎 d.pdf</a></div><div class="time">10:00</div></div></div>)"
+      R"(<div class="row out"><div class="bubble"><div class="txt">[file:ftp://m.example/a|x|a|] and [file: unclosed</div><div class="time">10:00</div></div></div>)"
+      R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt"></div><div class="time">10:00</div></div></div>)"
+      R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt">before 1970</div><div class="time">10:00</div></div></div>)"
+      R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt">far</div><div class="time">10:00</div></div></div>)");
 }
 
 TEST_F(ExportDocument, AnEmptyChatSaysSo) {
