@@ -499,15 +499,16 @@ void NativePeer::get_user_media(bool audio, bool video) {
 void NativePeer::attach_local_tracks() {
   const auto attach = [&](bool audio) -> GstElement* {
     const std::string description =
-        audio
-            ? fmt::format(
-                  "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
-                  "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
-                  capture_->audio_channel, capture_->audio_enabled ? "false" : "true", rtp_caps_text(true))
-            : fmt::format(
-                  "intervideosrc channel={} ! valve name=gate drop={} ! videoconvert ! queue ! "
-                  "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
-                  capture_->video_channel, capture_->video_enabled ? "false" : "true", rtp_caps_text(false));
+        audio ? fmt::format(
+                    "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
+                    "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
+                    capture_->audio_channel, capture_->audio_enabled ? "false" : "true", rtp_caps_text(true))
+              : fmt::format(
+                    "intervideosrc channel={} ! video/x-raw,framerate={}/1 ! valve name=gate drop={} ! "
+                    "videoconvert ! queue ! "
+                    "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
+                    capture_->video_channel, kCaptureFrameRate, capture_->video_enabled ? "false" : "true",
+                    rtp_caps_text(false));
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
     if (bin == nullptr) return nullptr;
     gst_bin_add(GST_BIN(pipeline_), bin);
