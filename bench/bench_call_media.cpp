@@ -1,10 +1,13 @@
-// Call set-up time: two peers of the call media engine on loopback, driven
-// through the call script's commands until both report "connected", beside a
-// bare pair of webrtcbin pipelines with the same sources, codecs and bundle
-// policy negotiated directly, in the same run. Prints each round and the
-// medians with their ratio (target: engine ≤ 1.2 × bare).
+// Two peers of the call media engine on loopback, driven through the call
+// script's commands, beside a bare pair of webrtcbin pipelines with the same
+// sources, codecs and bundle policy negotiated directly, in the same run:
+// - set-up: until both report "connected" (target: engine ≤ 1.2 × bare);
+// - a running two-way video call: the process's CPU per second of wall time
+//   (target: engine ≤ 1.5 × bare, which decodes what it receives too) and
+//   the frames each tile is handed for drawing per second (target ≥ 15).
+// Prints each round and the medians with their ratios.
 //
-//   build/bench/bench_call_media [rounds]
+//   build/bench/bench_call_media [rounds] [seconds of each running call]
 
 #define GST_USE_UNSTABLE_API
 #include <gst/gst.h>
@@ -12,15 +15,20 @@
 #include <gst/webrtc/webrtc.h>
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "src/ui/call_webrtc_native/call_frames.h"
 #include "src/ui/call_webrtc_native/native_call_media.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -37,14 +45,40 @@ double ms_since(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// CPU seconds of this process (every thread: GStreamer's streaming threads).
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The running call's cost: CPU seconds per wall second over the window.
+struct Running {
+  double cpu_per_s = 0;
+  double own_tile_fps = 0;   // each engine's own camera tile
+  double peer_tile_fps = 0;  // the least of the peers' tiles
+};
+
+// Runs the main loop for `seconds` and returns the CPU per second meanwhile.
+double cpu_per_second_over(double seconds) {
+  const double cpu = cpu_seconds();
+  const auto start = Clock::now();
+  veltra::testing::run_until([] { return false; },
+                             std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+  return (cpu_seconds() - cpu) / (ms_since(start) / 1000);
+}
+
 // ---- the bare pair ----
 
+// The engine's test sources as the capture makes them (call_capture.cpp),
+// the clock drawn on the picture included.
 constexpr const char* kBarePipeline =
     "webrtcbin name=w bundle-policy=max-bundle "
     "audiotestsrc is-live=true wave=ticks ! audioconvert ! audioresample ! opusenc frame-size=20 ! "
     "rtpopuspay pt=111 ! application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000 ! w. "
-    "videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=15/1 ! videoconvert "
-    "! "
+    "videotestsrc is-live=true pattern=ball ! video/x-raw,width=320,height=240,framerate=15/1 ! "
+    "timeoverlay halignment=left valignment=top ! videoconvert ! "
     "queue ! vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! "
     "application/x-rtp,media=video,encoding-name=VP8,payload=96,clock-rate=90000 ! w.";
 
@@ -59,9 +93,10 @@ void bare_candidate(GstElement*, guint mline, gchar* candidate, gpointer data) {
   g_signal_emit_by_name(peer->other->webrtc, "add-ice-candidate", mline, candidate);
 }
 
+// What a pair receives is decoded, as a call's is; the pictures go nowhere.
 void bare_pad(GstElement* webrtc, GstPad* pad, gpointer) {
   if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
-  GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+  GstElement* sink = gst_parse_bin_from_description("queue ! decodebin ! fakesink sync=false", TRUE, nullptr);
   GstElement* pipeline = GST_ELEMENT(gst_element_get_parent(webrtc));
   gst_bin_add(GST_BIN(pipeline), sink);
   gst_element_sync_state_with_parent(sink);
@@ -111,7 +146,12 @@ bool connected(GstElement* webrtc) {
   return state == GST_WEBRTC_PEER_CONNECTION_STATE_CONNECTED;
 }
 
-double bare_round() {
+struct Round {
+  double setup_ms = 0;
+  Running running;
+};
+
+Round bare_round(double run_s) {
   const auto start = Clock::now();
   BarePeer peers[2];
   for (auto& peer : peers) {
@@ -139,13 +179,19 @@ double bare_round() {
   gst_webrtc_session_description_free(answer);
   veltra::testing::run_until([&] { return connected(peers[0].webrtc) && connected(peers[1].webrtc); },
                              std::chrono::seconds(30));
-  const double took = ms_since(start);
+  Round round;
+  round.setup_ms = ms_since(start);
+  if (run_s > 0) {
+    // The first second is the encoders' and decoders' start, not the call.
+    veltra::testing::run_until([] { return false; }, std::chrono::seconds(1));
+    round.running.cpu_per_s = cpu_per_second_over(run_s);
+  }
   for (auto& peer : peers) {
     gst_element_set_state(peer.pipeline, GST_STATE_NULL);
     gst_object_unref(peer.webrtc);
     gst_object_unref(peer.pipeline);
   }
-  return took;
+  return round;
 }
 
 // ---- the engine ----
@@ -166,7 +212,29 @@ struct EnginePeer {
   }
 };
 
-double engine_round() {
+// Counts the frames the store hands out for each tile id, as the page's
+// fetch loop takes them: one waiting request per id, asked again at once.
+struct TileCounter {
+  std::map<std::string, std::uint64_t> frames;
+  std::map<std::string, std::uint64_t> seen;
+  std::set<std::string> pumping;
+  bool stop = false;
+
+  void pump(const std::string& id) {
+    if (stop || !pumping.insert(id).second) return;
+    tavik::call_webrtc_native::call_frame_store().next_after(
+        id, seen[id], [this, id](std::optional<tavik::call_webrtc_native::CallFrame> frame) {
+          pumping.erase(id);
+          if (frame) {
+            seen[id] = frame->seq;
+            ++frames[id];
+          }
+          pump(id);
+        });
+  }
+};
+
+Round engine_round(double run_s) {
   const tavik::call_webrtc_native::EngineOptions options{CaptureMode::Test, {"127.0.0.1"}, false, {}};
   NativeCallMedia caller_media(options);
   NativeCallMedia callee_media(options);
@@ -214,12 +282,35 @@ double engine_round() {
         return caller.has("connection_state", "connected") && callee.has("connection_state", "connected");
       },
       std::chrono::seconds(30));
-  const double took = ms_since(start);
+  Round round;
+  round.setup_ms = ms_since(start);
+  if (run_s > 0) {
+    veltra::testing::run_until([] { return false; }, std::chrono::seconds(1));
+    TileCounter counter;
+    for (const std::string& id : tavik::call_webrtc_native::bound_call_frames()) counter.pump(id);
+    round.running.cpu_per_s = cpu_per_second_over(run_s);
+    counter.stop = true;
+    // Both engines draw into the same two tile ids (the own camera's and the
+    // direct peer's): each id's frames are split between them.
+    constexpr int kEngines = 2;
+    double least_peer = -1;
+    for (const auto& [id, frames] : counter.frames) {
+      const double fps = static_cast<double>(frames) / run_s / kEngines;
+      if (id == "app-local-video") {
+        round.running.own_tile_fps = fps;
+      } else {
+        least_peer = least_peer < 0 ? fps : std::min(least_peer, fps);
+      }
+    }
+    round.running.peer_tile_fps = std::max(0.0, least_peer);
+    // The waiting requests are answered empty, or time out, before the peers close.
+    veltra::testing::run_until([&] { return counter.pumping.empty(); }, std::chrono::seconds(3));
+  }
   (void)caller.script->send({{"cmd", "close"}});
   (void)callee.script->send({{"cmd", "close"}});
   veltra::testing::run_until([&] { return caller.has("closed") && callee.has("closed"); },
                              std::chrono::seconds(10));
-  return took;
+  return round;
 }
 
 double median(std::vector<double> values) {
@@ -236,13 +327,24 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  std::vector<double> engine, bare;
+  const double run_s = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 10.0;
+  std::vector<double> engine, bare, engine_cpu, bare_cpu, own_fps, peer_fps;
   for (int i = 0; i < rounds; ++i) {
     // Interleaved, so a busy moment of the machine falls on both.
-    engine.push_back(engine_round());
-    bare.push_back(bare_round());
-    fmt::print("round {}: engine {:.1f} ms, bare webrtcbin pair {:.1f} ms\n", i + 1, engine.back(),
-               bare.back());
+    const Round ours = engine_round(run_s);
+    const Round base = bare_round(run_s);
+    engine.push_back(ours.setup_ms);
+    bare.push_back(base.setup_ms);
+    engine_cpu.push_back(ours.running.cpu_per_s);
+    bare_cpu.push_back(base.running.cpu_per_s);
+    own_fps.push_back(ours.running.own_tile_fps);
+    peer_fps.push_back(ours.running.peer_tile_fps);
+    fmt::print(
+        "round {}: set-up engine {:.1f} ms, bare {:.1f} ms; running call CPU engine {:.0f} %, bare {:.0f} % "
+        "of a "
+        "core; tiles handed frames/s: own {:.1f}, peer {:.1f}\n",
+        i + 1, ours.setup_ms, base.setup_ms, ours.running.cpu_per_s * 100, base.running.cpu_per_s * 100,
+        ours.running.own_tile_fps, ours.running.peer_tile_fps);
   }
   const double ours = median(engine);
   const double base = median(bare);
@@ -250,5 +352,17 @@ int main(int argc, char** argv) {
       "set-up to connected, median of {}: engine {:.1f} ms, bare {:.1f} ms, ratio {:.2f} (target <= 1.2: "
       "{})\n",
       rounds, ours, base, ours / base, ours / base <= 1.2 ? "met" : "not met");
+  if (run_s > 0) {
+    const double cpu_ratio = median(engine_cpu) / median(bare_cpu);
+    fmt::print(
+        "running two-way video call, {:.0f} s, median of {}: CPU engine {:.0f} %, bare {:.0f} % of a core, "
+        "ratio "
+        "{:.2f} (target <= 1.5: {})\n",
+        run_s, rounds, median(engine_cpu) * 100, median(bare_cpu) * 100, cpu_ratio,
+        cpu_ratio <= 1.5 ? "met" : "not met");
+    const double least = std::min(median(own_fps), median(peer_fps));
+    fmt::print("frames handed to each tile per second, median: own {:.1f}, peer {:.1f} (target >= 15: {})\n",
+               median(own_fps), median(peer_fps), least >= 15 ? "met" : "not met");
+  }
   return 0;
 }

@@ -16,13 +16,16 @@ the answer is "Missed video call." for Drew, the camera turns off and on again
 killed peer reads "Reconnecting…" and then ends the call, and a sign-out
 mid-call ends it on the other side.
 
-The set-up times and the statistics' jitter and tick latency of each call go
-to the artifacts' two-programs-call.json."""
+The set-up times and the statistics' jitter and tick latency of each call, and
+the direct call's cost (each program's CPU, its web process's, and the frames
+each tile draws a second), go to the artifacts' two-programs-call.json."""
 
 import json
+import os
 import re
 import time
 from datetime import datetime, timezone
+from pathlib import Path
 
 from selenium.common.exceptions import StaleElementReferenceException
 
@@ -33,6 +36,7 @@ from test_group_panel import open_channel
 from test_in_call_surface import by_test, drag_mini_window, root_box, text_of
 from test_live_chat import chat_text, settled_screenshot
 from test_pin_gate import press_digits
+from test_web_process_crash import web_processes
 
 AVERY = "tavikaccountid1"
 DREW = "tavikaccountid9003"
@@ -126,6 +130,43 @@ def media_rise(sides, kind):
             "audio_jitter_ms": after["audio"]["jitter_ms"],
             "video_jitter_ms": after["video"]["jitter_ms"],
             "tick_latency_ms_max": max(line["tick_latency_ms"] for line in window),
+        }
+    return figures
+
+
+def cpu_ticks(pid):
+    """User and system clock ticks a process has used; 0 once it is gone."""
+    try:
+        fields = (Path("/proc") / str(pid) / "stat").read_text().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0
+    return int(fields[11]) + int(fields[12])
+
+
+def call_cost(sides, seconds=5.0):
+    """What a running call costs each program over `seconds`: the percent of a core its own
+    process and its web process took, and the frames each tile drew per second. Recorded
+    beside the figures (bench_call_media compares the engine's share with a bare pair)."""
+    def drawn(run):
+        return run.script("return Object.assign({}, window.__tcCallFrameCounts || {});") or {}
+
+    pids = {side.account: (side.run.process.pid, web_processes(side.run.process.pid)) for side in sides}
+    before = {side.account: (drawn(side.run), {pid: cpu_ticks(pid) for pid in [pids[side.account][0],
+                                                                             *pids[side.account][1]]})
+              for side in sides}
+    started = time.monotonic()
+    time.sleep(seconds)
+    took = time.monotonic() - started
+    hz = os.sysconf("SC_CLK_TCK")
+    figures = {}
+    for side in sides:
+        frames, ticks = before[side.account]
+        native, web = pids[side.account]
+        now = drawn(side.run)
+        figures[side.account] = {
+            "native_cpu_pct": round(100 * (cpu_ticks(native) - ticks[native]) / hz / took),
+            "web_cpu_pct": round(100 * sum(cpu_ticks(pid) - ticks[pid] for pid in web) / hz / took),
+            "drawn_fps": {tile: round((count - frames.get(tile, 0)) / took, 1) for tile, count in now.items()},
         }
     return figures
 
@@ -248,7 +289,7 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
         grid_draws(side.run)
     settled_screenshot(avery.run, "two-programs-direct-avery")
     settled_screenshot(drew.run, "two-programs-direct-drew")
-    record_figures("direct", {"setup_s": setup, "media": direct})
+    record_figures("direct", {"setup_s": setup, "media": direct, "cost": call_cost((avery, drew))})
 
     press(avery.run, "call-minimize")
     wait_for(lambda: (root_box(avery.run) or {}).get("form") == "mini", what="Avery's mini window")

@@ -175,10 +175,10 @@ std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, boo
     }
     // The own tile shows what is sent.
     const std::string tail = fmt::format(
-        "videoconvert ! videoscale ! videorate ! video/x-raw,width=320,height=240,framerate=15/1 ! tee "
+        "videoconvert ! videoscale ! videorate ! video/x-raw,width=320,height=240,framerate={}/1 ! tee "
         "name=t "
         "t. ! queue ! intervideosink channel={} t. ! queue leaky=downstream max-size-buffers=1 ! {}",
-        video_channel, kJpegFrameTail);
+        kCaptureFrameRate, video_channel, kJpegFrameTail);
     video_pipeline = make_pipeline(tail, source, error);
     if (video_pipeline == nullptr) {
       stop();

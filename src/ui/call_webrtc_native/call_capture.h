@@ -15,6 +15,12 @@
 
 namespace tavik::call_webrtc_native {
 
+// The camera's frames a second, as captured and as sent. A peer reads the
+// capture at this rate too: the inter source would otherwise repeat each
+// frame at its own default of 30, and every repeat is encoded, sent, decoded
+// and drawn again.
+inline constexpr int kCaptureFrameRate = 15;
+
 struct CaptureError {
   std::string name;
   std::string message;

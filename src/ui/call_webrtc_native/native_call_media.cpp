@@ -44,10 +44,9 @@ constexpr int kProbeRounds = 3;
 constexpr std::int64_t kProbeWaitMs = 2500;
 constexpr std::int64_t kStatsPeriodMs = 1000;
 constexpr double kVideoClockRate = 90000;
-// How often a 1:1 peer looks whether the other side's media still arrive,
-// and how many looks in a row without a new byte make them stopped.
+// How often a 1:1 peer looks whether the other side's media still arrive
+// (MediaFlowWatch says after how many looks without growth they stopped).
 constexpr std::int64_t kFlowCheckMs = 700;
-constexpr int kStillChecks = 2;
 
 // A command that failed: its text becomes "js_error".
 struct CommandError : std::runtime_error {
@@ -500,15 +499,16 @@ void NativePeer::get_user_media(bool audio, bool video) {
 void NativePeer::attach_local_tracks() {
   const auto attach = [&](bool audio) -> GstElement* {
     const std::string description =
-        audio
-            ? fmt::format(
-                  "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
-                  "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
-                  capture_->audio_channel, capture_->audio_enabled ? "false" : "true", rtp_caps_text(true))
-            : fmt::format(
-                  "intervideosrc channel={} ! valve name=gate drop={} ! videoconvert ! queue ! "
-                  "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
-                  capture_->video_channel, capture_->video_enabled ? "false" : "true", rtp_caps_text(false));
+        audio ? fmt::format(
+                    "interaudiosrc channel={} ! audioconvert ! audioresample ! volume name=gate mute={} ! "
+                    "opusenc frame-size=20 ! rtpopuspay pt=111 ! {}",
+                    capture_->audio_channel, capture_->audio_enabled ? "false" : "true", rtp_caps_text(true))
+              : fmt::format(
+                    "intervideosrc channel={} ! video/x-raw,framerate={}/1 ! valve name=gate drop={} ! "
+                    "videoconvert ! queue ! "
+                    "vp8enc deadline=1 target-bitrate=150000 keyframe-max-dist=30 ! rtpvp8pay pt=96 ! {}",
+                    capture_->video_channel, kCaptureFrameRate, capture_->video_enabled ? "false" : "true",
+                    rtp_caps_text(false));
     GstElement* bin = gst_parse_bin_from_description(description.c_str(), TRUE, nullptr);
     if (bin == nullptr) return nullptr;
     gst_bin_add(GST_BIN(pipeline_), bin);
@@ -732,17 +732,15 @@ void NativePeer::start_stats_log() {
 }
 
 // A 1:1 peer tells when the other side's media start to arrive, and when
-// they stop after that: {"t": "media_flow", "flowing": bool}. A reading
-// that leaves a stream out is no growth, and no stop before kStillChecks.
+// they stop after that: {"t": "media_flow", "flowing": bool}, from the RTP
+// bytes and the decoded sound and frames (MediaFlowWatch).
 // Its picture the same way while the sound goes on (a camera turned off
 // sends no video): {"t": "remote_video", "on": bool}; and its microphone,
 // muted while its sound is digital silence: {"t": "remote_audio", "muted": bool}.
 void NativePeer::start_flow_watch() {
   if (config_.kind != "p2p" && config_.kind != "sfufallback") return;
   stats_scope_.spawn([weak = Weak(self_)]() -> veltra::Task<void> {
-    std::uint64_t most = 0;
-    int still = 0;
-    bool flowing = false;
+    MediaFlowWatch flow;
     VideoFlowWatch video;
     MuteWatch mute;
     for (;;) {
@@ -756,18 +754,10 @@ void NativePeer::start_flow_watch() {
       if (const auto muted = mute.reading(peer->counters_->audio_buffers.load(),
                                           peer->counters_->audible_audio_buffers.load()))
         peer->post({{"t", "remote_audio"}, {"muted", *muted}});
-      const std::uint64_t total = rtp.audio.bytes_received + rtp.video.bytes_received;
-      if (total > most) {
-        most = total;
-        still = 0;
-        if (!flowing) {
-          flowing = true;
-          peer->post({{"t", "media_flow"}, {"flowing", true}});
-        }
-      } else if (++still >= kStillChecks && flowing) {
-        flowing = false;
-        peer->post({{"t", "media_flow"}, {"flowing", false}});
-      }
+      if (const auto flowing =
+              flow.reading(rtp.audio.bytes_received + rtp.video.bytes_received,
+                           peer->counters_->audio_buffers.load() + peer->counters_->video_frames.load()))
+        peer->post({{"t", "media_flow"}, {"flowing", *flowing}});
     }
   });
 }

@@ -4,6 +4,21 @@
 
 namespace tavik::call_webrtc_native {
 
+std::optional<bool> MediaFlowWatch::reading(std::uint64_t rtp_bytes, std::uint64_t decoded) {
+  const bool grew = rtp_bytes > bytes_most_ || decoded > decoded_most_;
+  bytes_most_ = std::max(bytes_most_, rtp_bytes);
+  decoded_most_ = std::max(decoded_most_, decoded);
+  if (grew) {
+    still_ = 0;
+    if (flowing_) return std::nullopt;
+    flowing_ = true;
+    return true;
+  }
+  if (!flowing_ || ++still_ < kStillReadings) return std::nullopt;
+  flowing_ = false;
+  return false;
+}
+
 std::optional<bool> VideoFlowWatch::reading(std::uint64_t video_frames, std::uint64_t audio_buffers) {
   const bool audio_grew = audio_buffers > audio_most_;
   if (audio_grew) audio_most_ = audio_buffers;

@@ -7,6 +7,26 @@
 
 namespace tavik::call_webrtc_native {
 
+// Whether the peer's media arrive at all: the RTP bytes of webrtcbin's
+// statistics, or the sound buffers and frames decoded. The statistics leave
+// out a source that came back after a pause (a relay that seats the peer
+// again sends on the same stream), so growth of either counts; only when
+// both stand still for kStillReadings readings have the media stopped.
+class MediaFlowWatch {
+ public:
+  static constexpr int kStillReadings = 2;
+
+  // One reading of the totals so far; true when media (re)start, false when
+  // they stopped.
+  std::optional<bool> reading(std::uint64_t rtp_bytes, std::uint64_t decoded);
+
+ private:
+  std::uint64_t bytes_most_ = 0;
+  std::uint64_t decoded_most_ = 0;
+  int still_ = 0;
+  bool flowing_ = false;
+};
+
 // Whether the peer's picture still arrives, from the totals of decoded video
 // frames and audio buffers (webrtcbin's statistics leave out a source that
 // came back after a pause). A camera turned off sends no video while the

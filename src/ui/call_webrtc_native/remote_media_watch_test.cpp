@@ -1,6 +1,7 @@
-// The picture watch: a camera turned off is told once the video stops while
-// the sound goes on, never for a peer whose media all stop. The mute watch:
-// digital silence that keeps coming is a muted microphone.
+// The flow watch: media that come back only in the decoded counts (the
+// statistics dropped their stream) still flow. The picture watch: a camera turned off is told once the video
+// stops while the sound goes on, never for a peer whose media all stop. The mute watch: digital silence that
+// keeps coming is a muted microphone.
 
 #include "src/ui/call_webrtc_native/remote_media_watch.h"
 
@@ -43,6 +44,28 @@ TEST(VideoFlowWatch, APeerWhoseMediaAllStopKeepsItsPicture) {
       {500, 100, std::nullopt},
       {500, 100, std::nullopt},
   });
+}
+
+TEST(MediaFlowWatch, EitherTotalGrowingIsFlowAndBothStillIsAStop) {
+  struct Step {
+    std::uint64_t bytes, decoded;
+    std::optional<bool> told;
+  };
+  const std::vector<Step> steps = {
+      {0, 0, std::nullopt},      // nothing yet
+      {1200, 10, true},          // media start
+      {2400, 20, std::nullopt},  // both grow
+      {2400, 20, std::nullopt},  // one still reading is no stop
+      {2400, 20, false},         // two are
+      {2400, 35, true},          // the relay seated the peer again: only the decoded count grows
+      {2400, 50, std::nullopt},  // and keeps the call flowing
+      {2400, 50, std::nullopt},  //
+      {1000, 50, false},         // a reading that fell is no growth
+      {2500, 50, true},          // the statistics picked the stream up again
+  };
+  MediaFlowWatch watch;
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(watch.reading(steps[i].bytes, steps[i].decoded), steps[i].told) << "step " << i;
 }
 
 TEST(MuteWatch, DigitalSilenceThatKeepsComingIsAMute) {

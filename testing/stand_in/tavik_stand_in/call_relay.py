@@ -111,12 +111,53 @@ class MemberVoice(MediaStreamTrack):
         super().stop()
 
 
+class SlotTrack(MediaStreamTrack):
+    """What one receive slot of a member sends: the track placed in it now.
+    A sender whose track ends stops for good, so the slot's track never ends
+    with the member placed in it: it waits while the slot is empty and reads
+    the next member's track once one is placed (a member seated again after
+    its session ended comes back through the same slot)."""
+
+    def __init__(self, kind):
+        super().__init__()
+        self.kind = kind
+        self.source = None
+        self.swapped = asyncio.Event()
+
+    def use(self, track) -> None:
+        self.source = track
+        self.swapped.set()
+
+    async def recv(self):
+        while True:
+            if self.readyState != "live":
+                raise MediaStreamError
+            self.swapped.clear()
+            source = self.source
+            if source is None:
+                await self.swapped.wait()
+                continue
+            reading = asyncio.ensure_future(source.recv())
+            swapped = asyncio.ensure_future(self.swapped.wait())
+            done, _ = await asyncio.wait({reading, swapped}, return_when=asyncio.FIRST_COMPLETED)
+            swapped.cancel()
+            if reading not in done:
+                reading.cancel()
+                continue
+            try:
+                return reading.result()
+            except MediaStreamError:
+                if self.source is source:
+                    self.source = None
+
+
 class Member:
     def __init__(self, account, session, pc, slots, on_live=lambda: None):
         self.account = account
         self.session = session
         self.pc = pc
         self.slots = slots  # [(audio transceiver, video transceiver)] this member receives into
+        self.slot_tracks = {}  # transceiver -> its SlotTrack
         self.used = {}  # other account -> slot index
         self.tracks = {}  # kind -> the member's own incoming track (audio: its voice)
         self.voice = MemberVoice(on_live)
@@ -250,7 +291,11 @@ class CallRelay:
             index = len(member.used)
             member.used[other_account] = index
         transceiver = member.slots[index][0 if track.kind == "audio" else 1]
-        transceiver.sender.replaceTrack(self.media.subscribe(track))
+        slot = member.slot_tracks.get(transceiver)
+        if slot is None:
+            slot = member.slot_tracks[transceiver] = SlotTrack(track.kind)
+            transceiver.sender.replaceTrack(slot)
+        slot.use(self.media.subscribe(track))
         return (transceiver.mid, other_account)
 
     async def forward(self, room, member, track) -> None:
@@ -316,7 +361,8 @@ class CallRelay:
             index = other.used.pop(member.account, None)
             if index is not None:
                 for transceiver in other.slots[index]:
-                    transceiver.sender.replaceTrack(None)
+                    if transceiver in other.slot_tracks:
+                        other.slot_tracks[transceiver].use(None)
         member.voice.stop()  # its silence ends with it
         await member.pc.close()
 

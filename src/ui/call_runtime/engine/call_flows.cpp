@@ -714,6 +714,10 @@ veltra::Task<void> fallback_to_relay(std::string call_id) {
   }
   store_active_peer(peer, {call_id, moved->sfu_room, true});
   send_room_signal(moved->sfu_room, "sdp_offer", {{"sdp", sdp}});
+  // The room seats a newcomer muted, and its roster marks the tiles: the
+  // microphone's state goes with the join, or the other side reads "Muted"
+  // over a voice it hears.
+  send_room_signal(moved->sfu_room, "mute_state", {{"muted", calls::CALL_MUTED.peek()}});
 }
 
 veltra::Task<void> rejoin_relay_room_flow() {
@@ -756,7 +760,7 @@ veltra::Task<void> rejoin_relay_room_flow() {
   }
   store_active_peer(peer, {info.call_id, room, true});
   send_room_signal(room, "sdp_offer", {{"sdp", sdp}});
-  if (group) send_room_signal(room, "mute_state", {{"muted", calls::CALL_MUTED.peek()}});
+  send_room_signal(room, "mute_state", {{"muted", calls::CALL_MUTED.peek()}});
 }
 
 void rejoin_relay_room() { veltra::spawn_detached(rejoin_relay_room_flow()); }

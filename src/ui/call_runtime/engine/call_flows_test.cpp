@@ -584,9 +584,12 @@ TEST_F(CallFlows, FailedDirectConnectionFallsBackOrHangsUp) {
   EXPECT_EQ(media_.configs()[1].kind, "sfufallback");
   EXPECT_EQ(commands(*media_.last()), (std::vector<std::string>{"transplantTracks", "createOffer"}));
   const auto frames = sent_frames();
-  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kFallback, kRoomOffer}));
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kFallback, kRoomOffer, kRoomMute}))
+      << "the room seats a newcomer muted: the join says the microphone sends";
   const std::string room = frames[0].call_signal_frame().call_fallback_sfu().sfu_room();
   EXPECT_EQ(frames[1].call_frame().call_sdp_offer().sfu_room(), room);
+  EXPECT_EQ(frames[2].call_frame().call_mute_state().sfu_room(), room);
+  EXPECT_FALSE(frames[2].call_frame().call_mute_state().muted());
   EXPECT_EQ(current_room_id(), room);
 
   // The peer's own fallback afterwards starts no second one.
@@ -982,6 +985,23 @@ TEST_F(CallFlows, ARelayCallRejoinsItsRoomWhenTheRealtimeSessionComesBack) {
   const auto peers = media_.peers().size();
   flow(rejoin_relay_room_flow());
   EXPECT_EQ(media_.peers().size(), peers);
+
+  // A 1:1 call moved to the relay rejoins as it came: its two tiles stay, and
+  // the room hears that its microphone sends.
+  media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return CALL_RUNTIME->active_peer && CALL_RUNTIME->active_peer->relay; },
+      std::chrono::seconds(20)));
+  const std::string fallback_room = CALL_RUNTIME->active_peer->address;
+  const auto tiles = calls::CALL_PARTICIPANTS.peek().size();
+  sent_frames();
+  flow(rejoin_relay_room_flow());
+  EXPECT_EQ(media_.configs().back().kind, "sfufallback");
+  const auto frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kRoomOffer, kRoomMute}));
+  EXPECT_EQ(frames[1].call_frame().call_mute_state().sfu_room(), fallback_room);
+  EXPECT_FALSE(frames[1].call_frame().call_mute_state().muted());
+  EXPECT_EQ(calls::CALL_PARTICIPANTS.peek().size(), tiles);
 }
 
 TEST_F(CallFlows, AJoinRingsFromItsOwnStart) {
