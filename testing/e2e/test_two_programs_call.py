@@ -29,14 +29,14 @@ from pathlib import Path
 
 from selenium.common.exceptions import StaleElementReferenceException
 
-from conftest import ARTIFACTS, PROGRAM, click_settled, click_xpath, control, seed_store, session_value, wait_for
+from conftest import (ARTIFACTS, PROGRAM, click_settled, click_xpath, control, seed_store, session_value, wait_for,
+                      web_processes)
 from test_call_bot import frame_state, place_video_call
 from test_first_screens import click_tab, wait_screen
 from test_group_panel import open_channel
 from test_in_call_surface import by_test, drag_mini_window, root_box, text_of
 from test_live_chat import chat_text, settled_screenshot
 from test_pin_gate import press_digits
-from test_web_process_crash import web_processes
 
 AVERY = "tavikaccountid1"
 DREW = "tavikaccountid9003"
