@@ -46,8 +46,8 @@ bool is_slice_of(std::string_view piece, std::string_view whole) {
 }
 
 // The display text a row derives: the restored marker's two sides are
-// slices of the body; every later piece (the Home sender, the text, the
-// GIF's and the sticker's fields) is a slice of the text the marker left.
+// slices of the body; every later piece (the text, the GIF's and the
+// sticker's fields) is a slice of the text the marker left.
 void check_display_text(std::string_view text) {
   std::string joined(text);
   if (const auto marker = body_markers::find_restored_marker(text)) {
@@ -57,19 +57,16 @@ void check_display_text(std::string_view text) {
     if (!marker->after.empty()) joined += ' ' + std::string(marker->after);
   }
   body_markers::restored_target_of(text);
-  for (const bool home : {false, true}) {
-    const body_markers::DisplayText d = body_markers::derive_display_text(text, home);
-    check(is_slice_of(d.split_text, joined) && is_slice_of(d.text, joined));
-    if (d.home_sender) check(home && is_slice_of(*d.home_sender, joined));
-    if (const auto gif = body_markers::parse_gif_record(d.split_text)) {
-      check(is_slice_of(gif->title, d.split_text) && is_slice_of(gif->address, d.split_text));
-      body_markers::tags_label(body_markers::gif_tags(gif->tags));
-    }
-    if (const auto sticker = body_markers::parse_sticker_record(d.split_text)) {
-      check(!sticker->name.empty() && !sticker->colour.empty());
-      check(!body_markers::sticker_initials(sticker->name).empty());
-      body_markers::is_plain_css_colour(sticker->colour);
-    }
+  const body_markers::DisplayText d = body_markers::derive_display_text(text);
+  check(is_slice_of(d.split_text, joined) && is_slice_of(d.text, joined));
+  if (const auto gif = body_markers::parse_gif_record(d.split_text)) {
+    check(is_slice_of(gif->title, d.split_text) && is_slice_of(gif->address, d.split_text));
+    body_markers::tags_label(body_markers::gif_tags(gif->tags));
+  }
+  if (const auto sticker = body_markers::parse_sticker_record(d.split_text)) {
+    check(!sticker->name.empty() && !sticker->colour.empty());
+    check(!body_markers::sticker_initials(sticker->name).empty());
+    body_markers::is_plain_css_colour(sticker->colour);
   }
 }
 

@@ -51,9 +51,11 @@ def click(run, xpath):
 
 
 def feed_lines(run):
+    """Each line's header (who wrote, and where) and body."""
     return run.script(
         "return Array.from(document.querySelectorAll('#chat-messages-scroll .home-feed-line'))"
-        ".map(e => e.querySelector('[data-body]').textContent);"
+        ".map(e => e.querySelector('[data-sender-name]').textContent + ' '"
+        " + e.querySelector('[data-body]').textContent);"
     )
 
 

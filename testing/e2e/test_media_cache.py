@@ -101,6 +101,14 @@ def media_downloads(stand_in, mode):
     ]
 
 
+def peer_picture_downloads(stand_in, made):
+    """The copies made of the peers' pictures. (Home's lines copy the
+    pictures their messages show as well, as their chats do, if Home drew
+    them before the chat list was opened.)"""
+    pictures = {DOWNLOAD_PATH + f"avatar-{d['peer']}.png" for d in made["dms"]}
+    return [path for path in media_downloads(stand_in, "cors") if path in pictures]
+
+
 def avatar_sources(run):
     """[chat id, the picture's src, its decoded width] per row."""
     return run.script(
@@ -133,7 +141,9 @@ def test_pictures_come_back_from_the_page_cache_after_a_restart(launch, home, st
 
     first = launch(PROGRAM, env=stand_in.env)
     show_chat_list(first, made)
-    assert len(media_downloads(stand_in, "cors")) == len(made["dms"]), "each picture copied once"
+    assert sorted(peer_picture_downloads(stand_in, made)) == sorted(
+        DOWNLOAD_PATH + f"avatar-{d['peer']}.png" for d in made["dms"]
+    ), "each picture copied once"
     assert first.close() == 0
 
     control(stand_in, "DELETE", "/requests")
@@ -143,7 +153,7 @@ def test_pictures_come_back_from_the_page_cache_after_a_restart(launch, home, st
     # The copies came from the page's storage. (The first paint binds the
     # network address until the copy answers a moment later; whether that
     # img load reaches the service is up to the engine's HTTP cache.)
-    assert media_downloads(stand_in, "cors") == []
+    assert peer_picture_downloads(stand_in, made) == []
     assert second.close() == 0
 
 

@@ -107,19 +107,6 @@ veltra::Task<void> open_dm_of_account(veltra::Signal<AppScreen> screen, std::str
   chat_open::open_dm_from_chat_id(screen, std::move(*peer), std::nullopt, std::move(title), kNoReturnTab);
 }
 
-// The cached channel of the group whose list holds the message.
-std::optional<std::string> channel_holding(std::string_view group_id, std::uint64_t message_id) {
-  for (std::string& channel : chat_local::group_channel_ids(group_id)) {
-    const auto* list = chat_local::cached_chat_messages_view(channel);
-    if (!list) continue;
-    const bool holds = std::ranges::any_of(*list, [&](const wire::ChatMessage& m) {
-      return m.has_server_message_id() && static_cast<std::uint64_t>(m.server_message_id()) == message_id;
-    });
-    if (holds) return std::move(channel);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 const ShellHandlerHooks& shell_handler_hooks() { return installed_hooks(); }
@@ -488,7 +475,9 @@ void ShellHandlers::reply_from_home(std::string chat_id, std::string title,
     return;
   }
   if (message_id) {
-    if (auto channel = channel_holding(chat_id, *message_id)) {
+    // A group with no cached channel gives back its own id: then the group opens below.
+    auto channel = chat_local::chat_holding_message(chat_id, static_cast<std::int64_t>(*message_id));
+    if (channel && *channel != chat_id) {
       screens::Chat chat;
       chat.focus_message_id = message_id;
       chat.title = chat_list::cached_channel_name(chat_id, *channel).value_or(*channel);

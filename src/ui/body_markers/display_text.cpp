@@ -44,7 +44,7 @@ std::optional<RestoredTarget> restored_target_of(std::string_view text) {
   return parse_restored_target(marker->inner);
 }
 
-DisplayText derive_display_text(std::string_view body, bool home_split) {
+DisplayText derive_display_text(std::string_view body) {
   DisplayText out;
   if (const auto marker = find_restored_marker(body)) {
     out.text = marker->before;
@@ -54,18 +54,6 @@ DisplayText derive_display_text(std::string_view body, bool home_split) {
     }
   } else {
     out.text = body;
-  }
-  if (home_split) {
-    const std::string_view text = out.text;
-    const auto colon = text.find(':');
-    if (colon != std::string_view::npos) {
-      const std::string_view name = models::trim_white_space(text.substr(0, colon));
-      const std::string_view rest = models::trim_white_space(text.substr(colon + 1));
-      if (!name.empty() && !rest.empty()) {
-        out.home_sender = std::string(name);
-        out.text = std::string(rest);
-      }
-    }
   }
   out.split_text = out.text;
   if (parse_sticker_record(out.text)) {

@@ -1,8 +1,7 @@
 #pragma once
 // What a message row shows of a body before it draws its blocks: the
-// restored-message notice taken out, the Home feed's "Name: text" split, and
-// the texts that a sticker, a gift line and a GIF card leave behind. The
-// attachment markers are split off afterwards by parse_message_markers.
+// restored-message notice taken out, and the texts that a sticker, a gift line and a GIF card leave behind.
+// The attachment markers are split off afterwards by parse_message_markers.
 
 #include <cstdint>
 #include <optional>
@@ -44,21 +43,17 @@ std::optional<RestoredTarget> restored_target_of(std::string_view text);
 
 struct DisplayText {
   std::string text;
-  // The text after the restored marker and the Home split: the one the
-  // sticker, the gifted card and the GIF card are read from.
+  // The text after the restored marker: the one the sticker, the gifted
+  // card and the GIF card are read from.
   std::string split_text;
-  // The Home feed's line "Name: text" names its sender before the first ":".
-  std::optional<std::string> home_sender;
   bool operator==(const DisplayText&) const = default;
 };
 
 // The display text of a body, in this order: the restored marker taken out
 // (the text before it, a space and the trimmed text after it when that is
-// not blank); the Home split when `home_split` (an incoming, non-system line
-// of the Home feed) and both sides of the first ":" are non-blank; a valid
-// sticker leaves nothing; a gift line of a catalogue card keeps what follows
+// not blank); a valid sticker leaves nothing; a gift line of a catalogue card keeps what follows
 // its first line feed; a GIF record's fifth line, else the text after a
 // leading "[app-gif]", trimmed.
-DisplayText derive_display_text(std::string_view text, bool home_split);
+DisplayText derive_display_text(std::string_view text);
 
 }  // namespace tavik::body_markers

@@ -16,42 +16,33 @@ TEST(DisplayText, StepsInOrder) {
   struct Case {
     const char* name;
     std::string body;
-    bool home_split;
     std::string text;
-    std::optional<std::string> home_sender;
   } cases[] = {
-      {"restored, text after the marker", "Restored  [app-restored:app-dm:a-b:42]  from backup ", false,
-       "Restored from backup", std::nullopt},
-      {"restored, nothing after", "Restored [app-restored:chat:42]   ", false, "Restored", std::nullopt},
-      {"restored without its ']' stays", "Restored [app-restored:chat:42", false,
-       "Restored [app-restored:chat:42", std::nullopt},
-      {"the marker needs its leading space", "x[app-restored:c:1]", false, "x[app-restored:c:1]",
-       std::nullopt},
-      {"Home split", "Robin : see you: soon", true, "see you: soon", "Robin"},
-      {"Home split needs both sides", "Robin:   ", true, "Robin:   ", std::nullopt},
-      {"no Home split outside the feed", "Robin: hi", false, "Robin: hi", std::nullopt},
-      {"Home split after the restored marker", "Robin [app-restored:c:1] : hi", true, "hi", "Robin"},
-      {"a sticker leaves no text", "__APP_STICKER__|happy_cat|#ff8800", false, "", std::nullopt},
-      {"a blank sticker colour is no sticker", "__APP_STICKER__|happy_cat| ", false,
-       "__APP_STICKER__|happy_cat| ", std::nullopt},
+      {"restored, text after the marker", "Restored  [app-restored:app-dm:a-b:42]  from backup ",
+       "Restored from backup"},
+      {"restored, nothing after", "Restored [app-restored:chat:42]   ", "Restored"},
+      {"restored without its ']' stays", "Restored [app-restored:chat:42", "Restored [app-restored:chat:42"},
+      {"the marker needs its leading space", "x[app-restored:c:1]", "x[app-restored:c:1]"},
+      {"a colon splits nothing", "Robin: see you: soon", "Robin: see you: soon"},
+      {"a sticker leaves no text", "__APP_STICKER__|happy_cat|#ff8800", ""},
+      {"a blank sticker colour is no sticker", "__APP_STICKER__|happy_cat| ", "__APP_STICKER__|happy_cat| "},
       {"a gift keeps what follows the first line feed", "You gifted Bob Robot Pianist Brainrot\nenjoy\nit",
-       false, "enjoy\nit", std::nullopt},
-      {"a gift line alone leaves nothing", "You gifted Bob Robot Pianist Brainrot", false, "", std::nullopt},
-      {"a card named mid-text keeps the text", "Look: Robot Pianist Brainrot", false,
-       "Look: Robot Pianist Brainrot", std::nullopt},
-      {"a GIF's fifth line", "[app-gif]\nCat\nhttps://m.test/c.gif\ncats\nso cute\nreally", false,
-       "so cute\nreally", std::nullopt},
-      {"a GIF without a fifth line keeps its lines", "[app-gif]\nCat\nhttps://m.test/c.gif\ncats", false,
-       "Cat\nhttps://m.test/c.gif\ncats", std::nullopt},
-      {"a broken GIF after blanks", "  [app-gif]  hello ", false, "hello", std::nullopt},
-      {"plain text", "hello [file:https://x/a|image/png|a.png|1]", false,
-       "hello [file:https://x/a|image/png|a.png|1]", std::nullopt},
+       "enjoy\nit"},
+      {"a gift line alone leaves nothing", "You gifted Bob Robot Pianist Brainrot", ""},
+      {"a card named mid-text keeps the text", "Look: Robot Pianist Brainrot",
+       "Look: Robot Pianist Brainrot"},
+      {"a GIF's fifth line", "[app-gif]\nCat\nhttps://m.test/c.gif\ncats\nso cute\nreally",
+       "so cute\nreally"},
+      {"a GIF without a fifth line keeps its lines", "[app-gif]\nCat\nhttps://m.test/c.gif\ncats",
+       "Cat\nhttps://m.test/c.gif\ncats"},
+      {"a broken GIF after blanks", "  [app-gif]  hello ", "hello"},
+      {"plain text", "hello [file:https://x/a|image/png|a.png|1]",
+       "hello [file:https://x/a|image/png|a.png|1]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DisplayText d = derive_display_text(c.body, c.home_split);
+    const DisplayText d = derive_display_text(c.body);
     EXPECT_EQ(d.text, c.text);
-    EXPECT_EQ(d.home_sender, c.home_sender);
   }
 }
 

@@ -1,4 +1,5 @@
-// The small per-chat records: the last-delivered mark and the cached channel ids of a group.
+// The small per-chat records: the last-delivered mark, the cached channel ids
+// of a group and the channel that holds a message of a group.
 #include <gtest/gtest.h>
 
 #include "client_store/pending_writes.h"
@@ -7,6 +8,7 @@
 #include "client_store/testing/reset_store.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/group_channel_ids.h"
 #include "src/ui/chat_local/last_delivered.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -94,6 +96,28 @@ TEST_F(ChatLocalRecords, GroupChannelIdsAreTrimmedSortedAndDistinct) {
   EXPECT_EQ(group_channel_ids("g1"), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(group_channel_ids("g2"), std::vector<std::string>{"z"});
   EXPECT_TRUE(group_channel_ids("unknown").empty());
+}
+
+TEST_F(ChatLocalRecords, AGroupsMessageLivesInTheChannelWhoseListHoldsIt) {
+  chat_list::GroupChannelsCacheMap cache;
+  for (const char* id : {"ch-a", "ch-b"})
+    (*cache.mutable_entries())["g1"].add_entries()->set_channel_uuid(id);
+  app_client_store::set_value(chat_list::kGroupChannelsCacheKey, cache);
+  veltra::reset_all_global_signals();
+  const auto list_of = [](std::int64_t server_id) {
+    std::vector<wire::ChatMessage> list(1);
+    list[0].set_id(1);
+    list[0].set_text("hi");
+    list[0].set_server_message_id(server_id);
+    return list;
+  };
+  save_chat_messages_local("ch-a", list_of(11));
+  save_chat_messages_local("ch-b", list_of(22));
+
+  EXPECT_EQ(chat_holding_message("g1", 22), "ch-b");
+  EXPECT_EQ(chat_holding_message("g1", 11), "ch-a");
+  EXPECT_EQ(chat_holding_message("g1", 33), std::nullopt) << "no list holds it: no chat to name";
+  EXPECT_EQ(chat_holding_message("app-dm:a-b", 33), "app-dm:a-b") << "not a group: its own chat";
 }
 
 }  // namespace

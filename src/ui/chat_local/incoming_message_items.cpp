@@ -82,6 +82,7 @@ void append_incoming_message_items(const std::vector<wire::ChatMessage>& message
     if (m.has_server_message_id()) item.server_message_id = m.server_message_id();
     item.reactions = &m.reactions();
     set_display_text(item, m, trimmed, mentions_user);
+    item.body = m.text();
     if (m.has_sender_id()) item.sender_id = m.sender_id();
     item.censored = m.censored();
   }

@@ -27,6 +27,8 @@ struct IncomingMessageItem {
       &wire::ChatMessage::default_instance().reactions();
   // The text shown: a view of the message's text or of `made_text`.
   std::string_view display_text;
+  // The message's own text, markers and all: a view of it.
+  std::string_view body;
   // A label made for the item (a marker's); kept apart so that the view of
   // it survives moves of the item.
   std::unique_ptr<const std::string> made_text;

@@ -84,6 +84,11 @@ def snowflake(unix_ms: int, low: int = 0) -> int:
     return ((unix_ms - SNOWFLAKE_EPOCH_MS) << 22) | low
 
 
+def group_slug(group_id: str) -> str:
+    """The group link's code, as the service gives every group one."""
+    return group_id.removeprefix("grp-") + "-link"
+
+
 def rfc3339(unix_ms: int) -> str:
     return time.strftime("%Y-%m-%dT%H:%M:%SZ", time.gmtime(unix_ms / 1000))
 
@@ -245,6 +250,7 @@ def seed_demo_account(account: str, groups, dm_channels, history, accounts, medi
             "bio": bio,
             "searchable": False,
             "group_link_enabled": False,
+            "url_slug": group_slug(group_id),
             "created_at": created,
             "tavikaccountid": account,  # the demo account owns its groups
         }
@@ -430,6 +436,7 @@ def seed_peer_group(groups, account, group_id, name, created, roles, channels) -
         "bio": "",
         "searchable": False,
         "group_link_enabled": False,
+        "url_slug": group_slug(group_id),
         "created_at": created,
         "tavikaccountid": PEER_OWNER,
     }

@@ -2,9 +2,6 @@
 
 #include <string>
 
-#include "src/models/utf8.h"
-#include "src/ui/body_markers/preview.h"
-
 namespace tavik::home_feed {
 
 chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
@@ -14,8 +11,10 @@ chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
   for (const FeedLine& line : lines) {
     wire::ChatMessage& m = items.emplace_back();
     m.set_id(line.id);
-    // A line carries the start of a long message only (the chat shows it whole).
-    m.set_text(models::shortened(line.text, body_markers::kPreviewMaxChars));
+    m.set_text(std::string(line.body));
+    // The row names the line's writer (and where they wrote) by its header.
+    if (!line.header.empty()) m.set_sender_name(std::string(line.header));
+    if (!line.sender_id.empty()) m.set_sender_id(std::string(line.sender_id));
     m.set_time(std::string(line.time));
     m.set_sent_at_ts(line.sent_at_ts);
     m.set_is_outgoing(line.is_outgoing);
@@ -23,6 +22,7 @@ chat_view::ChatMessageList feed_messages(const FeedLines& lines) {
     m.set_censored(line.censored);
     if (!line.entry_id.empty()) m.set_source_chat_id(std::string(line.entry_id));
     if (!line.entry_id.empty() && line.message_number > 0) m.set_source_message_id(line.message_number);
+    if (!line.entry_id.empty() && line.server_id > 0) m.set_server_message_id(line.server_id);
   }
   return list;
 }

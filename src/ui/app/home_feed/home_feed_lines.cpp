@@ -14,6 +14,7 @@
 #include "client_store/typed_access.h"
 #include "src/models/ascii_case.h"
 #include "src/models/clock.h"
+#include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/home_feed/feed_age_texts.h"
@@ -129,6 +130,7 @@ void take_inbound_records(const std::vector<const wire::InboundDmMessage*>& reco
     item.send_time = ms / 1000;
     item.has_send_time = item.send_time > 0;
     item.server_message_id = r.msg_id();
+    item.body = r.body();
     if (message_texts::is_censored_text(r.body())) {
       item.display_text = r.body();
     } else if (context.stands_alone(r.body())) {
@@ -230,28 +232,38 @@ const std::vector<const IncomingMessageItem*>& newest_first(const std::vector<In
   return order;
 }
 
-// The words between a line's name and its preview, the same for all of one
-// chat's lines.
+constexpr std::string_view kGroupSeparator = " - ";
+constexpr std::string_view kDirectSeparator = " \u2014 ";
+constexpr std::string_view kOwnSeparator = ": ";
+
+// The words after a line's name, the same for all of one chat's lines.
 std::string line_middle(const ChatListEntry& entry) {
   if (entry.is_group) {
-    return entry.unread > 0 ? fmt::format(" mentioned you in {} - ", entry.title)
-                            : fmt::format(" posted in {} - ", entry.title);
+    return entry.unread > 0 ? fmt::format(" mentioned you in {}", entry.title)
+                            : fmt::format(" posted in {}", entry.title);
   }
   const std::string phrase = entry.discovery_method
                                  ? message_texts::dm_genesis_method_label(*entry.discovery_method)
                                  : std::string();
-  if (!phrase.empty()) return fmt::format(" direct messaged you {} \u2014 ", phrase);
-  return std::string(" direct messaged you \u2014 ");
+  if (!phrase.empty()) return fmt::format(" direct messaged you {}", phrase);
+  return std::string(" direct messaged you");
 }
 
-// The line's text: the preview alone when it stands alone, else the name the
-// line gives its writer, the chat's middle words and the preview. `scratch`
-// holds a name built here.
-std::string_view line_text(const ChatListEntry& entry, std::string_view chat_id, const ChatNaming& naming,
-                           std::string_view middle, const IncomingMessageItem& item, SenderNames& senders,
-                           const std::vector<wire::ChatMessage>& cached, const FeedContext& context,
-                           std::string& scratch, FeedTextStore& texts) {
-  if (context.stands_alone(item.display_text)) return texts.keep(item.display_text);
+// A message's text as a line's body: whole where it holds a marker (a cut
+// one would show as text), else cut as previews are.
+std::string_view keep_body(std::string_view body, FeedTextStore& texts) {
+  if (body.size() <= body_markers::kPreviewMaxChars || body.find_first_of("[|") != std::string_view::npos)
+    return texts.keep(body);
+  return texts.keep(models::shortened(body, body_markers::kPreviewMaxChars));
+}
+
+// The line's header and separator: the name the line gives its writer,
+// alone when the body stands alone, else with the chat's middle words.
+// `scratch` holds a name built here.
+void line_words(const ChatListEntry& entry, std::string_view chat_id, const ChatNaming& naming,
+                std::string_view middle, const IncomingMessageItem& item, SenderNames& senders,
+                const std::vector<wire::ChatMessage>& cached, const FeedContext& context,
+                std::string& scratch, FeedTextStore& texts, FeedLine& line) {
   std::string_view name = naming.direct_name;
   if (entry.is_group) {
     if (naming.has_genesis) {
@@ -261,9 +273,14 @@ std::string_view line_text(const ChatListEntry& entry, std::string_view chat_id,
       name = senders.of(item);
     }
   }
-  if (naming.name_alone || same_name(name, entry.handle_label))
-    return texts.join({name, middle, item.display_text});
-  return texts.join({name, " ", entry.handle_label, middle, item.display_text});
+  const bool with_handle = !naming.name_alone && !same_name(name, entry.handle_label);
+  if (context.stands_alone(item.display_text)) {
+    line.header = with_handle ? texts.join({name, " ", entry.handle_label}) : texts.keep(name);
+    return;
+  }
+  line.separator = entry.is_group ? kGroupSeparator : kDirectSeparator;
+  line.header =
+      with_handle ? texts.join({name, " ", entry.handle_label, middle}) : texts.join({name, middle});
 }
 
 std::uint32_t saturating_id(std::size_t n) {
@@ -312,7 +329,7 @@ void sort_by_sent_at(std::vector<FeedLine>& lines) {
 // A system message (a Home event) as a line that opens nothing.
 FeedLine system_line(const wire::ChatMessage& m, FeedTextStore& texts) {
   FeedLine line;
-  line.text = texts.keep(m.text());
+  line.body = texts.keep(m.text());
   line.time = texts.keep(m.time());
   line.sent_at_ts = m.sent_at_ts();
   line.id = m.id();
@@ -328,7 +345,7 @@ std::vector<FeedLine> side_lines(FeedTextStore& texts, FeedAgeTexts& ages) {
     for (const store::SelfNoteRecord& note : self_notes::SELF_NOTES.read().entries()) {
       FeedLine& line = side.emplace_back();
       line.id = self_notes::self_note_message_id(note.id());
-      line.text = texts.keep(note.text());
+      line.body = keep_body(note.text(), texts);
       line.sent_at_ts = note.created_at();
       line.time = ages.of(note.created_at());
       line.is_outgoing = true;
@@ -401,6 +418,14 @@ std::int64_t feed_line_time(const wire::ChatMessage& message) {
 
 std::int64_t feed_line_time(const FeedLine& line) { return line_time(line.sent_at_ts, line.time); }
 
+std::string feed_sentence(const FeedLine& line) {
+  if (line.separator.empty()) return std::string(line.body);
+  std::string sentence(line.header);
+  sentence += line.separator;
+  sentence += line.body;
+  return sentence;
+}
+
 FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const KeptEntries& kept,
                               chat_list::CachedLists& lists) {
   const FeedContext context = feed_context();
@@ -441,8 +466,11 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
       for (const IncomingMessageItem* item_ptr : newest_first(items, from_cache, order)) {
         const IncomingMessageItem& item = *item_ptr;
         FeedLine& line = lines.emplace_back();
-        line.text =
-            line_text(entry, chat_id, naming, middle, item, senders, cached, context, scratch, feed.texts);
+        line_words(entry, chat_id, naming, middle, item, senders, cached, context, scratch, feed.texts, line);
+        // A censored message shows the text its item keeps; any other its own.
+        line.body = keep_body(item.censored ? item.display_text : item.body, feed.texts);
+        line.server_id = item.server_message_id.value_or(0);
+        if (item.sender_id) line.sender_id = feed.texts.keep(*item.sender_id);
         if (item.has_send_time) {
           line.time = ages.of(item.send_time);
           line.sent_at_ts = item.send_time;
@@ -478,10 +506,12 @@ FeedLines build_outgoing_feed(const std::vector<ChatListEntry>& entries, const K
     for (const wire::ChatMessage& sent : lists.of(entry.id)) {
       if (!sent.is_outgoing()) continue;
       FeedLine& line = lines.emplace_back();
-      line.text =
-          !sent.censored() && !context.stands_alone(sent.text())
-              ? feed.texts.join({prefix, ": ", body_markers::message_body_label(sent.text(), std::nullopt)})
-              : feed.texts.keep(sent.text());
+      if (!sent.censored() && !context.stands_alone(sent.text())) {
+        line.header = feed.texts.keep(prefix);
+        line.separator = kOwnSeparator;
+      }
+      line.body = keep_body(sent.text(), feed.texts);
+      line.server_id = sent.server_message_id();
       line.time = sent.sent_at_ts() > 0 ? ages.of(sent.sent_at_ts()) : feed.texts.keep(entry.time_label);
       line.sent_at_ts = sent.sent_at_ts();
       line.id = sent.id();
@@ -506,7 +536,9 @@ FeedLines build_le_feed(const InspectedFeed& data) {
     if (models::trim_white_space(message.text).empty()) continue;
     FeedLine& line = lines.emplace_back();
     line.id = saturating_id(lines.size());
-    line.text = feed.texts.join({message.sender, ": ", message.text});
+    line.header = feed.texts.keep(message.sender);
+    line.separator = kOwnSeparator;
+    line.body = keep_body(message.text, feed.texts);
     line.sent_at_ts = message.sent_at_ts;
     line.time = ages.of(message.sent_at_ts);
   }

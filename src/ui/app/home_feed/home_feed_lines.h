@@ -24,8 +24,22 @@ namespace tavik::home_feed {
 
 // One line as the feed shows it. Only what the view reads is kept: the
 // feed builds over a hundred thousand of them per render.
+//
+// A line about a message shows as that message does in its own chat: its
+// body is the message's own text, markers and all (a sticker, a file, a GIF
+// or a call line draws as it does there), and the words about it (who wrote
+// it and where) are its header, never run into the body.
 struct FeedLine {
-  std::string_view text;        // in the FeedLines' text store
+  // Who wrote the message and where ("Dee direct messaged you", "cy posted
+  // in Garden"), the name alone for a body that stands alone (a mention, a
+  // gift, a picture), empty for a note or an event. In the text store.
+  std::string_view header;
+  // How the feed's sentence joins the header to the body (" \u2014 ", " - ",
+  // ": "); empty where the body stands alone. A static text.
+  std::string_view separator;
+  // The message's text as its chat holds it (a long plain text cut to
+  // body_markers::kPreviewMaxChars characters and "…"). In the text store.
+  std::string_view body;
   std::string_view time;        // the time label, in the same store
   std::int64_t sent_at_ts = 0;  // Unix seconds; 0 when unknown
   std::uint32_t id = 0;
@@ -39,7 +53,16 @@ struct FeedLine {
   // group, whose lines open the group, a reply finds its channel by it); 0:
   // none.
   std::int64_t message_number = 0;
+  // The message's server id in the chat that holds it (a group's line: its
+  // channel's), which a reaction, a save or a link from Home names; 0: none.
+  std::int64_t server_id = 0;
+  // The writer's account id, "" when unknown. In the text store.
+  std::string_view sender_id;
 };
+
+// The line as one sentence: the header, the separator and the body, or the
+// body alone where it stands alone.
+std::string feed_sentence(const FeedLine& line);
 
 // The lines of one build and the store that holds their texts: a line's
 // texts are valid while the FeedLines it came from lives. Read in feed order
@@ -109,8 +132,8 @@ struct InspectedFeed {
   std::vector<InspectedFeedMessage> messages;
 };
 
-// Events as system lines and messages as "sender: text" (blank texts left
-// out), ordered by send time, oldest first.
+// Events as system lines and messages under their sender's name (blank
+// texts left out), ordered by send time, oldest first.
 FeedLines build_le_feed(const InspectedFeed& data);
 
 // The feed the Home and Notifications tabs show now: the Law Enforcement

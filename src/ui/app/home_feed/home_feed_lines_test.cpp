@@ -44,7 +44,7 @@ class HomeFeedLines : public ::testing::Test {
     const auto entries = chat_list::build_chat_list_rows();
     std::vector<std::string> out;
     for (const FeedLine& line : build_home_feed(entries, home_feed_kept_entries(entries))) {
-      out.emplace_back(line.text);
+      out.push_back(feed_sentence(line));
     }
     return out;
   }
@@ -167,24 +167,49 @@ TEST_F(HomeFeedLines, InboundRecordsShowOnceAndOnlyWithAServerId) {
                                              "Dee direct messaged you \u2014 fresh"}));
 }
 
-TEST_F(HomeFeedLines, MarkerLabelsOfCachedMessagesAndRecordsKeepTheirTexts) {
-  // Labels short enough to sit inside a string, among enough items to move them.
+TEST_F(HomeFeedLines, ABodyIsTheMessagesOwnTextUnderAHeaderOfItsOwn) {
+  // A line's body is drawn as its chat draws the message, so markers stay
+  // whole and no colon in them splits a name off; among enough items to move
+  // them.
   const std::int64_t t = (now_s() - 600) * 1000;
+  const std::string sticker = "__APP_STICKER__|happy_cat|#F59E0B";
+  const std::string call = "[app-call:c-1:voice_1on1:ended:8] Call \u00b7 00:08";
+  const std::string gif = "[app-gif]\nDancing cat\nhttps://media.test/cat.gif\ncat\nFriday";
   std::vector<Msg> cached;
   for (std::uint32_t i = 1; i <= 40; ++i) {
-    cached.push_back(in(i, i % 2 ? "📷 beach.jpg" : "words", t / 1000 + i, kDee, snowflake(t + i * 1000)));
+    cached.push_back(in(i, i % 2 ? sticker : "words", t / 1000 + i, kDee, snowflake(t + i * 1000)));
   }
   save_chat(kDeeChat, cached);
   inbound_dm_records::INBOUND_DM_MESSAGES.set({
-      inbound(kDeeChat, "[voice:https://x/v.m4a]", snowflake(t + 100'000)),
-      inbound(kDeeChat, "📷 sunset.jpg", snowflake(t + 101'000)),
-      inbound(kDeeChat, "received\n[fwd:self|3]", snowflake(t + 102'000)),
+      inbound(kDeeChat, call, snowflake(t + 100'000)),
+      inbound(kDeeChat, gif, snowflake(t + 101'000)),
+      inbound(kDeeChat, "https://garden.example/notes", snowflake(t + 102'000)),
   });
-  const auto lines = texts();
-  EXPECT_EQ(count_containing(lines, "Dee direct messaged you \u2014 📷 Photo"), 21u);
-  EXPECT_EQ(count_containing(lines, "Dee direct messaged you \u2014 words"), 20u);
-  EXPECT_EQ(lines.back(), "Dee direct messaged you \u2014 received");
-  EXPECT_EQ(lines[lines.size() - 3], "Dee direct messaged you \u2014 🎤 Voice message");
+  add_group("g1", "Garden", {"ch1"});
+  save_chat("ch1", {in(1, "from the channel", now_s() - 5, kCy, 4242)});
+
+  const auto entries = chat_list::build_chat_list_rows();
+  const FeedLines feed = build_home_feed(entries, home_feed_kept_entries(entries));
+  std::size_t stickers = 0;
+  for (const FeedLine& line : feed) {
+    if (line.body == sticker) {
+      ++stickers;
+      EXPECT_EQ(line.header, "Dee direct messaged you");
+      EXPECT_GT(line.server_id, 0);
+      EXPECT_EQ(line.server_id, line.message_number) << "a direct chat's line names its own message";
+    }
+  }
+  EXPECT_EQ(stickers, 20u);
+  ASSERT_GE(feed.size(), 4u);
+  const FeedLine& channel = feed[feed.size() - 1];
+  EXPECT_EQ(channel.body, "from the channel");
+  EXPECT_EQ(channel.header, "cy mentioned you in Garden");
+  EXPECT_EQ(channel.separator, " - ");
+  EXPECT_EQ(channel.server_id, 4242) << "a group's line carries its channel message's server id";
+  EXPECT_EQ(feed[feed.size() - 4].body, call);
+  EXPECT_EQ(feed[feed.size() - 3].body, gif);
+  EXPECT_EQ(feed[feed.size() - 2].body, "https://garden.example/notes");
+  EXPECT_EQ(feed[feed.size() - 2].server_id, snowflake(t + 102'000));
 }
 
 TEST_F(HomeFeedLines, AReceivedPhotoOrVideoShowsAsItself) {
@@ -317,7 +342,7 @@ TEST_F(HomeFeedLines, LawEnforcementFeedComesFromTheInspectedData) {
   data.messages = {
       {"zed", "later", now_s() - 10}, {"amy", "   ", now_s() - 20}, {"amy", "earlier", now_s() - 40}};
   std::vector<std::string> got;
-  for (const auto& line : build_le_feed(data)) got.emplace_back(line.text);
+  for (const auto& line : build_le_feed(data)) got.push_back(feed_sentence(line));
   EXPECT_EQ(got, (std::vector<std::string>{"amy: earlier", "An event", "zed: later"}));
 
   // In the mode, the local stores are not shown.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "src/ui/app/media_cache/cache_media_blob.h"
 #include "src/ui/app/media_cache/media_cache.h"
@@ -25,6 +26,51 @@ veltra::GlobalState<WarmState> MEDIA_LAST_ATTEMPT_MS;
 // Byte-wise prefix tests: these addresses are already the page's own.
 bool is_page_address(std::string_view url) { return url.starts_with("blob:") || url.starts_with("data:"); }
 
+// An attempt the page has not answered yet, kept in its task's frame from
+// the spawn on. A task stopped before the answer (the view that asked went,
+// say Home left for the chat list a moment after start) tried nothing: its
+// attempt is forgotten and the URL's views are told, so a view still showing
+// the URL asks again at once rather than a minute later (the page's answer
+// went with the task). The next attempt shares the page's download under
+// way, if any. A later attempt of the same URL, or the sign-out's empty
+// map, is left as it is.
+class Unanswered {
+ public:
+  Unanswered(std::string url, std::int64_t started) : url_(std::move(url)), started_(started) {}
+  Unanswered(Unanswered&& other) noexcept
+      : url_(std::exchange(other.url_, std::string())), started_(other.started_) {}
+  Unanswered(const Unanswered&) = delete;
+  Unanswered& operator=(const Unanswered&) = delete;
+  Unanswered& operator=(Unanswered&&) = delete;
+  ~Unanswered() {
+    if (url_.empty()) return;
+    WarmState& state = *MEDIA_LAST_ATTEMPT_MS;
+    auto last = state.last_attempt_ms.find(url_);
+    if (last == state.last_attempt_ms.end() || last->second != started_) return;
+    state.last_attempt_ms.erase(last);
+    note_media_cached(url_);
+  }
+
+  const std::string& url() const { return url_; }
+  // The page answered (whatever it said), or the task failed on its own:
+  // the attempt counts.
+  void settle() { url_.clear(); }
+
+ private:
+  std::string url_;
+  std::int64_t started_;
+};
+
+veltra::Task<void> attempt(Unanswered unanswered) {
+  try {
+    co_await cache_media_blob(unanswered.url());
+  } catch (...) {
+    unanswered.settle();
+    throw;
+  }
+  unanswered.settle();
+}
+
 }  // namespace
 
 void ensure_media_cached(std::string_view url) {
@@ -41,9 +87,9 @@ void ensure_media_cached(std::string_view url) {
   ++state.attempts;
   // A caller outside any component (none today) gets a task of its own.
   if (veltra::TaskScope::current())
-    veltra::spawn(cache_media_blob(std::string(url)));
+    veltra::spawn(attempt(Unanswered(std::string(url), now)));
   else
-    veltra::spawn_detached(cache_media_blob(std::string(url)));
+    veltra::spawn_detached(attempt(Unanswered(std::string(url), now)));
 }
 
 void forget_media_attempt(std::string_view url) {

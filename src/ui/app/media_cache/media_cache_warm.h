@@ -20,8 +20,11 @@ inline constexpr std::int64_t kMediaRefetchCooldownMs = 60'000;
 // recorded before the task is spawned, so views asking in the same frame
 // start one task between them, and a failed attempt is retried only when a
 // view asks again after the cool-down. The task (cache_media_blob) belongs
-// to the calling component's scope and stops if that component goes; its
-// attempt time stays. No result; nothing is reported.
+// to the calling component's scope and stops if that component goes; a task
+// stopped before the page answered leaves no attempt time behind (unless a
+// later attempt has replaced it) and raises the URL's generation, so the
+// views still showing the URL ask again at once. No result; nothing is
+// reported.
 void ensure_media_cached(std::string_view url);
 
 // Forgets `url`'s last attempt (its copy was let go on purpose, not lost):

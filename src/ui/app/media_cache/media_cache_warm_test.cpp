@@ -25,6 +25,9 @@ using veltra::testing::TestDom;
 // A page of image views, one per URL; each counts its renders.
 inline veltra::GlobalSignal<std::vector<std::string>> SHOWN{[] { return std::vector<std::string>{}; }};
 inline veltra::GlobalSignal<std::map<std::string, int>> RENDERS{[] { return std::map<std::string, int>{}; }};
+// The slot (and key) of the first view: raising it with one URL fewer drops
+// the first view and keeps the others as they are.
+inline veltra::GlobalSignal<int> FIRST_SLOT{[] { return 0; }};
 
 struct ViewProps {
   std::string url;
@@ -40,7 +43,7 @@ veltra::Element ImageView(const ViewProps& p) {
 
 veltra::Element Page() {
   std::vector<veltra::Element> views;
-  int slot = 0;
+  int slot = FIRST_SLOT.read();
   for (const std::string& url : SHOWN.read()) {
     views.push_back(veltra::component(ImageView, {url, slot}, veltra::Key{std::to_string(slot)}));
     ++slot;
@@ -57,7 +60,9 @@ class MediaCache : public ::testing::Test {
   void TearDown() override { veltra::reset_all_global_signals(); }
 
   static std::string shown(TestDom& dom, int slot) {
-    return dom.attribute(*dom.find_by_id("img-" + std::to_string(slot)), "src").value_or("(none)");
+    const auto view = dom.find_by_id("img-" + std::to_string(slot));
+    if (!view) return "(no view)";
+    return dom.attribute(*view, "src").value_or("(none)");
   }
   // Re-renders every view, as any change of the page would.
   static void rerender(TestDom& dom) {
@@ -185,7 +190,7 @@ TEST_F(MediaCache, TheUrlIsQuotedIntoTheScript) {
               HasSubstr(R"(const url = "https://m.example/a\".png?q=\u003c/script>";)"));
 }
 
-TEST_F(MediaCache, AnUnmountedViewStopsItsCopyButKeepsTheAttempt) {
+TEST_F(MediaCache, AViewThatGoesBeforeTheAnswerStopsItsCopyAndLeavesNoCoolDown) {
   SHOWN.set({kA});
   TestDom dom(Page);
   FakeScript& first = *dom.document().scripts()[0];
@@ -197,7 +202,43 @@ TEST_F(MediaCache, AnUnmountedViewStopsItsCopyButKeepsTheAttempt) {
 
   SHOWN.set({kA});
   dom.settle();
-  EXPECT_EQ(dom.document().scripts().size(), 1u) << "the attempt's cool-down still holds";
+  ASSERT_EQ(dom.document().scripts().size(), 2u) << "shown again, the URL is asked for at once";
+  dom.document().scripts()[1]->page_send("blob:veltra://index.html/2");
+  dom.settle();
+  EXPECT_EQ(shown(dom, 0), "blob:veltra://index.html/2");
+}
+
+TEST_F(MediaCache, AViewStillShowingTheUrlAsksAgainWhenTheViewThatAskedGoes) {
+  // The first view asks; the second, drawn while the ask is under way, waits
+  // for it. The first goes before the page answers (a screen left at once).
+  SHOWN.set({kA, kA});
+  TestDom dom(Page);
+  ASSERT_EQ(dom.document().scripts().size(), 1u);
+  FakeScript& first = *dom.document().scripts()[0];
+  FIRST_SLOT.set(1);
+  SHOWN.set({kA});
+  dom.settle();
+  ASSERT_EQ(shown(dom, 0), "(no view)");
+  ASSERT_EQ(shown(dom, 1), kA);
+  first.page_send("blob:veltra://index.html/1");
+  dom.settle();
+  ASSERT_EQ(dom.document().scripts().size(), 2u) << "the view left showing the URL asks for it";
+  dom.document().scripts()[1]->page_send("blob:veltra://index.html/2");
+  dom.settle();
+  EXPECT_EQ(shown(dom, 1), "blob:veltra://index.html/2");
+
+  // An answered failure still waits out the cool-down, whoever showed it.
+  SHOWN.set({kB, kB});
+  dom.settle();
+  ASSERT_EQ(dom.document().scripts().size(), 3u);
+  dom.document().scripts()[2]->page_send("");
+  dom.settle();
+  FIRST_SLOT.set(2);
+  SHOWN.set({kB});
+  dom.settle();
+  rerender(dom);
+  EXPECT_EQ(dom.document().scripts().size(), 3u);
+  EXPECT_EQ(shown(dom, 2), kB);
 }
 
 TEST_F(MediaCache, TheWipesBumpSendsShownCopiesBackToTheNetwork) {

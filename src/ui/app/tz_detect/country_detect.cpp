@@ -4,6 +4,7 @@
 #include "src/models/ascii_case.h"
 #include "src/models/script_literal.h"
 #include "src/models/white_space.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_list/phone_country/phone_country.h"
 #include "src/ui/onboarding/country_table/country_table.h"
 #include "veltra/vdom/document.h"
@@ -47,6 +48,13 @@ veltra::Task<std::optional<std::size_t>> detect_country_calling_code() {
       co_await first_text(calling_code_script(config::app_config().ip_geolocation.calling_code_url));
   if (!code || code->empty()) co_return std::nullopt;
   co_return onboarding::row_for_dial_code(*code);
+}
+
+veltra::Task<void> detect_home_country() {
+  if (chat_list::HOME_COUNTRY_INDEX.peek()) co_return;
+  const auto row = co_await detect_country_calling_code();
+  if (!row || chat_list::HOME_COUNTRY_INDEX.peek()) co_return;
+  chat_list::HOME_COUNTRY_INDEX.set(static_cast<std::uint32_t>(*row));
 }
 
 veltra::Task<void> detect_country_code() {

@@ -25,6 +25,11 @@ veltra::Task<std::optional<std::size_t>> detect_country_calling_code();
 // when no row matches. One of the start-up background tasks.
 veltra::Task<void> detect_country_code();
 
+// Fills the chat list's HOME_COUNTRY_INDEX with the row of the service's
+// calling code (detect_country_calling_code) unless it holds one (read
+// before asking and again after). Started for every session.
+veltra::Task<void> detect_home_country();
+
 // The page scripts, with the endpoint in front as a JSON-quoted constant.
 std::string calling_code_script(std::string_view endpoint);
 std::string country_code_script(std::string_view endpoint);

@@ -6,6 +6,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/app_config.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_list/phone_country/phone_country.h"
 #include "src/ui/onboarding/country_table/country_table.h"
 #include "veltra/testing/fake_document.h"
@@ -114,6 +115,25 @@ TEST_F(CountryDetect, ACountryAlreadyChosenIsKeptWithoutAsking) {
   veltra::testing::run_task(detect_country_code());
   EXPECT_EQ(PHONE_COUNTRY_SELECTION.peek(), 5u);
   EXPECT_TRUE(page.scripts().empty());
+}
+
+TEST_F(CountryDetect, TheHomeCountryIsTheCallingCodesMainRowUnlessOneIsKnown) {
+  using chat_list::HOME_COUNTRY_INDEX;
+  const auto detect = [](const Answer& answer) {
+    veltra::testing::FakeDocument page;
+    veltra::DocumentInstallation installed(page);
+    play(page, answer);
+    veltra::testing::run_task(detect_home_country());
+    return page.scripts().size();
+  };
+  EXPECT_EQ(detect({"+1"}), 1u);
+  EXPECT_EQ(HOME_COUNTRY_INDEX.peek(), row_named("United States"));
+  EXPECT_EQ(detect({"+44"}), 0u) << "a known country is kept without asking";
+  EXPECT_EQ(HOME_COUNTRY_INDEX.peek(), row_named("United States"));
+
+  veltra::reset_all_global_signals();
+  detect({""});
+  EXPECT_EQ(HOME_COUNTRY_INDEX.peek(), std::nullopt) << "nothing detected, nothing known";
 }
 
 TEST_F(CountryDetect, ScriptsAskTheConfiguredServices) {

@@ -135,6 +135,12 @@ veltra::Element SessionWork(const AppBackgroundTasksProps& props) {
     models::session_epoch();
     if (identity::session_or_me_account_id()) veltra::spawn(archive_cloud::list_account_cloud_archives());
   });
+  // The account's own country for Add Friend, once a session is in place:
+  // the sign-out forgot it with the rest of the account.
+  veltra::use_effect([] {
+    models::session_epoch();
+    if (identity::session_or_me_account_id()) veltra::spawn(tz_detect::detect_home_country());
+  });
   use_once([] {
     veltra::spawn(archive_cloud::sync_unsynced_archives());
     veltra::spawn(tz_detect::detect_country_code());

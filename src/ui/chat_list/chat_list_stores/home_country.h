@@ -1,7 +1,7 @@
 #pragma once
 // The user's own country as a row of the dial-code table, once known: the
-// Add Friend dialog starts on it. Per account; nothing writes it yet. Main
-// thread only.
+// Add Friend dialog starts on it, lists it first and marks it "You". Per
+// account; tz_detect::detect_home_country fills it. Main thread only.
 
 #include <cstdint>
 #include <optional>

@@ -166,6 +166,7 @@ void on_add_friend_input(const HomeMenuState& s, std::string text) {
 void on_dial_row_pick(const HomeMenuState& s, std::uint32_t index) {
   s.dial_picked.set(true);
   s.dial_index.set(index);
+  ADD_FRIEND_DIAL_PICK.set(index);
   s.dial_picker_open.set(false);
   s.dial_picker_query.set(std::string());
 }

@@ -8,8 +8,9 @@ namespace tavik::chat_view::home_menu {
 
 HomeMenuState use_home_menu_state() {
   HomeMenuState s;
-  s.dial_index = veltra::use_signal(std::uint32_t{0});
-  s.dial_picked = veltra::use_signal(false);
+  const std::optional<std::uint32_t> picked = ADD_FRIEND_DIAL_PICK.peek();
+  s.dial_index = veltra::use_signal(picked.value_or(0));
+  s.dial_picked = veltra::use_signal(picked.has_value());
   s.new_group_name = veltra::use_signal(std::string());
   s.new_group_bio = veltra::use_signal(std::string());
   s.new_group_photo = veltra::use_signal(std::optional<std::string>());

@@ -11,12 +11,19 @@
 
 #include "src/ui/chat_view/home_menu/user_search_hits.h"
 #include "src/ui/media_upload/staged_attachments.h"
+#include "veltra/vdom/global_signal.h"
 #include "veltra/vdom/signal.h"
 
 namespace tavik::chat_view::home_menu {
 
+// The dial-code row the user picked in Add Friend, kept for the account
+// while Home comes and goes (the dialog's state lives in the Home view).
+inline veltra::GlobalSignal<std::optional<std::uint32_t>> ADD_FRIEND_DIAL_PICK{
+    []() -> std::optional<std::uint32_t> { return std::nullopt; }};
+
 struct HomeMenuState {
-  // The Add Friend dialog's dial-code row, and whether the user picked it.
+  // The Add Friend dialog's dial-code row, and whether the user picked it
+  // (both from ADD_FRIEND_DIAL_PICK when the view is made).
   veltra::Signal<std::uint32_t> dial_index;
   veltra::Signal<bool> dial_picked;
   // The New Group dialog: its two fields, the picked photo's preview and the

@@ -19,8 +19,10 @@
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_list/chat_list_stores/home_country.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/home_menu/add_friend_dialog.h"
 #include "src/ui/chat_view/home_menu/new_chat_actions.h"
 #include "src/ui/chat_view/home_menu/testing/home_menu_probe.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
@@ -153,6 +155,19 @@ TEST_F(NewChatDialogs, TheNewGroupFormFollowsItsFields) {
   s().new_group_photo.set("javascript:alert(1)");
   dom().settle();
   EXPECT_FALSE(shown("new-group-photo-preview"));
+}
+
+TEST_F(NewChatDialogs, AnAddFriendDialPickOutlivesTheViewAndTheHomeCountry) {
+  chat_list::HOME_COUNTRY_INDEX.set(3u);
+  dom().settle();
+  EXPECT_EQ(s().dial_index.peek(), 3u) << "the home country first";
+  on_dial_row_pick(s(), 12);
+  dom_.emplace(HomeMenuProbe, testing::HomeMenuProbeProps{});  // Home made again
+  EXPECT_EQ(s().dial_index.peek(), 12u);
+  EXPECT_TRUE(s().dial_picked.peek());
+  chat_list::HOME_COUNTRY_INDEX.set(5u);
+  dom().settle();
+  EXPECT_EQ(s().dial_index.peek(), 12u) << "the home country moves no pick";
 }
 
 TEST(NewChatLooks, PreviewSourcesAndButtons) {

@@ -26,6 +26,7 @@
 #include "src/ui/chat_view/message_row/call_rows.h"
 #include "src/ui/chat_view/message_row/message_text.h"
 #include "src/ui/chat_view/message_row/row_look.h"
+#include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -233,7 +234,7 @@ veltra::Element card_blocks(const BodyContext& c) {
           div({style(fmt::format(kCardSource, kMuted))}, fmt::format("Source: {}", card->acquisition))));
   const auto receiver = body_markers::extract_marker_field(c.display.split_text, *name);
   if (!receiver) return block;
-  const std::string giver = c.message.is_outgoing() ? own_name_or_you() : std::string(c.sender_name);
+  const std::string giver = c.message.is_outgoing() ? own_name_or_you() : body_writer_name(c);
   return veltra::fragment(
       {std::move(block),
        div({attr("data-gift", "1"), style(kGiftBlock)},
@@ -284,7 +285,8 @@ veltra::Element message_text_block(const BodyContext& c, std::string_view text) 
       "font-size: 15px; line-height: 1.375; color: var(--tc-text-primary); white-space: pre-wrap; "
       "overflow-wrap: anywhere;";
   if (models::trim_white_space(text).empty() || is_media_marker_text(text)) return veltra::empty();
-  return div({attr("data-body", "1"), style(kBody)},
+  // A right-to-left text runs from the right, whatever the page's direction.
+  return div({attr("data-body", "1"), attr("dir", "auto"), style(kBody)},
              veltra::component(MessageText, {c.message.id(), std::string(text), c.props.handles.open_chat}));
 }
 
@@ -307,6 +309,13 @@ std::optional<std::string> known_chat_title(std::string_view chat_id) {
   for (const auto& group : groups_api::USER_GROUPS.read())
     if (group.id() == chat_id && !group.name().empty()) return group.name();
   return std::nullopt;
+}
+
+std::string body_writer_name(const BodyContext& c) {
+  if (c.props.is_home_feed && !c.message.is_outgoing()) {
+    if (auto writer = home_line_writer(c.message)) return *writer;
+  }
+  return std::string(c.sender_name);
 }
 
 veltra::Element reply_preview(const BodyContext& c) {

@@ -35,6 +35,11 @@ std::optional<std::string> known_chat_title(std::string_view chat_id);
 
 veltra::Element reply_preview(const BodyContext& c);
 
+// The name a body's words give its writer (a call's caller, a gift's
+// giver): a Home line's writer where the line tells it (home_line_writer),
+// else the header's name.
+std::string body_writer_name(const BodyContext& c);
+
 // Every block below the header line, in the column's order.
 std::vector<veltra::Element> blocks_below_header(const BodyContext& c);
 

@@ -9,6 +9,7 @@
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_messages_api/outbox.h"
@@ -161,10 +162,10 @@ TEST_F(BodyBlocksTest, PendingAndFailedUploads) {
 
 TEST_F(BodyBlocksTest, HomeAttachmentsLieInARowWithTheTextInline) {
   const std::string two_pictures =
-      "Robin: look [file:https://m.test/a.png|image/png|a.png|1] "
+      "look [file:https://m.test/a.png|image/png|a.png|1] "
       "[file:https://m.test/b.jpg|image/jpeg|b.jpg|1]";
   const std::string picture_and_pdf =
-      "Robin: [file:https://m.test/a.png|image/png|a.png|1] "
+      "[file:https://m.test/a.png|image/png|a.png|1] "
       "[file:https://m.test/d.pdf|application/pdf|d.pdf|1]";
   HostProps home = in("home", message(two_pictures));
   home.is_home_feed = true;
@@ -189,7 +190,9 @@ TEST_F(BodyBlocksTest, HomeAttachmentsLieInARowWithTheTextInline) {
   }
   TestDom chat(Host, in(kDm, message(two_pictures)));
   EXPECT_TRUE(chat.find_by_attribute("data-attachments", "column"));
-  EXPECT_EQ(text_of(chat, "data-body"), "Robin: look");
+  EXPECT_EQ(text_of(chat, "data-body"), "look");
+  EXPECT_EQ(chat.attribute(*chat.find_by_attribute("data-body", "1"), "dir"), "auto")
+      << "a text takes its direction from its own letters";
 }
 
 TEST_F(BodyBlocksTest, CallLines) {
@@ -252,10 +255,13 @@ TEST_F(BodyBlocksTest, GroupCallRowsJoinOnlyWhileOpenHere) {
     EXPECT_EQ(text_of(dom, "data-call-suffix"), "\u00B7 Read only");
   }
   calls::remember_group_call("chan-1", "g7");
+  calls::CALL_ROSTER_COUNTS.set({{"chan-1", {.count = 3, .cap = 12}}, {"chan-2", {.count = 9, .cap = 16}}});
   TestDom dom(Host, group);
   const auto row = dom.find_by_attribute("data-group-call-row", "joinable");
   ASSERT_TRUE(row);
   EXPECT_EQ(text_of(dom, "data-call-suffix"), "\u00B7 Join");
+  EXPECT_EQ(text_of(dom, "data-call-line"), "Dana has started a group video call \u2014 3/12")
+      << "the running call's roster";
   dom.click(*row);
   EXPECT_EQ(joined, (std::vector<std::pair<std::string, std::string>>{{"chan-1", "g7"}}));
 

@@ -7,6 +7,7 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/call_registries.h"
+#include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
 #include "src/ui/chat_view/message_row/body_look.h"
@@ -50,7 +51,7 @@ veltra::Element one_to_one_row(const BodyContext& c, const calls::CallLogRecord&
   return div({attr("data-call-row", "1"), style(kCallRow)},
              span({style(kCallIcon)}, record.is_video ? "\U0001F4F9" : "\u260E\uFE0F"),
              span({attr("data-call-line", "1"), style(fmt::format(kCallLine, "var(--tc-text-primary)"))},
-                  call_line_text(record, c.sender_name, other,
+                  call_line_text(record, body_writer_name(c), other,
                                  record.outcome == calls::CallLineOutcome::LinePending
                                      ? pending_call_now(record.call_id)
                                      : PendingCall::Ringing)));
@@ -61,8 +62,17 @@ veltra::Element group_row(const BodyContext& c, const calls::CallLogRecord& reco
   // The line names no room: the row's chat is where the call runs.
   const std::string chat_id = c.props.chat_id;
   const bool joinable = calls::is_joinable_call(chat_id, record.call_id);
-  // The roster of a running call is not kept yet: nobody is counted.
-  const std::string title = group_call_title(record, c.sender_name, 0, kGroupCallCapacity);
+  // The call running here counts the seats its roster holds; a line of
+  // another call counts nobody.
+  calls::RosterCount seats{.count = 0, .cap = kGroupCallCapacity};
+  if (joinable) {
+    const auto& counts = calls::CALL_ROSTER_COUNTS.read();
+    if (auto found = counts.find(chat_id); found != counts.end()) {
+      seats.count = found->second.count;
+      if (found->second.cap > 0) seats.cap = found->second.cap;
+    }
+  }
+  const std::string title = group_call_title(record, body_writer_name(c), seats.count, seats.cap);
   const std::string colour = joinable ? "#5865F2" : "var(--tc-text-secondary)";
   auto join = [chat_id, call_id = record.call_id, video = record.is_video] {
     pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.join_call, "Join this call?", "Join",

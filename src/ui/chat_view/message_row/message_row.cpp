@@ -179,10 +179,11 @@ Header inspected_sender_header(const MessageRowProps& p) {
   return {group_sender_name(m, p.group_id), {}};
 }
 
-Header header_of(const MessageRowProps& p, bool system, const std::optional<std::string>& home_sender) {
+Header header_of(const MessageRowProps& p, bool system) {
   const wire::ChatMessage& m = p.message;
   if (system) return {"System message", {}};
-  if (home_sender) return {*home_sender, {}};
+  // A Home line names its writer, and where they wrote, by its header.
+  if (p.is_home_feed && !models::trim_white_space(m.sender_name()).empty()) return {m.sender_name(), {}};
   if (m.is_outgoing()) return {own_name(p), {}};
   if (!p.is_home_feed && le_mode::current_le_inspection()) return inspected_sender_header(p);
   if (!p.is_group) return {p.handles.peer_name.read(), chat_title_for(p.chat_id, p.chat_title)};
@@ -282,10 +283,9 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   using namespace veltra::html;
   const wire::ChatMessage& m = p.message;
   const std::string_view body = body_markers::forward_stripped_text(text);
-  const body_markers::DisplayText display =
-      body_markers::derive_display_text(body, !system && p.chat_id == "home" && !m.is_outgoing());
+  const body_markers::DisplayText display = body_markers::derive_display_text(body);
   const auto restored = body_markers::restored_target_of(body);
-  const Header header = header_of(p, system, display.home_sender);
+  const Header header = header_of(p, system);
 
   components::AvatarProps avatar{.name = header.name, .size = kAvatarSize};
   if (system) {

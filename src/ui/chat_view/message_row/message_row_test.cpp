@@ -249,6 +249,8 @@ TEST_F(MessageRowTest, NameAndHandleByChatKind) {
   stranger.set_sender_id("tavikaccountid77");
   wire::ChatMessage named = stranger;
   named.set_sender_name("Dana");
+  wire::ChatMessage home_line = incoming(3, "Robin: see you");
+  home_line.set_sender_name("Robin direct messaged you");
   struct Case {
     const char* name;
     HostProps props;
@@ -263,7 +265,7 @@ TEST_F(MessageRowTest, NameAndHandleByChatKind) {
       {"a group member with a stored profile: the handle from its user name", in_group(incoming(1, "hi")),
        "casey", "@casey"},
       {"a group member with a sender name", in_group(named), "Dana", ""},
-      {"a Home line names its sender before the colon", in_home(incoming(1, "Robin: see you")), "Robin", ""},
+      {"a Home line names its writer by its header", in_home(home_line), "Robin direct messaged you", ""},
       {"an audit line of a chat", in_chat(incoming(1, "[chat-audit] started by phone")), "System message",
        ""},
   };
@@ -273,8 +275,8 @@ TEST_F(MessageRowTest, NameAndHandleByChatKind) {
     EXPECT_EQ(texts_of(dom, "data-sender-name"), c.sender);
     EXPECT_EQ(texts_of(dom, "data-handle"), c.handle);
   }
-  TestDom home(Host, in_home(incoming(1, "Robin: see you")));
-  EXPECT_EQ(texts_of(home, "data-body"), "see you");
+  TestDom home(Host, in_home(home_line));
+  EXPECT_EQ(texts_of(home, "data-body"), "Robin: see you") << "a colon in a line's body splits off no name";
 }
 
 TEST_F(MessageRowTest, StatusLabels) {

@@ -2,6 +2,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/member_names/account_display_name.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -20,6 +21,10 @@ std::string card_name(const AvatarTap& t) {
     const std::string name = member_names::display_name_or(t.group_id, sender);
     const std::string_view trimmed = models::trim_white_space(name);
     if (!trimmed.empty() && !api::parse_account_id(trimmed)) return name;
+  }
+  // A Home line's sender name is its header, which names more than the writer.
+  if (t.is_home_feed) {
+    if (auto writer = home_line_writer(m)) return *writer;
   }
   if (!models::trim_white_space(m.sender_name()).empty()) return m.sender_name();
   return t.header_name;
@@ -46,6 +51,19 @@ std::string mention_text(std::string_view current, std::string_view label) {
   text += label;
   text += ' ';
   return text;
+}
+
+std::optional<std::string> home_line_writer(const wire::ChatMessage& m) {
+  if (!m.source_chat_id().empty()) {
+    const auto entry = chat_list::listed_chat_entry(m.source_chat_id());
+    if (entry && !entry->is_group && !models::trim_white_space(entry->title).empty()) return entry->title;
+  }
+  const std::string_view sender = models::trim_white_space(m.sender_id());
+  if (sender.empty()) return std::nullopt;
+  std::string name = member_names::account_display_name(sender);
+  const std::string_view trimmed = models::trim_white_space(name);
+  if (trimmed.empty() || api::parse_account_id(trimmed)) return std::nullopt;
+  return name;
 }
 
 std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& m) {

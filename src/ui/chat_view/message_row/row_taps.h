@@ -26,8 +26,9 @@ struct AvatarTap {
 
 // A Home line's incoming message from a group in the chat list: the group
 // card. Otherwise the sender card: the own name for an outgoing message; in a
-// group the member name unless blank or an account id, else the message's
-// sender name when not blank, else the header's name; with the sender's
+// group the member name unless blank or an account id; on a Home line the
+// name home_line_writer gives; else the message's sender name when not blank,
+// else the header's name; with the sender's
 // account id (the own id for an outgoing message).
 void avatar_tap(const RowHandles& h, const AvatarTap& tap);
 
@@ -41,6 +42,11 @@ struct MentionTap {
 };
 // The text the composer gets: `current` then "@{label} ".
 std::string mention_text(std::string_view current, std::string_view label);
+
+// Who wrote a Home line's message, where the line tells it apart from its
+// header: the chat-list title of the line's direct chat, else the display
+// name of its sender (unless blank or an account id). None otherwise.
+std::optional<std::string> home_line_writer(const wire::ChatMessage& message);
 
 // Where a Home line's jump icon leads: the source chat, its title (the chat
 // list's name, else the user's group's name, else the id) and the source

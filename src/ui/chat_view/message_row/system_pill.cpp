@@ -41,7 +41,7 @@ veltra::html::Attr jump_to_restored(const RowHandles& handles,
 veltra::Element system_pill(const MessageRowProps& p, std::string_view text) {
   using namespace veltra::html;
   const auto target = body_markers::restored_target_of(text);
-  const body_markers::DisplayText display = body_markers::derive_display_text(text, false);
+  const body_markers::DisplayText display = body_markers::derive_display_text(text);
   std::string_view shown = display.text;
   if (body_markers::starts_with_chat_audit(shown)) shown.remove_prefix(body_markers::kChatAuditMarker.size());
   shown = models::trim_white_space(shown);

@@ -136,9 +136,7 @@ void on_searchable_toggle(std::string_view group_id, bool may_edit) {
 }
 
 void on_copy_group_url(const ChatViewState& s, std::string_view group_id) {
-  s.copied.set(true);
-  copy_group_link(groups_api::group_url_slug_of(group_id).second);
-  veltra::spawn_detached(clear_transient_flag(s.copied));
+  copy_group_link_of(group_id, s.copied);
 }
 
 void on_report_group_tap(std::string_view group_id, std::string_view group_name) {

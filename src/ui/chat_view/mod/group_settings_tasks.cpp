@@ -21,6 +21,7 @@
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/clipboard.h"
 #include "veltra/logging.h"
+#include "veltra/spawn.h"
 #include "veltra/time.h"
 
 namespace tavik::chat_view {
@@ -67,9 +68,19 @@ veltra::Task<void> change_group_photo(std::string group_id, std::string input_id
   pending_avatar_marker(item.id, "group-photo:" + group_id);
 }
 
-void copy_group_link(std::string_view code) {
-  if (models::trim_white_space(code).empty()) return;
+bool copy_group_link(std::string_view code) {
+  if (models::trim_white_space(code).empty()) return false;
   veltra::copy_text(fmt::format("https://{}/g/{}", config::app_config().web_front.host, code));
+  return true;
+}
+
+void copy_group_link_of(std::string_view group_id, const veltra::Signal<bool>& copied) {
+  if (!copy_group_link(groups_api::group_url_slug_of(group_id).second)) {
+    toast::show_toast("Group link is being prepared\u2026");
+    return;
+  }
+  copied.set(true);
+  veltra::spawn_detached(clear_transient_flag(copied));
 }
 
 veltra::Task<void> clear_transient_flag(veltra::Signal<bool> flag) {

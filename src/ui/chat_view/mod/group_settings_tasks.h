@@ -33,8 +33,13 @@ veltra::Task<void> change_group_photo(std::string group_id, std::string input_id
                                       veltra::Signal<std::string> preview);
 
 // Puts "https://" + the web front's host + "/g/" + the code on the desktop
-// clipboard; nothing for an empty code.
-void copy_group_link(std::string_view code);
+// clipboard and says so; nothing for an empty code (false).
+bool copy_group_link(std::string_view code);
+
+// Copies the group's link (copy_group_link): "Copied!" for `copied` 1.4 s;
+// while the group has no link yet, the toast "Group link is being
+// prepared…" and nothing claimed.
+void copy_group_link_of(std::string_view group_id, const veltra::Signal<bool>& copied);
 
 // Waits 1.4 s, then lowers the flag the caller raised (while it is alive).
 veltra::Task<void> clear_transient_flag(veltra::Signal<bool> flag);

@@ -88,9 +88,7 @@ void on_invite_row(std::string_view group_id, std::string_view account_id, std::
 
 void on_invite_copy_link(const ChatViewState& s, std::string_view group_id) {
   s.invite_group.set(std::nullopt);
-  copy_group_link(groups_api::group_url_slug_of(group_id).second);
-  s.copied.set(true);
-  veltra::spawn_detached(clear_transient_flag(s.copied));
+  copy_group_link_of(group_id, s.copied);
 }
 
 }  // namespace tavik::chat_view

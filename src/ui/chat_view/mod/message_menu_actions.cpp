@@ -19,9 +19,11 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/forward_action.h"
+#include "src/ui/chat_view/mod/message_chat.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/report_actions.h"
@@ -103,12 +105,8 @@ std::string menu_author_label(std::string_view chat_id, std::string_view title, 
     return std::string(kMember);
   }
   if (chat_id == "home") {
-    const std::string_view text = m->text();
-    const std::size_t colon = text.find(':');
-    if (colon != std::string_view::npos) {
-      const std::string_view name = models::trim_white_space(text.substr(0, colon));
-      if (!name.empty()) return std::string(name);
-    }
+    if (auto writer = message_row::home_line_writer(*m)) return *writer;
+    if (!models::trim_white_space(m->sender_name()).empty()) return m->sender_name();
     return "Home";
   }
   return std::string(title);
@@ -245,12 +243,17 @@ void on_menu_save(const MessageMenuContext& c) {
                           : "This message can't be saved yet — still sending.");
     return;
   }
+  std::optional<std::string> key = message_chat(c.state.chat_key.peek(), *c.message);
+  if (!key) {
+    toast::show_toast("This message can't be saved yet — still sending.");
+    return;
+  }
   if (user_content::SAVED_MESSAGE_IDS.peek().contains(id)) {
     user_content::SAVED_MESSAGE_IDS.with_mut([&](auto& ids) { ids.erase(id); });
     veltra::spawn_detached([id] { return unsave_message_task(id); });
   } else {
     user_content::SAVED_MESSAGE_IDS.with_mut([&](auto& ids) { ids.insert(id); });
-    veltra::spawn_detached([id, key = c.state.chat_key.peek()] { return save_message_task(key, id); });
+    veltra::spawn_detached([id, key = *std::move(key)] { return save_message_task(key, id); });
   }
 }
 
@@ -295,11 +298,13 @@ void on_menu_copy_link(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
   close_message_menu(c.state);
   const std::int64_t id = server_id(c);
-  if (id == 0) {
+  const std::optional<std::string> chat =
+      id == 0 ? std::nullopt : message_chat(c.state.chat_key.peek(), *c.message);
+  if (!chat) {
     toast::show_toast("Can’t copy a link yet — try again in a moment.");
     return;
   }
-  veltra::copy_text(message_link(config::app_config().web_front.host, c.state.chat_key.peek(), id));
+  veltra::copy_text(message_link(config::app_config().web_front.host, *chat, id));
   toast::show_toast("Message link copied");
 }
 

@@ -49,7 +49,8 @@ MessageMenuContext message_menu_context(const ChatViewProps& p, const ChatViewSt
 // Who wrote the message, as the menu names them: the own label for an own
 // message; in a group the record's sender name, else the sender account's
 // display name when it is not an account id, else "Member"; in the Home chat
-// the text before the first ":", else "Home"; in any other chat the title.
+// the writer of a line from a direct chat, else the line's header, else
+// "Home"; in any other chat the title.
 // "Member" for a message that is not listed.
 std::string menu_author_label(std::string_view chat_id, std::string_view title, bool is_group,
                               const wire::ChatMessage* message);

@@ -346,9 +346,10 @@ TEST_F(MessageMenu, AuthorLabelsByChat) {
   wire::ChatMessage m;
   m.set_text("Ann: hello");
   m.set_sender_id("tavikaccountid5");
-  EXPECT_EQ(menu_author_label("home", "Home", false, &m), "Ann");
-  m.set_text("no colon");
-  EXPECT_EQ(menu_author_label("home", "Home", false, &m), "Home");
+  EXPECT_EQ(menu_author_label("home", "Home", false, &m), "Home") << "a line's text names no one";
+  m.set_sender_name("Ann posted in Garden");
+  EXPECT_EQ(menu_author_label("home", "Home", false, &m), "Ann posted in Garden") << "the line's header";
+  m.clear_sender_name();
   EXPECT_EQ(menu_author_label(kDm, "Seven", false, &m), "Seven");
   EXPECT_EQ(menu_author_label("g1", "General", true, &m), "Member") << "no name known";
   m.set_sender_name("  ");

@@ -10,6 +10,7 @@
 #include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_history_api/own_reaction_writes.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_view/mod/message_chat.h"
 #include "src/ui/chat_view/mod/own_reactions.h"
 #include "veltra/spawn.h"
 
@@ -65,6 +66,9 @@ void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint3
   const auto& items = list.items.list();
   auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) { return m.id() == local_id; });
   if (found == items.end()) return;
+  // A reaction that could name no chat would reach no one.
+  std::optional<std::string> holder = message_chat(chat_key, *found);
+  if (!holder) return;
   const auto index = static_cast<std::size_t>(found - items.begin());
   wire::ChatMessage& m = list.items.mut()[index];
   const bool added = toggle_chip(m, emoji, *account);
@@ -77,7 +81,7 @@ void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint3
   } else if (m.source_message_id() > 0) {
     target = static_cast<std::uint64_t>(m.source_message_id());
   }
-  std::string chat = m.source_chat_id().empty() ? std::string(chat_key) : m.source_chat_id();
+  std::string chat = *std::move(holder);
   update_own_reactions(chat, target, emoji, added);
 
   chat_local::save_chat_messages_local(chat_key, list.items);

@@ -19,7 +19,8 @@ namespace tavik::chat_view {
 //    emptied chip goes): a removal. Else the account joins the emoji's chip,
 //    a new chip at the end when there is none: an addition.
 // 2. The reaction names the message by its server id, else its source id,
-//    else its local id, in its source chat, else `chat_key`. The user's list
+//    else its local id, in the chat message_chat gives (a message whose chat
+//    is not known changes nothing). The user's list
 //    holds one emoji a message: a removal drops the message's entry, an
 //    addition sets it to this emoji. The list is stored and the user state
 //    pushed.

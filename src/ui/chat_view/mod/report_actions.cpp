@@ -10,6 +10,7 @@
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/mod/message_chat.h"
 #include "src/ui/chat_view/mod/message_menu_look.h"
 #include "veltra/spawn.h"
 
@@ -40,7 +41,10 @@ std::optional<std::string> channel_of_key(std::string_view key) {
 
 std::optional<std::string> report_channel_of(std::string_view chat_id, std::string_view chat_key,
                                              const wire::ChatMessage& message) {
-  if (chat_id == "home") return channel_of_key(message.source_chat_id());
+  if (chat_id == "home") {
+    const std::optional<std::string> chat = message_chat(chat_key, message);
+    return chat ? channel_of_key(*chat) : std::nullopt;
+  }
   return channel_of_key(chat_key);
 }
 

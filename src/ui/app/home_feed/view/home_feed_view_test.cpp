@@ -74,10 +74,12 @@ TEST_F(HomeFeedView, PillsSwitchToTheOutgoingViewOnlyWhileTheTabIsOn) {
   app_switches::OCD_OUTGOING_TAB.set(true);
   dom.settle();
   dom.click(*dom.find_by_id("home-pill-outgoing"));
-  EXPECT_TRUE(dom.find_by_text("You messaged Dee: mine"));
-  EXPECT_FALSE(dom.find_by_text("Dee direct messaged you \u2014 theirs"));
+  EXPECT_TRUE(dom.find_by_text("You messaged Dee"));
+  EXPECT_TRUE(dom.find_by_text("mine"));
+  EXPECT_FALSE(dom.find_by_text("theirs"));
   dom.click(*dom.find_by_id("home-pill-incoming"));
-  EXPECT_TRUE(dom.find_by_text("Dee direct messaged you \u2014 theirs"));
+  EXPECT_TRUE(dom.find_by_text("Dee direct messaged you"));
+  EXPECT_TRUE(dom.find_by_text("theirs"));
 }
 
 TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
@@ -93,7 +95,7 @@ TEST_F(HomeFeedView, ALineOpensItsChatFromHomeAndKeepsTheScrollOffset) {
                                  });
   };
   TestDom dom(HomeFeed, props);
-  ASSERT_TRUE(dom.find_by_text("Dee direct messaged you \u2014 open me"));
+  ASSERT_TRUE(dom.find_by_text("open me"));
   const auto jump = dom.find_by_attribute("data-jump", "1");  // the line's jump icon
   ASSERT_TRUE(jump);
   dom.click(*jump);
