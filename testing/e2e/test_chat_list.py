@@ -71,8 +71,9 @@ def pass_preparation(run):
     steps = "//button[normalize-space()='I Agree']"
     enter = "//button[normalize-space()='Enter']"
     wait_for(lambda: len(run.session.find_elements("xpath", steps)) == 3, what="the preparation steps")
-    while run.session.find_elements("xpath", steps):
-        run.session.find_elements("xpath", steps)[0].click()
+    # One look per click: the page may redraw the steps between two looks.
+    while buttons := run.session.find_elements("xpath", steps):
+        buttons[0].click()
     wait_for(lambda: run.session.find_element("xpath", enter).is_enabled(), what="Enter enabled")
     run.session.find_element("xpath", enter).click()
     wait_for(lambda: not run.session.find_elements("xpath", enter), what="the preparation page to close")

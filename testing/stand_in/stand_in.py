@@ -32,8 +32,12 @@ from pathlib import Path
 
 from aiohttp import web
 
-# Nothing is written beside the sources.
-sys.dont_write_bytecode = True
+# Nothing is written beside the sources: the compiled bytecode, and the
+# records protoc compiles, are kept in the user's cache folder for the next
+# start (the tests start a stand-in for nearly every test).
+CACHE = Path(os.environ.get("XDG_CACHE_HOME") or Path.home() / ".cache") / "tavik-stand-in"
+sys.dont_write_bytecode = False
+sys.pycache_prefix = str(CACHE / "bytecode")
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from tavik_stand_in.account_routes import AccountRoutes  # noqa: E402
@@ -78,7 +82,7 @@ from tavik_stand_in.user_search import UserSearch  # noqa: E402
 from tavik_stand_in.notification_prefs import NotificationPrefs  # noqa: E402
 from tavik_stand_in.contact_uploads import ContactUploads  # noqa: E402
 from tavik_stand_in.archives import Archives  # noqa: E402
-from tavik_stand_in.protos import compile_records  # noqa: E402
+from tavik_stand_in.protos import compiled_folder, load_records  # noqa: E402
 from tavik_stand_in.read_state import ReadState  # noqa: E402
 from tavik_stand_in.realtime import Realtime  # noqa: E402
 from tavik_stand_in.recorder import Recorder  # noqa: E402
@@ -162,7 +166,15 @@ def watch_process(pid: int, stop: asyncio.Event) -> None:
 
 
 async def serve(args, work: Path) -> None:
-    records = compile_records(REPO, work / "records")
+    records_cache = CACHE / "records"
+    try:
+        records_cache.mkdir(parents=True, exist_ok=True)
+    except OSError:  # no cache folder to be had: the run's own
+        records_cache = work / "records-cache"
+    folder = compiled_folder(REPO, records_cache)
+    # Where the stand-in's own tests import the records from.
+    (work / "records").symlink_to(folder, target_is_directory=True)
+    records = load_records(folder)
     ca = make_test_ca(work)
     tls = ca.server_context()
 

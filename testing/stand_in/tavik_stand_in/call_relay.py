@@ -18,17 +18,10 @@ events {"room", "account", "kind"}: "join", "leave", "mute", "stream", and
 "voice" when a member's own sound first reaches the relay)."""
 
 import asyncio
-import fractions
 import logging
 
 from aiohttp import web
-import av
-from aiortc import RTCPeerConnection, RTCSessionDescription
-from aiortc.contrib.media import MediaRelay
-from aiortc.mediastreams import MediaStreamError, MediaStreamTrack
-from aiortc.sdp import candidate_from_sdp
 
-from . import aiortc_loopback  # noqa: F401 (loopback candidates only)
 from .realtime import framed
 from .state import account_of_token
 
@@ -43,129 +36,6 @@ def without_extensions(sdp: str) -> str:
     return "".join(line for line in sdp.splitlines(keepends=True) if not line.startswith("a=extmap"))
 
 
-VOICE_RATE = 48000
-VOICE_SAMPLES = 960  # 20 ms
-
-
-class MemberVoice(MediaStreamTrack):
-    """What the others hear of one member: 20 ms of silence at a time until
-    one of the member's incoming audio tracks yields sound, then that track's
-    frames, renumbered to run on from the silence."""
-
-    kind = "audio"
-
-    def __init__(self, on_live=lambda: None):
-        super().__init__()
-        self.on_live = on_live  # called once, when the member's own sound first comes
-        self.heard = asyncio.Queue(maxsize=50)
-        self.source = None  # the incoming track whose frames are passed on
-        self.listeners = []
-        self.pts = 0
-        self.started = None
-
-    def hear(self, track) -> None:
-        """Listens to one of the member's incoming audio tracks; the first that yields wins."""
-        self.listeners.append(asyncio.ensure_future(self.listen(track)))
-
-    async def listen(self, track) -> None:
-        try:
-            while self.readyState == "live":
-                frame = await track.recv()
-                if self.source is None:
-                    self.source = track
-                    self.on_live()
-                if self.source is track:
-                    if self.heard.full():
-                        self.heard.get_nowait()
-                    self.heard.put_nowait(frame)
-        except MediaStreamError:
-            pass
-
-    async def recv(self):
-        if self.readyState != "live":
-            raise MediaStreamError
-        loop = asyncio.get_running_loop()
-        if self.started is None:
-            self.started = loop.time()
-        if self.source is not None:
-            frame = await self.heard.get()
-        else:
-            await asyncio.sleep(max(0.0, self.started + self.pts / VOICE_RATE - loop.time()))
-            frame = self.heard.get_nowait() if not self.heard.empty() else self.silence()
-        frame.pts = self.pts
-        frame.time_base = fractions.Fraction(1, frame.sample_rate)
-        self.pts += frame.samples
-        return frame
-
-    @staticmethod
-    def silence():
-        frame = av.AudioFrame(format="s16", layout="stereo", samples=VOICE_SAMPLES)
-        for plane in frame.planes:
-            plane.update(bytes(plane.buffer_size))
-        frame.sample_rate = VOICE_RATE
-        return frame
-
-    def stop(self) -> None:
-        for listener in self.listeners:
-            listener.cancel()
-        super().stop()
-
-
-class SlotTrack(MediaStreamTrack):
-    """What one receive slot of a member sends: the track placed in it now.
-    A sender whose track ends stops for good, so the slot's track never ends
-    with the member placed in it: it waits while the slot is empty and reads
-    the next member's track once one is placed (a member seated again after
-    its session ended comes back through the same slot)."""
-
-    def __init__(self, kind):
-        super().__init__()
-        self.kind = kind
-        self.source = None
-        self.swapped = asyncio.Event()
-
-    def use(self, track) -> None:
-        self.source = track
-        self.swapped.set()
-
-    async def recv(self):
-        while True:
-            if self.readyState != "live":
-                raise MediaStreamError
-            self.swapped.clear()
-            source = self.source
-            if source is None:
-                await self.swapped.wait()
-                continue
-            reading = asyncio.ensure_future(source.recv())
-            swapped = asyncio.ensure_future(self.swapped.wait())
-            done, _ = await asyncio.wait({reading, swapped}, return_when=asyncio.FIRST_COMPLETED)
-            swapped.cancel()
-            if reading not in done:
-                reading.cancel()
-                continue
-            try:
-                return reading.result()
-            except MediaStreamError:
-                if self.source is source:
-                    self.source = None
-
-
-class Member:
-    def __init__(self, account, session, pc, slots, on_live=lambda: None):
-        self.account = account
-        self.session = session
-        self.pc = pc
-        self.slots = slots  # [(audio transceiver, video transceiver)] this member receives into
-        self.slot_tracks = {}  # transceiver -> its SlotTrack
-        self.used = {}  # other account -> slot index
-        self.tracks = {}  # kind -> the member's own incoming track (audio: its voice)
-        self.voice = MemberVoice(on_live)
-        self.tracks["audio"] = self.voice
-        self.muted = True
-        self.seat = 0
-
-
 class CallRelay:
     def __init__(self, realtime, records, calls):
         self.realtime = realtime
@@ -174,8 +44,17 @@ class CallRelay:
         self.rooms = {}  # room -> {account: Member}
         self.events = []
         self.pending = []
-        self.media = MediaRelay()
+        self._media = None
         realtime.call_relay = self
+
+    @property
+    def media(self):
+        """The relay of the members' tracks, made at the first offer."""
+        if self._media is None:
+            from . import relay_media
+
+            self._media = relay_media.MediaRelay()
+        return self._media
 
     def control_routes(self) -> list:
         return [web.get("/state/calls/relay", self.describe)]
@@ -230,6 +109,8 @@ class CallRelay:
         members = self.rooms.setdefault(room, {})
         if account in members:
             await self.drop(room, members.pop(account))
+        from .relay_media import Member, RTCPeerConnection, RTCSessionDescription
+
         pc = RTCPeerConnection()
         member = Member(account, session, pc, [],
                         lambda: self.events.append({"room": room, "account": account, "kind": "voice"}))
@@ -293,6 +174,8 @@ class CallRelay:
         transceiver = member.slots[index][0 if track.kind == "audio" else 1]
         slot = member.slot_tracks.get(transceiver)
         if slot is None:
+            from .relay_media import SlotTrack
+
             slot = member.slot_tracks[transceiver] = SlotTrack(track.kind)
             transceiver.sender.replaceTrack(slot)
         slot.use(self.media.subscribe(track))
@@ -322,6 +205,8 @@ class CallRelay:
         line = text[2:] if text.startswith("a=") else text
         if not line.startswith("candidate:"):
             return
+        from .relay_media import candidate_from_sdp
+
         candidate = candidate_from_sdp(line[len("candidate:"):])
         first = member.pc.getTransceivers()[0] if member.pc.getTransceivers() else None
         candidate.sdpMid = first.mid if first else "0"
