@@ -10,14 +10,14 @@ show it."""
 
 import time
 
+from selenium.common.exceptions import InvalidSessionIdException
+
 from conftest import control, wait_for
 from test_call_bot import frame_state, place_video_call
-from test_first_screens import wait_screen
 from test_in_call_surface import text_of
 from test_live_chat import settled_screenshot
-from test_two_programs_call import (AVERY, DREW, accept_ring, both_in_call, grid_draws, hang_up, media_rise,
-                                    open_chat_row, own_preview_runs, peer_tiles, record_figures, subscribed,
-                                    two_programs)
+from test_two_programs_call import (AVERY, DREW, accept_ring, grid_draws, hang_up, in_a_direct_call, media_rise,
+                                    own_preview_runs, peer_tiles, record_figures, two_programs)
 from test_web_process_crash import kill_web_process
 
 
@@ -64,12 +64,22 @@ def decoded_rise(side, kind, seconds=3.0):
     return bool(before and after and before[0] == after[0] and after[1] > before[1] and after[2] > before[2])
 
 
+def surface_back(run):
+    """Whether the call surface is drawn on the page put back. The driver ends its session again when the
+    page it found was still the one going away (a loaded machine): a new session looks again."""
+    try:
+        return run.has_element("call-pip-root")
+    except InvalidSessionIdException:
+        run.new_session()
+        return False
+
+
 def crash_drews_page(drew, avery):
     """Kills Drew's web process; the page comes back and both sides still show the running call."""
     killed = time.monotonic()
     kill_web_process(drew.run)
     assert drew.run.process.poll() is None, "the program ended with its page"
-    wait_for(lambda: drew.run.has_element("call-pip-root"), timeout=30, what="Drew's call surface drawn again")
+    wait_for(lambda: surface_back(drew.run), timeout=30, what="Drew's call surface drawn again")
     wait_for(lambda: in_call(drew), timeout=10, what="Drew's surface in the running call")
     assert in_call(avery), "Avery's call ended with Drew's page"
     return killed
@@ -77,15 +87,9 @@ def crash_drews_page(drew, avery):
 
 def test_a_page_crash_mid_call_leaves_the_call_running_and_drawn(launch, stand_in, home, tmp_path):
     (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
-    for side in (avery, drew):
-        open_chat_row(side.run, dm["chat_id"])
-        wait_screen(side.run, "screen-chat")
-        subscribed(stand_in, side.account, dm["chat_id"])
 
     # A direct call: Drew's page dies, the call goes on and Drew's grid draws again.
-    place_video_call(avery.run)
-    accept_ring(drew.run)
-    both_in_call((avery, drew), time.monotonic())
+    in_a_direct_call(stand_in, (avery, drew), dm)
     media_rise((avery, drew), "p2p")
     grid_draws(drew.run)
     peer_before = bytes_received(drew, "p2p")[0]

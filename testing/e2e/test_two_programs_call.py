@@ -272,18 +272,23 @@ def two_programs(launch, stand_in, home, tmp_path):
     return sides, dm
 
 
-def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, home, tmp_path):
-    (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
-    for side in (avery, drew):
+def in_a_direct_call(stand_in, sides, dm):
+    """Both open their direct chat; Avery calls Drew with video and Drew accepts on the ring screen.
+    Answers both_in_call's set-up figures."""
+    avery, drew = sides
+    for side in sides:
         open_chat_row(side.run, dm["chat_id"])
         wait_screen(side.run, "screen-chat")
         subscribed(stand_in, side.account, dm["chat_id"])
-
-    # Avery calls Drew with video; Drew accepts on the ring screen.
     started = time.monotonic()
     place_video_call(avery.run)
     accept_ring(drew.run)
-    setup = both_in_call((avery, drew), started)
+    return both_in_call(sides, started)
+
+
+def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, home, tmp_path):
+    (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
+    setup = in_a_direct_call(stand_in, (avery, drew), dm)
     direct = media_rise((avery, drew), "p2p")
     for side in (avery, drew):
         grid_draws(side.run)
@@ -499,15 +504,8 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
     # Blake rings Avery as a bot while Avery is in a call.
     blake = "tavikaccountid9001"
     control(stand_in, "PUT", "/state/calls/bot", {"accounts": [blake], "answer": "accept", "answer_after_ms": 1000})
-    for side in (avery, drew):
-        open_chat_row(side.run, dm["chat_id"])
-        wait_screen(side.run, "screen-chat")
-        subscribed(stand_in, side.account, dm["chat_id"])
-
     # Call 1: Avery mutes, then hangs up while muted.
-    place_video_call(avery.run)
-    accept_ring(drew.run)
-    both_in_call((avery, drew), time.monotonic())
+    in_a_direct_call(stand_in, (avery, drew), dm)
     # Each names the other with the handle; the chat line no longer says Avery is calling.
     wait_for(lambda: "@" in (peer_tile(drew.run) or {}).get("name", ""), timeout=15,
              what="Avery's handle on Drew's peer tile")
@@ -592,13 +590,7 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
 
 def test_a_sign_out_mid_call_ends_it_on_the_other_side(launch, stand_in, home, tmp_path):
     (avery, drew), dm = two_programs(launch, stand_in, home, tmp_path)
-    for side in (avery, drew):
-        open_chat_row(side.run, dm["chat_id"])
-        wait_screen(side.run, "screen-chat")
-        subscribed(stand_in, side.account, dm["chat_id"])
-    place_video_call(avery.run)
-    accept_ring(drew.run)
-    both_in_call((avery, drew), time.monotonic())
+    in_a_direct_call(stand_in, (avery, drew), dm)
 
     # Drew minimizes the call and signs out from Settings.
     press(drew.run, "call-minimize")
