@@ -74,7 +74,10 @@ def pass_preparation(run):
     # One look per click: the page may redraw the steps between two looks.
     while buttons := run.session.find_elements("xpath", steps):
         buttons[0].click()
-    wait_for(lambda: run.session.find_element("xpath", enter).is_enabled(), what="Enter enabled")
+    # Read in the page in one look: the button may be drawn anew between a find and a read.
+    wait_for(lambda: run.script("return [...document.querySelectorAll('button')]"
+                                ".some(b => b.textContent.trim() === 'Enter' && !b.disabled);"),
+             what="Enter enabled")
     run.session.find_element("xpath", enter).click()
     wait_for(lambda: not run.session.find_elements("xpath", enter), what="the preparation page to close")
 
