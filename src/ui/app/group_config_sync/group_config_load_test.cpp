@@ -53,14 +53,16 @@ class GroupConfigLoad : public api::StandInTest {
         std::string("groups/") + kGroup,
         {{"group_id", kGroup}, {"name", "Cats"}, {"searchable", false}, {"group_link_enabled", false}});
   }
-  // The next read of the configuration fails.
-  void fail_next_read() const {
-    stand_in().add_fault({{"service", "chat_api"},
-                          {"method", "GET"},
-                          {"path", std::string("/v1/groups/") + kGroup + "/config"},
-                          {"status", 500},
-                          {"count", 1}});
+  // The next read of the configuration meets `fault` (a status, or a delay).
+  static void fault_next_read(nlohmann::json fault) {
+    fault["service"] = "chat_api";
+    fault["method"] = "GET";
+    fault["path"] = std::string("/v1/groups/") + kGroup + "/config";
+    fault["count"] = 1;
+    stand_in().add_fault(fault);
   }
+  // The next read of the configuration fails.
+  static void fail_next_read() { fault_next_read({{"status", 500}}); }
   void serve(const wire::GroupConfigSnapshot& config) {
     groups_api::FetchGroupConfigResponse body;
     *body.mutable_config() = config;
@@ -114,12 +116,7 @@ TEST_F(GroupConfigLoad, EnsureReadsOnceAndAgainAfterAFailure) {
 
 TEST_F(GroupConfigLoad, AnAskWhileTheReadIsOnItsWayJoinsIt) {
   serve(service_config());
-  stand_in().add_fault({{"service", "chat_api"},
-                        {"method", "GET"},
-                        {"path", std::string("/v1/groups/") + kGroup + "/config"},
-                        {"action", "delay"},
-                        {"delay_ms", 300},
-                        {"count", 1}});
+  fault_next_read({{"action", "delay"}, {"delay_ms", 300}});
   mark();
   ensure_group_config(kGroup);  // the channel list opened
   ensure_group_config(kGroup);  // and opened again before the answer came
