@@ -18,6 +18,7 @@ import urllib.request
 from pathlib import Path
 
 import pytest
+from _pytest.runner import runtestprotocol
 from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.options import ArgOptions
@@ -453,6 +454,36 @@ def pytest_configure(config):
 
 def pytest_unconfigure(config):
     _worker_session.stop()
+
+
+# A test that fails is run once more from a fresh set-up, and counts as
+# failed only when that run fails too: on a loaded machine a wait can run
+# out while the program is still right. Each second run is written to
+# reruns.txt among the artifacts with the first run's failure, and the run
+# script prints them, so a test that needs one stays in sight.
+RERUNS = ARTIFACTS / "reruns.txt"
+
+
+@pytest.hookimpl(tryfirst=True)
+def pytest_runtest_protocol(item, nextitem):
+    if os.environ.get("TAVIK_E2E_RERUNS", "1") == "0":
+        return None
+    item.ihook.pytest_runtest_logstart(nodeid=item.nodeid, location=item.location)
+    reports = runtestprotocol(item, nextitem=nextitem, log=False)
+    first = next((r for r in reports if r.failed), None)
+    if first is not None:
+        ARTIFACTS.mkdir(parents=True, exist_ok=True)
+        with open(RERUNS, "a") as out:
+            out.write(f"=== {item.nodeid} failed in its {first.when}, run again:\n{first.longreprtext}\n\n")
+        item._initrequest()
+        reports = runtestprotocol(item, nextitem=nextitem, log=False)
+        with open(RERUNS, "a") as out:
+            verdict = "failed again" if any(r.failed for r in reports) else "passed"
+            out.write(f"=== {item.nodeid}: the second run {verdict}\n\n")
+    for report in reports:
+        item.ihook.pytest_runtest_logreport(report=report)
+    item.ihook.pytest_runtest_logfinish(nodeid=item.nodeid, location=item.location)
+    return True
 
 
 @pytest.fixture

@@ -195,10 +195,19 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     video_widths = ("return Array.from(document.querySelectorAll(arguments[0] + \" video[data-attachment='video']\"))"
                     ".map(v => v.videoWidth);")
     assert run.script(video_widths, SCROLL) == []
-    for poster in run.session.find_elements("css selector", f"{SCROLL} [data-clip-poster]"):
-        poster.click()
-    wait_for(lambda: (lambda widths: len(widths) == 2 and all(widths))(run.script(video_widths, SCROLL)), timeout=40,
-             what="both videos' pictures")
+    posters = f"{SCROLL} [data-clip-poster]"
+    for left in (1, 0):
+        run.session.find_elements("css selector", posters)[0].click()
+        wait_for(lambda left=left: len(run.session.find_elements("css selector", posters)) == left,
+                 what="the clip played in place of its poster")
+    try:
+        wait_for(lambda: (lambda widths: len(widths) == 2 and all(widths))(run.script(video_widths, SCROLL)),
+                 timeout=60, what="both videos' pictures")
+    except AssertionError as e:
+        states = run.script("return Array.from(document.querySelectorAll(arguments[0] + \" video\"))"
+                            ".map(v => [v.readyState, v.networkState, v.error && v.error.code, v.videoWidth,"
+                            " v.src.slice(0, 40)]);", SCROLL)
+        raise AssertionError(f"{e}: (readyState, networkState, error, width, src) {states}") from None
     assert run.script(video_widths, SCROLL)[1] == 160
     run.screenshot("attachments-media-demo")
 

@@ -10,7 +10,7 @@ show it."""
 
 import time
 
-from selenium.common.exceptions import InvalidSessionIdException
+from selenium.common.exceptions import InvalidSessionIdException, WebDriverException
 
 from conftest import control, wait_for
 from test_call_bot import frame_state, place_video_call
@@ -71,6 +71,10 @@ def surface_back(run):
         return run.has_element("call-pip-root")
     except InvalidSessionIdException:
         run.new_session()
+        return False
+    except WebDriverException:
+        # The driver answers with an empty error while the page it holds is
+        # still being replaced: look again.
         return False
 
 
