@@ -1,12 +1,35 @@
 // The Home view lands where the user left it: the native side puts
 // `const savedOffset = <number or null>;` before this text. A negative offset,
 // or none, lands at the bottom.
+//
+// The lines above the place can still be growing when the list is first laid
+// out (a picture that loads after it), so a place past the list's end is set
+// again on each frame as the list grows, until it is reached, the user moves
+// the list, or two seconds pass.
 requestAnimationFrame(function () {
   requestAnimationFrame(function () {
     const el = document.getElementById("chat-messages-scroll");
     // A chat's list held on a message (scroll_to_target.js) is not Home's.
     if (!el || el.getAttribute("data-target-hold") === "1") return;
-    el.scrollTop = savedOffset !== null && savedOffset >= 0 ? savedOffset : el.scrollHeight;
+    const place = savedOffset !== null && savedOffset >= 0 ? savedOffset : null;
+    el.scrollTop = place !== null ? place : el.scrollHeight;
     el.setAttribute("data-initial-scrolled", "1");
+    if (place === null || el.scrollTop >= place - 1) return;
+    const moves = ["wheel", "touchstart", "pointerdown", "keydown"];
+    let following = true;
+    const stop = function () {
+      if (!following) return;
+      following = false;
+      for (const kind of moves) el.removeEventListener(kind, stop);
+    };
+    for (const kind of moves) el.addEventListener(kind, stop, { passive: true });
+    setTimeout(stop, 2000);
+    const follow = function () {
+      if (!following || !el.isConnected || el.getAttribute("data-target-hold") === "1") return stop();
+      el.scrollTop = place;
+      if (el.scrollTop >= place - 1) return stop();
+      requestAnimationFrame(follow);
+    };
+    requestAnimationFrame(follow);
   });
 });

@@ -116,6 +116,58 @@ describe("home scroll restore", () => {
     await page.run(restore(10));
     page.frame(2);
   });
+
+  // A list that clamps its offset as a browser's does, and whose content can grow.
+  function growingList(scrollHeight) {
+    const page = startPage(`<div id="chat-messages-scroll"></div>`);
+    const list = page.doc.getElementById("chat-messages-scroll");
+    let top = 0;
+    let height = scrollHeight;
+    Object.defineProperty(list, "clientHeight", { value: 200, configurable: true });
+    Object.defineProperty(list, "scrollHeight", { get: () => height, configurable: true });
+    Object.defineProperty(list, "scrollTop", {
+      get: () => top,
+      set: (v) => (top = Math.max(0, Math.min(v, height - 200))),
+      configurable: true,
+    });
+    return { ...page, list, grow: (to) => (height = to) };
+  }
+
+  test("a place past the end is reached as the lines above it grow", async () => {
+    const page = growingList(1000);
+    await page.run(restore(900));
+    page.frame(2);
+    assert.equal(page.list.scrollTop, 800, "as far as the list goes");
+    assert.equal(page.list.getAttribute("data-initial-scrolled"), "1");
+    page.grow(1050);
+    page.frame();
+    assert.equal(page.list.scrollTop, 850);
+    page.grow(1400);
+    page.frame();
+    assert.equal(page.list.scrollTop, 900);
+    page.grow(1600);
+    page.list.scrollTop = 100;
+    page.frame(3);
+    assert.equal(page.list.scrollTop, 100, "once reached, the list is the user's");
+  });
+
+  const stops = [
+    { name: "the user's wheel", act: (page) => page.list.dispatchEvent(new page.win.Event("wheel")) },
+    { name: "two seconds", act: (page) => page.advance(2000) },
+    { name: "a hold on a message", act: (page) => page.list.setAttribute("data-target-hold", "1") },
+  ];
+  for (const c of stops) {
+    test(`following the growing list stops at ${c.name}`, async () => {
+      const page = growingList(1000);
+      await page.run(restore(900));
+      page.frame(2);
+      page.list.scrollTop = 300;
+      c.act(page);
+      page.grow(1400);
+      page.frame(3);
+      assert.equal(page.list.scrollTop, 300);
+    });
+  }
 });
 
 describe("scroll to target", () => {
