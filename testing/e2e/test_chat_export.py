@@ -125,8 +125,11 @@ def test_an_export_cut_off_by_a_quit_comes_back_by_itself_and_sign_out_leaves_no
     again.session.find_element("css selector", '[data-app-test="settings-sign-out"]').click()
     again.session.find_element("css selector", '[data-app-test="settings-log-out-confirm"]').click()
     wait_screen(again, "screen-sign-in")
-    wait_for(lambda: not [k for k in stored_values(home) if k.startswith("app.") and not KEPT.match(k)],
-             timeout=20, what="only the kept keys")
+    left = lambda: [k for k in stored_values(home) if k.startswith("app.") and not KEPT.match(k)]  # noqa: E731
+    try:
+        wait_for(lambda: not left(), timeout=20, what="only the kept keys")
+    except AssertionError as e:
+        raise AssertionError(f"{e}: still stored {left()}") from None
     assert not any(k.startswith("chat.export.") for k in stored_values(home))
     wait_for(lambda: not set(page_databases(again) or []) & {
         "app-media-cache", "app-partial-downloads", "app-chat-attach-raw", "app-chat-outbox-media"},
