@@ -197,11 +197,13 @@ veltra::Element failed_media(const BodyContext& c) {
                                      : fmt::format("upload failed \u2014 {}", reason))));
 }
 
+// The card of a gift line, from the catalogue as it is kept between renders
+// (parsed again only when the holdings change).
 std::optional<brainrot_catalog::BrainrotCatalogEntry> held_card(std::string_view name) {
-  const auto cards = economy::brainrot_cards_with_ownership();
+  const auto cards = economy::cached_cards_with_ownership();
   const auto found =
-      std::find_if(cards.begin(), cards.end(), [&](const auto& card) { return card.name == name; });
-  if (found == cards.end()) return std::nullopt;
+      std::find_if(cards->begin(), cards->end(), [&](const auto& card) { return card.name == name; });
+  if (found == cards->end()) return std::nullopt;
   return *found;
 }
 
