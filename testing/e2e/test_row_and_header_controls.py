@@ -2,7 +2,8 @@
 button beside a message's reactions opens the emoji sheet to react with any
 emoji (in a direct chat and in a group channel), a Home line from a group
 carries the "group" pill (a line from a direct chat none), a stored Home
-event that is an audit line shows as a centred system pill, and a direct chat
+event that is an audit line shows as a centred system pill, a channel's row
+names its writer once the writer's profile arrives, and a direct chat
 whose counterpart this device does not know yet says so when View contact or
 Block is chosen."""
 
@@ -12,7 +13,7 @@ import time
 from conftest import (PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store,
                       session_value, wait_for)
 from test_chat_list import message_frame, open_chats, started_with_realtime
-from test_chat_paths import GARDEN, general_of, open_garden_channel, shown, shown_chat
+from test_chat_paths import general_of, open_garden_channel, shown, shown_chat
 from test_first_screens import click_tab, wait_screen
 from test_message_menu import hold
 from test_message_send import CHAT, open_direct_chat
@@ -65,6 +66,31 @@ def test_the_add_reaction_button_in_a_group_channel(launch, home, stand_in):
     row = f"[data-server-msg-id='{frame['message']['messageId']}']"
     wait_for(lambda: shown(run, row), timeout=20, what="the channel's message")
     react_then_add_any_emoji(run, stand_in, row, general, "add-reaction-sheet-group")
+    assert run.close() == 0
+
+
+def sender_of(run, text):
+    return run.script(
+        "const r = [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
+        ".find(r => r.textContent.includes(arguments[0]));"
+        "const n = r && r.querySelector(\"[data-sender-name='1']\"); return n ? n.textContent : null;", text)
+
+
+def test_a_channel_row_names_its_writer_when_the_profile_comes_late(launch, home, stand_in):
+    made, run = started_with_realtime(launch, home, stand_in)
+    open_chats(run, made)
+    open_garden_channel(run)
+    # A writer the group's roster does not name, whose profile the service answers slowly.
+    control(stand_in, "PUT", "/state/me/tavikaccountid4242", {"username": "quinn", "display_name": "Quinn Hart"})
+    stand_in.add_fault({"service": "chat_api", "path": "/v1/accounts/by-tavikaccountids", "method": "POST",
+                        "action": "delay", "delay_ms": 2500, "count": 1})
+    frame = message_frame(general_of(stand_in), "tavikaccountid4242", "Seeds are in the shed", 1)
+    del frame["message"]["authorSlug"]
+    control(stand_in, "POST", "/realtime/send", {"frames": [frame]})
+    wait_for(lambda: sender_of(run, "Seeds are in the shed") == "\u2014", timeout=20, what="the unnamed row")
+    run.screenshot("late-profile-before")
+    wait_for(lambda: sender_of(run, "Seeds are in the shed") == "quinn", timeout=20, what="the writer's name")
+    run.screenshot("late-profile-named")
     assert run.close() == 0
 
 
