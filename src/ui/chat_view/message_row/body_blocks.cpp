@@ -307,7 +307,12 @@ std::string own_name_or_you() {
 }
 
 std::optional<std::string> known_chat_title(std::string_view chat_id) {
-  if (auto entry = chat_list::listed_chat_entry(chat_id); entry && !entry->title.empty()) return entry->title;
+  return known_chat_title(chat_id, chat_list::listed_chat_entry(chat_id));
+}
+
+std::optional<std::string> known_chat_title(std::string_view chat_id,
+                                            const std::optional<chat_list::ChatListEntry>& listed) {
+  if (listed && !listed->title.empty()) return listed->title;
   for (const auto& group : groups_api::USER_GROUPS.read())
     if (group.id() == chat_id && !group.name().empty()) return group.name();
   return std::nullopt;

@@ -263,23 +263,21 @@ veltra::Element name_slot(const MessageRowProps& p, const std::string& name, boo
       name);
 }
 
-// A Home line from a group says so; the chat list tells a group's row from
-// a direct chat's.
-veltra::Element home_group_pill(const MessageRowProps& p) {
+// A Home line from a group says so; the chat list's row of its source chat
+// tells a group from a direct chat.
+veltra::Element home_group_pill(const std::optional<chat_list::ChatListEntry>& source) {
   using namespace veltra::html;
-  if (!p.is_home_feed || p.message.source_chat_id().empty()) return veltra::empty();
-  const auto entry = chat_list::listed_chat_entry(p.message.source_chat_id());
-  if (!entry || !entry->is_group) return veltra::empty();
+  if (!source || !source->is_group) return veltra::empty();
   return span({attr("data-home-group", "1"),
                style(fmt::format(kHomeGroupPill, "var(--tc-text-secondary)", "var(--tc-separator)"))},
               "group");
 }
 
 // A Home line's way to the message in its own chat.
-veltra::Element jump_icon(const MessageRowProps& p) {
+veltra::Element jump_icon(const MessageRowProps& p, const std::optional<chat_list::ChatListEntry>& source) {
   using namespace veltra::html;
   if (!p.is_home_feed) return veltra::empty();
-  auto target = home_line_jump(p.message);
+  auto target = home_line_jump(p.message, source);
   if (!target) return veltra::empty();
   return span({attr("data-jump", "1"), title("Jump to message"),
                style(fmt::format(kJumpIcon, "var(--tc-text-secondary)")),
@@ -320,19 +318,24 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   }
 
   const BodyContext context{p, m, text, display, header.name};
+  // A Home line's source chat, looked up in the chat list once for its pill and its jump.
+  std::optional<chat_list::ChatListEntry> source;
+  if (p.is_home_feed && !m.source_chat_id().empty())
+    source = chat_list::listed_chat_entry(m.source_chat_id());
   std::vector<veltra::Element> column;
   column.push_back(reply_preview(context));
-  column.push_back(div({style(kHeaderLine)}, name_slot(p, header.name, system),
-                       header.handle.empty() ? veltra::empty()
-                                             : span({attr("data-handle", "1"),
-                                                     style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
-                                                    header.handle),
-                       veltra::component(AgeLabel, {.sent_at_ts = m.sent_at_ts(),
-                                                    .fallback = m.time(),
-                                                    .style = fmt::format(kTime, "var(--tc-text-secondary)"),
-                                                    .clocks = p.handles.age_clocks,
-                                                    .also = p.handles.clock_ms}),
-                       status_label(p), home_group_pill(p), jump_icon(p), restored_header_pill(p, restored)));
+  column.push_back(
+      div({style(kHeaderLine)}, name_slot(p, header.name, system),
+          header.handle.empty()
+              ? veltra::empty()
+              : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
+                     header.handle),
+          veltra::component(AgeLabel, {.sent_at_ts = m.sent_at_ts(),
+                                       .fallback = m.time(),
+                                       .style = fmt::format(kTime, "var(--tc-text-secondary)"),
+                                       .clocks = p.handles.age_clocks,
+                                       .also = p.handles.clock_ms}),
+          status_label(p), home_group_pill(source), jump_icon(p, source), restored_header_pill(p, restored)));
   for (veltra::Element& block : blocks_below_header(context)) column.push_back(std::move(block));
   const bool deleted = body_markers::is_deleted_placeholder(text);
   if (!deleted) {
