@@ -2,11 +2,14 @@
 account: Settings opens it with the demo profile; a display name typed with
 spaces around it reaches the service trimmed; a username another account
 holds is refused and the field goes back; the new name is still shown after
-a restart. In Law Enforcement mode the same entry shows the inspected
-account, loaded for the inspection saved in the store."""
+a restart; a picked avatar reaches the service at once. In Law Enforcement
+mode the same entry shows the inspected account, loaded for the inspection
+saved in the store."""
 
 from conftest import PROGRAM, control, control_get, proto_fields, proto_record, seed_store, session_value, wait_for
+from selenium.webdriver.remote.file_detector import UselessFileDetector
 from test_chat_list import jwt_for
+from test_new_chat_dialogs import outbox_loop_asleep, png_file
 from test_first_screens import click_tab, wait_screen
 
 OWN = "tavikaccountid5"
@@ -68,6 +71,27 @@ def test_edit_the_display_name_and_a_taken_username(launch, home, stand_in):
     open_account(run)
     wait_for(lambda: text_of(run, "account-display-name") == "Avery D", what="the new name after a restart")
     run.screenshot("account-view-after-restart")
+    assert run.close() == 0
+
+
+def test_a_picked_avatar_is_uploaded_and_saved_at_once(launch, home, stand_in, tmp_path):
+    control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = launch(PROGRAM, env=stand_in.env)
+    open_account(run)
+    wait_screen(run, "screen-account")
+    wait_for(lambda: text_of(run, "account-display-name") == "Avery Demo", what="the demo display name")
+    before = own_record(stand_in).get("avatar_url")
+    # The outbox loop has found nothing to send and sleeps its longest: the pick itself starts the upload.
+    wait_for(lambda: outbox_loop_asleep(home), timeout=40, what="the outbox loop's long sleep")
+    run.session.file_detector = UselessFileDetector()
+    run.session.find_element("id", "profile-avatar-picker-input").send_keys(str(png_file(tmp_path / "me.png")))
+    wait_for(lambda: own_record(stand_in).get("avatar_url") not in (None, "", before), timeout=20,
+             what="the new avatar on the service")
+    wait_for(lambda: run.script(
+        "const i = document.getElementById('account-avatar-image'); return !!i && i.complete && i.naturalWidth > 0;"),
+        timeout=15, what="the new avatar shown")
+    run.screenshot("account-view-new-avatar")
     assert run.close() == 0
 
 

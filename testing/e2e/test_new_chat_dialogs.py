@@ -1,6 +1,7 @@
 """Home's "+" menu in the real program against the stand-in's demo account:
 New Group with a name and a photo chosen in the page's file input creates
-the group at once in the chat list and on the service; Join Group with a
+the group at once in the chat list and on the service, its photo uploaded
+and saved right after; Join Group with a
 seeded group's link joins it and says so."""
 
 import json
@@ -9,13 +10,18 @@ import zlib
 
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 
-from conftest import PROGRAM, control, wait_for
+from conftest import PROGRAM, control, stored_i64, wait_for
 from test_chat_header import menu_labels
 from test_chat_list import open_chats, row_ids, sign_in_by_mail
 from test_first_screens import click_tab, wait_screen
 
 JOIN_GROUP = "grp-trailhead"
 JOIN_SLUG = "qrw5sc9xkj"
+
+
+def outbox_loop_asleep(home):
+    """The outbox loop found the outbox empty and waits its longest (60 s) before the next round."""
+    return stored_i64(home, "app.chat.outbox.backoff_secs") == 60
 
 
 def png_file(path, size=84, rgb=(0x3B, 0xA5, 0x5C)):
@@ -29,7 +35,7 @@ def png_file(path, size=84, rgb=(0x3B, 0xA5, 0x5C)):
     return path
 
 
-def test_new_group_then_join_group_from_homes_plus_menu(launch, stand_in, tmp_path):
+def test_new_group_then_join_group_from_homes_plus_menu(launch, home, stand_in, tmp_path):
     made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
     stand_in.put_state(f"groups/{JOIN_GROUP}", {
         "group_id": JOIN_GROUP, "name": "Trailhead Crew", "url_slug": JOIN_SLUG, "searchable": False,
@@ -52,6 +58,8 @@ def test_new_group_then_join_group_from_homes_plus_menu(launch, stand_in, tmp_pa
              what="the New Group dialog")
     by_test("new-group-name").send_keys("Weekend Hikers")
     wait_for(lambda: by_test("new-group-name-counter").text == "14/40", what="the name counter")
+    # The outbox loop sleeps its longest: the new group's photo must not wait for its next round.
+    wait_for(lambda: outbox_loop_asleep(home), timeout=40, what="the outbox loop's long sleep")
     run.session.file_detector = UselessFileDetector()
     run.session.find_element("id", "new-group-photo-picker-input").send_keys(str(png_file(tmp_path / "hikers.png")))
     wait_for(lambda: run.script(
@@ -73,6 +81,9 @@ def test_new_group_then_join_group_from_homes_plus_menu(launch, stand_in, tmp_pa
     assert len(new_id) == 36 and new_id[14] == "4"
     held = control(stand_in, "GET", f"/state/groups/{new_id}")
     assert held["name"] == "Weekend Hikers"
+    # The photo goes up as soon as the group exists, not at the outbox loop's next round.
+    wait_for(lambda: control(stand_in, "GET", f"/state/groups/{new_id}").get("photo_url"), timeout=20,
+             what="the group's photo on the service")
     open_chats(run, made)
     wait_for(lambda: new_id in row_ids(run), timeout=15, what="the new group in the chat list")
     run.screenshot("new-group-in-chat-list")

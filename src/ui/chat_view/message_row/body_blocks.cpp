@@ -197,11 +197,13 @@ veltra::Element failed_media(const BodyContext& c) {
                                      : fmt::format("upload failed \u2014 {}", reason))));
 }
 
+// The card of a gift line, from the catalogue as it is kept between renders
+// (parsed again only when the holdings change).
 std::optional<brainrot_catalog::BrainrotCatalogEntry> held_card(std::string_view name) {
-  const auto cards = economy::brainrot_cards_with_ownership();
+  const auto cards = economy::cached_cards_with_ownership();
   const auto found =
-      std::find_if(cards.begin(), cards.end(), [&](const auto& card) { return card.name == name; });
-  if (found == cards.end()) return std::nullopt;
+      std::find_if(cards->begin(), cards->end(), [&](const auto& card) { return card.name == name; });
+  if (found == cards->end()) return std::nullopt;
   return *found;
 }
 
@@ -305,7 +307,12 @@ std::string own_name_or_you() {
 }
 
 std::optional<std::string> known_chat_title(std::string_view chat_id) {
-  if (auto entry = chat_list::listed_chat_entry(chat_id); entry && !entry->title.empty()) return entry->title;
+  return known_chat_title(chat_id, chat_list::listed_chat_entry(chat_id));
+}
+
+std::optional<std::string> known_chat_title(std::string_view chat_id,
+                                            const std::optional<chat_list::ChatListEntry>& listed) {
+  if (listed && !listed->title.empty()) return listed->title;
   for (const auto& group : groups_api::USER_GROUPS.read())
     if (group.id() == chat_id && !group.name().empty()) return group.name();
   return std::nullopt;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src/ui/body_markers/display_text.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "veltra/vdom/element.h"
 
@@ -32,6 +33,10 @@ std::string own_name_or_you();
 // The title a row shows for another chat: its chat-list title, else the
 // name of the user's group of that id; none when neither is known.
 std::optional<std::string> known_chat_title(std::string_view chat_id);
+// The same, with the chat's row of the chat list (none: not listed) looked
+// up once by a caller that needs it for more than the title.
+std::optional<std::string> known_chat_title(std::string_view chat_id,
+                                            const std::optional<chat_list::ChatListEntry>& listed);
 
 veltra::Element reply_preview(const BodyContext& c);
 

@@ -19,6 +19,7 @@
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/forward_header.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
@@ -100,6 +101,9 @@ constexpr const char* kRestoredHeaderPill =
 constexpr const char* kJumpIcon =
     "display: inline-flex; align-items: center; align-self: center; padding: 2px; cursor: pointer; color: "
     "{};";
+constexpr const char* kHomeGroupPill =
+    "flex-shrink: 0; font-size: 10px; font-weight: 700; text-transform: uppercase; letter-spacing: 0.3px; "
+    "padding: 2px 7px; border-radius: 999px; background: transparent; color: {}; border: 1px solid {};";
 constexpr const char* kRefusedRed = "#ED4245";
 constexpr std::uint32_t kAvatarSize = 40;
 
@@ -182,6 +186,10 @@ Header inspected_sender_header(const MessageRowProps& p) {
 Header header_of(const MessageRowProps& p, bool system) {
   const wire::ChatMessage& m = p.message;
   if (system) return {"System message", {}};
+  // Names may come from profiles fetched after the row was first drawn (a
+  // group member the roster does not name, a Home line's writer): the row is
+  // drawn again when one is stored.
+  (void)api::PROFILE_CACHE_VERSION.read();
   // A Home line names its writer, and where they wrote, by its header.
   if (p.is_home_feed && !models::trim_white_space(m.sender_name()).empty()) return {m.sender_name(), {}};
   if (m.is_outgoing()) return {own_name(p), {}};
@@ -255,11 +263,21 @@ veltra::Element name_slot(const MessageRowProps& p, const std::string& name, boo
       name);
 }
 
+// A Home line from a group says so; the chat list's row of its source chat
+// tells a group from a direct chat.
+veltra::Element home_group_pill(const std::optional<chat_list::ChatListEntry>& source) {
+  using namespace veltra::html;
+  if (!source || !source->is_group) return veltra::empty();
+  return span({attr("data-home-group", "1"),
+               style(fmt::format(kHomeGroupPill, "var(--tc-text-secondary)", "var(--tc-separator)"))},
+              "group");
+}
+
 // A Home line's way to the message in its own chat.
-veltra::Element jump_icon(const MessageRowProps& p) {
+veltra::Element jump_icon(const MessageRowProps& p, const std::optional<chat_list::ChatListEntry>& source) {
   using namespace veltra::html;
   if (!p.is_home_feed) return veltra::empty();
-  auto target = home_line_jump(p.message);
+  auto target = home_line_jump(p.message, source);
   if (!target) return veltra::empty();
   return span({attr("data-jump", "1"), title("Jump to message"),
                style(fmt::format(kJumpIcon, "var(--tc-text-secondary)")),
@@ -300,19 +318,24 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   }
 
   const BodyContext context{p, m, text, display, header.name};
+  // A Home line's source chat, looked up in the chat list once for its pill and its jump.
+  std::optional<chat_list::ChatListEntry> source;
+  if (p.is_home_feed && !m.source_chat_id().empty())
+    source = chat_list::listed_chat_entry(m.source_chat_id());
   std::vector<veltra::Element> column;
   column.push_back(reply_preview(context));
-  column.push_back(div({style(kHeaderLine)}, name_slot(p, header.name, system),
-                       header.handle.empty() ? veltra::empty()
-                                             : span({attr("data-handle", "1"),
-                                                     style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
-                                                    header.handle),
-                       veltra::component(AgeLabel, {.sent_at_ts = m.sent_at_ts(),
-                                                    .fallback = m.time(),
-                                                    .style = fmt::format(kTime, "var(--tc-text-secondary)"),
-                                                    .clocks = p.handles.age_clocks,
-                                                    .also = p.handles.clock_ms}),
-                       status_label(p), restored_header_pill(p, restored), jump_icon(p)));
+  column.push_back(
+      div({style(kHeaderLine)}, name_slot(p, header.name, system),
+          header.handle.empty()
+              ? veltra::empty()
+              : span({attr("data-handle", "1"), style(fmt::format(kHandle, "var(--tc-text-secondary)"))},
+                     header.handle),
+          veltra::component(AgeLabel, {.sent_at_ts = m.sent_at_ts(),
+                                       .fallback = m.time(),
+                                       .style = fmt::format(kTime, "var(--tc-text-secondary)"),
+                                       .clocks = p.handles.age_clocks,
+                                       .also = p.handles.clock_ms}),
+          status_label(p), home_group_pill(source), jump_icon(p, source), restored_header_pill(p, restored)));
   for (veltra::Element& block : blocks_below_header(context)) column.push_back(std::move(block));
   const bool deleted = body_markers::is_deleted_placeholder(text);
   if (!deleted) {
@@ -438,6 +461,10 @@ veltra::Element MessageRow(const MessageRowProps& p) {
   auto key = revealed_key(m, p.chat_id);
   if (shape.blocked_sender) shape.revealed = REVEALED_MESSAGES.read().contains(key);
   shape.system = body_markers::starts_with_chat_audit(body_markers::forward_stripped_text(text));
+  // Home's audit lines are its stored Home events, which open no chat and
+  // are nobody's own: the feed leaves the chats' own audit lines out, every
+  // line from a chat names that chat, and the notes are the user's.
+  shape.system_row_flag = p.is_home_feed && m.source_chat_id().empty() && !m.is_outgoing();
 
   std::vector<veltra::Element> parts;
   const RowShape kind = row_shape(shape);

@@ -17,6 +17,7 @@
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
 #include "src/ui/chat_view/mod/globals/message_keys.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/read_state_api/peer_read_highwaters.h"
 #include "veltra/testing/test_dom.h"
@@ -279,6 +280,24 @@ TEST_F(MessageRowTest, NameAndHandleByChatKind) {
   EXPECT_EQ(texts_of(home, "data-body"), "Robin: see you") << "a colon in a line's body splits off no name";
 }
 
+// A profile that arrives after a group row was drawn names its sender, a
+// member the group's roster does not name.
+TEST_F(MessageRowTest, ALateProfileNamesTheSenderOfADrawnRow) {
+  wire::ChatMessage from_member = incoming(2, "hey");
+  from_member.set_sender_id("tavikaccountid77");
+  TestDom dom(Host, in_group(from_member));
+  EXPECT_EQ(texts_of(dom, "data-sender-name"), "\u2014");
+  store::CachedContact dana;
+  dana.set_tavikaccountid("tavikaccountid77");
+  dana.set_display_name("Dana Reyes");
+  dana.set_username("dana");
+  api::store_cached_contact(dana);
+  api::PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });
+  dom.settle();
+  EXPECT_EQ(texts_of(dom, "data-sender-name"), "dana");
+  EXPECT_EQ(texts_of(dom, "data-handle"), "@dana");
+}
+
 TEST_F(MessageRowTest, StatusLabels) {
   api::outbox_add([] {
     store::OutboxEntry e;
@@ -535,6 +554,70 @@ TEST_F(MessageRowTest, NameAvatarAndJumpTaps) {
   host_handles->jump_target.set(std::nullopt);
   home.click(*home.find_by_text("from elsewhere"));
   EXPECT_FALSE(host_handles->jump_target.peek()) << "the line itself no longer jumps";
+}
+
+TEST_F(MessageRowTest, AHomeLineFromAGroupCarriesTheGroupPill) {
+  wire::UserGroupRecord garden;
+  garden.set_id("grp-garden");
+  garden.set_name("Garden Club");
+  groups_api::USER_GROUPS.set({garden});
+  struct Case {
+    const char* what;
+    HostProps host;
+    bool pill;
+  };
+  wire::ChatMessage from_group = incoming(10, "seedlings?");
+  from_group.set_source_chat_id("grp-garden");
+  wire::ChatMessage from_dm = incoming(11, "lunch?");
+  from_dm.set_source_chat_id(kDm);
+  wire::ChatMessage unlisted = incoming(12, "who?");
+  unlisted.set_source_chat_id("grp-gone");
+  const Case cases[] = {
+      {"a Home line from a group", in_home(from_group), true},
+      {"a Home line from a direct chat", in_home(from_dm), false},
+      {"a Home line from a chat no longer listed", in_home(unlisted), false},
+      {"the same message in the group's own channel", in_group(from_group), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDom dom(Host, c.host);
+    const auto pill = dom.find_by_attribute("data-home-group", "1");
+    ASSERT_EQ(pill.has_value(), c.pill);
+    if (!c.pill) continue;
+    EXPECT_EQ(dom.text(*pill), "group");
+    EXPECT_EQ(dom.style(*pill, "text-transform"), "uppercase");
+    EXPECT_EQ(dom.style(*pill, "border"), "1px solid var(--tc-separator)");
+  }
+}
+
+TEST_F(MessageRowTest, OnlyHomesOwnAuditLinesArePills) {
+  wire::ChatMessage event = incoming(20, "[chat-audit] Dee joined Garden Club");
+  event.clear_sender_id();
+  wire::ChatMessage from_chat = event;
+  from_chat.set_source_chat_id("grp-garden");
+  wire::ChatMessage note = outgoing(21, "[chat-audit] typed as a note");
+  struct Case {
+    const char* what;
+    HostProps host;
+    bool pill;
+  };
+  const Case cases[] = {
+      {"a stored Home event's audit line", in_home(event), true},
+      {"an audit line that names its chat", in_home(from_chat), false},
+      {"a note that reads like one", in_home(note), false},
+      {"an audit line in its own chat", in_chat(event), false},
+      {"an audit line in a group", in_group(event), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDom dom(Host, c.host);
+    const auto pill = dom.find_by_attribute("data-system-pill", "1");
+    ASSERT_EQ(pill.has_value(), c.pill);
+    if (c.pill) {
+      EXPECT_EQ(dom.text(*pill), "Dee joined Garden Club");
+      EXPECT_FALSE(dom.find_by_attribute("data-sender-name", "1"));
+    }
+  }
 }
 
 TEST(MentionText, FollowsTheComposerTextDirectly) {

@@ -68,10 +68,16 @@ std::optional<std::string> home_line_writer(const wire::ChatMessage& m) {
 
 std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& m) {
   if (m.source_chat_id().empty()) return std::nullopt;
+  return home_line_jump(m, chat_list::listed_chat_entry(m.source_chat_id()));
+}
+
+std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& m,
+                                         const std::optional<chat_list::ChatListEntry>& listed) {
+  if (m.source_chat_id().empty()) return std::nullopt;
   std::optional<std::int64_t> number;
   if (m.has_source_message_id()) number = m.source_message_id();
-  return JumpTarget{m.source_chat_id(), known_chat_title(m.source_chat_id()).value_or(m.source_chat_id()),
-                    number};
+  return JumpTarget{m.source_chat_id(),
+                    known_chat_title(m.source_chat_id(), listed).value_or(m.source_chat_id()), number};
 }
 
 }  // namespace tavik::chat_view::message_row

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/ui/chat_list/chat_list_rows/chat_list_entry.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "wire/proto/chat_messages.pb.h"
 
@@ -52,5 +53,9 @@ std::optional<std::string> home_line_writer(const wire::ChatMessage& message);
 // list's name, else the user's group's name, else the id) and the source
 // message number when there is one. None without a source chat.
 std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& message);
+// The same, with the source chat's row of the chat list (none: not listed)
+// looked up once by the caller.
+std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& message,
+                                         const std::optional<chat_list::ChatListEntry>& listed);
 
 }  // namespace tavik::chat_view::message_row

@@ -37,8 +37,19 @@ constexpr std::string_view kUnresolvedDmPrefix = "app-id-dm:";
 
 void close_options(const HeaderContext& c) { c.state.chat_options_open.set(false); }
 
-// The counterpart's card, for a peer that is an account id; else nothing.
+// Whether the chat is a direct chat whose counterpart this device does not
+// know yet (no stored peer number): its contact actions say so.
+bool peer_unknown(const HeaderContext& c) {
+  return !c.is_group && !c.is_home && c.chat_id != "self" && (!c.peer || !api::parse_account_id(*c.peer));
+}
+
+// The counterpart's card, for a peer that is an account id; else the reason
+// it cannot open.
 void open_peer_card(const HeaderContext& c) {
+  if (peer_unknown(c)) {
+    toast::show_toast(std::string(kPeerUnknownToast));
+    return;
+  }
   if (!c.peer || !api::parse_account_id(*c.peer)) return;
   c.callbacks.on_open_contact(*c.peer, std::string(), true);
 }
@@ -131,6 +142,10 @@ void on_view_contact_tap(const HeaderContext& c) {
 
 void on_block_toggle_tap(const HeaderContext& c) {
   close_options(c);
+  if (peer_unknown(c)) {
+    toast::show_toast(std::string(kPeerUnknownToast));
+    return;
+  }
   if (!c.peer) return;
   if (friend_state::is_blocked_user(*c.peer)) {
     veltra::spawn_detached(unblock_peer(c.chat_id, *c.peer));

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
@@ -14,6 +15,11 @@
 #include "veltra/vdom/global_signal.h"
 
 namespace tavik::chat_view {
+
+// What View contact, Block and the picture say in a direct chat whose
+// counterpart this device does not know yet.
+inline constexpr std::string_view kPeerUnknownToast =
+    "This contact isn\u2019t known on this device yet \u2014 try again in a moment.";
 
 struct HeaderContext {
   std::string chat_id;
@@ -35,7 +41,8 @@ HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std
                              bool in_lobby);
 
 // The picture: nothing in a Welcome Lobby channel; a group opens its info
-// panel, the Home chat the privacy sheet, a DM its counterpart's card.
+// panel, the Home chat the privacy sheet, a DM its counterpart's card (or
+// kPeerUnknownToast when the counterpart is not known yet).
 void on_picture_tap(const HeaderContext& c);
 // The title: nothing in a Welcome Lobby channel; the shell's title callback
 // when set, else the info panel.

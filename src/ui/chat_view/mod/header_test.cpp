@@ -65,6 +65,12 @@ bool toasted(TestDom& dom, std::string_view text) {
   return false;
 }
 
+std::size_t toasts_of(TestDom& dom, std::string_view text) {
+  std::size_t n = 0;
+  for (const auto& script : dom.document().scripts()) n += script->source().find(text) != std::string::npos;
+  return n;
+}
+
 void cache_channel(const std::string& group, const std::string& channel, const std::string& name) {
   wire::ChannelRecord record;
   record.set_channel_uuid(channel);
@@ -254,6 +260,21 @@ TEST_F(ChatHeader, HomeShowsSearchGearAndPlusWithThreeNewChatEntries) {
   EXPECT_TRUE(toasted(dom, "You can't do this in law enforcement mode"));
 }
 
+TEST_F(ChatHeader, HomesTitleDoesNotLookLikeAControl) {
+  ChatViewProps home;
+  home.chat_id = "home";
+  home.title = "Home";
+  for (const bool switchable : {false, true}) {
+    SCOPED_TRACE(switchable);
+    app_switches::OCD_OUTGOING_TAB.set(switchable);
+    TestDom dom(ChatViewProbe, home);
+    ASSERT_TRUE(dom.find_by_id("home-title"));
+    EXPECT_EQ(dom.style(*dom.find_by_id("home-title"), "cursor"), "default");
+    EXPECT_EQ(dom.find_by_id("home-pill-outgoing").has_value(), switchable);
+    if (switchable) EXPECT_EQ(dom.style(*dom.find_by_id("home-pill-outgoing"), "cursor"), "pointer");
+  }
+}
+
 TEST_F(ChatHeader, PrivacySheetFollowsTheKindOfChat) {
   ChatViewProps home;
   home.chat_id = "home";
@@ -300,11 +321,27 @@ TEST_F(ChatHeader, APictureTapOpensACardOnlyForAnAccountId) {
   opened.clear();
   TestDom unknown(ChatViewProbe, [&] {
     ChatViewProps q = p;
-    q.chat_id = "app-dm:tavikaccountid1-tavikaccountid9";
+    q.chat_id = "app-dm:tavikaccountid3-tavikaccountid9";
     return q;
   }());
-  unknown.click(*unknown.find_by_attribute("data-app-test", "chat-header-avatar-tap"));
-  EXPECT_TRUE(opened.empty()) << "no known peer: nothing opens";
+  // No known peer: nothing opens and nothing is blocked, and each says why.
+  auto says_why = [&](auto tap) {
+    const std::size_t before = toasts_of(unknown, "known on this device yet");
+    tap();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(toasts_of(unknown, "known on this device yet"), before + 1);
+    EXPECT_FALSE(unknown.find_by_attribute("data-app-test", "header-menu")) << "the menu closed";
+  };
+  says_why([&] { unknown.click(*unknown.find_by_attribute("data-app-test", "chat-header-avatar-tap")); });
+  says_why([&] {
+    open_options(unknown);
+    unknown.click(*unknown.find_by_id("chat-option-view-contact"));
+  });
+  says_why([&] {
+    open_options(unknown);
+    unknown.click(*unknown.find_by_id("chat-option-block"));
+  });
+  EXPECT_TRUE(friend_state::BLOCKED_USERS.peek().empty());
 }
 
 TEST_F(ChatHeader, DisabledCallsTellWhyAndOpenGatesRunAtOnce) {

@@ -24,9 +24,11 @@ namespace {
 constexpr const char* kPictureTap =
     "cursor: pointer; flex-shrink: 0; display: inline-flex; align-items: center; justify-content: center; "
     "width: 44px; height: 44px; margin: -5px;";
+// Home's title opens nothing, so it does not look like a control; the switch's
+// pills keep their own pointer.
 constexpr const char* kTitleBlock =
     "display: flex; flex-direction: column; align-items: flex-start; justify-content: center; min-width: 0; "
-    "cursor: pointer; flex-shrink: 1; line-height: 1.1;";
+    "cursor: default; flex-shrink: 1; line-height: 1.1;";
 constexpr const char* kHomeTitle =
     "font-size: 16px; font-weight: 600; color: {}; flex-shrink: 1; min-width: 0;";
 constexpr const char* kCapsule =
@@ -109,7 +111,7 @@ veltra::Element home_header_row(const ChatViewProps& p, const HeaderContext& c) 
              div({attr("data-app-test", "chat-header-avatar-tap"), style(kPictureTap),
                   dangerous_inner_html(components::icons::kHomeHeaderHouseIcon),
                   on_click([c] { on_picture_tap(c); })}),
-             div({style(kTitleBlock)}, title(switchable)),
+             div({id("home-title"), style(kTitleBlock)}, title(switchable)),
              div({style(kIconCluster)},
                  div({id("home-search"), style(kSearchIcon), dangerous_inner_html(header_icons::kMagnifier),
                       on_click([c] { on_search_tap(c); })}),

@@ -145,16 +145,19 @@ void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji) {
   close_message_menu(c.state);
 }
 
-void on_menu_more_emoji(const MessageMenuContext& c) {
-  if (!menu_gesture_armed()) return;
-  const ChatViewState& s = c.state;
-  s.reaction_target.set(local_key(c));
+void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id) {
+  s.reaction_target.set(local_id);
   s.picker_tab.set(0);
   s.brainrot_popup_open.set(false);
   s.attach_menu_open.set(false);
   s.contact_picker_open.set(false);
   s.gif_picker_open.set(true);
-  close_message_menu(s);
+}
+
+void on_menu_more_emoji(const MessageMenuContext& c) {
+  if (!menu_gesture_armed()) return;
+  open_reaction_picker(c.state, local_key(c));
+  close_message_menu(c.state);
 }
 
 void on_menu_reply(const MessageMenuContext& c) {

@@ -62,7 +62,10 @@ void close_message_menu(const ChatViewState& s);
 void on_menu_backdrop(const MessageMenuContext& c);
 // Toggles the reaction, then closes the menu.
 void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji);
-// The emoji picker in reaction mode for this message; the other popups shut.
+// The emoji picker in reaction mode ("More Emoji") for the message of local
+// id `local_id`, on its emoji tab; the other composer popups shut.
+void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id);
+// open_reaction_picker for the menu's message, then the menu closes.
 void on_menu_more_emoji(const MessageMenuContext& c);
 // Outside Home: the reply bar names the message ("{author}: {preview}").
 // In Home: the view's on_home_reply, with the message's origin chat.

@@ -1,6 +1,5 @@
 #include "src/ui/chat_view/mod/row_answers.h"
 
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/mod/message_menu_actions.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "veltra/vdom/hooks.h"
 
@@ -19,12 +19,7 @@ message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState&
       .toggle_reaction = [messages = s.messages, key = s.chat_key](
                              std::uint32_t id,
                              std::string emoji) { toggle_reaction(messages, id, emoji, key.peek()); },
-      .add_reaction =
-          [menu = s.menu_target](std::uint32_t id) {
-            // The menu names its message by a signed key; a local id beyond it opens none.
-            if (id <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()))
-              menu.set(static_cast<std::int32_t>(id));
-          },
+      .add_reaction = [s](std::uint32_t id) { open_reaction_picker(s, id); },
       .mention = [s, group_id](std::string account) { mention_member(s, group_id, account); },
   };
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The chat view's side of its message rows' controls: a chip toggles the
-// user's reaction, the add-reaction button opens the message menu on the
-// message (whose quick bar reacts), a group member's name is mentioned in the
+// user's reaction, the add-reaction button opens the emoji sheet to react to
+// the message with any emoji, a group member's name is mentioned in the
 // composer, a jump opens the target's chat and a sender card opens the
 // sender's contact card. Main thread only.
 

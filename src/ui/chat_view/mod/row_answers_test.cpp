@@ -77,12 +77,22 @@ TEST_F(RowAnswers, AJumpOpensItsChatAndASenderCardItsContact) {
   EXPECT_EQ(probed->sender_card.peek(), message_row::SenderCard{});
 }
 
-TEST_F(RowAnswers, TheAddButtonOpensTheMenuAndANameTapMentionsTheMember) {
+TEST_F(RowAnswers, TheAddButtonOpensTheEmojiSheetToReactAndANameTapMentionsTheMember) {
   const ChatViewProps p = props("grp-1");
   TestDom dom(AnswersProbe, p);
   const message_row::RowActions actions = row_actions(p, *probed);
+  probed->picker_tab.set(1);
+  probed->attach_menu_open.set(true);
   actions.add_reaction(4);
-  EXPECT_EQ(probed->menu_target.peek(), 4);
+  EXPECT_EQ(probed->reaction_target.peek(), std::optional<std::uint32_t>(4))
+      << "\"More Emoji\" for the message";
+  EXPECT_TRUE(probed->gif_picker_open.peek());
+  EXPECT_EQ(probed->picker_tab.peek(), 0) << "on the emoji tab";
+  EXPECT_FALSE(probed->attach_menu_open.peek());
+  EXPECT_EQ(probed->menu_target.peek(), -1) << "the message menu stays shut";
+  // A local id beyond the menu's signed key still reacts.
+  actions.add_reaction(0x8000'0001u);
+  EXPECT_EQ(probed->reaction_target.peek(), std::optional<std::uint32_t>(0x8000'0001u));
 
   store::CachedContact ann;
   ann.set_tavikaccountid("tavikaccountid4");

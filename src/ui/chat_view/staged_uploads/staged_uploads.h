@@ -14,13 +14,14 @@ std::string pending_avatar_body(std::string_view upload_id);
 
 // Queues the staged picture `upload_id` for its owner `chat_id` ("avatar-self",
 // "group-photo:" + a group id, "new-group-form"): its nonce the upload id,
-// its body the placeholder, to be compressed, queued now. A second queue of
-// the same id keeps the first entry.
+// its body the placeholder, to be compressed, queued now, and starts a drain
+// at once for an owner the drain uploads for (the own avatar, an existing
+// group). A second queue of the same id keeps the first entry.
 void pending_avatar_marker(std::string_view upload_id, std::string_view chat_id);
 
 // Moves the queued entry of `upload_id` to the owner `chat_id` (a new
-// group's "group-photo:" + id) and saves the outbox; nothing when the entry
-// is gone.
+// group's "group-photo:" + id), saves the outbox and starts a drain; nothing
+// when the entry is gone.
 void retarget_staged_group_photo(std::string_view upload_id, std::string_view chat_id);
 
 // Removes the queued entries of `upload_id` and starts deleting its staged

@@ -6,6 +6,8 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/outbox_media.h"
+#include "src/ui/chat_messages_api/send_path_services.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
@@ -49,6 +51,67 @@ TEST_F(StagedUploads, AStagedPictureIsQueuedOnceAndADiscardRemovesItAndItsBytes)
   EXPECT_NE(dom.document().last()->source().find("up-9"), std::string::npos);
   dom.document().last()->page_return("ok");
   dom.settle();
+}
+
+// The staged bytes the drain asks for, by nonce: a picture whose owner can
+// take it is uploaded as soon as it is queued or moved to that owner.
+class StagedUploadsDrain : public StagedUploads {
+ protected:
+  void SetUp() override {
+    StagedUploads::SetUp();
+    api::OutboxMediaBackend backend;
+    backend.read_staged = [this](std::string nonce) -> veltra::Task<std::optional<api::StagedMedia>> {
+      read_.push_back(nonce);
+      co_return std::nullopt;
+    };
+    backend.upload =
+        [](api::MediaUploadRequest,
+           std::function<void(std::string)>) -> veltra::Task<std::expected<api::UploadedBlob, std::string>> {
+      co_return std::unexpected(std::string("unused"));
+    };
+    api::install_outbox_media_backend(std::move(backend));
+    api::SendPathServices services;
+    services.apply_photo = [](std::string, std::string) -> veltra::Task<bool> { co_return true; };
+    api::install_send_path_services(std::move(services));
+  }
+  void TearDown() override {
+    api::testing::reset_outbox_media_backend();
+    api::testing::reset_send_path_services();
+    StagedUploads::TearDown();
+  }
+  std::vector<std::string> read_;
+};
+
+TEST_F(StagedUploadsDrain, APictureForAnOwnerThatTakesItIsUploadedAtOnce) {
+  struct Case {
+    std::string owner;
+    bool uploaded_now;
+  };
+  const std::vector<Case> cases = {
+      {"avatar-self", true},
+      {"group-photo:grp-1", true},
+      {"new-group-form", false},
+      {"group-photo:", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.owner);
+    TestDom dom([] { return veltra::empty(); });
+    read_.clear();
+    pending_avatar_marker("up-" + c.owner, c.owner);
+    dom.settle();
+    EXPECT_EQ(read_, c.uploaded_now ? std::vector<std::string>{"up-" + c.owner} : std::vector<std::string>{});
+    api::outbox_remove_matching("up-" + c.owner);
+  }
+}
+
+TEST_F(StagedUploadsDrain, ANewGroupsPhotoIsUploadedOnceMovedToTheGroup) {
+  TestDom dom([] { return veltra::empty(); });
+  pending_avatar_marker("up-1", "new-group-form");
+  dom.settle();
+  EXPECT_TRUE(read_.empty()) << "the form keeps its pick until the group exists";
+  retarget_staged_group_photo("up-1", "group-photo:grp-9");
+  dom.settle();
+  EXPECT_EQ(read_, std::vector<std::string>{"up-1"});
 }
 
 }  // namespace
