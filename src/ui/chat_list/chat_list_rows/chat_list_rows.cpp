@@ -258,6 +258,12 @@ bool settled_call_line(const std::vector<wire::ChatMessage>& cached, std::int64_
   return record && !record->is_group && record->outcome == calls::CallLineOutcome::LineEnded;
 }
 
+// Whether a received direct chat has a row: a message to show, cached or
+// its record's own.
+bool dm_has_row(const inbound_dm_records::ReceivedDmRecord& record, CachedLists& lists) {
+  return displayable(record.last_body()) || newest_message_preview(record.chat_id(), lists).has_value();
+}
+
 std::optional<ChatListEntry> dm_row(const inbound_dm_records::ReceivedDmRecord& record,
                                     const std::vector<const wire::InboundDmMessage*>& inbound,
                                     const std::optional<std::string>& own, CachedLists& lists) {
@@ -426,10 +432,44 @@ std::optional<ChatListEntry> find_chat_list_entry(std::string_view chat_id) {
   return std::nullopt;
 }
 
+// The row build_chat_list_rows() makes for the chat, made alone: message
+// rows and their taps ask for their chat's row on every render, and building
+// every other row for it read every chat's cached list. The same signals are
+// read up to the row found, so a component that asks redraws as the list's
+// would; a direct chat's place among the rows (`order`) counts the rows
+// before it without building them.
 std::optional<ChatListEntry> listed_chat_entry(std::string_view chat_id) {
-  for (ChatListEntry& entry : build_chat_list_rows()) {
-    if (entry.id == chat_id) return std::move(entry);
+  if (le_mode::is_le_mode_active()) {
+    for (ChatListEntry& entry : inspected_rows())
+      if (entry.id == chat_id) return std::move(entry);
+    return std::nullopt;
   }
+  (void)signal_queue::REFRESH_TICK.read();
+  CachedLists lists;
+  const auto& groups = groups_api::USER_GROUPS.read();
+  const auto& records = inbound_dm_records::RECEIVED_DM_CHANNELS.read();
+  std::uint32_t order = 0;
+  for (auto it = groups.rbegin(); it != groups.rend(); ++it, ++order)
+    if (it->id() == chat_id) return group_row(*it, order, lists);
+
+  const auto& inbound = inbound_dm_records::INBOUND_DM_MESSAGES.read();
+  std::uint32_t dm_order = 1000;
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    if (chat_open::is_self_account(it->chat_id())) continue;
+    if (it->chat_id() == chat_id) {
+      std::vector<const wire::InboundDmMessage*> its_inbound;
+      for (const auto& r : inbound)
+        if (r.chat_id() == chat_id) its_inbound.push_back(&r);
+      if (auto row = dm_row(*it, its_inbound, identity::known_account_id(), lists)) {
+        row->order = dm_order;
+        return row;
+      }
+      continue;
+    }
+    if (dm_has_row(*it, lists) && dm_order < std::numeric_limits<std::uint32_t>::max()) ++dm_order;
+  }
+  for (ChatListEntry& self : self_notes_chat_entry())
+    if (self.id == chat_id) return std::move(self);
   return std::nullopt;
 }
 

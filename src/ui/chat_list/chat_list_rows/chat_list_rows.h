@@ -34,8 +34,8 @@ std::vector<ChatListEntry> self_notes_chat_entry();
 // The notes row for "self"; none for any other id.
 std::optional<ChatListEntry> find_chat_list_entry(std::string_view chat_id);
 
-// The row of any chat among build_chat_list_rows(); none when the chat has
-// no row.
+// The row of any chat among build_chat_list_rows(), equal to the one there,
+// built without the others; none when the chat has no row.
 std::optional<ChatListEntry> listed_chat_entry(std::string_view chat_id);
 
 }  // namespace tavik::chat_list

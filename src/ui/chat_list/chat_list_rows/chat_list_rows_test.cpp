@@ -222,9 +222,19 @@ TEST_F(ChatListRows, DirectRowsComeFromReceivedRecordsLastFirst) {
   EXPECT_EQ(rows[2].alt_account_key, "tavikaccountid2");
   EXPECT_EQ(rows[3].id, "self");
 
+  // A chat's row looked up alone is the list's row, its place included.
+  group("g1", "Garden", "bio", {"c1"});
+  group("g2", "Book club", "", {});
+  rows = build_chat_list_rows();
+  ASSERT_EQ(rows.size(), 6u);
+  for (const ChatListEntry& row : rows) EXPECT_EQ(listed_chat_entry(row.id), row) << row.id;
+  EXPECT_EQ(listed_chat_entry(quiet), std::nullopt) << "the audit-only record has no row";
+  EXPECT_EQ(listed_chat_entry("app-dm:nobody"), std::nullopt);
+
   inbound_dm_records::INBOUND_DM_MESSAGES.set({inbound(later, "newer inbound\nsecond line", 8, now_s() - 9)});
-  EXPECT_EQ(build_chat_list_rows()[1].preview, "newer inbound second line");
-  EXPECT_EQ(build_chat_list_rows()[1].last_activity, now_s() - 9);
+  EXPECT_EQ(build_chat_list_rows()[3].preview, "newer inbound second line");
+  EXPECT_EQ(build_chat_list_rows()[3].last_activity, now_s() - 9);
+  EXPECT_EQ(listed_chat_entry(later), build_chat_list_rows()[3]);
 }
 
 TEST_F(ChatListRows, ADirectRowWithoutStoredMessagesTakesItsLastMessagesTime) {
