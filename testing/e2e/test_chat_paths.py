@@ -224,11 +224,16 @@ def test_a_refused_contact_share_says_not_sent_in_a_channel_and_a_direct_chat(la
     assert run.close() == 0
 
 
-def age_of(run, text):
+def row_part_text(run, text, selector):
+    """The text of the part `selector` of the shown row that reads `text`; None without one."""
     return run.script(
         "const r = [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
         ".find(r => r.textContent.includes(arguments[0]));"
-        "const a = r && r.querySelector('[data-age]'); return a ? a.textContent : null;", text)
+        "const a = r && r.querySelector(arguments[1]); return a ? a.textContent : null;", text, selector)
+
+
+def age_of(run, text):
+    return row_part_text(run, text, "[data-age]")
 
 
 def test_a_messages_age_moves_on_while_the_chat_stays_open(launch, home, stand_in):

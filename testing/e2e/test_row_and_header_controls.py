@@ -13,7 +13,7 @@ import time
 from conftest import (PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store,
                       session_value, wait_for)
 from test_chat_list import message_frame, open_chats, started_with_realtime
-from test_chat_paths import general_of, open_garden_channel, shown, shown_chat
+from test_chat_paths import general_of, open_garden_channel, row_part_text, shown, shown_chat
 from test_first_screens import click_tab, wait_screen
 from test_message_menu import hold
 from test_message_send import CHAT, open_direct_chat
@@ -70,10 +70,7 @@ def test_the_add_reaction_button_in_a_group_channel(launch, home, stand_in):
 
 
 def sender_of(run, text):
-    return run.script(
-        "const r = [...document.querySelectorAll('#chat-messages-scroll [data-msg-id]')]"
-        ".find(r => r.textContent.includes(arguments[0]));"
-        "const n = r && r.querySelector(\"[data-sender-name='1']\"); return n ? n.textContent : null;", text)
+    return row_part_text(run, text, "[data-sender-name='1']")
 
 
 def test_a_channel_row_names_its_writer_when_the_profile_comes_late(launch, home, stand_in):
