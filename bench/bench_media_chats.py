@@ -11,6 +11,11 @@ its yardstick in the same run, in the real program against the stand-in:
   process's PSS growth; beside a chat of 1,000 text messages.
 - 1,000 chats: Chats tapped until the list is painted, then the newest chat
   opened until its rows are painted; beside a 21-chat account.
+- the top of 10,000 messages: a chat of 10,000 text messages opened, then
+  scrolled to its top (the list's top is brought into view every frame, as
+  a reader dragging up does, until no older page is left to ask for): the
+  time, the rows left in the page, and the growth of the web process's PSS
+  and of the program's own resident size; beside the same on 1,000.
 
 Times run in the page, from the click to the second animation frame after
 what the click brings is in the document. Each row is a fresh program on a
@@ -48,21 +53,55 @@ const poll = () => {
 requestAnimationFrame(poll);
 """
 
+# Brings the open chat's top into view every animation frame until the list
+# has no top line left (every older page is in and shown), then leaves in
+# window.__benchTop the milliseconds (two animation frames after) and the
+# message rows in the page. Gives up after `arguments[0]` ms ("ms" is then
+# null). The driver's calls time out long before, so the loop runs on its own.
+SCROLL_TO_TOP = """
+const done = (result) => { window.__benchTop = result; };
+const limit = arguments[0];
+window.__benchTop = null;
+const start = performance.now();
+const rows = () => document.querySelectorAll('#screen-chat [data-msg-id]').length;
+const step = () => {
+  const list = document.getElementById('chat-messages-scroll');
+  if (list && !document.getElementById('chat-scroll-top-sentinel')) {
+    return requestAnimationFrame(() => requestAnimationFrame(() => done({ms: performance.now() - start, rows: rows()})));
+  }
+  if (performance.now() - start > limit) return done({ms: null, rows: rows()});
+  if (list) list.scrollTop = 0;
+  requestAnimationFrame(step);
+};
+requestAnimationFrame(step);
+"""
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--rounds", type=int, default=1)
-    parser.add_argument("--only", choices=("media", "kinds", "large"), action="append")
+    parser.add_argument("--only", choices=("media", "kinds", "large", "scroll"), action="append")
     args = parser.parse_args()
     os.environ["TAVIK_BUILD_DIR"] = str(args.build.resolve())
     os.environ.setdefault("TAVIK_E2E_ARTIFACTS", str(args.build.resolve() / "bench-artifacts"))
     Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
     sys.path.insert(0, str(REPO / "testing" / "e2e"))
-    from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for  # noqa: E402
+    from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for, web_processes  # noqa
     from test_chat_list import jwt_for  # noqa: E402
     from test_first_screens import click_tab, wait_screen  # noqa: E402
-    from test_media_memory import COPIES_LET_GO_S, open_each_chat, settled_pss_kib, web_process_of  # noqa: E402
+    from test_media_memory import COPIES_LET_GO_S, open_each_chat, settled_pss_kib  # noqa: E402
+
+    def web_process_of(pid):
+        return next(iter(web_processes(pid)), None)
+
+    def cpu_s(pid):
+        fields = (Path("/proc") / str(pid) / "stat").read_text().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def rss_kib(pid):
+        status = (Path("/proc") / str(pid) / "status").read_text()
+        return int(next(line.split()[1] for line in status.splitlines() if line.startswith("VmRSS:")))
 
     work = Path(tempfile.mkdtemp(prefix="bench-media-chats-"))
     stand_in = StandIn()
@@ -129,8 +168,34 @@ def main():
         stop(run)
         return listed, opened
 
+    def to_top(messages):
+        run, made = start({"chats": 1, "messages": messages})
+        list_shown(run, 0)
+        row = f".chat-row[data-chat-id='{made[0]['chat_id']}']"
+        wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
+                 what="the row")
+        run.session.find_element("css selector", row).click()
+        wait_for(lambda: run.script(
+            "const l = document.getElementById('chat-messages-scroll');"
+            "return !!l && l.getAttribute('data-initial-scrolled') === '1'"
+            " && !!document.querySelector('#screen-chat [data-msg-id]');"), timeout=60, what="the chat's rows")
+        web = web_process_of(run.process.pid)
+        before, own_before = settled_pss_kib(web), rss_kib(run.process.pid)
+        cpu_before = cpu_s(run.process.pid), cpu_s(web)
+        run.script(SCROLL_TO_TOP, 850_000)
+        got = wait_for(lambda: run.script("return window.__benchTop;"), timeout=900, interval=1,
+                       what="the top of the chat")
+        # Where the time went: the processor time of the program and of its web process.
+        got["cpu"] = cpu_s(run.process.pid) - cpu_before[0], cpu_s(web) - cpu_before[1]
+        grown = (settled_pss_kib(web) - before) / 1024
+        own = (rss_kib(run.process.pid) - own_before) / 1024
+        stop(run)
+        if got["ms"] is None:
+            print(f"the top of {messages} messages was not reached in 850 s ({got['rows']} rows shown)")
+        return got["ms"], got["rows"], grown, own, got["cpu"]
+
     results = {}
-    only = set(args.only or ("media", "kinds", "large"))
+    only = set(args.only or ("media", "kinds", "large", "scroll"))
     try:
         for _ in range(args.rounds):
             if "media" in only:
@@ -150,6 +215,17 @@ def main():
                 results.setdefault("1,000 chats: Chats to list painted (ms)", []).append(big_list)
                 results.setdefault("21 chats: first chat open (ms)", []).append(small_open)
                 results.setdefault("1,000 chats: first chat open (ms)", []).append(big_open)
+            if "scroll" in only:
+                for messages in (1000, 10_000):
+                    took, rows, grown, own, (cpu_program, cpu_web) = to_top(messages)
+                    name = f"top of {messages:,} messages"
+                    if took is not None:
+                        results.setdefault(f"{name} (ms)", []).append(took)
+                    results.setdefault(f"{name}: rows in the page", []).append(rows)
+                    results.setdefault(f"{name}: web PSS growth (MiB)", []).append(grown)
+                    results.setdefault(f"{name}: program RSS growth (MiB)", []).append(own)
+                    results.setdefault(f"{name}: program CPU (s)", []).append(cpu_program)
+                    results.setdefault(f"{name}: web process CPU (s)", []).append(cpu_web)
     finally:
         for run in list(runs):
             run.stop()
@@ -172,6 +248,9 @@ def main():
     ratio("1,000 chats: Chats to list painted (ms)", "21 chats: Chats to list painted (ms)", 1.3,
           "1,000 / 21 chats: list painted")
     ratio("1,000 chats: first chat open (ms)", "21 chats: first chat open (ms)", 1.3, "1,000 / 21 chats: first open")
+    ratio("top of 10,000 messages (ms)", "top of 1,000 messages (ms)", 10.0, "10,000 / 1,000 messages: to the top")
+    ratio("top of 10,000 messages: web PSS growth (MiB)", "top of 1,000 messages: web PSS growth (MiB)", 10.0,
+          "10,000 / 1,000 messages: web PSS growth")
 
 
 if __name__ == "__main__":

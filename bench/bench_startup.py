@@ -196,16 +196,43 @@ def thread_switches(pid: int) -> dict:
     return counts
 
 
+def cpu_ticks(pid: int) -> int:
+    """User and system time of `pid` so far, in clock ticks (0 once it has ended)."""
+    try:
+        fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def rss_kib(pid: int) -> int:
+    try:
+        status = Path(f"/proc/{pid}/status").read_text()
+    except OSError:
+        return 0
+    return next((int(line.split()[1]) for line in status.splitlines() if line.startswith("VmRSS:")), 0)
+
+
 def idle_wakeups(pid: int, seconds: float) -> dict:
+    """The window's process over `seconds` of idling: its threads' wake-ups,
+    and with the engine's processes below it (`tree`) the processor time
+    they used and their resident size at the end."""
+    tree = [pid] + [child for child, _ in descendants(pid)]
+    ticks_before = {p: cpu_ticks(p) for p in tree}
     before = thread_switches(pid)
     time.sleep(seconds)
     after = thread_switches(pid)
     total = sum(n - before.get(tid, 0) for tid, n in after.items())
+    per_s = os.sysconf("SC_CLK_TCK")
     return {
         "all_threads": total,
         "main_thread": after.get(pid, 0) - before.get(pid, 0),
         "threads": len(after),
         "threads_gone": len(set(before) - set(after)),
+        "cpu_s": (cpu_ticks(pid) - ticks_before[pid]) / per_s,
+        "tree_cpu_s": sum(cpu_ticks(p) - ticks_before[p] for p in tree) / per_s,
+        "rss_mib": rss_kib(pid) / 1024,
+        "tree_rss_mib": sum(rss_kib(p) for p in tree) / 1024,
     }
 
 
@@ -398,6 +425,7 @@ def main():
                     ("program, signed in", program, SIGNED_IN_ACCOUNT, {"TAVIK_CONFIG": ready["config_file"]}),
                 ]
                 print(f"{'':22} {'all threads':>12} {'main thread':>12} {'threads':>8}")
+                idle = {}
                 for label, side, account, env in cases:
                     home = work / f"idle-{label.replace(' ', '-').replace(',', '')}"
                     if account:
@@ -409,6 +437,7 @@ def main():
                         w = idle_wakeups(s.process.pid, args.idle_seconds)
                     finally:
                         s.stop()
+                    idle[label] = w
                     per_s = args.idle_seconds
                     print(
                         f"{label:22} {w['all_threads']:6} ({w['all_threads'] / per_s:4.1f}/s)"
@@ -419,6 +448,21 @@ def main():
                     if account:
                         # The session was read: what it asked the stand-in for.
                         print(f"{'':22} asked the stand-in for {', '.join(stand_in_paths(ready['control'])) or 'nothing'}")
+                # Resident size at the end of the idle time (settling + idle
+                # seconds after the paint) and the processor time used over
+                # the idle time, the window's process and with the engine's
+                # web and network processes, beside the bare window's.
+                end = args.settle_seconds + args.idle_seconds
+                print(f"\nresident size {end:.0f} s after the paint; processor time from +{args.settle_seconds:.0f} s "
+                      f"to +{end:.0f} s:")
+                print(f"{'':22} {'RSS own':>9} {'with engine':>12} {'ratio':>6} {'CPU own':>9} {'with engine':>12}"
+                      f" {'ratio':>6}")
+                floor = idle["bare window"]
+                for label, w in idle.items():
+                    print(f"{label:22} {w['rss_mib']:6.1f} MiB {w['tree_rss_mib']:8.1f} MiB"
+                          f" {w['tree_rss_mib'] / floor['tree_rss_mib']:6.2f}"
+                          f" {w['cpu_s'] * 1000:6.0f} ms {w['tree_cpu_s'] * 1000:9.0f} ms"
+                          f" {w['tree_cpu_s'] / floor['tree_cpu_s'] if floor['tree_cpu_s'] else float('nan'):6.2f}")
             finally:
                 stand_in.terminate()
                 stand_in.wait()

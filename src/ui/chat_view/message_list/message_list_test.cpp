@@ -269,6 +269,7 @@ TEST_F(MessageListTest, TheUnreadDividerGoesAboveTheFirstIncomingPastTheMark) {
 }
 
 std::optional<veltra::Signal<ChatMessageList>> g_rows;
+std::optional<veltra::Signal<std::uint32_t>> g_window;
 
 // Five messages, the newest three shown.
 veltra::Element RowsHost() {
@@ -282,6 +283,7 @@ veltra::Element RowsHost() {
   list.chat_id = "c";
   list.messages = messages;
   list.visible_count = veltra::use_signal(std::uint32_t{3});
+  g_window = list.visible_count;
   list.older_cursor = veltra::use_signal(std::uint64_t{0});
   list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
   list.handles = message_row::testing::use_test_row_handles();
@@ -327,6 +329,33 @@ TEST_F(MessageListTest, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
     EXPECT_EQ(shown(), c.rows) << c.what;
   }
   g_rows.reset();
+  g_window.reset();
+}
+
+// An older page lands above the rows shown and the window grows by it, as
+// the chat view does each time the reader reaches the top: every shown row
+// now sits further from the list's start, yet none of them renders again,
+// so a long scroll upwards does not rebuild all the rows it brought in before.
+TEST_F(MessageListTest, AnOlderPageAboveRendersNoShownRowAgain) {
+  TestDom dom(RowsHost);
+  const auto shown = [&] {
+    std::vector<std::string> rows;
+    for (auto id : dom.find_all_by_attribute("data-body", "1")) rows.push_back(dom.text(id));
+    return rows;
+  };
+  ASSERT_EQ(shown(), (std::vector<std::string>{"m3", "m4", "m5"}));
+  const std::uint64_t before = dom.vdom().rerenders();
+  g_rows->change([&](ChatMessageList& list) {
+    auto& items = list.items.mut();
+    items.insert(items.begin(), {msg(20, 20), msg(21, 21)});
+    return true;
+  });
+  g_window->set(5);
+  dom.settle();
+  EXPECT_EQ(dom.vdom().rerenders() - before, 1u) << "the list alone; the rows it adds are created";
+  EXPECT_EQ(shown(), (std::vector<std::string>{"m1", "m2", "m3", "m4", "m5"}));
+  g_rows.reset();
+  g_window.reset();
 }
 
 // Appending a message changes the page only where its own row goes: the
@@ -354,6 +383,7 @@ TEST_F(MessageListTest, AppendingOneMessageTouchesOnlyItsOwnRow) {
   EXPECT_EQ(after[2].first, "6");
   EXPECT_EQ(dom.last_batch_count(veltra::MutationOp::Remove), 1u) << "the oldest row leaves the window";
   g_rows.reset();
+  g_window.reset();
 }
 
 }  // namespace

@@ -432,12 +432,11 @@ bool same_message(const wire::ChatMessage& a, const wire::ChatMessage& b) {
 }
 
 bool MessageRowProps::operator==(const MessageRowProps& o) const {
-  return index == o.index && show_day_divider == o.show_day_divider &&
-         show_unread_divider == o.show_unread_divider && is_group == o.is_group && can_post == o.can_post &&
-         is_home_feed == o.is_home_feed && is_self_chat == o.is_self_chat && day_label == o.day_label &&
-         chat_id == o.chat_id && chat_title == o.chat_title && group_id == o.group_id &&
-         messages == o.messages && handles == o.handles && actions == o.actions &&
-         same_message(message, o.message);
+  return show_day_divider == o.show_day_divider && show_unread_divider == o.show_unread_divider &&
+         is_group == o.is_group && can_post == o.can_post && is_home_feed == o.is_home_feed &&
+         is_self_chat == o.is_self_chat && day_label == o.day_label && chat_id == o.chat_id &&
+         chat_title == o.chat_title && group_id == o.group_id && messages == o.messages &&
+         handles == o.handles && actions == o.actions && same_message(message, o.message);
 }
 
 veltra::Element MessageRow(const MessageRowProps& p) {
