@@ -202,9 +202,16 @@ class Run:
         self.env = env
         ARTIFACTS.mkdir(parents=True, exist_ok=True)
         self.log = open(ARTIFACTS / f"{self.name}.log", "a")
-        self._start_program(env, inspector)
-        self.inspector = inspector
-        self._start_driver()
+        try:
+            self._start_program(env, inspector)
+            self.inspector = inspector
+            self._start_driver()
+        except BaseException:
+            # A program left running holds the application's name on the
+            # worker's session bus: every later start there would only hand
+            # it over to this one and end.
+            self.stop()
+            raise
         return self
 
     def _start_driver(self, timeout=30):
