@@ -135,8 +135,12 @@ def test_reply_on_a_home_line_opens_its_chat_with_the_reply_bar(launch, home, st
     run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
     wait_screen(run, "screen-home-feed")
     wait_for(lambda: run.script(f"return {HOME_LANDED};"), what="the feed at its place")
-    top, bottom = home_scroll(run)
-    assert top >= min(left_at, bottom) - 2 > 0, (top, left_at, bottom)
+    # Lines above the place may still grow (a picture loading): the feed follows them within frames.
+    landed = lambda: (lambda top, bottom: top >= min(left_at, bottom) - 2 > 0)(*home_scroll(run))  # noqa: E731
+    try:
+        wait_for(landed, timeout=5, what="the feed where the line was held")
+    except AssertionError as e:
+        raise AssertionError(f"{e}: (top, bottom) {home_scroll(run)}, held at {left_at}") from None
 
     # A line from a direct chat: that chat opens, the reply bar on the message.
     reply_on_home_line(run, in_dm)
