@@ -240,16 +240,21 @@ def age_of(run, text):
     return row_part_text(run, text, "[data-age]")
 
 
+def jump_from_home_line(run, text):
+    """On Home, follows the jump of the line that reads `text` into its chat."""
+    wait_screen(run, "screen-home-feed")
+    line = f"//*[@id='chat-messages-scroll']//*[contains(text(), '{text}')]"
+    wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
+    run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
+    wait_screen(run, "screen-chat")
+
+
 def test_a_messages_age_moves_on_while_the_chat_stays_open(launch, home, stand_in):
     now = int(time.time())
     hello = chat_message_value(1, "Hello from Eight", now - 30, False, 1001)
     seed_store(home, direct_chat_seed("tavikaccountid5", 8, "Eight", [hello], now))
     run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
-    wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
-    run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
-    wait_screen(run, "screen-chat")
+    jump_from_home_line(run, "Hello from Eight")
     wait_for(lambda: (age_of(run, "Hello from Eight") or "").endswith("seconds ago"), what="the age in seconds")
     run.screenshot("chat-paths-age-before")
     wait_for(lambda: age_of(run, "Hello from Eight") in ("1 min ago", "2 mins ago"), timeout=90,

@@ -13,7 +13,7 @@ import time
 from conftest import (PROGRAM, chat_message_value, control, direct_chat_seed, proto_record, seed_store,
                       session_value, wait_for)
 from test_chat_list import message_frame, open_chats, started_with_realtime
-from test_chat_paths import general_of, open_garden_channel, row_part_text, shown, shown_chat
+from test_chat_paths import general_of, jump_from_home_line, open_garden_channel, row_part_text, shown, shown_chat
 from test_first_screens import click_tab, wait_screen
 from test_message_menu import hold
 from test_message_send import CHAT, open_direct_chat
@@ -154,11 +154,7 @@ def test_contact_actions_on_an_unknown_counterpart_say_why(launch, home, stand_i
     seed["tavikaccountid_session"] = session_value("tavikaccountid5")
     seed_store(home, seed)
     run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    line = "//*[@id='chat-messages-scroll']//*[contains(text(), 'Hello from Eight')]"
-    wait_for(lambda: run.session.find_elements("xpath", line), what="the chat's line in the Home feed")
-    run.session.find_element("xpath", line + "/ancestor::*[@data-msg-id][1]//*[@data-jump]").click()
-    wait_screen(run, "screen-chat")
+    jump_from_home_line(run, "Hello from Eight")
     assert shown_chat(run) == UNKNOWN_PEER_CHAT
 
     def says_why():

@@ -290,13 +290,16 @@ veltra::Element RowsHost() {
   return veltra::html::div({veltra::html::id("list")}, veltra::component(MessageList, std::move(list)));
 }
 
+// The texts of the rows shown, top to bottom.
+std::vector<std::string> shown_bodies(TestDom& dom) {
+  std::vector<std::string> rows;
+  for (auto id : dom.find_all_by_attribute("data-body", "1")) rows.push_back(dom.text(id));
+  return rows;
+}
+
 TEST_F(MessageListTest, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
   TestDom dom(RowsHost);
-  const auto shown = [&] {
-    std::vector<std::string> rows;
-    for (auto id : dom.find_all_by_attribute("data-body", "1")) rows.push_back(dom.text(id));
-    return rows;
-  };
+  const auto shown = [&] { return shown_bodies(dom); };
   ASSERT_EQ(shown(), (std::vector<std::string>{"m3", "m4", "m5"}));
   struct Case {
     const char* what;
@@ -338,11 +341,7 @@ TEST_F(MessageListTest, AChangeRendersAgainOnlyTheRowsWhoseMessageChanged) {
 // so a long scroll upwards does not rebuild all the rows it brought in before.
 TEST_F(MessageListTest, AnOlderPageAboveRendersNoShownRowAgain) {
   TestDom dom(RowsHost);
-  const auto shown = [&] {
-    std::vector<std::string> rows;
-    for (auto id : dom.find_all_by_attribute("data-body", "1")) rows.push_back(dom.text(id));
-    return rows;
-  };
+  const auto shown = [&] { return shown_bodies(dom); };
   ASSERT_EQ(shown(), (std::vector<std::string>{"m3", "m4", "m5"}));
   const std::uint64_t before = dom.vdom().rerenders();
   g_rows->change([&](ChatMessageList& list) {
