@@ -31,6 +31,16 @@ def open_account(run):
     click(run, "settings-entry-account")
 
 
+def signed_in_at_account(launch, home, stand_in):
+    """The demo account signed in, its account page open with the demo profile read."""
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = launch(PROGRAM, env=stand_in.env)
+    open_account(run)
+    wait_screen(run, "screen-account")
+    wait_for(lambda: text_of(run, "account-display-name") == "Avery Demo", what="the demo display name")
+    return run
+
+
 def own_record(stand_in):
     return control_get(stand_in, f"state/me/{OWN}")
 
@@ -38,11 +48,7 @@ def own_record(stand_in):
 def test_edit_the_display_name_and_a_taken_username(launch, home, stand_in):
     control(stand_in, "PUT", f"/state/demo-account/{OWN}")
     control(stand_in, "PUT", "/state/me/tavikaccountid66", {"username": "taken", "display_name": "Someone"})
-    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
-    run = launch(PROGRAM, env=stand_in.env)
-    open_account(run)
-    wait_screen(run, "screen-account")
-    wait_for(lambda: text_of(run, "account-display-name") == "Avery Demo", what="the demo display name")
+    run = signed_in_at_account(launch, home, stand_in)
     wait_for(lambda: text_of(run, "account-value-username") == "avery", what="the demo username")
     assert text_of(run, "account-value-phone") == "+15550100"
     run.screenshot("account-view-demo-profile")
@@ -76,11 +82,7 @@ def test_edit_the_display_name_and_a_taken_username(launch, home, stand_in):
 
 def test_a_picked_avatar_is_uploaded_and_saved_at_once(launch, home, stand_in, tmp_path):
     control(stand_in, "PUT", f"/state/demo-account/{OWN}")
-    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
-    run = launch(PROGRAM, env=stand_in.env)
-    open_account(run)
-    wait_screen(run, "screen-account")
-    wait_for(lambda: text_of(run, "account-display-name") == "Avery Demo", what="the demo display name")
+    run = signed_in_at_account(launch, home, stand_in)
     before = own_record(stand_in).get("avatar_url")
     # The outbox loop has found nothing to send and sleeps its longest: the pick itself starts the upload.
     wait_for(lambda: outbox_loop_asleep(home), timeout=40, what="the outbox loop's long sleep")

@@ -8,9 +8,9 @@ import time
 
 import pytest
 
-from conftest import PROGRAM, StandIn, control, control_get, seed_store, session_value, wait_for
-from test_account_view import open_account, text_of
-from test_chat_list import jwt_for, pass_preparation
+from conftest import PROGRAM, StandIn, control, control_get, wait_for
+from test_account_view import signed_in_at_account, text_of
+from test_chat_list import pass_preparation
 from test_first_screens import wait_screen
 from test_le_sign_in_search import INSPECTOR
 from test_message_send import open_direct_chat, rows_reading
@@ -65,11 +65,7 @@ def test_a_message_after_the_connection_sat_idle_goes_at_the_first_try(launch, h
 
 def test_a_profile_save_after_the_connection_sat_idle_goes_at_the_first_try(launch, home, idle_stand_in):
     control(idle_stand_in, "PUT", f"/state/demo-account/{OWN}")
-    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
-    run = launch(PROGRAM, env=idle_stand_in.env)
-    open_account(run)
-    wait_screen(run, "screen-account")
-    wait_for(lambda: text_of(run, "account-display-name") == "Avery Demo", what="the demo display name")
+    run = signed_in_at_account(launch, home, idle_stand_in)
     run.script(WATCH_TEXTS)
     run.session.find_element("id", "account-edit-display_name").click()
     field = run.session.find_element("id", "account-input-display_name")
