@@ -187,7 +187,6 @@ veltra::Element MessageList(const MessageListProps& p) {
     row.group_id = p.group_id;
     row.messages = p.messages;
     row.handles = p.handles;
-    row.index = j;
     row.show_day_divider = p.is_home_feed && (j == 0 || offset != previous);
     row.show_unread_divider = first_unread == j;
     row.is_group = p.is_group;

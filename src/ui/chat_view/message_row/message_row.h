@@ -36,11 +36,6 @@ struct MessageRowProps {
   std::string group_id;  // a group chat's id, else empty
   veltra::Signal<ChatMessageList> messages;
   RowHandles handles;
-  // In the whole collapsed list, 0 = oldest. Every shown row's index moves
-  // when an older page lands above it, and nothing the row draws depends on
-  // it, so it takes no part in the comparison below: a row renders again
-  // only when what it shows changed.
-  std::uint64_t index = 0;
   bool show_day_divider = false;
   bool show_unread_divider = false;
   bool is_group = false;

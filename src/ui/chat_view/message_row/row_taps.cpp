@@ -66,11 +66,6 @@ std::optional<std::string> home_line_writer(const wire::ChatMessage& m) {
   return name;
 }
 
-std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& m) {
-  if (m.source_chat_id().empty()) return std::nullopt;
-  return home_line_jump(m, chat_list::listed_chat_entry(m.source_chat_id()));
-}
-
 std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& m,
                                          const std::optional<chat_list::ChatListEntry>& listed) {
   if (m.source_chat_id().empty()) return std::nullopt;

@@ -51,10 +51,9 @@ std::optional<std::string> home_line_writer(const wire::ChatMessage& message);
 
 // Where a Home line's jump icon leads: the source chat, its title (the chat
 // list's name, else the user's group's name, else the id) and the source
-// message number when there is one. None without a source chat.
-std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& message);
-// The same, with the source chat's row of the chat list (none: not listed)
-// looked up once by the caller.
+// message number when there is one. None without a source chat. `listed` is
+// the source chat's row of the chat list (none: not listed), looked up once
+// by the caller.
 std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& message,
                                          const std::optional<chat_list::ChatListEntry>& listed);
 
