@@ -28,6 +28,22 @@ std::string_view relationship_label(const Relationship& r) {
   return kAddFriend;
 }
 
+RelationshipStep relationship_step(const Relationship& r) {
+  if (r.friend_) return RelationshipStep::Delete;
+  if (r.pending && !r.incoming) return RelationshipStep::Cancel;
+  if (r.incoming) return RelationshipStep::Accept;
+  return RelationshipStep::Add;
+}
+
+std::vector<std::string> toggled_tag(std::vector<std::string> chosen, const std::string& tag) {
+  if (auto it = std::ranges::find(chosen, tag); it != chosen.end()) {
+    chosen.erase(it);
+  } else {
+    chosen.push_back(tag);
+  }
+  return chosen;
+}
+
 bool confirm_word_typed(std::string_view typed) {
   return models::ascii_lower(models::trim_white_space(typed)) == "confirm";
 }
@@ -50,10 +66,23 @@ std::size_t collection_page_count(std::size_t card_count) {
   return (card_count + kCardsPerPage - 1) / kCardsPerPage;
 }
 
+std::size_t shown_collection_page(std::size_t chosen, std::size_t page_count) {
+  return page_count == 0 ? 0 : std::min(chosen, page_count - 1);
+}
+
 std::vector<CollectionCard> collection_page(const std::vector<CollectionCard>& cards, std::size_t page) {
   const std::size_t from = std::min(cards.size(), page * kCardsPerPage);
   const std::size_t to = std::min(cards.size(), from + kCardsPerPage);
   return {cards.begin() + static_cast<std::ptrdiff_t>(from), cards.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+std::string username_row_text(std::string_view username, std::string_view handle) {
+  std::string shown = models::trimmed(username);
+  if (shown.empty()) {
+    const std::string given = models::trimmed(handle);
+    if (given.starts_with("@")) shown = given.substr(1);
+  }
+  return shown.empty() ? "Cannot be viewed" : "@" + shown;
 }
 
 std::string phone_row_text(std::string_view phone, std::string_view country) {

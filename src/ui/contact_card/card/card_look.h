@@ -1,7 +1,8 @@
 #pragma once
-// The contact card's pure rules: the relationship button's label, the
-// type-confirm word, the collection's income, net worth and pages, and the
-// phone row's text. No state, no store.
+// The contact card's pure rules: the relationship button's label and step,
+// the type-confirm word, the tag dialog's choice, the collection's income,
+// net worth and pages, and the username and phone rows' texts. No state, no
+// store.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,17 @@ inline constexpr std::string_view kAddFriend = "Add Friend";
 
 // Friend, else incoming, else pending, else "Add Friend".
 std::string_view relationship_label(const Relationship& r);
+
+// What the relationship button does: a friend is deleted, an own pending
+// request cancelled (both behind the type-confirm dialog while the PIN gate
+// guards them), a request from them accepted and anyone else asked, both
+// through the tag dialog.
+enum class RelationshipStep { Delete, Cancel, Accept, Add };
+RelationshipStep relationship_step(const Relationship& r);
+
+// The tag dialog's choice after a tap on `tag`: dropped when chosen, else
+// added at the end.
+std::vector<std::string> toggled_tag(std::vector<std::string> chosen, const std::string& tag);
 
 // The typed text, trimmed, equals "confirm" in any ASCII case.
 bool confirm_word_typed(std::string_view typed);
@@ -50,8 +62,17 @@ unsigned __int128 net_worth(unsigned __int128 hourly, std::int64_t whole_hours);
 // ceil(count / 9); 0 for no cards.
 std::size_t collection_page_count(std::size_t card_count);
 
+// The page shown for the chosen one: the last when the collection has
+// fewer pages now, 0 for none.
+std::size_t shown_collection_page(std::size_t chosen, std::size_t page_count);
+
 // The page's cards: from 9 x page, at most 9.
 std::vector<CollectionCard> collection_page(const std::vector<CollectionCard>& cards, std::size_t page);
+
+// The username row's value: "@" and the profile's username (trimmed), else
+// the handle the opener gave when it starts with "@", else "Cannot be
+// viewed".
+std::string username_row_text(std::string_view username, std::string_view handle);
 
 // The phone row's value: the flag of the first country whose name equals
 // `country` (both trimmed, ASCII case ignored), a blank and the grouped
