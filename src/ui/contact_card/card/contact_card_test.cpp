@@ -17,11 +17,14 @@
 #include "src/ui/chat_messages_api/testing/recorded_body.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/contact_card/card/card_look.h"
+#include "src/ui/contact_card/card/contact_card_actions.h"
+#include "src/ui/contact_card/card/contact_card_state.h"
 #include "src/ui/contact_card/card/contact_notes.h"
 #include "src/ui/contact_card/card/member_roles.h"
 #include "src/ui/contact_card/card/mutual_connections.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/contact_card/friend_state/friend_tags.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -395,6 +398,49 @@ TEST_F(ContactCardTest, TheRolesSheetForEachMixOfRolesAndPowers) {
     EXPECT_EQ(static_cast<bool>(dom.find_by_text(std::string(kNoPowers))), c.powers.empty() && !plain);
     EXPECT_EQ(static_cast<bool>(dom.find_by_text("Member")), !plain && c.expected.roles.empty());
   }
+}
+
+// The card's state as a mounted card holds it, for handlers called without a
+// click.
+std::optional<ContactCardState> g_probed;
+veltra::Element StateProbe(const ContactCardProps& p) {
+  g_probed = use_contact_card_state(p);
+  return veltra::empty();
+}
+
+TEST_F(ContactCardTest, AcceptingStartsFromTheSendersTagsAndNeedsOneLeft) {
+  friend_state::FRIEND_TAGS.set({{kPeer, {"Family", "Work"}}});
+  TestDom dom(StateProbe, props(kPeer));
+  ASSERT_TRUE(g_probed);
+  const ContactCardState s = *g_probed;
+  CardSubject who;
+  who.aid = kPeer;
+  who.handle = "nine";
+  who.rel.incoming = true;
+  press_relationship(s, who);
+  EXPECT_TRUE(s.tag_open.peek());
+  EXPECT_TRUE(s.tag_accept.peek());
+  EXPECT_EQ(s.tags.peek(), (std::vector<std::string>{"Family", "Work"}));
+  pin_gate::OCD_GATE_SIGNALS.accept_friend.set(true);
+  pin_gate::OCD_PIN_HASH.set(pin_gate::hash_pin("1234"));
+  toggle_tag_choice(s, "Family");
+  toggle_tag_choice(s, "Work");
+  send_tag_choice(s, props(kPeer), who);
+  EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek()) << "no accepting without a tag";
+  toggle_tag_choice(s, "Work");
+  send_tag_choice(s, props(kPeer), who);
+  ASSERT_TRUE(pin_gate::PENDING_PIN_PROMPT.peek());
+  EXPECT_EQ(pin_gate::PENDING_PIN_PROMPT.peek()->title, "Accept friend request?");
+  pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
+  pin_gate::OCD_GATE_SIGNALS.accept_friend.set(false);
+  pin_gate::OCD_PIN_HASH.set(std::nullopt);
+
+  who.aid = "tavikaccountid8";
+  who.rel = {};
+  press_relationship(s, who);
+  EXPECT_FALSE(s.tag_accept.peek());
+  EXPECT_TRUE(s.tags.peek().empty()) << "a new request starts with no tag";
+  g_probed.reset();
 }
 
 }  // namespace
