@@ -29,12 +29,12 @@
 #include "src/ui/chat_messages_api/pending_handover.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
+#include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
-#include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/message_menu_actions.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
@@ -326,7 +326,7 @@ class LatestPageClaim {
   LatestPageClaim& operator=(const LatestPageClaim&) = delete;
   ~LatestPageClaim() {
     if (ask_->chat == chat_) ask_->chat.reset();
-    if (*LAST_HISTORY_REQUEST == chat_) LAST_HISTORY_REQUEST->reset();
+    if (*conversation::LAST_HISTORY_REQUEST == chat_) conversation::LAST_HISTORY_REQUEST->reset();
   }
 
  private:
@@ -394,13 +394,16 @@ void use_older_history(const ChatViewState& s) {
     watch->window_then = window;
     watch->cursor_then = cursor;
     if (held > window) {
-      const auto more = static_cast<std::uint32_t>(std::min<std::size_t>(held - window, kOlderPageLimit));
+      const auto more =
+          static_cast<std::uint32_t>(std::min<std::size_t>(held - window, conversation::kOlderPageLimit));
       s.render_window.set(window + more);
       return;
     }
     s.loading_older.set(true);
-    veltra::spawn(
-        [s, chat = *chat, cursor] { return load_older_history(s, chat, static_cast<std::int64_t>(cursor)); });
+    veltra::spawn([s, chat = *chat, cursor] {
+      return conversation::load_older_history(conversation_of(s), s.render_window, chat,
+                                              static_cast<std::int64_t>(cursor));
+    });
   });
   // Answered once the taken request has settled and what it brought is
   // rendered.
@@ -610,9 +613,9 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     if (std::exchange(open->opened_current, false)) return;
     if (latest_ask->chat == *chat) return;
     latest_ask->chat = *chat;
-    LAST_HISTORY_REQUEST.get() = *chat;
+    conversation::LAST_HISTORY_REQUEST.get() = *chat;
     veltra::spawn([s, chat = *chat, claim = std::make_shared<LatestPageClaim>(latest_ask, *chat)] {
-      return load_chat_history_page(s, chat);
+      return conversation::load_chat_history_page(conversation_of(s), chat);
     });
   });
   // The page holding the message the chat was opened on, once per target.
@@ -633,7 +636,10 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     }
     if (last && last->first == *chat && last->second == id) return;
     s.last_target_request.set(std::make_pair(*chat, id));
-    veltra::spawn([s, chat = *chat, id] { return load_history_around(s, chat, id); });
+    veltra::spawn([s, chat = *chat, id] {
+      return conversation::load_history_around(conversation_of(s), {s.render_window, s.last_target_request},
+                                               chat, id);
+    });
   });
   use_older_history(s);
 

@@ -13,9 +13,9 @@
 #include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
-#include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
@@ -45,7 +45,7 @@ class HistoryEffects : public api::StandInTest {
  protected:
   void SetUp() override {
     api::StandInTest::SetUp();
-    LAST_HISTORY_REQUEST.get().reset();
+    conversation::LAST_HISTORY_REQUEST.get().reset();
     stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
   }
   void TearDown() override {
@@ -91,12 +91,12 @@ TEST_F(HistoryEffects, ARefreshWhileThePageIsInFlightAsksNothingAndOneAfterTheAn
                         {"count", 1}});
   TestDom dom(ChatView, props(kDm));
   wait_for([] { return history_queries(kDm).size() == 1; });
-  EXPECT_EQ(LAST_HISTORY_REQUEST.get(), kDm);
+  EXPECT_EQ(conversation::LAST_HISTORY_REQUEST.get(), kDm);
   signal_queue::REFRESH_TICK.set(signal_queue::REFRESH_TICK.peek() + 1);
   dom.settle();
   quiet();
   EXPECT_EQ(history_queries(kDm).size(), 1u) << "in flight";
-  wait_for([] { return !LAST_HISTORY_REQUEST.get().has_value(); });
+  wait_for([] { return !conversation::LAST_HISTORY_REQUEST.get().has_value(); });
   signal_queue::REFRESH_TICK.set(signal_queue::REFRESH_TICK.peek() + 1);
   dom.settle();
   wait_for([] { return history_queries(kDm).size() == 2; });
@@ -119,7 +119,7 @@ TEST_F(HistoryEffects, AViewOpenedWhileAnotherViewsPageIsInFlightGetsItsOwn) {
   ChatViewState s = *probed_state;
   wait_for([&] { return s.first_page_loaded.peek(); });
   EXPECT_EQ(history_queries(kDm).size(), 2u);
-  wait_for([] { return !LAST_HISTORY_REQUEST.get().has_value(); });
+  wait_for([] { return !conversation::LAST_HISTORY_REQUEST.get().has_value(); });
   quiet();
 }
 
@@ -136,7 +136,7 @@ TEST_F(HistoryEffects, HomeAndAnUnresolvedDmAskForNoPage) {
     quiet();
   }
   EXPECT_TRUE(stand_in().requests("chat_api", "/v1/messages").empty());
-  EXPECT_FALSE(LAST_HISTORY_REQUEST.get().has_value());
+  EXPECT_FALSE(conversation::LAST_HISTORY_REQUEST.get().has_value());
 }
 
 TEST_F(HistoryEffects, AChatResolvedWhileOpenLoadsAndSubscribesUnderItsRoom) {
@@ -237,7 +237,7 @@ TEST_F(HistoryEffects, AnOlderPageIsAskedOnceARequestMeetsACursor) {
   TestDom dom(ChatViewEffectsProbe, props(kDm));
   wait_for([] { return history_queries(kDm).size() == 1; });
   ChatViewState s = *probed_state;
-  wait_for([&] { return !s.loading_older.peek() && !LAST_HISTORY_REQUEST.get().has_value(); });
+  wait_for([&] { return !s.loading_older.peek() && !conversation::LAST_HISTORY_REQUEST.get().has_value(); });
   s.history_cursor.set(0);
   s.older_page_request.set(1);
   dom.settle();

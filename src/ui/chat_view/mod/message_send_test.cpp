@@ -23,8 +23,8 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/history_tasks.h"
 #include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/settle_tasks.h"
@@ -542,7 +542,8 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
 
   // Minutes later the chat's newest page, complete and without them, keeps them.
   dom.advance(5 * 60'000);
-  veltra::testing::run_task(load_chat_history_page(state(), kDm), std::chrono::seconds(20));
+  veltra::testing::run_task(conversation::load_chat_history_page(conversation_of(state()), kDm),
+                            std::chrono::seconds(20));
   dom.settle();
   EXPECT_EQ(shown().size(), std::size(cases));
 }

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/history_tasks.h"
+#include "src/ui/chat_view/conversation/history_pages.h"
 
 #include <algorithm>
 #include <limits>
@@ -14,7 +14,6 @@
 #include "src/ui/chat_local/seen_map.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
-#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/history_sync/history_call_lines.h"
 #include "src/ui/chat_view/history_sync/history_sync.h"
@@ -22,13 +21,13 @@
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 
-namespace tavik::chat_view {
+namespace tavik::conversation {
 
 namespace {
 
-// Whether the view still shows `chat` ("self" is the own notes chat). A view
-// that is gone shows nothing.
-bool shows_chat(const ChatViewState& state, const std::string& chat) {
+// Whether the conversation still shows `chat` ("self" is the own notes
+// chat). One whose view is gone shows nothing.
+bool shows_chat(const Conversation& state, const std::string& chat) {
   if (!state.chat_key.alive()) return false;
   const std::string key = state.chat_key.peek();
   if (key == "self") return chat_local::self_notes_chat_id() == chat;
@@ -84,7 +83,7 @@ class HistoryRequestRelease {
 
 }  // namespace
 
-veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat) {
+veltra::Task<void> load_chat_history_page(Conversation state, std::string chat) {
   HistoryRequestRelease release(chat);
   std::int64_t requested_at_ms = veltra::wall_clock_unix_ms();
   auto page = co_await history_sync::sync_chat_history(chat, kLatestPageLimit, std::nullopt);
@@ -105,7 +104,7 @@ veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat)
     state.first_page_loaded.set(true);
     chat_local::note_old_messages_seen(chat, row_ids(page->rows), now_ms);
   }
-  conversation::note_latest_page(chat, state.history_cursor.peek());
+  note_latest_page(chat, state.history_cursor.peek());
   api::index_row_reactions(chat, page->rows);
 
   history_sync::LatestPageContext context;
@@ -130,13 +129,14 @@ veltra::Task<void> load_chat_history_page(ChatViewState state, std::string chat)
   if (merged->read_up_to) veltra::spawn_detached(history_sync::report_chat_read(chat, *merged->read_up_to));
 }
 
-veltra::Task<void> load_history_around(ChatViewState state, std::string chat, std::int64_t message_id) {
+veltra::Task<void> load_history_around(Conversation state, HistoryWindow window, std::string chat,
+                                       std::int64_t message_id) {
   const std::int64_t before =
       message_id == std::numeric_limits<std::int64_t>::max() ? message_id : message_id + 1;
   auto page = co_await history_sync::sync_chat_history(chat, kAroundPageLimit, before);
   if (!shows_chat(state, chat)) co_return;
   if (!page) {
-    state.last_target_request.set(std::nullopt);
+    window.last_target_request.set(std::nullopt);
     co_return;
   }
   api::index_row_reactions(chat, page->rows);
@@ -155,8 +155,8 @@ veltra::Task<void> load_history_around(ChatViewState state, std::string chat, st
                             : static_cast<std::int64_t>(list[i].id()) == message_id;
     if (!target) continue;
     const std::uint64_t wanted = list.size() - i + 4;
-    if (wanted > state.render_window.peek()) {
-      state.render_window.set(static_cast<std::uint32_t>(
+    if (wanted > window.render_window.peek()) {
+      window.render_window.set(static_cast<std::uint32_t>(
           std::min<std::uint64_t>(wanted, std::numeric_limits<std::uint32_t>::max())));
     }
     break;
@@ -164,7 +164,8 @@ veltra::Task<void> load_history_around(ChatViewState state, std::string chat, st
   state.messages.set(ChatMessageList{std::move(appended.messages)});
 }
 
-veltra::Task<void> load_older_history(ChatViewState state, std::string chat, std::int64_t cursor) {
+veltra::Task<void> load_older_history(Conversation state, veltra::Signal<std::uint32_t> render_window,
+                                      std::string chat, std::int64_t cursor) {
   auto page = co_await history_sync::sync_chat_history(chat, kOlderPageLimit, cursor);
   if (!state.loading_older.alive()) co_return;
   if (!page || !shows_chat(state, chat)) {
@@ -181,11 +182,11 @@ veltra::Task<void> load_older_history(ChatViewState state, std::string chat, std
     history_sync::settle_call_lines_in(appended.messages, page->rows, veltra::wall_clock_unix_ms() / 1000);
     state.messages.set(ChatMessageList{appended.messages});
     chat_local::save_chat_messages_local(chat, std::move(appended.messages));
-    state.render_window.update(
+    render_window.update(
         [&](std::uint32_t window) { return window + static_cast<std::uint32_t>(appended.appended); });
   }
   state.history_cursor.set(cursor_value(page->next_cursor));
   state.loading_older.set(false);
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::conversation

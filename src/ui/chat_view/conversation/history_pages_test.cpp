@@ -1,5 +1,5 @@
-// The history page tasks over a mounted view's state, against the stand-in.
-#include "src/ui/chat_view/mod/history_tasks.h"
+// The history page tasks over an open conversation, against the stand-in.
+#include "src/ui/chat_view/conversation/history_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client_store/store_map.h"
@@ -16,13 +17,16 @@
 #include "src/ui/chat_history_api/testing/history_fixture.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/seen_map.h"
+#include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/chat_messages_api/send_chat.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/vdom/element.h"
+#include "veltra/vdom/hooks.h"
 
-namespace tavik::chat_view {
+namespace tavik::conversation {
 namespace {
 
 using nlohmann::json;
@@ -32,10 +36,35 @@ constexpr const char* kChat = "chan-1";
 constexpr const char* kOwn = "tavikaccountid7";  // the fixture's account
 constexpr const char* kPeer = "tavikaccountid9";
 
-std::optional<ChatViewState> probed;
+// An open conversation and what its view keeps beside it.
+struct Shown : Conversation {
+  veltra::Signal<std::uint32_t> render_window;
+  veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
 
-veltra::Element StateProbe(const ChatViewProps& p) {
-  probed = use_chat_view_state(p);
+  HistoryWindow window() const { return {render_window, last_target_request}; }
+};
+
+std::optional<Shown> probed;
+
+// What a view renders when it opens.
+constexpr std::uint32_t kInitialRenderWindow = 50;
+
+// A view of `chat` that opens it from its stored list.
+veltra::Element StateProbe(const std::string& chat) {
+  Shown shown;
+  static_cast<Conversation&>(shown) = use_conversation(
+      {.chat_id = chat,
+       .group_id = {},
+       .is_group = false,
+       .chat_key = [chat] { return chat; },
+       .messages =
+           [](const std::string& key) {
+             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
+           },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  shown.render_window = veltra::use_signal(kInitialRenderWindow);
+  shown.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
+  probed = shown;
   return veltra::empty();
 }
 
@@ -47,11 +76,8 @@ class HistoryTasks : public api::HistoryTest {
     api::HistoryTest::TearDown();
   }
 
-  ChatViewState& open(const std::string& chat = kChat) {
-    ChatViewProps p;
-    p.chat_id = chat;
-    p.title = "Chan";
-    dom_.emplace(StateProbe, p);
+  Shown& open(const std::string& chat = kChat) {
+    dom_.emplace(StateProbe, chat);
     return *probed;
   }
 
@@ -69,7 +95,7 @@ class HistoryTasks : public api::HistoryTest {
     return ids;
   }
 
-  static std::vector<std::string> texts(const ChatViewState& s) {
+  static std::vector<std::string> texts(const Shown& s) {
     std::vector<std::string> out;
     for (const auto& m : s.messages.peek().items) out.push_back(m.text());
     return out;
@@ -93,7 +119,7 @@ class HistoryTasks : public api::HistoryTest {
   static std::size_t history_gets() { return history_queries().size(); }
 
   // Starts the latest page as the first-page effect does.
-  static veltra::Task<void> latest(ChatViewState s, std::string chat = kChat) {
+  static veltra::Task<void> latest(Conversation s, std::string chat = kChat) {
     *LAST_HISTORY_REQUEST = chat;
     return load_chat_history_page(std::move(s), std::move(chat));
   }
@@ -103,7 +129,7 @@ class HistoryTasks : public api::HistoryTest {
 
 TEST_F(HistoryTasks, TheLatestPageFillsTheListAndMarksDeliveryAndRead) {
   const auto ids = seed_rows(120);
-  ChatViewState& s = open();
+  Shown& s = open();
   run(latest(s));
 
   ASSERT_EQ(s.messages.peek().items.size(), 100u);
@@ -135,7 +161,7 @@ TEST_F(HistoryTasks, AMessageSentWhileThePageWasOnItsWayStays) {
   // The whole chat fits one page; the user's message is confirmed (server
   // id newer than the page) before the answer comes.
   seed(kChat, json::array({row(id_aged(100), "old")}));
-  ChatViewState& s = open();
+  Shown& s = open();
   wire::ChatMessage sent;
   sent.set_id(1);
   sent.set_text("just sent");
@@ -155,7 +181,7 @@ TEST_F(HistoryTasks, ASentMessageIsConfirmedByItsNonceAndRowsBringRepliesAndReac
   answer_row["reply_to"] = first;
   const std::string channel = "0a1b2c3d-0000-4000-8000-00000000abcd";  // a channel the send path takes
   seed(channel, json::array({reacted, answer_row}));
-  ChatViewState& s = open(channel);
+  Shown& s = open(channel);
 
   const std::string nonce = "0123456789abcdef0123456789abcdef";
   wire::ChatMessage optimistic;
@@ -184,7 +210,7 @@ TEST_F(HistoryTasks, ASentMessageIsConfirmedByItsNonceAndRowsBringRepliesAndReac
 TEST_F(HistoryTasks, AStaleOpenCallLineIsClosedInTheViewAndTheStore) {
   const std::int64_t call = id_aged(3 * 3600);
   seed(kChat, json::array({row(call, "[app-call:c9:voice_1on1] Call")}));
-  ChatViewState& s = open();
+  Shown& s = open();
   run(latest(s));  // the row arrives as it is
   ASSERT_EQ(texts(s), (std::vector<std::string>{"[app-call:c9:voice_1on1:ended:0] Call ended"}));
   EXPECT_EQ(chat_local::load_cached_chat_messages(kChat).value().at(0).text(), texts(s).at(0));
@@ -200,7 +226,7 @@ TEST_F(HistoryTasks, AStaleOpenCallLineIsClosedInTheViewAndTheStore) {
 
 TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
   seed_rows(10);
-  ChatViewState& s = open();
+  Shown& s = open();
 
   refuse_history(500, json::object());
   run(latest(s));
@@ -228,7 +254,7 @@ TEST_F(HistoryTasks, AFailedHangingOrCancelledPageOnlyReleasesTheGuard) {
 
 TEST_F(HistoryTasks, APageHeldByARecentRefusalIsAskedForOnceThePauseEnds) {
   seed_rows(10);
-  ChatViewState& s = open();
+  Shown& s = open();
   // A background fetch of this channel was refused a moment ago.
   api::history_fetch_mark(kChat);
   veltra::TaskScope view_tasks;
@@ -247,7 +273,7 @@ TEST_F(HistoryTasks, APageHeldByARecentRefusalIsAskedForOnceThePauseEnds) {
 
 TEST_F(HistoryTasks, APageMergesOnlyIntoItsOwnChat) {
   seed_rows(10);
-  ChatViewState& s = open();
+  Shown& s = open();
   stand_in().add_fault({{"path", "/v1/messages"}, {"action", "delay"}, {"delay_ms", 300}, {"count", 1}});
   bool done = false;
   veltra::TaskScope tasks;
@@ -266,12 +292,12 @@ TEST_F(HistoryTasks, APageMergesOnlyIntoItsOwnChat) {
 
 TEST_F(HistoryTasks, OlderPagesGrowTheWindowUntilTheStart) {
   const auto ids = seed_rows(120);
-  ChatViewState& s = open();
+  Shown& s = open();
   run(latest(s));
   ASSERT_EQ(s.render_window.peek(), kInitialRenderWindow);
 
   s.loading_older.set(true);
-  run(load_older_history(s, kChat, static_cast<std::int64_t>(s.history_cursor.peek())));
+  run(load_older_history(s, s.render_window, kChat, static_cast<std::int64_t>(s.history_cursor.peek())));
   EXPECT_EQ(s.messages.peek().items.size(), 120u);
   EXPECT_EQ(texts(s).front(), "m1");
   EXPECT_EQ(s.render_window.peek(), kInitialRenderWindow + 20);
@@ -282,7 +308,7 @@ TEST_F(HistoryTasks, OlderPagesGrowTheWindowUntilTheStart) {
 
   // A page with nothing new still takes the cursor.
   s.loading_older.set(true);
-  run(load_older_history(s, kChat, ids[20]));
+  run(load_older_history(s, s.render_window, kChat, ids[20]));
   EXPECT_EQ(s.render_window.peek(), kInitialRenderWindow + 20);
   EXPECT_FALSE(s.loading_older.peek());
 
@@ -290,7 +316,7 @@ TEST_F(HistoryTasks, OlderPagesGrowTheWindowUntilTheStart) {
   s.chat_key.set("chan-2");
   s.history_cursor.set(7);
   s.loading_older.set(true);
-  run(load_older_history(s, kChat, ids[100]));
+  run(load_older_history(s, s.render_window, kChat, ids[100]));
   EXPECT_FALSE(s.loading_older.peek());
   EXPECT_EQ(s.history_cursor.peek(), 7u);
   EXPECT_EQ(s.messages.peek().items.size(), 120u);
@@ -298,19 +324,19 @@ TEST_F(HistoryTasks, OlderPagesGrowTheWindowUntilTheStart) {
   s.chat_key.set(kChat);
   s.loading_older.set(true);
   refuse_history(500, json::object());
-  run(load_older_history(s, kChat, ids[100]));
+  run(load_older_history(s, s.render_window, kChat, ids[100]));
   EXPECT_FALSE(s.loading_older.peek());
   EXPECT_EQ(s.history_cursor.peek(), 7u);
 }
 
 TEST_F(HistoryTasks, ATargetFarBackIsLoadedAndRendered) {
   const auto ids = seed_rows(400);
-  ChatViewState& s = open();
+  Shown& s = open();
   run(latest(s));
   const std::int64_t target = ids[99];  // 300 rows back
   s.last_target_request.set(std::pair<std::string, std::int64_t>(kChat, target));
 
-  run(load_history_around(s, kChat, target));
+  run(load_history_around(s, s.window(), kChat, target));
   const auto& list = s.messages.peek().items;
   ASSERT_EQ(list.size(), 200u);
   EXPECT_EQ(history_queries().back(), "channel_id=chan-1&limit=100&before=" + std::to_string(target + 1));
@@ -323,16 +349,16 @@ TEST_F(HistoryTasks, ATargetFarBackIsLoadedAndRendered) {
 
   // A failed target page lets the target be asked for again.
   refuse_history(500, json::object());
-  run(load_history_around(s, kChat, ids[10]));
+  run(load_history_around(s, s.window(), kChat, ids[10]));
   EXPECT_FALSE(s.last_target_request.peek());
   EXPECT_EQ(s.messages.peek().items.size(), 200u);
 }
 
 TEST_F(HistoryTasks, TheLargestIdIsItsOwnBound) {
   seed(kChat, json::array({row(5, "five")}));
-  ChatViewState& s = open();
+  Shown& s = open();
   const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
-  run(load_history_around(s, kChat, largest));
+  run(load_history_around(s, s.window(), kChat, largest));
   EXPECT_EQ(history_queries().back(), "channel_id=chan-1&limit=100&before=" + std::to_string(largest));
   EXPECT_EQ(texts(s), (std::vector<std::string>{"five"}));
 }
@@ -340,7 +366,7 @@ TEST_F(HistoryTasks, TheLargestIdIsItsOwnBound) {
 TEST_F(HistoryTasks, AMessageFirstSeenFortyDaysLateGetsASeenEntryUntilTheCutoff) {
   const std::int64_t old_id = id_aged(40 * 86'400);
   seed(kChat, json::array({row(old_id, "old"), row(id_aged(10), "new")}));
-  ChatViewState& s = open();
+  Shown& s = open();
   run(latest(s));
   const std::int64_t first_seen = veltra::wall_clock_unix_ms() / 1000;
   const auto seen = chat_local::decode_seen_map(kChat).seen();
@@ -352,10 +378,10 @@ TEST_F(HistoryTasks, AMessageFirstSeenFortyDaysLateGetsASeenEntryUntilTheCutoff)
   const std::int64_t fresh = id_aged(5);
   seed(kChat, json::array({row(fresh, "fresh")}));
   s.loading_older.set(true);
-  run(load_older_history(s, kChat, fresh + 1));
+  run(load_older_history(s, s.render_window, kChat, fresh + 1));
   EXPECT_TRUE(chat_local::decode_seen_map(kChat).seen().empty());
   EXPECT_TRUE(app_client_store::get_value<chat_local::SeenMap>("app.chat.seen." + std::string(kChat)));
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::conversation
