@@ -35,7 +35,6 @@
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
-#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/message_menu_actions.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -517,25 +516,8 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   // A group created on this device that the service takes while its view is
   // open gets the members the device recorded for it meanwhile, as the
   // retried create at start does.
-  veltra::use_effect([s, is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
-    detail::trace_effect("group create accepted");
-    if (!is_group || group.empty()) return;
-    if (group_lifecycle::PENDING_LOCAL_GROUP_CREATES.read().contains(group)) {
-      s.create_pending.set(true);
-      return;
-    }
-    if (!s.create_pending.peek()) return;
-    s.create_pending.set(false);
-    // A mark cleared because the group was forgotten starts nothing.
-    const auto& rows = groups_api::USER_GROUPS.peek();
-    if (std::ranges::any_of(rows, [&](const wire::UserGroupRecord& row) { return row.id() == group; }))
-      s.member_sync.set(true);
-  });
-  veltra::use_effect([s, is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
-    detail::trace_effect("group member sync");
-    if (!s.member_sync.read() || !is_group || group.empty()) return;
-    veltra::spawn([group] { return sync_group_members(group); });
-  });
+  group_info::use_group_info_effects(s.group_info, p.is_group,
+                                     std::string(models::trim_white_space(p.group_id)), detail::trace_effect);
 
   // The lists of "home" and of held own notes come from the parent screen.
   veltra::use_effect([s, chat_id = p.chat_id] {

@@ -144,7 +144,7 @@ TEST_F(ChatViewLabels, TheAccountNoticeOpensOnlyForAnAccountBlock) {
 
 veltra::Element NameProbe(const ChatViewProps& p) {
   const ChatViewState s = use_chat_view_state(p);
-  return veltra::html::div({veltra::html::id("name")}, s.group_name_text.peek());
+  return veltra::html::div({veltra::html::id("name")}, s.group_info.group_name_text.peek());
 }
 
 TEST_F(ChatViewLabels, ABlankGroupNameFallsBackToTheGroupsLanding) {

@@ -8,6 +8,10 @@
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
+#include "src/ui/chat_view/group_info/group_dialogs.h"
+#include "src/ui/chat_view/group_info/group_rules_card.h"
+#include "src/ui/chat_view/group_info/invite_sheet.h"
+#include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/home_menu/add_friend_dialog.h"
 #include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
@@ -24,13 +28,9 @@
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
-#include "src/ui/chat_view/mod/group_dialogs.h"
-#include "src/ui/chat_view/mod/group_rules_card.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/info_panel.h"
-#include "src/ui/chat_view/mod/invite_sheet.h"
-#include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
@@ -71,7 +71,8 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.row_actions = row_actions(p, s);
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
-             access_notice(p.chat_id), group_rules_card(s, group_key, gate.is_lobby_channel),
+             access_notice(p.chat_id),
+             group_info::group_rules_card(s.group_info, group_key, gate.is_lobby_channel),
              veltra::component(message_list::MessageList, std::move(list)));
 }
 
@@ -147,7 +148,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(privacy_sheet(p, s));
   column.push_back(reactions_sheet(p, s));
   column.push_back(forward_slot(p, s));
-  column.push_back(group_dialogs(p, s, gate));
+  column.push_back(group_info::group_dialogs(group_info_chat(p, s), s.group_info, gate.is_lobby_channel));
   for (int i = 4; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
   column.push_back(home_menu::add_friend_dialog(home, s.home_menu, p.callbacks.on_open_chat));
   column.push_back(home_menu::new_group_dialog(home, s.home_menu));
@@ -194,10 +195,10 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
       {div({id(screen_id), attr("data-chat-id", p.chat_id),
             style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
            std::move(column)),
-       veltra::fragment({info_panel(p, s), invite_sheet(s)}),
+       veltra::fragment({info_panel(p, s), group_info::invite_sheet(group_info_chat(p, s), s.group_info)}),
        veltra::component(member_role_picker::MemberRolePickerModal,
                          {.group_id = group_key, .target = s.role_picker_target, .role_note = s.role_note}),
-       member_dialogs(s)});
+       group_info::member_dialogs(group_info_chat(p, s), s.group_info, s.mention_blocked)});
 }
 
 }  // namespace tavik::chat_view

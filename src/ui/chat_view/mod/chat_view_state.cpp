@@ -18,11 +18,12 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
-#include "src/ui/chat_view/mod/group_info_handlers.h"
+#include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
+#include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
@@ -110,6 +111,24 @@ conversation::Conversation conversation_of(const ChatViewState& s) {
           .first_page_loaded = s.first_page_loaded};
 }
 
+group_info::GroupInfoChat group_info_chat(const ChatViewProps& p, const ChatViewState& s) {
+  return {
+      .chat_id = p.chat_id,
+      .group_key = p.group_id.empty() ? p.chat_id : p.group_id,
+      .is_group = p.is_group,
+      .on_back = p.callbacks.on_back,
+      .copied = s.copied,
+      .mute_member =
+          [s](MemberTarget target, std::uint8_t duration) {
+            veltra::spawn_detached(
+                [s, target = std::move(target), duration] { return mute_member_task(s, target, duration); });
+          },
+      .kick_member =
+          [s](MemberTarget target) {
+            veltra::spawn_detached([s, target = std::move(target)] { return kick_member_task(s, target); });
+          }};
+}
+
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
   use_creation_effects(props);
 
@@ -118,33 +137,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.menu_target = veltra::use_signal(std::int32_t{-1});
   s.group_info_open = veltra::use_signal(props.open_group_info);
   s.render_window = veltra::use_signal(kInitialRenderWindow);
-  const auto& display = veltra::use_hook([&] {
-    groups_api::GroupDisplay shown = groups_api::lookup_group_display(group_key);
-    if (models::trim_white_space(shown.name).empty()) shown.name = groups_api::group_landing_of(group_key);
-    return shown;
-  });
-  s.group_name_text = veltra::use_signal([&] { return display.name; });
-  s.group_id_text = veltra::use_signal([&] { return display.id; });
-  s.group_bio_text = veltra::use_signal([&] { return display.description; });
-  s.group_name_edit = veltra::use_signal([&] { return display.name; });
-  s.group_id_edit = veltra::use_signal([&] { return display.id; });
-  s.group_bio_edit = veltra::use_signal([&] { return display.description; });
-  s.editing_field = veltra::use_signal(std::string());
-  // The bio follows the group's row, which the service's record can fill
-  // after the view opened; an open bio editor keeps what was typed.
-  const auto stored_bio =
-      veltra::use_memo([group_key] { return groups_api::lookup_group_display(group_key).description; });
-  veltra::use_effect([s, stored_bio] {
-    const std::string bio = stored_bio.read();
-    if (bio == s.group_bio_text.peek()) return;
-    s.group_bio_text.set(bio);
-    if (s.editing_field.peek() != kEditingBio) s.group_bio_edit.set(bio);
-  });
-  s.group_photo = veltra::use_signal([&] {
-    const auto& photos = groups_api::GROUP_PHOTOS.peek();
-    auto it = photos.find(group_key);
-    return it == photos.end() ? std::string() : it->second;
-  });
+  s.group_info = group_info::use_group_info_state(group_key);
   s.emoji_history_empty = veltra::use_signal([] { return user_content::EMOJI_USAGE.peek().empty(); });
   s.clock_ms = veltra::use_signal([] { return models::now_unix_ms(); });
   s.age_clocks = {.minute = veltra::use_signal([] { return models::now_unix_ms(); }),
@@ -216,27 +209,15 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.forward_loads = veltra::use_signal(std::set<std::string>());
   s.copied = veltra::use_signal(false);
   s.forward_notice = veltra::use_signal(std::optional<std::string>());
-  s.mute_target = veltra::use_signal(std::optional<MemberTarget>());
-  s.mute_duration = veltra::use_signal(std::uint8_t{0});
-  s.kick_target = veltra::use_signal(std::optional<MemberTarget>());
   s.home_menu = home_menu::use_home_menu_state();
-  s.member_sync = veltra::use_signal(false);
-  s.create_pending = veltra::use_signal(false);
   s.info_tab = veltra::use_signal(std::uint8_t{0});
   s.info_search_query = veltra::use_signal(std::string());
   s.search_all_channels = veltra::use_signal(false);
   s.filter_menu_open = veltra::use_signal(false);
   s.members_loading = veltra::use_signal(false);
-  s.invite_group = veltra::use_signal(std::optional<std::string>());
   s.cards_page = veltra::use_signal(std::uint32_t{0});
   s.sort_gold_desc = veltra::use_signal(true);
-  s.disband_open = veltra::use_signal(false);
-  s.disband_text = veltra::use_signal(std::string());
-  s.unagree_open = veltra::use_signal(false);
-  s.group_terms_edit = veltra::use_signal(std::string());
   s.new_messages_banner_dismissed = veltra::use_signal(false);
-  s.nickname_dialog_open = veltra::use_signal(false);
-  s.nickname_text = veltra::use_signal(std::string());
 
   // The only state that follows the props after the first render.
   if (!same_messages(s.preloaded_shared.peek(), props.preloaded_messages))

@@ -21,6 +21,7 @@
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
 #include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/group_info/group_info_state.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
@@ -46,17 +47,7 @@ struct ReactionsTarget {
   bool operator==(const ReactionsTarget&) const = default;
 };
 
-// The member a mute or kick dialog acts on: the group, the open channel
-// (where the audit line goes), the member's name as the message shows it,
-// and the reference the member resolves from (the sender's account id when
-// the message carries one, else that name).
-struct MemberTarget {
-  std::string group_id;
-  std::string chat_id;
-  std::string member;
-  std::string reference;
-  bool operator==(const MemberTarget&) const = default;
-};
+using group_info::MemberTarget;
 
 struct ChatViewState {
   // The local id of the message whose long-press menu is open; negative: none.
@@ -64,15 +55,9 @@ struct ChatViewState {
   veltra::Signal<bool> group_info_open;
   // How many of the newest messages the list renders.
   veltra::Signal<std::uint32_t> render_window;
-  // The group profile editor: the shown texts and their edited copies.
-  veltra::Signal<std::string> group_name_text;
-  veltra::Signal<std::string> group_id_text;
-  veltra::Signal<std::string> group_bio_text;
-  veltra::Signal<std::string> group_name_edit;
-  veltra::Signal<std::string> group_id_edit;
-  veltra::Signal<std::string> group_bio_edit;
-  veltra::Signal<std::string> editing_field;
-  veltra::Signal<std::string> group_photo;
+  // Group info: the profile editor, the group's dialogs, the member dialogs
+  // and the invite sheet.
+  group_info::GroupInfoState group_info;
   veltra::Signal<bool> emoji_history_empty;
   // Now, in ms; kept current while the menu is open on a recent message.
   veltra::Signal<std::int64_t> clock_ms;
@@ -164,19 +149,8 @@ struct ChatViewState {
   veltra::Signal<std::set<std::string>> forward_loads;
   veltra::Signal<bool> copied;
   veltra::Signal<std::optional<std::string>> forward_notice;
-  // The mute dialog (none: shut) with its chosen duration (0 to 4), and the
-  // kick dialog.
-  veltra::Signal<std::optional<MemberTarget>> mute_target;
-  veltra::Signal<std::uint8_t> mute_duration;
-  veltra::Signal<std::optional<MemberTarget>> kick_target;
   // The Home menu's dialogs.
   home_menu::HomeMenuState home_menu;
-  // Adds the group's known members on the service while set: set once the
-  // service accepts a group created on this device while its view is open
-  // (create_pending is true from the first time the view sees the group's
-  // create still pending).
-  veltra::Signal<bool> member_sync;
-  veltra::Signal<bool> create_pending;
   // The info panel: its tab, the search as typed, whether the search covers
   // the group's other channels, the filter menu, and a members page asked
   // for from the panel's footer.
@@ -185,27 +159,15 @@ struct ChatViewState {
   veltra::Signal<bool> search_all_channels;
   veltra::Signal<bool> filter_menu_open;
   veltra::Signal<bool> members_loading;
-  // The invite sheet: the group it invites to (none: shut).
-  veltra::Signal<std::optional<std::string>> invite_group;
   // The cards sheet: the page of its grid, and whether it lists the richest
   // cards first.
   veltra::Signal<std::uint32_t> cards_page;
   veltra::Signal<bool> sort_gold_desc;
-  // The group's own dialogs: the disband confirmation with its typed
-  // sentence, the un-agree confirmation, and the rules editor's pending text
-  // ("group_terms" in editing_field while it is open).
-  veltra::Signal<bool> disband_open;
-  veltra::Signal<std::string> disband_text;
-  veltra::Signal<bool> unagree_open;
-  veltra::Signal<std::string> group_terms_edit;
   // The new-messages banner, once closed; and the record that held the
   // last-seen mark when the chat opened (none when it was not in the list):
   // only records sorting after it count as new.
   veltra::Signal<bool> new_messages_banner_dismissed;
   veltra::Signal<std::optional<wire::ChatMessage>> last_seen_record;
-  // "Change name in this group": open, and the nickname being edited.
-  veltra::Signal<bool> nickname_dialog_open;
-  veltra::Signal<std::string> nickname_text;
 
   bool operator==(const ChatViewState&) const = default;
 };
@@ -216,6 +178,11 @@ message_row::RowHandles row_handles(const ChatViewState& state);
 
 // The conversation's handle the state copies.
 conversation::Conversation conversation_of(const ChatViewState& state);
+
+// What group info needs of the open chat and of the view: the chat, its
+// group key, the back, the "Copied!" pill, and the member mute and kick the
+// dialogs start.
+group_info::GroupInfoChat group_info_chat(const ChatViewProps& props, const ChatViewState& state);
 
 // Creates the state in its fixed order (call at the top of the body).
 ChatViewState use_chat_view_state(const ChatViewProps& props);

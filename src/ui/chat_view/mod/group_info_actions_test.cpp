@@ -16,8 +16,8 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
+#include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/group_info_handlers.h"
 #include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -31,6 +31,7 @@ namespace {
 using nlohmann::json;
 using testing::probed_state;
 using veltra::testing::TestDom;
+using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";
 constexpr const char* kPeer = "tavikaccountid8";
@@ -130,51 +131,51 @@ TEST_F(GroupInfoActions, RulesEditorSavesAndEmptyRulesRemoveTheEntry) {
   mount(group_info_props());
   const std::string path = std::string("/v1/groups/") + kGroup;
   groups_api::GROUP_TERMS.set({{kGroup, "Be kind"}});
-  on_edit_group_terms_tap(s(), kGroup);
-  EXPECT_EQ(s().editing_field.peek(), kEditingTerms);
-  EXPECT_EQ(s().group_terms_edit.peek(), "Be kind") << "the editor starts from the current terms";
+  on_edit_group_terms_tap(s().group_info, kGroup);
+  EXPECT_EQ(s().group_info.editing_field.peek(), kEditingTerms);
+  EXPECT_EQ(s().group_info.group_terms_edit.peek(), "Be kind") << "the editor starts from the current terms";
 
-  on_group_terms_input(s(), "");
-  on_save_group_terms(s(), kGroup);
+  on_group_terms_input(s().group_info, "");
+  on_save_group_terms(s().group_info, kGroup);
   EXPECT_FALSE(groups_api::GROUP_TERMS.peek().contains(kGroup));
-  EXPECT_EQ(s().editing_field.peek(), "");
+  EXPECT_EQ(s().group_info.editing_field.peek(), "");
   wait_for([&] { return sent(path) == 1; });
   EXPECT_EQ(json::parse(stand_in().requests("chat_api", path)[0]["body_text"].get<std::string>()),
             json({{"terms", ""}}))
       << "only the terms are sent";
 
-  on_edit_group_terms_tap(s(), kGroup);
-  on_group_terms_input(s(), "No spam");
-  on_save_group_terms(s(), kGroup);
+  on_edit_group_terms_tap(s().group_info, kGroup);
+  on_group_terms_input(s().group_info, "No spam");
+  on_save_group_terms(s().group_info, kGroup);
   EXPECT_EQ(groups_api::GROUP_TERMS.peek().at(kGroup), "No spam");
   wait_for([&] { return sent(path) == 2; });
 
   // A member without "Edit welcome lobby" opens no editor.
   group_members::GROUP_OWNER_ID.set({{kGroup, kPeer}});
-  on_edit_group_terms_tap(s(), kGroup);
-  EXPECT_EQ(s().editing_field.peek(), "");
+  on_edit_group_terms_tap(s().group_info, kGroup);
+  EXPECT_EQ(s().group_info.editing_field.peek(), "");
 }
 
 TEST_F(GroupInfoActions, DisbandNeedsTheMatchAndLeaveAndDisbandTell) {
   mount(group_info_props());
-  on_disband_tap(s());
-  EXPECT_TRUE(s().disband_open.peek());
-  s().disband_text.set("disband");
-  on_disband_confirm(group_info_props(), s(), kGroup, false);
+  on_disband_tap(s().group_info);
+  EXPECT_TRUE(s().group_info.disband_open.peek());
+  s().group_info.disband_text.set("disband");
+  on_disband_confirm(group_info_chat(group_info_props(), s()), s().group_info, kGroup, false);
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(sent(std::string("/v1/groups/") + kGroup + "/disband"), 0u) << "a mismatch sends nothing";
-  EXPECT_TRUE(s().disband_open.peek());
+  EXPECT_TRUE(s().group_info.disband_open.peek());
 
-  on_disband_confirm(group_info_props(), s(), kGroup, true);
-  EXPECT_FALSE(s().disband_open.peek());
-  EXPECT_EQ(s().disband_text.peek(), "");
+  on_disband_confirm(group_info_chat(group_info_props(), s()), s().group_info, kGroup, true);
+  EXPECT_FALSE(s().group_info.disband_open.peek());
+  EXPECT_EQ(s().group_info.disband_text.peek(), "");
   wait_for([&] { return row() == nullptr; });
   dom_->settle();
   EXPECT_TRUE(toasted(group_lifecycle::kDisbandedText));
   EXPECT_EQ(backs_, 1) << "the view leaves the gone group";
 
   // Leaving a group the service no longer has fails and says so.
-  on_leave_group_tap(group_info_props(), s(), kGroup);
+  on_leave_group_tap(group_info_chat(group_info_props(), s()), s().group_info, kGroup);
   wait_for([&] { return toasted(group_lifecycle::kLeaveFailedText); });
   EXPECT_EQ(backs_, 1);
 }
@@ -186,7 +187,7 @@ TEST_F(GroupInfoActions, LeaveTellsAndGoesBack) {
                                                          {"group_link_enabled", false},
                                                          {"tavikaccountid", "tavikaccountid1"}});
   mount(group_info_props());
-  on_leave_group_tap(group_info_props(), s(), kGroup);
+  on_leave_group_tap(group_info_chat(group_info_props(), s()), s().group_info, kGroup);
   wait_for([&] { return row() == nullptr; });
   dom_->settle();
   EXPECT_TRUE(toasted(group_lifecycle::kLeftText));
@@ -196,14 +197,14 @@ TEST_F(GroupInfoActions, LeaveTellsAndGoesBack) {
 
 TEST_F(GroupInfoActions, RetryReopensUnagreeOrGrantsAgain) {
   mount(group_info_props());
-  on_agreement_retry(s(), kGroup, true);
-  EXPECT_TRUE(s().unagree_open.peek());
-  on_unagree_confirm(s(), kGroup);
-  EXPECT_FALSE(s().unagree_open.peek());
+  on_agreement_retry(s().group_info, kGroup, true);
+  EXPECT_TRUE(s().group_info.unagree_open.peek());
+  on_unagree_confirm(s().group_info, kGroup);
+  EXPECT_FALSE(s().group_info.unagree_open.peek());
   EXPECT_FALSE(group_members::has_agreed_in_group(kGroup));
-  on_agreement_retry(s(), kGroup, false);
+  on_agreement_retry(s().group_info, kGroup, false);
   EXPECT_TRUE(group_members::has_agreed_in_group(kGroup)) << "the grant shows at once";
-  EXPECT_FALSE(s().unagree_open.peek());
+  EXPECT_FALSE(s().group_info.unagree_open.peek());
   on_agreement_toggle(kGroup, false);
   EXPECT_FALSE(group_members::has_agreed_in_group(kGroup));
   on_agree_rules_tap(kGroup);

@@ -2,7 +2,7 @@
 // and bio editors with their counters and commits, the URL row per slug and
 // link state, the community row, the member count and the photo.
 
-#include "src/ui/chat_view/mod/group_info_card.h"
+#include "src/ui/chat_view/group_info/group_info_card.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "src/ui/app/group_lifecycle/group_searchability.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/group_info_handlers.h"
+#include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -29,6 +29,7 @@ namespace {
 using testing::ChatViewProbe;
 using testing::probed_state;
 using veltra::testing::TestDom;
+using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";
 constexpr const char* kOwner = "tavikaccountid1";
@@ -194,7 +195,8 @@ TEST_F(GroupInfoCard, NameCommitsByEnterOrBlur) {
     set_row([](wire::UserGroupRecord& r) { r.set_name("Garden Club"); });
     mount();
     click("group-name-pencil");
-    EXPECT_EQ(s().group_name_edit.peek(), "Garden Club") << "the editor starts from the stored name";
+    EXPECT_EQ(s().group_info.group_name_edit.peek(), "Garden Club")
+        << "the editor starts from the stored name";
     dom().input(*find("group-name-input"), c.typed);
     if (c.by_enter) {
       dom().fire(*find("group-name-input"), "keydown", key_down("Enter"));
@@ -204,7 +206,7 @@ TEST_F(GroupInfoCard, NameCommitsByEnterOrBlur) {
     dom().settle();
     EXPECT_FALSE(find("group-name-input"));
     EXPECT_EQ(text("group-name"), c.shown);
-    EXPECT_EQ(s().group_name_edit.peek(), c.shown);
+    EXPECT_EQ(s().group_info.group_name_edit.peek(), c.shown);
     EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), c.stored);
     unmount();
   }
@@ -255,13 +257,13 @@ TEST_F(GroupInfoCard, TheBioFollowsTheStoredRowExceptInAnOpenEditor) {
   dom().settle();
   EXPECT_EQ(text("group-bio"), "Seeds, soil and swaps.") << "a bio stored after the view opened shows";
   click("group-bio-pencil");
-  EXPECT_EQ(s().group_bio_edit.peek(), "Seeds, soil and swaps.");
+  EXPECT_EQ(s().group_info.group_bio_edit.peek(), "Seeds, soil and swaps.");
 
   dom().input(*find("group-bio-input"), "Typed here");
   dom().settle();
   set_row([](wire::UserGroupRecord& r) { r.set_bio("From elsewhere"); });
   dom().settle();
-  EXPECT_EQ(s().group_bio_edit.peek(), "Typed here") << "the open editor keeps what was typed";
+  EXPECT_EQ(s().group_info.group_bio_edit.peek(), "Typed here") << "the open editor keeps what was typed";
   click("group-bio-save");
   EXPECT_EQ(text("group-bio"), "Typed here");
   EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).bio(), "Typed here");
@@ -334,7 +336,7 @@ TEST_F(GroupInfoCard, MemberCountAndOwnerRowsWithoutAnOnlineCount) {
   dom().settle();
   EXPECT_EQ(text("group-members"), "120 Members");
   click("group-invite");
-  EXPECT_EQ(s().invite_group.peek(), kGroup);
+  EXPECT_EQ(s().group_info.invite_group.peek(), kGroup);
   EXPECT_FALSE(find("group-disband"));
   groups_api::GROUP_MEMBER_COUNTS.set({});
 }

@@ -1,7 +1,7 @@
 // The Welcome Lobby's rules card and the group confirmation dialogs, over
 // the chat view's real state and layout, against the stand-in.
 
-#include "src/ui/chat_view/mod/group_rules_card.h"
+#include "src/ui/chat_view/group_info/group_rules_card.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "src/ui/app/group_notices/agreement_sync.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/group_dialogs.h"
+#include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/run.h"
@@ -26,6 +26,7 @@ namespace {
 using testing::ChatViewProbe;
 using testing::probed_state;
 using veltra::testing::TestDom;
+using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";
 constexpr const char* kGroup = "grp-rules";
@@ -138,7 +139,7 @@ TEST_F(LobbyView, RulesTextAndTheEditorFollowThePower) {
   click("group-rules-edit");
   ASSERT_TRUE(find("group-rules-input"));
   type("group-rules-input", std::string(2001, 'r'));
-  EXPECT_EQ(s().group_terms_edit.peek().size(), 2000u) << "cut to 2000 characters";
+  EXPECT_EQ(s().group_info.group_terms_edit.peek().size(), 2000u) << "cut to 2000 characters";
   EXPECT_TRUE(dom_->find_by_text("2000/2000"));
 }
 
@@ -180,7 +181,7 @@ TEST_F(LobbyView, AgreementRowRetryAndTheUnagreeDialog) {
 TEST_F(LobbyView, UnagreeDialogNeverOutsideALobby) {
   mount("0a1b2c3d-0000-4000-8000-0000000000aa");
   EXPECT_FALSE(find("group-rules-card"));
-  s().unagree_open.set(true);
+  s().group_info.unagree_open.set(true);
   dom_->settle();
   EXPECT_FALSE(find("unagree-dialog"));
 }
@@ -191,7 +192,7 @@ TEST_F(LobbyView, AMissingChannelListIsAskedForOnceFromAnEffect) {
   ASSERT_TRUE(veltra::testing::run_until([] { return channel_reads() > 0; }, std::chrono::seconds(20)));
   // More renders while the group stays unagreed: nothing more is asked.
   s().composer_text.set("x");
-  s().editing_field.set("something");
+  s().group_info.editing_field.set("something");
   dom_->settle();
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_EQ(channel_reads(), 1u);
@@ -199,7 +200,7 @@ TEST_F(LobbyView, AMissingChannelListIsAskedForOnceFromAnEffect) {
 
 TEST_F(LobbyView, DisbandNeedsTheSentence) {
   mount("0a1b2c3d-0000-4000-8000-0000000000aa");
-  s().disband_open.set(true);
+  s().group_info.disband_open.set(true);
   dom_->settle();
   ASSERT_TRUE(find("disband-dialog"));
   EXPECT_NE(style_of("disband-dialog-backdrop").find("z-index: 10001;"), std::string::npos);
@@ -217,21 +218,21 @@ TEST_F(LobbyView, DisbandNeedsTheSentence) {
 
   click("disband-dialog-backdrop");
   EXPECT_FALSE(find("disband-dialog"));
-  EXPECT_EQ(s().disband_text.peek(), "") << "the backdrop clears the typed text";
+  EXPECT_EQ(s().group_info.disband_text.peek(), "") << "the backdrop clears the typed text";
 }
 
 TEST_F(LobbyView, NicknameDialogCutsTo80Characters) {
   mount("0a1b2c3d-0000-4000-8000-0000000000aa");
-  open_nickname_dialog(s(), kGroup);
+  open_nickname_dialog(s().group_info, kGroup);
   dom_->settle();
   ASSERT_TRUE(find("nickname-dialog"));
-  EXPECT_EQ(s().nickname_text.peek(), "") << "no nickname yet";
+  EXPECT_EQ(s().group_info.nickname_text.peek(), "") << "no nickname yet";
   EXPECT_NE(style_of("nickname-dialog-backdrop").find("z-index: 5099;"), std::string::npos);
 
   std::string eighty;
   for (int i = 0; i < 80; ++i) eighty += "\u00e9";  // two UTF-8 bytes, one character
   type("nickname-input", eighty + "x");
-  EXPECT_EQ(s().nickname_text.peek(), eighty) << "the 81st character is refused";
+  EXPECT_EQ(s().group_info.nickname_text.peek(), eighty) << "the 81st character is refused";
   click("nickname-cancel");
   EXPECT_FALSE(find("nickname-dialog"));
 }

@@ -140,7 +140,7 @@ veltra::Element picture(const ChatViewProps& p, const ChatViewState& s, const He
   avatar.size = 34;
   if (p.is_group) {
     avatar.name = p.group_name.empty() ? p.title : p.group_name;
-    avatar.image_url = s.group_photo.read();
+    avatar.image_url = s.group_info.group_photo.read();
   } else if (c.peer) {
     // The cached picture, else the silhouette: opening a chat asks for no profile.
     if (auto profile = api::cached_profile(*c.peer); profile && !profile->avatar_url().empty())

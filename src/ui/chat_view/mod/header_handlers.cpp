@@ -19,8 +19,8 @@
 #include "src/ui/chat_list/chat_list_stores/chat_view_followups.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
+#include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/group_dialogs.h"
 #include "src/ui/chat_view/mod/header_look.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/report_actions.h"
@@ -132,7 +132,7 @@ void on_search_tap(const HeaderContext& c) {
 void on_change_name_tap(const HeaderContext& c) {
   close_options(c);
   if (!c.is_group) return;
-  open_nickname_dialog(c.state, c.group_id);
+  group_info::open_nickname_dialog(c.state.group_info, c.group_id);
 }
 
 void on_view_contact_tap(const HeaderContext& c) {

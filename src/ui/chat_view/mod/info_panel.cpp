@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_view/mod/group_info_card.h"
+#include "src/ui/chat_view/group_info/group_info_card.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/icons/icon_markup.h"
@@ -201,7 +201,8 @@ veltra::Element GroupInfoPanel(const InfoPanelProps& in) {
   veltra::Element content;
   switch (panel_content(p.open_group_info, s.info_tab.read())) {
     case PanelContent::GroupInfo:
-      content = group_info_card(p, s);
+      content = group_info::group_info_card(group_info_chat(p, s), s.group_info,
+                                            panel_member_count(p.chat_id, group_key, true));
       break;
     case PanelContent::Members:
       content = members_tab(lists);

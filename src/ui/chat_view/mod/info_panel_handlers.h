@@ -38,13 +38,4 @@ void on_member_gear(const ChatViewState& s, std::string_view member_id, std::str
 void on_member_contact(const veltra::Callback<std::string, std::string, std::string>& callback,
                        std::string_view account_id, std::string_view display_name, std::string_view group_id);
 
-// The invite sheet: opened by "Invite people", shut by the backdrop and
-// "Close"; a friend's row adds the friend unless already a member; "Copy
-// link" shuts the sheet, copies the link and shows "Copied!" for a moment.
-void on_invite_open(const ChatViewState& s, std::string_view group_id);
-void on_invite_close(const ChatViewState& s);
-void on_invite_row(std::string_view group_id, std::string_view account_id, std::string_view display_name,
-                   bool in_group);
-void on_invite_copy_link(const ChatViewState& s, std::string_view group_id);
-
 }  // namespace tavik::chat_view

@@ -22,7 +22,8 @@
 #include "src/ui/body_markers/sticker_record.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_local/message_snowflake.h"
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/mod/info_panel.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/search_cards.h"
@@ -116,9 +117,9 @@ veltra::Element two_line_row(std::string row_key, std::string age, std::string t
 
 veltra::Element invite_row(const PanelListContext& c) {
   using namespace veltra::html;
-  const bool link_on = group_link_enabled_of(c.group_key);
+  const bool link_on = group_info::group_link_enabled_of(c.group_key);
   return div({attr("data-app-test", "invite-people"), style(fmt::format(kInviteRow, kSeparator)),
-              on_click([s = c.state, group = c.group_key] { on_invite_open(s, group); })},
+              on_click([s = c.state.group_info, group = c.group_key] { on_invite_open(s, group); })},
              div({style(fmt::format(kInviteIcon, "var(--tc-accent-fill)")),
                   dangerous_inner_html(components::icons::kPersonPlusSvg)}),
              div({}, div({style(fmt::format(kInviteTitle, "var(--tc-accent)"))}, "Invite people"),

@@ -18,10 +18,10 @@
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/invite_sheet.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/chat_view/mod/info_panel_handlers.h"
-#include "src/ui/chat_view/mod/invite_sheet.h"
-#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/chat_view/mod/search_cards.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -38,6 +38,7 @@ namespace {
 using testing::ChatViewProbe;
 using testing::probed_state;
 using veltra::testing::TestDom;
+using namespace group_info;
 
 constexpr const char* kGroup = "grp-panel";
 constexpr const char* kChannel = "chan-a";
@@ -437,7 +438,7 @@ TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
   EXPECT_FALSE(dom().find_by_text("Copied!"));
 
   link(false);
-  s().invite_group.set(std::string(kGroup));
+  s().group_info.invite_group.set(std::string(kGroup));
   dom().settle();
   EXPECT_EQ(dom().text(*find("invite-empty")), "No friends to invite yet.");
 }

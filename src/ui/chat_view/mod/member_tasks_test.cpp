@@ -1,7 +1,7 @@
 // The tasks a group's panel starts for its members, against the stand-in:
 // the first members page, the member sync, the invite sheet's adds and the
 // own nickname.
-#include "src/ui/chat_view/mod/member_tasks.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ using testing::ChatViewEffectsProbe;
 using testing::ChatViewProbe;
 using testing::probed_state;
 using veltra::testing::TestDom;
+using namespace group_info;
 
 ChatViewProps group_props() {
   ChatViewProps p;
@@ -140,7 +141,7 @@ TEST_F(GroupMembers, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
     if (r["method"] == "POST") ++adds;
   EXPECT_EQ(adds, 1u);
 
-  auto open = probed_state->nickname_dialog_open;  // a flag of a live view
+  auto open = probed_state->group_info.nickname_dialog_open;  // a flag of a live view
   open.set(true);
   on_nickname_save("g1", "Captain", open);
   EXPECT_FALSE(open.peek());

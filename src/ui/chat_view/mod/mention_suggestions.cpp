@@ -68,7 +68,7 @@ std::vector<MentionChoice> mention_choices(std::string_view query, const Mention
   if (sources.is_group) {
     all.push_back({std::string(kEveryoneInGroupLabel), std::string(kEveryoneKey)});
     for (const std::string& label : sources.role_labels) all.push_back({label, mention_key(label)});
-    for (const MentionMember& member : sources.members) {
+    for (const group_info::MentionMember& member : sources.members) {
       if (!member.handle.empty()) all.push_back({member.label, member.handle});
     }
   } else {
@@ -96,7 +96,8 @@ std::vector<MentionChoice> mention_choices_for_chat(std::string_view text, std::
     const auto& groups = group_members::GROUP_MEMBERS.read();
     if (const auto found = groups.find(group_id); found != groups.end()) {
       std::set<std::string, std::less<>> used;
-      sources.members = group_member_entries(found->second, group_id, identity::signed_in_account_id(), used);
+      sources.members =
+          group_info::group_member_entries(found->second, group_id, identity::signed_in_account_id(), used);
     }
   }
   return mention_choices(*query, sources);
@@ -111,7 +112,7 @@ std::vector<std::string> channel_choices_for_group(std::string_view text, bool i
   const auto found = cache.find(std::string(group_id));
   if (found == cache.end()) return {};
   std::set<std::string, std::less<>> produced;
-  return channel_suggestions(found->second.entries(), *query, produced, kMaxSuggestions);
+  return group_info::channel_suggestions(found->second.entries(), *query, produced, kMaxSuggestions);
 }
 
 }  // namespace tavik::chat_view

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/mod/member_helpers.h"
+#include "src/ui/chat_view/group_info/member_helpers.h"
 
 namespace tavik::chat_view {
 
@@ -39,7 +39,7 @@ struct MentionChoice {
 struct MentionSources {
   bool is_group = false;
   std::vector<std::string> role_labels{};  // the group's roles as shown
-  std::vector<MentionMember> members{};
+  std::vector<group_info::MentionMember> members{};
   std::string peer_name{};  // a direct message's other party
 };
 

@@ -286,14 +286,14 @@ void on_menu_report(const MessageMenuContext& c) { on_report_message_tap(c); }
 
 void on_menu_mute_member(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
-  c.state.mute_duration.set(0);
-  c.state.mute_target.set(member_target(c));
+  c.state.group_info.mute_duration.set(0);
+  c.state.group_info.mute_target.set(member_target(c));
   close_message_menu(c.state);
 }
 
 void on_menu_kick_member(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
-  c.state.kick_target.set(member_target(c));
+  c.state.group_info.kick_target.set(member_target(c));
   close_message_menu(c.state);
 }
 

@@ -22,8 +22,8 @@
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu_actions.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
@@ -39,6 +39,7 @@ namespace {
 using json = nlohmann::json;
 using testing::probed_state;
 using veltra::testing::TestDom;
+using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";  // the fixture's account
 constexpr const char* kMember = "tavikaccountid8";

@@ -10,11 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/group_info/group_info_state.h"
 #include "veltra/vdom/element.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 // A counter under an editor: its text, and whether it shows red.
 struct CounterLook {
@@ -42,6 +41,7 @@ SearchabilityLook searchability_look(bool searchable, bool enabling);
 std::string group_photo_shown(std::string_view group_id, std::string_view view_photo);
 bool is_group_photo_source(std::string_view url);
 
-veltra::Element group_info_card(const ChatViewProps& p, const ChatViewState& s);
+// The tab's content; `members` is the count the settings block shows.
+veltra::Element group_info_card(const GroupInfoChat& c, const GroupInfoState& s, std::uint32_t members);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

@@ -12,7 +12,7 @@
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 // The invite sheet's "Add": adds the friend to the group unless an add for
 // that group and friend is running.
@@ -32,4 +32,4 @@ std::vector<std::string> group_member_keys(const std::string& group_id);
 // or when the friends do not load.
 veltra::Task<void> sync_group_members(std::string group_id);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

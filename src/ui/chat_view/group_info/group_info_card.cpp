@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/group_info_card.h"
+#include "src/ui/chat_view/group_info/group_info_card.h"
 
 #include <fmt/format.h>
 
@@ -9,10 +9,9 @@
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/group_lifecycle/group_searchability.h"
-#include "src/ui/chat_view/mod/group_info_handlers.h"
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
-#include "src/ui/chat_view/mod/info_panel_model.h"
+#include "src/ui/chat_view/group_info/group_info_handlers.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/group_info_icons.h"
 #include "src/ui/components/toggle.h"
@@ -22,7 +21,7 @@
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -159,7 +158,7 @@ veltra::Element pencil(std::string_view test_id, std::function<void()> act, std:
               dangerous_inner_html(icons::kPencil), on_click(std::move(act))});
 }
 
-veltra::Element avatar_row(const CardFacts& f, const ChatViewState& s) {
+veltra::Element avatar_row(const CardFacts& f, const GroupInfoState& s) {
   using namespace veltra::html;
   const std::string photo = group_photo_shown(f.group_key, s.group_photo.read());
   veltra::Element picture = photo.empty() ? div({attr("data-app-test", "group-photo-placeholder"),
@@ -187,7 +186,7 @@ veltra::Element avatar_row(const CardFacts& f, const ChatViewState& s) {
              std::move(edit));
 }
 
-veltra::Element name_row(const CardFacts& f, const ChatViewState& s) {
+veltra::Element name_row(const CardFacts& f, const GroupInfoState& s) {
   using namespace veltra::html;
   veltra::Element body;
   if (s.editing_field.read() == kEditingName) {
@@ -212,7 +211,7 @@ veltra::Element name_row(const CardFacts& f, const ChatViewState& s) {
              pencil("group-name-pencil", [s, group = f.group_key] { on_edit_group_name_tap(s, group); }));
 }
 
-veltra::Element url_row(const CardFacts& f, const ChatViewState& s) {
+veltra::Element url_row(const CardFacts& f, const GroupInfoChat& c) {
   using namespace veltra::html;
   veltra::Element state_pill =
       span({attr("data-app-test", "group-url-state"),
@@ -229,7 +228,7 @@ veltra::Element url_row(const CardFacts& f, const ChatViewState& s) {
   veltra::Element copy;
   if (!f.link_text.empty() && f.link_on) {
     copy = div({attr("data-app-test", "group-url-copy"), style(fmt::format(kPencil, kGrey, kSeparator)),
-                on_click([s, group = f.group_key] { on_copy_group_url(s, group); })},
+                on_click([c, group = f.group_key] { on_copy_group_url(c, group); })},
                span({attr("title", "Copy URL"), dangerous_inner_html(icons::kCopy)}));
   }
   return div({style(fmt::format(kRow, kSeparator))}, icon(icons::kLink),
@@ -255,7 +254,7 @@ veltra::Element link_row(const CardFacts& f) {
              toggle(f.link_on, !f.may_edit));
 }
 
-veltra::Element bio_row(const CardFacts& f, const ChatViewState& s) {
+veltra::Element bio_row(const CardFacts& f, const GroupInfoState& s) {
   using namespace veltra::html;
   veltra::Element body;
   if (s.editing_field.read() == kEditingBio) {
@@ -286,7 +285,7 @@ veltra::Element lock_mark() {
   return span({style(fmt::format(kLockMark, kGrey)), dangerous_inner_html(icons::kClosedLock)});
 }
 
-veltra::Element settings_block(const ChatViewProps& p, const CardFacts& f, const ChatViewState& s) {
+veltra::Element settings_block(const GroupInfoChat& c, const CardFacts& f, const GroupInfoState& s) {
   using namespace veltra::html;
   const SearchabilityLook community = searchability_look(f.searchable, f.enabling);
   std::vector<veltra::Element> rows;
@@ -317,7 +316,7 @@ veltra::Element settings_block(const ChatViewProps& p, const CardFacts& f, const
            on_click([group = f.group_key, name = f.group_name] { on_report_group_tap(group, name); })},
           icon(icons::kFlag), span({style(kFlexText)}, "Report Group")));
   rows.push_back(div({attr("data-app-test", "group-leave"), style(fmt::format(kActionRow, kGrey, kSeparator)),
-                      on_click([p, s, group = f.group_key] { on_leave_group_tap(p, s, group); })},
+                      on_click([c, s, group = f.group_key] { on_leave_group_tap(c, s, group); })},
                      icon(icons::kDoorOut), span({style(kFlexText)}, "Leave")));
   if (f.owner) {
     rows.push_back(
@@ -370,10 +369,10 @@ std::string group_photo_shown(std::string_view group_id, std::string_view view_p
   return is_group_photo_source(photo) ? photo : std::string();
 }
 
-veltra::Element group_info_card(const ChatViewProps& p, const ChatViewState& s) {
+veltra::Element group_info_card(const GroupInfoChat& c, const GroupInfoState& s, std::uint32_t members) {
   using namespace veltra::html;
   CardFacts f;
-  f.group_key = p.group_id.empty() ? p.chat_id : p.group_id;
+  f.group_key = c.group_key;
   f.group_name = s.group_name_text.read();
   f.may_manage = groups_api::self_has_power(f.group_key, kManageChannels);
   f.may_edit = groups_api::self_has_power(f.group_key, kEditGroupInfo);
@@ -382,12 +381,12 @@ veltra::Element group_info_card(const ChatViewProps& p, const ChatViewState& s) 
   f.link_text = group_link_text(f.group_key);
   f.searchable = groups_api::group_open_flag(f.group_key);
   f.enabling = group_lifecycle::SEARCHABILITY_PENDING.read().contains(f.group_key);
-  f.members = panel_member_count(p.chat_id, f.group_key, true);
+  f.members = members;
   return div(
       {attr("data-app-test", "info-group-info")},
       div({attr("data-app-test", "group-info-card"), style(fmt::format(kCard, "var(--tc-bg-primary)"))},
-          avatar_row(f, s), name_row(f, s), url_row(f, s), link_row(f), bio_row(f, s)),
-      settings_block(p, f, s));
+          avatar_row(f, s), name_row(f, s), url_row(f, c), link_row(f), bio_row(f, s)),
+      settings_block(c, f, s));
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

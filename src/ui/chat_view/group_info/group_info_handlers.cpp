@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/group_info_handlers.h"
+#include "src/ui/chat_view/group_info/group_info_handlers.h"
 
 #include <functional>
 #include <string>
@@ -11,22 +11,21 @@
 #include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/moderation_flow/moderation_flow.h"
 #include "src/ui/app/role_sync/agreed_role.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/group_rules_card.h"
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/group_rules_card.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/group_update.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "veltra/spawn.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
 // Opens `field`'s editor on `committed`, or closes it when it is the open one.
-void toggle_editor(const ChatViewState& s, std::string_view field, const veltra::Signal<std::string>& pending,
-                   const std::string& committed) {
+void toggle_editor(const GroupInfoState& s, std::string_view field,
+                   const veltra::Signal<std::string>& pending, const std::string& committed) {
   if (s.editing_field.peek() == field) {
     s.editing_field.set(std::string());
     return;
@@ -42,44 +41,44 @@ std::string current_terms(std::string_view group_id) {
 }
 
 // After leaving or disbanding: the view's back, while the view lives.
-std::function<void()> back_while_alive(const ChatViewProps& p, const ChatViewState& s) {
-  return [back = p.callbacks.on_back, alive = s.group_info_open] {
+std::function<void()> back_while_alive(const GroupInfoChat& c, const GroupInfoState& s) {
+  return [back = c.on_back, alive = s.disband_open] {
     if (alive.alive() && back) back();
   };
 }
 
 }  // namespace
 
-void on_edit_group_name_tap(const ChatViewState& s, std::string_view group_id) {
+void on_edit_group_name_tap(const GroupInfoState& s, std::string_view group_id) {
   if (!groups_api::self_has_power(group_id, kManageChannels)) return;
   toggle_editor(s, kEditingName, s.group_name_edit, s.group_name_text.peek());
 }
 
-void on_edit_group_bio_tap(const ChatViewState& s, std::string_view group_id) {
+void on_edit_group_bio_tap(const GroupInfoState& s, std::string_view group_id) {
   if (!groups_api::self_has_power(group_id, kManageChannels)) return;
   toggle_editor(s, kEditingBio, s.group_bio_edit, s.group_bio_text.peek());
 }
 
-void on_edit_group_terms_tap(const ChatViewState& s, std::string_view group_id) {
+void on_edit_group_terms_tap(const GroupInfoState& s, std::string_view group_id) {
   // The pencil shows only with the power; the handler asks again, as the
   // name and bio editors do.
   if (!groups_api::self_has_power(group_id, kEditWelcomeLobby)) return;
   toggle_editor(s, kEditingTerms, s.group_terms_edit, current_terms(group_id));
 }
 
-void on_group_name_input(const ChatViewState& s, std::string_view text) {
+void on_group_name_input(const GroupInfoState& s, std::string_view text) {
   s.group_name_edit.set(std::string(models::first_chars(text, kGroupNameMax)));
 }
 
-void on_group_bio_input(const ChatViewState& s, std::string_view text) {
+void on_group_bio_input(const GroupInfoState& s, std::string_view text) {
   s.group_bio_edit.set(std::string(models::first_chars(text, kGroupBioMax)));
 }
 
-void on_group_terms_input(const ChatViewState& s, std::string_view text) {
+void on_group_terms_input(const GroupInfoState& s, std::string_view text) {
   s.group_terms_edit.set(std::string(models::first_chars(text, kGroupTermsMax)));
 }
 
-void on_save_group_name(const ChatViewState& s, std::string_view group_id) {
+void on_save_group_name(const GroupInfoState& s, std::string_view group_id) {
   // Enter and blur both land here; a blur after Enter finds the editor shut.
   if (s.editing_field.peek() != kEditingName) return;
   const std::string name = models::trimmed(s.group_name_edit.peek());
@@ -93,7 +92,7 @@ void on_save_group_name(const ChatViewState& s, std::string_view group_id) {
   group_config_sync::save_group_profile(group_id, name, std::nullopt);
 }
 
-void on_save_group_field(const ChatViewState& s, std::string_view group_id) {
+void on_save_group_field(const GroupInfoState& s, std::string_view group_id) {
   if (s.editing_field.peek() != kEditingBio) return;
   const std::string bio = models::trimmed(s.group_bio_edit.peek());
   s.editing_field.set(std::string());
@@ -102,7 +101,7 @@ void on_save_group_field(const ChatViewState& s, std::string_view group_id) {
   group_config_sync::save_group_profile(group_id, std::nullopt, bio);
 }
 
-void on_save_group_terms(const ChatViewState& s, std::string_view group_id) {
+void on_save_group_terms(const GroupInfoState& s, std::string_view group_id) {
   const std::string text = s.group_terms_edit.peek();
   groups_api::GROUP_TERMS.with_mut([&](groups_api::GroupTextMap& terms) {
     if (text.empty()) {
@@ -135,8 +134,8 @@ void on_searchable_toggle(std::string_view group_id, bool may_edit) {
   veltra::spawn_detached(set_group_searchable(std::string(group_id), !previous, previous));
 }
 
-void on_copy_group_url(const ChatViewState& s, std::string_view group_id) {
-  copy_group_link_of(group_id, s.copied);
+void on_copy_group_url(const GroupInfoChat& c, std::string_view group_id) {
+  copy_group_link_of(group_id, c.copied);
 }
 
 void on_report_group_tap(std::string_view group_id, std::string_view group_name) {
@@ -146,19 +145,19 @@ void on_report_group_tap(std::string_view group_id, std::string_view group_name)
       });
 }
 
-void on_leave_group_tap(const ChatViewProps& p, const ChatViewState& s, std::string_view group_id) {
-  veltra::spawn_detached(group_lifecycle::leave_group(std::string(group_id), back_while_alive(p, s)));
+void on_leave_group_tap(const GroupInfoChat& c, const GroupInfoState& s, std::string_view group_id) {
+  veltra::spawn_detached(group_lifecycle::leave_group(std::string(group_id), back_while_alive(c, s)));
 }
 
-void on_disband_tap(const ChatViewState& s) {
+void on_disband_tap(const GroupInfoState& s) {
   s.disband_text.set(std::string());
   s.disband_open.set(true);
 }
 
-void on_disband_confirm(const ChatViewProps& p, const ChatViewState& s, std::string_view group_id,
+void on_disband_confirm(const GroupInfoChat& c, const GroupInfoState& s, std::string_view group_id,
                         bool matches) {
   if (!matches) return;
-  veltra::spawn_detached(group_lifecycle::disband_group(std::string(group_id), back_while_alive(p, s)));
+  veltra::spawn_detached(group_lifecycle::disband_group(std::string(group_id), back_while_alive(c, s)));
   s.disband_open.set(false);
   s.disband_text.set(std::string());
 }
@@ -173,12 +172,12 @@ void on_agreement_toggle(std::string_view group_id, bool on) {
   }
 }
 
-void on_unagree_confirm(const ChatViewState& s, std::string_view group_id) {
+void on_unagree_confirm(const GroupInfoState& s, std::string_view group_id) {
   role_sync::revoke_agreed_role(group_id);
   s.unagree_open.set(false);
 }
 
-void on_agreement_retry(const ChatViewState& s, std::string_view group_id, bool agreed) {
+void on_agreement_retry(const GroupInfoState& s, std::string_view group_id, bool agreed) {
   if (agreed) {
     s.unagree_open.set(true);
     return;
@@ -186,4 +185,4 @@ void on_agreement_retry(const ChatViewState& s, std::string_view group_id, bool 
   role_sync::grant_agreed_role(group_id);
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

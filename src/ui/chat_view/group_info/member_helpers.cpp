@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/member_helpers.h"
+#include "src/ui/chat_view/group_info/member_helpers.h"
 
 #include "src/models/account_number.h"
 #include "src/models/ascii_case.h"
@@ -7,7 +7,7 @@
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::vector<std::string> channel_suggestions(
   return names;
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

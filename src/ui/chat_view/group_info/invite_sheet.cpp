@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/invite_sheet.h"
+#include "src/ui/chat_view/group_info/invite_sheet.h"
 
 #include <utility>
 
@@ -7,15 +7,15 @@
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/group_display.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -89,7 +89,24 @@ std::vector<InviteFriend> invite_friends(const std::string& group_id) {
   return out;
 }
 
-veltra::Element invite_sheet(const ChatViewState& s) {
+void on_invite_open(const GroupInfoState& s, std::string_view group_id) {
+  s.invite_group.set(std::string(group_id));
+}
+
+void on_invite_close(const GroupInfoState& s) { s.invite_group.set(std::nullopt); }
+
+void on_invite_row(std::string_view group_id, std::string_view account_id, std::string_view display_name,
+                   bool in_group) {
+  if (in_group) return;
+  on_invite_add_tap(group_id, account_id, display_name);
+}
+
+void on_invite_copy_link(const GroupInfoChat& c, const GroupInfoState& s, std::string_view group_id) {
+  s.invite_group.set(std::nullopt);
+  copy_group_link_of(group_id, c.copied);
+}
+
+veltra::Element invite_sheet(const GroupInfoChat& c, const GroupInfoState& s) {
   using namespace veltra::html;
   const std::optional<std::string> group = s.invite_group.read();
   if (!group) return veltra::empty();
@@ -129,7 +146,7 @@ veltra::Element invite_sheet(const ChatViewState& s) {
   if (link_on)
     buttons.push_back(
         div({attr("data-app-test", "invite-copy-link"), style(fmt::format(kCopy, "var(--tc-accent-fill)")),
-             on_click([s, g = *group] { on_invite_copy_link(s, g); })},
+             on_click([c, s, g = *group] { on_invite_copy_link(c, s, g); })},
             "Copy link"));
   card.push_back(div({style(kButtons)}, std::move(buttons)));
   return components::overlay({.name = "invite-sheet",
@@ -143,4 +160,4 @@ veltra::Element invite_sheet(const ChatViewState& s) {
                              std::move(card));
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

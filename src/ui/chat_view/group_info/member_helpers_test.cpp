@@ -1,13 +1,13 @@
 // Typed member keys as account ids, the open group's members as mention
 // entries, and the group's channels as "#" suggestions.
-#include "src/ui/chat_view/mod/member_helpers.h"
+#include "src/ui/chat_view/group_info/member_helpers.h"
 
 #include <gtest/gtest.h>
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 namespace {
 
 friends_api::FriendEntry friend_of(std::optional<std::string> id, std::optional<std::string> username) {
@@ -114,4 +114,4 @@ TEST_F(MemberHelpers, ChannelSuggestionsTable) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/member_dialogs.h"
+#include "src/ui/chat_view/group_info/member_dialogs.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,14 +6,12 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -81,21 +79,21 @@ veltra::Element cancel_button(veltra::Signal<std::optional<MemberTarget>> target
       "Cancel");
 }
 
-veltra::Element mention_notice(const ChatViewState& s) {
+veltra::Element mention_notice(const veltra::Signal<std::optional<std::string>>& mention_blocked) {
   using namespace veltra::html;
-  const auto text = s.mention_blocked.read();
+  const auto text = mention_blocked.read();
   if (!text) return veltra::empty();
   std::vector<veltra::Element> card;
   card.push_back(div({style(kNoticeTitle)}, "Can't mention"));
   card.push_back(div({style(fmt::format(kNoticeText, kTextSecondary))}, *text));
   card.push_back(
       div({attr("data-app-test", "mention-notice-ok"), style(fmt::format(kNoticeButton, kAccentFill)),
-           on_click([blocked = s.mention_blocked] { blocked.set(std::nullopt); })},
+           on_click([blocked = mention_blocked] { blocked.set(std::nullopt); })},
           "OK"));
-  return dialog(kNoticeBackdrop, kNoticeCard, "mention-notice", s.mention_blocked, std::move(card));
+  return dialog(kNoticeBackdrop, kNoticeCard, "mention-notice", mention_blocked, std::move(card));
 }
 
-veltra::Element mute_dialog(const ChatViewState& s) {
+veltra::Element mute_dialog(const GroupInfoChat& c, const GroupInfoState& s) {
   using namespace veltra::html;
   const auto target = s.mute_target.read();
   if (!target) return veltra::empty();
@@ -120,12 +118,12 @@ veltra::Element mute_dialog(const ChatViewState& s) {
   card.push_back(
       div({style(kButtonRow)}, cancel_button(s.mute_target),
           button({attr("data-app-test", "mute-confirm"), style(fmt::format(kConfirmButton, kAccentFill)),
-                  on_click([s] { on_mute_confirm(s); })},
+                  on_click([c, s] { on_mute_confirm(c, s); })},
                  mute_confirm_label(chosen))));
   return dialog(kMemberBackdrop, kMemberCard, "mute-dialog", s.mute_target, std::move(card));
 }
 
-veltra::Element kick_dialog(const ChatViewState& s) {
+veltra::Element kick_dialog(const GroupInfoChat& c, const GroupInfoState& s) {
   using namespace veltra::html;
   const auto target = s.kick_target.read();
   if (!target) return veltra::empty();
@@ -138,7 +136,7 @@ veltra::Element kick_dialog(const ChatViewState& s) {
   card.push_back(
       div({style(kButtonRow)}, cancel_button(s.kick_target),
           button({attr("data-app-test", "kick-confirm"), style(fmt::format(kConfirmButton, kKickRed)),
-                  on_click([s] { on_kick_confirm(s); })},
+                  on_click([c, s] { on_kick_confirm(c, s); })},
                  fmt::format("Kick {}", target->member))));
   return dialog(kMemberBackdrop, kMemberCard, "kick-dialog", s.kick_target, std::move(card));
 }
@@ -156,28 +154,27 @@ MuteSentence mute_sentence(std::string_view member, std::uint8_t duration_index)
             " (they can still read). This mute has no expiry \u2014 it stays until you lift it."};
   }
   return {fmt::format("{} won\u2019t be able to send messages here for ", member),
-          std::string(mute_duration_label(duration_index)),
+          std::string(kMutePillLabels[duration_index]),
           " (they can still read). It auto-expires \u2014 the mute lifts itself, and you can lift it early."};
 }
 
-void on_mute_confirm(const ChatViewState& s) {
+void on_mute_confirm(const GroupInfoChat& c, const GroupInfoState& s) {
   auto target = s.mute_target.peek();
   if (!target) return;
   s.mute_target.set(std::nullopt);
-  veltra::spawn_detached([s, target = std::move(*target), duration = s.mute_duration.peek()] {
-    return mute_member_task(s, target, duration);
-  });
+  c.mute_member(std::move(*target), s.mute_duration.peek());
 }
 
-void on_kick_confirm(const ChatViewState& s) {
+void on_kick_confirm(const GroupInfoChat& c, const GroupInfoState& s) {
   auto target = s.kick_target.peek();
   if (!target) return;
   s.kick_target.set(std::nullopt);
-  veltra::spawn_detached([s, target = std::move(*target)] { return kick_member_task(s, target); });
+  c.kick_member(std::move(*target));
 }
 
-veltra::Element member_dialogs(const ChatViewState& s) {
-  return veltra::fragment({mention_notice(s), mute_dialog(s), kick_dialog(s)});
+veltra::Element member_dialogs(const GroupInfoChat& c, const GroupInfoState& s,
+                               const veltra::Signal<std::optional<std::string>>& mention_blocked) {
+  return veltra::fragment({mention_notice(mention_blocked), mute_dialog(c, s), kick_dialog(c, s)});
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

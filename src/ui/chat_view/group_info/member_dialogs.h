@@ -6,13 +6,14 @@
 // its card does not. Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/group_info/group_info_state.h"
 #include "veltra/vdom/element.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 // The pill labels of the mute durations, in display order.
 inline constexpr std::string_view kMutePillLabels[] = {"1 day", "1 week", "1 month", "1 year", "Permanent"};
@@ -28,12 +29,15 @@ struct MuteSentence {
 };
 MuteSentence mute_sentence(std::string_view member, std::uint8_t duration_index);
 
-// Closes the mute dialog and starts the mute for the chosen duration; the
-// kick dialog's confirm likewise. Both tasks outlive the view.
-void on_mute_confirm(const ChatViewState& s);
-void on_kick_confirm(const ChatViewState& s);
+// Closes the mute dialog and starts the mute for the chosen duration
+// (`c.mute_member`); the kick dialog's confirm likewise (`c.kick_member`).
+// Both tasks outlive the view.
+void on_mute_confirm(const GroupInfoChat& c, const GroupInfoState& s);
+void on_kick_confirm(const GroupInfoChat& c, const GroupInfoState& s);
 
-// The three dialogs, each empty while its state is.
-veltra::Element member_dialogs(const ChatViewState& s);
+// The three dialogs, each empty while its state is; the mention notice shows
+// while `mention_blocked` holds a text.
+veltra::Element member_dialogs(const GroupInfoChat& c, const GroupInfoState& s,
+                               const veltra::Signal<std::optional<std::string>>& mention_blocked);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
 
 #include <optional>
 #include <utility>
@@ -13,7 +13,6 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/auth_token.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_switches.h"
@@ -24,7 +23,7 @@
 #include "veltra/spawn.h"
 #include "veltra/time.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -120,4 +119,4 @@ veltra::Task<void> set_group_searchable(std::string group_id, bool wanted, bool 
   }
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

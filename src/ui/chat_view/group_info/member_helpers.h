@@ -18,7 +18,7 @@
 
 #include "wire/proto/channel_record.pb.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 // The account ids the keys name, in key order, at most one per key: an
 // account key as it is; else the first friend whose user name (or cached
@@ -53,4 +53,4 @@ std::vector<std::string> channel_suggestions(
     const google::protobuf::RepeatedPtrField<wire::ChannelRecord>& channels, std::string_view query,
     std::set<std::string, std::less<>>& produced, std::size_t max);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

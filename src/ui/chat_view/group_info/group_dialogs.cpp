@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/group_dialogs.h"
+#include "src/ui/chat_view/group_info/group_dialogs.h"
 
 #include <optional>
 #include <utility>
@@ -10,13 +10,13 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/member_names/display_name_in_chat.h"
-#include "src/ui/chat_view/mod/group_info_handlers.h"
-#include "src/ui/chat_view/mod/member_tasks.h"
+#include "src/ui/chat_view/group_info/group_info_handlers.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -97,7 +97,7 @@ constexpr const char* kButtonsEnd = "display: flex; justify-content: flex-end; g
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-veltra::Element unagree_dialog(const ChatViewState& s, const std::string& group_id) {
+veltra::Element unagree_dialog(const GroupInfoState& s, const std::string& group_id) {
   using namespace veltra::html;
   const auto close = [open = s.unagree_open] { open.set(false); };
   return components::overlay(
@@ -122,7 +122,7 @@ veltra::Element unagree_dialog(const ChatViewState& s, const std::string& group_
                "Un-agree"))});
 }
 
-veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, const std::string& group_id) {
+veltra::Element disband_dialog(const GroupInfoChat& c, const GroupInfoState& s, const std::string& group_id) {
   using namespace veltra::html;
   const std::string typed = s.disband_text.read();
   const bool matches = disband_sentence_matches(typed);
@@ -155,13 +155,13 @@ veltra::Element disband_dialog(const ChatViewProps& p, const ChatViewState& s, c
                    style(fmt::format(kDisbandCancel, kBgSecondary, kSeparator, kText)), on_click(cancel)},
                   "Cancel"),
            button({attr("data-app-test", "disband-confirm"), type("button"), disabled(!matches),
-                   style(confirm_style), on_click([p, s, group_id] {
-                     on_disband_confirm(p, s, group_id, disband_sentence_matches(s.disband_text.peek()));
+                   style(confirm_style), on_click([c, s, group_id] {
+                     on_disband_confirm(c, s, group_id, disband_sentence_matches(s.disband_text.peek()));
                    })},
                   "Disband"))});
 }
 
-veltra::Element nickname_dialog(const ChatViewState& s, const std::string& group_id) {
+veltra::Element nickname_dialog(const GroupInfoState& s, const std::string& group_id) {
   using namespace veltra::html;
   const auto close = [open = s.nickname_dialog_open] { open.set(false); };
   return components::overlay(
@@ -202,7 +202,7 @@ bool disband_sentence_matches(std::string_view typed) {
   return true;
 }
 
-void open_nickname_dialog(const ChatViewState& s, std::string_view group_id) {
+void open_nickname_dialog(const GroupInfoState& s, std::string_view group_id) {
   std::string current;
   if (const std::optional<std::string> own = identity::signed_in_account_id()) {
     current = member_names::member_nickname_in_group(group_id, *own).value_or(std::string());
@@ -211,26 +211,26 @@ void open_nickname_dialog(const ChatViewState& s, std::string_view group_id) {
   s.nickname_dialog_open.set(true);
 }
 
-void on_nickname_input(const ChatViewState& s, std::string_view text) {
+void on_nickname_input(const GroupInfoState& s, std::string_view text) {
   s.nickname_text.set(std::string(models::first_chars(text, kNicknameMax)));
 }
 
-void on_disband_cancel(const ChatViewState& s) {
+void on_disband_cancel(const GroupInfoState& s) {
   s.disband_open.set(false);
   s.disband_text.set(std::string());
 }
 
-veltra::Element group_dialogs(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+veltra::Element group_dialogs(const GroupInfoChat& c, const GroupInfoState& s, bool in_lobby) {
   using namespace veltra::html;
-  const std::string group_id = p.group_id.empty() ? p.chat_id : p.group_id;
+  const std::string& group_id = c.group_key;
   // One slot of the column: nothing while all are shut.
   std::vector<veltra::Element> open;
-  if (s.unagree_open.read() && gate.is_lobby_channel) open.push_back(unagree_dialog(s, group_id));
-  if (s.disband_open.read()) open.push_back(disband_dialog(p, s, group_id));
-  if (s.nickname_dialog_open.read() && p.is_group) open.push_back(nickname_dialog(s, group_id));
+  if (s.unagree_open.read() && in_lobby) open.push_back(unagree_dialog(s, group_id));
+  if (s.disband_open.read()) open.push_back(disband_dialog(c, s, group_id));
+  if (s.nickname_dialog_open.read() && c.is_group) open.push_back(nickname_dialog(s, group_id));
   if (open.empty()) return veltra::empty();
   if (open.size() == 1) return std::move(open.front());
   return div({style("display: contents;")}, std::move(open));
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

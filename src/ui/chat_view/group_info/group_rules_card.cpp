@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/group_rules_card.h"
+#include "src/ui/chat_view/group_info/group_rules_card.h"
 
 #include <optional>
 #include <tuple>
@@ -13,7 +13,7 @@
 #include "src/ui/app/group_notices/agreement_sync.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
-#include "src/ui/chat_view/mod/group_info_handlers.h"
+#include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/components/icons/group_info_icons.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -21,7 +21,7 @@
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -92,7 +92,7 @@ bool channels_missing(std::string_view group_id) {
   return !chat_list::GROUP_CHANNELS_CACHE.read().entries().contains(std::string(group_id));
 }
 
-veltra::Element header_row(const ChatViewState& s, const std::string& group_id) {
+veltra::Element header_row(const GroupInfoState& s, const std::string& group_id) {
   using namespace veltra::html;
   std::vector<veltra::Element> row;
   row.push_back(
@@ -108,7 +108,7 @@ veltra::Element header_row(const ChatViewState& s, const std::string& group_id) 
   return div({style(kHeaderRow)}, std::move(row));
 }
 
-veltra::Element body(const ChatViewState& s, const std::string& group_id, bool may_edit) {
+veltra::Element body(const GroupInfoState& s, const std::string& group_id, bool may_edit) {
   using namespace veltra::html;
   if (may_edit && s.editing_field.read() == kEditingTerms) {
     const std::string edit = s.group_terms_edit.read();
@@ -127,7 +127,7 @@ veltra::Element body(const ChatViewState& s, const std::string& group_id, bool m
              group_rules_text(it == terms.end() ? std::string_view() : std::string_view(it->second), name));
 }
 
-veltra::Element agreement_row(const ChatViewState& s, const std::string& group_id, bool agreed,
+veltra::Element agreement_row(const GroupInfoState& s, const std::string& group_id, bool agreed,
                               bool missing) {
   using namespace veltra::html;
   const auto tap = [s, group_id, agreed] {
@@ -163,7 +163,7 @@ std::string group_rules_text(std::string_view terms, std::string_view group_name
 
 veltra::Element GroupRulesCard(const GroupRulesCardProps& props) {
   using namespace veltra::html;
-  const ChatViewState& s = props.state;
+  const GroupInfoState& s = props.state;
   const std::string& group_id = props.group_id;
   // The channel list is asked for after the render, once per change of
   // (group, agreed, missing) while not agreed and missing.
@@ -195,9 +195,9 @@ veltra::Element GroupRulesCard(const GroupRulesCardProps& props) {
              std::move(children));
 }
 
-veltra::Element group_rules_card(const ChatViewState& s, std::string_view group_id, bool in_lobby) {
+veltra::Element group_rules_card(const GroupInfoState& s, std::string_view group_id, bool in_lobby) {
   if (!in_lobby || group_id.empty()) return veltra::empty();
   return veltra::component(GroupRulesCard, {.state = s, .group_id = std::string(group_id)});
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

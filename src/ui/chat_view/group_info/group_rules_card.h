@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/group_info/group_info_state.h"
 #include "veltra/vdom/element.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 inline constexpr std::string_view kEditWelcomeLobby = "Edit welcome lobby";
 inline constexpr std::string_view kAgreeRowText = "I agree to the group rules and conditions";
@@ -24,13 +24,13 @@ inline constexpr std::string_view kAgreementRetryText =
 std::string group_rules_text(std::string_view terms, std::string_view group_name);
 
 struct GroupRulesCardProps {
-  ChatViewState state;
+  GroupInfoState state;
   std::string group_id;
   bool operator==(const GroupRulesCardProps&) const = default;
 };
 veltra::Element GroupRulesCard(const GroupRulesCardProps& props);
 
 // The card for the scroll area's slot: only in a group's Welcome Lobby.
-veltra::Element group_rules_card(const ChatViewState& s, std::string_view group_id, bool in_lobby);
+veltra::Element group_rules_card(const GroupInfoState& s, std::string_view group_id, bool in_lobby);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

@@ -12,7 +12,7 @@
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 inline constexpr std::string_view kGroupPhotoFailedText =
     "Group photo update failed \u2014 could not save the image on this device.";
@@ -55,4 +55,4 @@ veltra::Task<void> set_group_link_enabled(std::string group_id, bool wanted, boo
 // and tells.
 veltra::Task<void> set_group_searchable(std::string group_id, bool wanted, bool previous);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/member_tasks.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 
 #include <algorithm>
 #include <functional>
@@ -8,13 +8,13 @@
 #include "src/ui/app/group_lifecycle/group_tasks.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/identity/identity.h"
-#include "src/ui/chat_view/mod/member_helpers.h"
+#include "src/ui/chat_view/group_info/member_helpers.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/groups_api/group_membership.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 
 namespace {
 
@@ -87,4 +87,4 @@ veltra::Task<void> sync_group_members(std::string group_id) {
   for (std::string& account : accounts) co_await groups_api::add_group_member(group_id, std::move(account));
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

@@ -1,7 +1,7 @@
 // The group settings tasks against the stand-in: the two optimistic
 // switches, the photo, and the invite sheet's add.
 
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +14,15 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
-#include "src/ui/chat_view/mod/member_tasks.h"
+#include "src/ui/chat_view/group_info/invite_sheet.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_switches.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 namespace {
 
 using nlohmann::json;
@@ -172,4 +172,4 @@ TEST_F(GroupSettingsTasks, ASecondAddFromTheSheetWhileOneRunsSendsNothing) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info
