@@ -1,57 +1,55 @@
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/info_panel/info_panel_handlers.h"
 
 #include <utility>
 
 #include "src/models/white_space.h"
-#include "src/ui/chat_view/mod/group_settings_tasks.h"
-#include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "veltra/spawn.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
-void on_info_search_input(const ChatViewState& s, std::string_view text) {
+void on_info_search_input(const InfoPanelState& s, std::string_view text) {
   s.info_search_query.set(std::string(text));
 }
 
-void on_info_search_clear(const ChatViewState& s) { s.info_search_query.set(std::string()); }
+void on_info_search_clear(const InfoPanelState& s) { s.info_search_query.set(std::string()); }
 
-void on_filter_toggle(const ChatViewState& s) { s.filter_menu_open.set(!s.filter_menu_open.peek()); }
+void on_filter_toggle(const InfoPanelState& s) { s.filter_menu_open.set(!s.filter_menu_open.peek()); }
 
-void on_filter_close(const ChatViewState& s) { s.filter_menu_open.set(false); }
+void on_filter_close(const InfoPanelState& s) { s.filter_menu_open.set(false); }
 
-void on_info_tab(const ChatViewState& s, std::uint8_t index) { s.info_tab.set(index); }
+void on_info_tab(const InfoPanelState& s, std::uint8_t index) { s.info_tab.set(index); }
 
-void on_info_back(const ChatViewProps& p, const ChatViewState& s) {
-  if (p.open_group_info) {
-    p.callbacks.on_back();
+void on_info_back(const InfoPanelProps& p) {
+  if (p.group_info_mode) {
+    p.on_back();
     return;
   }
-  s.group_info_open.set(false);
-  s.info_search_query.set(std::string());
-  s.search_all_channels.set(false);
+  p.open.set(false);
+  p.state.info_search_query.set(std::string());
+  p.state.search_all_channels.set(false);
 }
 
-void open_info_panel_from_picture(const ChatViewState& s) {
+void open_info_panel_from_picture(const InfoPanelState& s, const veltra::Signal<bool>& open) {
   s.info_tab.set(0);
   s.search_all_channels.set(true);
   s.info_search_query.set(std::string());
-  s.group_info_open.set(true);
+  open.set(true);
 }
 
-void open_info_panel_from_title(const ChatViewState& s) {
+void open_info_panel_from_title(const InfoPanelState& s, const veltra::Signal<bool>& open) {
   s.info_tab.set(0);
   s.search_all_channels.set(false);
-  s.group_info_open.set(true);
+  open.set(true);
 }
 
-void open_info_panel_for_search(const ChatViewState& s) {
+void open_info_panel_for_search(const InfoPanelState& s, const veltra::Signal<bool>& open) {
   s.info_search_query.set(std::string());
-  s.group_info_open.set(true);
+  open.set(true);
 }
 
-void on_load_more_members(const ChatViewState& s, std::string_view group_id) {
+void on_load_more_members(const InfoPanelState& s, std::string_view group_id) {
   if (s.members_loading.peek()) return;
   s.members_loading.set(true);
   veltra::spawn_detached(
@@ -61,9 +59,10 @@ void on_load_more_members(const ChatViewState& s, std::string_view group_id) {
       });
 }
 
-void on_member_gear(const ChatViewState& s, std::string_view member_id, std::string_view display_name) {
-  s.role_picker_target.set(member_role_picker::PickerTarget{.member_id = std::string(member_id),
-                                                            .display_name = std::string(display_name)});
+void on_member_gear(const veltra::Signal<std::optional<member_role_picker::PickerTarget>>& target,
+                    std::string_view member_id, std::string_view display_name) {
+  target.set(member_role_picker::PickerTarget{.member_id = std::string(member_id),
+                                              .display_name = std::string(display_name)});
 }
 
 void on_member_contact(const veltra::Callback<std::string, std::string, std::string>& callback,
@@ -74,21 +73,4 @@ void on_member_contact(const veltra::Callback<std::string, std::string, std::str
   callback(account, std::string(display_name), std::string(group_id));
 }
 
-void on_invite_open(const ChatViewState& s, std::string_view group_id) {
-  s.invite_group.set(std::string(group_id));
-}
-
-void on_invite_close(const ChatViewState& s) { s.invite_group.set(std::nullopt); }
-
-void on_invite_row(std::string_view group_id, std::string_view account_id, std::string_view display_name,
-                   bool in_group) {
-  if (in_group) return;
-  on_invite_add_tap(group_id, account_id, display_name);
-}
-
-void on_invite_copy_link(const ChatViewState& s, std::string_view group_id) {
-  s.invite_group.set(std::nullopt);
-  copy_group_link_of(group_id, s.copied);
-}
-
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

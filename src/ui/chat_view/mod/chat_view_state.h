@@ -22,6 +22,7 @@
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/info_panel/info_panel_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
@@ -177,14 +178,8 @@ struct ChatViewState {
   // create still pending).
   veltra::Signal<bool> member_sync;
   veltra::Signal<bool> create_pending;
-  // The info panel: its tab, the search as typed, whether the search covers
-  // the group's other channels, the filter menu, and a members page asked
-  // for from the panel's footer.
-  veltra::Signal<std::uint8_t> info_tab;
-  veltra::Signal<std::string> info_search_query;
-  veltra::Signal<bool> search_all_channels;
-  veltra::Signal<bool> filter_menu_open;
-  veltra::Signal<bool> members_loading;
+  // The info panel.
+  info_panel::InfoPanelState info_panel;
   // The invite sheet: the group it invites to (none: shut).
   veltra::Signal<std::optional<std::string>> invite_group;
   // The cards sheet: the page of its grid, and whether it lists the richest

@@ -9,10 +9,10 @@
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/group_lifecycle/group_searchability.h"
+#include "src/ui/chat_view/info_panel/info_panel_model.h"
 #include "src/ui/chat_view/mod/group_info_handlers.h"
 #include "src/ui/chat_view/mod/group_settings_tasks.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
-#include "src/ui/chat_view/mod/info_panel_model.h"
+#include "src/ui/chat_view/mod/invite_handlers.h"
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/group_info_icons.h"
 #include "src/ui/components/toggle.h"
@@ -382,7 +382,7 @@ veltra::Element group_info_card(const ChatViewProps& p, const ChatViewState& s) 
   f.link_text = group_link_text(f.group_key);
   f.searchable = groups_api::group_open_flag(f.group_key);
   f.enabling = group_lifecycle::SEARCHABILITY_PENDING.read().contains(f.group_key);
-  f.members = panel_member_count(p.chat_id, f.group_key, true);
+  f.members = info_panel::panel_member_count(p.chat_id, f.group_key, true);
   return div(
       {attr("data-app-test", "info-group-info")},
       div({attr("data-app-test", "group-info-card"), style(fmt::format(kCard, "var(--tc-bg-primary)"))},

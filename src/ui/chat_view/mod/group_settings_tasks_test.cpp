@@ -14,7 +14,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/mod/invite_handlers.h"
 #include "src/ui/chat_view/mod/member_tasks.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_switches.h"

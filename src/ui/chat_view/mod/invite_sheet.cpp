@@ -8,7 +8,7 @@
 #include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/mod/group_settings_tasks.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/mod/invite_handlers.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
