@@ -13,8 +13,7 @@
 #include "bench/support/ratio_reporter.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/media_category.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/info_panel_model.h"
+#include "src/ui/chat_view/info_panel/info_panel_model.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ constexpr int kChannels = 3;
 constexpr int kPerChannel = 5'000;
 
 std::vector<chat_local::SharedMessages> g_lists;
-const std::string g_query = chat_view::normalise_panel_query("  Tomato ");
+const std::string g_query = chat_view::info_panel::normalise_panel_query("  Tomato ");
 
 std::string body(int n) {
   switch (n % 10) {
@@ -60,7 +59,7 @@ void BM_CountsOnePass(benchmark::State& state) {
     for (const auto& list : g_lists) {
       for (const wire::ChatMessage& m : list) {
         if (!body_markers::starts_with_chat_audit(m.text()) &&
-            chat_view::body_matches_search(m.text(), g_query))
+            chat_view::info_panel::body_matches_search(m.text(), g_query))
           ++counts[0];
         switch (body_markers::message_media_category(m.text())) {
           case body_markers::MessageMediaCategory::Image:
@@ -85,8 +84,8 @@ void BM_CountsOnePass(benchmark::State& state) {
 
 void BM_PanelKeystroke(benchmark::State& state) {
   for (auto _ : state) {
-    const chat_view::PanelMessageSet set = chat_view::panel_set_of(g_lists);
-    const chat_view::PanelLists lists = chat_view::panel_lists(set, g_query);
+    const chat_view::info_panel::PanelMessageSet set = chat_view::info_panel::panel_set_of(g_lists);
+    const chat_view::info_panel::PanelLists lists = chat_view::info_panel::panel_lists(set, g_query);
     benchmark::DoNotOptimize(lists.matching.data());
   }
 }

@@ -14,7 +14,6 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/moderation_until/ban_notice_text.h"
@@ -22,14 +21,6 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 
 namespace tavik::chat_view {
-
-bool body_matches_search(std::string_view body, std::string_view search) {
-  if (search.empty()) return true;
-  const std::string needle = models::ascii_lower(search);
-  if (models::ascii_lower(body).find(needle) != std::string::npos) return true;
-  const auto decoded = body_markers::parse_base64_marker(body);
-  return decoded && models::ascii_lower(*decoded).find(needle) != std::string::npos;
-}
 
 std::vector<std::string> split_emoji_chars(std::string_view text) {
   std::vector<std::string> chars;

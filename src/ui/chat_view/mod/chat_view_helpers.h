@@ -1,6 +1,6 @@
 #pragma once
 // Small functions of the chat view that several of its pieces call: the list
-// order, the in-chat search match, texts and predicates over messages, and
+// order, texts and predicates over messages, and
 // the local writes that do not go through the open view. Main thread only
 // where a function reads or writes state.
 
@@ -16,10 +16,6 @@
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
-
-// True for an empty search; else whether the body (or the text a Base64 body
-// marker carries) contains the search, both lower-cased.
-bool body_matches_search(std::string_view body, std::string_view search);
 
 // Every character but U+FE0F, each its own text, in order. Bytes that are not
 // UTF-8 come out one by one.

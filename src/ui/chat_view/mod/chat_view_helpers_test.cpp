@@ -62,24 +62,6 @@ TEST_F(ChatViewHelpers, SortIsBySendTimeThenTheTieBreakAndStable) {
   EXPECT_EQ(list[4].text(), "first") << "equal records keep their order";
 }
 
-TEST_F(ChatViewHelpers, BodyMatchesSearch) {
-  struct Case {
-    const char* body;
-    const char* search;
-    bool expected;
-  };
-  const Case cases[] = {
-      {"anything", "", true},
-      {"", "", true},
-      {"Hello There", "THERE", true},
-      {"Hello", "bye", false},
-      {"[voice:https://m.example/v.m4a|SGVsbG8gV29ybGQ=]", "world", true},  // Base64 "Hello World"
-      {"[voice:https://m.example/v.m4a|SGVsbG8gV29ybGQ=]", "bye", false},
-      {"[voice:https://m.example/v.m4a|%%%]", "hello", false},  // no valid Base64
-  };
-  for (const Case& c : cases) EXPECT_EQ(body_matches_search(c.body, c.search), c.expected) << c.body;
-}
-
 TEST_F(ChatViewHelpers, SplitEmojiCharsDropsTheVariationSelector) {
   EXPECT_EQ(split_emoji_chars("\u2764\uFE0F\U0001F600a"),
             (std::vector<std::string>{"\u2764", "\U0001F600", "a"}));

@@ -9,15 +9,18 @@
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
+#include "src/ui/chat_view/group_info/group_info_card.h"
 #include "src/ui/chat_view/group_info/group_rules_card.h"
 #include "src/ui/chat_view/group_info/invite_sheet.h"
 #include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/home_menu/add_friend_dialog.h"
 #include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
+#include "src/ui/chat_view/info_panel/info_panel.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
+#include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/composer.h"
 #include "src/ui/chat_view/mod/composer_look.h"
@@ -30,7 +33,6 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
-#include "src/ui/chat_view/mod/info_panel.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
 #include "src/ui/chat_view/mod/reaction_toggle.h"
@@ -131,6 +133,44 @@ veltra::Element gif_picker_sheet(const ChatViewProps& p, const ChatViewState& s)
   return veltra::component(gif_picker::GifPicker, std::move(props));
 }
 
+// The info panel over the screen: a member's row opens the contact card, its
+// gear the role picker, "Invite people" the invite sheet, a result card's
+// name mentions the sender in the composer, and in group-info mode the
+// first tab is the group's own card.
+info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatViewState& s) {
+  const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
+  return {
+      .chat_id = p.chat_id,
+      .title = p.title,
+      .group_id = p.group_id,
+      .is_group = p.is_group,
+      .group_info_mode = p.open_group_info,
+      .state = s.info_panel,
+      .open = s.group_info_open,
+      .conversation = conversation_of(s),
+      .sender_card = s.sender_card,
+      .role_picker_target = s.role_picker_target,
+      .on_back = p.callbacks.on_back,
+      .on_member_name_tap = p.callbacks.on_member_name_tap,
+      .on_member_avatar_tap = p.callbacks.on_member_avatar_tap,
+      .on_invite = [s](std::string group) { group_info::on_invite_open(s.group_info, group); },
+      .on_mention =
+          [s, group_key](std::string account, std::string shown) {
+            const std::string label = chat_member_label(group_key, account).value_or(shown);
+            const std::string text = fmt::format("{}@{} ", s.composer_text.peek(), label);
+            s.composer_text.set(text);
+            s.composer_has_text.set(true);
+            set_composer_text(text);
+            s.composer_focus.set(true);
+          },
+      .group_info =
+          [p, s, group_key] {
+            return group_info::group_info_card(group_info_chat(p, s), s.group_info,
+                                               info_panel::panel_member_count(p.chat_id, group_key, true));
+          },
+  };
+}
+
 }  // namespace
 
 MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags) {
@@ -195,7 +235,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
       {div({id(screen_id), attr("data-chat-id", p.chat_id),
             style(fmt::format(kRootColumn, "var(--tc-input-bg)", "#DBDEE1"))},
            std::move(column)),
-       veltra::fragment({info_panel(p, s), group_info::invite_sheet(group_info_chat(p, s), s.group_info)}),
+       veltra::fragment({info_panel::info_panel(info_panel_props(p, s)),
+                         group_info::invite_sheet(group_info_chat(p, s), s.group_info)}),
        veltra::component(member_role_picker::MemberRolePickerModal,
                          {.group_id = group_key, .target = s.role_picker_target, .role_note = s.role_note}),
        group_info::member_dialogs(group_info_chat(p, s), s.group_info, s.mention_blocked)});

@@ -210,11 +210,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.copied = veltra::use_signal(false);
   s.forward_notice = veltra::use_signal(std::optional<std::string>());
   s.home_menu = home_menu::use_home_menu_state();
-  s.info_tab = veltra::use_signal(std::uint8_t{0});
-  s.info_search_query = veltra::use_signal(std::string());
-  s.search_all_channels = veltra::use_signal(false);
-  s.filter_menu_open = veltra::use_signal(false);
-  s.members_loading = veltra::use_signal(false);
+  s.info_panel = info_panel::use_info_panel_state();
   s.cards_page = veltra::use_signal(std::uint32_t{0});
   s.sort_gold_desc = veltra::use_signal(true);
   s.new_messages_banner_dismissed = veltra::use_signal(false);

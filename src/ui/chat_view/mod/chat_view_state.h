@@ -23,6 +23,7 @@
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/group_info_state.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/info_panel/info_panel_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
@@ -151,14 +152,8 @@ struct ChatViewState {
   veltra::Signal<std::optional<std::string>> forward_notice;
   // The Home menu's dialogs.
   home_menu::HomeMenuState home_menu;
-  // The info panel: its tab, the search as typed, whether the search covers
-  // the group's other channels, the filter menu, and a members page asked
-  // for from the panel's footer.
-  veltra::Signal<std::uint8_t> info_tab;
-  veltra::Signal<std::string> info_search_query;
-  veltra::Signal<bool> search_all_channels;
-  veltra::Signal<bool> filter_menu_open;
-  veltra::Signal<bool> members_loading;
+  // The info panel.
+  info_panel::InfoPanelState info_panel;
   // The cards sheet: the page of its grid, and whether it lists the richest
   // cards first.
   veltra::Signal<std::uint32_t> cards_page;

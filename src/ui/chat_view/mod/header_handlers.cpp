@@ -20,9 +20,9 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
+#include "src/ui/chat_view/info_panel/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_look.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
 #include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
@@ -104,7 +104,7 @@ HeaderContext header_context(const ChatViewProps& p, const ChatViewState& s, std
 void on_picture_tap(const HeaderContext& c) {
   if (c.in_lobby) return;
   if (c.is_group) {
-    open_info_panel_from_picture(c.state);
+    info_panel::open_info_panel_from_picture(c.state.info_panel, c.state.group_info_open);
   } else if (c.is_home) {
     c.state.privacy_sheet_open.set(true);
   } else {
@@ -118,7 +118,7 @@ void on_title_tap(const HeaderContext& c) {
     c.callbacks.on_title_tap();
     return;
   }
-  open_info_panel_from_title(c.state);
+  info_panel::open_info_panel_from_title(c.state.info_panel, c.state.group_info_open);
 }
 
 void on_call_tap(const HeaderContext& c) { start_call_tap(c, false); }
@@ -126,7 +126,7 @@ void on_video_call_tap(const HeaderContext& c) { start_call_tap(c, true); }
 
 void on_search_tap(const HeaderContext& c) {
   close_options(c);
-  open_info_panel_for_search(c.state);
+  info_panel::open_info_panel_for_search(c.state.info_panel, c.state.group_info_open);
 }
 
 void on_change_name_tap(const HeaderContext& c) {

@@ -13,7 +13,7 @@
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "wire/proto/chat_messages.pb.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
 // The messages the panel covers. The lists are held, so the pointers stay
 // valid as long as the set lives.
@@ -30,6 +30,10 @@ PanelMessageSet panel_message_set(const chat_local::SharedMessages& open_chat, s
 
 // The set from lists already loaded (the first is the open chat's).
 PanelMessageSet panel_set_of(std::vector<chat_local::SharedMessages> lists);
+
+// True for an empty search; else whether the body (or the text a Base64 body
+// marker carries) contains the search, both lower-cased.
+bool body_matches_search(std::string_view body, std::string_view search);
 
 // The search as typed, trimmed at both ends and lower-cased.
 std::string normalise_panel_query(std::string_view query);
@@ -70,4 +74,4 @@ std::uint32_t panel_member_count(std::string_view chat_id, std::string_view grou
 enum class PanelContent { GroupInfo, Members, Pinned, Messages, Media, Links, Files };
 PanelContent panel_content(bool group_info_mode, std::uint8_t tab);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

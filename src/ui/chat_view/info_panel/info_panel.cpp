@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/info_panel.h"
+#include "src/ui/chat_view/info_panel/info_panel.h"
 
 #include <string>
 #include <utility>
@@ -6,8 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_view/group_info/group_info_card.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
+#include "src/ui/chat_view/info_panel/info_panel_handlers.h"
 #include "src/ui/components/icons.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/groups_api/group_display.h"
@@ -17,7 +16,7 @@
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
 namespace {
 
@@ -74,14 +73,8 @@ constexpr const char* kScroll = "flex: 1; overflow-y: auto; padding: 8px;";
 constexpr const char* kLight = "#DBDEE1";
 constexpr const char* kInputBg = "var(--tc-input-bg)";
 
-struct InfoPanelProps {
-  ChatViewProps props;
-  ChatViewState state;
-  bool operator==(const InfoPanelProps&) const = default;
-};
-
 // The scope chip's name: the group's with all channels, else the title.
-std::string scope_name(const ChatViewProps& p, bool all_channels) {
+std::string scope_name(const InfoPanelProps& p, bool all_channels) {
   if (!all_channels || p.group_id.empty()) return p.title;
   for (const auto& row : groups_api::USER_GROUPS.read()) {
     if (row.id() == p.group_id) return row.name();
@@ -89,7 +82,7 @@ std::string scope_name(const ChatViewProps& p, bool all_channels) {
   return groups_api::lookup_group_display(p.group_id).name;
 }
 
-veltra::Element filter_menu(const ChatViewState& s) {
+veltra::Element filter_menu(const InfoPanelState& s) {
   using namespace veltra::html;
   std::vector<veltra::Element> wrap;
   wrap.push_back(
@@ -119,13 +112,14 @@ veltra::Element filter_menu(const ChatViewState& s) {
   return div({style(kFilterWrap)}, std::move(wrap));
 }
 
-veltra::Element header(const ChatViewProps& p, const ChatViewState& s) {
+veltra::Element header(const InfoPanelProps& p) {
   using namespace veltra::html;
+  const InfoPanelState& s = p.state;
   std::vector<veltra::Element> row;
   row.push_back(div({attr("data-app-test", "info-panel-back"), style(kBack),
                      dangerous_inner_html(components::icon(components::Icon::BackChevron, {.size = 22})),
-                     on_click([p, s] { on_info_back(p, s); })}));
-  if (p.open_group_info) {
+                     on_click([p] { on_info_back(p); })}));
+  if (p.group_info_mode) {
     row.push_back(div({class_("tc-nowrap-ellipsis"), style(fmt::format(kTitle, kLight))}, "Group Info"));
   } else {
     const std::string query = s.info_search_query.read();
@@ -147,7 +141,7 @@ veltra::Element header(const ChatViewProps& p, const ChatViewState& s) {
   return div({style(fmt::format(kHeader, kInputBg))}, std::move(row));
 }
 
-veltra::Element tab_bar(const ChatViewState& s, const std::vector<PanelTab>& tabs) {
+veltra::Element tab_bar(const InfoPanelState& s, const std::vector<PanelTab>& tabs) {
   using namespace veltra::html;
   std::vector<veltra::Element> items;
   const std::uint8_t active = s.info_tab.read();
@@ -175,34 +169,32 @@ void use_first_members_page(const std::string& group_key, bool is_group) {
       [group = group_key]() -> veltra::Task<void> { co_await groups_api::list_group_members(group); });
 }
 
-veltra::Element GroupInfoPanel(const InfoPanelProps& in) {
+veltra::Element GroupInfoPanel(const InfoPanelProps& p) {
   using namespace veltra::html;
-  const ChatViewProps& p = in.props;
-  const ChatViewState& s = in.state;
+  const InfoPanelState& s = p.state;
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
   use_first_members_page(group_key, p.is_group);
-  auto model =
-      veltra::use_memo([messages = s.messages, query = s.info_search_query, all = s.search_all_channels,
-                        chat_id = p.chat_id, group_id = p.is_group ? p.group_id : std::string()] {
-        auto model = std::make_shared<const PanelModel>([&] {
-          PanelModel m;
-          m.set = panel_message_set(messages.read().items, chat_id, group_id, all.read());
-          m.query = normalise_panel_query(query.read());
-          m.lists = panel_lists(m.set, m.query);
-          return m;
-        }());
-        return model;
-      });
+  auto model = veltra::use_memo([messages = p.conversation.messages, query = s.info_search_query,
+                                 all = s.search_all_channels, chat_id = p.chat_id,
+                                 group_id = p.is_group ? p.group_id : std::string()] {
+    auto model = std::make_shared<const PanelModel>([&] {
+      PanelModel m;
+      m.set = panel_message_set(messages.read().items, chat_id, group_id, all.read());
+      m.query = normalise_panel_query(query.read());
+      m.lists = panel_lists(m.set, m.query);
+      return m;
+    }());
+    return model;
+  });
   const std::shared_ptr<const PanelModel> current = model.read();
   const std::vector<PanelTab> tabs =
-      panel_tabs(p.open_group_info, panel_member_count(p.chat_id, group_key, p.is_group), current->lists);
+      panel_tabs(p.group_info_mode, panel_member_count(p.chat_id, group_key, p.is_group), current->lists);
 
-  const PanelListContext lists{.props = &p, .state = s, .group_key = group_key};
+  const PanelListContext lists{.props = &p, .group_key = group_key};
   veltra::Element content;
-  switch (panel_content(p.open_group_info, s.info_tab.read())) {
+  switch (panel_content(p.group_info_mode, s.info_tab.read())) {
     case PanelContent::GroupInfo:
-      content = group_info::group_info_card(group_info_chat(p, s), s.group_info,
-                                            panel_member_count(p.chat_id, group_key, true));
+      content = p.group_info();
       break;
     case PanelContent::Members:
       content = members_tab(lists);
@@ -224,8 +216,8 @@ veltra::Element GroupInfoPanel(const InfoPanelProps& in) {
       break;
   }
   std::vector<veltra::Element> column;
-  column.push_back(header(p, s));
-  column.push_back(p.open_group_info ? veltra::empty() : tab_bar(s, tabs));
+  column.push_back(header(p));
+  column.push_back(p.group_info_mode ? veltra::empty() : tab_bar(s, tabs));
   column.push_back(div({attr("data-app-test", "info-panel-content"), style(kScroll)}, std::move(content)));
   // The gear's role picker is the one the screen keeps mounted above the
   // panel: a second instance would only draw the same page twice.
@@ -236,9 +228,9 @@ veltra::Element GroupInfoPanel(const InfoPanelProps& in) {
 
 }  // namespace
 
-veltra::Element info_panel(const ChatViewProps& p, const ChatViewState& s) {
-  if (!s.group_info_open.read()) return veltra::empty();
-  return veltra::component(GroupInfoPanel, InfoPanelProps{.props = p, .state = s});
+veltra::Element info_panel(const InfoPanelProps& p) {
+  if (!p.open.read()) return veltra::empty();
+  return veltra::component(GroupInfoPanel, p);
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

@@ -2,19 +2,20 @@
 // The cards a chat search shows in place of the rows: one per message the
 // panel's search matches (panel_lists), in list order, each with where it was
 // written, who wrote it, its time label and a one-line preview. A click on
-// the avatar opens the sender's card; a click on the name mentions the
-// sender in the composer. Neither does anything for the user's own
+// the avatar opens the sender's card; a click on the name asks the composer
+// to mention the sender. Neither does anything for the user's own
 // messages. Main thread only: names are read from the stores.
 
 #include <string>
 #include <string_view>
 
 #include "src/ui/chat_view/message_row/row_handles.h"
+#include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 #include "wire/proto/chat_messages.pb.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
 struct SearchCardContext {
   std::string chat_id;
@@ -22,9 +23,8 @@ struct SearchCardContext {
   std::string group_id;  // the chat id when the chat has no group
   bool is_group = false;
   veltra::Signal<message_row::SenderCard> sender_card;
-  veltra::Signal<std::string> composer_text;
-  veltra::Signal<bool> composer_has_text;
-  veltra::Signal<bool> composer_focus;
+  // Mentions (sender account id, the name the card shows) in the composer.
+  veltra::Callback<std::string, std::string> mention;
 };
 
 // What one card shows.
@@ -43,4 +43,4 @@ veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage&
 void on_search_card_avatar(const SearchCardContext& c, const wire::ChatMessage& m);
 void on_search_card_name(const SearchCardContext& c, const wire::ChatMessage& m);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/info_panel_model.h"
+#include "src/ui/chat_view/info_panel/info_panel_model.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,12 +12,12 @@
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/media_category.h"
+#include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/group_channel_ids.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/groups_api/group_cache.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
 PanelMessageSet panel_set_of(std::vector<chat_local::SharedMessages> lists) {
   PanelMessageSet set;
@@ -41,6 +41,14 @@ PanelMessageSet panel_message_set(const chat_local::SharedMessages& open_chat, s
     }
   }
   return panel_set_of(std::move(lists));
+}
+
+bool body_matches_search(std::string_view body, std::string_view search) {
+  if (search.empty()) return true;
+  const std::string needle = models::ascii_lower(search);
+  if (models::ascii_lower(body).find(needle) != std::string::npos) return true;
+  const auto decoded = body_markers::parse_base64_marker(body);
+  return decoded && models::ascii_lower(*decoded).find(needle) != std::string::npos;
 }
 
 std::string normalise_panel_query(std::string_view query) {
@@ -127,4 +135,4 @@ PanelContent panel_content(bool group_info_mode, std::uint8_t tab) {
   }
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

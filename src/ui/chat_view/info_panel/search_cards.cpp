@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/search_cards.h"
+#include "src/ui/chat_view/info_panel/search_cards.h"
 
 #include <utility>
 
@@ -9,14 +9,12 @@
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_view/message_row/message_row.h"
-#include "src/ui/chat_view/mod/chat_labels.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
 namespace {
 
@@ -65,13 +63,7 @@ void on_search_card_avatar(const SearchCardContext& c, const wire::ChatMessage& 
 
 void on_search_card_name(const SearchCardContext& c, const wire::ChatMessage& m) {
   if (m.is_outgoing() || sender_of(m).empty()) return;
-  const std::string label =
-      chat_member_label(c.group_id, sender_of(m)).value_or(search_card_text(c, m).sender);
-  const std::string text = fmt::format("{}@{} ", c.composer_text.peek(), label);
-  c.composer_text.set(text);
-  c.composer_has_text.set(true);
-  set_composer_text(text);
-  c.composer_focus.set(true);
+  c.mention(std::string(sender_of(m)), search_card_text(c, m).sender);
 }
 
 veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage& m) {
@@ -98,4 +90,4 @@ veltra::Element search_card(const SearchCardContext& c, const wire::ChatMessage&
                   t.preview))));
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

@@ -22,19 +22,18 @@
 #include "src/ui/body_markers/sticker_record.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_local/message_snowflake.h"
-#include "src/ui/chat_view/group_info/group_settings_tasks.h"
-#include "src/ui/chat_view/group_info/invite_sheet.h"
-#include "src/ui/chat_view/mod/info_panel.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
-#include "src/ui/chat_view/mod/search_cards.h"
+#include "src/ui/chat_view/info_panel/info_panel.h"
+#include "src/ui/chat_view/info_panel/info_panel_handlers.h"
+#include "src/ui/chat_view/info_panel/search_cards.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 
 namespace {
 
@@ -115,11 +114,19 @@ veltra::Element two_line_row(std::string row_key, std::string age, std::string t
              div({style(fmt::format(fmt::runtime(text_style), kLight))}, std::move(text)));
 }
 
+// Whether the group's link is on, as the user's group list has it.
+bool group_link_on(std::string_view group_id) {
+  for (const auto& row : groups_api::USER_GROUPS.read()) {
+    if (row.id() == group_id) return row.group_link_enabled();
+  }
+  return false;
+}
+
 veltra::Element invite_row(const PanelListContext& c) {
   using namespace veltra::html;
-  const bool link_on = group_info::group_link_enabled_of(c.group_key);
+  const bool link_on = group_link_on(c.group_key);
   return div({attr("data-app-test", "invite-people"), style(fmt::format(kInviteRow, kSeparator)),
-              on_click([s = c.state.group_info, group = c.group_key] { on_invite_open(s, group); })},
+              on_click([invite = c.props->on_invite, group = c.group_key] { invite(group); })},
              div({style(fmt::format(kInviteIcon, "var(--tc-accent-fill)")),
                   dangerous_inner_html(components::icons::kPersonPlusSvg)}),
              div({}, div({style(fmt::format(kInviteTitle, "var(--tc-accent)"))}, "Invite people"),
@@ -139,10 +146,10 @@ veltra::Element member_row(const PanelListContext& c, const group_members::Group
   std::string color = group_members::member_name_color(c.group_key, account);
   if (!body_markers::is_plain_css_colour(color)) color = "var(--tc-text-primary)";
 
-  const ChatViewCallbacks& callbacks = c.props->callbacks;
+  const InfoPanelProps& p = *c.props;
   std::vector<veltra::Element> line;
   line.push_back(span({attr("data-app-test", "member-name"), style(fmt::format(kMemberName, color)),
-                       on_click([cb = callbacks.on_member_name_tap, account, name, group = c.group_key] {
+                       on_click([cb = p.on_member_name_tap, account, name, group = c.group_key] {
                          on_member_contact(cb, account, name, group);
                        })},
                       name));
@@ -159,18 +166,20 @@ veltra::Element member_row(const PanelListContext& c, const group_members::Group
     }
   }
   components::AvatarProps avatar{.name = name, .account_id = account, .size = 40};
-  return div({key("member-" + account), attr("data-app-test", "member-row"),
-              style(fmt::format(kMemberRow, last ? "transparent" : kSeparator))},
-             div({style(kAvatarWrap),
-                  on_click([cb = callbacks.on_member_avatar_tap, account, name, group = c.group_key] {
-                    on_member_contact(cb, account, name, group);
-                  })},
-                 veltra::component(components::Avatar, std::move(avatar))),
-             div({style(kNameLine)}, std::move(line)),
-             div({attr("data-app-test", "member-gear"), title("Assign role"),
-                  style(fmt::format(kGear, kTextSecondary, "var(--tc-input-bg)")),
-                  dangerous_inner_html(components::icons::kGearSvg),
-                  on_click([s = c.state, account, name] { on_member_gear(s, account, name); })}));
+  return div(
+      {key("member-" + account), attr("data-app-test", "member-row"),
+       style(fmt::format(kMemberRow, last ? "transparent" : kSeparator))},
+      div({style(kAvatarWrap), on_click([cb = p.on_member_avatar_tap, account, name, group = c.group_key] {
+             on_member_contact(cb, account, name, group);
+           })},
+          veltra::component(components::Avatar, std::move(avatar))),
+      div({style(kNameLine)}, std::move(line)),
+      div({attr("data-app-test", "member-gear"), title("Assign role"),
+           style(fmt::format(kGear, kTextSecondary, "var(--tc-input-bg)")),
+           dangerous_inner_html(components::icons::kGearSvg),
+           on_click([target = c.props->role_picker_target, account, name] {
+             on_member_gear(target, account, name);
+           })}));
 }
 
 }  // namespace
@@ -186,12 +195,12 @@ veltra::Element members_tab(const PanelListContext& c) {
       rows.push_back(member_row(c, it->second[i], i + 1 == it->second.size(), roles));
   }
   if (groups_api::GROUP_MEMBER_CURSORS.read().contains(c.group_key)) {
-    const bool loading = c.state.members_loading.read();
+    const bool loading = c.props->state.members_loading.read();
     rows.push_back(
         div({key("load-more-members-" + c.group_key), attr("data-app-test", "load-more-members"),
              role("button"), tabindex("0"),
              style(fmt::format(kFooter, kSeparator, kTextSecondary, loading ? "progress" : "pointer")),
-             on_click([s = c.state, group = c.group_key] { on_load_more_members(s, group); })},
+             on_click([s = c.props->state, group = c.group_key] { on_load_more_members(s, group); })},
             loading ? "Loading members\u2026" : "Load more members"));
   }
   return div({attr("data-app-test", "members-tab"), style(fmt::format(kMembersBox, "var(--tc-input-bg)"))},
@@ -200,13 +209,13 @@ veltra::Element members_tab(const PanelListContext& c) {
 
 veltra::Element pinned_tab(const PanelListContext& c) {
   using namespace veltra::html;
-  const std::string chat_key = c.state.chat_key.read();
+  const std::string chat_key = c.props->conversation.chat_key.read();
   const auto& pinned = user_content::PINNED_BY_CHANNEL.read();
   auto it = pinned.find(chat_key);
   if (it == pinned.end() || it->second.empty())
     return div({attr("data-app-test", "no-pins"), style(fmt::format(kNoPins, kGrey))},
                "No pinned messages yet.");
-  const auto& messages = c.state.messages.read().items;
+  const auto& messages = c.props->conversation.messages.read().items;
   chat_list::CachedLists lists;
   std::vector<veltra::Element> rows;
   for (std::int64_t id : it->second) {
@@ -227,15 +236,13 @@ veltra::Element pinned_tab(const PanelListContext& c) {
 
 veltra::Element messages_tab(const PanelListContext& c, const PanelLists& lists) {
   using namespace veltra::html;
-  const ChatViewProps& p = *c.props;
+  const InfoPanelProps& p = *c.props;
   const SearchCardContext context{.chat_id = p.chat_id,
                                   .chat_title = p.title,
                                   .group_id = c.group_key,
                                   .is_group = p.is_group,
-                                  .sender_card = c.state.sender_card,
-                                  .composer_text = c.state.composer_text,
-                                  .composer_has_text = c.state.composer_has_text,
-                                  .composer_focus = c.state.composer_focus};
+                                  .sender_card = p.sender_card,
+                                  .mention = p.on_mention};
   std::vector<veltra::Element> cards;
   cards.reserve(lists.matching.size());
   for (const wire::ChatMessage* m : lists.matching) cards.push_back(search_card(context, *m));
@@ -279,7 +286,7 @@ veltra::Element links_tab(const PanelListContext& c, const PanelLists& lists) {
   std::vector<veltra::Element> rows;
   for (const wire::ChatMessage* m : lists.links)
     rows.push_back(two_line_row("link-" + std::to_string(m->id()), age_of(*m),
-                                preview_of(c.state.chat_key.peek(), *m, cached), kLinkLine));
+                                preview_of(c.props->conversation.chat_key.peek(), *m, cached), kLinkLine));
   return div({attr("data-app-test", "links-tab")}, std::move(rows));
 }
 
@@ -297,4 +304,4 @@ veltra::Element files_tab(const PanelLists& lists) {
   return div({attr("data-app-test", "files-tab")}, std::move(rows));
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel

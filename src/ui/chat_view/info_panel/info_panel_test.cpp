@@ -1,8 +1,7 @@
 // The info panel as the user meets it: its tabs and counts, the search with
-// its result cards, the member list, pins, media and files, and the invite
-// sheet.
+// its result cards, the member list, pins, media and files.
 
-#include "src/ui/chat_view/mod/info_panel.h"
+#include "src/ui/chat_view/info_panel/info_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +17,9 @@
 #include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_view/group_info/group_settings_tasks.h"
-#include "src/ui/chat_view/group_info/invite_sheet.h"
-#include "src/ui/chat_view/group_info/member_tasks.h"
-#include "src/ui/chat_view/mod/info_panel_handlers.h"
-#include "src/ui/chat_view/mod/search_cards.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
-#include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/chat_view/info_panel/info_panel_model.h"
+#include "src/ui/chat_view/info_panel/search_cards.h"
+#include "src/ui/chat_view/info_panel/testing/info_panel_probe.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
@@ -32,13 +27,13 @@
 #include "veltra/spawn.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::info_panel {
 namespace {
 
-using testing::ChatViewProbe;
-using testing::probed_state;
+using testing::InfoPanelProbe;
+using testing::InfoPanelProbeProps;
+using testing::probed_panel;
 using veltra::testing::TestDom;
-using namespace group_info;
 
 constexpr const char* kGroup = "grp-panel";
 constexpr const char* kChannel = "chan-a";
@@ -73,18 +68,18 @@ SearchCardContext card_context(bool is_group) {
   return c;
 }
 
-ChatViewProps group_props(bool group_info_mode = false) {
-  ChatViewProps p;
+InfoPanelProbeProps group_props(bool group_info_mode = false) {
+  InfoPanelProbeProps p;
   p.chat_id = kChannel;
   p.title = "general";
   p.group_id = kGroup;
   p.is_group = true;
-  p.open_group_info = group_info_mode;
+  p.group_info_mode = group_info_mode;
   return p;
 }
 
-ChatViewProps dm_props(std::string chat_id) {
-  ChatViewProps p;
+InfoPanelProbeProps dm_props(std::string chat_id) {
+  InfoPanelProbeProps p;
   p.chat_id = std::move(chat_id);
   p.title = "Blake Rivers";
   return p;
@@ -98,24 +93,25 @@ class InfoPanel : public ::testing::Test {
   }
   void TearDown() override {
     dom_.reset();
-    probed_state.reset();
+    probed_panel.reset();
     // Requests the panel started (member and profile fetches) may still wait
     // on the stand-in; none may run on into the next test.
     veltra::end_all_tasks();
     app_client_store::testing::start_fresh_account();
   }
 
-  void mount(ChatViewProps p) {
-    dom_.emplace(ChatViewProbe, std::move(p));
+  void mount(InfoPanelProbeProps p) {
+    dom_.emplace(InfoPanelProbe, std::move(p));
     dom().settle();
   }
   void open(std::vector<wire::ChatMessage> messages = {}) {
-    s().messages.set(ChatMessageList{chat_local::SharedMessages(std::move(messages))});
-    s().group_info_open.set(true);
+    panel().conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(messages))});
+    panel().open.set(true);
     dom().settle();
   }
   TestDom& dom() { return *dom_; }
-  const ChatViewState& s() { return *probed_state; }
+  const InfoPanelProps& panel() { return *probed_panel; }
+  const InfoPanelState& s() { return panel().state; }
   std::optional<veltra::ElementId> find(std::string_view test_id) {
     return dom().find_by_attribute("data-app-test", test_id);
   }
@@ -141,6 +137,24 @@ class InfoPanel : public ::testing::Test {
 
   std::optional<TestDom> dom_;
 };
+
+TEST(InfoPanelSearch, BodyMatchesSearch) {
+  struct Case {
+    const char* body;
+    const char* search;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"anything", "", true},
+      {"", "", true},
+      {"Hello There", "THERE", true},
+      {"Hello", "bye", false},
+      {"[voice:https://m.example/v.m4a|SGVsbG8gV29ybGQ=]", "world", true},  // Base64 "Hello World"
+      {"[voice:https://m.example/v.m4a|SGVsbG8gV29ybGQ=]", "bye", false},
+      {"[voice:https://m.example/v.m4a|%%%]", "hello", false},  // no valid Base64
+  };
+  for (const Case& c : cases) EXPECT_EQ(body_matches_search(c.body, c.search), c.expected) << c.body;
+}
 
 TEST_F(InfoPanel, MemberCountPerChatKind) {
   struct Case {
@@ -220,11 +234,10 @@ TEST_F(InfoPanel, AllChannelsAddsTheOtherChannelsOnce) {
 
 TEST_F(InfoPanel, GroupInfoModeHasNoSearchNoTabsAndBackLeaves) {
   int backs = 0;
-  ChatViewProps p = group_props(true);
-  p.callbacks.on_back = [&backs] { ++backs; };
+  InfoPanelProbeProps p = group_props(true);
+  p.on_back = [&backs] { ++backs; };
   mount(p);
   dom().settle();
-  EXPECT_TRUE(s().group_info_open.peek()) << "the standalone screen starts open";
   EXPECT_TRUE(find("info-group-info")) << "index 0 is the Group Info slot";
   EXPECT_FALSE(find("info-tab-bar"));
   EXPECT_FALSE(find("info-search-input"));
@@ -235,7 +248,7 @@ TEST_F(InfoPanel, GroupInfoModeHasNoSearchNoTabsAndBackLeaves) {
   EXPECT_EQ(panel_tabs(true, 3, {}).front().shown, "Group Info");
   dom().click(*find("info-panel-back"));
   EXPECT_EQ(backs, 1);
-  EXPECT_TRUE(s().group_info_open.peek());
+  EXPECT_TRUE(panel().open.peek());
 }
 
 TEST_F(InfoPanel, BackClosesAndForgetsTheSearchAndFilterRowsChangeNothing) {
@@ -283,7 +296,12 @@ TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
   const SearchCardText spoken = search_card_text(context, message(3, voice));
   EXPECT_NE(spoken.preview.find(" \u2014 \u201cplant the beans\u201d"), std::string::npos) << spoken.preview;
 
-  mount(group_props());
+  std::vector<std::string> mentions;
+  InfoPanelProbeProps p = group_props();
+  p.on_mention = [&mentions](std::string account, std::string shown) {
+    mentions.push_back(account + " " + shown);
+  };
+  mount(p);
   open({message(1, voice), message(2, "beans are up", true), message(3, "[chat-audit] beans")});
   search("BEANS");
   click_tab("Messages");
@@ -291,14 +309,15 @@ TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
   const auto names = dom().find_all_by_attribute("data-app-test", "search-card-name");
   dom().click(names.at(1));  // the own card
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-avatar").at(1));
-  EXPECT_EQ(s().composer_text.peek(), "");
-  EXPECT_FALSE(s().sender_card.peek().open);
+  EXPECT_TRUE(mentions.empty());
+  EXPECT_FALSE(panel().sender_card.peek().open);
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
-  EXPECT_EQ(s().composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
+  EXPECT_EQ(mentions, (std::vector<std::string>{"tavikaccountid21 Blake", "tavikaccountid21 Blake"}))
+      << "two clicks, two mentions";
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-avatar").at(0));
-  EXPECT_TRUE(s().sender_card.peek().open);
-  EXPECT_EQ(s().sender_card.peek().account_id, "tavikaccountid21");
+  EXPECT_TRUE(panel().sender_card.peek().open);
+  EXPECT_EQ(panel().sender_card.peek().account_id, "tavikaccountid21");
 }
 
 TEST_F(InfoPanel, MemberRowsPillsBordersFooterAndGear) {
@@ -312,10 +331,12 @@ TEST_F(InfoPanel, MemberRowsPillsBordersFooterAndGear) {
       {{group_members::member_scope_key(kGroup, "tavikaccountid21"), "red;x:url(j)"}});
   groups_api::GROUP_MEMBER_CURSORS.set({{kGroup, "m2"}});
   std::vector<std::string> opened;
-  ChatViewProps p = group_props();
-  p.callbacks.on_member_name_tap = [&opened](std::string account, std::string, std::string group) {
+  std::vector<std::string> invited;
+  InfoPanelProbeProps p = group_props();
+  p.on_member_name_tap = [&opened](std::string account, std::string, std::string group) {
     opened.push_back(account + "@" + group);
   };
+  p.on_invite = [&invited](std::string group) { invited.push_back(std::move(group)); };
   mount(p);
   open();
   const auto rows = dom().find_all_by_attribute("data-app-test", "member-row");
@@ -340,12 +361,14 @@ TEST_F(InfoPanel, MemberRowsPillsBordersFooterAndGear) {
   EXPECT_FALSE(find("load-more-members")) << "no footer without a further page";
 
   dom().click(dom().find_all_by_attribute("data-app-test", "member-gear").at(1));
-  ASSERT_TRUE(s().role_picker_target.peek());
-  EXPECT_EQ(s().role_picker_target.peek()->member_id, "tavikaccountid22");
-  s().role_picker_target.set(std::nullopt);
+  ASSERT_TRUE(panel().role_picker_target.peek());
+  EXPECT_EQ(panel().role_picker_target.peek()->member_id, "tavikaccountid22");
+  panel().role_picker_target.set(std::nullopt);
   dom().settle();
   dom().click(dom().find_all_by_attribute("data-app-test", "member-name").at(0));
   EXPECT_EQ(opened, std::vector<std::string>{std::string("tavikaccountid21@") + kGroup});
+  dom().click(*find("invite-people"));
+  EXPECT_EQ(invited, std::vector<std::string>{kGroup});
 }
 
 TEST_F(InfoPanel, PinsMediaLinksAndFilesWithNothingToShow) {
@@ -370,78 +393,12 @@ TEST_F(InfoPanel, PinsMediaLinksAndFilesWithNothingToShow) {
   EXPECT_FALSE(dom().text(*row).empty());
 
   // A media tile of a refused address is no image.
-  s().messages.set(ChatMessageList{
+  panel().conversation.messages.set(ChatMessageList{
       chat_local::SharedMessages({message(1, "[file:https://m.example/a.png|image/png|a.png|1]"),
                                   message(2, "[file:https://m.example/v.mp4|video/mp4|v.mp4|1]")})});
   click_tab("Media");
   EXPECT_EQ(dom().find_all_by_attribute("data-app-test", "media-tile").size(), 2u);
 }
 
-class InviteSheet : public InfoPanel {
- protected:
-  void SetUp() override {
-    InfoPanel::SetUp();
-    wire::UserGroupRecord row;
-    row.set_id(kGroup);
-    row.set_name("Garden Club");
-    groups_api::USER_GROUPS.set({row});
-    groups_api::SERVER_GROUP_URL_SLUGS.set({{kGroup, "gardenclub"}});
-  }
-  void link(bool on) {
-    auto rows = groups_api::USER_GROUPS.peek();
-    rows[0].set_group_link_enabled(on);
-    groups_api::USER_GROUPS.set(rows);
-  }
-};
-
-TEST_F(InviteSheet, LinkOffHasNoCopyAndAMemberIsGreyed) {
-  friend_state::ACCEPTED_FRIENDS.set({"tavikaccountid21", "tavikaccountid22", "not-an-id"});
-  group_members::GROUP_MEMBERS.set({{kGroup, {member("tavikaccountid22", "", "Casey")}}});
-  link(false);
-  mount(group_props());
-  open();
-  dom().click(*find("invite-people"));
-  ASSERT_TRUE(dom().find_by_id("app-invite-modal-root"));
-  EXPECT_FALSE(find("invite-copy-link"));
-  EXPECT_TRUE(find("invite-link-off"));
-  EXPECT_TRUE(dom().find_by_text(
-      "Tap a friend below to invite them. Only invited members can join while the group link is off."));
-  const auto rows = dom().find_all_by_attribute("data-app-test", "invite-friend");
-  ASSERT_EQ(rows.size(), 2u) << "an id that does not parse is no friend row";
-  EXPECT_EQ(dom().style(rows[0], "opacity"), "1");
-  EXPECT_EQ(dom().style(rows[1], "opacity"), "0.45");
-  EXPECT_NE(dom().text(rows[1]).find("In group"), std::string::npos);
-  dom().click(rows[1]);
-  EXPECT_FALSE(invite_add_running(kGroup, "tavikaccountid22")) << "a member's row adds nothing";
-  dom().click(*find("invite-close"));
-  EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
-}
-
-TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
-  link(true);
-  mount(group_props());
-  open();
-  dom().click(*find("invite-people"));
-  EXPECT_EQ(dom().text(*find("invite-empty")),
-            "No friends to invite yet. Share the group link below instead.");
-  EXPECT_EQ(dom().text(*find("invite-link")), group_link_text(kGroup));
-  EXPECT_TRUE(group_link_text(kGroup).ends_with("/g/gardenclub"));
-  EXPECT_EQ(group_link_text(kGroup).find("://"), std::string::npos);
-  dom().click(*find("invite-copy-link"));
-  EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
-  EXPECT_EQ(dom().clipboard().text(), "https://" + group_link_text(kGroup));
-  EXPECT_TRUE(dom().find_by_text("Copied!"));
-  dom().advance(1399);
-  EXPECT_TRUE(s().copied.peek());
-  dom().advance(1);
-  EXPECT_FALSE(s().copied.peek());
-  EXPECT_FALSE(dom().find_by_text("Copied!"));
-
-  link(false);
-  s().group_info.invite_group.set(std::string(kGroup));
-  dom().settle();
-  EXPECT_EQ(dom().text(*find("invite-empty")), "No friends to invite yet.");
-}
-
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::info_panel
