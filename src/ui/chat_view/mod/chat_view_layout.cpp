@@ -12,6 +12,9 @@
 #include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/message_menu/forward_sheet.h"
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
+#include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
@@ -20,7 +23,6 @@
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/contact_picker.h"
-#include "src/ui/chat_view/mod/forward_sheet.h"
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -33,8 +35,6 @@
 #include "src/ui/chat_view/mod/member_dialogs.h"
 #include "src/ui/chat_view/mod/message_menu.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
-#include "src/ui/chat_view/mod/reaction_toggle.h"
-#include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
 #include "src/ui/chat_view/mod/row_answers.h"
 #include "veltra/vdom/html.h"
@@ -145,8 +145,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.reserve(1 + kOverlaySlots + 10);
   column.push_back(chat_header_row(p, s, gate));
   column.push_back(privacy_sheet(p, s));
-  column.push_back(reactions_sheet(p, s));
-  column.push_back(forward_slot(p, s));
+  const MessageMenuProps menu = message_menu_props(p, s);
+  column.push_back(reactions_sheet(menu, s.message_menu));
+  column.push_back(forward_slot(menu, s.message_menu));
   column.push_back(group_dialogs(p, s, gate));
   for (int i = 4; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
   column.push_back(home_menu::add_friend_dialog(home, s.home_menu, p.callbacks.on_open_chat));

@@ -110,6 +110,20 @@ conversation::Conversation conversation_of(const ChatViewState& s) {
           .first_page_loaded = s.first_page_loaded};
 }
 
+MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState& s) {
+  return {.chat_id = p.chat_id,
+          .title = p.title,
+          .group_id = p.group_id,
+          .is_group = p.is_group,
+          .conversation = conversation_of(s),
+          .menu_target = s.menu_target,
+          .copied = s.copied,
+          .on_open_contact = p.callbacks.on_open_contact,
+          .on_send_self_note = [send = p.callbacks.on_send_self_note](std::string text) {
+            send(SelfNote{.text = std::move(text), .reply_text = {}, .chat_id = {}, .nonce = {}});
+          }};
+}
+
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
   use_creation_effects(props);
 
@@ -208,14 +222,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.chat_options_open = veltra::use_signal(false);
   s.new_chat_menu_open = veltra::use_signal(false);
   s.privacy_sheet_open = veltra::use_signal(false);
-  s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
-  s.reactions_tab = veltra::use_signal(std::uint32_t{0});
-  s.forward_request = veltra::use_signal(std::optional<ForwardRequest>());
-  s.forward_picks = veltra::use_signal(std::optional<std::vector<ForwardPick>>());
-  s.forward_expanded = veltra::use_signal(std::optional<std::string>());
-  s.forward_loads = veltra::use_signal(std::set<std::string>());
+  s.message_menu = use_message_menu_state();
   s.copied = veltra::use_signal(false);
-  s.forward_notice = veltra::use_signal(std::optional<std::string>());
   s.mute_target = veltra::use_signal(std::optional<MemberTarget>());
   s.mute_duration = veltra::use_signal(std::uint8_t{0});
   s.kick_target = veltra::use_signal(std::optional<MemberTarget>());

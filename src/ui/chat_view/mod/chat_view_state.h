@@ -23,9 +23,9 @@
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
+#include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/forward_request.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/vdom/signal.h"
@@ -37,14 +37,6 @@ inline constexpr std::uint32_t kInitialRenderWindow = 50;
 
 // The message a reply names: its local id, or its server id.
 using ReplyTargetId = std::variant<std::int32_t, std::uint64_t>;
-
-// The message whose reactions the reactions sheet shows, and the name its
-// empty sheet gives the sender.
-struct ReactionsTarget {
-  std::uint32_t message_id = 0;  // local id
-  std::string sender_name;
-  bool operator==(const ReactionsTarget&) const = default;
-};
 
 // The member a mute or kick dialog acts on: the group, the open channel
 // (where the audit line goes), the member's name as the message shows it,
@@ -152,18 +144,9 @@ struct ChatViewState {
   veltra::Signal<bool> chat_options_open;
   veltra::Signal<bool> new_chat_menu_open;
   veltra::Signal<bool> privacy_sheet_open;
-  // The reactions sheet (none: shut) and its chosen emoji tab.
-  veltra::Signal<std::optional<ReactionsTarget>> reactions_target;
-  veltra::Signal<std::uint32_t> reactions_tab;
-  // The forward sheet (none: shut), its picks in pick order (none: nothing
-  // picked), the group whose channels it shows, the groups whose channel
-  // lists are loading; the "Copied!" pill; the forward outcome notice.
-  veltra::Signal<std::optional<ForwardRequest>> forward_request;
-  veltra::Signal<std::optional<std::vector<ForwardPick>>> forward_picks;
-  veltra::Signal<std::optional<std::string>> forward_expanded;
-  veltra::Signal<std::set<std::string>> forward_loads;
+  // The message menu's sheets; the "Copied!" pill.
+  MessageMenuState message_menu;
   veltra::Signal<bool> copied;
-  veltra::Signal<std::optional<std::string>> forward_notice;
   // The mute dialog (none: shut) with its chosen duration (0 to 4), and the
   // kick dialog.
   veltra::Signal<std::optional<MemberTarget>> mute_target;
@@ -216,6 +199,10 @@ message_row::RowHandles row_handles(const ChatViewState& state);
 
 // The conversation's handle the state copies.
 conversation::Conversation conversation_of(const ChatViewState& state);
+
+// What the message menu's area gets of the view: the open chat, its
+// conversation, the menu target, the "Copied!" pill and the shell's handlers.
+MessageMenuProps message_menu_props(const ChatViewProps& props, const ChatViewState& state);
 
 // Creates the state in its fixed order (call at the top of the body).
 ChatViewState use_chat_view_state(const ChatViewProps& props);

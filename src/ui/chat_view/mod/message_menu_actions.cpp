@@ -19,13 +19,13 @@
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/message_menu/forward_action.h"
+#include "src/ui/chat_view/message_menu/message_chat.h"
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/forward_action.h"
-#include "src/ui/chat_view/mod/message_chat.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
-#include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/chat_view/pin_sync/pin_sync.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -182,8 +182,9 @@ void reply_to_message(const ChatViewState& s, std::string_view author, const wir
 
 void on_menu_see_who_emoted(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
-  c.state.reactions_tab.set(0);
-  c.state.reactions_target.set(ReactionsTarget{.message_id = local_key(c), .sender_name = c.author});
+  c.state.message_menu.reactions_tab.set(0);
+  c.state.message_menu.reactions_target.set(
+      ReactionsTarget{.message_id = local_key(c), .sender_name = c.author});
   close_message_menu(c.state);
 }
 
@@ -223,10 +224,11 @@ void on_menu_forward(const MessageMenuContext& c) {
   close_message_menu(c.state);
   if (!c.message) return;
   const std::int64_t server = server_id(c);
-  open_forward_sheet(c.state, {.text = c.message->text(),
-                               .origin = c.state.chat_key.peek(),
-                               .message_id = server > 0 ? server : static_cast<std::int64_t>(c.message->id()),
-                               .opened_ms = models::now_unix_ms()});
+  open_forward_sheet(c.state.message_menu,
+                     {.text = c.message->text(),
+                      .origin = c.state.chat_key.peek(),
+                      .message_id = server > 0 ? server : static_cast<std::int64_t>(c.message->id()),
+                      .opened_ms = models::now_unix_ms()});
 }
 
 void on_menu_copy_text(const MessageMenuContext& c) {

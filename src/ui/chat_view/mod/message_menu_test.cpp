@@ -278,7 +278,7 @@ TEST_F(MessageMenu, SeeWhoEmotedOpensTheSheetOnTheMessage) {
   arm(dom);
   dom.click(*entry(dom, "who-emoted"));
   EXPECT_EQ(probed_state->menu_target.peek(), -1);
-  EXPECT_EQ(probed_state->reactions_target.peek(),
+  EXPECT_EQ(probed_state->message_menu.reactions_target.peek(),
             (ReactionsTarget{.message_id = 1, .sender_name = "Seven"}));
   ASSERT_TRUE(dom.find_by_attribute("data-modal", "reactions"));
   EXPECT_TRUE(dom.find_by_text("No one has reacted to Seven's message yet."));

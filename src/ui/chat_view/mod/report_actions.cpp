@@ -10,7 +10,7 @@
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/message_chat.h"
+#include "src/ui/chat_view/message_menu/message_chat.h"
 #include "src/ui/chat_view/mod/message_menu_look.h"
 #include "veltra/spawn.h"
 
