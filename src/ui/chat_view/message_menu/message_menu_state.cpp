@@ -6,6 +6,7 @@ namespace tavik::chat_view {
 
 MessageMenuState use_message_menu_state() {
   MessageMenuState s;
+  s.menu_target = veltra::use_signal(std::int32_t{-1});
   s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
   s.reactions_tab = veltra::use_signal(std::uint32_t{0});
   s.forward_request = veltra::use_signal(std::optional<ForwardRequest>());

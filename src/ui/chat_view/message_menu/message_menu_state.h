@@ -1,10 +1,10 @@
 #pragma once
-// The message menu's state: the long-press menu's sheets (who reacted, the
-// forward sheet and its notice) as one copyable bundle of signal handles,
-// and what the view around the menu hands it (the open chat, its
-// conversation, the handles of other parts it writes and the shell's
-// handlers). The chat view creates the state once with its own. Main thread
-// only.
+// The message menu's state: the long-press menu's target and its sheets
+// (who reacted, the forward sheet and its notice) as one copyable bundle of
+// signal handles, and what the view around the menu hands it (the open
+// chat, its conversation, the "Copied!" pill, the shell's handlers and what
+// the view does for the menu's entries that act on other parts of it). The
+// chat view creates the state once with its own. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -14,8 +14,10 @@
 
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/message_menu/forward_request.h"
+#include "src/ui/chat_view/message_menu/home_reply.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/signal.h"
+#include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
 
@@ -28,6 +30,9 @@ struct ReactionsTarget {
 };
 
 struct MessageMenuState {
+  // The local id of the message whose long-press menu is open; negative:
+  // none. The rows open the menu through it.
+  veltra::Signal<std::int32_t> menu_target;
   // The reactions sheet (none: shut) and its chosen emoji tab.
   veltra::Signal<std::optional<ReactionsTarget>> reactions_target;
   veltra::Signal<std::uint32_t> reactions_tab;
@@ -47,17 +52,15 @@ struct MessageMenuState {
 MessageMenuState use_message_menu_state();
 
 // What the view hands the menu on every render: the open chat as the shell
-// named it, its conversation, the handles of the view's other parts that the
-// menu writes, and the shell's handlers it calls (one not set does nothing).
+// named it, its conversation, the "Copied!" pill, the shell's handlers it
+// calls, and what the view does for the entries that act on its other parts
+// (a handler not set does nothing).
 struct MessageMenuProps {
   std::string chat_id;  // as opened: "home", "self" or the chat's id
   std::string title;
   std::string group_id;  // empty outside a group
   bool is_group = false;
   conversation::Conversation conversation;
-  // The local id of the message whose long-press menu is open; negative:
-  // none.
-  veltra::Signal<std::int32_t> menu_target;
   // The "Copied!" pill, which other parts of the view raise too.
   veltra::Signal<bool> copied;
   // A contact card: (account id, display name or "", opened from the chat's
@@ -65,6 +68,23 @@ struct MessageMenuProps {
   veltra::Callback<std::string, std::string, bool> on_open_contact;
   // A note's text for the own notes chat (a forward to it).
   veltra::Callback<std::string> on_send_self_note;
+  // Reply in the Home chat.
+  veltra::Callback<HomeReply> on_home_reply;
+  // Reply elsewhere: the reply bar on the message, (author as the menu names
+  // them, the message).
+  veltra::Callback<std::string, wire::ChatMessage> reply;
+  // Mention: "@", the member's label and a space appended to the composer,
+  // which takes the focus; (the sender's account id, the author as the menu
+  // names them: the label of a member without one).
+  veltra::Callback<std::string, std::string> mention;
+  // "More Emoji": the emoji sheet reacting to the message of this local id.
+  veltra::Callback<std::uint32_t> more_emoji;
+  // Gift: the cards popup in place of the attach menu.
+  veltra::Callback<> open_gift;
+  // Mute member and Kick member: the dialog on the message's author, (the
+  // author as the menu names them, the reference the member resolves from).
+  veltra::Callback<std::string, std::string> mute_member;
+  veltra::Callback<std::string, std::string> kick_member;
 };
 
 }  // namespace tavik::chat_view

@@ -160,7 +160,7 @@ std::string reaction_count_label(std::size_t count) {
 void on_reactor_row(const MessageMenuProps& p, const MessageMenuState& s, const std::string& account,
                     const std::string& name) {
   close_sheet(s);
-  p.menu_target.set(-1);
+  s.menu_target.set(-1);
   // The user's own row, or a name the index kept for an account, has no card.
   if (account == kSelfReactor || !api::parse_account_id(account)) return;
   p.on_open_contact(account, name, false);

@@ -121,10 +121,10 @@ TEST_F(ReactionsSheet, OnlyAnAccountRowOpensACard) {
   TestDom dom(testing::MessageMenuProbe, props());
   open(dom);
   ASSERT_EQ(rows(dom), 3u) << "the user's own reaction joins as a row";
-  probed_props->menu_target.set(1);
+  probed_menu->menu_target.set(1);
   dom.click(*dom.find_by_attribute("data-reactor", "__self__"));
   EXPECT_FALSE(probed_menu->reactions_target.peek());
-  EXPECT_EQ(probed_props->menu_target.peek(), -1);
+  EXPECT_EQ(probed_menu->menu_target.peek(), -1);
   EXPECT_TRUE(opened.empty());
 
   open(dom);

@@ -13,6 +13,7 @@
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/message_menu/forward_sheet.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
@@ -33,7 +34,7 @@
 #include "src/ui/chat_view/mod/info_panel.h"
 #include "src/ui/chat_view/mod/invite_sheet.h"
 #include "src/ui/chat_view/mod/member_dialogs.h"
-#include "src/ui/chat_view/mod/message_menu.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
 #include "src/ui/chat_view/mod/row_answers.h"
@@ -155,7 +156,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(home_menu::join_group_dialog(home, s.home_menu));
   column.push_back(new_messages_banner(s, gate));
   column.push_back(scroll_area(p, s, gate));
-  column.push_back(message_menu(p, s, gate));
+  column.push_back(message_menu(menu, s.message_menu, gate.post_kind == 0));
   column.push_back(reply_bar(s));
   column.push_back(gif_bar(s));
   column.push_back(veltra::empty());  // the hidden file inputs

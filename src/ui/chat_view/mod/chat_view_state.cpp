@@ -82,7 +82,7 @@ std::optional<std::uint32_t> read_last_seen_mark(std::string_view chat_key) {
 
 message_row::RowHandles row_handles(const ChatViewState& s) {
   return {.selected_message = s.selected_message,
-          .menu_target = s.menu_target,
+          .menu_target = s.message_menu.menu_target,
           .pending_press = s.pending_press,
           .jump_target = s.jump_target,
           .composer_text = s.composer_text,
@@ -110,26 +110,11 @@ conversation::Conversation conversation_of(const ChatViewState& s) {
           .first_page_loaded = s.first_page_loaded};
 }
 
-MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState& s) {
-  return {.chat_id = p.chat_id,
-          .title = p.title,
-          .group_id = p.group_id,
-          .is_group = p.is_group,
-          .conversation = conversation_of(s),
-          .menu_target = s.menu_target,
-          .copied = s.copied,
-          .on_open_contact = p.callbacks.on_open_contact,
-          .on_send_self_note = [send = p.callbacks.on_send_self_note](std::string text) {
-            send(SelfNote{.text = std::move(text), .reply_text = {}, .chat_id = {}, .nonce = {}});
-          }};
-}
-
 ChatViewState use_chat_view_state(const ChatViewProps& props) {
   use_creation_effects(props);
 
   const std::string group_key = props.group_id.empty() ? props.chat_id : props.group_id;
   ChatViewState s;
-  s.menu_target = veltra::use_signal(std::int32_t{-1});
   s.group_info_open = veltra::use_signal(props.open_group_info);
   s.render_window = veltra::use_signal(kInitialRenderWindow);
   const auto& display = veltra::use_hook([&] {

@@ -51,8 +51,6 @@ struct MemberTarget {
 };
 
 struct ChatViewState {
-  // The local id of the message whose long-press menu is open; negative: none.
-  veltra::Signal<std::int32_t> menu_target;
   veltra::Signal<bool> group_info_open;
   // How many of the newest messages the list renders.
   veltra::Signal<std::uint32_t> render_window;
@@ -144,7 +142,7 @@ struct ChatViewState {
   veltra::Signal<bool> chat_options_open;
   veltra::Signal<bool> new_chat_menu_open;
   veltra::Signal<bool> privacy_sheet_open;
-  // The message menu's sheets; the "Copied!" pill.
+  // The message menu (its target and sheets); the "Copied!" pill.
   MessageMenuState message_menu;
   veltra::Signal<bool> copied;
   // The mute dialog (none: shut) with its chosen duration (0 to 4), and the
@@ -193,16 +191,12 @@ struct ChatViewState {
   bool operator==(const ChatViewState&) const = default;
 };
 
-// The handles every message row gets: the menu is open while menu_target
-// holds a message (closing it leaves the selection as it is).
+// The handles every message row gets: the menu is open while the message
+// menu's target holds a message (closing it leaves the selection as it is).
 message_row::RowHandles row_handles(const ChatViewState& state);
 
 // The conversation's handle the state copies.
 conversation::Conversation conversation_of(const ChatViewState& state);
-
-// What the message menu's area gets of the view: the open chat, its
-// conversation, the menu target, the "Copied!" pill and the shell's handlers.
-MessageMenuProps message_menu_props(const ChatViewProps& props, const ChatViewState& state);
 
 // Creates the state in its fixed order (call at the top of the body).
 ChatViewState use_chat_view_state(const ChatViewProps& props);

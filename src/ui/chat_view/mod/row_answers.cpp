@@ -8,7 +8,7 @@
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {

@@ -45,10 +45,16 @@ inline veltra::Element MessageMenuProbe(const MessageMenuProbeProps& p) {
                                .group_id = p.group_id,
                                .is_group = p.is_group,
                                .conversation = open,
-                               .menu_target = veltra::use_signal(std::int32_t{-1}),
                                .copied = veltra::use_signal(false),
                                .on_open_contact = p.on_open_contact,
-                               .on_send_self_note = p.on_send_self_note};
+                               .on_send_self_note = p.on_send_self_note,
+                               .on_home_reply = {},
+                               .reply = {},
+                               .mention = {},
+                               .more_emoji = {},
+                               .open_gift = {},
+                               .mute_member = {},
+                               .kick_member = {}};
   probed_menu = s;
   probed_props = props;
   return veltra::fragment({reactions_sheet(props, s), forward_slot(props, s)});
