@@ -32,10 +32,11 @@
 #include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
@@ -547,7 +548,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     veltra::spawn([s]() -> veltra::Task<void> {
       for (;;) {
         co_await veltra::sleep(kMenuClockIntervalMs);
-        const std::int32_t target = s.menu_target.peek();
+        const std::int32_t target = s.message_menu.menu_target.peek();
         if (target < 0) continue;
         const std::int64_t now = models::now_unix_ms();
         if (menu_clock_due(s.messages.peek().items, target, now)) s.clock_ms.set(now);

@@ -590,15 +590,15 @@ TEST_F(ChatViewEffectsTest, MenuClockTicksOnlyWhileTheMenuIsOpenOnARecentMessage
     const std::int64_t opened = s.clock_ms.peek();
     dom.advance(1000);
     EXPECT_EQ(s.clock_ms.peek(), opened) << "no menu open";
-    s.menu_target.set(1);
+    s.message_menu.menu_target.set(1);
     dom.advance(500);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 1500);
     dom.advance(500);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 2000);
-    s.menu_target.set(-1);
+    s.message_menu.menu_target.set(-1);
     dom.advance(1000);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 2000);
-    s.menu_target.set(1);
+    s.message_menu.menu_target.set(1);
     dom.advance(120'000);
     EXPECT_EQ(s.clock_ms.peek(), kNowMs + 119'500) << "the last tick under two minutes";
   }

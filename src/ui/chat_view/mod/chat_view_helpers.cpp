@@ -95,11 +95,6 @@ std::string_view mute_duration_label(std::uint8_t duration_index) {
   return kLabels[std::min<std::size_t>(duration_index, std::size(kLabels) - 1)];
 }
 
-bool is_system_sender(std::string_view name) {
-  const std::string key = models::ascii_lower(models::trim_white_space(name));
-  return key == "system message" || key == "@system_message" || key == "system_message";
-}
-
 std::string identifier_slug(std::string_view text) {
   std::string slug;
   slug.reserve(text.size());

@@ -48,9 +48,6 @@ bool typing_applies(std::string_view chat_id);
 // for any larger index.
 std::string_view mute_duration_label(std::uint8_t duration_index);
 
-// The name, trimmed and compared without case, is the system's.
-bool is_system_sender(std::string_view name);
-
 // Lower-cased, every character but an ASCII letter or digit as "_".
 std::string identifier_slug(std::string_view text);
 

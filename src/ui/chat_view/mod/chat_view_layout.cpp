@@ -18,6 +18,10 @@
 #include "src/ui/chat_view/info_panel/info_panel.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/message_menu/forward_sheet.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
+#include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
@@ -27,16 +31,13 @@
 #include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/composer_slot.h"
 #include "src/ui/chat_view/mod/contact_picker.h"
-#include "src/ui/chat_view/mod/forward_sheet.h"
 #include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
-#include "src/ui/chat_view/mod/message_menu.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
-#include "src/ui/chat_view/mod/reaction_toggle.h"
-#include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/reply_bar.h"
 #include "src/ui/chat_view/mod/row_answers.h"
 #include "veltra/vdom/html.h"
@@ -186,8 +187,9 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.reserve(1 + kOverlaySlots + 10);
   column.push_back(chat_header_row(p, s, gate));
   column.push_back(privacy_sheet(p, s));
-  column.push_back(reactions_sheet(p, s));
-  column.push_back(forward_slot(p, s));
+  const MessageMenuProps menu = message_menu_props(p, s);
+  column.push_back(reactions_sheet(menu, s.message_menu));
+  column.push_back(forward_slot(menu, s.message_menu));
   column.push_back(group_info::group_dialogs(group_info_chat(p, s), s.group_info, gate.is_lobby_channel));
   for (int i = 4; i < kOverlaySlots - 4; ++i) column.push_back(veltra::empty());
   column.push_back(home_menu::add_friend_dialog(home, s.home_menu, p.callbacks.on_open_chat));
@@ -195,7 +197,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(home_menu::join_group_dialog(home, s.home_menu));
   column.push_back(new_messages_banner(s, gate));
   column.push_back(scroll_area(p, s, gate));
-  column.push_back(message_menu(p, s, gate));
+  column.push_back(message_menu(menu, s.message_menu, gate.post_kind == 0));
   column.push_back(reply_bar(s));
   column.push_back(gif_bar(s));
   column.push_back(veltra::empty());  // the hidden file inputs

@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/message_menu/home_reply.h"
 #include "veltra/hook_registry.h"
 #include "veltra/vdom/callback.h"
 
 namespace tavik::chat_view {
-
-// A reply asked for in the Home chat: the chat to reply in, its title and the
-// message's server id (none when it has none).
-struct HomeReply {
-  std::string chat_id;
-  std::string title;
-  std::optional<std::uint64_t> message_id;
-  bool operator==(const HomeReply&) const = default;
-};
 
 // A note for the own notes chat: its text, the text of the message it
 // replies to, the chat it was written in ("self" or "home"; empty for a

@@ -83,7 +83,7 @@ std::optional<std::uint32_t> read_last_seen_mark(std::string_view chat_key) {
 
 message_row::RowHandles row_handles(const ChatViewState& s) {
   return {.selected_message = s.selected_message,
-          .menu_target = s.menu_target,
+          .menu_target = s.message_menu.menu_target,
           .pending_press = s.pending_press,
           .jump_target = s.jump_target,
           .composer_text = s.composer_text,
@@ -134,7 +134,6 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
 
   const std::string group_key = props.group_id.empty() ? props.chat_id : props.group_id;
   ChatViewState s;
-  s.menu_target = veltra::use_signal(std::int32_t{-1});
   s.group_info_open = veltra::use_signal(props.open_group_info);
   s.render_window = veltra::use_signal(kInitialRenderWindow);
   s.group_info = group_info::use_group_info_state(group_key);
@@ -201,14 +200,8 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.chat_options_open = veltra::use_signal(false);
   s.new_chat_menu_open = veltra::use_signal(false);
   s.privacy_sheet_open = veltra::use_signal(false);
-  s.reactions_target = veltra::use_signal(std::optional<ReactionsTarget>());
-  s.reactions_tab = veltra::use_signal(std::uint32_t{0});
-  s.forward_request = veltra::use_signal(std::optional<ForwardRequest>());
-  s.forward_picks = veltra::use_signal(std::optional<std::vector<ForwardPick>>());
-  s.forward_expanded = veltra::use_signal(std::optional<std::string>());
-  s.forward_loads = veltra::use_signal(std::set<std::string>());
+  s.message_menu = use_message_menu_state();
   s.copied = veltra::use_signal(false);
-  s.forward_notice = veltra::use_signal(std::optional<std::string>());
   s.home_menu = home_menu::use_home_menu_state();
   s.info_panel = info_panel::use_info_panel_state();
   s.cards_page = veltra::use_signal(std::uint32_t{0});

@@ -25,9 +25,9 @@
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/info_panel/info_panel_state.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
+#include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/forward_request.h"
 #include "src/ui/klipy/klipy_records.h"
 #include "src/ui/media_upload/staged_attachments.h"
 #include "veltra/vdom/signal.h"
@@ -40,19 +40,9 @@ inline constexpr std::uint32_t kInitialRenderWindow = 50;
 // The message a reply names: its local id, or its server id.
 using ReplyTargetId = std::variant<std::int32_t, std::uint64_t>;
 
-// The message whose reactions the reactions sheet shows, and the name its
-// empty sheet gives the sender.
-struct ReactionsTarget {
-  std::uint32_t message_id = 0;  // local id
-  std::string sender_name;
-  bool operator==(const ReactionsTarget&) const = default;
-};
-
 using group_info::MemberTarget;
 
 struct ChatViewState {
-  // The local id of the message whose long-press menu is open; negative: none.
-  veltra::Signal<std::int32_t> menu_target;
   veltra::Signal<bool> group_info_open;
   // How many of the newest messages the list renders.
   veltra::Signal<std::uint32_t> render_window;
@@ -138,18 +128,9 @@ struct ChatViewState {
   veltra::Signal<bool> chat_options_open;
   veltra::Signal<bool> new_chat_menu_open;
   veltra::Signal<bool> privacy_sheet_open;
-  // The reactions sheet (none: shut) and its chosen emoji tab.
-  veltra::Signal<std::optional<ReactionsTarget>> reactions_target;
-  veltra::Signal<std::uint32_t> reactions_tab;
-  // The forward sheet (none: shut), its picks in pick order (none: nothing
-  // picked), the group whose channels it shows, the groups whose channel
-  // lists are loading; the "Copied!" pill; the forward outcome notice.
-  veltra::Signal<std::optional<ForwardRequest>> forward_request;
-  veltra::Signal<std::optional<std::vector<ForwardPick>>> forward_picks;
-  veltra::Signal<std::optional<std::string>> forward_expanded;
-  veltra::Signal<std::set<std::string>> forward_loads;
+  // The message menu (its target and sheets); the "Copied!" pill.
+  MessageMenuState message_menu;
   veltra::Signal<bool> copied;
-  veltra::Signal<std::optional<std::string>> forward_notice;
   // The Home menu's dialogs.
   home_menu::HomeMenuState home_menu;
   // The info panel.
@@ -167,8 +148,8 @@ struct ChatViewState {
   bool operator==(const ChatViewState&) const = default;
 };
 
-// The handles every message row gets: the menu is open while menu_target
-// holds a message (closing it leaves the selection as it is).
+// The handles every message row gets: the menu is open while the message
+// menu's target holds a message (closing it leaves the selection as it is).
 message_row::RowHandles row_handles(const ChatViewState& state);
 
 // The conversation's handle the state copies.

@@ -18,7 +18,9 @@
 #include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/report_actions.h"
+#include "src/ui/chat_view/message_menu/report_actions.h"
+#include "src/ui/chat_view/mod/header_handlers.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/spawn.h"
@@ -237,10 +239,10 @@ class ReportEntries : public GroupInfoActions {
   // pointer-down does), the menu on `target`.
   void tap_report(const ChatViewProps& p, wire::ChatMessage m, std::int32_t target = 3) {
     s().messages.set(ChatMessageList{chat_local::SharedMessages({m})});
-    s().menu_target.set(target);
+    s().message_menu.menu_target.set(target);
     dom_->settle();
     set_menu_gesture();
-    MessageMenuContext c = message_menu_context(p, s());
+    MessageMenuContext c = message_menu_context(message_menu_props(p, s()), s().message_menu);
     on_report_message_tap(c);
     dom_->settle();
   }
@@ -274,7 +276,7 @@ TEST_F(ReportEntries, MessageReportRefusalsAndASubmittedReport) {
     const std::size_t before = reports();
     tap_report(p, c.m);
     EXPECT_EQ(notice(), c.notice);
-    EXPECT_EQ(s().menu_target.peek(), -1) << "the menu closes";
+    EXPECT_EQ(s().message_menu.menu_target.peek(), -1) << "the menu closes";
     if (c.notice) {
       veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
       EXPECT_EQ(reports(), before);
@@ -291,17 +293,17 @@ TEST_F(ReportEntries, AGiftOrAMovedMenuReportsNothing) {
   mount(p);
   tap_report(p, message("You gifted Lee a card", 77));
   EXPECT_TRUE(toasted(kGiftNotReportableText));
-  EXPECT_EQ(s().menu_target.peek(), -1);
+  EXPECT_EQ(s().message_menu.menu_target.peek(), -1);
 
   // The menu moved on to another message: nothing, the menu stays.
   s().messages.set(ChatMessageList{chat_local::SharedMessages({message("hello", 77)})});
-  s().menu_target.set(3);
+  s().message_menu.menu_target.set(3);
   dom_->settle();
   set_menu_gesture();
-  MessageMenuContext c = message_menu_context(p, s());
+  MessageMenuContext c = message_menu_context(message_menu_props(p, s()), s().message_menu);
   c.target = 4;
   on_report_message_tap(c);
-  EXPECT_EQ(s().menu_target.peek(), 3);
+  EXPECT_EQ(s().message_menu.menu_target.peek(), 3);
   EXPECT_FALSE(ui_flags::REPORT_RESULT.peek());
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(reports(), 0u);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "src/models/clock.h"
+#include "src/models/white_space.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
@@ -15,15 +16,16 @@
 #include "src/ui/calls/call_notice.h"
 #include "src/ui/calls/start_call.h"
 #include "src/ui/chat_export/export_task/export_task.h"
+#include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_list/chat_list_stores/archived_chats.h"
 #include "src/ui/chat_list/chat_list_stores/chat_view_followups.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/info_panel/info_panel_handlers.h"
+#include "src/ui/chat_view/message_menu/report_actions.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_look.h"
-#include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/critical_allowed_peers.h"
 #include "src/ui/contact_card/friend_state/friend_actions.h"
@@ -180,6 +182,27 @@ void on_cancel_export_tap(const HeaderContext& c) {
 
 // No chat here is a collectibles chat, so the entry is never disabled.
 void on_report_tap(const HeaderContext& c) { on_report_user_tap(c, false); }
+
+void on_report_user_tap(const HeaderContext& c, bool report_disabled) {
+  c.state.chat_options_open.set(false);
+  if (report_disabled) {
+    toast::show_toast(kGiftNotReportableText);
+    return;
+  }
+  if (!c.peer || models::trim_white_space(*c.peer).empty()) return;
+  const auto recent = chat_list::recent_messages_for_report(c.chat_id);
+  if (!recent) {
+    refuse_report(kReportNoPeerMessageText);
+    return;
+  }
+  api::ReportTarget target;
+  target.kind = "message";
+  target.reported_account_id = *c.peer;
+  target.chat_id = c.chat_id;
+  target.message_id = recent->first;
+  target.message_body = recent->second;
+  start_report(std::move(target));
+}
 
 void on_critical_toggle_tap(const HeaderContext& c) {
   close_options(c);

@@ -58,6 +58,10 @@ void on_auto_archive_tap(const HeaderContext& c);
 void on_export_chat_tap(const HeaderContext& c);
 void on_cancel_export_tap(const HeaderContext& c);
 void on_report_tap(const HeaderContext& c);
+// The chat options entry: a disabled entry tells why; without a peer (a
+// group) nothing happens. Else the peer is reported with the chat's recent
+// message, or the refusal says there is none.
+void on_report_user_tap(const HeaderContext& c, bool report_disabled);
 void on_critical_toggle_tap(const HeaderContext& c);
 void on_push_mute_toggle_tap(const HeaderContext& c);
 

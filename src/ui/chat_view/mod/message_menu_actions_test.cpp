@@ -24,7 +24,9 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/chat_view/group_info/member_dialogs.h"
+#include "src/ui/chat_view/message_menu/menu_tasks.h"
+#include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
@@ -85,12 +87,12 @@ class MenuActions : public api::StandInTest {
   }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
     probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
-    probed_state->menu_target.set(target);
+    probed_state->message_menu.menu_target.set(target);
     dom.settle();
   }
   // Opens the menu on `target` and taps the entry, the menu armed.
   static void tap(TestDom& dom, std::int32_t target, std::string_view entry) {
-    probed_state->menu_target.set(target);
+    probed_state->message_menu.menu_target.set(target);
     dom.settle();
     dom.fire(*dom.find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
     dom.click(*dom.find_by_attribute("data-menu-entry", entry));
@@ -125,7 +127,7 @@ TEST_F(MenuActions, SaveWithoutAServerIdExplainsAndSendsNothing) {
     open(dom, {message(1, "hi")}, -1);
     tap(dom, 1, "save");
     EXPECT_TRUE(toast_shown(dom, c.text)) << c.chat;
-    EXPECT_EQ(probed_state->menu_target.peek(), -1);
+    EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
     probed_state.reset();
   }
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
@@ -210,7 +212,7 @@ TEST_F(MenuActions, CopiesKeepTheTextAndTheLinkNamesTheChatAndId) {
   tap(dom, 1, "copy-text");
   EXPECT_EQ(clipboard.text(), "say \"hi\"\nand 'bye' \\ ok");
   EXPECT_TRUE(toast_shown(dom, "Copied to clipboard"));
-  EXPECT_EQ(probed_state->menu_target.peek(), -1);
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
 
   tap(dom, 1, "copy-link");
   EXPECT_TRUE(toast_shown(dom, "Can\u2019t copy a link yet \u2014 try again in a moment."));

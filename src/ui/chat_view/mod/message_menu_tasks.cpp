@@ -11,55 +11,22 @@
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/toast.h"
-#include "src/ui/chat_history_api/message_pins.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
-#include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/groups_api/group_membership.h"
-#include "src/ui/groups_api/saved_messages.h"
 #include "src/ui/profile/own_profile.h"
-#include "veltra/spawn.h"
 
 namespace tavik::chat_view {
 
 namespace {
 
-bool home_or_self(std::string_view chat_id) { return chat_id == "home" || chat_id == "self"; }
-
 // The open view shows this chat's list.
 bool view_shows(const ChatViewState& s, std::string_view chat_key) {
   return s.messages.alive() && s.chat_key.alive() && s.chat_key.peek() == chat_key;
-}
-
-// Puts the saved copy back in place of the entry with the same local key and
-// server id; false (nothing changed) when no entry is both.
-bool restore_copy(std::vector<wire::ChatMessage>& list, const wire::ChatMessage& copy) {
-  auto found = std::ranges::find_if(list, [&](const wire::ChatMessage& m) {
-    return m.id() == copy.id() && m.server_message_id() == copy.server_message_id();
-  });
-  if (found == list.end()) return false;
-  *found = copy;
-  sort_messages(list);
-  return true;
-}
-
-veltra::Task<void> delete_message_task(ChatViewState s, std::string chat_key, wire::ChatMessage copy) {
-  auto answer = co_await api::delete_message(chat_key, copy.server_message_id());
-  if (answer || answer.error().kind != api::ApiError::Kind::Forbidden) co_return;
-  if (view_shows(s, chat_key)) {
-    ChatMessageList shown = s.messages.peek();
-    if (restore_copy(shown.items.mut(), copy)) {
-      chat_local::save_chat_messages_local(chat_key, shown.items);
-      s.messages.set(std::move(shown));
-    }
-  } else if (auto stored = chat_local::load_cached_chat_messages(chat_key)) {
-    if (restore_copy(*stored, copy)) chat_local::save_chat_messages_local(chat_key, std::move(*stored));
-  }
-  toast::show_toast(kPermanentMessageText);
 }
 
 std::optional<std::string> mute_path(std::string_view group_id, std::string_view member) {
@@ -75,38 +42,6 @@ std::optional<std::uint64_t> mute_duration_ms(std::uint8_t duration_index) {
   constexpr std::uint64_t kDays[] = {1, 7, 30, 365};
   if (duration_index >= std::size(kDays)) return std::nullopt;
   return kDays[duration_index] * kDayMs;
-}
-
-veltra::Task<void> save_message_task(std::string channel_key, std::int64_t message_id) {
-  if (!co_await groups_api::save_message(std::move(channel_key), message_id)) co_return;
-  co_await history_sync::load_saved_messages();
-}
-
-veltra::Task<void> unsave_message_task(std::int64_t message_id) {
-  if (!co_await groups_api::unsave_message(message_id)) co_return;
-  co_await history_sync::load_saved_messages();
-}
-
-void delete_message_locally(const ChatViewState& s, std::string chat_id, std::uint32_t local_key) {
-  s.menu_target.set(-1);
-  ChatMessageList list = s.messages.peek();
-  const auto& items = list.items.list();
-  auto found = std::ranges::find_if(items, [&](const wire::ChatMessage& m) { return m.id() == local_key; });
-  if (found == items.end()) return;
-  const wire::ChatMessage copy = *found;
-  const auto index = static_cast<std::size_t>(found - items.begin());
-  auto& edited = list.items.mut();
-  wire::ChatMessage& m = edited[index];
-  m.set_text(std::string(kDeletedText));
-  m.clear_reactions();
-  m.clear_reply_to();
-  sort_messages(edited);
-  const std::string chat_key = s.chat_key.peek();
-  if (!home_or_self(chat_id)) chat_local::save_chat_messages_local(chat_key, list.items);
-  s.messages.set(std::move(list));
-  if (copy.server_message_id() <= 0 || home_or_self(chat_id)) return;
-  veltra::spawn_detached(
-      [s, chat_key, copy]() -> veltra::Task<void> { return delete_message_task(s, chat_key, copy); });
 }
 
 void append_chat_line(const ChatViewState& s, std::string_view chat_id, std::string_view line) {

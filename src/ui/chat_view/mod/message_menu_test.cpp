@@ -12,8 +12,8 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
-#include "src/ui/chat_view/mod/message_menu_look.h"
+#include "src/ui/chat_view/message_menu/message_menu_actions.h"
+#include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/testing/sign_in.h"
@@ -129,7 +129,7 @@ class MessageMenu : public ::testing::Test {
   }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
     probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
-    probed_state->menu_target.set(target);
+    probed_state->message_menu.menu_target.set(target);
     dom.settle();
   }
   static std::optional<veltra::ElementId> entry(TestDom& dom, std::string_view name) {
@@ -163,20 +163,20 @@ TEST_F(MessageMenu, ADirectChatShowsItsEntriesAndTheDeletedAndUnsentCases) {
   EXPECT_EQ(dom.style(*entry(dom, "pin"), "opacity"), "0.45") << "no pinning in a direct chat";
   EXPECT_EQ(dom.find_all_by_attribute("data-menu-reaction", "1F44D").size(), 1u);
 
-  probed_state->menu_target.set(2);
+  probed_state->message_menu.menu_target.set(2);
   dom.settle();
   EXPECT_EQ(entries(dom), "deleted");
   EXPECT_FALSE(dom.find_by_attribute("data-menu-reaction", "1F602"));
   EXPECT_EQ(dom.style(*dom.find_by_text("Deleted message"), "font-size"), "15px");
 
-  probed_state->menu_target.set(3);
+  probed_state->message_menu.menu_target.set(3);
   dom.settle();
   EXPECT_EQ(dom.text(*entry(dom, "save")), "Save Message");
   EXPECT_EQ(dom.style(*entry(dom, "save"), "opacity"), "0.5");
   EXPECT_EQ(dom.text(*entry(dom, "pin")), "Pin Message");
   EXPECT_EQ(dom.style(*entry(dom, "pin"), "opacity"), "0.45");
 
-  probed_state->menu_target.set(44);  // not in the list: a menu all the same
+  probed_state->message_menu.menu_target.set(44);  // not in the list: a menu all the same
   dom.settle();
   EXPECT_TRUE(entry(dom, "reply"));
 }
@@ -203,22 +203,23 @@ TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
   clear_menu_gesture();
   dom.click(*entry(dom, "reply"));
   dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
-  EXPECT_EQ(probed_state->menu_target.peek(), 1) << "the release of the long press closes nothing";
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), 1)
+      << "the release of the long press closes nothing";
   EXPECT_FALSE(probed_state->reply_target.peek());
 
   arm(dom);
   dom.click(*entry(dom, "reply"));
-  EXPECT_EQ(probed_state->menu_target.peek(), -1);
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
   EXPECT_EQ(probed_state->reply_target.peek(), "Seven: hi there");
   EXPECT_EQ(probed_state->reply_target_id.peek(), ReplyTargetId{std::uint64_t{900}});
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "reply-bar"));
   EXPECT_FALSE(menu_gesture_armed()) << "a closed menu lowers the flag";
 
-  probed_state->menu_target.set(1);
+  probed_state->message_menu.menu_target.set(1);
   dom.settle();
   arm(dom);
   dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
-  EXPECT_EQ(probed_state->menu_target.peek(), -1);
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
 }
 
 TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
@@ -227,10 +228,10 @@ TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
   probed_state->composer_text.set("hey ");
   arm(dom);
   dom.click(*entry(dom, "mention"));
-  EXPECT_EQ(probed_state->menu_target.peek(), -1) << "the menu closes all the same";
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1) << "the menu closes all the same";
   EXPECT_EQ(probed_state->composer_text.peek(), "hey ");
 
-  probed_state->menu_target.set(1);
+  probed_state->message_menu.menu_target.set(1);
   dom.settle();
   arm(dom);
   dom.click(*entry(dom, "mention"));
@@ -251,7 +252,7 @@ TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsR
       entries(dom),
       "more reply forward delete who-emoted gift copy-text save pin mention report mute kick copy-link");
 
-  probed_state->menu_target.set(1);
+  probed_state->message_menu.menu_target.set(1);
   dom.settle();
   EXPECT_EQ(dom.style(*entry(dom, "delete"), "cursor"), "not-allowed");
   EXPECT_EQ(dom.style(*entry(dom, "report"), "opacity"), "0.45");
@@ -259,10 +260,10 @@ TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsR
   dom.click(*entry(dom, "delete"));
   dom.settle();
   EXPECT_TRUE(toast_shown(dom, "Gift messages are permanent the moment they're sent."));
-  EXPECT_EQ(probed_state->menu_target.peek(), -1);
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
 
   le_mode::LE_SESSION_ACTIVE.set(true);
-  probed_state->menu_target.set(2);
+  probed_state->message_menu.menu_target.set(2);
   dom.settle();
   EXPECT_EQ(dom.style(*entry(dom, "delete"), "cursor"), "not-allowed") << "even an own message";
   EXPECT_FALSE(entry(dom, "mute")) << "no moderation of an own message";
@@ -277,8 +278,8 @@ TEST_F(MessageMenu, SeeWhoEmotedOpensTheSheetOnTheMessage) {
   open(dom, {message(1, "hi", false, 900)}, 1);
   arm(dom);
   dom.click(*entry(dom, "who-emoted"));
-  EXPECT_EQ(probed_state->menu_target.peek(), -1);
-  EXPECT_EQ(probed_state->reactions_target.peek(),
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
+  EXPECT_EQ(probed_state->message_menu.reactions_target.peek(),
             (ReactionsTarget{.message_id = 1, .sender_name = "Seven"}));
   ASSERT_TRUE(dom.find_by_attribute("data-modal", "reactions"));
   EXPECT_TRUE(dom.find_by_text("No one has reacted to Seven's message yet."));
@@ -299,7 +300,7 @@ TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   group_line.set_source_message_id(901);
   open(dom, {line, message(2, "a note", true), group_line}, 1);
   for (const std::int32_t target : {1, 2, 3}) {
-    probed_state->menu_target.set(target);
+    probed_state->message_menu.menu_target.set(target);
     dom.settle();
     arm(dom);
     dom.click(*entry(dom, "reply"));

@@ -3,12 +3,12 @@
 #include <string>
 #include <utility>
 
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
-#include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {

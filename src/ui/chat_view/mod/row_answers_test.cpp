@@ -89,7 +89,7 @@ TEST_F(RowAnswers, TheAddButtonOpensTheEmojiSheetToReactAndANameTapMentionsTheMe
   EXPECT_TRUE(probed->gif_picker_open.peek());
   EXPECT_EQ(probed->picker_tab.peek(), 0) << "on the emoji tab";
   EXPECT_FALSE(probed->attach_menu_open.peek());
-  EXPECT_EQ(probed->menu_target.peek(), -1) << "the message menu stays shut";
+  EXPECT_EQ(probed->message_menu.menu_target.peek(), -1) << "the message menu stays shut";
   // A local id beyond the menu's signed key still reacts.
   actions.add_reaction(0x8000'0001u);
   EXPECT_EQ(probed->reaction_target.peek(), std::optional<std::uint32_t>(0x8000'0001u));

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,16 @@
-#include "src/ui/chat_view/mod/message_menu_look.h"
+#include "src/ui/chat_view/message_menu/message_menu_look.h"
 
+#include "src/models/ascii_case.h"
+#include "src/models/white_space.h"
 #include "src/ui/body_markers/audit_line.h"
 #include "src/ui/body_markers/display_text.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
 
 namespace tavik::chat_view {
+
+bool is_system_sender(std::string_view name) {
+  const std::string key = models::ascii_lower(models::trim_white_space(name));
+  return key == "system message" || key == "@system_message" || key == "system_message";
+}
 
 MenuMessageFacts menu_message_facts(const wire::ChatMessage& m) {
   MenuMessageFacts f;

@@ -1,7 +1,7 @@
 // Forwarding against the stand-in: what each answer counts as, the toast and
 // the notice the task leaves, the sheet's send (own notes, pick order, the
 // closed view), and the tables of targets and channel rows the sheet shows.
-#include "src/ui/chat_view/mod/forward_action.h"
+#include "src/ui/chat_view/message_menu/forward_action.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
-#include "src/ui/chat_view/mod/forward_targets.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/message_menu/forward_targets.h"
+#include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/server_group_ids.h"
@@ -33,7 +33,7 @@ namespace tavik::chat_view {
 namespace {
 
 using nlohmann::json;
-using testing::probed_state;
+using testing::probed_menu;
 using veltra::testing::TestDom;
 
 constexpr const char* kViewed = "app-dm:tavikaccountid7-tavikaccountid8";
@@ -41,8 +41,8 @@ constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid9";
 constexpr const char* kGeneral = "0b1f3c9e-4a55-4f8e-9a66-2b7c1d2e3f40";
 constexpr const char* kRandom = "1c2f3c9e-4a55-4f8e-9a66-2b7c1d2e3f41";
 
-ChatViewProps props() {
-  ChatViewProps p;
+testing::MessageMenuProbeProps props() {
+  testing::MessageMenuProbeProps p;
   p.chat_id = kViewed;
   p.title = "Eight";
   return p;
@@ -51,7 +51,8 @@ ChatViewProps props() {
 class ForwardTest : public api::SendPathTest {
  protected:
   void TearDown() override {
-    probed_state.reset();
+    probed_menu.reset();
+    testing::probed_props.reset();
     chat_list::PIN_OVERRIDES.set({});
     chat_list::GROUP_CHANNELS_CACHE.set({});
     groups_api::USER_GROUPS.set({});
@@ -59,7 +60,7 @@ class ForwardTest : public api::SendPathTest {
     friend_state::BLOCKED_USERS.set({});
     api::SendPathTest::TearDown();
   }
-  static const ChatViewState& state() { return *probed_state; }
+  static const MessageMenuState& state() { return *probed_menu; }
   static std::size_t requests() { return stand_in().requests("chat_api", "/v1/messages").size(); }
   static bool toasted(TestDom& dom, std::string_view text) {
     for (const auto& script : dom.document().scripts()) {
@@ -81,8 +82,9 @@ class ForwardTest : public api::SendPathTest {
     dom.settle();
   }
   // Sends and runs the loop until the toast shows.
-  static void send_and_settle(TestDom& dom, std::string_view toast, const ChatViewCallbacks& callbacks = {}) {
-    on_forward_send(state(), callbacks);
+  static void send_and_settle(TestDom& dom, std::string_view toast,
+                              const veltra::Callback<std::string>& send_self_note = {}) {
+    on_forward_send(state(), send_self_note);
     for (int round = 0; round < 40 && !toasted(dom, toast); ++round) {
       veltra::testing::run_until([&] { return toasted(dom, toast); }, std::chrono::milliseconds(500));
       dom.advance(300);
@@ -150,12 +152,11 @@ TEST(ForwardTally, Toasts) {
 }
 
 TEST_F(ForwardTest, OwnNotesAloneGoToTheCallbackWithoutARequest) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   std::vector<std::string> notes;
-  ChatViewCallbacks callbacks;
-  callbacks.on_send_self_note = [&](SelfNote note) { notes.push_back(note.text); };
+  const veltra::Callback<std::string> send_self_note = [&](std::string note) { notes.push_back(note); };
   pick(dom, {{.kind = ForwardPick::Kind::Self, .chat_id = "self", .label = "Me", .group_id = {}}});
-  send_and_settle(dom, "Forwarded", callbacks);
+  send_and_settle(dom, "Forwarded", send_self_note);
   EXPECT_EQ(notes, std::vector<std::string>{body_markers::forward_body("hello", kViewed, 42)});
   EXPECT_EQ(requests(), 0u);
   EXPECT_FALSE(state().forward_request.peek());
@@ -188,7 +189,7 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TestDom dom(testing::ChatViewProbe, props());
+    TestDom dom(testing::MessageMenuProbe, props());
     // No fault of the case before is left, and the first send goes on a
     // pooled connection, as in a running program.
     stand_in().reset();
@@ -208,21 +209,21 @@ TEST_F(ForwardTest, TheAnswersOfTheStandInInPickOrder) {
 }
 
 TEST_F(ForwardTest, TheViewClosedFirstLeavesTheNoticeUnwritten) {
-  std::optional<TestDom> dom(std::in_place, testing::ChatViewProbe, props());
+  std::optional<TestDom> dom(std::in_place, testing::MessageMenuProbe, props());
   fault({{"status", 403}, {"body", {{"error", "member_muted"}, {"message", "Muted."}}}, {"delay_ms", 500}});
   pick(*dom, {chat(kGeneral, "G")});
   on_forward_send(state(), {});
   const auto notice = state().forward_notice;
   dom.reset();
-  probed_state.reset();
-  TestDom other(testing::ChatViewProbe, props());
+  probed_menu.reset();
+  TestDom other(testing::MessageMenuProbe, props());
   ASSERT_TRUE(veltra::testing::run_until([] { return requests() > 0; }, std::chrono::seconds(20)));
   for (int round = 0; round < 10; ++round) {
     veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
     other.advance(300);
   }
   EXPECT_FALSE(notice.alive());
-  EXPECT_FALSE(probed_state->forward_notice.peek());
+  EXPECT_FALSE(probed_menu->forward_notice.peek());
 }
 
 wire::ChannelRecord channel(std::string id, std::string name) {
@@ -308,7 +309,7 @@ TEST_F(ForwardTest, TheSheetShowsBadgeAndTheStateOfAFailedQuietLoad) {
   garden.set_name("Garden Club");
   groups_api::USER_GROUPS.set({garden});
   chat_list::PIN_OVERRIDES.set({{"g1", true}});
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   pick(dom, {{.kind = ForwardPick::Kind::Channel, .chat_id = kGeneral, .label = "a", .group_id = "g1"},
              {.kind = ForwardPick::Kind::Channel, .chat_id = kRandom, .label = "b", .group_id = "g1"}});
   const auto row = dom.find_by_key("fwd-g1");

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/forward_sheet.h"
+#include "src/ui/chat_view/message_menu/forward_sheet.h"
 
 #include <algorithm>
 #include <utility>
@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/chat_view/mod/forward_action.h"
-#include "src/ui/chat_view/mod/forward_targets.h"
+#include "src/ui/chat_view/message_menu/forward_action.h"
+#include "src/ui/chat_view/message_menu/forward_targets.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/badges.h"
 #include "src/ui/components/icons/icon_markup.h"
@@ -92,10 +92,11 @@ veltra::Element selection_circle(bool picked) {
              span({style(kCheckBox), dangerous_inner_html(components::icons::kCheckSvg)}));
 }
 
-std::vector<veltra::Element> channel_rows(const ChatViewState& s, const ForwardTarget& group) {
+std::vector<veltra::Element> channel_rows(const MessageMenuProps& p, const MessageMenuState& s,
+                                          const ForwardTarget& group) {
   using namespace veltra::html;
   std::vector<veltra::Element> rows;
-  const ForwardChannels channels = forward_channels(group.chat_id, s.chat_key.read());
+  const ForwardChannels channels = forward_channels(group.chat_id, p.conversation.chat_key.read());
   const auto& picks = s.forward_picks.read();
   if (channels.state != ChannelListState::Rows) {
     const bool loading = s.forward_loads.read().contains(group.chat_id);
@@ -120,7 +121,7 @@ std::vector<veltra::Element> channel_rows(const ChatViewState& s, const ForwardT
   return rows;
 }
 
-veltra::Element target_row(const ChatViewState& s, const ForwardTarget& t) {
+veltra::Element target_row(const MessageMenuState& s, const ForwardTarget& t) {
   using namespace veltra::html;
   std::vector<veltra::Element> children;
   children.push_back(veltra::component(
@@ -150,7 +151,7 @@ veltra::Element target_row(const ChatViewState& s, const ForwardTarget& t) {
              std::move(children));
 }
 
-veltra::Element sheet(const ChatViewProps& p, const ChatViewState& s, const ForwardRequest& request) {
+veltra::Element sheet(const MessageMenuProps& p, const MessageMenuState& s, const ForwardRequest& request) {
   using namespace veltra::html;
   std::vector<veltra::Element> content;
   content.push_back(div({style(kTitle)}, "Forward to Pinned chat only"));
@@ -169,7 +170,7 @@ veltra::Element sheet(const ChatViewProps& p, const ChatViewState& s, const Forw
   for (const ForwardTarget& t : targets) {
     content.push_back(target_row(s, t));
     if (t.is_group && expanded == t.chat_id) {
-      for (veltra::Element& row : channel_rows(s, t)) content.push_back(std::move(row));
+      for (veltra::Element& row : channel_rows(p, s, t)) content.push_back(std::move(row));
     }
   }
   const auto& picks = s.forward_picks.read();
@@ -178,7 +179,7 @@ veltra::Element sheet(const ChatViewProps& p, const ChatViewState& s, const Forw
       button({type("button"), attr("data-app-test", "forward-send"), bool_attr("disabled", count == 0),
               style(count == 0 ? fmt::format(kSend, "#3A3C41", "#2B2D31", "not-allowed")
                                : fmt::format(kSend, "#4E5058", "#000000", "pointer")),
-              on_click([s, callbacks = p.callbacks] { on_forward_send(s, callbacks); })},
+              on_click([s, send = p.on_send_self_note] { on_forward_send(s, send); })},
              count > 0 ? fmt::format("Forward ({})", count) : std::string("Forward")));
   return components::overlay(
       {.name = "forward",
@@ -196,7 +197,7 @@ veltra::Element copied_pill() {
                  span({}, "Copied!")));
 }
 
-veltra::Element notice_dialog(const ChatViewState& s, const std::string& text) {
+veltra::Element notice_dialog(const MessageMenuState& s, const std::string& text) {
   using namespace veltra::html;
   auto clear = [notice = s.forward_notice] { notice.set(std::nullopt); };
   return components::overlay(
@@ -212,10 +213,10 @@ veltra::Element notice_dialog(const ChatViewState& s, const std::string& text) {
 
 }  // namespace
 
-veltra::Element forward_slot(const ChatViewProps& p, const ChatViewState& s) {
+veltra::Element forward_slot(const MessageMenuProps& p, const MessageMenuState& s) {
   const std::optional<ForwardRequest>& request = s.forward_request.read();
   const std::optional<std::string>& notice = s.forward_notice.read();
-  const bool copied = s.copied.read();
+  const bool copied = p.copied.read();
   if (!request && !notice && !copied) return veltra::empty();
   return veltra::fragment({request ? sheet(p, s, *request) : veltra::empty(),
                            copied ? copied_pill() : veltra::empty(),

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/message_menu.h"
+#include "src/ui/chat_view/message_menu/message_menu.h"
 
 #include <string>
 #include <utility>
@@ -9,7 +9,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
@@ -208,16 +208,16 @@ MessageMenuInputs menu_inputs(const MessageMenuContext& c) {
   if (in.message.server_id) {
     const auto id = static_cast<std::int64_t>(*in.message.server_id);
     in.saved = user_content::SAVED_MESSAGE_IDS.read().contains(id);
-    in.pinned = user_content::is_message_pinned(c.state.chat_key.read(), id);
+    in.pinned = user_content::is_message_pinned(c.view.conversation.chat_key.read(), id);
   }
   return in;
 }
 
 }  // namespace
 
-veltra::Element message_menu(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
+veltra::Element message_menu(const MessageMenuProps& p, const MessageMenuState& s, bool may_post) {
   using namespace veltra::html;
-  if (s.menu_target.read() < 0 || gate.post_kind != 0) return veltra::empty();
+  if (s.menu_target.read() < 0 || !may_post) return veltra::empty();
   const MessageMenuContext c = message_menu_context(p, s);
   const MessageMenuLook look = message_menu_look(menu_inputs(c));
 

@@ -10,9 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/message_menu_look.h"
+#include "src/ui/chat_view/message_menu/message_menu_look.h"
+#include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -27,16 +26,16 @@ inline constexpr QuickReaction kQuickReactions[] = {
     {"1F622", "\U0001F622"}, {"1F389", "\U0001F389"},  {"1F525", "\U0001F525"}, {"1F44F", "\U0001F44F"},
 };
 
-// What the menu's handlers work on: the open chat, the view's state and
-// callbacks, and a copy of the target message (none when its key is not in
-// the list).
+// What the menu's handlers work on: the open chat, what the view hands the
+// menu, the menu's state, and a copy of the target message (none when its
+// key is not in the list).
 struct MessageMenuContext {
   std::string chat_id;  // as opened: "home", "self" or the chat's id
   std::string title;
   std::string group_key;
   bool is_group = false;
-  ChatViewState state;
-  ChatViewCallbacks callbacks;
+  MessageMenuProps view;
+  MessageMenuState state;
   std::int32_t target = -1;
   std::optional<wire::ChatMessage> message;
   std::string author;  // menu_author_label
@@ -44,7 +43,7 @@ struct MessageMenuContext {
 
 // The context of the menu open on `menu_target` (reads the list and the
 // names the author label needs).
-MessageMenuContext message_menu_context(const ChatViewProps& p, const ChatViewState& s);
+MessageMenuContext message_menu_context(const MessageMenuProps& p, const MessageMenuState& s);
 
 // Who wrote the message, as the menu names them: the own label for an own
 // message; in a group the record's sender name, else the sender account's
@@ -57,25 +56,20 @@ std::string menu_author_label(std::string_view chat_id, std::string_view title, 
 
 // The backdrop and the sheet: the first pointer-down arms the controls.
 void arm_message_menu();
-void close_message_menu(const ChatViewState& s);
+void close_message_menu(const MessageMenuState& s);
 
 void on_menu_backdrop(const MessageMenuContext& c);
 // Toggles the reaction, then closes the menu.
 void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji);
-// The emoji picker in reaction mode ("More Emoji") for the message of local
-// id `local_id`, on its emoji tab; the other composer popups shut.
-void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id);
-// open_reaction_picker for the menu's message, then the menu closes.
+// The view's emoji sheet in reaction mode for the menu's message, then the
+// menu closes.
 void on_menu_more_emoji(const MessageMenuContext& c);
-// Outside Home: the reply bar names the message ("{author}: {preview}").
-// In Home: the view's on_home_reply, with the message's origin chat.
+// Outside Home: the view's reply bar names the message. In Home: the
+// shell's on_home_reply, with the message's origin chat.
 void on_menu_reply(const MessageMenuContext& c);
-// The reply bar on `m`, as Reply sets it outside Home: "{author}: {preview}"
-// and the message's server id (else its local id).
-void reply_to_message(const ChatViewState& s, std::string_view author, const wire::ChatMessage& m);
 void on_menu_see_who_emoted(const MessageMenuContext& c);
-// Appends "@" + the author's member label + " " to the composer, except for
-// the user's own message; the menu closes either way.
+// The view appends "@" + the author's member label + " " to the composer,
+// except for the user's own message; the menu closes either way.
 void on_menu_mention(const MessageMenuContext& c);
 void on_menu_gift(const MessageMenuContext& c, bool greyed);
 // Greyed: the reason as a toast, and the menu closes. Else behind the
@@ -95,7 +89,7 @@ void on_menu_save(const MessageMenuContext& c);
 // Refused outside a group, without a server id, or without the pin power,
 // each with its toast. Else the pin flips at once and the pin task starts.
 void on_menu_pin(const MessageMenuContext& c);
-// The mute dialog opens on "1 day" for the message's author; the kick dialog.
+// The view's mute dialog (on "1 day") or kick dialog on the message's author.
 void on_menu_mute_member(const MessageMenuContext& c);
 void on_menu_kick_member(const MessageMenuContext& c);
 // Without a server id: "Can’t copy a link yet — try again in a moment.".

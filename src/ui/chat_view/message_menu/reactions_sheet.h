@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/reaction_index.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
@@ -41,10 +40,10 @@ std::string reaction_count_label(std::size_t count);
 
 // A row of the sheet: the sheet and the message menu close; an account (not
 // the user's own row, not a text that is no account id) opens its card.
-void on_reactor_row(const ChatViewState& s, const ChatViewCallbacks& callbacks, const std::string& account,
+void on_reactor_row(const MessageMenuProps& p, const MessageMenuState& s, const std::string& account,
                     const std::string& name);
 
 // Nothing while no message is chosen.
-veltra::Element reactions_sheet(const ChatViewProps& p, const ChatViewState& s);
+veltra::Element reactions_sheet(const MessageMenuProps& p, const MessageMenuState& s);
 
 }  // namespace tavik::chat_view

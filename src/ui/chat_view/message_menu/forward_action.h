@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "src/ui/chat_messages_api/send_chat.h"
-#include "src/ui/chat_view/mod/chat_view_props.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/message_menu/message_menu_state.h"
 #include "veltra/task.h"
 
 namespace tavik::chat_view {
@@ -48,16 +47,17 @@ std::optional<std::string> forward_notice_text(const ForwardTally& tally);
 veltra::Task<void> forward_task(ForwardJob job, veltra::Signal<std::optional<std::string>> notice);
 
 // The sheet for the message (the menu's Forward entry), with nothing picked.
-void open_forward_sheet(const ChatViewState& s, ForwardRequest request);
-void on_forward_close(const ChatViewState& s);
-// Nothing without a pick. Closes the sheet before anything is sent.
-void on_forward_send(const ChatViewState& s, const ChatViewCallbacks& callbacks);
+void open_forward_sheet(const MessageMenuState& s, ForwardRequest request);
+void on_forward_close(const MessageMenuState& s);
+// Nothing without a pick. Closes the sheet before anything is sent; the own
+// notes pick goes to `send_self_note`.
+void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::string>& send_self_note);
 // Adds the pick, or takes it back when its chat is picked already.
-void toggle_forward_pick(const ChatViewState& s, ForwardPick pick);
+void toggle_forward_pick(const MessageMenuState& s, ForwardPick pick);
 // Expands the group (collapsing any other) or collapses it; expanding
 // starts the group's configuration read, and its channel load when no list
 // is cached.
-void on_forward_group_tap(const ChatViewState& s, const std::string& group_id);
+void on_forward_group_tap(const MessageMenuState& s, const std::string& group_id);
 
 // Stores a non-empty list in the channel cache. A failure with
 // `show_errors` collapses the group and says so in a toast.

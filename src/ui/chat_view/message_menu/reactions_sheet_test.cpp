@@ -10,15 +10,16 @@
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/reaction_index.h"
-#include "src/ui/chat_view/mod/reactions_sheet.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/message_menu/reactions_sheet.h"
+#include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
 namespace {
 
-using testing::probed_state;
+using testing::probed_menu;
+using testing::probed_props;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -51,14 +52,15 @@ class ReactionsSheet : public ::testing::Test {
     opened.clear();
   }
   void TearDown() override {
-    probed_state.reset();
+    probed_menu.reset();
+    probed_props.reset();
     app_client_store::testing::start_fresh_account();
   }
-  static ChatViewProps props() {
-    ChatViewProps p;
+  static testing::MessageMenuProbeProps props() {
+    testing::MessageMenuProbeProps p;
     p.chat_id = kDm;
     p.title = "Seven";
-    p.callbacks.on_open_contact = [](std::string id, std::string name, bool own_controls) {
+    p.on_open_contact = [](std::string id, std::string name, bool own_controls) {
       opened.emplace_back(id, name, own_controls);
     };
     return p;
@@ -67,8 +69,8 @@ class ReactionsSheet : public ::testing::Test {
     std::vector<wire::ChatMessage> list(1);
     list[0].set_id(1);
     list[0].set_server_message_id(900);
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
-    probed_state->reactions_target.set(ReactionsTarget{.message_id = 1, .sender_name = "Seven"});
+    probed_props->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_menu->reactions_target.set(ReactionsTarget{.message_id = 1, .sender_name = "Seven"});
     dom.settle();
   }
   static void index(api::ReactionMap reactions) {
@@ -89,13 +91,13 @@ class ReactionsSheet : public ::testing::Test {
 
 TEST_F(ReactionsSheet, CountsAndTabsFollowTheMapAsItChanges) {
   index({{"👍", {"tavikaccountid3", "tavikaccountid4", "tavikaccountid5"}}});
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   open(dom);
   EXPECT_EQ(header(dom), "3 reactions");
   EXPECT_EQ(rows(dom), 3u);
 
   index({{"😂", {"tavikaccountid3"}}, {"👍", {"tavikaccountid4"}}});
-  probed_state->reactions_tab.set(1);
+  probed_menu->reactions_tab.set(1);
   dom.settle();
   ASSERT_TRUE(dom.find_by_attribute("data-reaction-tab", "👍"));
   EXPECT_EQ(header(dom), "1 reaction");
@@ -110,19 +112,19 @@ TEST_F(ReactionsSheet, CountsAndTabsFollowTheMapAsItChanges) {
   EXPECT_TRUE(dom.find_by_text("No one has reacted to Seven's message yet."));
   EXPECT_FALSE(dom.find_by_attribute("data-reactions-header", "1"));
   dom.click(*dom.find_by_attribute("data-app-test", "reactions-close"));
-  EXPECT_FALSE(probed_state->reactions_target.peek());
+  EXPECT_FALSE(probed_menu->reactions_target.peek());
 }
 
 TEST_F(ReactionsSheet, OnlyAnAccountRowOpensACard) {
   user_content::store_my_reactions(kDm, {{900, "👍"}});
   index({{"👍", {"tavikaccountid4", "not-an-id"}}});
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   open(dom);
   ASSERT_EQ(rows(dom), 3u) << "the user's own reaction joins as a row";
-  probed_state->menu_target.set(1);
+  probed_menu->menu_target.set(1);
   dom.click(*dom.find_by_attribute("data-reactor", "__self__"));
-  EXPECT_FALSE(probed_state->reactions_target.peek());
-  EXPECT_EQ(probed_state->menu_target.peek(), -1);
+  EXPECT_FALSE(probed_menu->reactions_target.peek());
+  EXPECT_EQ(probed_menu->menu_target.peek(), -1);
   EXPECT_TRUE(opened.empty());
 
   open(dom);

@@ -1,16 +1,16 @@
 #pragma once
 // Reporting from the chat screen: "Report Message" in the long-press menu
-// reports one message and its author; "Report Message" in a direct chat's
-// options reports the peer with the chat's recent message. Each refusal is
-// told once, and nothing is sent then; the submission shows its own
-// outcome. Main thread only.
+// reports one message and its author; the direct chat's options (the
+// view's header) report the peer through the same refusal and submission.
+// Each refusal is told once, and nothing is sent then; the submission shows
+// its own outcome. Main thread only.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/header_handlers.h"
-#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/chat_messages_api/moderation/reports.h"
+#include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -33,8 +33,9 @@ std::optional<std::string> report_channel_of(std::string_view chat_id, std::stri
 // a toast; a menu that moved on to another message is left alone.
 void on_report_message_tap(const MessageMenuContext& c);
 
-// The chat options entry: a disabled entry tells why; without a peer (a
-// group) nothing happens.
-void on_report_user_tap(const HeaderContext& c, bool report_disabled);
+// The failed-report dialog with `text` as its reason.
+void refuse_report(std::string_view text);
+// Submits the report in a detached task.
+void start_report(api::ReportTarget target);
 
 }  // namespace tavik::chat_view

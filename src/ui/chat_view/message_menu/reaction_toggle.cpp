@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/reaction_toggle.h"
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
 
 #include <algorithm>
 #include <map>
@@ -10,8 +10,8 @@
 #include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_history_api/own_reaction_writes.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_view/mod/message_chat.h"
-#include "src/ui/chat_view/mod/own_reactions.h"
+#include "src/ui/chat_view/message_menu/message_chat.h"
+#include "src/ui/chat_view/message_menu/own_reactions.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/forward_action.h"
+#include "src/ui/chat_view/message_menu/forward_action.h"
 
 #include <algorithm>
 
@@ -82,17 +82,17 @@ veltra::Task<void> forward_task(ForwardJob job, veltra::Signal<std::optional<std
   if (tally.sent > 0) signal_queue::queue_refresh_tick();
 }
 
-void open_forward_sheet(const ChatViewState& s, ForwardRequest request) {
+void open_forward_sheet(const MessageMenuState& s, ForwardRequest request) {
   s.forward_picks.set(std::nullopt);
   s.forward_request.set(std::move(request));
 }
 
-void on_forward_close(const ChatViewState& s) {
+void on_forward_close(const MessageMenuState& s) {
   s.forward_request.set(std::nullopt);
   s.forward_picks.set(std::nullopt);
 }
 
-void on_forward_send(const ChatViewState& s, const ChatViewCallbacks& callbacks) {
+void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::string>& send_self_note) {
   const std::optional<ForwardRequest> request = s.forward_request.peek();
   const std::optional<std::vector<ForwardPick>> picks = s.forward_picks.peek();
   if (!request || !picks || picks->empty()) return;
@@ -105,8 +105,7 @@ void on_forward_send(const ChatViewState& s, const ChatViewCallbacks& callbacks)
                  .total = static_cast<std::uint32_t>(picks->size())};
   for (const ForwardPick& pick : *picks) {
     if (pick.kind == ForwardPick::Kind::Self) {
-      callbacks.on_send_self_note(SelfNote{
-          body_markers::forward_body(request->text, request->origin, request->message_id), {}, {}, {}});
+      send_self_note(body_markers::forward_body(request->text, request->origin, request->message_id));
       ++job.delivered;
     } else {
       job.targets.emplace_back(pick.chat_id, pick.label);
@@ -117,7 +116,7 @@ void on_forward_send(const ChatViewState& s, const ChatViewCallbacks& callbacks)
   });
 }
 
-void toggle_forward_pick(const ChatViewState& s, ForwardPick pick) {
+void toggle_forward_pick(const MessageMenuState& s, ForwardPick pick) {
   std::vector<ForwardPick> picks = s.forward_picks.peek().value_or(std::vector<ForwardPick>{});
   const auto found = std::ranges::find(picks, pick.chat_id, &ForwardPick::chat_id);
   if (found != picks.end()) {
@@ -128,7 +127,7 @@ void toggle_forward_pick(const ChatViewState& s, ForwardPick pick) {
   s.forward_picks.set(picks.empty() ? std::nullopt : std::optional(std::move(picks)));
 }
 
-void on_forward_group_tap(const ChatViewState& s, const std::string& group_id) {
+void on_forward_group_tap(const MessageMenuState& s, const std::string& group_id) {
   if (s.forward_expanded.peek() == group_id) {
     s.forward_expanded.set(std::nullopt);
     return;

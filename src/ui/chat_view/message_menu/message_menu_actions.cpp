@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/message_menu_actions.h"
+#include "src/ui/chat_view/message_menu/message_menu_actions.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,18 +15,15 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
-#include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/message_menu/forward_action.h"
+#include "src/ui/chat_view/message_menu/menu_tasks.h"
+#include "src/ui/chat_view/message_menu/message_chat.h"
+#include "src/ui/chat_view/message_menu/reaction_toggle.h"
+#include "src/ui/chat_view/message_menu/report_actions.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
-#include "src/ui/chat_view/mod/chat_labels.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/forward_action.h"
-#include "src/ui/chat_view/mod/message_chat.h"
-#include "src/ui/chat_view/mod/message_menu_tasks.h"
-#include "src/ui/chat_view/mod/reaction_toggle.h"
-#include "src/ui/chat_view/mod/report_actions.h"
 #include "src/ui/chat_view/pin_sync/pin_sync.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/profile/own_profile.h"
@@ -63,28 +60,27 @@ void reply_in_home(const MessageMenuContext& c) {
       reply.message_id = static_cast<std::uint64_t>(m.source_message_id());
     }
   }
-  c.callbacks.on_home_reply(std::move(reply));
+  c.view.on_home_reply(std::move(reply));
 }
 
 std::int64_t server_id(const MessageMenuContext& c) {
   return c.message && c.message->server_message_id() > 0 ? c.message->server_message_id() : 0;
 }
 
-MemberTarget member_target(const MessageMenuContext& c) {
+// What the member resolves from: the sender's account id when the message
+// carries one, else the author as the menu names them.
+std::string member_reference(const MessageMenuContext& c) {
   const std::string_view sender =
       c.message ? models::trim_white_space(c.message->sender_id()) : std::string_view();
-  return MemberTarget{.group_id = c.group_key,
-                      .chat_id = c.state.chat_key.peek(),
-                      .member = c.author,
-                      .reference = std::string(sender.empty() ? std::string_view(c.author) : sender)};
+  return std::string(sender.empty() ? std::string_view(c.author) : sender);
 }
 
 void on_menu_delete_confirmed(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
   close_message_menu(c.state);
   pin_gate::run_gated(pin_gate::OCD_GATE_SIGNALS.delete_message, "Delete this message?", "Delete",
-                      [s = c.state, chat_id = c.chat_id, key = local_key(c)] {
-                        if (s.messages.alive()) delete_message_locally(s, chat_id, key);
+                      [s = c.state, open = c.view.conversation, chat_id = c.chat_id, key = local_key(c)] {
+                        if (open.messages.alive()) delete_message_locally(s, open, chat_id, key);
                       });
 }
 
@@ -112,17 +108,17 @@ std::string menu_author_label(std::string_view chat_id, std::string_view title, 
   return std::string(title);
 }
 
-MessageMenuContext message_menu_context(const ChatViewProps& p, const ChatViewState& s) {
+MessageMenuContext message_menu_context(const MessageMenuProps& p, const MessageMenuState& s) {
   MessageMenuContext c{.chat_id = p.chat_id,
                        .title = p.title,
                        .group_key = p.group_id.empty() ? p.chat_id : p.group_id,
                        .is_group = p.is_group,
+                       .view = p,
                        .state = s,
-                       .callbacks = p.callbacks,
                        .target = s.menu_target.read(),
                        .message = std::nullopt,
                        .author = {}};
-  const auto& items = s.messages.read().items.list();
+  const auto& items = p.conversation.messages.read().items.list();
   const auto found = std::ranges::find_if(
       items, [&](const wire::ChatMessage& m) { return c.target >= 0 && m.id() == local_key(c); });
   if (found != items.end()) c.message = *found;
@@ -132,7 +128,7 @@ MessageMenuContext message_menu_context(const ChatViewProps& p, const ChatViewSt
 
 void arm_message_menu() { set_menu_gesture(); }
 
-void close_message_menu(const ChatViewState& s) { s.menu_target.set(-1); }
+void close_message_menu(const MessageMenuState& s) { s.menu_target.set(-1); }
 
 void on_menu_backdrop(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
@@ -141,22 +137,13 @@ void on_menu_backdrop(const MessageMenuContext& c) {
 
 void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji) {
   if (!menu_gesture_armed()) return;
-  toggle_reaction(c.state.messages, local_key(c), emoji, c.state.chat_key.peek());
+  toggle_reaction(c.view.conversation.messages, local_key(c), emoji, c.view.conversation.chat_key.peek());
   close_message_menu(c.state);
-}
-
-void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id) {
-  s.reaction_target.set(local_id);
-  s.picker_tab.set(0);
-  s.brainrot_popup_open.set(false);
-  s.attach_menu_open.set(false);
-  s.contact_picker_open.set(false);
-  s.gif_picker_open.set(true);
 }
 
 void on_menu_more_emoji(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
-  open_reaction_picker(c.state, local_key(c));
+  c.view.more_emoji(local_key(c));
   close_message_menu(c.state);
 }
 
@@ -168,16 +155,7 @@ void on_menu_reply(const MessageMenuContext& c) {
     reply_in_home(c);
     return;
   }
-  reply_to_message(c.state, c.author, *c.message);
-}
-
-void reply_to_message(const ChatViewState& s, std::string_view author, const wire::ChatMessage& m) {
-  s.reply_target.set(fmt::format("{}: {}", author, body_markers::chat_preview_text(m.text())));
-  if (m.server_message_id() > 0) {
-    s.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
-  } else {
-    s.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
-  }
+  c.view.reply(c.author, *c.message);
 }
 
 void on_menu_see_who_emoted(const MessageMenuContext& c) {
@@ -191,21 +169,14 @@ void on_menu_mention(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
   close_message_menu(c.state);
   if (!c.message || is_own(*c.message)) return;
-  const std::string label =
-      chat_member_label(c.group_key, models::trim_white_space(c.message->sender_id())).value_or(c.author);
-  const std::string text = fmt::format("{}{}", c.state.composer_text.peek(), fmt::format("@{} ", label));
-  c.state.composer_text.set(text);
-  c.state.composer_has_text.set(true);
-  set_composer_text(text);
-  c.state.composer_focus.set(true);
+  c.view.mention(std::string(models::trim_white_space(c.message->sender_id())), c.author);
 }
 
 void on_menu_gift(const MessageMenuContext& c, bool greyed) {
   if (!menu_gesture_armed() || greyed) return;
   if (toast::refuse_in_le_mode()) return;
   close_message_menu(c.state);
-  c.state.attach_menu_open.set(false);
-  c.state.brainrot_popup_open.set(true);
+  c.view.open_gift();
 }
 
 void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry) {
@@ -224,7 +195,7 @@ void on_menu_forward(const MessageMenuContext& c) {
   if (!c.message) return;
   const std::int64_t server = server_id(c);
   open_forward_sheet(c.state, {.text = c.message->text(),
-                               .origin = c.state.chat_key.peek(),
+                               .origin = c.view.conversation.chat_key.peek(),
                                .message_id = server > 0 ? server : static_cast<std::int64_t>(c.message->id()),
                                .opened_ms = models::now_unix_ms()});
 }
@@ -246,7 +217,7 @@ void on_menu_save(const MessageMenuContext& c) {
                           : "This message can't be saved yet — still sending.");
     return;
   }
-  std::optional<std::string> key = message_chat(c.state.chat_key.peek(), *c.message);
+  std::optional<std::string> key = message_chat(c.view.conversation.chat_key.peek(), *c.message);
   if (!key) {
     toast::show_toast("This message can't be saved yet — still sending.");
     return;
@@ -276,7 +247,7 @@ void on_menu_pin(const MessageMenuContext& c) {
     toast::show_toast("You don't have pin power in this group.");
     return;
   }
-  std::string key = c.state.chat_key.peek();
+  std::string key = c.view.conversation.chat_key.peek();
   const bool pin = !user_content::is_message_pinned(key, id);
   user_content::set_pin_override(key, id, pin);
   veltra::spawn_detached([key = std::move(key), id, pin] { return pin_sync::run_pin_task(key, id, pin); });
@@ -286,14 +257,13 @@ void on_menu_report(const MessageMenuContext& c) { on_report_message_tap(c); }
 
 void on_menu_mute_member(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
-  c.state.group_info.mute_duration.set(0);
-  c.state.group_info.mute_target.set(member_target(c));
+  c.view.mute_member(c.author, member_reference(c));
   close_message_menu(c.state);
 }
 
 void on_menu_kick_member(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
-  c.state.group_info.kick_target.set(member_target(c));
+  c.view.kick_member(c.author, member_reference(c));
   close_message_menu(c.state);
 }
 
@@ -302,7 +272,7 @@ void on_menu_copy_link(const MessageMenuContext& c) {
   close_message_menu(c.state);
   const std::int64_t id = server_id(c);
   const std::optional<std::string> chat =
-      id == 0 ? std::nullopt : message_chat(c.state.chat_key.peek(), *c.message);
+      id == 0 ? std::nullopt : message_chat(c.view.conversation.chat_key.peek(), *c.message);
   if (!chat) {
     toast::show_toast("Can’t copy a link yet — try again in a moment.");
     return;

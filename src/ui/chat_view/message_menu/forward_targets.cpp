@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/forward_targets.h"
+#include "src/ui/chat_view/message_menu/forward_targets.h"
 
 #include <set>
 

@@ -36,6 +36,9 @@ struct MenuMessageFacts {
   bool operator==(const MenuMessageFacts&) const = default;
 };
 
+// The name, trimmed and compared without case, is the system's.
+bool is_system_sender(std::string_view name);
+
 // The facts of a message record: deleted by its exact text, a gift by its
 // opening, an audit line by its marker or a system sender name.
 MenuMessageFacts menu_message_facts(const wire::ChatMessage& m);

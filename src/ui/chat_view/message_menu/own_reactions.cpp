@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/own_reactions.h"
+#include "src/ui/chat_view/message_menu/own_reactions.h"
 
 #include <algorithm>
 #include <cstdint>

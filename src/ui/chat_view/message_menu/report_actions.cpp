@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/report_actions.h"
+#include "src/ui/chat_view/message_menu/report_actions.h"
 
 #include <string>
 #include <utility>
@@ -7,11 +7,10 @@
 #include "src/ui/app/moderation_flow/moderation_flow.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/report_result.h"
-#include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/mod/message_chat.h"
-#include "src/ui/chat_view/mod/message_menu_look.h"
+#include "src/ui/chat_view/message_menu/message_chat.h"
+#include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {
@@ -19,16 +18,6 @@ namespace tavik::chat_view {
 namespace {
 
 constexpr std::string_view kUnroutedDmPrefix = "app-id-dm:";
-
-void refuse(std::string_view text) {
-  ui_flags::show_report_result(std::string(ui_flags::kReportFailedTitle), std::string(text));
-}
-
-void submit(api::ReportTarget target) {
-  veltra::spawn_detached([target = std::move(target)]() -> veltra::Task<void> {
-    (void)co_await moderation_flow::submit_report(target);
-  });
-}
 
 std::optional<std::string> channel_of_key(std::string_view key) {
   key = models::trim_white_space(key);
@@ -38,6 +27,16 @@ std::optional<std::string> channel_of_key(std::string_view key) {
 }
 
 }  // namespace
+
+void refuse_report(std::string_view text) {
+  ui_flags::show_report_result(std::string(ui_flags::kReportFailedTitle), std::string(text));
+}
+
+void start_report(api::ReportTarget target) {
+  veltra::spawn_detached([target = std::move(target)]() -> veltra::Task<void> {
+    (void)co_await moderation_flow::submit_report(target);
+  });
+}
 
 std::optional<std::string> report_channel_of(std::string_view chat_id, std::string_view chat_key,
                                              const wire::ChatMessage& message) {
@@ -61,9 +60,10 @@ void on_report_message_tap(const MessageMenuContext& c) {
     return;
   }
   const wire::ChatMessage& m = *c.message;
-  const std::optional<std::string> channel = report_channel_of(c.chat_id, c.state.chat_key.peek(), m);
+  const std::optional<std::string> channel =
+      report_channel_of(c.chat_id, c.view.conversation.chat_key.peek(), m);
   if (!channel) {
-    refuse(kReportConversationUnknownText);
+    refuse_report(kReportConversationUnknownText);
     close_message_menu(c.state);
     return;
   }
@@ -75,32 +75,11 @@ void on_report_message_tap(const MessageMenuContext& c) {
     target.chat_id = *channel;
     target.message_id = m.server_message_id();
     target.message_body = m.text();
-    submit(std::move(target));
+    start_report(std::move(target));
   } else {
-    refuse(kReportMessageUnknownText);
+    refuse_report(kReportMessageUnknownText);
   }
   close_message_menu(c.state);
-}
-
-void on_report_user_tap(const HeaderContext& c, bool report_disabled) {
-  c.state.chat_options_open.set(false);
-  if (report_disabled) {
-    toast::show_toast(kGiftNotReportableText);
-    return;
-  }
-  if (!c.peer || models::trim_white_space(*c.peer).empty()) return;
-  const auto recent = chat_list::recent_messages_for_report(c.chat_id);
-  if (!recent) {
-    refuse(kReportNoPeerMessageText);
-    return;
-  }
-  api::ReportTarget target;
-  target.kind = "message";
-  target.reported_account_id = *c.peer;
-  target.chat_id = c.chat_id;
-  target.message_id = recent->first;
-  target.message_body = recent->second;
-  submit(std::move(target));
 }
 
 }  // namespace tavik::chat_view

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/reactions_sheet.h"
+#include "src/ui/chat_view/message_menu/reactions_sheet.h"
 
 #include <algorithm>
 #include <map>
@@ -53,7 +53,7 @@ std::string emoji_src(std::string_view emoji) {
   return emoji_catalog::emoji_picture_src(emoji_catalog::emoji_picture_code(emoji));
 }
 
-void close_sheet(const ChatViewState& s) { s.reactions_target.set(std::nullopt); }
+void close_sheet(const MessageMenuState& s) { s.reactions_target.set(std::nullopt); }
 
 // The key the shared map files the message under, and the emojis the user's
 // own list holds for it.
@@ -62,14 +62,14 @@ struct MessageReactions {
   std::set<std::string> own_emojis;
 };
 
-MessageReactions message_reactions(const ChatViewState& s, std::uint32_t local_id) {
+MessageReactions message_reactions(const conversation::Conversation& open, std::uint32_t local_id) {
   MessageReactions out;
-  const auto& items = s.messages.read().items.list();
+  const auto& items = open.messages.read().items.list();
   const auto found =
       std::ranges::find_if(items, [&](const wire::ChatMessage& m) { return m.id() == local_id; });
   if (found == items.end()) return out;
   const wire::ChatMessage& m = *found;
-  const std::string chat = m.source_chat_id().empty() ? s.chat_key.read() : m.source_chat_id();
+  const std::string chat = m.source_chat_id().empty() ? open.chat_key.read() : m.source_chat_id();
   std::int64_t target = m.id();
   if (m.server_message_id() > 0) {
     target = static_cast<std::int64_t>(m.server_message_id());
@@ -96,7 +96,7 @@ std::string reactor_name(const std::string& account) {
   return name.empty() ? account : name;
 }
 
-veltra::Element tabs(const ChatViewState& s, const std::vector<ReactionGroup>& groups, std::size_t shown) {
+veltra::Element tabs(const MessageMenuState& s, const std::vector<ReactionGroup>& groups, std::size_t shown) {
   using namespace veltra::html;
   std::vector<veltra::Element> items;
   for (std::size_t i = 0; i < groups.size(); ++i) {
@@ -112,7 +112,8 @@ veltra::Element tabs(const ChatViewState& s, const std::vector<ReactionGroup>& g
   return div({style(fmt::format(kTabs, "var(--tc-separator)", "var(--tc-separator)"))}, std::move(items));
 }
 
-veltra::Element reactor_row(const ChatViewProps& p, const ChatViewState& s, const std::string& account) {
+veltra::Element reactor_row(const MessageMenuProps& p, const MessageMenuState& s,
+                            const std::string& account) {
   using namespace veltra::html;
   const std::string name = reactor_name(account);
   components::AvatarProps avatar{.name = name, .size = kAvatarSize};
@@ -122,9 +123,7 @@ veltra::Element reactor_row(const ChatViewProps& p, const ChatViewState& s, cons
     avatar.account_id = account;
   }
   return div({key("rr-" + account), attr("data-reactor", account), style(kRow),
-              on_click([s, callbacks = p.callbacks, account, name] {
-                on_reactor_row(s, callbacks, account, name);
-              })},
+              on_click([p, s, account, name] { on_reactor_row(p, s, account, name); })},
              veltra::component(components::Avatar, std::move(avatar)),
              div({style(kRowColumn)}, span({class_("tc-nowrap-ellipsis")}, name)));
 }
@@ -158,20 +157,20 @@ std::string reaction_count_label(std::size_t count) {
   return fmt::format("{} {}", count, count == 1 ? "reaction" : "reactions");
 }
 
-void on_reactor_row(const ChatViewState& s, const ChatViewCallbacks& callbacks, const std::string& account,
+void on_reactor_row(const MessageMenuProps& p, const MessageMenuState& s, const std::string& account,
                     const std::string& name) {
   close_sheet(s);
   s.menu_target.set(-1);
   // The user's own row, or a name the index kept for an account, has no card.
   if (account == kSelfReactor || !api::parse_account_id(account)) return;
-  callbacks.on_open_contact(account, name, false);
+  p.on_open_contact(account, name, false);
 }
 
-veltra::Element reactions_sheet(const ChatViewProps& p, const ChatViewState& s) {
+veltra::Element reactions_sheet(const MessageMenuProps& p, const MessageMenuState& s) {
   using namespace veltra::html;
   const std::optional<ReactionsTarget>& target = s.reactions_target.read();
   if (!target) return veltra::empty();
-  const MessageReactions reactions = message_reactions(s, target->message_id);
+  const MessageReactions reactions = message_reactions(p.conversation, target->message_id);
   const std::vector<ReactionGroup> groups =
       reaction_groups(reactions.indexed, reactions.own_emojis, identity::signed_in_account_id().value_or(""));
 
