@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/composer.h"
+#include "src/ui/chat_view/composer/composer.h"
 
 #include <fmt/format.h>
 
@@ -7,13 +7,11 @@
 
 #include "src/models/utf8.h"
 #include "src/ui/app/le_mode/le_mode.h"
+#include "src/ui/chat_view/composer/composer_handlers.h"
+#include "src/ui/chat_view/composer/composer_look.h"
+#include "src/ui/chat_view/composer/composer_slot.h"
+#include "src/ui/chat_view/composer/composer_suggestions.h"
 #include "src/ui/chat_view/composer_action_button/composer_action_button.h"
-#include "src/ui/chat_view/mod/composer_handlers.h"
-#include "src/ui/chat_view/mod/composer_look.h"
-#include "src/ui/chat_view/mod/composer_slot.h"
-#include "src/ui/chat_view/mod/composer_suggestions.h"
-#include "src/ui/chat_view/mod/message_send.h"
-#include "src/ui/chat_view/mod/voice_note.h"
 #include "src/ui/chat_view/typing_indicator/typing_indicator.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/hooks.h"
@@ -70,7 +68,7 @@ veltra::Element CounterLine(const CounterLineProps& p) {
 
 veltra::Element Composer(const ComposerProps& p) {
   using namespace veltra::html;
-  const ChatViewState& s = p.state;
+  const ComposerState& s = p.state;
   // The text is read here only: the composer's own body does not run per key.
   const auto counter = veltra::use_memo([s] {
     return composer_counter(models::char_count(s.composer_text.read()),
@@ -78,31 +76,25 @@ veltra::Element Composer(const ComposerProps& p) {
   });
   const bool inspection = le_mode::is_le_mode_active();
   const ComposerLook look = composer_look(p.gate, inspection);
-  const ComposerContext context{p.chat_id, p.gate, inspection, s};
+  const ComposerContext context{p.chat_id, p.gate, inspection, s, p.conversation.chat_key};
   const bool gif_pending = s.pending_gif.read().has_value();
   const std::size_t max = composer_max_chars(gif_pending);
   const std::string_view inset = bottom_inset(p.embedded);
 
   veltra::Element typing = veltra::empty();
   if (!p.gate.is_home_or_self) {
-    typing = veltra::component(
-        typing_indicator::TypingIndicator,
-        {.group_id = p.group_key, .peer_name = p.title, .chat_id = s.chat_key, .is_group = p.is_group});
+    typing = veltra::component(typing_indicator::TypingIndicator, {.group_id = p.group_key,
+                                                                   .peer_name = p.title,
+                                                                   .chat_id = p.conversation.chat_key,
+                                                                   .is_group = p.is_group});
   }
 
-  const SendContext send{.chat_id = p.chat_id,
-                         .posting_open = p.gate.post_kind == 0,
-                         .home_or_self = p.gate.is_home_or_self,
-                         .is_group = p.is_group,
-                         .state = s,
-                         .on_self_note = p.on_self_note};
   composer_action_button::ComposerActionButtonProps action{
       .send_ready = s.composer_has_text,
       .send_forced = gif_pending,
       .disabled = look.disabled,
-      .on_send = [send] { confirm_and_send(send); },
-      .on_voice = [voice = VoiceNoteContext{p.chat_id, p.gate.post_kind == 0,
-                                            s}] { confirm_and_record_voice(voice); },
+      .on_send = p.on_send,
+      .on_voice = p.on_voice,
       .on_disabled_click = [context] { open_notice_details(context); }};
 
   veltra::Element bar =
@@ -133,12 +125,12 @@ veltra::Element Composer(const ComposerProps& p) {
           veltra::component(composer_action_button::ComposerActionButton, std::move(action)));
 
   // The mention and channel suggestion lists above the bar.
-  const auto mentions =
-      veltra::use_memo([s, chat_id = p.chat_id, is_group = p.is_group, group = p.group_key, title = p.title] {
-        const std::string& peer = s.peer_display_name.read();
-        return mention_choices_for_chat(s.composer_text.read(), chat_id, is_group, group,
-                                        peer.empty() ? title : peer);
-      });
+  const auto mentions = veltra::use_memo([s, peer_name = p.peer_display_name, chat_id = p.chat_id,
+                                          is_group = p.is_group, group = p.group_key, title = p.title] {
+    const std::string& peer = peer_name.read();
+    return mention_choices_for_chat(s.composer_text.read(), chat_id, is_group, group,
+                                    peer.empty() ? title : peer);
+  });
   const auto channels = veltra::use_memo([s, is_group = p.is_group, group = p.group_key] {
     return channel_choices_for_group(s.composer_text.read(), is_group, group);
   });

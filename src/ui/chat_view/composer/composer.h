@@ -5,12 +5,14 @@
 // with its emoji button, the send or voice button, and the character
 // counter. A component of its own, so a keystroke re-renders only it. The
 // text area has no key handler: Enter is a line break, and only the action
-// button sends.
+// button sends; the send itself and the voice note are the caller's.
 
 #include <string>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/composer/composer_state.h"
+#include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
+#include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
@@ -22,8 +24,11 @@ struct ComposerProps {
   bool is_group = false;
   bool embedded = false;
   PostingGate gate;
-  ChatViewState state;
-  veltra::Callback<SelfNote> on_self_note;  // the own notes' sends
+  ComposerState state;
+  conversation::Conversation conversation;
+  veltra::Signal<std::string> peer_display_name;  // a direct message's other party
+  veltra::Callback<> on_send;                     // the action button's send
+  veltra::Callback<> on_voice;                    // the action button's voice note
   bool operator==(const ComposerProps&) const = default;
 };
 

@@ -1,12 +1,12 @@
-#include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/chat_view/composer/composer_handlers.h"
 
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
-#include "src/ui/chat_view/mod/composer_look.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/typing_control.h"
+#include "src/ui/chat_view/composer/composer_look.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/typing_control.h"
 
 namespace tavik::chat_view {
 
@@ -15,7 +15,7 @@ namespace {
 enum class Popup { Attach, Gif, Brainrot };
 
 // Toggles one popup; opening it closes the others and the shown card.
-void toggle_popup(const ChatViewState& s, Popup which) {
+void toggle_popup(const ComposerState& s, Popup which) {
   const veltra::Signal<bool>& flag = which == Popup::Attach ? s.attach_menu_open
                                      : which == Popup::Gif  ? s.gif_picker_open
                                                             : s.brainrot_popup_open;
@@ -43,14 +43,14 @@ bool round_control_acts(const ComposerContext& c) {
 
 void on_composer_input(const ComposerContext& c, const std::string& text) {
   if (composer_look(c.gate, c.inspection).read_only) return;
-  const ChatViewState& s = c.state;
+  const ComposerState& s = c.state;
   const std::size_t cap = composer_max_chars(s.pending_gif.peek().has_value());
   const std::string_view kept = models::first_chars(text, cap);
   if (kept.size() < text.size()) set_composer_text(kept);
   const bool has_text = !kept.empty();
   if (s.composer_has_text.peek() != has_text) s.composer_has_text.set(has_text);
   s.composer_text.set(std::string(kept));
-  note_composer_typing(s.chat_key.peek(), has_text);
+  note_composer_typing(c.chat_key.peek(), has_text);
 }
 
 void open_notice_details(const ComposerContext& c) {
@@ -99,7 +99,7 @@ void on_gift_click(const ComposerContext& c) {
   if (c.gate.post_kind == 0) toggle_popup(c.state, Popup::Brainrot);
 }
 
-void complete_suggestion(const ChatViewState& s, std::size_t fragment_chars, std::string_view sigil,
+void complete_suggestion(const ComposerState& s, std::size_t fragment_chars, std::string_view sigil,
                          std::string_view label) {
   std::string text = s.composer_text.peek();
   const std::size_t count = models::char_count(text);
@@ -112,11 +112,11 @@ void complete_suggestion(const ChatViewState& s, std::size_t fragment_chars, std
   set_composer_text(text);
 }
 
-void close_reply_bar(const ChatViewState& s) {
+void close_reply_bar(const ComposerState& s) {
   s.reply_target.set(std::nullopt);
   s.reply_target_id.set(std::nullopt);
 }
 
-void close_gif_bar(const ChatViewState& s) { s.pending_gif.set(std::nullopt); }
+void close_gif_bar(const ComposerState& s) { s.pending_gif.set(std::nullopt); }
 
 }  // namespace tavik::chat_view

@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/composer/composer_state.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
+#include "veltra/vdom/signal.h"
 
 namespace tavik::chat_view {
 
@@ -18,7 +19,8 @@ struct ComposerContext {
   std::string chat_id;
   PostingGate gate;
   bool inspection = false;
-  ChatViewState state;
+  ComposerState state;
+  veltra::Signal<std::string> chat_key;  // the conversation's key, where typing goes
 };
 
 // The text the page reports: cut to the cap (a longer text is written back
@@ -36,10 +38,10 @@ void on_emoji_click(const ComposerContext& c);
 
 // A suggestion row: the typed fragment (`fragment_chars` characters after its
 // "@" or "#") is replaced by `sigil`, the label and one blank.
-void complete_suggestion(const ChatViewState& s, std::size_t fragment_chars, std::string_view sigil,
+void complete_suggestion(const ComposerState& s, std::size_t fragment_chars, std::string_view sigil,
                          std::string_view label);
 
-void close_reply_bar(const ChatViewState& s);
-void close_gif_bar(const ChatViewState& s);
+void close_reply_bar(const ComposerState& s);
+void close_gif_bar(const ComposerState& s);
 
 }  // namespace tavik::chat_view

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/composer_look.h"
+#include "src/ui/chat_view/composer/composer_look.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,7 @@
-#include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/composer/composer_slot.h"
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {

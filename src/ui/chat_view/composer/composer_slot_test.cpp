@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/composer_slot.h"
+#include "src/ui/chat_view/composer/composer_slot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/composer_suggestions.h"
+#include "src/ui/chat_view/composer/composer_suggestions.h"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "src/models/utf8.h"
-#include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/chat_view/composer/composer_handlers.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -26,7 +26,7 @@ constexpr const char* kSecondary = "#949BA4";
 
 // Completes the word typed after `trigger` with `sigil` and `text`; nothing
 // when the text no longer ends with such a word.
-void complete_typed(const ChatViewState& s, char trigger, std::string_view sigil, const std::string& text) {
+void complete_typed(const ComposerState& s, char trigger, std::string_view sigil, const std::string& text) {
   const std::optional<std::string> typed = suggestion_query(s.composer_text.peek(), trigger);
   if (!typed) return;
   complete_suggestion(s, models::char_count(*typed), sigil, text);

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/mention_suggestions.h"
+#include "src/ui/chat_view/composer/composer_state.h"
+#include "src/ui/chat_view/composer/mention_suggestions.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/signal.h"
 
@@ -16,14 +16,14 @@ namespace tavik::chat_view {
 
 struct MentionRowsProps {
   veltra::Memo<std::vector<MentionChoice>> choices;
-  ChatViewState state;
+  ComposerState state;
   bool operator==(const MentionRowsProps&) const = default;
 };
 veltra::Element MentionRows(const MentionRowsProps& props);
 
 struct ChannelRowsProps {
   veltra::Memo<std::vector<std::string>> names;
-  ChatViewState state;
+  ComposerState state;
   bool operator==(const ChannelRowsProps&) const = default;
 };
 veltra::Element ChannelRows(const ChannelRowsProps& props);

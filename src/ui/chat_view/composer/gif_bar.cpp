@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/gif_bar.h"
+#include "src/ui/chat_view/composer/gif_bar.h"
 
 #include <string>
 
@@ -6,8 +6,7 @@
 
 #include "src/ui/app/media_cache/media_cache.h"
 #include "src/ui/body_markers/gif_record.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/chat_view/composer/composer_handlers.h"
 #include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
@@ -27,7 +26,7 @@ constexpr const char* kClose = "width: 22px; height: 22px; cursor: pointer; flex
 
 }  // namespace
 
-veltra::Element gif_bar(const ChatViewState& s) {
+veltra::Element gif_bar(const ComposerState& s) {
   using namespace veltra::html;
   const std::optional<GifSelection>& gif = s.pending_gif.read();
   if (!gif) return veltra::empty();

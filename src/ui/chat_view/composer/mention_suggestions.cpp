@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/mention_suggestions.h"
+#include "src/ui/chat_view/composer/mention_suggestions.h"
 
 #include <set>
 
@@ -8,11 +8,21 @@
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/identity/identity.h"
+#include "src/ui/app/member_names/display_name_in_chat.h"
+#include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
 
 namespace tavik::chat_view {
 
 namespace {
+
+// The cached profile's user name, trimmed; empty when none.
+std::string cached_user_name(std::string_view account_id) {
+  const auto profile = api::cached_profile(account_id);
+  if (!profile || !profile->has_username()) return std::string();
+  return std::string(models::trim_white_space(profile->username()));
+}
 
 bool is_ascii_alnum(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -112,6 +122,41 @@ std::vector<std::string> channel_choices_for_group(std::string_view text, bool i
   if (found == cache.end()) return {};
   std::set<std::string, std::less<>> produced;
   return channel_suggestions(found->second.entries(), *query, produced, kMaxSuggestions);
+}
+
+std::vector<MentionMember> group_member_entries(const std::vector<group_members::GroupMember>& members,
+                                                std::string_view group_id,
+                                                const std::optional<std::string>& own_account_id,
+                                                std::set<std::string, std::less<>>& used) {
+  std::vector<MentionMember> entries;
+  for (const group_members::GroupMember& member : members) {
+    if (own_account_id && !member.tavikaccountid.empty() && *own_account_id == member.tavikaccountid)
+      continue;
+    std::string handle(models::trim_white_space(member.username));
+    if (handle.empty()) handle = cached_user_name(member.tavikaccountid);
+    std::string label(models::trim_white_space(member.nickname));
+    if (label.empty()) label = member_names::display_name_or(group_id, member.tavikaccountid);
+    if (label.empty()) label = handle;
+    if (label.empty()) continue;
+    if (!used.insert(models::ascii_lower(handle.empty() ? label : handle)).second) continue;
+    entries.push_back({.label = std::move(label), .handle = std::move(handle)});
+  }
+  return entries;
+}
+
+std::vector<std::string> channel_suggestions(
+    const google::protobuf::RepeatedPtrField<wire::ChannelRecord>& channels, std::string_view query,
+    std::set<std::string, std::less<>>& produced, std::size_t max) {
+  std::vector<std::string> names;
+  for (const wire::ChannelRecord& channel : channels) {
+    if (names.size() >= max) break;
+    std::string name = chat_list::channel_display_name(channel.name());
+    if (models::trim_white_space(name).empty()) continue;
+    if (!query.empty() && models::ascii_lower(name).find(query) == std::string::npos) continue;
+    if (!produced.insert(name).second) continue;
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 }  // namespace tavik::chat_view

@@ -7,11 +7,14 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/mod/member_helpers.h"
+#include <google/protobuf/repeated_ptr_field.h>
+#include "src/ui/app/group_members/group_members.h"
+#include "wire/proto/channel_record.pb.h"
 
 namespace tavik::chat_view {
 
@@ -28,6 +31,31 @@ std::optional<std::string> suggestion_query(std::string_view text, char trigger)
 // Lower-cased; every character but an ASCII letter or digit becomes "_";
 // "_" trimmed from both ends.
 std::string mention_key(std::string_view name);
+
+// One member offered for a mention: the name shown and the handle inserted.
+struct MentionMember {
+  std::string label{};
+  std::string handle{};  // may be empty
+  bool operator==(const MentionMember&) const = default;
+};
+
+// The group's members in list order, without the signed-in account: the
+// handle is the user name, else the cached profile's; the label the name in
+// the group, else the handle. A member without a label is left out, and so
+// is one whose lower-cased handle (or label, without a handle) is already in
+// `used` (the caller's, empty at the start; taken keys are added).
+std::vector<MentionMember> group_member_entries(const std::vector<group_members::GroupMember>& members,
+                                                std::string_view group_id,
+                                                const std::optional<std::string>& own_account_id,
+                                                std::set<std::string, std::less<>>& used);
+
+// Up to `max` display names of the channels in list order ("Welcome Lobby"
+// for "welcome-lobby"): blank names are skipped, a non-empty query must be
+// contained in the ASCII-lower-cased name, and a name already in `produced`
+// (the caller's; names given are added) is skipped.
+std::vector<std::string> channel_suggestions(
+    const google::protobuf::RepeatedPtrField<wire::ChannelRecord>& channels, std::string_view query,
+    std::set<std::string, std::less<>>& produced, std::size_t max);
 
 struct MentionChoice {
   std::string label;

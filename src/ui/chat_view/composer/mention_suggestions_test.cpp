@@ -1,6 +1,6 @@
 // The composer's "@" and "#" completions: the token at the end of the text,
 // the choices per chat kind, and the lists built from the group state.
-#include "src/ui/chat_view/mod/mention_suggestions.h"
+#include "src/ui/chat_view/composer/mention_suggestions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "src/ui/chat_view/mod/reply_bar.h"
+#include "src/ui/chat_view/composer/reply_bar.h"
 
 #include <string>
 
 #include <fmt/format.h>
 
-#include "src/ui/chat_view/mod/composer_handlers.h"
+#include "src/ui/chat_view/composer/composer_handlers.h"
 #include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
@@ -23,7 +23,7 @@ constexpr const char* kClose = "width: 20px; height: 20px; cursor: pointer;";
 
 }  // namespace
 
-veltra::Element reply_bar(const ChatViewState& s) {
+veltra::Element reply_bar(const ComposerState& s) {
   using namespace veltra::html;
   const std::optional<std::string>& reply = s.reply_target.read();
   if (!reply) return veltra::empty();

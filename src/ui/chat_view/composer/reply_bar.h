@@ -3,12 +3,12 @@
 // the quoted preview under it, and a close control that drops the reply.
 // Main thread only.
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/composer/composer_state.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
 
 // Nothing while no reply is chosen.
-veltra::Element reply_bar(const ChatViewState& s);
+veltra::Element reply_bar(const ComposerState& s);
 
 }  // namespace tavik::chat_view

@@ -1,11 +1,10 @@
-#include "src/ui/chat_view/mod/typing_control.h"
+#include "src/ui/chat_view/composer/typing_control.h"
 
 #include <map>
 #include <optional>
 #include <string>
 
 #include "src/ui/app/le_mode/le_mode.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
 #include "wire/frame_senders.h"
@@ -50,6 +49,10 @@ void note_composer_typing(std::string_view chat_id, bool has_text) {
     last->second = now;
   }
   wire::send_typing_frame(chat_id, true);
+}
+
+bool typing_applies(std::string_view chat_id) {
+  return !chat_id.empty() && chat_id != "home" && chat_id != "self";
 }
 
 }  // namespace tavik::chat_view

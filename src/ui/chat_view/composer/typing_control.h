@@ -12,6 +12,9 @@ namespace tavik::chat_view {
 
 inline constexpr std::int64_t kTypingFrameIntervalMs = 2'500;
 
+// Typing frames are sent for real chats only.
+bool typing_applies(std::string_view chat_id);
+
 // The composer's text changed in `chat_id`: empty stops typing there; text
 // sends a typing frame unless one went for the chat less than 2,500 ms ago.
 void note_composer_typing(std::string_view chat_id, bool has_text);

@@ -89,9 +89,9 @@ std::string_view accept_of(std::string_view label) {
 
 // The switch was read when the cell rendered; the PIN hash is read now.
 void on_entry_click(const MenuEntry& entry, bool switch_on, const AttachMenuProps& p) {
-  p.state.attach_menu_open.set(false);
+  p.state.composer.attach_menu_open.set(false);
   if (entry.label == "Contact") {
-    p.state.contact_picker_open.set(true);
+    p.state.composer.contact_picker_open.set(true);
     return;
   }
   if (entry.label == "Location") {

@@ -112,7 +112,7 @@ class AttachShareTest : public api::SendPathTest {
     return false;
   }
   static void open_menu(TestDom& dom) {
-    state().attach_menu_open.set(true);
+    state().composer.attach_menu_open.set(true);
     dom.settle();
   }
   static void click_entry(TestDom& dom, const std::string& label) {
@@ -185,7 +185,7 @@ TEST_F(AttachShareTest, PickedFilesShowAtOnceAndWaitInTheOutbox) {
   pin_gate::OCD_GATE_SIGNALS.attach_photo.set(true);
   dom.settle();
   click_entry(dom, "Photo/Video");
-  EXPECT_FALSE(state().attach_menu_open.peek()) << "the menu closes first";
+  EXPECT_FALSE(state().composer.attach_menu_open.peek()) << "the menu closes first";
   EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek());
   settle_tasks(dom);
 
@@ -307,7 +307,7 @@ TEST_F(AttachShareTest, ThePickerListsFriendsOnceWithTheirHandles) {
             (std::vector<std::string>{"Anna-Maria  Lopez!", "bobby", "Casey Moor", "No Handle"}));
 
   TestDom dom(testing::ChatViewProbe, props(kDm));
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   const auto row = dom.find_by_attribute("data-contact-row", "bobby");
   ASSERT_TRUE(row);
@@ -321,11 +321,11 @@ TEST_F(AttachShareTest, AContactShareShowsAtOnceAndIsSentOnce) {
   add_friend("tavikaccountid23", "Bob Stone", "bob");
   TestDom dom(testing::ChatViewProbe, props(kDm));
   note_baseline();
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   // The row and the closed picker come with the click, before any answer.
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob Stone"));
-  EXPECT_FALSE(state().contact_picker_open.peek());
+  EXPECT_FALSE(state().composer.contact_picker_open.peek());
   ASSERT_EQ(shown().size(), 1u);
   const std::string text = contact_share_text("Bob Stone", "@bob");
   EXPECT_EQ(shown()[0].text(), text);
@@ -352,7 +352,7 @@ TEST_F(AttachShareTest, AForbiddenShareIsToastedOrOpensTheRefusalNotice) {
                           {"count", 1}});
   };
   const auto share = [&] {
-    state().contact_picker_open.set(true);
+    state().composer.contact_picker_open.set(true);
     dom.settle();
     dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
     settle_tasks(dom);
@@ -391,7 +391,7 @@ TEST_F(AttachShareTest, AShareRefusedForGoodSaysNotSent) {
                           {"status", c.status},
                           {"body", nlohmann::json::object()},
                           {"count", 1}});
-    state().contact_picker_open.set(true);
+    state().composer.contact_picker_open.set(true);
     dom.settle();
     dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
     settle_tasks(dom);
@@ -449,7 +449,7 @@ TEST_F(AttachShareTest, AShareFromAProvisionalDirectMessageMovesToItsRoom) {
   chat_local::forget_chat_local(kDm);
   TestDom dom(testing::ChatViewProbe, props(kProvisional));
   note_baseline();
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
   settle_tasks(dom);
@@ -468,7 +468,7 @@ TEST_F(AttachShareTest, InTheOwnNotesAShareGoesToTheNotesChannelThroughTheNoteSe
   p.callbacks.on_send_self_note = note_sender(handed);
   TestDom dom(testing::ChatViewProbe, p);
   note_baseline();
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
   ASSERT_FALSE(shown().empty());

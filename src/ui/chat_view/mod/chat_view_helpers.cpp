@@ -42,24 +42,6 @@ std::vector<std::string> split_emoji_chars(std::string_view text) {
   return chars;
 }
 
-std::string composer_block_notice(std::uint8_t tag) {
-  switch (tag) {
-    case 2:
-      return "The other party has blocked you.";
-    case 3:
-      return "You have blocked this user.";
-    case 4:
-      return "This group has been locked.";
-    default:
-      break;
-  }
-  const auto block = ui_flags::current_moderation_block();
-  const bool banned = block ? block->kind == ui_flags::ModerationBlock::Kind::AccountBanned : tag == 0;
-  return moderation_until::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
-                                           block && block->permanent,
-                                           identity::session_or_me_account_id().value_or(""));
-}
-
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
   wire::ChatMessage record;
   record.set_id(local_id);
@@ -134,10 +116,6 @@ void save_muted_chats(const std::set<std::string>& chats) {
   store::StringSetValue value;
   value.mutable_values()->Assign(chats.begin(), chats.end());
   app_client_store::set_value(kMutedChatsKey, value);
-}
-
-bool typing_applies(std::string_view chat_id) {
-  return !chat_id.empty() && chat_id != "home" && chat_id != "self";
 }
 
 }  // namespace tavik::chat_view

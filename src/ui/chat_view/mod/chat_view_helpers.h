@@ -25,11 +25,6 @@ bool body_matches_search(std::string_view body, std::string_view search);
 // UTF-8 come out one by one.
 std::vector<std::string> split_emoji_chars(std::string_view text);
 
-// The sentence of a block notice tag: 2 and 3 the two block texts, 4 the
-// group lock, 0, 1 and 5 the account notice's sentence (reads the account's
-// moderation state).
-std::string composer_block_notice(std::uint8_t tag);
-
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
 
@@ -44,9 +39,6 @@ void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
 
 // The style of the screen's top bars.
 std::string top_bar_style(std::string_view justify, int gap_px);
-
-// Typing frames are sent for real chats only.
-bool typing_applies(std::string_view chat_id);
 
 // "1 day", "1 week", "1 month", "1 year", "permanently" for 0 to 4; the last
 // for any larger index.

@@ -181,14 +181,15 @@ void append_and_send_shared(const AttachMenuProps& p, std::string text) {
 
 void record_contact_share(const ContactShareItem& item) {
   std::string text = contact_share_text(item.share_name, item.handle);
-  if (item.props.state.contact_picker_open.alive()) item.props.state.contact_picker_open.set(false);
+  if (item.props.state.composer.contact_picker_open.alive())
+    item.props.state.composer.contact_picker_open.set(false);
   append_and_send_shared(item.props, std::move(text));
 }
 
 veltra::Element ContactPicker(const AttachMenuProps& p) {
   using namespace veltra::html;
   api::PROFILE_CACHE_VERSION.read();
-  const auto close = [open = p.state.contact_picker_open] { open.set(false); };
+  const auto close = [open = p.state.composer.contact_picker_open] { open.set(false); };
   std::vector<veltra::Element> body;
   body.push_back(div({style(fmt::format(kHint, "#949BA4", "var(--tc-separator)"))}, kHintText));
   const std::vector<PickerContact> contacts = contact_picker_entries();

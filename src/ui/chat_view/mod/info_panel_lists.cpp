@@ -232,8 +232,8 @@ veltra::Element messages_tab(const PanelListContext& c, const PanelLists& lists)
                                   .group_id = c.group_key,
                                   .is_group = p.is_group,
                                   .sender_card = c.state.sender_card,
-                                  .composer_text = c.state.composer_text,
-                                  .composer_has_text = c.state.composer_has_text,
+                                  .composer_text = c.state.composer.composer_text,
+                                  .composer_has_text = c.state.composer.composer_has_text,
                                   .composer_focus = c.state.composer_focus};
   std::vector<veltra::Element> cards;
   cards.reserve(lists.matching.size());

@@ -290,11 +290,11 @@ TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
   const auto names = dom().find_all_by_attribute("data-app-test", "search-card-name");
   dom().click(names.at(1));  // the own card
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-avatar").at(1));
-  EXPECT_EQ(s().composer_text.peek(), "");
+  EXPECT_EQ(s().composer.composer_text.peek(), "");
   EXPECT_FALSE(s().sender_card.peek().open);
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
-  EXPECT_EQ(s().composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
+  EXPECT_EQ(s().composer.composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-avatar").at(0));
   EXPECT_TRUE(s().sender_card.peek().open);
   EXPECT_EQ(s().sender_card.peek().account_id, "tavikaccountid21");

@@ -83,16 +83,16 @@ veltra::Element cancel_button(veltra::Signal<std::optional<MemberTarget>> target
 
 veltra::Element mention_notice(const ChatViewState& s) {
   using namespace veltra::html;
-  const auto text = s.mention_blocked.read();
+  const auto text = s.composer.mention_blocked.read();
   if (!text) return veltra::empty();
   std::vector<veltra::Element> card;
   card.push_back(div({style(kNoticeTitle)}, "Can't mention"));
   card.push_back(div({style(fmt::format(kNoticeText, kTextSecondary))}, *text));
   card.push_back(
       div({attr("data-app-test", "mention-notice-ok"), style(fmt::format(kNoticeButton, kAccentFill)),
-           on_click([blocked = s.mention_blocked] { blocked.set(std::nullopt); })},
+           on_click([blocked = s.composer.mention_blocked] { blocked.set(std::nullopt); })},
           "OK"));
-  return dialog(kNoticeBackdrop, kNoticeCard, "mention-notice", s.mention_blocked, std::move(card));
+  return dialog(kNoticeBackdrop, kNoticeCard, "mention-notice", s.composer.mention_blocked, std::move(card));
 }
 
 veltra::Element mute_dialog(const ChatViewState& s) {

@@ -6,6 +6,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_view/composer/mention_suggestions.h"
 
 namespace tavik::chat_view {
 namespace {

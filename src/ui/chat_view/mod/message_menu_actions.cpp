@@ -18,10 +18,10 @@
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/forward_action.h"
 #include "src/ui/chat_view/mod/message_chat.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
@@ -148,10 +148,10 @@ void on_menu_reaction(const MessageMenuContext& c, std::string_view emoji) {
 void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id) {
   s.reaction_target.set(local_id);
   s.picker_tab.set(0);
-  s.brainrot_popup_open.set(false);
-  s.attach_menu_open.set(false);
-  s.contact_picker_open.set(false);
-  s.gif_picker_open.set(true);
+  s.composer.brainrot_popup_open.set(false);
+  s.composer.attach_menu_open.set(false);
+  s.composer.contact_picker_open.set(false);
+  s.composer.gif_picker_open.set(true);
 }
 
 void on_menu_more_emoji(const MessageMenuContext& c) {
@@ -172,11 +172,11 @@ void on_menu_reply(const MessageMenuContext& c) {
 }
 
 void reply_to_message(const ChatViewState& s, std::string_view author, const wire::ChatMessage& m) {
-  s.reply_target.set(fmt::format("{}: {}", author, body_markers::chat_preview_text(m.text())));
+  s.composer.reply_target.set(fmt::format("{}: {}", author, body_markers::chat_preview_text(m.text())));
   if (m.server_message_id() > 0) {
-    s.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
+    s.composer.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
   } else {
-    s.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
+    s.composer.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
   }
 }
 
@@ -193,9 +193,10 @@ void on_menu_mention(const MessageMenuContext& c) {
   if (!c.message || is_own(*c.message)) return;
   const std::string label =
       chat_member_label(c.group_key, models::trim_white_space(c.message->sender_id())).value_or(c.author);
-  const std::string text = fmt::format("{}{}", c.state.composer_text.peek(), fmt::format("@{} ", label));
-  c.state.composer_text.set(text);
-  c.state.composer_has_text.set(true);
+  const std::string text =
+      fmt::format("{}{}", c.state.composer.composer_text.peek(), fmt::format("@{} ", label));
+  c.state.composer.composer_text.set(text);
+  c.state.composer.composer_has_text.set(true);
   set_composer_text(text);
   c.state.composer_focus.set(true);
 }
@@ -204,8 +205,8 @@ void on_menu_gift(const MessageMenuContext& c, bool greyed) {
   if (!menu_gesture_armed() || greyed) return;
   if (toast::refuse_in_le_mode()) return;
   close_message_menu(c.state);
-  c.state.attach_menu_open.set(false);
-  c.state.brainrot_popup_open.set(true);
+  c.state.composer.attach_menu_open.set(false);
+  c.state.composer.brainrot_popup_open.set(true);
 }
 
 void on_menu_delete(const MessageMenuContext& c, const DeleteEntry& entry) {

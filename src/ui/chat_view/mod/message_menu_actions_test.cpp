@@ -363,7 +363,7 @@ TEST_F(MemberActions, TheMuteDialogNamesTheDurationAndACardClickKeepsItOpen) {
 
 TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
   TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  probed_state->mention_blocked.set("Lee doesn't accept mentions.");
+  probed_state->composer.mention_blocked.set("Lee doesn't accept mentions.");
   dom.settle();
   ASSERT_TRUE(dom.find_by_text("Can't mention"));
   EXPECT_TRUE(dom.find_by_text("Lee doesn't accept mentions."));
@@ -372,7 +372,7 @@ TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
   EXPECT_TRUE(dom.find_by_text("Can't mention")) << "a click on the card keeps it";
   dom.click(*dom.find_by_attribute("data-app-test", "mention-notice-ok"));
   dom.settle();
-  EXPECT_FALSE(probed_state->mention_blocked.peek());
+  EXPECT_FALSE(probed_state->composer.mention_blocked.peek());
   EXPECT_FALSE(dom.find_by_text("Can't mention"));
 }
 

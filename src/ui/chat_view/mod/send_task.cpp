@@ -5,8 +5,8 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/conversation/send_settle.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {
@@ -56,13 +56,13 @@ void settle_send(const SendTaskInput& in, const api::SendChatResult& result) {
     remove_refused(in);
     // The text goes back into the composer while it is there.
     const ChatViewState& s = in.state;
-    if (!s.composer_text.alive()) return;
+    if (!s.composer.composer_text.alive()) return;
     if (in.no_gif && !in.composer_text.empty()) {
-      s.composer_text.set(in.composer_text);
+      s.composer.composer_text.set(in.composer_text);
       set_composer_text(in.composer_text);
-      s.composer_has_text.set(true);
+      s.composer.composer_has_text.set(true);
     }
-    s.mention_blocked.set(error.text);
+    s.composer.mention_blocked.set(error.text);
   } else {
     mark_refused(in, error);
   }

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 
 #include <algorithm>
 
@@ -7,10 +7,11 @@
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/dm_genesis/send_blocked.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/chat_list/chat_list_stores/channel_lookup.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
+#include "src/ui/chat_view/moderation_until/ban_notice_text.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 
 namespace tavik::chat_view {
@@ -31,6 +32,24 @@ std::string handle_of(std::string_view title) {
 }
 
 }  // namespace
+
+std::string composer_block_notice(std::uint8_t tag) {
+  switch (tag) {
+    case 2:
+      return "The other party has blocked you.";
+    case 3:
+      return "You have blocked this user.";
+    case 4:
+      return "This group has been locked.";
+    default:
+      break;
+  }
+  const auto block = ui_flags::current_moderation_block();
+  const bool banned = block ? block->kind == ui_flags::ModerationBlock::Kind::AccountBanned : tag == 0;
+  return moderation_until::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
+                                           block && block->permanent,
+                                           identity::session_or_me_account_id().value_or(""));
+}
 
 PostingGate derive_posting_gate(const PostingGateInputs& in) {
   PostingGate g;

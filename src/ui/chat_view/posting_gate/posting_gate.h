@@ -77,6 +77,11 @@ struct PostingGate {
   bool operator==(const PostingGate&) const = default;
 };
 
+// The sentence of a block notice tag: 2 and 3 the two block texts, 4 the
+// group lock, 0, 1 and 5 the account notice's sentence (reads the account's
+// moderation state).
+std::string composer_block_notice(std::uint8_t tag);
+
 PostingGate derive_posting_gate(const PostingGateInputs& in);
 
 PostingGateInputs read_posting_gate_inputs(std::string_view chat_id, std::string_view title,

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 
 #include <gtest/gtest.h>
 
