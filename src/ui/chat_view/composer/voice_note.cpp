@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/voice_note.h"
+#include "src/ui/chat_view/composer/voice_note.h"
 
 #include <fmt/format.h>
 
@@ -15,11 +15,12 @@
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/toast/toast.h"
+#include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_messages_api/send_chat.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/media_upload/staging_db.h"
 #include "veltra/latch.h"
 #include "veltra/logging.h"
@@ -101,7 +102,7 @@ struct VoiceRecord {
   std::string chat_id;
   std::uint32_t local_id = 0;
   std::string nonce;
-  ChatViewState state;
+  conversation::Conversation state;
 
   bool view_alive() const { return state.messages.alive(); }
   bool is_own(const wire::ChatMessage& m) const { return m.id() == local_id && m.client_nonce() == nonce; }
@@ -110,7 +111,7 @@ struct VoiceRecord {
 
   void append(wire::ChatMessage record) {
     if (view_alive()) {
-      local_id = take_local_id(state);
+      local_id = conversation::take_local_id(state);
       record.set_id(local_id);
       state.messages.with_mut([&](ChatMessageList& list) { list.items.mut().push_back(std::move(record)); });
       return;
@@ -201,11 +202,11 @@ veltra::Task<void> voice_note_task(VoiceNoteContext c) {
   }
   if (answer.empty()) co_return;
 
-  const ChatViewState& s = c.state;
+  const conversation::Conversation& s = c.conversation;
   VoiceRecord record{.chat_id = s.chat_key.alive() ? s.chat_key.peek() : c.chat_id,
                      .nonce = api::new_client_nonce(),
                      .state = s};
-  wire::ChatMessage optimistic = local_chat_line(0, fmt::format("[voice:{}]", answer));
+  wire::ChatMessage optimistic = conversation::local_chat_line(0, fmt::format("[voice:{}]", answer));
   optimistic.set_client_nonce(record.nonce);
   record.append(std::move(optimistic));
 
@@ -228,6 +229,17 @@ veltra::Task<void> voice_note_task(VoiceNoteContext c) {
     queue_pending_voice(record.nonce, record.chat_id, std::nullopt);
   }
   co_await api::drain_outbox();
+}
+
+void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
+                         std::optional<std::string_view> origin) {
+  store::OutboxEntry entry;
+  entry.set_nonce(std::string(nonce));
+  entry.set_channel_id(std::string(chat_id));
+  entry.set_body(fmt::format("{}{}|]", api::kPendingVoiceMarker, nonce));
+  if (origin) entry.set_kind(std::string(*origin));
+  entry.set_queued_at_ms(models::now_unix_ms());
+  api::outbox_add(std::move(entry));
 }
 
 }  // namespace tavik::chat_view

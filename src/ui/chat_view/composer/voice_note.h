@@ -9,10 +9,11 @@
 // Main thread only.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "veltra/task.h"
 
 namespace tavik::chat_view {
@@ -21,7 +22,7 @@ namespace tavik::chat_view {
 struct VoiceNoteContext {
   std::string chat_id;
   bool posting_open = false;  // post kind 0
-  ChatViewState state;
+  conversation::Conversation conversation;
 };
 
 inline constexpr std::string_view kMicDeniedText =
@@ -37,6 +38,11 @@ void confirm_and_record_voice(const VoiceNoteContext& context);
 void start_voice_note_task(const VoiceNoteContext& context);
 
 veltra::Task<void> voice_note_task(VoiceNoteContext context);
+
+// The outbox entry of a voice note whose bytes wait in the page; an entry
+// with the same nonce already queued stays as it is.
+void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
+                         std::optional<std::string_view> origin);
 
 // The bytes a data URL carries, estimated from its length: the characters
 // after the first "," times 3 / 4, rounded down; 0 without ",".

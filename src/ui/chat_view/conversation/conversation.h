@@ -77,6 +77,13 @@ struct SavedList {
 bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_view chat,
                           std::uint64_t changes);
 
+// The next local id of the open list: never one the list already holds,
+// whatever merged into it. Takes it (next_local_id moves past it).
+std::uint32_t take_local_id(const Conversation& conversation);
+
+// A local line: "now", own and delivered, no server id or nonce.
+wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
+
 // What the owner keeps of an open chat beside its signals.
 struct OpenRecord {
   Conversation handle;

@@ -42,17 +42,6 @@ std::vector<std::string> split_emoji_chars(std::string_view text) {
   return chars;
 }
 
-wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
-  wire::ChatMessage record;
-  record.set_id(local_id);
-  record.set_text(std::string(line));
-  record.set_time("now");
-  record.set_is_outgoing(true);
-  record.set_is_delivered(true);
-  record.set_sent_at_ts(models::now_unix_ms() / 1000);
-  return record;
-}
-
 void append_local_chat_line(std::string_view chat_id, std::string_view line) {
   std::vector<wire::ChatMessage> messages =
       chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
@@ -60,17 +49,6 @@ void append_local_chat_line(std::string_view chat_id, std::string_view line) {
   for (const auto& m : messages) highest = std::max(highest, m.id());
   messages.push_back(local_chat_line(highest + 1, line));
   chat_local::save_chat_messages_local(chat_id, std::move(messages));
-}
-
-void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
-                         std::optional<std::string_view> origin) {
-  store::OutboxEntry entry;
-  entry.set_nonce(std::string(nonce));
-  entry.set_channel_id(std::string(chat_id));
-  entry.set_body(fmt::format("{}{}|]", api::kPendingVoiceMarker, nonce));
-  if (origin) entry.set_kind(std::string(*origin));
-  entry.set_queued_at_ms(models::now_unix_ms());
-  api::outbox_add(std::move(entry));
 }
 
 std::string top_bar_style(std::string_view justify, int gap_px) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -26,16 +27,11 @@ bool body_matches_search(std::string_view body, std::string_view search);
 std::vector<std::string> split_emoji_chars(std::string_view text);
 
 // A local line: "now", own and delivered, no server id or nonce.
-wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
+using conversation::local_chat_line;
 
 // Appends a local line (local id one above the largest stored) to the chat's
 // stored list.
 void append_local_chat_line(std::string_view chat_id, std::string_view line);
-
-// The outbox entry of a voice note whose bytes wait in the page; an entry
-// with the same nonce already queued stays as it is.
-void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
-                         std::optional<std::string_view> origin);
 
 // The style of the screen's top bars.
 std::string top_bar_style(std::string_view justify, int gap_px);

@@ -12,6 +12,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/composer/typing_control.h"
+#include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/group_lists.h"
 

@@ -13,6 +13,7 @@
 #include "src/ui/chat_view/composer/composer_slot.h"
 #include "src/ui/chat_view/composer/gif_bar.h"
 #include "src/ui/chat_view/composer/reply_bar.h"
+#include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/home_menu/add_friend_dialog.h"
 #include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
@@ -38,7 +39,6 @@
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/row_answers.h"
-#include "src/ui/chat_view/mod/voice_note.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -184,7 +184,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                            .is_group = p.is_group,
                            .state = s,
                            .on_self_note = p.callbacks.on_send_self_note};
-    const VoiceNoteContext voice{p.chat_id, gate.post_kind == 0, s};
+    const VoiceNoteContext voice{p.chat_id, gate.post_kind == 0, conversation_of(s)};
     column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,
                                                   .title = p.title,
                                                   .group_key = group_key,

@@ -55,12 +55,7 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
 }
 
 std::uint32_t take_local_id(const ChatViewState& s) {
-  std::uint32_t id = std::max<std::uint32_t>(s.next_local_id.peek(), 1);
-  for (const wire::ChatMessage& m : s.messages.peek().items) {
-    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
-  }
-  s.next_local_id.set(id + 1);
-  return id;
+  return conversation::take_local_id(conversation_of(s));
 }
 
 std::string_view send_gate_key(bool home_or_self, bool is_group) {
