@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/attach_menu.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
 
 #include <algorithm>
 #include <array>
@@ -17,8 +17,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
-#include "src/ui/chat_view/mod/location_share.h"
-#include "src/ui/chat_view/mod/message_send.h"
+#include "src/ui/chat_view/composer/location_share.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "veltra/spawn.h"
@@ -89,9 +88,9 @@ std::string_view accept_of(std::string_view label) {
 
 // The switch was read when the cell rendered; the PIN hash is read now.
 void on_entry_click(const MenuEntry& entry, bool switch_on, const AttachMenuProps& p) {
-  p.state.composer.attach_menu_open.set(false);
+  p.composer.attach_menu_open.set(false);
   if (entry.label == "Contact") {
-    p.state.composer.contact_picker_open.set(true);
+    p.composer.contact_picker_open.set(true);
     return;
   }
   if (entry.label == "Location") {
@@ -111,7 +110,7 @@ void on_entry_click(const MenuEntry& entry, bool switch_on, const AttachMenuProp
 // the store (the lasting address in place of the placeholder, a failure).
 void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
                     const std::vector<std::string>& nonces) {
-  const ChatViewState& s = p.state;
+  const conversation::Conversation& s = p.conversation;
   if (!s.messages.alive()) return;
   const std::vector<wire::ChatMessage> stored =
       p.self_notes
@@ -135,7 +134,7 @@ void take_sent_rows(const AttachMenuProps& p, const std::string& chat_id,
 }
 
 // The open rows still showing an upload's placeholder.
-std::vector<std::string> placeholder_nonces(const ChatViewState& s) {
+std::vector<std::string> placeholder_nonces(const conversation::Conversation& s) {
   std::vector<std::string> nonces;
   if (!s.messages.alive()) return nonces;
   for (const wire::ChatMessage& m : s.messages.peek().items) {
@@ -148,17 +147,17 @@ std::vector<std::string> placeholder_nonces(const ChatViewState& s) {
 // is gone (the chooser may have outlived it).
 void append_placeholder(const AttachMenuProps& p, const std::string& chat_id, const std::string& body,
                         const std::string& nonce) {
-  const ChatViewState& s = p.state;
+  const conversation::Conversation& s = p.conversation;
   const std::int64_t now_ms = models::now_unix_ms();
   if (s.messages.alive()) {
     // Earlier picks whose upload ended meanwhile take their stored text
     // first: the save below would otherwise put their placeholders back over
     // what the outbox wrote (a second file picked while the first uploads).
     if (!p.self_notes) take_sent_rows(p, chat_id, placeholder_nonces(s));
-    const std::uint32_t id = take_local_id(s);
+    const std::uint32_t id = conversation::take_local_id(s);
     s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
     s.messages.with_mut([&](ChatMessageList& list) {
-      list.items.mut().push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
+      list.items.mut().push_back(conversation::optimistic_record(id, body, std::nullopt, nonce, now_ms));
     });
     if (!p.self_notes) chat_local::save_chat_messages_local(chat_id, s.messages.peek().items);
     return;
@@ -170,7 +169,7 @@ void append_placeholder(const AttachMenuProps& p, const std::string& chat_id, co
   for (const wire::ChatMessage& m : stored) {
     if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
   }
-  stored.push_back(optimistic_record(id, body, std::nullopt, nonce, now_ms));
+  stored.push_back(conversation::optimistic_record(id, body, std::nullopt, nonce, now_ms));
   chat_local::save_chat_messages_local(chat_id, std::move(stored));
 }
 
@@ -233,7 +232,7 @@ veltra::Task<void> send_attachment_task(AttachmentItem item) {
   }
   const AttachMenuProps& p = item.props;
   // The key the chat's stores use (a DM's room once known).
-  const std::string chat_id = p.state.chat_key.alive() ? p.state.chat_key.peek() : p.chat_id;
+  const std::string chat_id = p.conversation.chat_key.alive() ? p.conversation.chat_key.peek() : p.chat_id;
   for (const media_upload::PendingAttachment& file : *staged) {
     const std::string body = pending_media_body(file);
     append_placeholder(p, chat_id, body, file.id);
@@ -256,7 +255,7 @@ veltra::Task<void> send_attachment_task(AttachmentItem item) {
   // Every open placeholder, not only this pick's: a pass that took a later
   // pick too ends for both tasks at once, and the first to update the rows
   // has the view save its list over what the pass stored for the other.
-  take_sent_rows(p, chat_id, placeholder_nonces(p.state));
+  take_sent_rows(p, chat_id, placeholder_nonces(p.conversation));
 }
 
 }  // namespace tavik::chat_view

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/contact_picker.h"
+#include "src/ui/chat_view/composer/contact_picker.h"
 
 #include <cctype>
 #include <set>
@@ -12,8 +12,6 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/send_chat.h"
-#include "src/ui/chat_view/mod/message_send.h"
-#include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "veltra/spawn.h"
@@ -82,12 +80,6 @@ void on_row_click(ContactShareItem item) {
   record_contact_share(item);
 }
 
-veltra::Task<void> send_shared(SendTaskInput in) {
-  const api::SendChatResult result =
-      co_await api::send_chat_kind(in.chat_id, in.body, std::nullopt, std::nullopt, in.nonce);
-  settle_shared_send(in, result);
-}
-
 }  // namespace
 
 std::string contact_handle(std::string_view name) {
@@ -140,7 +132,7 @@ std::vector<std::string> contact_picker_names() {
 }
 
 void append_and_send_shared(const AttachMenuProps& p, std::string text) {
-  const ChatViewState& s = p.state;
+  const conversation::Conversation& s = p.conversation;
   const bool shown = s.messages.alive();
   const std::int64_t now_ms = models::now_unix_ms();
   const std::string nonce = api::new_client_nonce();
@@ -148,10 +140,10 @@ void append_and_send_shared(const AttachMenuProps& p, std::string text) {
   // the chat's stored list, which the send's answer settles.
   std::uint32_t id = 0;
   if (shown) {
-    id = take_local_id(s);
+    id = conversation::take_local_id(s);
     s.send_started_ms.with_mut([&](auto& started) { started[id] = now_ms; });
     s.messages.with_mut([&](ChatMessageList& list) {
-      list.items.mut().push_back(optimistic_record(id, text, std::nullopt, nonce, now_ms));
+      list.items.mut().push_back(conversation::optimistic_record(id, text, std::nullopt, nonce, now_ms));
     });
   } else if (!p.self_notes) {
     if (p.chat_id.empty()) return;
@@ -161,35 +153,30 @@ void append_and_send_shared(const AttachMenuProps& p, std::string text) {
     for (const wire::ChatMessage& m : stored) {
       if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
     }
-    stored.push_back(optimistic_record(id, text, std::nullopt, nonce, now_ms));
+    stored.push_back(conversation::optimistic_record(id, text, std::nullopt, nonce, now_ms));
     chat_local::save_chat_messages_local(p.chat_id, std::move(stored));
   }
   if (p.self_notes) {
-    p.on_self_note(SelfNote{std::move(text), std::nullopt, p.chat_id, nonce});
+    p.on_shared_send(
+        SharedSend{.body = std::move(text), .nonce = nonce, .chat_id = p.chat_id, .local_id = 0});
     return;
   }
-  SendTaskInput in{.reply_to = std::nullopt,
-                   .body = std::move(text),
-                   .nonce = nonce,
-                   .chat_id = shown ? s.chat_key.peek() : p.chat_id,
-                   .composer_text = "",
-                   .local_id = id,
-                   .no_gif = true,
-                   .state = s};
-  veltra::spawn_detached(send_shared(std::move(in)));
+  p.on_shared_send(SharedSend{.body = std::move(text),
+                              .nonce = nonce,
+                              .chat_id = shown ? s.chat_key.peek() : p.chat_id,
+                              .local_id = id});
 }
 
 void record_contact_share(const ContactShareItem& item) {
   std::string text = contact_share_text(item.share_name, item.handle);
-  if (item.props.state.composer.contact_picker_open.alive())
-    item.props.state.composer.contact_picker_open.set(false);
+  if (item.props.composer.contact_picker_open.alive()) item.props.composer.contact_picker_open.set(false);
   append_and_send_shared(item.props, std::move(text));
 }
 
 veltra::Element ContactPicker(const AttachMenuProps& p) {
   using namespace veltra::html;
   api::PROFILE_CACHE_VERSION.read();
-  const auto close = [open = p.state.composer.contact_picker_open] { open.set(false); };
+  const auto close = [open = p.composer.contact_picker_open] { open.set(false); };
   std::vector<veltra::Element> body;
   body.push_back(div({style(fmt::format(kHint, "#949BA4", "var(--tc-separator)"))}, kHintText));
   const std::vector<PickerContact> contacts = contact_picker_entries();

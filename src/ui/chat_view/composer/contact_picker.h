@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/ui/chat_view/mod/attach_menu.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {
@@ -47,11 +47,11 @@ struct ContactShareItem {
 // Shows the share as an outgoing row, closes the picker and sends it.
 void record_contact_share(const ContactShareItem& item);
 
-// Appends an outgoing row with `text` to the open chat and sends it in the
-// root scope (the own notes hand it to the self-note sender instead). Once
-// the view is gone (a place chosen after leaving the chat) the row joins the
-// chat's stored list and is sent all the same. The location share sends
-// through this too.
+// Appends an outgoing row with `text` to the open chat and hands it to the
+// chat's send (`on_shared_send`; the own notes' send is the self-note
+// sender). Once the view is gone (a place chosen after leaving the chat) the
+// row joins the chat's stored list and is sent all the same. The location
+// share sends through this too.
 void append_and_send_shared(const AttachMenuProps& props, std::string text);
 
 }  // namespace tavik::chat_view

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/location_share.h"
+#include "src/ui/chat_view/composer/location_share.h"
 
 #include <cmath>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "src/models/script_literal.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/toast/toast.h"
-#include "src/ui/chat_view/mod/contact_picker.h"
+#include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/link_embeds/location_share.h"
 #include "veltra/geolocation_grant.h"

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "config/app_config.h"
-#include "src/ui/chat_view/mod/attach_menu.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
 #include "veltra/task.h"
 
 namespace tavik::chat_view {

@@ -271,6 +271,21 @@ std::uint32_t take_local_id(const Conversation& c) {
   return id;
 }
 
+wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
+                                    const std::optional<std::string>& reply, const std::string& nonce,
+                                    std::int64_t now_ms) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(body);
+  m.set_time("now");
+  m.set_is_outgoing(true);
+  m.set_is_delivered(true);
+  if (reply) m.set_reply_to(*reply);
+  m.set_sent_at_ts(now_ms / 1000);
+  m.set_client_nonce(nonce);
+  return m;
+}
+
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
   wire::ChatMessage record;
   record.set_id(local_id);

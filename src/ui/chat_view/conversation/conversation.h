@@ -81,6 +81,12 @@ bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_vie
 // whatever merged into it. Takes it (next_local_id moves past it).
 std::uint32_t take_local_id(const Conversation& conversation);
 
+// An outgoing record as a send shows it at once: "now", delivered, the
+// nonce and the send time (Unix ms, kept in seconds), no server id.
+wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
+                                    const std::optional<std::string>& reply, const std::string& nonce,
+                                    std::int64_t now_ms);
+
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
 

@@ -19,9 +19,10 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
-#include "src/ui/chat_view/mod/attach_menu.h"
-#include "src/ui/chat_view/mod/contact_picker.h"
-#include "src/ui/chat_view/mod/location_share.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
+#include "src/ui/chat_view/composer/contact_picker.h"
+#include "src/ui/chat_view/composer/location_share.h"
+#include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/settle_tasks.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -415,7 +416,12 @@ TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
   AttachMenuProps menu;
   {
     TestDom dom(testing::ChatViewProbe, props(kDm));
-    menu = {.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false, .on_self_note = {}};
+    menu = {.composer = state().composer,
+            .conversation = conversation_of(state()),
+            .chat_id = kDm,
+            .self_notes = false,
+            .hidden = false,
+            .on_shared_send = shared_sender(state(), false, {})};
   }
   probed_state.reset();
   note_baseline();
@@ -595,9 +601,13 @@ TEST_F(AttachShareTest, ALocationChoiceSendsItsMapsLinkOrSaysWhyNot) {
 
   // Without an approximate pair an approximate choice only says so.
   LocationDialog none;
-  run_location_choice(
-      {.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false, .on_self_note = {}}, none,
-      LocationChoice::ApproximatePlace);
+  run_location_choice({.composer = state().composer,
+                       .conversation = conversation_of(state()),
+                       .chat_id = kDm,
+                       .self_notes = false,
+                       .hidden = false,
+                       .on_shared_send = shared_sender(state(), false, {})},
+                      none, LocationChoice::ApproximatePlace);
   dom.settle();
   EXPECT_TRUE(toasted(dom, "Approximate location unavailable"));
   EXPECT_EQ(shown().size(), 1u);
@@ -609,11 +619,12 @@ TEST_F(AttachShareTest, InTheOwnNotesALocationGoesToTheNotesChannelThroughTheNot
   note_baseline();
   LocationDialog dialog;
   dialog.accurate = Coordinates{1.5, 2};
-  run_location_choice({.state = state(),
+  run_location_choice({.composer = state().composer,
+                       .conversation = conversation_of(state()),
                        .chat_id = "self",
                        .self_notes = true,
                        .hidden = false,
-                       .on_self_note = note_sender(handed)},
+                       .on_shared_send = shared_sender(state(), true, note_sender(handed))},
                       dialog, LocationChoice::AccuratePlace);
   ASSERT_FALSE(shown().empty());
   const wire::ChatMessage& m = shown().back();

@@ -7,10 +7,12 @@
 #include <fmt/format.h>
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/composer_slot.h"
+#include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/gif_bar.h"
 #include "src/ui/chat_view/composer/reply_bar.h"
 #include "src/ui/chat_view/composer/voice_note.h"
@@ -19,10 +21,8 @@
 #include "src/ui/chat_view/home_menu/new_chat_dialogs.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
-#include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/contact_picker.h"
 #include "src/ui/chat_view/mod/forward_sheet.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -39,6 +39,7 @@
 #include "src/ui/chat_view/mod/reaction_toggle.h"
 #include "src/ui/chat_view/mod/reactions_sheet.h"
 #include "src/ui/chat_view/mod/row_answers.h"
+#include "src/ui/chat_view/mod/send_task.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -97,11 +98,12 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
 
 // What the attachment menu and the contact picker act on.
 AttachMenuProps attach_props(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
-  return {.state = s,
+  return {.composer = s.composer,
+          .conversation = conversation_of(s),
           .chat_id = p.chat_id,
           .self_notes = gate.is_home_or_self,
           .hidden = false,
-          .on_self_note = p.callbacks.on_send_self_note};
+          .on_shared_send = shared_sender(s, gate.is_home_or_self, p.callbacks.on_send_self_note)};
 }
 
 // The emoji and GIF sheet, over the whole view.

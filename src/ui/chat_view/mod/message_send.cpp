@@ -39,21 +39,6 @@ std::optional<std::int64_t> reply_reference(const std::optional<ReplyTargetId>& 
 
 }  // namespace
 
-wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
-                                    const std::optional<std::string>& reply, const std::string& nonce,
-                                    std::int64_t now_ms) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(body);
-  m.set_time("now");
-  m.set_is_outgoing(true);
-  m.set_is_delivered(true);
-  if (reply) m.set_reply_to(*reply);
-  m.set_sent_at_ts(now_ms / 1000);
-  m.set_client_nonce(nonce);
-  return m;
-}
-
 std::uint32_t take_local_id(const ChatViewState& s) {
   return conversation::take_local_id(conversation_of(s));
 }

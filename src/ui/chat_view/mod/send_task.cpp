@@ -93,4 +93,33 @@ veltra::Task<void> send_task(SendTaskInput in) {
 
 void start_send_task(SendTaskInput input) { veltra::spawn_detached(send_task(std::move(input))); }
 
+namespace {
+
+veltra::Task<void> send_shared(SendTaskInput in) {
+  const api::SendChatResult result =
+      co_await api::send_chat_kind(in.chat_id, in.body, std::nullopt, std::nullopt, in.nonce);
+  settle_shared_send(in, result);
+}
+
+}  // namespace
+
+veltra::Callback<SharedSend> shared_sender(const ChatViewState& state, bool self_notes,
+                                           veltra::Callback<SelfNote> on_self_note) {
+  return [state, self_notes, on_self_note](SharedSend send) {
+    if (self_notes) {
+      on_self_note(SelfNote{std::move(send.body), std::nullopt, send.chat_id, send.nonce});
+      return;
+    }
+    SendTaskInput in{.reply_to = std::nullopt,
+                     .body = std::move(send.body),
+                     .nonce = send.nonce,
+                     .chat_id = send.chat_id,
+                     .composer_text = "",
+                     .local_id = send.local_id,
+                     .no_gif = true,
+                     .state = state};
+    veltra::spawn_detached(send_shared(std::move(in)));
+  };
+}
+
 }  // namespace tavik::chat_view
