@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "src/models/clock.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
@@ -260,5 +261,40 @@ void note_latest_page(std::string_view chat, std::uint64_t cursor) {
 void forget_currency() { CURRENT_CHATS.get().clear(); }
 
 bool is_current(std::string_view chat) { return CURRENT_CHATS.get().contains(chat); }
+
+std::uint32_t take_local_id(const Conversation& c) {
+  std::uint32_t id = std::max<std::uint32_t>(c.next_local_id.peek(), 1);
+  for (const wire::ChatMessage& m : c.messages.peek().items) {
+    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
+  }
+  c.next_local_id.set(id + 1);
+  return id;
+}
+
+wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
+                                    const std::optional<std::string>& reply, const std::string& nonce,
+                                    std::int64_t now_ms) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(body);
+  m.set_time("now");
+  m.set_is_outgoing(true);
+  m.set_is_delivered(true);
+  if (reply) m.set_reply_to(*reply);
+  m.set_sent_at_ts(now_ms / 1000);
+  m.set_client_nonce(nonce);
+  return m;
+}
+
+wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
+  wire::ChatMessage record;
+  record.set_id(local_id);
+  record.set_text(std::string(line));
+  record.set_time("now");
+  record.set_is_outgoing(true);
+  record.set_is_delivered(true);
+  record.set_sent_at_ts(models::now_unix_ms() / 1000);
+  return record;
+}
 
 }  // namespace tavik::conversation

@@ -77,6 +77,19 @@ struct SavedList {
 bool pending_is_view_list(const std::optional<SavedList>& saved, std::string_view chat,
                           std::uint64_t changes);
 
+// The next local id of the open list: never one the list already holds,
+// whatever merged into it. Takes it (next_local_id moves past it).
+std::uint32_t take_local_id(const Conversation& conversation);
+
+// An outgoing record as a send shows it at once: "now", delivered, the
+// nonce and the send time (Unix ms, kept in seconds), no server id.
+wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
+                                    const std::optional<std::string>& reply, const std::string& nonce,
+                                    std::int64_t now_ms);
+
+// A local line: "now", own and delivered, no server id or nonce.
+wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
+
 // What the owner keeps of an open chat beside its signals.
 struct OpenRecord {
   Conversation handle;

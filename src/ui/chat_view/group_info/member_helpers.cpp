@@ -46,39 +46,4 @@ std::vector<std::string> resolve_member_keys(const std::vector<std::string>& key
   return ids;
 }
 
-std::vector<MentionMember> group_member_entries(const std::vector<group_members::GroupMember>& members,
-                                                std::string_view group_id,
-                                                const std::optional<std::string>& own_account_id,
-                                                std::set<std::string, std::less<>>& used) {
-  std::vector<MentionMember> entries;
-  for (const group_members::GroupMember& member : members) {
-    if (own_account_id && !member.tavikaccountid.empty() && *own_account_id == member.tavikaccountid)
-      continue;
-    std::string handle(models::trim_white_space(member.username));
-    if (handle.empty()) handle = cached_user_name(member.tavikaccountid);
-    std::string label(models::trim_white_space(member.nickname));
-    if (label.empty()) label = member_names::display_name_or(group_id, member.tavikaccountid);
-    if (label.empty()) label = handle;
-    if (label.empty()) continue;
-    if (!used.insert(models::ascii_lower(handle.empty() ? label : handle)).second) continue;
-    entries.push_back({.label = std::move(label), .handle = std::move(handle)});
-  }
-  return entries;
-}
-
-std::vector<std::string> channel_suggestions(
-    const google::protobuf::RepeatedPtrField<wire::ChannelRecord>& channels, std::string_view query,
-    std::set<std::string, std::less<>>& produced, std::size_t max) {
-  std::vector<std::string> names;
-  for (const wire::ChannelRecord& channel : channels) {
-    if (names.size() >= max) break;
-    std::string name = chat_list::channel_display_name(channel.name());
-    if (models::trim_white_space(name).empty()) continue;
-    if (!query.empty() && models::ascii_lower(name).find(query) == std::string::npos) continue;
-    if (!produced.insert(name).second) continue;
-    names.push_back(std::move(name));
-  }
-  return names;
-}
-
 }  // namespace tavik::chat_view::group_info

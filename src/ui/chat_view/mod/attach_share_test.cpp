@@ -19,9 +19,10 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
-#include "src/ui/chat_view/mod/attach_menu.h"
-#include "src/ui/chat_view/mod/contact_picker.h"
-#include "src/ui/chat_view/mod/location_share.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
+#include "src/ui/chat_view/composer/contact_picker.h"
+#include "src/ui/chat_view/composer/location_share.h"
+#include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/settle_tasks.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -112,7 +113,7 @@ class AttachShareTest : public api::SendPathTest {
     return false;
   }
   static void open_menu(TestDom& dom) {
-    state().attach_menu_open.set(true);
+    state().composer.attach_menu_open.set(true);
     dom.settle();
   }
   static void click_entry(TestDom& dom, const std::string& label) {
@@ -185,7 +186,7 @@ TEST_F(AttachShareTest, PickedFilesShowAtOnceAndWaitInTheOutbox) {
   pin_gate::OCD_GATE_SIGNALS.attach_photo.set(true);
   dom.settle();
   click_entry(dom, "Photo/Video");
-  EXPECT_FALSE(state().attach_menu_open.peek()) << "the menu closes first";
+  EXPECT_FALSE(state().composer.attach_menu_open.peek()) << "the menu closes first";
   EXPECT_FALSE(pin_gate::PENDING_PIN_PROMPT.peek());
   settle_tasks(dom);
 
@@ -307,7 +308,7 @@ TEST_F(AttachShareTest, ThePickerListsFriendsOnceWithTheirHandles) {
             (std::vector<std::string>{"Anna-Maria  Lopez!", "bobby", "Casey Moor", "No Handle"}));
 
   TestDom dom(testing::ChatViewProbe, props(kDm));
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   const auto row = dom.find_by_attribute("data-contact-row", "bobby");
   ASSERT_TRUE(row);
@@ -321,11 +322,11 @@ TEST_F(AttachShareTest, AContactShareShowsAtOnceAndIsSentOnce) {
   add_friend("tavikaccountid23", "Bob Stone", "bob");
   TestDom dom(testing::ChatViewProbe, props(kDm));
   note_baseline();
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   // The row and the closed picker come with the click, before any answer.
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob Stone"));
-  EXPECT_FALSE(state().contact_picker_open.peek());
+  EXPECT_FALSE(state().composer.contact_picker_open.peek());
   ASSERT_EQ(shown().size(), 1u);
   const std::string text = contact_share_text("Bob Stone", "@bob");
   EXPECT_EQ(shown()[0].text(), text);
@@ -352,7 +353,7 @@ TEST_F(AttachShareTest, AForbiddenShareIsToastedOrOpensTheRefusalNotice) {
                           {"count", 1}});
   };
   const auto share = [&] {
-    state().contact_picker_open.set(true);
+    state().composer.contact_picker_open.set(true);
     dom.settle();
     dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
     settle_tasks(dom);
@@ -391,7 +392,7 @@ TEST_F(AttachShareTest, AShareRefusedForGoodSaysNotSent) {
                           {"status", c.status},
                           {"body", nlohmann::json::object()},
                           {"count", 1}});
-    state().contact_picker_open.set(true);
+    state().composer.contact_picker_open.set(true);
     dom.settle();
     dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
     settle_tasks(dom);
@@ -415,7 +416,12 @@ TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
   AttachMenuProps menu;
   {
     TestDom dom(testing::ChatViewProbe, props(kDm));
-    menu = {.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false, .on_self_note = {}};
+    menu = {.composer = state().composer,
+            .conversation = conversation_of(state()),
+            .chat_id = kDm,
+            .self_notes = false,
+            .hidden = false,
+            .on_shared_send = shared_sender(state(), false, {})};
   }
   probed_state.reset();
   note_baseline();
@@ -449,7 +455,7 @@ TEST_F(AttachShareTest, AShareFromAProvisionalDirectMessageMovesToItsRoom) {
   chat_local::forget_chat_local(kDm);
   TestDom dom(testing::ChatViewProbe, props(kProvisional));
   note_baseline();
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
   settle_tasks(dom);
@@ -468,7 +474,7 @@ TEST_F(AttachShareTest, InTheOwnNotesAShareGoesToTheNotesChannelThroughTheNoteSe
   p.callbacks.on_send_self_note = note_sender(handed);
   TestDom dom(testing::ChatViewProbe, p);
   note_baseline();
-  state().contact_picker_open.set(true);
+  state().composer.contact_picker_open.set(true);
   dom.settle();
   dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
   ASSERT_FALSE(shown().empty());
@@ -595,9 +601,13 @@ TEST_F(AttachShareTest, ALocationChoiceSendsItsMapsLinkOrSaysWhyNot) {
 
   // Without an approximate pair an approximate choice only says so.
   LocationDialog none;
-  run_location_choice(
-      {.state = state(), .chat_id = kDm, .self_notes = false, .hidden = false, .on_self_note = {}}, none,
-      LocationChoice::ApproximatePlace);
+  run_location_choice({.composer = state().composer,
+                       .conversation = conversation_of(state()),
+                       .chat_id = kDm,
+                       .self_notes = false,
+                       .hidden = false,
+                       .on_shared_send = shared_sender(state(), false, {})},
+                      none, LocationChoice::ApproximatePlace);
   dom.settle();
   EXPECT_TRUE(toasted(dom, "Approximate location unavailable"));
   EXPECT_EQ(shown().size(), 1u);
@@ -609,11 +619,12 @@ TEST_F(AttachShareTest, InTheOwnNotesALocationGoesToTheNotesChannelThroughTheNot
   note_baseline();
   LocationDialog dialog;
   dialog.accurate = Coordinates{1.5, 2};
-  run_location_choice({.state = state(),
+  run_location_choice({.composer = state().composer,
+                       .conversation = conversation_of(state()),
                        .chat_id = "self",
                        .self_notes = true,
                        .hidden = false,
-                       .on_self_note = note_sender(handed)},
+                       .on_shared_send = shared_sender(state(), true, note_sender(handed))},
                       dialog, LocationChoice::AccuratePlace);
   ASSERT_FALSE(shown().empty());
   const wire::ChatMessage& m = shown().back();

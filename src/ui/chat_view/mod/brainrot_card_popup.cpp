@@ -71,11 +71,11 @@ std::string card_rarity_colour(std::string_view colour) {
 
 veltra::Element brainrot_card_popup(const ChatViewState& s) {
   using namespace veltra::html;
-  const auto& shown = s.shown_brainrot_card.read();
+  const auto& shown = s.composer.shown_brainrot_card.read();
   if (!shown) return veltra::empty();
   const auto& card = *shown;
   const std::string colour = card_rarity_colour(card.colour);
-  auto close = [shown_card = s.shown_brainrot_card] { shown_card.set(std::nullopt); };
+  auto close = [shown_card = s.composer.shown_brainrot_card] { shown_card.set(std::nullopt); };
   const std::string sprite = card_sprite_src(card.sprite_url);
   return components::overlay(
       {.name = "brainrot-card",

@@ -42,7 +42,7 @@ class BrainrotCardPopupTest : public ::testing::Test {
     return c;
   }
   static void show(TestDom& dom, const brainrot_catalog::BrainrotCatalogEntry& c) {
-    probed_state->shown_brainrot_card.set(c);
+    probed_state->composer.shown_brainrot_card.set(c);
     dom.settle();
   }
   static std::optional<veltra::ElementId> part(TestDom& dom, std::string_view name) {
@@ -83,13 +83,13 @@ TEST_F(BrainrotCardPopupTest, TheCardKeepsItOpenTheBackdropAndCloseDoNot) {
   show(dom, card());
   dom.click(*part(dom, "brainrot-card"));
   dom.click(*part(dom, "brainrot-card-name"));
-  EXPECT_TRUE(probed_state->shown_brainrot_card.peek());
+  EXPECT_TRUE(probed_state->composer.shown_brainrot_card.peek());
   dom.click(*part(dom, "brainrot-card-close"));
-  EXPECT_FALSE(probed_state->shown_brainrot_card.peek());
+  EXPECT_FALSE(probed_state->composer.shown_brainrot_card.peek());
   EXPECT_FALSE(part(dom, "brainrot-card-popup"));
   show(dom, card());
   dom.click(*part(dom, "brainrot-card-popup"));
-  EXPECT_FALSE(probed_state->shown_brainrot_card.peek());
+  EXPECT_FALSE(probed_state->composer.shown_brainrot_card.peek());
 }
 
 TEST_F(BrainrotCardPopupTest, OnlySafePicturesAndPlainColoursReachThePage) {

@@ -1,7 +1,6 @@
 #include "src/ui/chat_view/mod/chat_view.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,27 +9,19 @@
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/group_channels_sync/refresh_group_channels.h"
+#include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/posting_gate.h"
 #include "src/ui/chat_view/mod/row_answers.h"
-#include "src/ui/chat_view/mod/typing_control.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/channel_access.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::chat_view {
 
 namespace {
-
-// When the view goes, the user no longer types in its chat. The key is kept
-// aside: the view's own signals are gone by then.
-void use_typing_teardown(const veltra::Signal<std::string>& chat_key) {
-  auto& last_key = veltra::use_hook([] { return std::make_shared<std::string>(); });
-  veltra::use_effect([chat_key, last_key] { *last_key = chat_key.read(); });
-  veltra::use_drop([last_key] { stop_typing(*last_key); });
-}
 
 veltra::Element ChatViewBody(const ChatViewProps& p) {
   const ChatViewState s = use_chat_view_state(p);
@@ -50,7 +41,7 @@ veltra::Element ChatViewBody(const ChatViewProps& p) {
   const PostingGate gate =
       derive_posting_gate(read_posting_gate_inputs(p.chat_id, p.title, p.group_id, p.is_group));
 
-  use_typing_teardown(s.chat_key);
+  use_composer_effects(s.chat_key);
   return chat_view_layout(p, s, gate);
 }
 

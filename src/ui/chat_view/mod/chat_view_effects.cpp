@@ -56,8 +56,6 @@ namespace tavik::chat_view {
 
 namespace {
 
-constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
-
 std::string lower_ascii(std::string_view text) {
   std::string out(text);
   for (char& c : out) {

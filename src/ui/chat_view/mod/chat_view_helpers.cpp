@@ -33,35 +33,6 @@ std::vector<std::string> split_emoji_chars(std::string_view text) {
   return chars;
 }
 
-std::string composer_block_notice(std::uint8_t tag) {
-  switch (tag) {
-    case 2:
-      return "The other party has blocked you.";
-    case 3:
-      return "You have blocked this user.";
-    case 4:
-      return "This group has been locked.";
-    default:
-      break;
-  }
-  const auto block = ui_flags::current_moderation_block();
-  const bool banned = block ? block->kind == ui_flags::ModerationBlock::Kind::AccountBanned : tag == 0;
-  return moderation_until::ban_notice_text(banned, block ? block->expires_at_ms : std::nullopt,
-                                           block && block->permanent,
-                                           identity::session_or_me_account_id().value_or(""));
-}
-
-wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line) {
-  wire::ChatMessage record;
-  record.set_id(local_id);
-  record.set_text(std::string(line));
-  record.set_time("now");
-  record.set_is_outgoing(true);
-  record.set_is_delivered(true);
-  record.set_sent_at_ts(models::now_unix_ms() / 1000);
-  return record;
-}
-
 void append_local_chat_line(std::string_view chat_id, std::string_view line) {
   std::vector<wire::ChatMessage> messages =
       chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
@@ -69,17 +40,6 @@ void append_local_chat_line(std::string_view chat_id, std::string_view line) {
   for (const auto& m : messages) highest = std::max(highest, m.id());
   messages.push_back(local_chat_line(highest + 1, line));
   chat_local::save_chat_messages_local(chat_id, std::move(messages));
-}
-
-void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
-                         std::optional<std::string_view> origin) {
-  store::OutboxEntry entry;
-  entry.set_nonce(std::string(nonce));
-  entry.set_channel_id(std::string(chat_id));
-  entry.set_body(fmt::format("{}{}|]", api::kPendingVoiceMarker, nonce));
-  if (origin) entry.set_kind(std::string(*origin));
-  entry.set_queued_at_ms(models::now_unix_ms());
-  api::outbox_add(std::move(entry));
 }
 
 std::string top_bar_style(std::string_view justify, int gap_px) {
@@ -120,10 +80,6 @@ void save_muted_chats(const std::set<std::string>& chats) {
   store::StringSetValue value;
   value.mutable_values()->Assign(chats.begin(), chats.end());
   app_client_store::set_value(kMutedChatsKey, value);
-}
-
-bool typing_applies(std::string_view chat_id) {
-  return !chat_id.empty() && chat_id != "home" && chat_id != "self";
 }
 
 }  // namespace tavik::chat_view

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/message_order.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "wire/proto/chat_messages.pb.h"
 
 namespace tavik::chat_view {
@@ -21,28 +22,15 @@ namespace tavik::chat_view {
 // UTF-8 come out one by one.
 std::vector<std::string> split_emoji_chars(std::string_view text);
 
-// The sentence of a block notice tag: 2 and 3 the two block texts, 4 the
-// group lock, 0, 1 and 5 the account notice's sentence (reads the account's
-// moderation state).
-std::string composer_block_notice(std::uint8_t tag);
-
 // A local line: "now", own and delivered, no server id or nonce.
-wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
+using conversation::local_chat_line;
 
 // Appends a local line (local id one above the largest stored) to the chat's
 // stored list.
 void append_local_chat_line(std::string_view chat_id, std::string_view line);
 
-// The outbox entry of a voice note whose bytes wait in the page; an entry
-// with the same nonce already queued stays as it is.
-void queue_pending_voice(std::string_view nonce, std::string_view chat_id,
-                         std::optional<std::string_view> origin);
-
 // The style of the screen's top bars.
 std::string top_bar_style(std::string_view justify, int gap_px);
-
-// Typing frames are sent for real chats only.
-bool typing_applies(std::string_view chat_id);
 
 // "1 day", "1 week", "1 month", "1 year", "permanently" for 0 to 4; the last
 // for any larger index.

@@ -11,7 +11,10 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_view/composer/typing_control.h"
+#include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/group_lists.h"
 
 namespace tavik::chat_view {

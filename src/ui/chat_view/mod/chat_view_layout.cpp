@@ -7,6 +7,15 @@
 #include <fmt/format.h>
 
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
+#include "src/ui/chat_view/composer/composer.h"
+#include "src/ui/chat_view/composer/composer_look.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer_slot.h"
+#include "src/ui/chat_view/composer/contact_picker.h"
+#include "src/ui/chat_view/composer/gif_bar.h"
+#include "src/ui/chat_view/composer/reply_bar.h"
+#include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/group_info/group_info_card.h"
@@ -22,24 +31,18 @@
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_menu/reactions_sheet.h"
-#include "src/ui/chat_view/mod/attach_menu.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/composer.h"
-#include "src/ui/chat_view/mod/composer_look.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
-#include "src/ui/chat_view/mod/composer_slot.h"
-#include "src/ui/chat_view/mod/contact_picker.h"
-#include "src/ui/chat_view/mod/gif_bar.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
+#include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/chat_view/mod/new_messages_banner.h"
-#include "src/ui/chat_view/mod/reply_bar.h"
 #include "src/ui/chat_view/mod/row_answers.h"
+#include "src/ui/chat_view/mod/send_task.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -86,9 +89,9 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
       .members_key = p.group_id,
       .cards_page = s.cards_page,
       .sort_gold_desc = s.sort_gold_desc,
-      .cards_popup_open = s.brainrot_popup_open,
+      .cards_popup_open = s.composer.brainrot_popup_open,
       .staged_card = s.staged_card,
-      .staged_media = s.pending_gif,
+      .staged_media = s.composer.pending_gif,
       .on_gift =
           [s](brainrot_cards_popup::GiftRequest request) {
             confirm_and_gift(s, gift_selection_of(s.chat_key.peek(), request));
@@ -99,11 +102,12 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
 
 // What the attachment menu and the contact picker act on.
 AttachMenuProps attach_props(const ChatViewProps& p, const ChatViewState& s, const PostingGate& gate) {
-  return {.state = s,
+  return {.composer = s.composer,
+          .conversation = conversation_of(s),
           .chat_id = p.chat_id,
           .self_notes = gate.is_home_or_self,
           .hidden = false,
-          .on_self_note = p.callbacks.on_send_self_note};
+          .on_shared_send = shared_sender(s, gate.is_home_or_self, p.callbacks.on_send_self_note)};
 }
 
 // The emoji and GIF sheet, over the whole view.
@@ -111,22 +115,22 @@ veltra::Element gif_picker_sheet(const ChatViewProps& p, const ChatViewState& s)
   gif_picker::GifPickerProps props{
       .chat_id = p.chat_id,
       .messages = s.messages,
-      .composer_has_text = s.composer_has_text,
+      .composer_has_text = s.composer.composer_has_text,
       .emoji_category = s.emoji_category,
       .emoji_query = s.emoji_query,
       .gif_query = s.gif_query,
-      .composer_text = s.composer_text,
+      .composer_text = s.composer.composer_text,
       .gifs_loaded = s.gifs_loaded,
       .gifs = s.gifs,
       .picker_tab = s.picker_tab,
-      .card_detail = s.shown_brainrot_card,
+      .card_detail = s.composer.shown_brainrot_card,
       .staged_card = s.staged_card,
-      .staged_media = s.pending_gif,
+      .staged_media = s.composer.pending_gif,
       .reaction_target = s.reaction_target,
-      .attach_menu_open = s.attach_menu_open,
-      .cards_popup_open = s.brainrot_popup_open,
-      .picker_open = s.gif_picker_open,
-      .composer_cap = composer_max_chars(s.pending_gif.read().has_value()),
+      .attach_menu_open = s.composer.attach_menu_open,
+      .cards_popup_open = s.composer.brainrot_popup_open,
+      .picker_open = s.composer.gif_picker_open,
+      .composer_cap = composer_max_chars(s.composer.pending_gif.read().has_value()),
       .set_composer_text = [](std::string text) { set_composer_text(text); },
       .toggle_reaction = [messages = s.messages, key = s.chat_key](
                              std::uint32_t id,
@@ -158,9 +162,9 @@ info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatVi
       .on_mention =
           [s, group_key](std::string account, std::string shown) {
             const std::string label = chat_member_label(group_key, account).value_or(shown);
-            const std::string text = fmt::format("{}@{} ", s.composer_text.peek(), label);
-            s.composer_text.set(text);
-            s.composer_has_text.set(true);
+            const std::string text = fmt::format("{}@{} ", s.composer.composer_text.peek(), label);
+            s.composer.composer_text.set(text);
+            s.composer.composer_has_text.set(true);
             set_composer_text(text);
             s.composer_focus.set(true);
           },
@@ -198,19 +202,19 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(new_messages_banner(s, gate));
   column.push_back(scroll_area(p, s, gate));
   column.push_back(message_menu(menu, s.message_menu, gate.post_kind == 0));
-  column.push_back(reply_bar(s));
-  column.push_back(gif_bar(s));
+  column.push_back(reply_bar(s.composer));
+  column.push_back(gif_bar(s.composer));
   column.push_back(veltra::empty());  // the hidden file inputs
   const MountedPickers pickers =
-      mounted_pickers(gate.post_kind, {.attach_menu = s.attach_menu_open.read(),
-                                       .contact_picker = s.contact_picker_open.read(),
-                                       .gif_picker = s.gif_picker_open.read(),
-                                       .brainrot_popup = s.brainrot_popup_open.read()});
+      mounted_pickers(gate.post_kind, {.attach_menu = s.composer.attach_menu_open.read(),
+                                       .contact_picker = s.composer.contact_picker_open.read(),
+                                       .gif_picker = s.composer.gif_picker_open.read(),
+                                       .brainrot_popup = s.composer.brainrot_popup_open.read()});
   column.push_back(
       pickers.attach_menu
           ? veltra::fragment(
                 {div({attr("data-app-test", "attach-menu-backdrop"), style(kAttachBackdrop),
-                      on_click([open = s.attach_menu_open] { open.set(false); })}),
+                      on_click([open = s.composer.attach_menu_open] { open.set(false); })}),
                  div({style(kAttachHolder)}, veltra::component(AttachMenu, attach_props(p, s, gate)))})
           : veltra::empty());
   column.push_back(pickers.contact_picker ? veltra::component(ContactPicker, attach_props(p, s, gate))
@@ -219,14 +223,24 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(pickers.brainrot_popup ? brainrot_cards_sheet(p, s) : veltra::empty());
   column.push_back(brainrot_card_popup(s));
   if (choose_composer_slot(p.hide_composer, gate) == ComposerSlot::Composer) {
+    const SendContext send{.chat_id = p.chat_id,
+                           .posting_open = gate.post_kind == 0,
+                           .home_or_self = gate.is_home_or_self,
+                           .is_group = p.is_group,
+                           .state = s,
+                           .on_self_note = p.callbacks.on_send_self_note};
+    const VoiceNoteContext voice{p.chat_id, gate.post_kind == 0, conversation_of(s)};
     column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,
                                                   .title = p.title,
                                                   .group_key = group_key,
                                                   .is_group = p.is_group,
                                                   .embedded = p.embedded,
                                                   .gate = gate,
-                                                  .state = s,
-                                                  .on_self_note = p.callbacks.on_send_self_note}));
+                                                  .state = s.composer,
+                                                  .conversation = conversation_of(s),
+                                                  .peer_display_name = s.peer_display_name,
+                                                  .on_send = [send] { confirm_and_send(send); },
+                                                  .on_voice = [voice] { confirm_and_record_voice(voice); }}));
   } else {
     column.push_back(composer_slot(p.hide_composer, p.embedded, gate));
   }
@@ -241,7 +255,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                          group_info::invite_sheet(group_info_chat(p, s), s.group_info)}),
        veltra::component(member_role_picker::MemberRolePickerModal,
                          {.group_id = group_key, .target = s.role_picker_target, .role_note = s.role_note}),
-       group_info::member_dialogs(group_info_chat(p, s), s.group_info, s.mention_blocked)});
+       group_info::member_dialogs(group_info_chat(p, s), s.group_info, s.composer.mention_blocked)});
 }
 
 }  // namespace tavik::chat_view

@@ -10,7 +10,7 @@
 
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view {

@@ -30,7 +30,6 @@ namespace tavik::chat_view {
 
 namespace {
 
-constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
 constexpr std::string_view kPeerDmPrefix = "app-id-dm:";
 
 chat_local::SharedMessages preloaded_or_empty(const std::optional<ChatMessageList>& preloaded) {
@@ -86,12 +85,12 @@ message_row::RowHandles row_handles(const ChatViewState& s) {
           .menu_target = s.message_menu.menu_target,
           .pending_press = s.pending_press,
           .jump_target = s.jump_target,
-          .composer_text = s.composer_text,
+          .composer_text = s.composer.composer_text,
           .composer_focus = s.composer_focus,
           .sender_card = s.sender_card,
-          .shown_card = s.shown_brainrot_card,
-          .attach_menu_open = s.attach_menu_open,
-          .brainrot_popup_open = s.brainrot_popup_open,
+          .shown_card = s.composer.shown_brainrot_card,
+          .attach_menu_open = s.composer.attach_menu_open,
+          .brainrot_popup_open = s.composer.brainrot_popup_open,
           .open_chat = s.open_chat,
           .peer_name = s.peer_display_name,
           .clock_ms = s.clock_ms,
@@ -166,17 +165,7 @@ ChatViewState use_chat_view_state(const ChatViewProps& props) {
   s.peer_display_name =
       veltra::use_signal([&] { return api::dm_peer_display_name(props.chat_id, props.title); });
 
-  s.composer_text = veltra::use_signal(std::string());
-  s.composer_has_text = veltra::use_signal(false);
-  s.pending_gif = veltra::use_signal(std::optional<GifSelection>());
-  s.attach_menu_open = veltra::use_signal(false);
-  s.contact_picker_open = veltra::use_signal(false);
-  s.gif_picker_open = veltra::use_signal(false);
-  s.brainrot_popup_open = veltra::use_signal(false);
-  s.shown_brainrot_card = veltra::use_signal(std::optional<brainrot_catalog::BrainrotCatalogEntry>());
-  s.reply_target = veltra::use_signal(std::optional<std::string>());
-  s.reply_target_id = veltra::use_signal(std::optional<ReplyTargetId>());
-  s.mention_blocked = veltra::use_signal(std::optional<std::string>());
+  s.composer = use_composer_state();
   s.saved_messages = veltra::use_signal([] { return ChatMessageList{}; });
   s.role_picker_target = veltra::use_signal(std::optional<member_role_picker::PickerTarget>());
   s.role_note = veltra::use_signal(std::optional<std::string>());

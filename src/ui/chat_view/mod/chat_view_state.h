@@ -20,6 +20,7 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/group_info_state.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
@@ -36,9 +37,6 @@
 namespace tavik::chat_view {
 
 inline constexpr std::uint32_t kInitialRenderWindow = 50;
-
-// The message a reply names: its local id, or its server id.
-using ReplyTargetId = std::variant<std::int32_t, std::uint64_t>;
 
 using group_info::MemberTarget;
 
@@ -66,24 +64,10 @@ struct ChatViewState {
   veltra::Signal<std::optional<std::uint32_t>> last_seen_message_id;
 
   // The composer.
-  veltra::Signal<std::string> composer_text;
-  veltra::Signal<bool> composer_has_text;
-  // A GIF chosen to go with the composer text as its caption.
-  veltra::Signal<std::optional<GifSelection>> pending_gif;
-  // The pickers and popups at the bottom of the screen.
-  veltra::Signal<bool> attach_menu_open;
-  veltra::Signal<bool> contact_picker_open;
-  veltra::Signal<bool> gif_picker_open;
-  veltra::Signal<bool> brainrot_popup_open;
-  veltra::Signal<std::optional<brainrot_catalog::BrainrotCatalogEntry>> shown_brainrot_card;
-  // The send path. The reply bar's quoted text, and the message it names.
-  veltra::Signal<std::optional<std::string>> reply_target;
-  veltra::Signal<std::optional<ReplyTargetId>> reply_target_id;
-  // Local id -> when it was sent, in Unix ms.
+  ComposerState composer;
+  // The send path: local id -> when it was sent, in Unix ms.
   veltra::Signal<std::map<std::uint32_t, std::int64_t>> send_started_ms;
   veltra::Signal<std::uint32_t> send_tick;
-  // The refusal's text of a mention the peer does not accept.
-  veltra::Signal<std::optional<std::string>> mention_blocked;
   // History paging: the older-history cursor (0: nothing older to fetch).
   veltra::Signal<std::uint64_t> history_cursor;
   veltra::Signal<bool> loading_older;
@@ -172,6 +156,10 @@ std::string resolve_chat_key(std::string_view chat_id);
 // out); any other chat its cached list under `chat_key`, else the preloaded.
 chat_local::SharedMessages initial_message_list(std::string_view chat_id, std::string_view chat_key,
                                                 const std::optional<ChatMessageList>& preloaded);
+
+// The store key prefix of a chat's last-seen mark (the highest local id the
+// user saw in it), followed by the chat's key.
+inline constexpr std::string_view kLastSeenPrefix = "app.chat.last_seen.";
 
 // The stored last-seen mark of the chat (read under its key, "self" as the
 // own notes chat); none for "home", when missing, negative or above 32 bits.

@@ -263,8 +263,8 @@ TEST_F(ChatViewTest, OpeningPickersNeverMovesTheScrollAreaOrTheComposerSlot) {
   EXPECT_TRUE(bar_is_last());
 
   // The pickers open in their own places below the scroll area, above the composer slot.
-  for (auto flag : {probed->attach_menu_open, probed->contact_picker_open, probed->gif_picker_open,
-                    probed->brainrot_popup_open}) {
+  for (auto flag : {probed->composer.attach_menu_open, probed->composer.contact_picker_open,
+                    probed->composer.gif_picker_open, probed->composer.brainrot_popup_open}) {
     flag.set(true);
     dom.settle();
     EXPECT_EQ(place(dom.find_by_id("chat-messages-scroll")).first, 1u + kOverlaySlots);
@@ -273,7 +273,7 @@ TEST_F(ChatViewTest, OpeningPickersNeverMovesTheScrollAreaOrTheComposerSlot) {
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "attach-menu-backdrop"));
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "gif-picker"));
   dom.click(*dom.find_by_attribute("data-app-test", "attach-menu-backdrop"));
-  EXPECT_FALSE(probed->attach_menu_open.peek()) << "the backdrop closes the attach menu";
+  EXPECT_FALSE(probed->composer.attach_menu_open.peek()) << "the backdrop closes the attach menu";
 }
 
 TEST_F(ChatViewTest, PickersUnmountWhilePostingIsNotAllowedAndReturnWithTheirFlags) {
@@ -281,8 +281,8 @@ TEST_F(ChatViewTest, PickersUnmountWhilePostingIsNotAllowedAndReturnWithTheirFla
   channel.group_id = "grp-1";
   channel.is_group = true;
   TestDom dom(LayoutProbe, channel);
-  probed->gif_picker_open.set(true);
-  probed->contact_picker_open.set(true);
+  probed->composer.gif_picker_open.set(true);
+  probed->composer.contact_picker_open.set(true);
   dom.settle();
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-picker")) << "membership unknown: kind 2";
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "contact-picker"));

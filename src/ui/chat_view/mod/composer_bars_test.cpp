@@ -47,9 +47,9 @@ TEST_F(ComposerBars, BothBarsShowReplyFirstAndTheGifBarNamesItsTags) {
   gif.title = "cat falls";
   gif.url = "https://media.example/g.gif";
   gif.texts = {"funny", "cat"};
-  probed_state->pending_gif.set(gif);
-  probed_state->reply_target.set("Seven: hi there");
-  probed_state->reply_target_id.set(ReplyTargetId{std::uint64_t{900}});
+  probed_state->composer.pending_gif.set(gif);
+  probed_state->composer.reply_target.set("Seven: hi there");
+  probed_state->composer.reply_target_id.set(ReplyTargetId{std::uint64_t{900}});
   dom.settle();
   const auto gif_bar = dom.find_by_attribute("data-app-test", "gif-bar");
   const auto reply_bar = dom.find_by_attribute("data-app-test", "reply-bar");
@@ -60,8 +60,8 @@ TEST_F(ComposerBars, BothBarsShowReplyFirstAndTheGifBarNamesItsTags) {
   EXPECT_LT(html.find("data-app-test=\"reply-bar\""), html.find("data-app-test=\"gif-bar\""));
 
   dom.click(*dom.find_by_attribute("data-app-test", "reply-bar-close"));
-  EXPECT_FALSE(probed_state->reply_target.peek());
-  EXPECT_FALSE(probed_state->reply_target_id.peek());
+  EXPECT_FALSE(probed_state->composer.reply_target.peek());
+  EXPECT_FALSE(probed_state->composer.reply_target_id.peek());
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "reply-bar"));
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "gif-bar"));
 }
@@ -71,7 +71,7 @@ TEST_F(ComposerBars, ARestrictionRemovesTheAttachPopupUntilPostingIsAllowedAgain
   group_members::set_member_roles_local("g1", "tavikaccountid1", {"Agreed"});
   (*channel_service::MEMBER_ROLES_STALE)["g1"] = false;
   TestDom dom(testing::ChatViewProbe, props("g1", true));
-  probed_state->attach_menu_open.set(true);
+  probed_state->composer.attach_menu_open.set(true);
   dom.settle();
   ASSERT_TRUE(dom.find_by_attribute("data-app-test", "attach-menu-backdrop"));
 
@@ -85,7 +85,7 @@ TEST_F(ComposerBars, ARestrictionRemovesTheAttachPopupUntilPostingIsAllowedAgain
   dom.settle();
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "attach-menu-backdrop")) << "the flag is still set";
   dom.click(*dom.find_by_attribute("data-app-test", "attach-menu-backdrop"));
-  EXPECT_FALSE(probed_state->attach_menu_open.peek());
+  EXPECT_FALSE(probed_state->composer.attach_menu_open.peek());
 }
 
 }  // namespace

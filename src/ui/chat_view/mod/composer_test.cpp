@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/composer.h"
+#include "src/ui/chat_view/composer/composer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "client_store/typed_access.h"
 #include "src/ui/app/dm_genesis/channel_locks.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
-#include "src/ui/chat_view/mod/composer_handlers.h"
-#include "src/ui/chat_view/mod/composer_look.h"
+#include "src/ui/chat_view/composer/composer_handlers.h"
+#include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
@@ -60,7 +60,7 @@ class ComposerTest : public ::testing::Test {
   }
   static const ChatViewState& state() { return *probed_state; }
   static void choose_gif() {
-    state().pending_gif.set(GifSelection{"cat", "https://m.example/cat.gif", {"cat"}});
+    state().composer.pending_gif.set(GifSelection{"cat", "https://m.example/cat.gif", {"cat"}});
   }
   // Scripts that wrote the text area, newest last.
   static std::vector<std::string> writes(TestDom& dom) {
@@ -126,22 +126,22 @@ TEST_F(ComposerTest, AKeyReRendersOnlyWhatItChanges) {
 TEST_F(ComposerTest, APasteIsCutToTheCapInCharactersAndWrittenBack) {
   TestDom dom(testing::ChatViewProbe, props());
   dom.input(input(dom), std::string(5000, 'x'));
-  EXPECT_EQ(state().composer_text.peek(), std::string(4096, 'x'));
-  EXPECT_TRUE(state().composer_has_text.peek());
+  EXPECT_EQ(state().composer.composer_text.peek(), std::string(4096, 'x'));
+  EXPECT_TRUE(state().composer.composer_has_text.peek());
   ASSERT_EQ(writes(dom).size(), 1u);
   EXPECT_NE(writes(dom).back().find('"' + std::string(4096, 'x') + '"'), std::string::npos);
 
   // Astral characters count once each: 4,096 of them are kept whole.
   const std::string faces = repeat("\U0001F600", 4096);
   dom.input(input(dom), faces + "\U0001F600");
-  EXPECT_EQ(state().composer_text.peek(), faces);
+  EXPECT_EQ(state().composer.composer_text.peek(), faces);
   dom.input(input(dom), faces);
   EXPECT_EQ(writes(dom).size(), 2u) << "a text within the cap is not written back";
 
   choose_gif();
   dom.settle();
   dom.input(input(dom), std::string(5000, 'y'));
-  EXPECT_EQ(state().composer_text.peek(), std::string(1024, 'y'));
+  EXPECT_EQ(state().composer.composer_text.peek(), std::string(1024, 'y'));
 }
 
 TEST_F(ComposerTest, PlaceholderChainInOrder) {
@@ -238,7 +238,7 @@ TEST_F(ComposerTest, DisabledControlsTitlesAndReadOnlyByChatKind) {
   EXPECT_EQ(dom.style(control(dom, "composer-attach"), "opacity"), "1");
   EXPECT_EQ(dom.attribute(input(dom), "placeholder"), "Message #self-(only-you)");
   dom.click(gift);
-  EXPECT_FALSE(state().brainrot_popup_open.peek());
+  EXPECT_FALSE(state().composer.brainrot_popup_open.peek());
   ASSERT_TRUE(dom.document().last());
   EXPECT_NE(dom.document().last()->source().find("No one to gift here"), std::string::npos);
 }
@@ -256,7 +256,7 @@ TEST_F(ComposerTest, EnterIsALineBreakAndSendsNothing) {
   EXPECT_FALSE(prevented);
   dom.input(input(dom), "hello\n");
   EXPECT_TRUE(state().messages.peek().items.empty());
-  EXPECT_EQ(state().composer_text.peek(), "hello\n");
+  EXPECT_EQ(state().composer.composer_text.peek(), "hello\n");
 }
 
 TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
@@ -270,7 +270,7 @@ TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
     EXPECT_EQ(dom.attribute(input(dom), "placeholder"),
               "Your account has been banned \u2014 tap for details");
     dom.input(input(dom), "sneaky");
-    EXPECT_EQ(state().composer_text.peek(), "") << "a read-only composer takes no text";
+    EXPECT_EQ(state().composer.composer_text.peek(), "") << "a read-only composer takes no text";
     EXPECT_FALSE(ui_flags::MODERATION_NOTICE_OPEN.peek());
     dom.click(input(dom));
     EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
@@ -282,11 +282,11 @@ TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
   PostingGate locked;
   locked.notice_from_account_or_group = true;
   locked.block_notice = BlockNotice{BlockTag::GroupLocked, ""};
-  on_text_area_click({"chan-1", locked, false, {}});
+  on_text_area_click({"chan-1", locked, false, {}, {}});
   EXPECT_TRUE(ui_flags::GROUP_LOCK_NOTICE.peek());
   // Nothing blocks: nothing opens.
   ui_flags::GROUP_LOCK_NOTICE.set(std::nullopt);
-  on_text_area_click({"chan-1", PostingGate{}, false, {}});
+  on_text_area_click({"chan-1", PostingGate{}, false, {}, {}});
   EXPECT_FALSE(ui_flags::GROUP_LOCK_NOTICE.peek());
 }
 
@@ -294,40 +294,41 @@ TEST_F(ComposerTest, OpeningOnePopupClosesTheOthers) {
   TestDom dom(testing::ChatViewProbe, props());
   const auto& s = state();
   dom.click(control(dom, "composer-attach"));
-  EXPECT_TRUE(s.attach_menu_open.peek());
-  s.shown_brainrot_card.set(brainrot_catalog::BrainrotCatalogEntry{});
+  EXPECT_TRUE(s.composer.attach_menu_open.peek());
+  s.composer.shown_brainrot_card.set(brainrot_catalog::BrainrotCatalogEntry{});
   dom.settle();
   dom.click(control(dom, "composer-emoji"));
-  EXPECT_TRUE(s.gif_picker_open.peek());
-  EXPECT_FALSE(s.attach_menu_open.peek());
-  EXPECT_FALSE(s.shown_brainrot_card.peek());
+  EXPECT_TRUE(s.composer.gif_picker_open.peek());
+  EXPECT_FALSE(s.composer.attach_menu_open.peek());
+  EXPECT_FALSE(s.composer.shown_brainrot_card.peek());
   dom.click(control(dom, "composer-gift"));
-  EXPECT_TRUE(s.brainrot_popup_open.peek());
-  EXPECT_FALSE(s.gif_picker_open.peek());
+  EXPECT_TRUE(s.composer.brainrot_popup_open.peek());
+  EXPECT_FALSE(s.composer.gif_picker_open.peek());
   dom.click(control(dom, "composer-gift"));
-  EXPECT_FALSE(s.brainrot_popup_open.peek()) << "a second tap closes it";
-  EXPECT_FALSE(s.attach_menu_open.peek());
+  EXPECT_FALSE(s.composer.brainrot_popup_open.peek()) << "a second tap closes it";
+  EXPECT_FALSE(s.composer.attach_menu_open.peek());
 
   // Inspection mode: the round controls do nothing.
-  const ComposerContext inspecting{kDm, PostingGate{}, true, s};
+  const ComposerContext inspecting{kDm, PostingGate{}, true, s.composer, s.chat_key};
   on_attach_click(inspecting);
   on_gift_click(inspecting);
   on_emoji_click(inspecting);
   dom.settle();
-  EXPECT_FALSE(s.attach_menu_open.peek() || s.gif_picker_open.peek() || s.brainrot_popup_open.peek());
+  EXPECT_FALSE(s.composer.attach_menu_open.peek() || s.composer.gif_picker_open.peek() ||
+               s.composer.brainrot_popup_open.peek());
 }
 
 TEST_F(ComposerTest, ASuggestionReplacesTheTypedFragment) {
   TestDom dom(testing::ChatViewProbe, props());
   dom.input(input(dom), "hi @an");
-  complete_suggestion(state(), 2, "@", "Ana");
+  complete_suggestion(state().composer, 2, "@", "Ana");
   dom.settle();
-  EXPECT_EQ(state().composer_text.peek(), "hi @Ana ");
+  EXPECT_EQ(state().composer.composer_text.peek(), "hi @Ana ");
   EXPECT_NE(writes(dom).back().find("\"hi @Ana \""), std::string::npos);
   dom.input(input(dom), "#\u00e9t");
-  complete_suggestion(state(), 2, "#", "\u00e9t\u00e9");
+  complete_suggestion(state().composer, 2, "#", "\u00e9t\u00e9");
   dom.settle();
-  EXPECT_EQ(state().composer_text.peek(), "#\u00e9t\u00e9 ");
+  EXPECT_EQ(state().composer.composer_text.peek(), "#\u00e9t\u00e9 ");
 }
 
 TEST_F(ComposerTest, TheMentionRowsCompleteTheTypedWordAndKeepTheirKeysApart) {
@@ -346,7 +347,7 @@ TEST_F(ComposerTest, TheMentionRowsCompleteTheTypedWordAndKeepTheirKeysApart) {
   dom.settle();
   dom.click(*dom.find_by_key("mention-everyone"));
   dom.settle();
-  EXPECT_EQ(state().composer_text.peek(), "hi @everyone ");
+  EXPECT_EQ(state().composer.composer_text.peek(), "hi @everyone ");
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "mention-suggestions"))
       << "a trailing blank ends the word";
 }

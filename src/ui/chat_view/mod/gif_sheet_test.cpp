@@ -49,8 +49,8 @@ TEST_F(GifSheet, TheEmojiButtonOpensTheSheetAndAPickReachesTheComposer) {
   const std::size_t scripts_before = dom.document().scripts().size();
   dom.click(control(dom, "emoji-picker-1F600"));
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-picker"));
-  EXPECT_EQ(probed_state->composer_text.peek(), "😀");
-  EXPECT_TRUE(probed_state->composer_has_text.peek());
+  EXPECT_EQ(probed_state->composer.composer_text.peek(), "😀");
+  EXPECT_TRUE(probed_state->composer.composer_has_text.peek());
   bool field_written = false;
   for (std::size_t i = scripts_before; i < dom.document().scripts().size(); ++i)
     field_written |= dom.document().scripts()[i]->source().find("chat-composer-input") != std::string::npos;
@@ -64,12 +64,12 @@ TEST_F(GifSheet, AStagedGifShowsInTheBarUntilItsClose) {
   gif.url = "https://media.example/g.gif";
   gif.key = "klipy-g";
   gif.provider = "KLIPY";
-  probed_state->pending_gif.set(gif);
+  probed_state->composer.pending_gif.set(gif);
   dom.settle();
   const auto bar = control(dom, "gif-bar");
   EXPECT_NE(dom.text(bar).find("GIF attachment - untagged"), std::string::npos);
   dom.click(control(dom, "gif-bar-close"));
-  EXPECT_FALSE(probed_state->pending_gif.peek());
+  EXPECT_FALSE(probed_state->composer.pending_gif.peek());
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-bar"));
 }
 

@@ -191,7 +191,7 @@ TEST_F(LobbyView, AMissingChannelListIsAskedForOnceFromAnEffect) {
   EXPECT_EQ(text("group-rules-agree"), "I agree to the group rules and conditions");
   ASSERT_TRUE(veltra::testing::run_until([] { return channel_reads() > 0; }, std::chrono::seconds(20)));
   // More renders while the group stays unagreed: nothing more is asked.
-  s().composer_text.set("x");
+  s().composer.composer_text.set("x");
   s().group_info.editing_field.set("something");
   dom_->settle();
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));

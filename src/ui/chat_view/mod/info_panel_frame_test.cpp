@@ -22,10 +22,10 @@
 namespace tavik::chat_view {
 namespace {
 
-using testing::ChatViewProbe;
-using testing::probed_state;
 using group_info::group_link_text;
 using group_info::invite_add_running;
+using testing::ChatViewProbe;
+using testing::probed_state;
 using veltra::testing::TestDom;
 
 constexpr const char* kGroup = "grp-panel";
@@ -114,11 +114,11 @@ TEST_F(InfoPanelInTheView, ACardsNameMentionsTheSenderInTheComposer) {
   dom().input(*find("info-search-input"), "beans");
   click_tab("Messages");
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(1));  // the own card
-  EXPECT_EQ(s().composer_text.peek(), "");
+  EXPECT_EQ(s().composer.composer_text.peek(), "");
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
   dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
-  EXPECT_EQ(s().composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
-  EXPECT_TRUE(s().composer_has_text.peek());
+  EXPECT_EQ(s().composer.composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
+  EXPECT_TRUE(s().composer.composer_has_text.peek());
   EXPECT_TRUE(s().composer_focus.peek());
 }
 

@@ -6,8 +6,8 @@
 #include <fmt/format.h>
 
 #include "src/ui/body_markers/preview.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 
 namespace tavik::chat_view {
 
@@ -24,21 +24,21 @@ MemberTarget member_target(const ChatViewState& s, const std::string& group_key,
 }  // namespace
 
 void reply_to_message(const ChatViewState& s, std::string_view author, const wire::ChatMessage& m) {
-  s.reply_target.set(fmt::format("{}: {}", author, body_markers::chat_preview_text(m.text())));
+  s.composer.reply_target.set(fmt::format("{}: {}", author, body_markers::chat_preview_text(m.text())));
   if (m.server_message_id() > 0) {
-    s.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
+    s.composer.reply_target_id.set(ReplyTargetId{static_cast<std::uint64_t>(m.server_message_id())});
   } else {
-    s.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
+    s.composer.reply_target_id.set(ReplyTargetId{static_cast<std::int32_t>(m.id())});
   }
 }
 
 void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id) {
   s.reaction_target.set(local_id);
   s.picker_tab.set(0);
-  s.brainrot_popup_open.set(false);
-  s.attach_menu_open.set(false);
-  s.contact_picker_open.set(false);
-  s.gif_picker_open.set(true);
+  s.composer.brainrot_popup_open.set(false);
+  s.composer.attach_menu_open.set(false);
+  s.composer.contact_picker_open.set(false);
+  s.composer.gif_picker_open.set(true);
 }
 
 MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState& s) {
@@ -59,26 +59,28 @@ MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState&
           .mention =
               [s, group_key](std::string account, std::string author) {
                 const std::string label = chat_member_label(group_key, account).value_or(author);
-                const std::string text = fmt::format("{}@{} ", s.composer_text.peek(), label);
-                s.composer_text.set(text);
-                s.composer_has_text.set(true);
+                const std::string text = fmt::format("{}@{} ", s.composer.composer_text.peek(), label);
+                s.composer.composer_text.set(text);
+                s.composer.composer_has_text.set(true);
                 set_composer_text(text);
                 s.composer_focus.set(true);
               },
           .more_emoji = [s](std::uint32_t local_id) { open_reaction_picker(s, local_id); },
           .open_gift =
               [s] {
-                s.attach_menu_open.set(false);
-                s.brainrot_popup_open.set(true);
+                s.composer.attach_menu_open.set(false);
+                s.composer.brainrot_popup_open.set(true);
               },
           .mute_member =
               [s, group_key](std::string member, std::string reference) {
                 s.group_info.mute_duration.set(0);
-                s.group_info.mute_target.set(member_target(s, group_key, std::move(member), std::move(reference)));
+                s.group_info.mute_target.set(
+                    member_target(s, group_key, std::move(member), std::move(reference)));
               },
           .kick_member =
               [s, group_key](std::string member, std::string reference) {
-                s.group_info.kick_target.set(member_target(s, group_key, std::move(member), std::move(reference)));
+                s.group_info.kick_target.set(
+                    member_target(s, group_key, std::move(member), std::move(reference)));
               }};
 }
 

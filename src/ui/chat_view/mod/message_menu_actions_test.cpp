@@ -24,7 +24,6 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/group_info/member_dialogs.h"
 #include "src/ui/chat_view/message_menu/menu_tasks.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/mod/message_menu_tasks.h"
@@ -366,7 +365,7 @@ TEST_F(MemberActions, TheMuteDialogNamesTheDurationAndACardClickKeepsItOpen) {
 
 TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
   TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  probed_state->mention_blocked.set("Lee doesn't accept mentions.");
+  probed_state->composer.mention_blocked.set("Lee doesn't accept mentions.");
   dom.settle();
   ASSERT_TRUE(dom.find_by_text("Can't mention"));
   EXPECT_TRUE(dom.find_by_text("Lee doesn't accept mentions."));
@@ -375,7 +374,7 @@ TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
   EXPECT_TRUE(dom.find_by_text("Can't mention")) << "a click on the card keeps it";
   dom.click(*dom.find_by_attribute("data-app-test", "mention-notice-ok"));
   dom.settle();
-  EXPECT_FALSE(probed_state->mention_blocked.peek());
+  EXPECT_FALSE(probed_state->composer.mention_blocked.peek());
   EXPECT_FALSE(dom.find_by_text("Can't mention"));
 }
 

@@ -205,13 +205,13 @@ TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
   dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
   EXPECT_EQ(probed_state->message_menu.menu_target.peek(), 1)
       << "the release of the long press closes nothing";
-  EXPECT_FALSE(probed_state->reply_target.peek());
+  EXPECT_FALSE(probed_state->composer.reply_target.peek());
 
   arm(dom);
   dom.click(*entry(dom, "reply"));
   EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
-  EXPECT_EQ(probed_state->reply_target.peek(), "Seven: hi there");
-  EXPECT_EQ(probed_state->reply_target_id.peek(), ReplyTargetId{std::uint64_t{900}});
+  EXPECT_EQ(probed_state->composer.reply_target.peek(), "Seven: hi there");
+  EXPECT_EQ(probed_state->composer.reply_target_id.peek(), ReplyTargetId{std::uint64_t{900}});
   EXPECT_TRUE(dom.find_by_attribute("data-app-test", "reply-bar"));
   EXPECT_FALSE(menu_gesture_armed()) << "a closed menu lowers the flag";
 
@@ -225,17 +225,17 @@ TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
 TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
   TestDom dom(testing::ChatViewProbe, props());
   open(dom, {message(1, "hi", false, 900), message(2, "mine", true, 901)}, 2);
-  probed_state->composer_text.set("hey ");
+  probed_state->composer.composer_text.set("hey ");
   arm(dom);
   dom.click(*entry(dom, "mention"));
   EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1) << "the menu closes all the same";
-  EXPECT_EQ(probed_state->composer_text.peek(), "hey ");
+  EXPECT_EQ(probed_state->composer.composer_text.peek(), "hey ");
 
   probed_state->message_menu.menu_target.set(1);
   dom.settle();
   arm(dom);
   dom.click(*entry(dom, "mention"));
-  EXPECT_EQ(probed_state->composer_text.peek(), "hey @Seven ");
+  EXPECT_EQ(probed_state->composer.composer_text.peek(), "hey @Seven ");
   EXPECT_TRUE(probed_state->composer_focus.peek());
 }
 
@@ -308,7 +308,7 @@ TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   EXPECT_EQ(replies, (std::vector<HomeReply>{
                          {kDm, "Home", 900}, {"self", "Self", std::nullopt}, {"g-garden", "Home", 901}}))
       << "no chat-list entry: the view's title";
-  EXPECT_FALSE(probed_state->reply_target.peek()) << "Home has no reply bar";
+  EXPECT_FALSE(probed_state->composer.reply_target.peek()) << "Home has no reply bar";
 }
 
 // A chat opened to reply to a message (from a Home line) lands with the
@@ -323,24 +323,25 @@ TEST_F(MessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
   };
   {
     TestDom dom(testing::ChatViewEffectsProbe, p);
-    EXPECT_FALSE(probed_state->reply_target.peek()) << "the message is not in the list yet";
+    EXPECT_FALSE(probed_state->composer.reply_target.peek()) << "the message is not in the list yet";
     show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901)});
-    EXPECT_EQ(probed_state->reply_target.peek(), std::optional<std::string>("Seven: lunch at noon?"));
-    EXPECT_EQ(probed_state->reply_target_id.peek(),
+    EXPECT_EQ(probed_state->composer.reply_target.peek(),
+              std::optional<std::string>("Seven: lunch at noon?"));
+    EXPECT_EQ(probed_state->composer.reply_target_id.peek(),
               std::optional<ReplyTargetId>(ReplyTargetId{std::uint64_t{901}}));
 
     // Closed by the user, it stays closed as the list changes.
-    probed_state->reply_target.set(std::nullopt);
-    probed_state->reply_target_id.set(std::nullopt);
+    probed_state->composer.reply_target.set(std::nullopt);
+    probed_state->composer.reply_target_id.set(std::nullopt);
     show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901),
                message(3, "ok", false, 902)});
-    EXPECT_FALSE(probed_state->reply_target.peek());
+    EXPECT_FALSE(probed_state->composer.reply_target.peek());
   }
   // Opened on the message without a reply asked for: no bar.
   p.reply_to_focus = false;
   TestDom plain(testing::ChatViewEffectsProbe, p);
   show(plain, {message(2, "lunch at noon?", false, 901)});
-  EXPECT_FALSE(probed_state->reply_target.peek());
+  EXPECT_FALSE(probed_state->composer.reply_target.peek());
 }
 
 TEST_F(MessageMenu, AuthorLabelsByChat) {

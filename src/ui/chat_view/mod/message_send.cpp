@@ -10,10 +10,10 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_messages_api/send_chat.h"
-#include "src/ui/chat_view/mod/composer_look.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer_look.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/typing_control.h"
 #include "src/ui/chat_view/mod/send_task.h"
-#include "src/ui/chat_view/mod/typing_control.h"
 
 namespace tavik::chat_view {
 
@@ -39,28 +39,8 @@ std::optional<std::int64_t> reply_reference(const std::optional<ReplyTargetId>& 
 
 }  // namespace
 
-wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
-                                    const std::optional<std::string>& reply, const std::string& nonce,
-                                    std::int64_t now_ms) {
-  wire::ChatMessage m;
-  m.set_id(id);
-  m.set_text(body);
-  m.set_time("now");
-  m.set_is_outgoing(true);
-  m.set_is_delivered(true);
-  if (reply) m.set_reply_to(*reply);
-  m.set_sent_at_ts(now_ms / 1000);
-  m.set_client_nonce(nonce);
-  return m;
-}
-
 std::uint32_t take_local_id(const ChatViewState& s) {
-  std::uint32_t id = std::max<std::uint32_t>(s.next_local_id.peek(), 1);
-  for (const wire::ChatMessage& m : s.messages.peek().items) {
-    if (m.id() >= id && m.id() < UINT32_MAX) id = m.id() + 1;
-  }
-  s.next_local_id.set(id + 1);
-  return id;
+  return conversation::take_local_id(conversation_of(s));
 }
 
 std::string_view send_gate_key(bool home_or_self, bool is_group) {
@@ -87,8 +67,8 @@ std::string gif_message_body(const GifSelection& gif, std::string_view caption) 
 void confirm_and_send(const SendContext& c) {
   if (!c.posting_open) return;
   const ChatViewState& s = c.state;
-  const bool gated_kind =
-      !models::trim_white_space(s.composer_text.peek()).empty() && !s.pending_gif.peek().has_value();
+  const bool gated_kind = !models::trim_white_space(s.composer.composer_text.peek()).empty() &&
+                          !s.composer.pending_gif.peek().has_value();
   if (gated_kind) {
     const auto* gate_switch = pin_gate::OCD_GATE_SIGNALS.by_key(send_gate_key(c.home_or_self, c.is_group));
     if (gate_switch && pin_gate::pin_gate_applies(*gate_switch)) {
@@ -103,14 +83,14 @@ void confirm_and_send(const SendContext& c) {
 
 void send_composer_message(const SendContext& c) {
   const ChatViewState& s = c.state;
-  if (!s.composer_text.alive()) return;
-  const std::optional<GifSelection> gif = s.pending_gif.peek();
+  if (!s.composer.composer_text.alive()) return;
+  const std::optional<GifSelection> gif = s.composer.pending_gif.peek();
   const std::size_t cap = composer_max_chars(gif.has_value());
-  const std::string text(models::first_chars(models::trim_white_space(s.composer_text.peek()), cap));
-  const std::optional<std::string> reply = s.reply_target.peek();
+  const std::string text(models::first_chars(models::trim_white_space(s.composer.composer_text.peek()), cap));
+  const std::optional<std::string> reply = s.composer.reply_target.peek();
   // A blank composer sends nothing (the action button offers a voice note then).
   if (text.empty() && !gif) return;
-  const std::optional<std::int64_t> reply_to = reply_reference(s.reply_target_id.peek());
+  const std::optional<std::int64_t> reply_to = reply_reference(s.composer.reply_target_id.peek());
   const std::string body = gif ? gif_message_body(*gif, text) : text;
   const std::string nonce = api::new_client_nonce();
 
@@ -120,13 +100,13 @@ void send_composer_message(const SendContext& c) {
   s.messages.with_mut([&](ChatMessageList& list) {
     list.items.mut().push_back(optimistic_record(local_id, body, reply, nonce, now_ms));
   });
-  s.composer_text.set(std::string());
-  s.composer_has_text.set(false);
+  s.composer.composer_text.set(std::string());
+  s.composer.composer_has_text.set(false);
   clear_composer_input();
   s.send_tick.set(s.send_tick.peek() + 1);
-  s.pending_gif.set(std::nullopt);
-  s.reply_target.set(std::nullopt);
-  s.reply_target_id.set(std::nullopt);
+  s.composer.pending_gif.set(std::nullopt);
+  s.composer.reply_target.set(std::nullopt);
+  s.composer.reply_target_id.set(std::nullopt);
   stop_typing(s.chat_key.peek());
   if (c.home_or_self) {
     c.on_self_note(SelfNote{body, reply, c.chat_id, nonce});

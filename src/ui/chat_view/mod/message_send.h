@@ -38,11 +38,8 @@ void send_composer_message(const SendContext& context);
 // whatever merged into it. Takes it (next_local_id moves past it).
 std::uint32_t take_local_id(const ChatViewState& s);
 
-// An outgoing record as a send shows it at once: "now", delivered, the
-// nonce and the send time (Unix ms, kept in seconds), no server id.
-wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
-                                    const std::optional<std::string>& reply, const std::string& nonce,
-                                    std::int64_t now_ms);
+// An outgoing record as a send shows it at once.
+using conversation::optimistic_record;
 
 // The PIN switch of a text send: own notes, group, else direct message.
 std::string_view send_gate_key(bool home_or_self, bool is_group);

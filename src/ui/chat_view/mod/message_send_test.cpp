@@ -23,8 +23,8 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/settle_tasks.h"
@@ -136,13 +136,13 @@ TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAs
   EXPECT_EQ(prompt->title, "Send this message?");
   EXPECT_EQ(prompt->confirm_label, "Send");
   EXPECT_EQ(shown().size(), 1u);
-  EXPECT_EQ(state().composer_text.peek(), "first draft");
+  EXPECT_EQ(state().composer.composer_text.peek(), "first draft");
 
   // Cancelled: the composer is as it was.
   pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
   dom.settle();
   EXPECT_EQ(shown().size(), 1u);
-  EXPECT_EQ(state().composer_text.peek(), "first draft");
+  EXPECT_EQ(state().composer.composer_text.peek(), "first draft");
 
   // Asked again, edited meanwhile, confirmed: the edit is what goes.
   press_send(dom);
@@ -153,7 +153,7 @@ TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAs
 
   // A GIF never asks, whatever the switches.
   settle_sends(dom);
-  state().pending_gif.set(GifSelection{"cat", "https://m.example/c.gif", {}});
+  state().composer.pending_gif.set(GifSelection{"cat", "https://m.example/c.gif", {}});
   dom.settle();
   note_baseline();  // the staged GIF's picture asks the page for a local copy
   press_send(dom);
@@ -204,8 +204,8 @@ TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
   TestDom dom(testing::ChatViewProbe, props(kDm));
   note_baseline();
   const auto send_raw = [&](const std::string& text) {
-    state().composer_text.set(text);
-    state().composer_has_text.set(true);
+    state().composer.composer_text.set(text);
+    state().composer.composer_has_text.set(true);
     dom.settle();
     press_send(dom);
   };
@@ -222,7 +222,7 @@ TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
   EXPECT_EQ(shown().back().text(), two_byte) << "4,096 characters of two bytes are kept whole";
 
   settle_sends(dom);
-  state().pending_gif.set(GifSelection{"t", "u", {}});
+  state().composer.pending_gif.set(GifSelection{"t", "u", {}});
   dom.settle();
   note_baseline();  // the staged GIF's picture asks the page for a local copy
   send_raw(std::string(1500, 'c'));
@@ -252,7 +252,7 @@ TEST_F(MessageSendTest, AnOwnNoteIsShownAndSentToTheNotesChannelByTheNoteSender)
     TestDom dom(testing::ChatViewProbe, p);
     note_baseline();
     const std::size_t before = accepted().size();
-    state().reply_target.set("Ann: earlier");
+    state().composer.reply_target.set("Ann: earlier");
     send_text(dom, "remember milk");
     ASSERT_FALSE(shown().empty());
     const wire::ChatMessage& m = shown().back();
@@ -285,8 +285,8 @@ TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScri
   EXPECT_NE(shown()[0].id(), shown()[1].id());
   EXPECT_NE(shown()[0].client_nonce(), shown()[1].client_nonce());
   EXPECT_EQ(shown()[0].client_nonce().size(), 32u);
-  EXPECT_EQ(state().composer_text.peek(), "");
-  EXPECT_FALSE(state().composer_has_text.peek());
+  EXPECT_EQ(state().composer.composer_text.peek(), "");
+  EXPECT_FALSE(state().composer.composer_has_text.peek());
   EXPECT_EQ(state().send_tick.peek(), 2u);
   EXPECT_EQ(state().send_started_ms.peek().size(), 2u);
   std::size_t clears = 0;
@@ -411,17 +411,17 @@ TEST_F(MessageSendTest, TheAnswerFindsItsRecordByLocalIdAndNonceTogether) {
 TEST_F(MessageSendTest, AForbiddenSendIsRemovedAndAModerationNoticeShowsAgain) {
   TestDom dom(testing::ChatViewProbe, props(kDm));
   note_baseline();
-  state().reply_target.set("Eight: hi");
-  state().reply_target_id.set(ReplyTargetId{std::uint64_t{77}});
-  state().pending_gif.set(GifSelection{"t", "u", {}});
+  state().composer.reply_target.set("Eight: hi");
+  state().composer.reply_target_id.set(ReplyTargetId{std::uint64_t{77}});
+  state().composer.pending_gif.set(GifSelection{"t", "u", {}});
   dom.settle();
   note_baseline();  // the staged GIF's picture asks the page for a local copy
   answer_forbidden({{"error", "forbidden"}});
   send_text(dom, "refused");
   // Cleared at once, whatever the answer.
-  EXPECT_FALSE(state().reply_target.peek());
-  EXPECT_FALSE(state().reply_target_id.peek());
-  EXPECT_FALSE(state().pending_gif.peek());
+  EXPECT_FALSE(state().composer.reply_target.peek());
+  EXPECT_FALSE(state().composer.reply_target_id.peek());
+  EXPECT_FALSE(state().composer.pending_gif.peek());
   settle_sends(dom);
   EXPECT_TRUE(shown().empty());
   EXPECT_EQ(chat_local::load_cached_chat_messages(kDm).value_or(Messages{}).size(), 0u);
@@ -447,23 +447,23 @@ TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
   send_text(dom, "  hey @ana  ");
   settle_sends(dom);
   EXPECT_TRUE(shown().empty());
-  EXPECT_EQ(state().composer_text.peek(), "hey @ana");
-  EXPECT_TRUE(state().composer_has_text.peek());
-  EXPECT_EQ(state().mention_blocked.peek(), "Untag @ana.");
+  EXPECT_EQ(state().composer.composer_text.peek(), "hey @ana");
+  EXPECT_TRUE(state().composer.composer_has_text.peek());
+  EXPECT_EQ(state().composer.mention_blocked.peek(), "Untag @ana.");
   EXPECT_NE(dom.document().last()->source().find("\"hey @ana\""), std::string::npos);
 
   // A GIF's caption is not put back.
-  state().composer_text.set("");
-  state().mention_blocked.set(std::nullopt);
-  state().pending_gif.set(GifSelection{"t", "u", {}});
+  state().composer.composer_text.set("");
+  state().composer.mention_blocked.set(std::nullopt);
+  state().composer.pending_gif.set(GifSelection{"t", "u", {}});
   dom.settle();
   note_baseline();  // the staged GIF's picture asks the page for a local copy
   answer_forbidden({{"error", "mention_blocked"}});
   send_text(dom, "@ana look");
   settle_sends(dom);
   EXPECT_TRUE(shown().empty());
-  EXPECT_EQ(state().composer_text.peek(), "");
-  EXPECT_TRUE(state().mention_blocked.peek());
+  EXPECT_EQ(state().composer.composer_text.peek(), "");
+  EXPECT_TRUE(state().composer.mention_blocked.peek());
 }
 
 // A copy of the list held elsewhere (a render, a store write) shares its

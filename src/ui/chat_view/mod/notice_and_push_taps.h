@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 
 namespace tavik::chat_view {
 

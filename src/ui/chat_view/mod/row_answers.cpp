@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
 #include "veltra/vdom/hooks.h"
 
@@ -27,8 +27,8 @@ message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState&
 void mention_member(const ChatViewState& s, std::string_view group_id, std::string_view account_id) {
   const auto label = chat_member_label(group_id, account_id);
   if (!label) return;
-  std::string text = message_row::mention_text(s.composer_text.peek(), *label);
-  s.composer_text.set(text);
+  std::string text = message_row::mention_text(s.composer.composer_text.peek(), *label);
+  s.composer.composer_text.set(text);
   set_composer_text(text);
   s.composer_focus.set(true);
 }

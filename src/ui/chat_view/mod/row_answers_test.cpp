@@ -82,13 +82,13 @@ TEST_F(RowAnswers, TheAddButtonOpensTheEmojiSheetToReactAndANameTapMentionsTheMe
   TestDom dom(AnswersProbe, p);
   const message_row::RowActions actions = row_actions(p, *probed);
   probed->picker_tab.set(1);
-  probed->attach_menu_open.set(true);
+  probed->composer.attach_menu_open.set(true);
   actions.add_reaction(4);
   EXPECT_EQ(probed->reaction_target.peek(), std::optional<std::uint32_t>(4))
       << "\"More Emoji\" for the message";
-  EXPECT_TRUE(probed->gif_picker_open.peek());
+  EXPECT_TRUE(probed->composer.gif_picker_open.peek());
   EXPECT_EQ(probed->picker_tab.peek(), 0) << "on the emoji tab";
-  EXPECT_FALSE(probed->attach_menu_open.peek());
+  EXPECT_FALSE(probed->composer.attach_menu_open.peek());
   EXPECT_EQ(probed->message_menu.menu_target.peek(), -1) << "the message menu stays shut";
   // A local id beyond the menu's signed key still reacts.
   actions.add_reaction(0x8000'0001u);
@@ -98,12 +98,12 @@ TEST_F(RowAnswers, TheAddButtonOpensTheEmojiSheetToReactAndANameTapMentionsTheMe
   ann.set_tavikaccountid("tavikaccountid4");
   ann.set_username("Ann");
   api::store_cached_contact(ann);
-  probed->composer_text.set("hi");
+  probed->composer.composer_text.set("hi");
   actions.mention("tavikaccountid4");
-  EXPECT_EQ(probed->composer_text.peek(), "hi@Ann ");
+  EXPECT_EQ(probed->composer.composer_text.peek(), "hi@Ann ");
   EXPECT_TRUE(probed->composer_focus.peek());
   actions.mention("tavikaccountid9");  // nobody known: nothing
-  EXPECT_EQ(probed->composer_text.peek(), "hi@Ann ");
+  EXPECT_EQ(probed->composer.composer_text.peek(), "hi@Ann ");
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
+#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/conversation/send_settle.h"
-#include "src/ui/chat_view/mod/composer_scripts.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {
@@ -56,13 +56,13 @@ void settle_send(const SendTaskInput& in, const api::SendChatResult& result) {
     remove_refused(in);
     // The text goes back into the composer while it is there.
     const ChatViewState& s = in.state;
-    if (!s.composer_text.alive()) return;
+    if (!s.composer.composer_text.alive()) return;
     if (in.no_gif && !in.composer_text.empty()) {
-      s.composer_text.set(in.composer_text);
+      s.composer.composer_text.set(in.composer_text);
       set_composer_text(in.composer_text);
-      s.composer_has_text.set(true);
+      s.composer.composer_has_text.set(true);
     }
-    s.mention_blocked.set(error.text);
+    s.composer.mention_blocked.set(error.text);
   } else {
     mark_refused(in, error);
   }
@@ -92,5 +92,34 @@ veltra::Task<void> send_task(SendTaskInput in) {
 }
 
 void start_send_task(SendTaskInput input) { veltra::spawn_detached(send_task(std::move(input))); }
+
+namespace {
+
+veltra::Task<void> send_shared(SendTaskInput in) {
+  const api::SendChatResult result =
+      co_await api::send_chat_kind(in.chat_id, in.body, std::nullopt, std::nullopt, in.nonce);
+  settle_shared_send(in, result);
+}
+
+}  // namespace
+
+veltra::Callback<SharedSend> shared_sender(const ChatViewState& state, bool self_notes,
+                                           veltra::Callback<SelfNote> on_self_note) {
+  return [state, self_notes, on_self_note](SharedSend send) {
+    if (self_notes) {
+      on_self_note(SelfNote{std::move(send.body), std::nullopt, send.chat_id, send.nonce});
+      return;
+    }
+    SendTaskInput in{.reply_to = std::nullopt,
+                     .body = std::move(send.body),
+                     .nonce = send.nonce,
+                     .chat_id = send.chat_id,
+                     .composer_text = "",
+                     .local_id = send.local_id,
+                     .no_gif = true,
+                     .state = state};
+    veltra::spawn_detached(send_shared(std::move(in)));
+  };
+}
 
 }  // namespace tavik::chat_view

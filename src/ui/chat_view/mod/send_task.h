@@ -16,6 +16,7 @@
 #include <string>
 
 #include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "veltra/task.h"
 
@@ -34,6 +35,11 @@ struct SendTaskInput {
 
 // Spawns the send detached; returns at once.
 void start_send_task(SendTaskInput input);
+
+// The chat's send of a shared contact or place: spawned detached and settled
+// by settle_shared_send; in the own notes handed to `on_self_note` instead.
+veltra::Callback<SharedSend> shared_sender(const ChatViewState& state, bool self_notes,
+                                           veltra::Callback<SelfNote> on_self_note);
 
 veltra::Task<void> send_task(SendTaskInput input);
 

@@ -1,5 +1,5 @@
 // The user's typing frames on the virtual clock, through the composer.
-#include "src/ui/chat_view/mod/typing_control.h"
+#include "src/ui/chat_view/composer/typing_control.h"
 
 #include <gtest/gtest.h>
 

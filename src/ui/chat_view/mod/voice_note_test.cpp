@@ -3,7 +3,7 @@
 // refusals, the optimistic record, the pending marker and outbox entry, the
 // own notes, a failed raw save, the size labels, and a view closed while the
 // note is being made.
-#include "src/ui/chat_view/mod/voice_note.h"
+#include "src/ui/chat_view/composer/voice_note.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +309,8 @@ TEST_F(VoiceNoteTest, ThePinGateAsksFirstAndAClosedComposerRecordsNothing) {
   EXPECT_EQ(shown().size(), 1u);
 
   // Posting closed at render time: the callback does nothing.
-  confirm_and_record_voice({.chat_id = kDm, .posting_open = false, .state = *probed_state});
+  confirm_and_record_voice(
+      {.chat_id = kDm, .posting_open = false, .conversation = conversation_of(*probed_state)});
   settle_tasks(dom);
   EXPECT_EQ(scripts_where(dom, is_overlay), 1u);
 }

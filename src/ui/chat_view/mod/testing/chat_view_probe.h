@@ -11,7 +11,7 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
-#include "src/ui/chat_view/mod/posting_gate.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/element.h"
 
 namespace tavik::chat_view::testing {
