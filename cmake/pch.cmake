@@ -81,38 +81,21 @@ function(tavik_use_pch target kind)
   endif()
 endfunction()
 
-# tavik_fuzzed_code(<targets...>): every product library that the given
-# targets link, directly or through others, gets TAVIK_FUZZED_CODE_OPTIONS
-# (the sanitizer build's -O1 and libFuzzer's coverage) and the header built
-# with them. The other product libraries keep the sanitizer build's plain
-# flags (-O0, no coverage): about half the compile time of each, and only the
-# unit tests run them. Call once every target is declared (fuzz/).
+# tavik_fuzzed_code(<libraries...>): the given product libraries, the code
+# the fuzz targets are written to drive (FUZZES in fuzz/CMakeLists.txt), get
+# TAVIK_FUZZED_CODE_OPTIONS (the sanitizer build's -O1 and libFuzzer's
+# coverage) and the header built with them. Everything else a fuzz target
+# links, and every other product library, keeps the sanitizer build's plain
+# flags (-O0, no coverage): about half the compile time of each; a fuzz
+# target still runs that code, it only does not steer by it. Other names
+# (test support, the fuzz folder's own libraries) are left alone. Call once
+# every target is declared (fuzz/).
 function(tavik_fuzzed_code)
-  set(queue ${ARGN})
-  set(seen)
-  while(queue)
-    list(POP_FRONT queue name)
-    # A private dependency of a static library reaches its users as $<LINK_ONLY:name>.
-    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" name "${name}")
-    if(name IN_LIST seen OR NOT TARGET ${name})
-      continue()
+  list(REMOVE_DUPLICATES ARGN)
+  foreach(name IN LISTS ARGN)
+    if(NOT TARGET ${name})
+      message(FATAL_ERROR "tavik_fuzzed_code: no target ${name}")
     endif()
-    list(APPEND seen ${name})
-    get_target_property(imported ${name} IMPORTED)
-    if(imported)
-      continue()
-    endif()
-    get_target_property(type ${name} TYPE)
-    set(deps)
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(deps ${name} LINK_LIBRARIES)
-    endif()
-    get_target_property(interface_deps ${name} INTERFACE_LINK_LIBRARIES)
-    foreach(dep IN LISTS deps interface_deps)
-      if(dep AND NOT dep MATCHES "-NOTFOUND$")
-        list(APPEND queue ${dep})
-      endif()
-    endforeach()
     get_target_property(product ${name} TAVIK_PRODUCT_LIBRARY)
     if(product)
       set_property(TARGET ${name} APPEND PROPERTY COMPILE_OPTIONS ${TAVIK_FUZZED_CODE_OPTIONS})
@@ -121,5 +104,5 @@ function(tavik_fuzzed_code)
         add_dependencies(${name} tavik_fuzzed_pch)
       endif()
     endif()
-  endwhile()
+  endforeach()
 endfunction()
