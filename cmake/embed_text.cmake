@@ -20,3 +20,25 @@ const std::string_view ${symbol}(${symbol}_bytes, ${size});
 }  // namespace ${namespace}
 ")
 endfunction()
+
+# tavik_embed_page_scripts(<out var> <namespace> <name>...): each
+# page/<name>.js of the calling folder embedded as k<Name>Script, the name's
+# words capitalised (bottom_pin: kBottomPinScript); the generated sources are
+# listed in <out var>, for the module's EXTRA_SOURCES.
+function(tavik_embed_page_scripts out_var namespace)
+  set(sources)
+  foreach(name IN LISTS ARGN)
+    string(REPLACE "_" ";" words ${name})
+    set(symbol "k")
+    foreach(word IN LISTS words)
+      string(SUBSTRING ${word} 0 1 first)
+      string(TOUPPER ${first} first)
+      string(SUBSTRING ${word} 1 -1 rest)
+      string(APPEND symbol ${first}${rest})
+    endforeach()
+    tavik_embed_text(${CMAKE_CURRENT_BINARY_DIR}/${name}_js.cpp ${namespace} ${symbol}Script
+                     ${CMAKE_CURRENT_SOURCE_DIR}/page/${name}.js)
+    list(APPEND sources ${CMAKE_CURRENT_BINARY_DIR}/${name}_js.cpp)
+  endforeach()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()
