@@ -5,6 +5,7 @@
 #include <google/protobuf/util/message_differencer.h>
 
 #include "client_store/typed_access.h"
+#include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/proto/user_groups.pb.h"
 #include "src/ui/local_store/text_maps.h"
 
@@ -56,6 +57,13 @@ void save_group_photos() { save_text_map(kGroupPhotosKey, GROUP_PHOTOS.peek()); 
 void save_group_landings() { save_text_map(kGroupLandingsKey, GROUP_LANDINGS.peek()); }
 
 void save_group_terms() { save_text_map(kGroupTermsKey, GROUP_TERMS.peek()); }
+
+bool group_link_enabled_of(std::string_view group_id) {
+  for (const auto& row : USER_GROUPS.read()) {
+    if (row.id() == group_id) return row.group_link_enabled();
+  }
+  return false;
+}
 
 std::string group_landing_of(std::string_view group_id) {
   const auto& landings = GROUP_LANDINGS.peek();

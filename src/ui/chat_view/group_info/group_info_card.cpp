@@ -15,6 +15,7 @@
 #include "src/ui/chat_view/staged_uploads/staged_uploads.h"
 #include "src/ui/components/icons/group_info_icons.h"
 #include "src/ui/components/toggle.h"
+#include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/searched_communities.h"
@@ -377,7 +378,7 @@ veltra::Element group_info_card(const GroupInfoChat& c, const GroupInfoState& s,
   f.may_manage = groups_api::self_has_power(f.group_key, kManageChannels);
   f.may_edit = groups_api::self_has_power(f.group_key, kEditGroupInfo);
   f.owner = groups_api::self_is_group_owner(f.group_key);
-  f.link_on = group_link_enabled_of(f.group_key);
+  f.link_on = groups_api::group_link_enabled_of(f.group_key);
   f.link_text = group_link_text(f.group_key);
   f.searchable = groups_api::group_open_flag(f.group_key);
   f.enabling = group_lifecycle::SEARCHABILITY_PENDING.read().contains(f.group_key);

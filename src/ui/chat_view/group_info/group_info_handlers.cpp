@@ -13,6 +13,7 @@
 #include "src/ui/app/role_sync/agreed_role.h"
 #include "src/ui/chat_view/group_info/group_rules_card.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
+#include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_powers.h"
 #include "src/ui/groups_api/group_update.h"
@@ -122,7 +123,7 @@ void on_save_group_terms(const GroupInfoState& s, std::string_view group_id) {
 
 void on_group_link_toggle(std::string_view group_id, bool may_edit) {
   if (!may_edit) return;
-  const bool previous = group_link_enabled_of(group_id);
+  const bool previous = groups_api::group_link_enabled_of(group_id);
   group_config_sync::set_local_group_link_enabled(group_id, !previous);
   veltra::spawn_detached(set_group_link_enabled(std::string(group_id), !previous, previous));
 }

@@ -39,13 +39,6 @@ bool switch_sendable() { return !le_mode::is_le_inspecting() && api::auth_token(
 
 }  // namespace
 
-bool group_link_enabled_of(std::string_view group_id) {
-  for (const auto& row : groups_api::USER_GROUPS.read()) {
-    if (row.id() == group_id) return row.group_link_enabled();
-  }
-  return false;
-}
-
 std::string group_link_text(std::string_view group_id) {
   const std::string slug = groups_api::group_url_slug_of(group_id).second;
   if (models::trim_white_space(slug).empty()) return {};

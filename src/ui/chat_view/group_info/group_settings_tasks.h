@@ -21,9 +21,9 @@ inline constexpr std::string_view kSearchableFailedText =
     "Couldn\u2019t change community searchability. Try again.";
 inline constexpr std::chrono::milliseconds kTransientFlagTime{1400};
 
-// The group's link flag and its link text: the web front's host, "/g/" and
-// the group's slug (no scheme); empty without a slug.
-bool group_link_enabled_of(std::string_view group_id);
+// The group's link text: the web front's host, "/g/" and the group's slug
+// (no scheme); empty without a slug. (Whether the link is on:
+// groups_api::group_link_enabled_of.)
 std::string group_link_text(std::string_view group_id);
 
 // Stages one picked image from the input `input_id`: "cancelled" is silent,

@@ -13,6 +13,7 @@
 #include "src/ui/components/overlay.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/group_display.h"
+#include "src/ui/groups_api/group_link_flag.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::group_info {
@@ -110,7 +111,7 @@ veltra::Element invite_sheet(const GroupInfoChat& c, const GroupInfoState& s) {
   using namespace veltra::html;
   const std::optional<std::string> group = s.invite_group.read();
   if (!group) return veltra::empty();
-  const bool link_on = group_link_enabled_of(*group);
+  const bool link_on = groups_api::group_link_enabled_of(*group);
   const std::vector<InviteFriend> friends = invite_friends(*group);
 
   std::vector<veltra::Element> card;

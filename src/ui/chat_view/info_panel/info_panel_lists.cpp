@@ -28,6 +28,7 @@
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/file_viewer/file_viewer_request.h"
+#include "src/ui/groups_api/group_link_flag.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "veltra/vdom/html.h"
@@ -114,17 +115,9 @@ veltra::Element two_line_row(std::string row_key, std::string age, std::string t
              div({style(fmt::format(fmt::runtime(text_style), kLight))}, std::move(text)));
 }
 
-// Whether the group's link is on, as the user's group list has it.
-bool group_link_on(std::string_view group_id) {
-  for (const auto& row : groups_api::USER_GROUPS.read()) {
-    if (row.id() == group_id) return row.group_link_enabled();
-  }
-  return false;
-}
-
 veltra::Element invite_row(const PanelListContext& c) {
   using namespace veltra::html;
-  const bool link_on = group_link_on(c.group_key);
+  const bool link_on = groups_api::group_link_enabled_of(c.group_key);
   return div({attr("data-app-test", "invite-people"), style(fmt::format(kInviteRow, kSeparator)),
               on_click([invite = c.props->on_invite, group = c.group_key] { invite(group); })},
              div({style(fmt::format(kInviteIcon, "var(--tc-accent-fill)")),
