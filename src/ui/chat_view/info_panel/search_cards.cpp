@@ -8,7 +8,6 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/body_markers/voice_marker.h"
-#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"

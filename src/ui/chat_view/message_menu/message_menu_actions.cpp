@@ -17,7 +17,6 @@
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
-#include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/forward_action.h"
 #include "src/ui/chat_view/message_menu/menu_tasks.h"
