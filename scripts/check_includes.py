@@ -8,7 +8,11 @@ folder is the longest prefix of its path; so does a header named in
 and headers outside every module folder are not checked. The pairs listed in
 the exceptions file ("from -> to: reason") are allowed.
 
-usage: check_includes.py <module_layers.tsv> <source root> [<exceptions file>]
+A screen split into a frame and its areas is named in the areas file
+("frame: area area ..."): an area includes no header of its frame nor of
+another area of it, whatever their layers.
+
+usage: check_includes.py <module_layers.tsv> <source root> [<exceptions file> [<areas file>]]
 """
 
 import os
@@ -47,6 +51,23 @@ def read_exceptions(path):
     return allowed
 
 
+def read_areas(path):
+    frame_of = {}  # area -> (frame, the frame's areas)
+    if not path:
+        return frame_of
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            frame, colon, rest = line.partition(":")
+            areas = rest.split()
+            if not colon or not frame.strip() or not areas:
+                raise SystemExit(f'{path}:{number}: want "frame: area area ..."')
+            for area in areas:
+                frame_of[area] = (frame.strip(), set(areas))
+    return frame_of
+
+
 def owner(modules, path):
     for folder, name, layer in modules:
         if folder == "" or path.startswith(folder + "/"):
@@ -54,7 +75,7 @@ def owner(modules, path):
     return None
 
 
-def violations(modules, root, allowed):
+def violations(modules, root, allowed, frame_of=None):
     paths = set()
     for folder, _, _ in modules:
         for directory, _, files in os.walk(os.path.join(root, folder)):
@@ -63,12 +84,13 @@ def violations(modules, root, allowed):
                     paths.add(os.path.relpath(os.path.join(directory, file_name), root))
     found = []
     for path in sorted(paths):
-        found.extend(check_file(modules, root, path, owner(modules, path), allowed))
+        found.extend(check_file(modules, root, path, owner(modules, path), allowed, frame_of or {}))
     return found
 
 
-def check_file(modules, root, path, source, allowed):
+def check_file(modules, root, path, source, allowed, frame_of):
     name, layer = source
+    frame, areas = frame_of.get(name, (None, set()))
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as text:
         for number, line in enumerate(text, 1):
             match = INCLUDE.match(line)
@@ -86,19 +108,23 @@ def check_file(modules, root, path, source, allowed):
                     f"{path}:{number}: {name} (layer {layer}) includes "
                     f'"{match.group(1)}" of {target_name} (layer {target_layer})'
                 )
+            elif target_name != name and (target_name == frame or target_name in areas):
+                what = "its frame" if target_name == frame else f"another area of {frame}"
+                yield f'{path}:{number}: the area {name} includes "{match.group(1)}" of {what}, {target_name}'
 
 
 def main(argv):
-    if len(argv) not in (3, 4):
+    if len(argv) not in (3, 4, 5):
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
         return 2
     modules = read_table(argv[1])
-    allowed = read_exceptions(argv[3] if len(argv) == 4 else None)
-    found = violations(modules, argv[2], allowed)
+    allowed = read_exceptions(argv[3] if len(argv) >= 4 else None)
+    frame_of = read_areas(argv[4] if len(argv) == 5 else None)
+    found = violations(modules, argv[2], allowed, frame_of)
     for line in found:
         print(line)
     if found:
-        print(f"{len(found)} include(s) point to a higher layer", file=sys.stderr)
+        print(f"{len(found)} include(s) point to a higher layer or across a frame's areas", file=sys.stderr)
         return 1
     return 0
 

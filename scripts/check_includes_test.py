@@ -18,11 +18,15 @@ api\t3\tlib/api
 account\t3\tlib/api/account
 feature\t4\tlib/feature
 screen\t5\tlib/feature/screen
+frame\t5\tlib/view/frame
+pane\t5\tlib/view/pane
+bar\t5\tlib/view/bar
+frame_globals\t2\tlib/view/frame/globals
 """
 
 
 class CheckIncludes(unittest.TestCase):
-    def run_check(self, files, exceptions=None):
+    def run_check(self, files, exceptions=None, areas=None):
         with tempfile.TemporaryDirectory() as root:
             for path, text in files.items():
                 os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
@@ -31,10 +35,14 @@ class CheckIncludes(unittest.TestCase):
             with open(os.path.join(root, "table.tsv"), "w", encoding="utf-8") as f:
                 f.write(TABLE)
             args = [sys.executable, SCRIPT, os.path.join(root, "table.tsv"), root]
-            if exceptions is not None:
+            if exceptions is not None or areas is not None:
                 with open(os.path.join(root, "exceptions.txt"), "w", encoding="utf-8") as f:
-                    f.write(exceptions)
+                    f.write(exceptions or "")
                 args.append(os.path.join(root, "exceptions.txt"))
+            if areas is not None:
+                with open(os.path.join(root, "areas.txt"), "w", encoding="utf-8") as f:
+                    f.write(areas)
+                args.append(os.path.join(root, "areas.txt"))
             done = subprocess.run(args, capture_output=True, text=True)
             return done.returncode, done.stdout
 
@@ -79,6 +87,27 @@ class CheckIncludes(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("lib/store/cache.cpp:1: store (layer 2)", out)
         self.assertNotIn("lib/api/request.cpp", out)
+
+    def test_an_area_includes_neither_its_frame_nor_another_area(self):
+        areas = "# frame: areas\nframe: pane bar\n"
+        code, out = self.run_check({
+            "lib/view/pane/pane.cpp": '#include "lib/view/frame/state.h"\n#include "lib/view/bar/bar.h"\n'
+                                      '#include "lib/view/pane/own.h"\n#include "lib/view/frame/globals/keys.h"\n'
+                                      '#include "lib/feature/sync.h"\n',
+            # The frame places its areas: that way is allowed.
+            "lib/view/frame/layout.cpp": '#include "lib/view/pane/pane.h"\n#include "lib/view/bar/bar.h"\n',
+        }, areas=areas)
+        self.assertEqual(code, 1)
+        self.assertEqual(out.strip().splitlines(), [
+            'lib/view/pane/pane.cpp:1: the area pane includes "lib/view/frame/state.h" of its frame, frame',
+            'lib/view/pane/pane.cpp:2: the area pane includes "lib/view/bar/bar.h" of another area of frame, bar',
+        ])
+        # Without the areas file the same includes are only layer-checked.
+        self.assertEqual(self.run_check({"lib/view/pane/pane.cpp": '#include "lib/view/bar/bar.h"\n'}), (0, ""))
+
+    def test_an_unreadable_areas_line_stops_the_check(self):
+        code, _ = self.run_check({"lib/view/pane/pane.cpp": ""}, areas="frame pane bar\n")
+        self.assertNotEqual(code, 0)
 
     def test_an_unreadable_exception_line_stops_the_check(self):
         code, _ = self.run_check({"lib/api/request.cpp": ""}, "api feature\n")
