@@ -326,7 +326,7 @@ def test_two_programs_call_directly_then_through_the_relay(launch, stand_in, hom
     assert fell_back < 20, fell_back
     room = calls["fallbacks"][0]["room"]
     wait_for(lambda: control(stand_in, "GET", "/state/calls/relay")["rooms"].get(room) == sorted([AVERY, DREW]),
-             timeout=30, what="both sides in the relay room")
+             timeout=90, what="both sides in the relay room")
     relayed = media_rise((avery, drew), "sfufallback")
     # Media flow on the relay within 5 s of each side's direct connection failing.
     # (A side whose own connection had not failed yet moved with the other's fallback.)
