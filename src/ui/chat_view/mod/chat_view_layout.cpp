@@ -32,7 +32,6 @@
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/mod/brainrot_card_popup.h"
-#include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -159,15 +158,8 @@ info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatVi
       .on_member_name_tap = p.callbacks.on_member_name_tap,
       .on_member_avatar_tap = p.callbacks.on_member_avatar_tap,
       .on_invite = [s](std::string group) { group_info::on_invite_open(s.group_info, group); },
-      .on_mention =
-          [s, group_key](std::string account, std::string shown) {
-            const std::string label = chat_member_label(group_key, account).value_or(shown);
-            const std::string text = fmt::format("{}@{} ", s.composer.composer_text.peek(), label);
-            s.composer.composer_text.set(text);
-            s.composer.composer_has_text.set(true);
-            set_composer_text(text);
-            s.composer_focus.set(true);
-          },
+      .on_mention = [s, group_key](std::string account,
+                                   std::string shown) { mention_in_composer(s, group_key, account, shown); },
       .group_info =
           [p, s, group_key] {
             return group_info::group_info_card(group_info_chat(p, s), s.group_info,

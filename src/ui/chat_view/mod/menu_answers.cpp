@@ -41,47 +41,51 @@ void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id) {
   s.composer.gif_picker_open.set(true);
 }
 
+void mention_in_composer(const ChatViewState& s, const std::string& group_key, std::string_view account,
+                         std::string_view shown) {
+  const std::string label = chat_member_label(group_key, account).value_or(std::string(shown));
+  const std::string text = fmt::format("{}@{} ", s.composer.composer_text.peek(), label);
+  s.composer.composer_text.set(text);
+  s.composer.composer_has_text.set(true);
+  set_composer_text(text);
+  s.composer_focus.set(true);
+}
+
 MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState& s) {
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
-  return {.chat_id = p.chat_id,
-          .title = p.title,
-          .group_id = p.group_id,
-          .is_group = p.is_group,
-          .conversation = conversation_of(s),
-          .copied = s.copied,
-          .on_open_contact = p.callbacks.on_open_contact,
-          .on_send_self_note =
-              [send = p.callbacks.on_send_self_note](std::string text) {
-                send(SelfNote{.text = std::move(text), .reply_text = {}, .chat_id = {}, .nonce = {}});
-              },
-          .on_home_reply = p.callbacks.on_home_reply,
-          .reply = [s](std::string author, wire::ChatMessage m) { reply_to_message(s, author, m); },
-          .mention =
-              [s, group_key](std::string account, std::string author) {
-                const std::string label = chat_member_label(group_key, account).value_or(author);
-                const std::string text = fmt::format("{}@{} ", s.composer.composer_text.peek(), label);
-                s.composer.composer_text.set(text);
-                s.composer.composer_has_text.set(true);
-                set_composer_text(text);
-                s.composer_focus.set(true);
-              },
-          .more_emoji = [s](std::uint32_t local_id) { open_reaction_picker(s, local_id); },
-          .open_gift =
-              [s] {
-                s.composer.attach_menu_open.set(false);
-                s.composer.brainrot_popup_open.set(true);
-              },
-          .mute_member =
-              [s, group_key](std::string member, std::string reference) {
-                s.group_info.mute_duration.set(0);
-                s.group_info.mute_target.set(
-                    member_target(s, group_key, std::move(member), std::move(reference)));
-              },
-          .kick_member =
-              [s, group_key](std::string member, std::string reference) {
-                s.group_info.kick_target.set(
-                    member_target(s, group_key, std::move(member), std::move(reference)));
-              }};
+  return {
+      .chat_id = p.chat_id,
+      .title = p.title,
+      .group_id = p.group_id,
+      .is_group = p.is_group,
+      .conversation = conversation_of(s),
+      .copied = s.copied,
+      .on_open_contact = p.callbacks.on_open_contact,
+      .on_send_self_note =
+          [send = p.callbacks.on_send_self_note](std::string text) {
+            send(SelfNote{.text = std::move(text), .reply_text = {}, .chat_id = {}, .nonce = {}});
+          },
+      .on_home_reply = p.callbacks.on_home_reply,
+      .reply = [s](std::string author, wire::ChatMessage m) { reply_to_message(s, author, m); },
+      .mention = [s, group_key](std::string account,
+                                std::string author) { mention_in_composer(s, group_key, account, author); },
+      .more_emoji = [s](std::uint32_t local_id) { open_reaction_picker(s, local_id); },
+      .open_gift =
+          [s] {
+            s.composer.attach_menu_open.set(false);
+            s.composer.brainrot_popup_open.set(true);
+          },
+      .mute_member =
+          [s, group_key](std::string member, std::string reference) {
+            s.group_info.mute_duration.set(0);
+            s.group_info.mute_target.set(
+                member_target(s, group_key, std::move(member), std::move(reference)));
+          },
+      .kick_member =
+          [s, group_key](std::string member, std::string reference) {
+            s.group_info.kick_target.set(
+                member_target(s, group_key, std::move(member), std::move(reference)));
+          }};
 }
 
 }  // namespace tavik::chat_view

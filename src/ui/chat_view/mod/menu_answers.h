@@ -6,6 +6,7 @@
 // only.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "src/ui/chat_view/message_menu/message_menu_state.h"
@@ -22,6 +23,12 @@ void reply_to_message(const ChatViewState& s, std::string_view author, const wir
 // The emoji picker in reaction mode ("More Emoji") for the message of local
 // id `local_id`, on its emoji tab; the other composer popups shut.
 void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id);
+
+// Adds "@<label> " to the composer for `account`, named as the group
+// `group_key` labels it, else as `shown`, and focuses the composer: the
+// menu's Mention and a search card's name.
+void mention_in_composer(const ChatViewState& s, const std::string& group_key, std::string_view account,
+                         std::string_view shown);
 
 MessageMenuProps message_menu_props(const ChatViewProps& p, const ChatViewState& s);
 
