@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_card_popup.h"
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/composer/composer.h"
@@ -27,11 +28,11 @@
 #include "src/ui/chat_view/info_panel/info_panel.h"
 #include "src/ui/chat_view/member_role_picker/member_role_picker_modal.h"
 #include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/message_list/new_messages_banner.h"
 #include "src/ui/chat_view/message_menu/forward_sheet.h"
 #include "src/ui/chat_view/message_menu/message_menu.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_menu/reactions_sheet.h"
-#include "src/ui/chat_view/mod/brainrot_card_popup.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
@@ -39,7 +40,6 @@
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/message_send.h"
-#include "src/ui/chat_view/mod/new_messages_banner.h"
 #include "src/ui/chat_view/mod/row_answers.h"
 #include "src/ui/chat_view/mod/send_task.h"
 #include "veltra/vdom/html.h"
@@ -76,7 +76,7 @@ veltra::Element scroll_area(const ChatViewProps& p, const ChatViewState& s, cons
   list.row_actions = row_actions(p, s);
   const std::string group_key = p.group_id.empty() ? p.chat_id : p.group_id;
   return div({id("chat-messages-scroll"), style(fmt::format(kScrollArea, CHAT_BACKGROUND_STYLE.read()))},
-             access_notice(p.chat_id),
+             message_list::access_notice(p.chat_id),
              group_info::group_rules_card(s.group_info, group_key, gate.is_lobby_channel),
              veltra::component(message_list::MessageList, std::move(list)));
 }
@@ -191,7 +191,11 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
   column.push_back(home_menu::add_friend_dialog(home, s.home_menu, p.callbacks.on_open_chat));
   column.push_back(home_menu::new_group_dialog(home, s.home_menu));
   column.push_back(home_menu::join_group_dialog(home, s.home_menu));
-  column.push_back(new_messages_banner(s, gate));
+  column.push_back(message_list::new_messages_banner({.messages = s.messages,
+                                                      .mark = s.last_seen_message_id,
+                                                      .boundary = s.last_seen_record,
+                                                      .dismissed = s.new_messages_banner_dismissed,
+                                                      .home_or_self = gate.is_home_or_self}));
   column.push_back(scroll_area(p, s, gate));
   column.push_back(message_menu(menu, s.message_menu, gate.post_kind == 0));
   column.push_back(reply_bar(s.composer));
@@ -213,7 +217,7 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                                           : veltra::empty());
   column.push_back(pickers.gif_picker ? gif_picker_sheet(p, s) : veltra::empty());
   column.push_back(pickers.brainrot_popup ? brainrot_cards_sheet(p, s) : veltra::empty());
-  column.push_back(brainrot_card_popup(s));
+  column.push_back(brainrot_cards_popup::brainrot_card_popup(s.composer.shown_brainrot_card));
   if (choose_composer_slot(p.hide_composer, gate) == ComposerSlot::Composer) {
     const SendContext send{.chat_id = p.chat_id,
                            .posting_open = gate.post_kind == 0,

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/new_messages_banner.h"
+#include "src/ui/chat_view/message_list/new_messages_banner.h"
 
 #include <utility>
 
@@ -11,7 +11,7 @@
 #include "src/ui/components/icons.h"
 #include "veltra/vdom/html.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::message_list {
 
 namespace {
 
@@ -57,11 +57,11 @@ std::string new_messages_text(std::size_t count, std::int64_t first_sent_at, std
   return fmt::format("{} new messages since {}", count, time);
 }
 
-veltra::Element new_messages_banner(const ChatViewState& s, const PostingGate& gate) {
+veltra::Element new_messages_banner(const NewMessagesBannerProps& p) {
   using namespace veltra::html;
-  if (gate.is_home_or_self || s.new_messages_banner_dismissed.read()) return veltra::empty();
+  if (p.home_or_self || p.dismissed.read()) return veltra::empty();
   const std::vector<const wire::ChatMessage*> fresh =
-      new_messages_after(s.messages.read().items, s.last_seen_message_id.read(), s.last_seen_record.read());
+      new_messages_after(p.messages.read().items, p.mark.read(), p.boundary.read());
   if (fresh.empty()) return veltra::empty();
   const std::string text =
       new_messages_text(fresh.size(), fresh.front()->sent_at_ts(), models::now_unix_ms() / 1000);
@@ -69,7 +69,7 @@ veltra::Element new_messages_banner(const ChatViewState& s, const PostingGate& g
       {attr("data-app-test", "new-messages-banner"), style(fmt::format(kBanner, "var(--tc-accent-fill)"))},
       span({style("flex: 1;")}, text),
       span({attr("data-app-test", "new-messages-banner-close"), attr("role", "button"), style(kBannerClose),
-            on_click([dismissed = s.new_messages_banner_dismissed] { dismissed.set(true); }),
+            on_click([dismissed = p.dismissed] { dismissed.set(true); }),
             dangerous_inner_html(
                 components::icon(components::Icon::Close, {.size = 16, .stroke_width = "2.2"}))}));
 }
@@ -88,4 +88,4 @@ veltra::Element access_notice(std::string_view chat_id) {
              it->second.message);
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::message_list

@@ -1,33 +1,35 @@
 // The card popup over the chat screen: what it shows of a card, how it
 // closes, and which pictures and colours it lets into the page.
-#include "src/ui/chat_view/mod/brainrot_card_popup.h"
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_card_popup.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/vdom/hooks.h"
 
-namespace tavik::chat_view {
+namespace tavik::brainrot_cards_popup {
 namespace {
 
-using testing::probed_state;
 using veltra::testing::TestDom;
+
+// The shown-card signal as the chat view holds it, kept for the test.
+std::optional<veltra::Signal<OptionalCard>> shown_card;
+
+veltra::Element CardPopupRoot() {
+  shown_card = veltra::use_signal(OptionalCard());
+  return brainrot_card_popup(*shown_card);
+}
 
 class BrainrotCardPopupTest : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override {
-    probed_state.reset();
+    shown_card.reset();
     app_client_store::testing::start_fresh_account();
-  }
-  static ChatViewProps props() {
-    ChatViewProps p;
-    p.chat_id = "app-dm:tavikaccountid7-tavikaccountid8";
-    p.title = "Eight";
-    return p;
   }
   static brainrot_catalog::BrainrotCatalogEntry card() {
     brainrot_catalog::BrainrotCatalogEntry c;
@@ -42,7 +44,7 @@ class BrainrotCardPopupTest : public ::testing::Test {
     return c;
   }
   static void show(TestDom& dom, const brainrot_catalog::BrainrotCatalogEntry& c) {
-    probed_state->composer.shown_brainrot_card.set(c);
+    shown_card->set(c);
     dom.settle();
   }
   static std::optional<veltra::ElementId> part(TestDom& dom, std::string_view name) {
@@ -51,7 +53,7 @@ class BrainrotCardPopupTest : public ::testing::Test {
 };
 
 TEST_F(BrainrotCardPopupTest, ShowsTheCardAboveTheMenus) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(CardPopupRoot);
   EXPECT_FALSE(part(dom, "brainrot-card-popup"));
   show(dom, card());
   const auto popup = part(dom, "brainrot-card-popup");
@@ -67,7 +69,7 @@ TEST_F(BrainrotCardPopupTest, ShowsTheCardAboveTheMenus) {
 }
 
 TEST_F(BrainrotCardPopupTest, NoPillWithoutRarityAndNoneOwnedReadsX0) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(CardPopupRoot);
   auto c = card();
   c.badge = "";
   c.quantity = 0;
@@ -79,17 +81,17 @@ TEST_F(BrainrotCardPopupTest, NoPillWithoutRarityAndNoneOwnedReadsX0) {
 }
 
 TEST_F(BrainrotCardPopupTest, TheCardKeepsItOpenTheBackdropAndCloseDoNot) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(CardPopupRoot);
   show(dom, card());
   dom.click(*part(dom, "brainrot-card"));
   dom.click(*part(dom, "brainrot-card-name"));
-  EXPECT_TRUE(probed_state->composer.shown_brainrot_card.peek());
+  EXPECT_TRUE(shown_card->peek());
   dom.click(*part(dom, "brainrot-card-close"));
-  EXPECT_FALSE(probed_state->composer.shown_brainrot_card.peek());
+  EXPECT_FALSE(shown_card->peek());
   EXPECT_FALSE(part(dom, "brainrot-card-popup"));
   show(dom, card());
   dom.click(*part(dom, "brainrot-card-popup"));
-  EXPECT_FALSE(probed_state->composer.shown_brainrot_card.peek());
+  EXPECT_FALSE(shown_card->peek());
 }
 
 TEST_F(BrainrotCardPopupTest, OnlySafePicturesAndPlainColoursReachThePage) {
@@ -110,7 +112,7 @@ TEST_F(BrainrotCardPopupTest, OnlySafePicturesAndPlainColoursReachThePage) {
   EXPECT_EQ(card_rarity_colour("red; background: url(x)"), "#3A3D44");
   EXPECT_EQ(card_rarity_colour(""), "#3A3D44");
 
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(CardPopupRoot);
   auto c = card();
   c.sprite_url = "javascript:alert(1)";
   show(dom, c);
@@ -118,4 +120,4 @@ TEST_F(BrainrotCardPopupTest, OnlySafePicturesAndPlainColoursReachThePage) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::brainrot_cards_popup
