@@ -2,30 +2,44 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/ui/app/app_switches/app_switches.h"
 #include "src/ui/app/chat_open/dm_peer_numbers.h"
+#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/chat_view/group_info/group_settings_tasks.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
+#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
+#include "src/ui/contact_card/friend_state/friend_sets.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "veltra/spawn.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
 
@@ -424,6 +438,498 @@ TEST_F(ChatViewTest, TheHomeChatHasItsOwnHeaderAndItsJumpIconsOpenTheirChats) {
   dm.click(*dm.find_by_text("m1"));
   EXPECT_TRUE(opened_lines.empty());
 }
+
+// The message menu through the view: its Reply fills the composer's reply
+// bar, its Mention the composer, and a chat opened to reply lands on the bar.
+namespace menu_in_the_view {
+
+using testing::probed_state;
+
+constexpr const char* kPeer = "tavikaccountid7";
+
+wire::ChatMessage message(std::uint32_t id, std::string text, bool own, std::uint64_t server_id = 0) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_is_outgoing(own);
+  if (!own) m.set_sender_id(kPeer);
+  if (server_id) m.set_server_message_id(server_id);
+  return m;
+}
+
+class MessageMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    sign_in_as(kOwn);
+  }
+  void TearDown() override {
+    probed_state.reset();
+    app_client_store::testing::start_fresh_account();
+  }
+  static ChatViewProps props() {
+    ChatViewProps p;
+    p.chat_id = kDm;
+    p.title = "Seven";
+    return p;
+  }
+  static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
+    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_state->message_menu.menu_target.set(target);
+    dom.settle();
+  }
+  static std::optional<veltra::ElementId> entry(TestDom& dom, std::string_view name) {
+    return dom.find_by_attribute("data-menu-entry", name);
+  }
+  static void arm(TestDom& dom) {
+    dom.fire(*dom.find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
+  }
+};
+
+TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
+  TestDom dom(testing::ChatViewProbe, props());
+  open(dom, {message(1, "hi there", false, 900)}, 1);
+  clear_menu_gesture();
+  dom.click(*entry(dom, "reply"));
+  dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), 1)
+      << "the release of the long press closes nothing";
+  EXPECT_FALSE(probed_state->composer.reply_target.peek());
+
+  arm(dom);
+  dom.click(*entry(dom, "reply"));
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
+  EXPECT_EQ(probed_state->composer.reply_target.peek(), "Seven: hi there");
+  EXPECT_EQ(probed_state->composer.reply_target_id.peek(), ReplyTargetId{std::uint64_t{900}});
+  EXPECT_TRUE(dom.find_by_attribute("data-app-test", "reply-bar"));
+  EXPECT_FALSE(menu_gesture_armed()) << "a closed menu lowers the flag";
+
+  probed_state->message_menu.menu_target.set(1);
+  dom.settle();
+  arm(dom);
+  dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
+}
+
+TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
+  TestDom dom(testing::ChatViewProbe, props());
+  open(dom, {message(1, "hi", false, 900), message(2, "mine", true, 901)}, 2);
+  probed_state->composer.composer_text.set("hey ");
+  arm(dom);
+  dom.click(*entry(dom, "mention"));
+  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1) << "the menu closes all the same";
+  EXPECT_EQ(probed_state->composer.composer_text.peek(), "hey ");
+
+  probed_state->message_menu.menu_target.set(1);
+  dom.settle();
+  arm(dom);
+  dom.click(*entry(dom, "mention"));
+  EXPECT_EQ(probed_state->composer.composer_text.peek(), "hey @Seven ");
+  EXPECT_TRUE(probed_state->composer_focus.peek());
+}
+
+// A chat opened to reply to a message (from a Home line) lands with the
+// reply bar on it as soon as the message is in the list, once.
+TEST_F(MessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
+  ChatViewProps p = props();
+  p.focus_message_id = 901;
+  p.reply_to_focus = true;
+  const auto show = [](TestDom& dom, std::vector<wire::ChatMessage> list) {
+    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    dom.settle();
+  };
+  {
+    TestDom dom(testing::ChatViewEffectsProbe, p);
+    EXPECT_FALSE(probed_state->composer.reply_target.peek()) << "the message is not in the list yet";
+    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901)});
+    EXPECT_EQ(probed_state->composer.reply_target.peek(),
+              std::optional<std::string>("Seven: lunch at noon?"));
+    EXPECT_EQ(probed_state->composer.reply_target_id.peek(),
+              std::optional<ReplyTargetId>(ReplyTargetId{std::uint64_t{901}}));
+
+    // Closed by the user, it stays closed as the list changes.
+    probed_state->composer.reply_target.set(std::nullopt);
+    probed_state->composer.reply_target_id.set(std::nullopt);
+    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901),
+               message(3, "ok", false, 902)});
+    EXPECT_FALSE(probed_state->composer.reply_target.peek());
+  }
+  // Opened on the message without a reply asked for: no bar.
+  p.reply_to_focus = false;
+  TestDom plain(testing::ChatViewEffectsProbe, p);
+  show(plain, {message(2, "lunch at noon?", false, 901)});
+  EXPECT_FALSE(probed_state->composer.reply_target.peek());
+}
+
+}  // namespace menu_in_the_view
+
+// The member dialogs the message menu opens: muting and kicking the author of
+// a message against the stand-in, the audit line each leaves in the chat, and
+// the notice of a refused mention.
+namespace member_dialogs_in_the_view {
+
+using json = nlohmann::json;
+using testing::probed_state;
+
+constexpr const char* kOwn = "tavikaccountid7";  // the fixture's account
+constexpr const char* kMember = "tavikaccountid8";
+constexpr const char* kGroup = "g1";
+
+wire::ChatMessage message(std::uint32_t id, std::string text, std::int64_t server_id = 0) {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_sender_id(kMember);
+  m.set_sender_name("Lee");
+  m.set_sent_at_ts(1000 + id);
+  if (server_id) m.set_server_message_id(server_id);
+  return m;
+}
+
+class MemberActions : public api::StandInTest {
+ protected:
+  // The user owns the group (every power) and may post in it.
+  void SetUp() override {
+    api::StandInTest::SetUp();
+    stand_in().put_state("saved", {{"saved", json::array()}});
+    stand_in().put_state(std::string("history/") + kGroup, {{"rows", json::array()}});
+    groups_api::SERVER_GROUP_IDS.set({kGroup});
+    group_members::set_member_roles_local(kGroup, kOwn, {"Agreed"});
+    (*channel_service::MEMBER_ROLES_STALE)[kGroup] = false;
+    group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
+  }
+  void TearDown() override {
+    api::StandInTest::TearDown();
+    probed_state.reset();
+  }
+  static ChatViewProps props(std::string chat_id, bool group) {
+    ChatViewProps p;
+    p.chat_id = std::move(chat_id);
+    p.title = "Eight";
+    p.is_group = group;
+    if (group) p.group_id = p.chat_id;
+    return p;
+  }
+  static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
+    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_state->message_menu.menu_target.set(target);
+    dom.settle();
+  }
+  // Opens the menu on `target` and taps the entry, the menu armed.
+  static void tap(TestDom& dom, std::int32_t target, std::string_view entry) {
+    probed_state->message_menu.menu_target.set(target);
+    dom.settle();
+    dom.fire(*dom.find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
+    dom.click(*dom.find_by_attribute("data-menu-entry", entry));
+    dom.settle();
+  }
+  static bool toast_shown(TestDom& dom, std::string_view text) {
+    for (const auto& script : dom.document().scripts())
+      if (script->source().find(text) != std::string::npos) return true;
+    return false;
+  }
+  static json requests(std::string_view path) { return stand_in().requests("chat_api", path); }
+  static void wait_for(const std::function<bool()>& done) {
+    EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
+  }
+  static json mute_bodies() {
+    json bodies = json::array();
+    for (const json& r : requests(std::string("/v1/groups/g1/members/") + kMember + "/mute"))
+      bodies.push_back(json::parse(r["body_text"].get<std::string>()));
+    return bodies;
+  }
+  static void confirm_mute(TestDom& dom, std::string_view pill) {
+    tap(dom, 1, "mute");
+    dom.click(*dom.find_by_attribute("data-app-test", std::string("mute-pill-") + std::string(pill)));
+    dom.settle();
+    dom.click(*dom.find_by_attribute("data-app-test", "mute-confirm"));
+    dom.settle();
+  }
+};
+
+TEST_F(MemberActions, TheMuteDialogNamesTheDurationAndACardClickKeepsItOpen) {
+  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  open(dom, {message(1, "hi", 900)}, -1);
+  tap(dom, 1, "mute");
+  ASSERT_TRUE(dom.find_by_attribute("data-app-test", "mute-dialog"));
+  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-confirm")), "Mute for 1 day");
+  dom.click(*dom.find_by_attribute("data-app-test", "mute-pill-1 week"));
+  dom.settle();
+  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-confirm")), "Mute for 1 week");
+  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-sentence")),
+            "Lee won\u2019t be able to send messages here for 1 week (they can still read). It auto-expires "
+            "\u2014 the mute lifts itself, and you can lift it early.");
+  dom.click(*dom.find_by_attribute("data-app-test", "mute-pill-Permanent"));
+  dom.click(*dom.find_by_attribute("data-app-test", "mute-dialog"));
+  dom.settle();
+  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-confirm")), "Mute permanently");
+  EXPECT_EQ(
+      dom.text(*dom.find_by_attribute("data-app-test", "mute-sentence")),
+      "Lee won\u2019t be able to send messages here permanently (they can still read). This mute has no "
+      "expiry \u2014 it stays until you lift it.");
+  dom.click(*dom.find_by_attribute("data-app-test", "mute-dialog-backdrop"));
+  dom.settle();
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "mute-dialog"));
+  EXPECT_TRUE(requests(std::string("/v1/groups/g1/members/") + kMember + "/mute").empty());
+}
+
+TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
+  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  probed_state->composer.mention_blocked.set("Lee doesn't accept mentions.");
+  dom.settle();
+  ASSERT_TRUE(dom.find_by_text("Can't mention"));
+  EXPECT_TRUE(dom.find_by_text("Lee doesn't accept mentions."));
+  dom.click(*dom.find_by_attribute("data-app-test", "mention-notice"));
+  dom.settle();
+  EXPECT_TRUE(dom.find_by_text("Can't mention")) << "a click on the card keeps it";
+  dom.click(*dom.find_by_attribute("data-app-test", "mention-notice-ok"));
+  dom.settle();
+  EXPECT_FALSE(probed_state->composer.mention_blocked.peek());
+  EXPECT_FALSE(dom.find_by_text("Can't mention"));
+}
+
+TEST_F(MemberActions, MuteBodiesAndTheAuditLine) {
+  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  open(dom, {message(1, "hi", 900)}, -1);
+  confirm_mute(dom, "Permanent");
+  wait_for([] { return mute_bodies().size() == 1; });
+  confirm_mute(dom, "1 month");
+  wait_for([] { return mute_bodies().size() == 2; });
+  EXPECT_EQ(mute_bodies(), json::parse(R"([{"permanent": true}, {"duration_ms": 2592000000}])"));
+  wait_for([] { return probed_state->messages.peek().items.size() == 3; });
+  const auto& items = probed_state->messages.peek().items;
+  EXPECT_EQ(items[1].text(), "[chat-audit]You muted Lee permanently.");
+  EXPECT_EQ(items[2].text(), "[chat-audit]You muted Lee for 1 month (auto-expires).");
+  EXPECT_NE(items[1].id(), items[2].id());
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kGroup)->size(), 3u) << "stored through the view";
+  dom.settle();
+  EXPECT_TRUE(toast_shown(dom, "Lee muted for 1 month \u2014 they can\u2019t send until it expires."));
+}
+
+TEST_F(MemberActions, WhileInspectingTheMuteSendsNothing) {
+  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  open(dom, {message(1, "hi", 900)}, -1);
+  tap(dom, 1, "mute");
+  le_mode::LE_INSPECTING.set(le_mode::LeInspectionState{});
+  dom.settle();
+  dom.click(*dom.find_by_attribute("data-app-test", "mute-confirm"));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
+  dom.settle();
+  EXPECT_TRUE(toast_shown(dom, "Couldn\u2019t mute that member. Please try again."));
+  EXPECT_TRUE(mute_bodies().empty());
+  le_mode::LE_INSPECTING.set(std::nullopt);
+}
+
+TEST_F(MemberActions, AKickChangesRolesOnlyOnceTheServiceAccepts) {
+  const std::string key = group_members::member_scope_key(kGroup, kMember);
+  group_members::MEMBER_ROLES.with_mut([&](auto& roles) { roles[key] = {"Mod"}; });
+  group_members::MEMBER_POWERS.with_mut([&](auto& powers) { powers[key] = {"Pin messages"}; });
+  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  open(dom, {message(1, "hi", 900)}, -1);
+  const auto kick = [&] {
+    tap(dom, 1, "kick");
+    EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "kick-confirm")), "Kick Lee");
+    dom.click(*dom.find_by_attribute("data-app-test", "kick-confirm"));
+    dom.settle();
+    EXPECT_FALSE(dom.find_by_attribute("data-app-test", "kick-dialog"));
+  };
+  // The stand-in names the caller by its token.
+  const std::string caller = kToken;
+  stand_in().put_state("groups/g1", {{"group_id", kGroup}, {"name", "G"}, {"tavikaccountid", caller}});
+  stand_in().put_state("my-groups/" + caller, {{"groups", {kGroup}}});
+  stand_in().put_state("groups/g1/members",
+                       {{"members", {{{"tavikaccountid", caller}}, {{"tavikaccountid", kMember}}}}});
+  stand_in().add_fault({{"path", "/v1/groups/g1/members/tavikaccountid8"}, {"status", 500}, {"count", 1}});
+  kick();
+  wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid8").empty(); });
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_TRUE(group_members::MEMBER_ROLES.peek().contains(key));
+  EXPECT_TRUE(group_members::MEMBER_POWERS.peek().contains(key));
+  EXPECT_EQ(probed_state->messages.peek().items.size(), 1u) << "no audit line";
+
+  stand_in().reset();
+  kick();
+  wait_for([] { return probed_state->messages.peek().items.size() == 2; });
+  wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/g1/config").empty(); });
+  EXPECT_FALSE(group_members::MEMBER_ROLES.peek().contains(key));
+  EXPECT_FALSE(group_members::MEMBER_POWERS.peek().contains(key));
+  ASSERT_EQ(probed_state->messages.peek().items.size(), 2u);
+  EXPECT_EQ(probed_state->messages.peek().items[1].text(), "[chat-audit]You kicked Lee from this group.");
+}
+
+}  // namespace member_dialogs_in_the_view
+
+// The info panel inside the view: what leads out of it (the invite sheet, a
+// mention in the composer, the group's own card in group-info mode) as the
+// view wires it.
+namespace info_panel_in_the_view {
+
+using group_info::group_link_text;
+using group_info::invite_add_running;
+using testing::ChatViewProbe;
+using testing::probed_state;
+
+constexpr const char* kGroup = "grp-panel";
+constexpr const char* kChannel = "chan-a";
+
+wire::ChatMessage message(std::uint32_t id, std::string text, bool outgoing = false,
+                          std::string sender = "tavikaccountid21") {
+  wire::ChatMessage m;
+  m.set_id(id);
+  m.set_text(std::move(text));
+  m.set_time("09:15");
+  m.set_is_outgoing(outgoing);
+  if (!outgoing) m.set_sender_id(std::move(sender));
+  return m;
+}
+
+group_members::GroupMember member(std::string account, std::string username, std::string name) {
+  group_members::GroupMember m;
+  m.tavikaccountid = std::move(account);
+  m.username = std::move(username);
+  m.display_name = std::move(name);
+  return m;
+}
+
+ChatViewProps group_props(bool group_info_mode = false) {
+  ChatViewProps p;
+  p.chat_id = kChannel;
+  p.title = "general";
+  p.group_id = kGroup;
+  p.is_group = true;
+  p.open_group_info = group_info_mode;
+  return p;
+}
+
+class InfoPanelInTheView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app_client_store::testing::start_fresh_account();
+    local_store::testing::sign_in_as("tavikaccountid7", "token");
+  }
+  void TearDown() override {
+    dom_.reset();
+    probed_state.reset();
+    // Requests the panel started (member and profile fetches) may still wait
+    // on the stand-in; none may run on into the next test.
+    veltra::end_all_tasks();
+    app_client_store::testing::start_fresh_account();
+  }
+
+  void mount(ChatViewProps p) {
+    dom_.emplace(ChatViewProbe, std::move(p));
+    dom().settle();
+  }
+  void open(std::vector<wire::ChatMessage> messages = {}) {
+    s().messages.set(ChatMessageList{chat_local::SharedMessages(std::move(messages))});
+    s().group_info_open.set(true);
+    dom().settle();
+  }
+  TestDom& dom() { return *dom_; }
+  const ChatViewState& s() { return *probed_state; }
+  std::optional<veltra::ElementId> find(std::string_view test_id) {
+    return dom().find_by_attribute("data-app-test", test_id);
+  }
+  void click_tab(std::string_view label) {
+    for (auto id : dom().find_all_by_attribute("data-app-test", "info-tab"))
+      if (dom().attribute(id, "data-tab") == label) {
+        dom().click(id);
+        return;
+      }
+    ADD_FAILURE() << label;
+  }
+
+  std::optional<TestDom> dom_;
+};
+
+TEST_F(InfoPanelInTheView, GroupInfoModeStartsOpenOnTheGroupCard) {
+  mount(group_props(true));
+  EXPECT_TRUE(s().group_info_open.peek()) << "the standalone screen starts open";
+  EXPECT_TRUE(find("group-info-card"));
+}
+
+TEST_F(InfoPanelInTheView, ACardsNameMentionsTheSenderInTheComposer) {
+  group_members::GROUP_MEMBERS.set({{kGroup, {member("tavikaccountid21", "", "Blake")}}});
+  mount(group_props());
+  open({message(1, "beans"), message(2, "beans are up", true)});
+  dom().input(*find("info-search-input"), "beans");
+  click_tab("Messages");
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(1));  // the own card
+  EXPECT_EQ(s().composer.composer_text.peek(), "");
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
+  dom().click(dom().find_all_by_attribute("data-app-test", "search-card-name").at(0));
+  EXPECT_EQ(s().composer.composer_text.peek(), "@Blake @Blake ") << "two clicks, two mentions";
+  EXPECT_TRUE(s().composer.composer_has_text.peek());
+  EXPECT_TRUE(s().composer_focus.peek());
+}
+
+class InviteSheet : public InfoPanelInTheView {
+ protected:
+  void SetUp() override {
+    InfoPanelInTheView::SetUp();
+    wire::UserGroupRecord row;
+    row.set_id(kGroup);
+    row.set_name("Garden Club");
+    groups_api::USER_GROUPS.set({row});
+    groups_api::SERVER_GROUP_URL_SLUGS.set({{kGroup, "gardenclub"}});
+  }
+  void link(bool on) {
+    auto rows = groups_api::USER_GROUPS.peek();
+    rows[0].set_group_link_enabled(on);
+    groups_api::USER_GROUPS.set(rows);
+  }
+};
+
+TEST_F(InviteSheet, LinkOffHasNoCopyAndAMemberIsGreyed) {
+  friend_state::ACCEPTED_FRIENDS.set({"tavikaccountid21", "tavikaccountid22", "not-an-id"});
+  group_members::GROUP_MEMBERS.set({{kGroup, {member("tavikaccountid22", "", "Casey")}}});
+  link(false);
+  mount(group_props());
+  open();
+  dom().click(*find("invite-people"));
+  ASSERT_TRUE(dom().find_by_id("app-invite-modal-root"));
+  EXPECT_FALSE(find("invite-copy-link"));
+  EXPECT_TRUE(find("invite-link-off"));
+  EXPECT_TRUE(dom().find_by_text(
+      "Tap a friend below to invite them. Only invited members can join while the group link is off."));
+  const auto rows = dom().find_all_by_attribute("data-app-test", "invite-friend");
+  ASSERT_EQ(rows.size(), 2u) << "an id that does not parse is no friend row";
+  EXPECT_EQ(dom().style(rows[0], "opacity"), "1");
+  EXPECT_EQ(dom().style(rows[1], "opacity"), "0.45");
+  EXPECT_NE(dom().text(rows[1]).find("In group"), std::string::npos);
+  dom().click(rows[1]);
+  EXPECT_FALSE(invite_add_running(kGroup, "tavikaccountid22")) << "a member's row adds nothing";
+  dom().click(*find("invite-close"));
+  EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
+}
+
+TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
+  link(true);
+  mount(group_props());
+  open();
+  dom().click(*find("invite-people"));
+  EXPECT_EQ(dom().text(*find("invite-empty")),
+            "No friends to invite yet. Share the group link below instead.");
+  EXPECT_EQ(dom().text(*find("invite-link")), group_link_text(kGroup));
+  EXPECT_TRUE(group_link_text(kGroup).ends_with("/g/gardenclub"));
+  EXPECT_EQ(group_link_text(kGroup).find("://"), std::string::npos);
+  dom().click(*find("invite-copy-link"));
+  EXPECT_FALSE(dom().find_by_id("app-invite-modal-root"));
+  EXPECT_EQ(dom().clipboard().text(), "https://" + group_link_text(kGroup));
+  EXPECT_TRUE(dom().find_by_text("Copied!"));
+  dom().advance(1399);
+  EXPECT_TRUE(s().copied.peek());
+  dom().advance(1);
+  EXPECT_FALSE(s().copied.peek());
+  EXPECT_FALSE(dom().find_by_text("Copied!"));
+
+  link(false);
+  s().group_info.invite_group.set(std::string(kGroup));
+  dom().settle();
+  EXPECT_EQ(dom().text(*find("invite-empty")), "No friends to invite yet.");
+}
+
+}  // namespace info_panel_in_the_view
 
 }  // namespace
 }  // namespace tavik::chat_view

@@ -1,6 +1,5 @@
 // The message menu's actions against the stand-in: save and unsave, pin
-// refusals, copies, delete for everybody with its 403 restore, and muting or
-// kicking the author of a message through their dialogs.
+// refusals, copies, and delete for everybody with its 403 restore.
 
 #include <gtest/gtest.h>
 
@@ -15,19 +14,15 @@
 
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/group_members/role_state.h"
-#include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/user_content/pinned_by_channel.h"
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/group_info/member_dialogs.h"
-#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/menu_tasks.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
-#include "src/ui/chat_view/mod/message_menu_tasks.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "veltra/testing/fake_clipboard.h"
 #include "veltra/testing/run.h"
@@ -38,9 +33,9 @@ namespace tavik::chat_view {
 namespace {
 
 using json = nlohmann::json;
-using testing::probed_state;
+using testing::probed_menu;
+using testing::probed_props;
 using veltra::testing::TestDom;
-using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";  // the fixture's account
 constexpr const char* kMember = "tavikaccountid8";
@@ -67,10 +62,11 @@ class MenuActions : public api::StandInTest {
   }
   void TearDown() override {
     api::StandInTest::TearDown();
-    probed_state.reset();
+    probed_menu.reset();
+    probed_props.reset();
   }
-  static ChatViewProps props(std::string chat_id = kDm, bool group = false) {
-    ChatViewProps p;
+  static testing::MessageMenuProbeProps props(std::string chat_id = kDm, bool group = false) {
+    testing::MessageMenuProbeProps p;
     p.chat_id = std::move(chat_id);
     p.title = "Eight";
     p.is_group = group;
@@ -85,13 +81,13 @@ class MenuActions : public api::StandInTest {
     group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
   }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
-    probed_state->message_menu.menu_target.set(target);
+    probed_props->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_menu->menu_target.set(target);
     dom.settle();
   }
   // Opens the menu on `target` and taps the entry, the menu armed.
   static void tap(TestDom& dom, std::int32_t target, std::string_view entry) {
-    probed_state->message_menu.menu_target.set(target);
+    probed_menu->menu_target.set(target);
     dom.settle();
     dom.fire(*dom.find_by_attribute("data-app-test", "message-menu"), "pointerdown", veltra::PointerData{});
     dom.click(*dom.find_by_attribute("data-menu-entry", entry));
@@ -107,7 +103,7 @@ class MenuActions : public api::StandInTest {
     EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
   }
   static const wire::ChatMessage& shown(std::uint32_t id) {
-    for (const auto& m : probed_state->messages.peek().items)
+    for (const auto& m : probed_props->conversation.messages.peek().items)
       if (m.id() == id) return m;
     static const wire::ChatMessage none;
     return none;
@@ -122,19 +118,20 @@ TEST_F(MenuActions, SaveWithoutAServerIdExplainsAndSendsNothing) {
   for (const Case& c :
        {Case{kDm, "This message can't be saved yet \u2014 still sending."},
         Case{"self", "Home notes are already saved in your Self chat \u2014 no need to bookmark."}}) {
-    TestDom dom(testing::ChatViewProbe, props(c.chat));
+    TestDom dom(testing::MessageMenuProbe, props(c.chat));
     open(dom, {message(1, "hi")}, -1);
     tap(dom, 1, "save");
     EXPECT_TRUE(toast_shown(dom, c.text)) << c.chat;
-    EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
-    probed_state.reset();
+    EXPECT_EQ(probed_menu->menu_target.peek(), -1);
+    probed_menu.reset();
+    probed_props.reset();
   }
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_TRUE(requests("/v1/me/saved").empty());
 }
 
 TEST_F(MenuActions, SaveThenUnsaveChangeTheSetAtOnceAndReloadTheList) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   open(dom, {message(1, "hi", 900)}, -1);
   tap(dom, 1, "save");
   EXPECT_TRUE(user_content::SAVED_MESSAGE_IDS.peek().contains(900)) << "before any answer";
@@ -162,7 +159,7 @@ TEST_F(MenuActions, AFailedReloadKeepsTheListAndTheSetIsNeverRolledBack) {
   kept.message_id = 5;
   user_content::apply_saved_messages({kept});
   stand_in().add_fault({{"path", "/v1/me/saved"}, {"method", "GET"}, {"status", 500}});
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   open(dom, {message(1, "hi", 900)}, -1);
   tap(dom, 1, "save");
   wait_for([] { return stand_in().requests("chat_api", "/v1/me/saved").size() >= 2; });
@@ -181,16 +178,17 @@ TEST_F(MenuActions, SignedOutTheSaveSendsNothing) {
 
 TEST_F(MenuActions, PinRefusalsInOrderThenThePinGoesOut) {
   {
-    TestDom dom(testing::ChatViewProbe, props());
+    TestDom dom(testing::MessageMenuProbe, props());
     open(dom, {message(1, "hi", 900)}, -1);
     tap(dom, 1, "pin");
     EXPECT_TRUE(toast_shown(dom, "1-on-1 chats don't have pinned messages."));
   }
-  probed_state.reset();
+  probed_menu.reset();
+  probed_props.reset();
   groups_api::SERVER_GROUP_IDS.set({kGroup});
   group_members::set_member_roles_local(kGroup, kOwn, {"Agreed"});
   (*channel_service::MEMBER_ROLES_STALE)[kGroup] = false;
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
   open(dom, {message(1, "hi"), message(2, "sent", 901)}, -1);
   tap(dom, 1, "pin");
   EXPECT_TRUE(toast_shown(dom, "This message can't be pinned yet \u2014 still sending."));
@@ -205,13 +203,13 @@ TEST_F(MenuActions, PinRefusalsInOrderThenThePinGoesOut) {
 }
 
 TEST_F(MenuActions, CopiesKeepTheTextAndTheLinkNamesTheChatAndId) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   const veltra::testing::FakeClipboard& clipboard = dom.clipboard();
   open(dom, {message(1, "say \"hi\"\nand 'bye' \\ ok"), message(2, "sent", 901)}, -1);
   tap(dom, 1, "copy-text");
   EXPECT_EQ(clipboard.text(), "say \"hi\"\nand 'bye' \\ ok");
   EXPECT_TRUE(toast_shown(dom, "Copied to clipboard"));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
+  EXPECT_EQ(probed_menu->menu_target.peek(), -1);
 
   tap(dom, 1, "copy-link");
   EXPECT_TRUE(toast_shown(dom, "Can\u2019t copy a link yet \u2014 try again in a moment."));
@@ -243,7 +241,7 @@ class DeleteMessage : public MenuActions {
 };
 
 TEST_F(DeleteMessage, ThePlaceholderReplacesTheMessageAndTheRequestGoesOut) {
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
   open(dom, {reacted(1, 900), reacted(2, 0)}, -1);
   tap(dom, 1, "delete");
   EXPECT_EQ(shown(1).text(), kDeletedText);
@@ -262,7 +260,7 @@ TEST_F(DeleteMessage, ThePlaceholderReplacesTheMessageAndTheRequestGoesOut) {
 
 TEST_F(DeleteMessage, TheGateAsksForThePinOnlyWhenOneIsStored) {
   pin_gate::OCD_GATE_SIGNALS.delete_message.set(true);
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
   open(dom, {reacted(1, 0), reacted(2, 0)}, -1);
   tap(dom, 1, "delete");
   EXPECT_EQ(shown(1).text(), kDeletedText) << "the switch on without a PIN";
@@ -280,7 +278,7 @@ TEST_F(DeleteMessage, TheGateAsksForThePinOnlyWhenOneIsStored) {
 
 TEST_F(DeleteMessage, ARefusalRestoresTheMessageAndSaysWhy) {
   refuse_deletes();
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
   open(dom, {reacted(1, 900)}, -1);
   tap(dom, 1, "delete");
   wait_for([] { return shown(1).text() == "delete me"; });
@@ -293,11 +291,12 @@ TEST_F(DeleteMessage, ARefusalRestoresTheMessageAndSaysWhy) {
 TEST_F(DeleteMessage, AfterTheViewClosedTheStoredListIsRestored) {
   refuse_deletes();
   {
-    TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+    TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
     open(dom, {reacted(1, 900)}, -1);
     tap(dom, 1, "delete");
   }
-  probed_state.reset();
+  probed_menu.reset();
+  probed_props.reset();
   TestDom elsewhere(+[] { return veltra::empty(); });  // another screen shows the refusal
   wait_for([] { return !stand_in().requests("chat_api", "/v1/messages/900/delete").empty(); });
   wait_for([] { return chat_local::load_cached_chat_messages(kGroup)->front().text() == "delete me"; });
@@ -305,146 +304,16 @@ TEST_F(DeleteMessage, AfterTheViewClosedTheStoredListIsRestored) {
 
 TEST_F(DeleteMessage, AKeyThatNowNamesAnotherMessageDropsTheCopy) {
   refuse_deletes();
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
+  TestDom dom(testing::MessageMenuProbe, props(kGroup, true));
   open(dom, {reacted(1, 900)}, -1);
   tap(dom, 1, "delete");
   // Re-keyed before the answer: local key 1 is now another message.
-  probed_state->messages.set(ChatMessageList{chat_local::SharedMessages({message(1, "another", 950)})});
+  probed_props->conversation.messages.set(
+      ChatMessageList{chat_local::SharedMessages({message(1, "another", 950)})});
   wait_for([] { return !stand_in().requests("chat_api", "/v1/messages/900/delete").empty(); });
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(shown(1).text(), "another");
   EXPECT_EQ(shown(1).server_message_id(), 950);
-}
-
-class MemberActions : public MenuActions {
- protected:
-  void SetUp() override {
-    MenuActions::SetUp();
-    own_group();
-  }
-  static json mute_bodies() {
-    json bodies = json::array();
-    for (const json& r : requests(std::string("/v1/groups/g1/members/") + kMember + "/mute"))
-      bodies.push_back(json::parse(r["body_text"].get<std::string>()));
-    return bodies;
-  }
-  static void confirm_mute(TestDom& dom, std::string_view pill) {
-    tap(dom, 1, "mute");
-    dom.click(*dom.find_by_attribute("data-app-test", std::string("mute-pill-") + std::string(pill)));
-    dom.settle();
-    dom.click(*dom.find_by_attribute("data-app-test", "mute-confirm"));
-    dom.settle();
-  }
-};
-
-TEST_F(MemberActions, TheMuteDialogNamesTheDurationAndACardClickKeepsItOpen) {
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  open(dom, {message(1, "hi", 900)}, -1);
-  tap(dom, 1, "mute");
-  ASSERT_TRUE(dom.find_by_attribute("data-app-test", "mute-dialog"));
-  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-confirm")), "Mute for 1 day");
-  dom.click(*dom.find_by_attribute("data-app-test", "mute-pill-1 week"));
-  dom.settle();
-  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-confirm")), "Mute for 1 week");
-  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-sentence")),
-            "Lee won\u2019t be able to send messages here for 1 week (they can still read). It auto-expires "
-            "\u2014 the mute lifts itself, and you can lift it early.");
-  dom.click(*dom.find_by_attribute("data-app-test", "mute-pill-Permanent"));
-  dom.click(*dom.find_by_attribute("data-app-test", "mute-dialog"));
-  dom.settle();
-  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "mute-confirm")), "Mute permanently");
-  EXPECT_EQ(
-      dom.text(*dom.find_by_attribute("data-app-test", "mute-sentence")),
-      "Lee won\u2019t be able to send messages here permanently (they can still read). This mute has no "
-      "expiry \u2014 it stays until you lift it.");
-  dom.click(*dom.find_by_attribute("data-app-test", "mute-dialog-backdrop"));
-  dom.settle();
-  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "mute-dialog"));
-  EXPECT_TRUE(requests(std::string("/v1/groups/g1/members/") + kMember + "/mute").empty());
-}
-
-TEST_F(MemberActions, TheMentionNoticeShowsTheRefusalUntilOk) {
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  probed_state->composer.mention_blocked.set("Lee doesn't accept mentions.");
-  dom.settle();
-  ASSERT_TRUE(dom.find_by_text("Can't mention"));
-  EXPECT_TRUE(dom.find_by_text("Lee doesn't accept mentions."));
-  dom.click(*dom.find_by_attribute("data-app-test", "mention-notice"));
-  dom.settle();
-  EXPECT_TRUE(dom.find_by_text("Can't mention")) << "a click on the card keeps it";
-  dom.click(*dom.find_by_attribute("data-app-test", "mention-notice-ok"));
-  dom.settle();
-  EXPECT_FALSE(probed_state->composer.mention_blocked.peek());
-  EXPECT_FALSE(dom.find_by_text("Can't mention"));
-}
-
-TEST_F(MemberActions, MuteBodiesAndTheAuditLine) {
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  open(dom, {message(1, "hi", 900)}, -1);
-  confirm_mute(dom, "Permanent");
-  wait_for([] { return mute_bodies().size() == 1; });
-  confirm_mute(dom, "1 month");
-  wait_for([] { return mute_bodies().size() == 2; });
-  EXPECT_EQ(mute_bodies(), json::parse(R"([{"permanent": true}, {"duration_ms": 2592000000}])"));
-  wait_for([] { return probed_state->messages.peek().items.size() == 3; });
-  const auto& items = probed_state->messages.peek().items;
-  EXPECT_EQ(items[1].text(), "[chat-audit]You muted Lee permanently.");
-  EXPECT_EQ(items[2].text(), "[chat-audit]You muted Lee for 1 month (auto-expires).");
-  EXPECT_NE(items[1].id(), items[2].id());
-  EXPECT_EQ(chat_local::load_cached_chat_messages(kGroup)->size(), 3u) << "stored through the view";
-  dom.settle();
-  EXPECT_TRUE(toast_shown(dom, "Lee muted for 1 month \u2014 they can\u2019t send until it expires."));
-}
-
-TEST_F(MemberActions, WhileInspectingTheMuteSendsNothing) {
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  open(dom, {message(1, "hi", 900)}, -1);
-  tap(dom, 1, "mute");
-  le_mode::LE_INSPECTING.set(le_mode::LeInspectionState{});
-  dom.settle();
-  dom.click(*dom.find_by_attribute("data-app-test", "mute-confirm"));
-  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
-  dom.settle();
-  EXPECT_TRUE(toast_shown(dom, "Couldn\u2019t mute that member. Please try again."));
-  EXPECT_TRUE(mute_bodies().empty());
-  le_mode::LE_INSPECTING.set(std::nullopt);
-}
-
-TEST_F(MemberActions, AKickChangesRolesOnlyOnceTheServiceAccepts) {
-  const std::string key = group_members::member_scope_key(kGroup, kMember);
-  group_members::MEMBER_ROLES.with_mut([&](auto& roles) { roles[key] = {"Mod"}; });
-  group_members::MEMBER_POWERS.with_mut([&](auto& powers) { powers[key] = {"Pin messages"}; });
-  TestDom dom(testing::ChatViewProbe, props(kGroup, true));
-  open(dom, {message(1, "hi", 900)}, -1);
-  const auto kick = [&] {
-    tap(dom, 1, "kick");
-    EXPECT_EQ(dom.text(*dom.find_by_attribute("data-app-test", "kick-confirm")), "Kick Lee");
-    dom.click(*dom.find_by_attribute("data-app-test", "kick-confirm"));
-    dom.settle();
-    EXPECT_FALSE(dom.find_by_attribute("data-app-test", "kick-dialog"));
-  };
-  // The stand-in names the caller by its token.
-  const std::string caller = kToken;
-  stand_in().put_state("groups/g1", {{"group_id", kGroup}, {"name", "G"}, {"tavikaccountid", caller}});
-  stand_in().put_state("my-groups/" + caller, {{"groups", {kGroup}}});
-  stand_in().put_state("groups/g1/members",
-                       {{"members", {{{"tavikaccountid", caller}}, {{"tavikaccountid", kMember}}}}});
-  stand_in().add_fault({{"path", "/v1/groups/g1/members/tavikaccountid8"}, {"status", 500}, {"count", 1}});
-  kick();
-  wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/g1/members/tavikaccountid8").empty(); });
-  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
-  EXPECT_TRUE(group_members::MEMBER_ROLES.peek().contains(key));
-  EXPECT_TRUE(group_members::MEMBER_POWERS.peek().contains(key));
-  EXPECT_EQ(probed_state->messages.peek().items.size(), 1u) << "no audit line";
-
-  stand_in().reset();
-  kick();
-  wait_for([] { return probed_state->messages.peek().items.size() == 2; });
-  wait_for([] { return !stand_in().requests("chat_api", "/v1/groups/g1/config").empty(); });
-  EXPECT_FALSE(group_members::MEMBER_ROLES.peek().contains(key));
-  EXPECT_FALSE(group_members::MEMBER_POWERS.peek().contains(key));
-  ASSERT_EQ(probed_state->messages.peek().items.size(), 2u);
-  EXPECT_EQ(probed_state->messages.peek().items[1].text(), "[chat-audit]You kicked Lee from this group.");
 }
 
 }  // namespace

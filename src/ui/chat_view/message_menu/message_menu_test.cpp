@@ -1,6 +1,6 @@
 // The long-press message menu: which entries show in which state for which
-// message and chat, that nothing acts before a pointer-down inside the menu,
-// and what Reply, Mention, See who emoted and a greyed delete do.
+// message and chat, whether the chat's posting gate shows it at all, and what
+// Reply in Home, See who emoted and a greyed delete do.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,9 @@
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
-#include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/message_menu/testing/message_menu_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
@@ -22,7 +21,8 @@
 namespace tavik::chat_view {
 namespace {
 
-using testing::probed_state;
+using testing::probed_menu;
+using testing::probed_props;
 using veltra::testing::TestDom;
 
 constexpr const char* kOwn = "tavikaccountid1";
@@ -116,11 +116,12 @@ class MessageMenu : public ::testing::Test {
     local_store::testing::sign_in_as(kOwn);
   }
   void TearDown() override {
-    probed_state.reset();
+    probed_menu.reset();
+    probed_props.reset();
     app_client_store::testing::start_fresh_account();
   }
-  static ChatViewProps props(std::string chat_id = kDm, bool group = false) {
-    ChatViewProps p;
+  static testing::MessageMenuProbeProps props(std::string chat_id = kDm, bool group = false) {
+    testing::MessageMenuProbeProps p;
     p.chat_id = std::move(chat_id);
     p.title = "Seven";
     p.is_group = group;
@@ -128,8 +129,8 @@ class MessageMenu : public ::testing::Test {
     return p;
   }
   static void open(TestDom& dom, std::vector<wire::ChatMessage> list, std::int32_t target) {
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
-    probed_state->message_menu.menu_target.set(target);
+    probed_props->conversation.messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
+    probed_menu->menu_target.set(target);
     dom.settle();
   }
   static std::optional<veltra::ElementId> entry(TestDom& dom, std::string_view name) {
@@ -154,7 +155,7 @@ class MessageMenu : public ::testing::Test {
 };
 
 TEST_F(MessageMenu, ADirectChatShowsItsEntriesAndTheDeletedAndUnsentCases) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   open(dom,
        {message(1, "hi", false, 900), message(2, "This message has been deleted", false, 901),
         message(3, "on its way", true)},
@@ -163,85 +164,44 @@ TEST_F(MessageMenu, ADirectChatShowsItsEntriesAndTheDeletedAndUnsentCases) {
   EXPECT_EQ(dom.style(*entry(dom, "pin"), "opacity"), "0.45") << "no pinning in a direct chat";
   EXPECT_EQ(dom.find_all_by_attribute("data-menu-reaction", "1F44D").size(), 1u);
 
-  probed_state->message_menu.menu_target.set(2);
+  probed_menu->menu_target.set(2);
   dom.settle();
   EXPECT_EQ(entries(dom), "deleted");
   EXPECT_FALSE(dom.find_by_attribute("data-menu-reaction", "1F602"));
   EXPECT_EQ(dom.style(*dom.find_by_text("Deleted message"), "font-size"), "15px");
 
-  probed_state->message_menu.menu_target.set(3);
+  probed_menu->menu_target.set(3);
   dom.settle();
   EXPECT_EQ(dom.text(*entry(dom, "save")), "Save Message");
   EXPECT_EQ(dom.style(*entry(dom, "save"), "opacity"), "0.5");
   EXPECT_EQ(dom.text(*entry(dom, "pin")), "Pin Message");
   EXPECT_EQ(dom.style(*entry(dom, "pin"), "opacity"), "0.45");
 
-  probed_state->message_menu.menu_target.set(44);  // not in the list: a menu all the same
+  probed_menu->menu_target.set(44);  // not in the list: a menu all the same
   dom.settle();
   EXPECT_TRUE(entry(dom, "reply"));
 }
 
 TEST_F(MessageMenu, TheNotesChatGreysTheGiftAndAClosedChannelShowsNoMenu) {
   {
-    TestDom dom(testing::ChatViewProbe, props("self"));
+    TestDom dom(testing::MessageMenuProbe, props("self"));
     open(dom, {message(1, "note", true, 900)}, 1);
     EXPECT_EQ(dom.style(*entry(dom, "gift"), "opacity"), "0.45");
     EXPECT_EQ(dom.style(*entry(dom, "gift"), "cursor"), "not-allowed");
   }
-  probed_state.reset();
+  probed_menu.reset();
+  probed_props.reset();
   // A group the user is not a member of: post kind 1.
   groups_api::SERVER_GROUPS_LOADED.set(true);
-  TestDom dom(testing::ChatViewProbe, props("g9", true));
+  TestDom dom(testing::MessageMenuProbe, props("g9", true));
   open(dom, {message(1, "hi", false, 900)}, 1);
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "message-menu"));
   EXPECT_EQ(entries(dom), "");
 }
 
-TEST_F(MessageMenu, NothingActsBeforeAPointerDownInsideTheMenu) {
-  TestDom dom(testing::ChatViewProbe, props());
-  open(dom, {message(1, "hi there", false, 900)}, 1);
-  clear_menu_gesture();
-  dom.click(*entry(dom, "reply"));
-  dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), 1)
-      << "the release of the long press closes nothing";
-  EXPECT_FALSE(probed_state->composer.reply_target.peek());
-
-  arm(dom);
-  dom.click(*entry(dom, "reply"));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
-  EXPECT_EQ(probed_state->composer.reply_target.peek(), "Seven: hi there");
-  EXPECT_EQ(probed_state->composer.reply_target_id.peek(), ReplyTargetId{std::uint64_t{900}});
-  EXPECT_TRUE(dom.find_by_attribute("data-app-test", "reply-bar"));
-  EXPECT_FALSE(menu_gesture_armed()) << "a closed menu lowers the flag";
-
-  probed_state->message_menu.menu_target.set(1);
-  dom.settle();
-  arm(dom);
-  dom.click(*dom.find_by_attribute("data-app-test", "message-menu-backdrop"));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
-}
-
-TEST_F(MessageMenu, MentionAppendsTheLabelExceptForAnOwnMessage) {
-  TestDom dom(testing::ChatViewProbe, props());
-  open(dom, {message(1, "hi", false, 900), message(2, "mine", true, 901)}, 2);
-  probed_state->composer.composer_text.set("hey ");
-  arm(dom);
-  dom.click(*entry(dom, "mention"));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1) << "the menu closes all the same";
-  EXPECT_EQ(probed_state->composer.composer_text.peek(), "hey ");
-
-  probed_state->message_menu.menu_target.set(1);
-  dom.settle();
-  arm(dom);
-  dom.click(*entry(dom, "mention"));
-  EXPECT_EQ(probed_state->composer.composer_text.peek(), "hey @Seven ");
-  EXPECT_TRUE(probed_state->composer_focus.peek());
-}
-
 TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsReason) {
   make_postable_member("g1", true);
-  TestDom dom(testing::ChatViewProbe, props("g1", true));
+  TestDom dom(testing::MessageMenuProbe, props("g1", true));
   open(dom,
        {message(1, "You gifted Sam a card", false, 900), message(2, "mine", true, 901),
         message(3, "theirs", false, 902)},
@@ -252,7 +212,7 @@ TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsR
       entries(dom),
       "more reply forward delete who-emoted gift copy-text save pin mention report mute kick copy-link");
 
-  probed_state->message_menu.menu_target.set(1);
+  probed_menu->menu_target.set(1);
   dom.settle();
   EXPECT_EQ(dom.style(*entry(dom, "delete"), "cursor"), "not-allowed");
   EXPECT_EQ(dom.style(*entry(dom, "report"), "opacity"), "0.45");
@@ -260,10 +220,10 @@ TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsR
   dom.click(*entry(dom, "delete"));
   dom.settle();
   EXPECT_TRUE(toast_shown(dom, "Gift messages are permanent the moment they're sent."));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
+  EXPECT_EQ(probed_menu->menu_target.peek(), -1);
 
   le_mode::LE_SESSION_ACTIVE.set(true);
-  probed_state->message_menu.menu_target.set(2);
+  probed_menu->menu_target.set(2);
   dom.settle();
   EXPECT_EQ(dom.style(*entry(dom, "delete"), "cursor"), "not-allowed") << "even an own message";
   EXPECT_FALSE(entry(dom, "mute")) << "no moderation of an own message";
@@ -274,24 +234,26 @@ TEST_F(MessageMenu, InAGroupTheOwnerDeletesButNotAGiftAndAGreyedDeleteToastsItsR
 }
 
 TEST_F(MessageMenu, SeeWhoEmotedOpensTheSheetOnTheMessage) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::MessageMenuProbe, props());
   open(dom, {message(1, "hi", false, 900)}, 1);
   arm(dom);
   dom.click(*entry(dom, "who-emoted"));
-  EXPECT_EQ(probed_state->message_menu.menu_target.peek(), -1);
-  EXPECT_EQ(probed_state->message_menu.reactions_target.peek(),
-            (ReactionsTarget{.message_id = 1, .sender_name = "Seven"}));
+  EXPECT_EQ(probed_menu->menu_target.peek(), -1);
+  EXPECT_EQ(probed_menu->reactions_target.peek(), (ReactionsTarget{.message_id = 1, .sender_name = "Seven"}));
   ASSERT_TRUE(dom.find_by_attribute("data-modal", "reactions"));
   EXPECT_TRUE(dom.find_by_text("No one has reacted to Seven's message yet."));
 }
 
 TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   static std::vector<HomeReply> replies;
+  static std::vector<std::string> reply_bars;
   replies.clear();
-  ChatViewProps p = props("home");
+  reply_bars.clear();
+  testing::MessageMenuProbeProps p = props("home");
   p.title = "Home";
-  p.callbacks.on_home_reply = [](HomeReply reply) { replies.push_back(std::move(reply)); };
-  TestDom dom(testing::ChatViewProbe, p);
+  p.on_home_reply = [](HomeReply reply) { replies.push_back(std::move(reply)); };
+  p.reply = [](std::string author, wire::ChatMessage m) { reply_bars.push_back(author + ": " + m.text()); };
+  TestDom dom(testing::MessageMenuProbe, p);
   wire::ChatMessage line = message(1, "Eight: lunch?", false, 900);
   line.set_source_chat_id(kDm);
   // A line that carries only its source's id (the id its jump opens).
@@ -300,7 +262,7 @@ TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   group_line.set_source_message_id(901);
   open(dom, {line, message(2, "a note", true), group_line}, 1);
   for (const std::int32_t target : {1, 2, 3}) {
-    probed_state->message_menu.menu_target.set(target);
+    probed_menu->menu_target.set(target);
     dom.settle();
     arm(dom);
     dom.click(*entry(dom, "reply"));
@@ -308,40 +270,7 @@ TEST_F(MessageMenu, ReplyInHomeGoesToTheLinesOwnChat) {
   EXPECT_EQ(replies, (std::vector<HomeReply>{
                          {kDm, "Home", 900}, {"self", "Self", std::nullopt}, {"g-garden", "Home", 901}}))
       << "no chat-list entry: the view's title";
-  EXPECT_FALSE(probed_state->composer.reply_target.peek()) << "Home has no reply bar";
-}
-
-// A chat opened to reply to a message (from a Home line) lands with the
-// reply bar on it as soon as the message is in the list, once.
-TEST_F(MessageMenu, AChatOpenedToReplySetsTheReplyBarOnItsMessage) {
-  ChatViewProps p = props();
-  p.focus_message_id = 901;
-  p.reply_to_focus = true;
-  const auto show = [](TestDom& dom, std::vector<wire::ChatMessage> list) {
-    probed_state->messages.set(ChatMessageList{chat_local::SharedMessages(std::move(list))});
-    dom.settle();
-  };
-  {
-    TestDom dom(testing::ChatViewEffectsProbe, p);
-    EXPECT_FALSE(probed_state->composer.reply_target.peek()) << "the message is not in the list yet";
-    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901)});
-    EXPECT_EQ(probed_state->composer.reply_target.peek(),
-              std::optional<std::string>("Seven: lunch at noon?"));
-    EXPECT_EQ(probed_state->composer.reply_target_id.peek(),
-              std::optional<ReplyTargetId>(ReplyTargetId{std::uint64_t{901}}));
-
-    // Closed by the user, it stays closed as the list changes.
-    probed_state->composer.reply_target.set(std::nullopt);
-    probed_state->composer.reply_target_id.set(std::nullopt);
-    show(dom, {message(1, "hi", false, 900), message(2, "lunch at noon?", false, 901),
-               message(3, "ok", false, 902)});
-    EXPECT_FALSE(probed_state->composer.reply_target.peek());
-  }
-  // Opened on the message without a reply asked for: no bar.
-  p.reply_to_focus = false;
-  TestDom plain(testing::ChatViewEffectsProbe, p);
-  show(plain, {message(2, "lunch at noon?", false, 901)});
-  EXPECT_FALSE(probed_state->composer.reply_target.peek());
+  EXPECT_TRUE(reply_bars.empty()) << "Home has no reply bar";
 }
 
 TEST_F(MessageMenu, AuthorLabelsByChat) {
