@@ -26,7 +26,6 @@
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/menu_tasks.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
-#include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/groups_api/server_group_ids.h"
 #include "veltra/testing/fake_clipboard.h"
