@@ -8,6 +8,7 @@
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
+#include "src/ui/groups_api/group_member_pages.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 
@@ -59,6 +60,11 @@ GroupInfoState use_group_info_state(const std::string& group_key) {
 
 void use_group_info_effects(const GroupInfoState& s, bool is_group, const std::string& group_id,
                             void (*trace)(std::string_view)) {
+  veltra::use_effect([is_group, group = group_id, trace] {
+    if (trace) trace("group members load");
+    if (!is_group || group.empty()) return;
+    veltra::spawn([group]() -> veltra::Task<void> { co_await groups_api::list_group_members(group); });
+  });
   veltra::use_effect([s, is_group, group = group_id, trace] {
     if (trace) trace("group create accepted");
     if (!is_group || group.empty()) return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/member_target.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/signal.h"
@@ -59,16 +60,16 @@ struct GroupInfoState {
 
 // What the area needs of the open chat and of the view around it: the chat,
 // its group key (the group id, else the chat id), the view's back, the
-// view's "Copied!" pill, and the mute and kick that the dialogs' confirms
-// start (each outlives the view).
+// view's "Copied!" pill, and the open conversation, where the mute and kick
+// that the dialogs' confirms start leave their audit lines (each task
+// outlives the view).
 struct GroupInfoChat {
   std::string chat_id;
   std::string group_key;
   bool is_group = false;
   veltra::Callback<> on_back;
   veltra::Signal<bool> copied;
-  veltra::Callback<MemberTarget, std::uint8_t> mute_member;
-  veltra::Callback<MemberTarget> kick_member;
+  conversation::Conversation conversation;
   bool operator==(const GroupInfoChat&) const = default;
 };
 
@@ -79,11 +80,12 @@ struct GroupInfoChat {
 // what was typed.
 GroupInfoState use_group_info_state(const std::string& group_key);
 
-// The member sync of a group created on this device: once the service takes
-// the create while the view is open, the members the device recorded for it
-// meanwhile are added, as the retried create at start does. `group_id` is
-// the trimmed group id (empty outside a group). `trace`, when given, is
-// called with each effect's name as it runs.
+// A group's first members page, loaded once the view opens, and the member
+// sync of a group created on this device: once the service takes the create
+// while the view is open, the members the device recorded for it meanwhile
+// are added, as the retried create at start does. `group_id` is the trimmed
+// group id (empty outside a group). `trace`, when given, is called with each
+// effect's name as it runs.
 void use_group_info_effects(const GroupInfoState& s, bool is_group, const std::string& group_id,
                             void (*trace)(std::string_view) = nullptr);
 

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "veltra/spawn.h"
@@ -150,11 +151,12 @@ std::string mute_confirm_label(std::uint8_t duration_index) {
 
 MuteSentence mute_sentence(std::string_view member, std::uint8_t duration_index) {
   if (duration_index >= kPermanentIndex) {
-    return {fmt::format("{} won\u2019t be able to send messages here ", member), "permanently",
+    return {fmt::format("{} won\u2019t be able to send messages here ", member),
+            std::string(mute_duration_label(duration_index)),
             " (they can still read). This mute has no expiry \u2014 it stays until you lift it."};
   }
   return {fmt::format("{} won\u2019t be able to send messages here for ", member),
-          std::string(kMutePillLabels[duration_index]),
+          std::string(mute_duration_label(duration_index)),
           " (they can still read). It auto-expires \u2014 the mute lifts itself, and you can lift it early."};
 }
 
@@ -162,14 +164,19 @@ void on_mute_confirm(const GroupInfoChat& c, const GroupInfoState& s) {
   auto target = s.mute_target.peek();
   if (!target) return;
   s.mute_target.set(std::nullopt);
-  c.mute_member(std::move(*target), s.mute_duration.peek());
+  veltra::spawn_detached(
+      [conversation = c.conversation, target = std::move(*target), duration = s.mute_duration.peek()] {
+        return mute_member_task(conversation, target, duration);
+      });
 }
 
 void on_kick_confirm(const GroupInfoChat& c, const GroupInfoState& s) {
   auto target = s.kick_target.peek();
   if (!target) return;
   s.kick_target.set(std::nullopt);
-  c.kick_member(std::move(*target));
+  veltra::spawn_detached([conversation = c.conversation, target = std::move(*target)] {
+    return kick_member_task(conversation, target);
+  });
 }
 
 veltra::Element member_dialogs(const GroupInfoChat& c, const GroupInfoState& s,

@@ -29,8 +29,8 @@ struct MuteSentence {
 };
 MuteSentence mute_sentence(std::string_view member, std::uint8_t duration_index);
 
-// Closes the mute dialog and starts the mute for the chosen duration
-// (`c.mute_member`); the kick dialog's confirm likewise (`c.kick_member`).
+// Closes the mute dialog and starts the mute for the chosen duration, its
+// audit line going to `c.conversation`; the kick dialog's confirm likewise.
 // Both tasks outlive the view.
 void on_mute_confirm(const GroupInfoChat& c, const GroupInfoState& s);
 void on_kick_confirm(const GroupInfoChat& c, const GroupInfoState& s);

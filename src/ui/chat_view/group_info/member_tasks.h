@@ -1,14 +1,19 @@
 #pragma once
 // The tasks a group's panel starts for its members: adding a friend to the
-// group from the invite sheet, saving the own nickname in the group, and the
+// group from the invite sheet, saving the own nickname in the group, the
 // member sync that adds on the service the members the local role records
-// name. Tasks that a handler starts outlive the view and report to the user
-// themselves. Main thread only.
+// name, and the mute and kick that the member dialogs confirm, with the
+// audit line each leaves in the chat. Tasks that a handler starts outlive
+// the view and report to the user themselves. Main thread only.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "src/ui/chat_view/conversation/conversation.h"
+#include "src/ui/chat_view/group_info/member_target.h"
 #include "veltra/task.h"
 #include "veltra/vdom/signal.h"
 
@@ -31,5 +36,32 @@ std::vector<std::string> group_member_keys(const std::string& group_id);
 // and adds each (sorted, once) to the group in turn. Nothing without keys
 // or when the friends do not load.
 veltra::Task<void> sync_group_members(std::string group_id);
+
+// What starts an audit line: the rows show it as a notice, not a message.
+inline constexpr std::string_view kAuditMarker = "[chat-audit]";
+
+// The durations of the mute dialog, in ms; none for the last (permanent).
+std::optional<std::uint64_t> mute_duration_ms(std::uint8_t duration_index);
+// "1 day", "1 week", "1 month", "1 year", "permanently" for 0 to 4; the last
+// for any larger index.
+std::string_view mute_duration_label(std::uint8_t duration_index);
+
+// Appends a local line (local id one above the largest stored) to the chat's
+// stored list.
+void append_local_chat_line(std::string_view chat_id, std::string_view line);
+// Appends a local line to the chat: to the conversation's list when its view
+// still shows that chat (its next local id, stored at once), else to the
+// chat's stored list.
+void append_chat_line(const conversation::Conversation& conversation, std::string_view chat_id,
+                      std::string_view line);
+
+// Resolves the member, posts the mute (refused without a request while
+// inspecting or for an empty id), appends the audit line and tells the user.
+veltra::Task<void> mute_member_task(conversation::Conversation conversation, MemberTarget target,
+                                    std::uint8_t duration_index);
+// Resolves the member and removes them from the group; only once the service
+// accepted: the audit line, the member's roles and powers dropped and saved,
+// and the group's configuration pushed. Every failure is silent.
+veltra::Task<void> kick_member_task(conversation::Conversation conversation, MemberTarget target);
 
 }  // namespace tavik::chat_view::group_info

@@ -39,7 +39,6 @@
 #include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_lists.h"
-#include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/searched_communities.h"
 #include "src/ui/groups_api/server_group_ids.h"
@@ -505,16 +504,9 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   });
   // The Home menu's dialogs: the dial country and the Add Friend search.
   home_menu::use_home_menu_effects(s.home_menu, detail::trace_effect);
-  // A group loads its first members page and, while the member sync is on,
-  // adds its known members.
-  veltra::use_effect([is_group = p.is_group, group = std::string(models::trim_white_space(p.group_id))] {
-    detail::trace_effect("group members load");
-    if (!is_group || group.empty()) return;
-    veltra::spawn([group]() -> veltra::Task<void> { co_await groups_api::list_group_members(group); });
-  });
-  // A group created on this device that the service takes while its view is
-  // open gets the members the device recorded for it meanwhile, as the
-  // retried create at start does.
+  // A group loads its first members page, and a group created on this
+  // device that the service takes while its view is open gets the members
+  // the device recorded for it meanwhile, as the retried create at start does.
   group_info::use_group_info_effects(s.group_info, p.is_group,
                                      std::string(models::trim_white_space(p.group_id)), detail::trace_effect);
 

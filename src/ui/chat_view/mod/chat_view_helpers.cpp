@@ -33,26 +33,12 @@ std::vector<std::string> split_emoji_chars(std::string_view text) {
   return chars;
 }
 
-void append_local_chat_line(std::string_view chat_id, std::string_view line) {
-  std::vector<wire::ChatMessage> messages =
-      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
-  std::uint32_t highest = 0;
-  for (const auto& m : messages) highest = std::max(highest, m.id());
-  messages.push_back(local_chat_line(highest + 1, line));
-  chat_local::save_chat_messages_local(chat_id, std::move(messages));
-}
-
 std::string top_bar_style(std::string_view justify, int gap_px) {
   return fmt::format(
       "display: flex; align-items: center; justify-content: {}; gap: {}px; min-height: 44px; padding: 8px "
       "{}px; background: {}; border-bottom: 0.5px solid {}; padding-top: "
       "calc(var(--safe-area-top-effective, env(safe-area-inset-top, 0px)) + 8px); flex-shrink: 0;",
       justify, gap_px, 16, "var(--tc-header-bg)", "var(--tc-separator)");
-}
-
-std::string_view mute_duration_label(std::uint8_t duration_index) {
-  constexpr std::string_view kLabels[] = {"1 day", "1 week", "1 month", "1 year", "permanently"};
-  return kLabels[std::min<std::size_t>(duration_index, std::size(kLabels) - 1)];
 }
 
 std::string identifier_slug(std::string_view text) {

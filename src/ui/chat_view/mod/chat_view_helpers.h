@@ -25,16 +25,8 @@ std::vector<std::string> split_emoji_chars(std::string_view text);
 // A local line: "now", own and delivered, no server id or nonce.
 using conversation::local_chat_line;
 
-// Appends a local line (local id one above the largest stored) to the chat's
-// stored list.
-void append_local_chat_line(std::string_view chat_id, std::string_view line);
-
 // The style of the screen's top bars.
 std::string top_bar_style(std::string_view justify, int gap_px);
-
-// "1 day", "1 week", "1 month", "1 year", "permanently" for 0 to 4; the last
-// for any larger index.
-std::string_view mute_duration_label(std::uint8_t duration_index);
 
 // Lower-cased, every character but an ASCII letter or digit as "_".
 std::string identifier_slug(std::string_view text);

@@ -13,6 +13,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/composer/typing_control.h"
 #include "src/ui/chat_view/composer/voice_note.h"
+#include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -85,7 +86,7 @@ TEST_F(ChatViewHelpers, BlockReasonTexts) {
 }
 
 TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
-  append_local_chat_line("chat-a", "[chat-audit] one");
+  group_info::append_local_chat_line("chat-a", "[chat-audit] one");
   auto stored = chat_local::load_cached_chat_messages("chat-a");
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 1u);
@@ -97,7 +98,7 @@ TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
   EXPECT_FALSE((*stored)[0].has_client_nonce());
 
   chat_local::save_chat_messages_local("chat-b", {msg(9, 100), msg(4, 200)});
-  append_local_chat_line("chat-b", "[chat-audit] two");
+  group_info::append_local_chat_line("chat-b", "[chat-audit] two");
   stored = chat_local::load_cached_chat_messages("chat-b");
   ASSERT_TRUE(stored);
   EXPECT_EQ(ids(*stored), (std::vector<std::uint32_t>{9, 4, 10}));
@@ -122,7 +123,7 @@ TEST_F(ChatViewHelpers, QueuePendingVoiceKeepsTheFirstEntryOfANonceAndItsOrigin)
 
 TEST_F(ChatViewHelpers, LabelsAndPredicates) {
   const char* durations[] = {"1 day", "1 week", "1 month", "1 year", "permanently", "permanently"};
-  for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(mute_duration_label(i), durations[i]);
+  for (std::uint8_t i = 0; i < 6; ++i) EXPECT_EQ(group_info::mute_duration_label(i), durations[i]);
   for (const char* name : {"System Message", " @SYSTEM_MESSAGE ", "system_message"})
     EXPECT_TRUE(is_system_sender(name)) << name;
   for (const char* name : {"system", "system  message", ""}) EXPECT_FALSE(is_system_sender(name)) << name;

@@ -18,7 +18,6 @@
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
-#include "src/ui/chat_view/mod/message_menu_tasks.h"
 #include "src/ui/groups_api/group_display.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
@@ -111,21 +110,12 @@ conversation::Conversation conversation_of(const ChatViewState& s) {
 }
 
 group_info::GroupInfoChat group_info_chat(const ChatViewProps& p, const ChatViewState& s) {
-  return {
-      .chat_id = p.chat_id,
-      .group_key = p.group_id.empty() ? p.chat_id : p.group_id,
-      .is_group = p.is_group,
-      .on_back = p.callbacks.on_back,
-      .copied = s.copied,
-      .mute_member =
-          [s](MemberTarget target, std::uint8_t duration) {
-            veltra::spawn_detached(
-                [s, target = std::move(target), duration] { return mute_member_task(s, target, duration); });
-          },
-      .kick_member =
-          [s](MemberTarget target) {
-            veltra::spawn_detached([s, target = std::move(target)] { return kick_member_task(s, target); });
-          }};
+  return {.chat_id = p.chat_id,
+          .group_key = p.group_id.empty() ? p.chat_id : p.group_id,
+          .is_group = p.is_group,
+          .on_back = p.callbacks.on_back,
+          .copied = s.copied,
+          .conversation = conversation_of(s)};
 }
 
 ChatViewState use_chat_view_state(const ChatViewProps& props) {

@@ -24,13 +24,17 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
+#include "src/ui/chat_messages_api/moderation/testing/moderation_fixture.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
+#include "src/ui/chat_view/message_menu/report_actions.h"
 #include "src/ui/chat_view/mod/chat_view_layout.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
+#include "src/ui/chat_view/mod/header_handlers.h"
+#include "src/ui/chat_view/mod/menu_answers.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -931,5 +935,185 @@ TEST_F(InviteSheet, NoFriendsAndCopyLinkShowsCopiedForAMoment) {
 
 }  // namespace info_panel_in_the_view
 
+}  // namespace
+}  // namespace tavik::chat_view
+
+// The report entries of the message menu and of the header, as the view
+// fills them, against the stand-in: every refusal of the message and user
+// reports.
+namespace tavik::chat_view {
+namespace {
+namespace report_entries {
+
+using testing::probed_state;
+
+constexpr const char* kOwn = "tavikaccountid7";
+constexpr const char* kPeer = "tavikaccountid8";
+constexpr const char* kGroup = "grp-actions";
+constexpr const char* kChannel = "chan-actions";
+constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
+// A bearer whose claim is the signed-in account, so the service knows the
+// caller as a member.
+constexpr const char* kJwt = "eyJhbGciOiJub25lIn0.eyJ0YXZpa2FjY291bnRpZCI6InRhdmlrYWNjb3VudGlkNyJ9.sig";
+
+wire::ChatMessage message(std::string text, std::int64_t server_id, std::string sender = kPeer) {
+  wire::ChatMessage m;
+  m.set_id(3);
+  m.set_text(std::move(text));
+  m.set_sender_id(std::move(sender));
+  m.set_sent_at_ts(1000);
+  if (server_id) m.set_server_message_id(server_id);
+  return m;
+}
+
+class ReportEntries : public api::ModerationTest {
+ protected:
+  void SetUp() override {
+    api::ModerationTest::SetUp();
+    sign_in(kJwt);
+    stand_in().put_state(std::string("groups/") + kGroup, {{"group_id", kGroup},
+                                                           {"name", "Actions"},
+                                                           {"searchable", false},
+                                                           {"group_link_enabled", false},
+                                                           {"tavikaccountid", kOwn}});
+    stand_in().put_state(std::string("my-groups/") + kOwn, {{"groups", {kGroup}}});
+    wire::UserGroupRecord row;
+    row.set_id(kGroup);
+    row.set_name("Actions");
+    groups_api::USER_GROUPS.set({row});
+    group_members::GROUP_OWNER_ID.set({{kGroup, kOwn}});
+  }
+  void TearDown() override {
+    dom_.reset();
+    probed_state.reset();
+    api::ModerationTest::TearDown();
+  }
+
+  void mount(ChatViewProps p) {
+    dom_.emplace(testing::ChatViewProbe, std::move(p));
+    dom_->settle();
+  }
+  const ChatViewState& s() { return *probed_state; }
+  bool toasted(std::string_view text) {
+    for (const auto& script : dom_->document().scripts())
+      if (script->source().find(nlohmann::json(std::string(text)).dump()) != std::string::npos) return true;
+    return false;
+  }
+  static void wait_for(const std::function<bool()>& done) {
+    EXPECT_TRUE(veltra::testing::run_until(done, std::chrono::seconds(10)));
+  }
+  ChatViewProps chat_props(std::string chat_id, bool group) {
+    ChatViewProps p;
+    p.chat_id = std::move(chat_id);
+    p.title = "Eight";
+    p.is_group = group;
+    if (group) p.group_id = kGroup;
+    return p;
+  }
+  // The menu's entry for `m`, the gesture armed (as the menu's first
+  // pointer-down does), the menu on `target`.
+  void tap_report(const ChatViewProps& p, wire::ChatMessage m, std::int32_t target = 3) {
+    s().messages.set(ChatMessageList{chat_local::SharedMessages({m})});
+    s().message_menu.menu_target.set(target);
+    dom_->settle();
+    set_menu_gesture();
+    MessageMenuContext c = message_menu_context(message_menu_props(p, s()), s().message_menu);
+    on_report_message_tap(c);
+    dom_->settle();
+  }
+  static std::size_t reports() { return stand_in().requests("accounts", kReportsPath).size(); }
+  static std::optional<std::string> notice() {
+    const auto shown = ui_flags::REPORT_RESULT.peek();
+    if (!shown) return std::nullopt;
+    EXPECT_EQ(shown->title, "Couldn\u2019t submit report");
+    return shown->body;
+  }
+
+  std::optional<TestDom> dom_;
+};
+
+TEST_F(ReportEntries, MessageReportRefusalsAndASubmittedReport) {
+  struct Case {
+    const char* chat;
+    bool group;
+    wire::ChatMessage m;
+    std::optional<std::string_view> notice;
+  };
+  const Case cases[] = {
+      {kDm, false, message("hello", 0), kReportMessageUnknownText},
+      {kDm, false, message("hello", 77, ""), kReportMessageUnknownText},
+      {"app-id-dm:tavikaccountid8", false, message("hello", 77), kReportConversationUnknownText},
+      {kChannel, true, message("hello", 77), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chat);
+    ui_flags::REPORT_RESULT.set(std::nullopt);
+    const ChatViewProps p = chat_props(c.chat, c.group);
+    mount(p);
+    const std::size_t before = reports();
+    tap_report(p, c.m);
+    EXPECT_EQ(notice(), c.notice);
+    EXPECT_EQ(s().message_menu.menu_target.peek(), -1) << "the menu closes";
+    if (c.notice) {
+      veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
+      EXPECT_EQ(reports(), before);
+    } else {
+      wait_for([&] { return reports() == before + 1; });
+    }
+    dom_.reset();
+    probed_state.reset();
+  }
+}
+
+TEST_F(ReportEntries, AGiftOrAMovedMenuReportsNothing) {
+  const ChatViewProps p = chat_props(kDm, false);
+  mount(p);
+  tap_report(p, message("You gifted Lee a card", 77));
+  EXPECT_TRUE(toasted(kGiftNotReportableText));
+  EXPECT_EQ(s().message_menu.menu_target.peek(), -1);
+
+  // The menu moved on to another message: nothing, the menu stays.
+  s().messages.set(ChatMessageList{chat_local::SharedMessages({message("hello", 77)})});
+  s().message_menu.menu_target.set(3);
+  dom_->settle();
+  set_menu_gesture();
+  MessageMenuContext c = message_menu_context(message_menu_props(p, s()), s().message_menu);
+  c.target = 4;
+  on_report_message_tap(c);
+  EXPECT_EQ(s().message_menu.menu_target.peek(), 3);
+  EXPECT_FALSE(ui_flags::REPORT_RESULT.peek());
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(reports(), 0u);
+}
+
+TEST_F(ReportEntries, UserReportNeedsAPeerAndAMessageFromThem) {
+  const ChatViewProps p = chat_props(kDm, false);
+  mount(p);
+  HeaderContext c;
+  c.chat_id = kDm;
+  c.state = s();
+  s().chat_options_open.set(true);
+
+  on_report_user_tap(c, true);
+  EXPECT_TRUE(toasted(kGiftNotReportableText));
+  EXPECT_FALSE(s().chat_options_open.peek());
+
+  on_report_user_tap(c, false);
+  EXPECT_FALSE(ui_flags::REPORT_RESULT.peek()) << "no peer (a group): silent";
+
+  c.peer = kPeer;
+  on_report_user_tap(c, false);
+  EXPECT_EQ(notice(), kReportNoPeerMessageText);
+
+  ui_flags::REPORT_RESULT.set(std::nullopt);
+  wire::ChatMessage incoming = message("you again", 0);
+  incoming.set_time("09:00");
+  chat_local::save_chat_messages_local(kDm, chat_local::SharedMessages({incoming}));
+  on_report_user_tap(c, false);
+  EXPECT_FALSE(notice());
+  wait_for([] { return reports() == 1; });
+}
+
+}  // namespace report_entries
 }  // namespace
 }  // namespace tavik::chat_view

@@ -1,6 +1,6 @@
 // The tasks a group's panel starts for its members, against the stand-in:
-// the first members page, the member sync, the invite sheet's adds and the
-// own nickname.
+// the first members page, the member sync, the invite sheet's adds, the own
+// nickname, and where a mute's or kick's audit line goes.
 #include "src/ui/chat_view/group_info/member_tasks.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +13,24 @@
 
 #include "src/ui/app/group_lifecycle/pending_group_creates.h"
 #include "src/ui/app/group_members/role_state.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/group_info/testing/group_info_probe.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 namespace {
 
 using nlohmann::json;
-using testing::ChatViewEffectsProbe;
-using testing::ChatViewProbe;
-using testing::probed_state;
+using testing::GroupInfoProbe;
+using testing::GroupInfoProbeProps;
+using testing::probed_group_info;
 using veltra::testing::TestDom;
-using namespace group_info;
 
-ChatViewProps group_props() {
-  ChatViewProps p;
+GroupInfoProbeProps group_props() {
+  GroupInfoProbeProps p;
   p.chat_id = "grp-m::general";
   p.group_id = "grp-m";
   p.is_group = true;
@@ -41,15 +41,15 @@ ChatViewProps group_props() {
 class GroupMembers : public api::StandInTest {
  protected:
   void TearDown() override {
-    probed_state.reset();
+    probed_group_info.reset();
     api::StandInTest::TearDown();
   }
 };
 
 TEST_F(GroupMembers, AGroupViewLoadsItsFirstMembersPage) {
-  const ChatViewProps p = group_props();
+  const GroupInfoProbeProps p = group_props();
   {
-    TestDom dom(ChatViewEffectsProbe, p);
+    TestDom dom(GroupInfoProbe, p);
     ASSERT_TRUE(veltra::testing::run_until(
         [&] { return !stand_in().requests("chat_api", "/v1/groups/grp-m/members").empty(); }));
     veltra::testing::run_until_idle();
@@ -104,7 +104,7 @@ TEST_F(GroupMembers, TheSyncStartsWhenTheServiceTakesTheCreateOfTheOpenGroup) {
     group_lifecycle::PENDING_LOCAL_GROUP_CREATES.set({"grp-m"});
     group_members::MEMBER_ROLES.set({{"grp-m::tavikaccountid40", {}}});
     {
-      TestDom dom(ChatViewEffectsProbe, group_props());
+      TestDom dom(GroupInfoProbe, group_props());
       veltra::testing::run_until_idle();
       dom.settle();
       EXPECT_TRUE(adds().empty()) << "the group is not on the service yet";
@@ -125,10 +125,10 @@ TEST_F(GroupMembers, TheSyncStartsWhenTheServiceTakesTheCreateOfTheOpenGroup) {
 }
 
 TEST_F(GroupMembers, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
-  ChatViewProps home;
+  GroupInfoProbeProps home;
   home.chat_id = "home";
   home.title = "Home";
-  TestDom dom(ChatViewProbe, home);
+  TestDom dom(GroupInfoProbe, home);
   stand_in().add_fault(
       {{"path", "/v1/groups/g1/members"}, {"action", "delay"}, {"delay_ms", 200}, {"count", 1}});
   on_invite_add_tap("g1", "tavikaccountid9", "Dee");
@@ -141,7 +141,7 @@ TEST_F(GroupMembers, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
     if (r["method"] == "POST") ++adds;
   EXPECT_EQ(adds, 1u);
 
-  auto open = probed_state->group_info.nickname_dialog_open;  // a flag of a live view
+  auto open = probed_group_info->state.nickname_dialog_open;  // a flag of a live view
   open.set(true);
   on_nickname_save("g1", "Captain", open);
   EXPECT_FALSE(open.peek());
@@ -155,5 +155,34 @@ TEST_F(GroupMembers, InviteAddRunsOncePerRowAndTheNicknameIsSent) {
   EXPECT_EQ(json::parse(put["body_text"].get<std::string>())["nickname"], "Captain");
 }
 
+// A mute's or kick's audit line goes through the conversation the view
+// passed while it shows the chat (the next local id, stored at once), and
+// into the chat's stored list once the view is gone.
+TEST_F(GroupMembers, TheAuditLineGoesToTheOpenConversationElseToTheStoredList) {
+  const GroupInfoProbeProps p = group_props();
+  const auto stored = [&] {
+    std::vector<std::string> texts;
+    for (const auto& m :
+         chat_local::load_cached_chat_messages(p.chat_id).value_or(std::vector<wire::ChatMessage>{}))
+      texts.push_back(m.text());
+    return texts;
+  };
+  conversation::Conversation open;
+  {
+    TestDom dom(GroupInfoProbe, p);
+    open = probed_group_info->chat.conversation;
+    append_chat_line(open, p.chat_id, std::string(kAuditMarker) + "one");
+    ASSERT_EQ(open.messages.peek().items.size(), 1u);
+    EXPECT_EQ(open.messages.peek().items[0].text(), "[chat-audit]one");
+    EXPECT_EQ(stored(), std::vector<std::string>{"[chat-audit]one"});
+
+    append_chat_line(open, "grp-m::other", "[chat-audit]elsewhere");
+    EXPECT_EQ(open.messages.peek().items.size(), 1u) << "another chat's line stays out of the open list";
+  }
+  append_chat_line(open, p.chat_id, "[chat-audit]two");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"[chat-audit]one", "[chat-audit]two"}));
+  EXPECT_EQ(chat_local::load_cached_chat_messages("grp-m::other")->size(), 1u);
+}
+
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

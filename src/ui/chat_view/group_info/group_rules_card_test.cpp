@@ -1,5 +1,5 @@
 // The Welcome Lobby's rules card and the group confirmation dialogs, over
-// the chat view's real state and layout, against the stand-in.
+// the area's real state, against the stand-in.
 
 #include "src/ui/chat_view/group_info/group_rules_card.h"
 
@@ -15,18 +15,17 @@
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/group_info/testing/group_info_probe.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 namespace {
 
-using testing::ChatViewProbe;
-using testing::probed_state;
+using testing::GroupInfoProbe;
+using testing::probed_group_info;
 using veltra::testing::TestDom;
-using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";
 constexpr const char* kGroup = "grp-rules";
@@ -76,7 +75,7 @@ class LobbyView : public api::StandInTest {
     EXPECT_TRUE(veltra::testing::run_until([this] { return veltra::testing::live_task_count() <= baseline_; },
                                            std::chrono::seconds(10)));
     dom_.reset();
-    probed_state.reset();
+    probed_group_info.reset();
     api::StandInTest::TearDown();
   }
   // The lobby's name in the group's cached channel list.
@@ -88,16 +87,15 @@ class LobbyView : public api::StandInTest {
     });
   }
   void mount(std::string chat_id = kLobby) {
-    ChatViewProps p;
+    testing::GroupInfoProbeProps p;
     p.chat_id = std::move(chat_id);
     p.title = "Welcome Lobby";
     p.group_id = kGroup;
     p.is_group = true;
-    p.hide_composer = true;
-    dom_.emplace(ChatViewProbe, std::move(p));
+    dom_.emplace(GroupInfoProbe, std::move(p));
     dom_->settle();
   }
-  const ChatViewState& s() { return *probed_state; }
+  const GroupInfoState& s() { return probed_group_info->state; }
   std::optional<veltra::ElementId> find(std::string_view test_id) {
     return dom_->find_by_attribute("data-app-test", test_id);
   }
@@ -139,7 +137,7 @@ TEST_F(LobbyView, RulesTextAndTheEditorFollowThePower) {
   click("group-rules-edit");
   ASSERT_TRUE(find("group-rules-input"));
   type("group-rules-input", std::string(2001, 'r'));
-  EXPECT_EQ(s().group_info.group_terms_edit.peek().size(), 2000u) << "cut to 2000 characters";
+  EXPECT_EQ(s().group_terms_edit.peek().size(), 2000u) << "cut to 2000 characters";
   EXPECT_TRUE(dom_->find_by_text("2000/2000"));
 }
 
@@ -181,7 +179,7 @@ TEST_F(LobbyView, AgreementRowRetryAndTheUnagreeDialog) {
 TEST_F(LobbyView, UnagreeDialogNeverOutsideALobby) {
   mount("0a1b2c3d-0000-4000-8000-0000000000aa");
   EXPECT_FALSE(find("group-rules-card"));
-  s().group_info.unagree_open.set(true);
+  s().unagree_open.set(true);
   dom_->settle();
   EXPECT_FALSE(find("unagree-dialog"));
 }
@@ -191,8 +189,9 @@ TEST_F(LobbyView, AMissingChannelListIsAskedForOnceFromAnEffect) {
   EXPECT_EQ(text("group-rules-agree"), "I agree to the group rules and conditions");
   ASSERT_TRUE(veltra::testing::run_until([] { return channel_reads() > 0; }, std::chrono::seconds(20)));
   // More renders while the group stays unagreed: nothing more is asked.
-  s().composer.composer_text.set("x");
-  s().group_info.editing_field.set("something");
+  s().editing_field.set("x");
+  dom_->settle();
+  s().editing_field.set("something");
   dom_->settle();
   veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(200));
   EXPECT_EQ(channel_reads(), 1u);
@@ -200,7 +199,7 @@ TEST_F(LobbyView, AMissingChannelListIsAskedForOnceFromAnEffect) {
 
 TEST_F(LobbyView, DisbandNeedsTheSentence) {
   mount("0a1b2c3d-0000-4000-8000-0000000000aa");
-  s().group_info.disband_open.set(true);
+  s().disband_open.set(true);
   dom_->settle();
   ASSERT_TRUE(find("disband-dialog"));
   EXPECT_NE(style_of("disband-dialog-backdrop").find("z-index: 10001;"), std::string::npos);
@@ -218,24 +217,24 @@ TEST_F(LobbyView, DisbandNeedsTheSentence) {
 
   click("disband-dialog-backdrop");
   EXPECT_FALSE(find("disband-dialog"));
-  EXPECT_EQ(s().group_info.disband_text.peek(), "") << "the backdrop clears the typed text";
+  EXPECT_EQ(s().disband_text.peek(), "") << "the backdrop clears the typed text";
 }
 
 TEST_F(LobbyView, NicknameDialogCutsTo80Characters) {
   mount("0a1b2c3d-0000-4000-8000-0000000000aa");
-  open_nickname_dialog(s().group_info, kGroup);
+  open_nickname_dialog(s(), kGroup);
   dom_->settle();
   ASSERT_TRUE(find("nickname-dialog"));
-  EXPECT_EQ(s().group_info.nickname_text.peek(), "") << "no nickname yet";
+  EXPECT_EQ(s().nickname_text.peek(), "") << "no nickname yet";
   EXPECT_NE(style_of("nickname-dialog-backdrop").find("z-index: 5099;"), std::string::npos);
 
   std::string eighty;
   for (int i = 0; i < 80; ++i) eighty += "\u00e9";  // two UTF-8 bytes, one character
   type("nickname-input", eighty + "x");
-  EXPECT_EQ(s().group_info.nickname_text.peek(), eighty) << "the 81st character is refused";
+  EXPECT_EQ(s().nickname_text.peek(), eighty) << "the 81st character is refused";
   click("nickname-cancel");
   EXPECT_FALSE(find("nickname-dialog"));
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info

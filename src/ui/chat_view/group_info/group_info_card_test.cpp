@@ -16,20 +16,19 @@
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/group_info/group_info_handlers.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/group_info/testing/group_info_probe.h"
 #include "src/ui/groups_api/group_cache.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::group_info {
 namespace {
 
-using testing::ChatViewProbe;
-using testing::probed_state;
+using testing::GroupInfoProbe;
+using testing::probed_group_info;
 using veltra::testing::TestDom;
-using namespace group_info;
 
 constexpr const char* kOwn = "tavikaccountid7";
 constexpr const char* kOwner = "tavikaccountid1";
@@ -76,7 +75,7 @@ class GroupInfoCard : public api::StandInTest {
   void unmount() {
     EXPECT_TRUE(tasks_ended());
     dom_.reset();
-    probed_state.reset();
+    probed_group_info.reset();
   }
 
   static void grant(Power power) {
@@ -100,18 +99,17 @@ class GroupInfoCard : public api::StandInTest {
   }
 
   void mount() {
-    ChatViewProps p;
+    testing::GroupInfoProbeProps p;
     p.chat_id = kChannel;
     p.title = "general";
     p.group_id = kGroup;
     p.is_group = true;
-    p.hide_composer = true;
     p.open_group_info = true;
-    dom_.emplace(ChatViewProbe, std::move(p));
+    dom_.emplace(GroupInfoProbe, std::move(p));
     dom().settle();
   }
   TestDom& dom() { return *dom_; }
-  const ChatViewState& s() { return *probed_state; }
+  const GroupInfoState& s() { return probed_group_info->state; }
   std::optional<veltra::ElementId> find(std::string_view test_id) {
     return dom().find_by_attribute("data-app-test", test_id);
   }
@@ -195,8 +193,7 @@ TEST_F(GroupInfoCard, NameCommitsByEnterOrBlur) {
     set_row([](wire::UserGroupRecord& r) { r.set_name("Garden Club"); });
     mount();
     click("group-name-pencil");
-    EXPECT_EQ(s().group_info.group_name_edit.peek(), "Garden Club")
-        << "the editor starts from the stored name";
+    EXPECT_EQ(s().group_name_edit.peek(), "Garden Club") << "the editor starts from the stored name";
     dom().input(*find("group-name-input"), c.typed);
     if (c.by_enter) {
       dom().fire(*find("group-name-input"), "keydown", key_down("Enter"));
@@ -206,7 +203,7 @@ TEST_F(GroupInfoCard, NameCommitsByEnterOrBlur) {
     dom().settle();
     EXPECT_FALSE(find("group-name-input"));
     EXPECT_EQ(text("group-name"), c.shown);
-    EXPECT_EQ(s().group_info.group_name_edit.peek(), c.shown);
+    EXPECT_EQ(s().group_name_edit.peek(), c.shown);
     EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).name(), c.stored);
     unmount();
   }
@@ -257,13 +254,13 @@ TEST_F(GroupInfoCard, TheBioFollowsTheStoredRowExceptInAnOpenEditor) {
   dom().settle();
   EXPECT_EQ(text("group-bio"), "Seeds, soil and swaps.") << "a bio stored after the view opened shows";
   click("group-bio-pencil");
-  EXPECT_EQ(s().group_info.group_bio_edit.peek(), "Seeds, soil and swaps.");
+  EXPECT_EQ(s().group_bio_edit.peek(), "Seeds, soil and swaps.");
 
   dom().input(*find("group-bio-input"), "Typed here");
   dom().settle();
   set_row([](wire::UserGroupRecord& r) { r.set_bio("From elsewhere"); });
   dom().settle();
-  EXPECT_EQ(s().group_info.group_bio_edit.peek(), "Typed here") << "the open editor keeps what was typed";
+  EXPECT_EQ(s().group_bio_edit.peek(), "Typed here") << "the open editor keeps what was typed";
   click("group-bio-save");
   EXPECT_EQ(text("group-bio"), "Typed here");
   EXPECT_EQ(groups_api::USER_GROUPS.peek().at(0).bio(), "Typed here");
@@ -336,7 +333,7 @@ TEST_F(GroupInfoCard, MemberCountAndOwnerRowsWithoutAnOnlineCount) {
   dom().settle();
   EXPECT_EQ(text("group-members"), "120 Members");
   click("group-invite");
-  EXPECT_EQ(s().group_info.invite_group.peek(), kGroup);
+  EXPECT_EQ(s().invite_group.peek(), kGroup);
   EXPECT_FALSE(find("group-disband"));
   groups_api::GROUP_MEMBER_COUNTS.set({});
 }
@@ -377,4 +374,4 @@ TEST_F(GroupInfoCard, OnlyAllowedPhotoAddressesAreShown) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::group_info
