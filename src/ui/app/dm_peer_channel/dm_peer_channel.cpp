@@ -40,4 +40,9 @@ std::optional<std::int64_t> resolve_dm_peer_channel(std::string_view chat_id,
   return std::nullopt;
 }
 
+std::string dm_peer_channel_text(std::string_view peer) {
+  const auto number = resolve_dm_peer_channel(peer, peer);
+  return number ? std::to_string(*number) : std::string();
+}
+
 }  // namespace tavik::dm_peer

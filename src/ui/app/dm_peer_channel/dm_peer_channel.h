@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tavik::dm_peer {
@@ -14,5 +15,9 @@ namespace tavik::dm_peer {
 // neither names a peer.
 std::optional<std::int64_t> resolve_dm_peer_channel(std::string_view chat_id,
                                                     std::optional<std::string_view> peer_text);
+
+// The peer's account number as text, from an account id or a direct-message
+// chat id; empty when it names no peer.
+std::string dm_peer_channel_text(std::string_view peer);
 
 }  // namespace tavik::dm_peer

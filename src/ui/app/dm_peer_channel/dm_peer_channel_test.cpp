@@ -34,5 +34,14 @@ TEST(DmPeerChannel, ThePeerIsThePeerTextElseTheOtherIdOfTheChat) {
   app_client_store::testing::reset_store();
 }
 
+TEST(DmPeerChannel, ThePeersNumberAsTextFromAnAccountIdOrAChatId) {
+  app_client_store::testing::reset_store();
+  sign_in_as("tavikaccountid1");
+  EXPECT_EQ(dm_peer_channel_text("app-dm:tavikaccountid1-tavikaccountid7"), "7");
+  EXPECT_EQ(dm_peer_channel_text("tavikaccountid9"), "9");
+  EXPECT_EQ(dm_peer_channel_text("home"), "");
+  app_client_store::testing::reset_store();
+}
+
 }  // namespace
 }  // namespace tavik::dm_peer

@@ -76,4 +76,16 @@ std::string display_name_or(std::string_view group_id, std::string_view account_
   return display_name_in_chat(group_id, account_id).name;
 }
 
+std::optional<std::string> chat_member_label(std::string_view group_id, std::string_view account_id) {
+  const std::string_view account = models::trim_white_space(account_id);
+  if (account.empty()) return std::nullopt;
+  std::string handle = display_name_in_chat(group_id, account).handle;
+  if (!handle.empty()) return handle;
+  if (const auto profile = api::cached_profile(account)) {
+    const std::string_view name = models::trim_white_space(profile->username());
+    if (!name.empty()) return std::string(name);
+  }
+  return std::nullopt;
+}
+
 }  // namespace tavik::member_names

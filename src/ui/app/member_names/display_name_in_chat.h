@@ -38,4 +38,9 @@ ChatName display_name_in_chat(std::string_view group_id, std::string_view accoun
 // The name alone; empty when none is known.
 std::string display_name_or(std::string_view group_id, std::string_view account_id);
 
+// What a mention writes after "@": the member's user name in the group (or
+// chat), else the user name of the account's cached profile; none for a blank
+// account id or when neither is known.
+std::optional<std::string> chat_member_label(std::string_view group_id, std::string_view account_id);
+
 }  // namespace tavik::member_names

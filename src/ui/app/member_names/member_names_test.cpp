@@ -163,5 +163,13 @@ TEST_F(MemberNames, AnAccountTheCacheCannotNameIsLookedUpInTheBackground) {
   EXPECT_EQ(api::testing::pending_profile_ids(), before + 1);
 }
 
+TEST_F(MemberNames, AMentionLabelIsTheUserNameInTheChatElseTheCachedProfiles) {
+  sign_in_as("tavikaccountid1");
+  EXPECT_EQ(chat_member_label("grp-1", "  "), std::nullopt);
+  EXPECT_EQ(chat_member_label("grp-1", "tavikaccountid7"), std::nullopt) << "nothing known";
+  cache("tavikaccountid7", "Someone", " dee ");
+  EXPECT_EQ(chat_member_label("grp-1", "tavikaccountid7"), "dee");
+}
+
 }  // namespace
 }  // namespace tavik::member_names

@@ -14,6 +14,7 @@
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/signal_queue/refresh_tick.h"
 #include "src/ui/chat_list/chat_list_rows/hidden_peers.h"
+#include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_list/chat_list_rows/row_order.h"
 #include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
@@ -454,6 +455,18 @@ TEST(SystemNotePreview, AnEventIsASystemLineAtItsTime) {
   EXPECT_EQ(m.id(), 4u);
   EXPECT_EQ(m.sender_id(), "system_message");
   EXPECT_FALSE(m.is_outgoing());
+}
+
+TEST_F(ChatListRows, AMessagePreviewEntryNeedsAServerIdAndALine) {
+  wire::ChatMessage m = msg("see you at noon", now_s(), true);
+  EXPECT_EQ(message_preview_entry(kDm, m), std::nullopt) << "no server id";
+  m.set_server_message_id(55);
+  const auto entry = message_preview_entry(kDm, m);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->server_message_id, 55);
+  EXPECT_NE(entry->text.find("see you at noon"), std::string::npos) << entry->text;
+  m.set_text("[chat-audit] muted");
+  EXPECT_EQ(message_preview_entry(kDm, m), std::nullopt);
 }
 
 }  // namespace

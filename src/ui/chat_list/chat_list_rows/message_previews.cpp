@@ -55,4 +55,14 @@ std::optional<std::pair<std::int64_t, std::string>> recent_messages_for_report(s
   return std::nullopt;
 }
 
+std::optional<MessagePreviewEntry> message_preview_entry(std::string_view chat_id,
+                                                         const wire::ChatMessage& m) {
+  if (m.server_message_id() <= 0) return std::nullopt;
+  CachedLists lists;
+  const std::optional<std::string> sender = message_sender_label(chat_id, m, lists);
+  auto line = body_markers::message_preview_line(m.text(), sender);
+  if (!line) return std::nullopt;
+  return MessagePreviewEntry{m.server_message_id(), std::move(*line)};
+}
+
 }  // namespace tavik::chat_list

@@ -1,6 +1,6 @@
 #pragma once
 // The preview lines of a chat's cached messages, for the chat list rows and
-// the report action. Main thread only.
+// the report action, and the preview of one message. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -34,5 +34,17 @@ std::optional<std::string> last_message_preview(std::string_view chat_id);
 // The newest incoming cached message with a time and a preview line: its
 // time (Unix seconds) and line.
 std::optional<std::pair<std::int64_t, std::string>> recent_messages_for_report(std::string_view chat_id);
+
+// A message as a preview: its server id and its one-line text with its
+// sender's label.
+struct MessagePreviewEntry {
+  std::int64_t server_message_id = 0;
+  std::string text;
+  bool operator==(const MessagePreviewEntry&) const = default;
+};
+// None without a positive server id, or for a body that gives no line (a
+// blank body, a "[chat-audit]" line).
+std::optional<MessagePreviewEntry> message_preview_entry(std::string_view chat_id,
+                                                         const wire::ChatMessage& message);
 
 }  // namespace tavik::chat_list

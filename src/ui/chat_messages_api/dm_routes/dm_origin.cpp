@@ -59,4 +59,11 @@ std::string dm_origin_label(std::string_view chat_id) {
   return genesis ? std::string(models::trim_white_space(genesis->peer_avatar_url())) : std::string();
 }
 
+std::optional<std::string> dm_origin_text(std::string_view chat_id) {
+  if (dm_origin_matches(chat_id)) return std::nullopt;
+  std::string picture = dm_origin_label(chat_id);
+  if (picture.empty()) return std::nullopt;
+  return picture;
+}
+
 }  // namespace tavik::api

@@ -76,5 +76,14 @@ TEST_F(DmOrigin, ThePictureIsTheCachedPeersElseTheGenesisRecordsButNoneForAPhone
   EXPECT_EQ(dm_origin_label(kChat), "");
 }
 
+TEST_F(DmOrigin, TheShownPictureIsTheLabelAndNoneWhereItIsEmpty) {
+  sign_in_as("tavikaccountid20");
+  cache_peer_avatar("https://media.test/peer.png");
+  EXPECT_EQ(dm_origin_text(kChat), "https://media.test/peer.png");
+  EXPECT_EQ(dm_origin_text("app-dm:tavikaccountid20-tavikaccountid8"), std::nullopt) << "nothing known";
+  genesis("phone");
+  EXPECT_EQ(dm_origin_text(kChat), std::nullopt) << "a phone origin shows no picture";
+}
+
 }  // namespace
 }  // namespace tavik::api

@@ -27,17 +27,18 @@
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_messages_api/outbox_refusals.h"
 #include "src/ui/chat_messages_api/pending_handover.h"
+#include "src/ui/chat_view/composer/composer_autosize.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
+#include "src/ui/chat_view/message_list/scroll_scripts.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
-#include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_record_refresh.h"
 #include "src/ui/groups_api/searched_communities.h"
@@ -151,9 +152,9 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
     }
     if (!due) return;
     if (key == "home") {
-      run_home_bottom_pin();
+      message_list::run_home_bottom_pin();
     } else {
-      run_bottom_pin();
+      message_list::run_bottom_pin();
     }
   });
 }
@@ -180,7 +181,7 @@ void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::S
     const auto i = target_index(list, *target);
     if (!i || list.size() - *i > window) return;
     reached.set(true);
-    run_scroll_to_target(*target);
+    message_list::run_scroll_to_target(*target);
   });
 }
 
@@ -345,7 +346,7 @@ struct ListTopWatch {
   void answer(bool grown, bool more) {
     asked = false;
     settling = false;
-    if (script) (void)script->send(list_top_answer(grown, more));
+    if (script) (void)script->send(message_list::list_top_answer(grown, more));
   }
 };
 
@@ -357,7 +358,7 @@ void use_older_history(const ChatViewState& s) {
   const auto& watch = veltra::use_hook([] { return std::make_shared<ListTopWatch>(); });
   veltra::use_effect([s, watch] {
     detail::trace_effect("list top watch");
-    watch->script = start_list_top_watch();
+    watch->script = message_list::start_list_top_watch();
     veltra::spawn([s, watch, script = watch->script]() -> veltra::Task<void> {
       while (auto said = co_await script->recv()) {
         if (*said != "older") continue;
@@ -367,7 +368,7 @@ void use_older_history(const ChatViewState& s) {
     });
   });
   veltra::use_drop([watch] {
-    if (watch->script) (void)watch->script->send(list_top_stop());
+    if (watch->script) (void)watch->script->send(message_list::list_top_stop());
   });
   veltra::use_effect([s, watch] {
     detail::trace_effect("older page");

@@ -28,7 +28,6 @@
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
 #include "src/ui/chat_view/mod/chat_view.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
-#include "src/ui/chat_view/mod/scroll_scripts.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/testing/sign_in.h"

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
-#include "src/ui/chat_view/mod/chat_labels.h"
 
 namespace tavik::chat_view {
 
@@ -43,7 +43,7 @@ void open_reaction_picker(const ChatViewState& s, std::uint32_t local_id) {
 
 void mention_in_composer(const ChatViewState& s, const std::string& group_key, std::string_view account,
                          std::string_view shown) {
-  const std::string label = chat_member_label(group_key, account).value_or(std::string(shown));
+  const std::string label = member_names::chat_member_label(group_key, account).value_or(std::string(shown));
   const std::string text = fmt::format("{}@{} ", s.composer.composer_text.peek(), label);
   s.composer.composer_text.set(text);
   s.composer.composer_has_text.set(true);

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
-#include "src/ui/chat_view/mod/chat_labels.h"
 #include "src/ui/chat_view/mod/chat_view_effects.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
 #include "veltra/vdom/hooks.h"
@@ -25,7 +25,7 @@ message_row::RowActions row_actions(const ChatViewProps& p, const ChatViewState&
 }
 
 void mention_member(const ChatViewState& s, std::string_view group_id, std::string_view account_id) {
-  const auto label = chat_member_label(group_id, account_id);
+  const auto label = member_names::chat_member_label(group_id, account_id);
   if (!label) return;
   std::string text = message_row::mention_text(s.composer.composer_text.peek(), *label);
   s.composer.composer_text.set(text);

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/notice_and_push_taps.h"
+#include "src/ui/chat_view/composer/notice_and_push_taps.h"
 
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/le_refusal.h"

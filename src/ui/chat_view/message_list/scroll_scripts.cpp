@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/scroll_scripts.h"
+#include "src/ui/chat_view/message_list/scroll_scripts.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,15 +10,12 @@
 #include "client_store/store_map.h"
 #include "src/ui/app/home_scroll/home_scroll_return.h"
 
-namespace tavik::chat_view {
+namespace tavik::chat_view::message_list {
 
-extern const std::string_view kComposerAutosizeScript;
 extern const std::string_view kBottomPinScript;
 extern const std::string_view kHomeScrollRestoreScript;
 extern const std::string_view kScrollToTargetScript;
 extern const std::string_view kListTopWatchScript;
-
-void install_composer_autosize() { veltra::evaluate(kComposerAutosizeScript); }
 
 void run_bottom_pin() { veltra::evaluate(kBottomPinScript); }
 
@@ -54,4 +51,4 @@ std::string scroll_to_target_script(std::uint64_t target) {
   return script;
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::message_list

@@ -1,7 +1,7 @@
 #pragma once
-// The chat view's page scripts for scrolling and the composer's height
-// (page/*.js, embedded), all fire-and-forget: one whose element is missing
-// does nothing. The Home scroll reader is home_scroll's. Main thread only.
+// The message list's page scripts for scrolling (page/*.js, embedded), all
+// fire-and-forget but the top watch: one whose element is missing does
+// nothing. The Home scroll reader is home_scroll's. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -10,11 +10,7 @@
 
 #include "veltra/vdom/document.h"
 
-namespace tavik::chat_view {
-
-// The composer grows with its text up to 220 px; guarded by a window flag,
-// so evaluating it again in the same page does nothing.
-void install_composer_autosize();
+namespace tavik::chat_view::message_list {
 
 // Pins the message list to its bottom after two frames, unless the reader
 // is 80 px or more up in a chat already pinned once.
@@ -43,4 +39,4 @@ nlohmann::json list_top_stop();
 std::string home_scroll_restore_script(std::optional<double> saved_offset);
 std::string scroll_to_target_script(std::uint64_t target);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::chat_view::message_list
