@@ -1,17 +1,16 @@
-#include "src/ui/chat_view/mod/header_bar.h"
 
+
+#include "src/ui/chat_view/mod/header_bar.h"
+#include <fmt/format.h>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include <fmt/format.h>
-
-#include "src/ui/app/toast/le_refusal.h"
 #include "src/ui/app/ui_flags/push_enabled.h"
 #include "src/ui/chat_export/chat_export.h"
 #include "src/ui/chat_export/export_progress.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_view/composer/notice_and_push_taps.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
 #include "src/ui/chat_view/mod/header_handlers.h"
 #include "src/ui/chat_view/mod/header_look.h"
@@ -290,17 +289,15 @@ veltra::Element privacy_sheet(const ChatViewProps& p, const ChatViewState& s) {
   auto close = [open = s.privacy_sheet_open] { open.set(false); };
   veltra::Element push_row = veltra::empty();
   if (home) {
-    push_row = div(
-        {id("privacy-push-row"), style(fmt::format(kPushRow, "var(--tc-separator)"))},
-        div({style(kPushTexts)},
-            div({style(fmt::format(kPushLabel, "var(--tc-text-primary)"))}, "Push notifications"),
-            div({style(fmt::format(kPushHint, "var(--tc-text-secondary)"))},
-                "This device only \u2014 turn off to stop push on this device (your other devices are "
-                "unaffected).")),
-        veltra::component(components::Toggle, {.checked = ui_flags::PUSH_ENABLED.read(), .on_change = [] {
-                                                 if (toast::refuse_in_le_mode()) return;
-                                                 ui_flags::set_push_enabled(!ui_flags::PUSH_ENABLED.peek());
-                                               }}));
+    push_row =
+        div({id("privacy-push-row"), style(fmt::format(kPushRow, "var(--tc-separator)"))},
+            div({style(kPushTexts)},
+                div({style(fmt::format(kPushLabel, "var(--tc-text-primary)"))}, "Push notifications"),
+                div({style(fmt::format(kPushHint, "var(--tc-text-secondary)"))},
+                    "This device only \u2014 turn off to stop push on this device (your other devices are "
+                    "unaffected).")),
+            veltra::component(components::Toggle, {.checked = ui_flags::PUSH_ENABLED.read(),
+                                                   .on_change = [] { toggle_push_permission(); }}));
   }
   return components::overlay(
       {.name = "privacy-sheet",
