@@ -41,7 +41,6 @@ namespace tavik::chat_view::testing {
 struct ProbedComposer {
   ComposerState composer;
   conversation::Conversation conversation;
-  PostingGate gate;
 };
 inline std::optional<ProbedComposer> probed_composer;
 
@@ -90,7 +89,7 @@ inline veltra::Element ComposerProbe(const ComposerProbeProps& in) {
 
   const PostingGate gate =
       derive_posting_gate(read_posting_gate_inputs(in.chat_id, in.title, in.group_id, in.is_group));
-  probed_composer = ProbedComposer{state, conversation, gate};
+  probed_composer = ProbedComposer{state, conversation};
   const std::string group_key = in.group_id.empty() ? in.chat_id : in.group_id;
   const AttachMenuProps attach{
       .composer = state,
