@@ -18,7 +18,7 @@
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "veltra/testing/fake_voice_recorder.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -28,7 +28,7 @@ namespace tavik::chat_view {
 namespace {
 
 using nlohmann::json;
-using testing::probed_state;
+using testing::probed_composer;
 using veltra::testing::FakeScript;
 using veltra::testing::TestDom;
 using Messages = std::vector<wire::ChatMessage>;
@@ -38,21 +38,21 @@ constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
 constexpr const char* kNoteBytes = "\x1a\x45\xdf\xa3webmnote";
 constexpr const char* kNote = "data:audio/webm;base64,GkXfo3dlYm1ub3Rl";
 
-ChatViewProps props(std::string chat_id) {
-  ChatViewProps p;
+testing::ComposerProbeProps props(std::string chat_id) {
+  testing::ComposerProbeProps p;
   p.chat_id = std::move(chat_id);
   p.title = "Eight";
   return p;
 }
 
 // The view can be closed while the test goes on.
-ChatViewProps host_props;
+testing::ComposerProbeProps host_props;
 veltra::Signal<bool> view_shown;
 veltra::Element Host() {
   auto shown = veltra::use_signal(true);
   view_shown = shown;
   if (!shown.read()) return veltra::empty();
-  return veltra::component(testing::ChatViewProbe, host_props);
+  return veltra::component(testing::ComposerProbe, host_props);
 }
 
 bool is_overlay(const FakeScript& s) { return s.source().find("voiceNoteOverlay()") != std::string::npos; }
@@ -68,7 +68,7 @@ class VoiceNoteTest : public api::SendPathTest {
     mic->note = veltra::RecordedVoice{"audio/webm", kNoteBytes};
   }
   void TearDown() override {
-    probed_state.reset();
+    testing::reset_composer_probe();
     mic.reset();
     api::SendPathTest::TearDown();
   }
@@ -104,7 +104,7 @@ class VoiceNoteTest : public api::SendPathTest {
 
   std::optional<veltra::testing::FakeVoiceRecorder> mic;
 
-  static const Messages& shown() { return probed_state->messages.peek().items; }
+  static const Messages& shown() { return probed_composer->conversation.messages.peek().items; }
   static Messages stored(const std::string& chat_id) {
     return chat_local::load_cached_chat_messages(chat_id).value_or(Messages{});
   }
@@ -170,7 +170,7 @@ TEST_F(VoiceNoteTest, RecorderRefusalsToastAndRecordNothing) {
       mic->start_error = c.start_error;
       mic->note = c.note;
     }
-    TestDom dom(testing::ChatViewProbe, props(kDm));
+    TestDom dom(testing::ComposerProbe, props(kDm));
     note_baseline();
     page_answers(dom, c.tapped, "ok");
     tap_voice(dom);
@@ -193,7 +193,7 @@ TEST_F(VoiceNoteTest, CancelThrowsTheRecordingAwayAndStopFinishesIt) {
     mic.reset();
     mic.emplace();
     mic->note = veltra::RecordedVoice{"audio/webm", kNoteBytes};
-    TestDom dom(testing::ChatViewProbe, props(kDm));
+    TestDom dom(testing::ComposerProbe, props(kDm));
     note_baseline();
     dom.document().on_evaluate([](FakeScript& s) {
       if (is_raw_store(s)) s.page_send("ok");
@@ -216,7 +216,7 @@ TEST_F(VoiceNoteTest, CancelThrowsTheRecordingAwayAndStopFinishesIt) {
 }
 
 TEST_F(VoiceNoteTest, ASavedNoteWaitsInTheOutboxUnderItsNonce) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(testing::ComposerProbe, props(kDm));
   note_baseline();
   page_answers(dom, "stop", "ok");
   tap_voice(dom);
@@ -256,7 +256,7 @@ TEST_F(VoiceNoteTest, AFailedRawSaveRemovesTheRecord) {
       {std::nullopt, "Voice note failed: eval_channel_closed: "},
   };
   for (const Case& c : cases) {
-    TestDom dom(testing::ChatViewProbe, props(kDm));
+    TestDom dom(testing::ComposerProbe, props(kDm));
     note_baseline();
     page_answers(dom, "stop", c.saved);
     tap_voice(dom);
@@ -274,7 +274,7 @@ TEST_F(VoiceNoteTest, AFailedRawSaveRemovesTheRecord) {
 
 TEST_F(VoiceNoteTest, InTheOwnNotesTheSelfNoteCarriesTheMarker) {
   for (const std::string chat : {"home", "self"}) {
-    TestDom dom(testing::ChatViewProbe, props(chat));
+    TestDom dom(testing::ComposerProbe, props(chat));
     note_baseline();
     page_answers(dom, "stop", "ok");
     tap_voice(dom);
@@ -294,7 +294,7 @@ TEST_F(VoiceNoteTest, InTheOwnNotesTheSelfNoteCarriesTheMarker) {
 TEST_F(VoiceNoteTest, ThePinGateAsksFirstAndAClosedComposerRecordsNothing) {
   pin_gate::OCD_GATE_SIGNALS.send_voice.set(true);
   pin_gate::OCD_PIN_HASH.set("stored-hash");
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(testing::ComposerProbe, props(kDm));
   note_baseline();
   page_answers(dom, "stop", "ok");
   tap_voice(dom);
@@ -310,7 +310,7 @@ TEST_F(VoiceNoteTest, ThePinGateAsksFirstAndAClosedComposerRecordsNothing) {
 
   // Posting closed at render time: the callback does nothing.
   confirm_and_record_voice(
-      {.chat_id = kDm, .posting_open = false, .conversation = conversation_of(*probed_state)});
+      {.chat_id = kDm, .posting_open = false, .conversation = probed_composer->conversation});
   settle_tasks(dom);
   EXPECT_EQ(scripts_where(dom, is_overlay), 1u);
 }

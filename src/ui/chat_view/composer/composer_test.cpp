@@ -12,7 +12,7 @@
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_view/composer/composer_handlers.h"
 #include "src/ui/chat_view/composer/composer_look.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 
@@ -20,7 +20,8 @@ namespace tavik::chat_view {
 namespace {
 
 using local_store::testing::sign_in_as;
-using testing::probed_state;
+using testing::ComposerProbeProps;
+using testing::probed_composer;
 using veltra::testing::TestDom;
 
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
@@ -38,12 +39,12 @@ class ComposerTest : public ::testing::Test {
     sign_in_as("tavikaccountid1");
   }
   void TearDown() override {
-    probed_state.reset();
+    testing::reset_composer_probe();
     app_client_store::testing::start_fresh_account();
   }
 
-  static ChatViewProps props(std::string chat_id = kDm) {
-    ChatViewProps p;
+  static ComposerProbeProps props(std::string chat_id = kDm) {
+    ComposerProbeProps p;
     p.chat_id = std::move(chat_id);
     p.title = "Design Team";
     return p;
@@ -58,7 +59,7 @@ class ComposerTest : public ::testing::Test {
     return dom.text(*el) + " " + dom.style(*el, "color").value_or("") + " " +
            dom.style(*el, "font-weight").value_or("");
   }
-  static const ChatViewState& state() { return *probed_state; }
+  static const testing::ProbedComposer& state() { return *probed_composer; }
   static void choose_gif() {
     state().composer.pending_gif.set(GifSelection{"cat", "https://m.example/cat.gif", {"cat"}});
   }
@@ -73,7 +74,7 @@ class ComposerTest : public ::testing::Test {
 };
 
 TEST_F(ComposerTest, TheCounterShowsNearTheCapAndTurnsRedAtIt) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   EXPECT_EQ(dom.attribute(input(dom), "maxlength"), "4096");
   struct Case {
     std::size_t chars;
@@ -99,7 +100,7 @@ TEST_F(ComposerTest, TheCounterShowsNearTheCapAndTurnsRedAtIt) {
 }
 
 TEST_F(ComposerTest, AKeyReRendersOnlyWhatItChanges) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   struct Case {
     std::string text;
     std::uint64_t rerenders;  // component bodies that ran again
@@ -124,7 +125,7 @@ TEST_F(ComposerTest, AKeyReRendersOnlyWhatItChanges) {
 }
 
 TEST_F(ComposerTest, APasteIsCutToTheCapInCharactersAndWrittenBack) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   dom.input(input(dom), std::string(5000, 'x'));
   EXPECT_EQ(state().composer.composer_text.peek(), std::string(4096, 'x'));
   EXPECT_TRUE(state().composer.composer_has_text.peek());
@@ -230,7 +231,7 @@ TEST_F(ComposerTest, DisabledControlsTitlesAndReadOnlyByChatKind) {
 
   // Own notes in the screen: the gift button is greyed, titled, and its tap
   // only tells why; there is no typing line.
-  TestDom dom(testing::ChatViewProbe, props("self"));
+  TestDom dom(testing::ComposerProbe, props("self"));
   const auto gift = control(dom, "composer-gift");
   EXPECT_EQ(dom.style(gift, "opacity"), "0.45");
   EXPECT_EQ(dom.style(gift, "cursor"), "not-allowed");
@@ -244,7 +245,7 @@ TEST_F(ComposerTest, DisabledControlsTitlesAndReadOnlyByChatKind) {
 }
 
 TEST_F(ComposerTest, EnterIsALineBreakAndSendsNothing) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   dom.input(input(dom), "hello");
   const bool prevented = dom.fire(input(dom), "keydown", [] {
     veltra::KeyboardData enter;
@@ -255,7 +256,8 @@ TEST_F(ComposerTest, EnterIsALineBreakAndSendsNothing) {
   }());
   EXPECT_FALSE(prevented);
   dom.input(input(dom), "hello\n");
-  EXPECT_TRUE(state().messages.peek().items.empty());
+  EXPECT_TRUE(state().conversation.messages.peek().items.empty());
+  EXPECT_EQ(testing::probe_record.sends, 0);
   EXPECT_EQ(state().composer.composer_text.peek(), "hello\n");
 }
 
@@ -265,7 +267,7 @@ TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
   ban.banned = true;
   ui_flags::MODERATION_STATE.set(ban);
   {
-    TestDom dom(testing::ChatViewProbe, props());
+    TestDom dom(testing::ComposerProbe, props());
     EXPECT_EQ(dom.attribute(input(dom), "readonly"), "true");
     EXPECT_EQ(dom.attribute(input(dom), "placeholder"),
               "Your account has been banned \u2014 tap for details");
@@ -291,7 +293,7 @@ TEST_F(ComposerTest, ATapOnTheTextAreaOpensTheNoticeThatBlocksIt) {
 }
 
 TEST_F(ComposerTest, OpeningOnePopupClosesTheOthers) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   const auto& s = state();
   dom.click(control(dom, "composer-attach"));
   EXPECT_TRUE(s.composer.attach_menu_open.peek());
@@ -309,7 +311,7 @@ TEST_F(ComposerTest, OpeningOnePopupClosesTheOthers) {
   EXPECT_FALSE(s.composer.attach_menu_open.peek());
 
   // Inspection mode: the round controls do nothing.
-  const ComposerContext inspecting{kDm, PostingGate{}, true, s.composer, s.chat_key};
+  const ComposerContext inspecting{kDm, PostingGate{}, true, s.composer, s.conversation.chat_key};
   on_attach_click(inspecting);
   on_gift_click(inspecting);
   on_emoji_click(inspecting);
@@ -319,7 +321,7 @@ TEST_F(ComposerTest, OpeningOnePopupClosesTheOthers) {
 }
 
 TEST_F(ComposerTest, ASuggestionReplacesTheTypedFragment) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   dom.input(input(dom), "hi @an");
   complete_suggestion(state().composer, 2, "@", "Ana");
   dom.settle();
@@ -332,9 +334,9 @@ TEST_F(ComposerTest, ASuggestionReplacesTheTypedFragment) {
 }
 
 TEST_F(ComposerTest, TheMentionRowsCompleteTheTypedWordAndKeepTheirKeysApart) {
-  ChatViewProps p = props();
+  ComposerProbeProps p = props();
   p.title = "Everyone";  // the peer's key is the same as everyone's
-  TestDom dom(testing::ChatViewProbe, p);
+  TestDom dom(testing::ComposerProbe, p);
   dom.input(input(dom), "hi @");
   dom.settle();
   const auto list = dom.find_by_attribute("data-app-test", "mention-suggestions");

@@ -8,8 +8,7 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
-#include "src/ui/chat_view/mod/chat_view.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -46,12 +45,12 @@ class TypingControlTest : public ::testing::Test {
     wire::take_outbound_frames();
   }
   void TearDown() override {
-    testing::probed_state.reset();
+    testing::reset_composer_probe();
     wire::take_outbound_frames();
     app_client_store::testing::start_fresh_account();
   }
-  static ChatViewProps props(std::string chat_id) {
-    ChatViewProps p;
+  static testing::ComposerProbeProps props(std::string chat_id) {
+    testing::ComposerProbeProps p;
     p.chat_id = std::move(chat_id);
     p.title = "Dee";
     return p;
@@ -62,7 +61,7 @@ class TypingControlTest : public ::testing::Test {
 };
 
 TEST_F(TypingControlTest, ContinuousTypingSendsAFrameAtMostEveryTwoAndAHalfSeconds) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(testing::ComposerProbe, props(kDm));
   std::string text;
   // A key every 100 ms for 6 s: frames at 0, 2.5 s and 5 s.
   for (int i = 0; i < 60; ++i) {
@@ -96,7 +95,7 @@ TEST_F(TypingControlTest, HomeAndSelfNeverSendTypingFrames) {
     stop_typing(chat);
   }
   EXPECT_TRUE(typing_frames().empty());
-  TestDom dom(testing::ChatViewProbe, props("self"));
+  TestDom dom(testing::ComposerProbe, props("self"));
   type(dom, "note to self");
   EXPECT_TRUE(typing_frames().empty());
 }
@@ -107,10 +106,10 @@ veltra::Element Host() {
   auto shown = veltra::use_signal(true);
   view_shown = shown;
   if (!shown.read()) return veltra::empty();
-  ChatViewProps p;
+  testing::ComposerProbeProps p;
   p.chat_id = kDm;
   p.title = "Dee";
-  return veltra::component(ChatView, std::move(p));
+  return veltra::component(testing::ComposerProbe, std::move(p));
 }
 
 TEST_F(TypingControlTest, ClosingTheViewStopsTypingInItsChat) {

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "client_store/testing/fresh_account.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
+#include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/test_dom.h"
 
 namespace tavik::chat_view {
 namespace {
 
-using testing::probed_state;
+using testing::probed_composer;
 using veltra::testing::TestDom;
 
 class GifSheet : public ::testing::Test {
@@ -24,11 +24,11 @@ class GifSheet : public ::testing::Test {
     local_store::testing::sign_in_as("tavikaccountid1");
   }
   void TearDown() override {
-    probed_state.reset();
+    testing::reset_composer_probe();
     app_client_store::testing::start_fresh_account();
   }
-  static ChatViewProps props() {
-    ChatViewProps p;
+  static testing::ComposerProbeProps props() {
+    testing::ComposerProbeProps p;
     p.chat_id = "app-dm:tavikaccountid1-tavikaccountid7";
     p.title = "Seven";
     return p;
@@ -41,7 +41,7 @@ class GifSheet : public ::testing::Test {
 };
 
 TEST_F(GifSheet, TheEmojiButtonOpensTheSheetAndAPickReachesTheComposer) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-picker"));
   dom.click(control(dom, "composer-emoji"));
   ASSERT_TRUE(dom.find_by_attribute("data-app-test", "gif-picker"));
@@ -49,8 +49,8 @@ TEST_F(GifSheet, TheEmojiButtonOpensTheSheetAndAPickReachesTheComposer) {
   const std::size_t scripts_before = dom.document().scripts().size();
   dom.click(control(dom, "emoji-picker-1F600"));
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-picker"));
-  EXPECT_EQ(probed_state->composer.composer_text.peek(), "😀");
-  EXPECT_TRUE(probed_state->composer.composer_has_text.peek());
+  EXPECT_EQ(probed_composer->composer.composer_text.peek(), "😀");
+  EXPECT_TRUE(probed_composer->composer.composer_has_text.peek());
   bool field_written = false;
   for (std::size_t i = scripts_before; i < dom.document().scripts().size(); ++i)
     field_written |= dom.document().scripts()[i]->source().find("chat-composer-input") != std::string::npos;
@@ -58,18 +58,18 @@ TEST_F(GifSheet, TheEmojiButtonOpensTheSheetAndAPickReachesTheComposer) {
 }
 
 TEST_F(GifSheet, AStagedGifShowsInTheBarUntilItsClose) {
-  TestDom dom(testing::ChatViewProbe, props());
+  TestDom dom(testing::ComposerProbe, props());
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-bar"));
   GifSelection gif;
   gif.url = "https://media.example/g.gif";
   gif.key = "klipy-g";
   gif.provider = "KLIPY";
-  probed_state->composer.pending_gif.set(gif);
+  probed_composer->composer.pending_gif.set(gif);
   dom.settle();
   const auto bar = control(dom, "gif-bar");
   EXPECT_NE(dom.text(bar).find("GIF attachment - untagged"), std::string::npos);
   dom.click(control(dom, "gif-bar-close"));
-  EXPECT_FALSE(probed_state->composer.pending_gif.peek());
+  EXPECT_FALSE(probed_composer->composer.pending_gif.peek());
   EXPECT_FALSE(dom.find_by_attribute("data-app-test", "gif-bar"));
 }
 
