@@ -20,9 +20,9 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/composer/attach_menu.h"
+#include "src/ui/chat_view/composer/composer_send.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/location_share.h"
-#include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/chat_view/mod/testing/settle_tasks.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -421,7 +421,7 @@ TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
             .chat_id = kDm,
             .self_notes = false,
             .hidden = false,
-            .on_shared_send = shared_sender(state(), false, {})};
+            .on_shared_send = shared_sender(conversation_of(state()), false, {})};
   }
   probed_state.reset();
   note_baseline();
@@ -606,7 +606,7 @@ TEST_F(AttachShareTest, ALocationChoiceSendsItsMapsLinkOrSaysWhyNot) {
                        .chat_id = kDm,
                        .self_notes = false,
                        .hidden = false,
-                       .on_shared_send = shared_sender(state(), false, {})},
+                       .on_shared_send = shared_sender(conversation_of(state()), false, {})},
                       none, LocationChoice::ApproximatePlace);
   dom.settle();
   EXPECT_TRUE(toasted(dom, "Approximate location unavailable"));
@@ -624,7 +624,7 @@ TEST_F(AttachShareTest, InTheOwnNotesALocationGoesToTheNotesChannelThroughTheNot
                        .chat_id = "self",
                        .self_notes = true,
                        .hidden = false,
-                       .on_shared_send = shared_sender(state(), true, note_sender(handed))},
+                       .on_shared_send = shared_sender(conversation_of(state()), true, note_sender(handed))},
                       dialog, LocationChoice::AccuratePlace);
   ASSERT_FALSE(shown().empty());
   const wire::ChatMessage& m = shown().back();

@@ -16,7 +16,6 @@
 #include "src/ui/chat_messages_api/uri_encoding.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/groups_api/group_membership.h"
 #include "src/ui/profile/own_profile.h"
 
@@ -51,7 +50,7 @@ void append_chat_line(const ChatViewState& s, std::string_view chat_id, std::str
   }
   ChatMessageList list = s.messages.peek();
   auto& edited = list.items.mut();
-  edited.push_back(local_chat_line(take_local_id(s), line));
+  edited.push_back(local_chat_line(conversation::take_local_id(conversation_of(s)), line));
   sort_messages(edited);
   chat_local::save_chat_messages_local(chat_id, list.items);
   s.messages.set(std::move(list));
