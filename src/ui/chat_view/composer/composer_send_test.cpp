@@ -579,8 +579,8 @@ TEST_F(MessageSendTest, ARefusalMarksItsOwnRowWhileAnotherCopySharesTheList) {
   in.chat_id = kDm;
   in.local_id = 2;
   in.conversation = state();
-  conversation::settle_send(in, std::unexpected(api::SendChatError::with_text(api::SendChatError::Kind::MemberMuted,
-                                                                "Muted for an hour.")));
+  conversation::settle_send(in, std::unexpected(api::SendChatError::with_text(
+                                    api::SendChatError::Kind::MemberMuted, "Muted for an hour.")));
 
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_FALSE(shown()[0].has_send_failure());
@@ -637,8 +637,7 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
 
   // Minutes later the chat's newest page, complete and without them, keeps them.
   dom.advance(5 * 60'000);
-  veltra::testing::run_task(conversation::load_chat_history_page(state(), kDm),
-                            std::chrono::seconds(20));
+  veltra::testing::run_task(conversation::load_chat_history_page(state(), kDm), std::chrono::seconds(20));
   dom.settle();
   EXPECT_EQ(shown().size(), std::size(cases));
 }

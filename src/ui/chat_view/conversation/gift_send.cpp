@@ -90,9 +90,8 @@ std::optional<std::string> gift_message_failure_reason(const api::SendChatError&
 void confirm_and_gift(const Conversation& c, GiftSelection selection) {
   if (pin_gate::pin_gate_applies(pin_gate::OCD_GATE_SIGNALS.send_brainrot)) {
     pin_gate::request_pin_prompt(
-        {"Send this brainrot?", "Send", pin_gate::TakeOnceAction([c, selection = std::move(selection)] {
-           start_gift_task(c, selection);
-         })});
+        {"Send this brainrot?", "Send",
+         pin_gate::TakeOnceAction([c, selection = std::move(selection)] { start_gift_task(c, selection); })});
     return;
   }
   start_gift_task(c, std::move(selection));

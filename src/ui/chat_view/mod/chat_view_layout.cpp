@@ -9,9 +9,9 @@
 #include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
 #include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/composer/composer.h"
-#include "src/ui/chat_view/composer/composer_send.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer_send.h"
 #include "src/ui/chat_view/composer/composer_slot.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/gif_bar.h"
@@ -171,7 +171,7 @@ info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatVi
 }  // namespace
 
 conversation::GiftSelection gift_selection_of(std::string chat_key,
-                                             const brainrot_cards_popup::GiftRequest& request) {
+                                              const brainrot_cards_popup::GiftRequest& request) {
   const auto& r = request.recipient;
   return {.recipient_id = r.account_id,
           .display = r.handle.empty() ? r.label : "@" + r.handle,

@@ -38,6 +38,6 @@ MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags);
 // The cards sheet's pick as a gift in the chat `chat_key`: shown as "@" + the
 // handle (the label without one), numbered by its gold per hour.
 conversation::GiftSelection gift_selection_of(std::string chat_key,
-                                             const brainrot_cards_popup::GiftRequest& request);
+                                              const brainrot_cards_popup::GiftRequest& request);
 
 }  // namespace tavik::chat_view

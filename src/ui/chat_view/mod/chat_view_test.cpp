@@ -335,7 +335,8 @@ TEST(GiftSelectionOf, TheSheetsPickReadsAsTheHandleAndTheCardsRate) {
                                                       .golden = true,
                                                       .card_name = "Frog Popcorn Cannon",
                                                       .card_number = 35}));
-  EXPECT_EQ(conversation::gift_announcement(with_handle), "You gifted @eight Frog Popcorn Cannon Brainrot (35).");
+  EXPECT_EQ(conversation::gift_announcement(with_handle),
+            "You gifted @eight Frog Popcorn Cannon Brainrot (35).");
   request.recipient.handle.clear();
   EXPECT_EQ(gift_selection_of("room-8", request).display, "Eight");
 }
