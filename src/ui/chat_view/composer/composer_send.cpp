@@ -82,7 +82,7 @@ void confirm_and_send(const SendContext& c) {
   if (gated_kind) {
     const auto* gate_switch = pin_gate::OCD_GATE_SIGNALS.by_key(send_gate_key(c.home_or_self, c.is_group));
     if (gate_switch && pin_gate::pin_gate_applies(*gate_switch)) {
-      // The prompt may outlive the view; the send then finds it gone.
+      // The prompt may outlive the composer; the send then finds it gone.
       pin_gate::request_pin_prompt(
           {"Send this message?", "Send", pin_gate::TakeOnceAction([c] { send_composer_message(c); })});
       return;
