@@ -31,11 +31,11 @@
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
+#include "src/ui/chat_view/conversation/open_dm_room.h"
 #include "src/ui/chat_view/history_sync/chat_side_loads.h"
 #include "src/ui/chat_view/home_menu/home_menu_state.h"
 #include "src/ui/chat_view/message_list/scroll_scripts.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
-#include "src/ui/chat_view/mod/chat_side_tasks.h"
 #include "src/ui/chat_view/mod/chat_view_effects_trace.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
@@ -559,7 +559,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     detail::trace_effect("dm route");
     const std::string key = s.chat_key.read();
     if (!is_unresolved_dm_chat(key)) return;
-    veltra::spawn([s, key] { return resolve_open_dm_room(s, key); });
+    veltra::spawn([s, key] { return conversation::resolve_open_dm_room(conversation_of(s), key); });
   });
   veltra::use_effect([s, is_group = p.is_group] {
     detail::trace_effect("gift activity");

@@ -12,11 +12,13 @@
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer_send.h"
 #include "src/ui/chat_view/composer/composer_slot.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/gif_bar.h"
 #include "src/ui/chat_view/composer/reply_bar.h"
 #include "src/ui/chat_view/composer/voice_note.h"
+#include "src/ui/chat_view/conversation/gift_send.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
 #include "src/ui/chat_view/group_info/group_dialogs.h"
 #include "src/ui/chat_view/group_info/group_info_card.h"
@@ -34,14 +36,11 @@
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_menu/reactions_sheet.h"
 #include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/gift_send.h"
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_bar.h"
 #include "src/ui/chat_view/mod/home_header.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
-#include "src/ui/chat_view/mod/message_send.h"
 #include "src/ui/chat_view/mod/row_answers.h"
-#include "src/ui/chat_view/mod/send_task.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view {
@@ -93,7 +92,7 @@ veltra::Element brainrot_cards_sheet(const ChatViewProps& p, const ChatViewState
       .staged_media = s.composer.pending_gif,
       .on_gift =
           [s](brainrot_cards_popup::GiftRequest request) {
-            confirm_and_gift(s, gift_selection_of(s.chat_key.peek(), request));
+            conversation::confirm_and_gift(conversation_of(s), gift_selection_of(s.chat_key.peek(), request));
           },
       .is_group = p.is_group};
   return veltra::component(brainrot_cards_popup::BrainrotCardsPopup, std::move(props));
@@ -106,7 +105,8 @@ AttachMenuProps attach_props(const ChatViewProps& p, const ChatViewState& s, con
           .chat_id = p.chat_id,
           .self_notes = gate.is_home_or_self,
           .hidden = false,
-          .on_shared_send = shared_sender(s, gate.is_home_or_self, p.callbacks.on_send_self_note)};
+          .on_shared_send =
+              shared_sender(conversation_of(s), gate.is_home_or_self, p.callbacks.on_send_self_note)};
 }
 
 // The emoji and GIF sheet, over the whole view.
@@ -170,6 +170,18 @@ info_panel::InfoPanelProps info_panel_props(const ChatViewProps& p, const ChatVi
 
 }  // namespace
 
+conversation::GiftSelection gift_selection_of(std::string chat_key,
+                                              const brainrot_cards_popup::GiftRequest& request) {
+  const auto& r = request.recipient;
+  return {.recipient_id = r.account_id,
+          .display = r.handle.empty() ? r.label : "@" + r.handle,
+          .chat_id = std::move(chat_key),
+          .card_id = static_cast<std::int32_t>(request.card.id),
+          .golden = request.card.golden,
+          .card_name = std::string(request.card.name),
+          .card_number = request.card.gold_per_hour};
+}
+
 MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags) {
   if (post_kind != 0) return {};
   return flags;
@@ -223,7 +235,8 @@ veltra::Element chat_view_layout(const ChatViewProps& p, const ChatViewState& s,
                            .posting_open = gate.post_kind == 0,
                            .home_or_self = gate.is_home_or_self,
                            .is_group = p.is_group,
-                           .state = s,
+                           .composer = s.composer,
+                           .conversation = conversation_of(s),
                            .on_self_note = p.callbacks.on_send_self_note};
     const VoiceNoteContext voice{p.chat_id, gate.post_kind == 0, conversation_of(s)};
     column.push_back(veltra::component(Composer, {.chat_id = p.chat_id,

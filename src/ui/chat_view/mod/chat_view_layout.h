@@ -7,7 +7,10 @@
 // composer.
 
 #include <cstdint>
+#include <string>
 
+#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
+#include "src/ui/chat_view/conversation/gift_send.h"
 #include "src/ui/chat_view/mod/chat_view_props.h"
 #include "src/ui/chat_view/mod/chat_view_state.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
@@ -31,5 +34,10 @@ struct MountedPickers {
   bool operator==(const MountedPickers&) const = default;
 };
 MountedPickers mounted_pickers(std::uint8_t post_kind, MountedPickers flags);
+
+// The cards sheet's pick as a gift in the chat `chat_key`: shown as "@" + the
+// handle (the label without one), numbered by its gold per hour.
+conversation::GiftSelection gift_selection_of(std::string chat_key,
+                                              const brainrot_cards_popup::GiftRequest& request);
 
 }  // namespace tavik::chat_view

@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/conversation/self_note.h"
 #include "src/ui/chat_view/message_menu/home_reply.h"
 #include "veltra/hook_registry.h"
 #include "veltra/vdom/callback.h"
 
 namespace tavik::chat_view {
 
-// A note for the own notes chat: its text, the text of the message it
-// replies to, the chat it was written in ("self" or "home"; empty for a
-// copy made elsewhere, such as a forward) and the client nonce of the record
-// the view shows for it (empty: none).
-struct SelfNote {
-  std::string text;
-  std::optional<std::string> reply_text;
-  std::string chat_id;
-  std::string nonce;
-  bool operator==(const SelfNote&) const = default;
-};
+using conversation::SelfNote;
 
 // A handler that is not set does nothing.
 struct ChatViewCallbacks {

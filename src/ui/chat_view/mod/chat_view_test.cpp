@@ -355,6 +355,24 @@ TEST_F(ChatViewTest, MountedPickersTable) {
   EXPECT_EQ(mounted_pickers(2, all), MountedPickers{});
 }
 
+// The cards sheet's pick goes to the conversation's gift action as this selection.
+TEST(GiftSelectionOf, TheSheetsPickReadsAsTheHandleAndTheCardsRate) {
+  const auto cards = brainrot_catalog::parse_brainrot_catalog({}, {{3, 1}});
+  brainrot_cards_popup::GiftRequest request{{"tavikaccountid8", "Eight", "eight"}, cards[2]};
+  const conversation::GiftSelection with_handle = gift_selection_of("room-8", request);
+  EXPECT_EQ(with_handle, (conversation::GiftSelection{.recipient_id = "tavikaccountid8",
+                                                      .display = "@eight",
+                                                      .chat_id = "room-8",
+                                                      .card_id = 3,
+                                                      .golden = true,
+                                                      .card_name = "Frog Popcorn Cannon",
+                                                      .card_number = 35}));
+  EXPECT_EQ(conversation::gift_announcement(with_handle),
+            "You gifted @eight Frog Popcorn Cannon Brainrot (35).");
+  request.recipient.handle.clear();
+  EXPECT_EQ(gift_selection_of("room-8", request).display, "Eight");
+}
+
 TEST_F(ChatViewTest, RowsCarryTheirIdsAndTheBackControlCallsBack) {
   chat_local::save_chat_messages_local(kDm, {msg(2, 20, 900), msg(1, 10)});
   int backs = 0;

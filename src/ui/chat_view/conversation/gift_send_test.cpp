@@ -1,7 +1,7 @@
 // Gifting a card, against the stand-in: the refusals before any request, the
 // service's refusals, a transfer whose announcement is refused or lost, a
 // whole gift, and the inventory fetched again after every attempt.
-#include "src/ui/chat_view/mod/gift_send.h"
+#include "src/ui/chat_view/conversation/gift_send.h"
 
 #include <gtest/gtest.h>
 
@@ -16,36 +16,48 @@
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/proto/brainrot_records.pb.h"
 
-namespace tavik::chat_view {
+namespace tavik::conversation {
 namespace {
 
 using nlohmann::json;
-using testing::probed_state;
 using veltra::testing::TestDom;
 using Messages = std::vector<wire::ChatMessage>;
 
 constexpr const char* kFriend = "tavikaccountid8";
 
+std::optional<Conversation> g_open;
+
+// A view of `chat`: it opens the chat from its stored list.
+veltra::Element OpenChat(const std::string& chat) {
+  g_open = use_conversation(
+      {.chat_id = chat,
+       .group_id = {},
+       .is_group = false,
+       .chat_key = [chat] { return chat; },
+       .messages =
+           [](const std::string& key) {
+             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
+           },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  return veltra::empty();
+}
+
 class GiftSendTest : public api::SendPathTest {
  protected:
   void SetUp() override {
     api::SendPathTest::SetUp();
-    ChatViewProps p;
-    p.chat_id = kChannel;
-    p.title = "Eight";
-    dom_.emplace(testing::ChatViewProbe, p);
+    dom_.emplace(OpenChat, std::string(kChannel));
     baseline_ = veltra::testing::live_task_count();
     stand_in().put_state(std::string("inventories/") + token_,
                          {{"counts", {{"7", 5}}}, {"golden_counts", json::object()}});
   }
   void TearDown() override {
     dom_.reset();
-    probed_state.reset();
+    g_open.reset();
     api::SendPathTest::TearDown();
   }
 
@@ -58,7 +70,7 @@ class GiftSendTest : public api::SendPathTest {
             .card_number = 1500};
   }
   void gift(GiftSelection s) {
-    confirm_and_gift(*probed_state, std::move(s));
+    confirm_and_gift(*g_open, std::move(s));
     settle_tasks();
   }
   void settle_tasks() {
@@ -69,7 +81,7 @@ class GiftSendTest : public api::SendPathTest {
     }
     dom_->settle();
   }
-  const Messages& shown() const { return probed_state->messages.peek().items; }
+  const Messages& shown() const { return g_open->messages.peek().items; }
   Messages stored() const { return chat_local::load_cached_chat_messages(kChannel).value_or(Messages{}); }
   std::size_t gift_posts() const { return stand_in().requests("chat_api", "/v1/brainrots/gift").size(); }
   std::size_t inventory_reads() const {
@@ -196,7 +208,7 @@ TEST_F(GiftSendTest, ARefusedAnnouncementKeepsTheRecordAndSaysWhyWhenItShould) {
 TEST_F(GiftSendTest, ThePinGateAsksFirst) {
   pin_gate::OCD_GATE_SIGNALS.send_brainrot.set(true);
   pin_gate::OCD_PIN_HASH.set("stored-hash");
-  confirm_and_gift(*probed_state, selection());
+  confirm_and_gift(*g_open, selection());
   const auto prompt = pin_gate::PENDING_PIN_PROMPT.peek();
   ASSERT_TRUE(prompt);
   EXPECT_EQ(prompt->title, "Send this brainrot?");
@@ -232,21 +244,5 @@ TEST_F(GiftSendTest, MessageFailureReasons) {
   for (const auto& [error, reason] : cases) EXPECT_EQ(gift_message_failure_reason(error), reason);
 }
 
-TEST(GiftSelectionOf, TheSheetsPickReadsAsTheHandleAndTheCardsRate) {
-  const auto cards = brainrot_catalog::parse_brainrot_catalog({}, {{3, 1}});
-  brainrot_cards_popup::GiftRequest request{{"tavikaccountid8", "Eight", "eight"}, cards[2]};
-  const GiftSelection with_handle = gift_selection_of("room-8", request);
-  EXPECT_EQ(with_handle, (GiftSelection{.recipient_id = "tavikaccountid8",
-                                        .display = "@eight",
-                                        .chat_id = "room-8",
-                                        .card_id = 3,
-                                        .golden = true,
-                                        .card_name = "Frog Popcorn Cannon",
-                                        .card_number = 35}));
-  EXPECT_EQ(gift_announcement(with_handle), "You gifted @eight Frog Popcorn Cannon Brainrot (35).");
-  request.recipient.handle.clear();
-  EXPECT_EQ(gift_selection_of("room-8", request).display, "Eight");
-}
-
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::conversation

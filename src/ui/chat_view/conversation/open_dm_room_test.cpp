@@ -1,5 +1,5 @@
 // Re-keying an open direct message to its room, against the stand-in.
-#include "src/ui/chat_view/mod/chat_side_tasks.h"
+#include "src/ui/chat_view/conversation/open_dm_room.h"
 
 #include <gtest/gtest.h>
 
@@ -21,17 +21,27 @@
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::chat_view {
+namespace tavik::conversation {
 namespace {
 
 using api::kProvisional;
 using api::kRoom;
 using veltra::testing::TestDom;
 
-std::optional<ChatViewState> probed;
+std::optional<Conversation> probed;
 
-veltra::Element StateProbe(const ChatViewProps& p) {
-  probed = use_chat_view_state(p);
+// A view of the chat `chat`: it opens the chat from its stored list.
+veltra::Element OpenChat(const std::string& chat) {
+  probed = use_conversation(
+      {.chat_id = chat,
+       .group_id = {},
+       .is_group = false,
+       .chat_key = [chat] { return chat; },
+       .messages =
+           [](const std::string& key) {
+             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
+           },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
   return veltra::empty();
 }
 
@@ -62,10 +72,7 @@ class OpenDmRoom : public api::SignedInAsSeven {
     chat_local::save_chat_messages_local(
         kProvisional,
         {msg(1, 150, "typed before", "n0"), msg(3, 200, "sent", "n1"), msg(4, 210, "confirmed", "", 11)});
-    ChatViewProps p;
-    p.chat_id = kProvisional;
-    p.title = "Nine";
-    dom_.emplace(StateProbe, p);
+    dom_.emplace(OpenChat, std::string(kProvisional));
   }
   void TearDown() override {
     dom_.reset();
@@ -86,7 +93,7 @@ class OpenDmRoom : public api::SignedInAsSeven {
 };
 
 TEST_F(OpenDmRoom, TheRoomShowsItsStoredMessagesWithTheOldRecords) {
-  ChatViewState& s = *probed;
+  Conversation& s = *probed;
   run(resolve_open_dm_room(s, kProvisional));
   EXPECT_EQ(s.chat_key.peek(), kRoom);
   const std::vector<std::string> joined{"from the room#1", "typed before#5", "sent#2"};
@@ -103,7 +110,7 @@ TEST_F(OpenDmRoom, TheRoomShowsItsStoredMessagesWithTheOldRecords) {
 }
 
 TEST_F(OpenDmRoom, AnAnswerNamingTheSameIdChangesNothing) {
-  ChatViewState& s = *probed;
+  Conversation& s = *probed;
   answer_resolve_with(kProvisional);
   const auto before = texts(s.messages.peek().items);
   run(resolve_open_dm_room(s, kProvisional));
@@ -113,7 +120,7 @@ TEST_F(OpenDmRoom, AnAnswerNamingTheSameIdChangesNothing) {
 }
 
 TEST_F(OpenDmRoom, AChatSwitchDuringTheAwaitChangesNothing) {
-  ChatViewState& s = *probed;
+  Conversation& s = *probed;
   stand_in().add_fault({{"path", "/v1/dm/resolve"}, {"action", "delay"}, {"delay_ms", 300}, {"count", 1}});
   bool done = false;
   veltra::TaskScope tasks;
@@ -131,4 +138,4 @@ TEST_F(OpenDmRoom, AChatSwitchDuringTheAwaitChangesNothing) {
 }
 
 }  // namespace
-}  // namespace tavik::chat_view
+}  // namespace tavik::conversation

@@ -1,4 +1,4 @@
-#include "src/ui/chat_view/mod/gift_send.h"
+#include "src/ui/chat_view/conversation/gift_send.h"
 
 #include <fmt/format.h>
 
@@ -15,12 +15,10 @@
 #include "src/ui/chat_messages_api/auth_token.h"
 #include "src/ui/chat_messages_api/brainrot_gift.h"
 #include "src/ui/chat_messages_api/send_chat.h"
-#include "src/ui/chat_view/mod/chat_view_helpers.h"
-#include "src/ui/chat_view/mod/message_send.h"
-#include "src/ui/chat_view/mod/send_task.h"
+#include "src/ui/chat_view/conversation/send_task.h"
 #include "veltra/spawn.h"
 
-namespace tavik::chat_view {
+namespace tavik::conversation {
 
 namespace {
 
@@ -31,10 +29,9 @@ SendTaskInput as_send(const GiftTaskInput& in) {
           .body = in.body,
           .nonce = in.nonce,
           .chat_id = in.selection.chat_id,
-          .composer_text = {},
           .local_id = in.local_id,
-          .no_gif = true,
-          .state = in.state};
+          .conversation = in.conversation,
+          .on_mention_blocked = {}};
 }
 
 veltra::Task<std::expected<void, std::string>> transfer(const GiftSelection& selection, std::string nonce) {
@@ -90,35 +87,24 @@ std::optional<std::string> gift_message_failure_reason(const api::SendChatError&
   return std::nullopt;
 }
 
-GiftSelection gift_selection_of(std::string chat_key, const brainrot_cards_popup::GiftRequest& request) {
-  const auto& r = request.recipient;
-  return {.recipient_id = r.account_id,
-          .display = r.handle.empty() ? r.label : "@" + r.handle,
-          .chat_id = std::move(chat_key),
-          .card_id = static_cast<std::int32_t>(request.card.id),
-          .golden = request.card.golden,
-          .card_name = std::string(request.card.name),
-          .card_number = request.card.gold_per_hour};
-}
-
-void confirm_and_gift(const ChatViewState& state, GiftSelection selection) {
+void confirm_and_gift(const Conversation& c, GiftSelection selection) {
   if (pin_gate::pin_gate_applies(pin_gate::OCD_GATE_SIGNALS.send_brainrot)) {
     pin_gate::request_pin_prompt(
-        {"Send this brainrot?", "Send", pin_gate::TakeOnceAction([state, selection = std::move(selection)] {
-           start_gift_task(state, selection);
-         })});
+        {"Send this brainrot?", "Send",
+         pin_gate::TakeOnceAction([c, selection = std::move(selection)] { start_gift_task(c, selection); })});
     return;
   }
-  start_gift_task(state, std::move(selection));
+  start_gift_task(c, std::move(selection));
 }
 
-void start_gift_task(const ChatViewState& s, GiftSelection selection) {
+void start_gift_task(const Conversation& s, GiftSelection selection) {
+  // A prompt may outlive the chat it was asked in: the gift is not made then.
   if (!s.messages.alive()) return;
   GiftTaskInput in{.selection = std::move(selection),
                    .body = {},
                    .nonce = api::new_client_nonce(),
                    .local_id = 0,
-                   .state = s};
+                   .conversation = s};
   in.body = gift_announcement(in.selection);
   in.local_id = take_local_id(s);
   wire::ChatMessage record = local_chat_line(in.local_id, in.body);
@@ -146,4 +132,4 @@ veltra::Task<void> gift_task(GiftTaskInput in) {
   co_await economy::fetch_brainrot_inventory();
 }
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::conversation

@@ -4,8 +4,9 @@
 // the kind "brainrot". The announcement shows at once; a refused transfer
 // withdraws it, an accepted one stamps it like any sent message. The
 // inventory is fetched again after every attempt. The task runs detached and
-// outlives the view: once the view is gone it settles the chat's stored list
-// instead. Main thread only.
+// outlives the view: the conversation settles the announcement in the live
+// handle, or in the chat's stored list once nothing holds it. Main thread
+// only.
 
 #include <cstdint>
 #include <optional>
@@ -13,11 +14,10 @@
 #include <string_view>
 
 #include "src/ui/chat_messages_api/send_chat_error.h"
-#include "src/ui/chat_view/brainrot_cards_popup/brainrot_cards_popup.h"
-#include "src/ui/chat_view/mod/chat_view_state.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "veltra/task.h"
 
-namespace tavik::chat_view {
+namespace tavik::conversation {
 
 // What the card picker hands over.
 struct GiftSelection {
@@ -39,23 +39,19 @@ inline constexpr std::string_view kGiftInspectionText = "Not available during La
 // "You gifted {display} {card} Brainrot ({short number})."
 std::string gift_announcement(const GiftSelection& selection);
 
-// The cards sheet's pick as a selection for the chat `chat_key`: shown as
-// "@" + the handle (the label without one), numbered by its gold per hour.
-GiftSelection gift_selection_of(std::string chat_key, const brainrot_cards_popup::GiftRequest& request);
-
 // The picker's gift action: after the PIN when the card switch asks for it.
-void confirm_and_gift(const ChatViewState& state, GiftSelection selection);
+void confirm_and_gift(const Conversation& conversation, GiftSelection selection);
 
-// Shows the announcement and spawns the gift task; nothing once the view is
-// gone.
-void start_gift_task(const ChatViewState& state, GiftSelection selection);
+// Shows the announcement and spawns the gift task; nothing once no view holds
+// the conversation.
+void start_gift_task(const Conversation& conversation, GiftSelection selection);
 
 struct GiftTaskInput {
   GiftSelection selection;
   std::string body;  // the announcement
   std::string nonce;
   std::uint32_t local_id = 0;
-  ChatViewState state;
+  Conversation conversation;
 };
 
 veltra::Task<void> gift_task(GiftTaskInput input);
@@ -64,4 +60,4 @@ veltra::Task<void> gift_task(GiftTaskInput input);
 // outcomes that stay silent (network, malformed answer, duplicate, 429, 5xx).
 std::optional<std::string> gift_message_failure_reason(const api::SendChatError& error);
 
-}  // namespace tavik::chat_view
+}  // namespace tavik::conversation

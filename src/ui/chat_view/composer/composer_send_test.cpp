@@ -1,7 +1,7 @@
 // Sending from the composer, against the stand-in: the action (PIN gate,
 // bodies, the cut, own notes, what it clears) and the detached send task
-// with what each answer leaves in the view and in the store.
-#include "src/ui/chat_view/mod/message_send.h"
+// with what each answer leaves in the conversation, its rows and the store.
+#include "src/ui/chat_view/composer/composer_send.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/models/clock.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
@@ -23,11 +24,17 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/gif_bar.h"
+#include "src/ui/chat_view/composer/reply_bar.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
-#include "src/ui/chat_view/mod/send_task.h"
-#include "src/ui/chat_view/mod/testing/chat_view_probe.h"
-#include "src/ui/chat_view/mod/testing/settle_tasks.h"
+#include "src/ui/chat_view/conversation/send_task.h"
+#include "src/ui/chat_view/conversation/testing/settle_tasks.h"
+#include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/message_row/row_handles.h"
+#include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -35,29 +42,118 @@
 namespace tavik::chat_view {
 namespace {
 
-using testing::probed_state;
 using veltra::testing::TestDom;
 using Messages = std::vector<wire::ChatMessage>;
 
 constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
 constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid8";
 
-ChatViewProps props(std::string chat_id, bool is_group = false) {
-  ChatViewProps p;
-  p.chat_id = std::move(chat_id);
-  p.title = "Eight";
-  p.is_group = is_group;
-  return p;
+// What the chat screen gives the composer and the message list.
+struct SendProps {
+  std::string chat_id;
+  bool is_group = false;
+  veltra::Callback<SelfNote> on_send_self_note;
+  bool operator==(const SendProps&) const = default;
+};
+
+SendProps props(std::string chat_id, bool is_group = false) {
+  return {.chat_id = std::move(chat_id), .is_group = is_group, .on_send_self_note = {}};
 }
 
-// The view can be closed while the test goes on.
-ChatViewProps host_props;
+// The open conversation with the composer's state, as the last render left
+// them.
+struct ProbedSend : conversation::Conversation {
+  ComposerState composer;
+};
+std::optional<ProbedSend> probed_state;
+
+bool is_own_notes(const std::string& chat_id) { return chat_id == "home" || chat_id == "self"; }
+
+// The message list's row handles, each of its own.
+message_row::RowHandles use_row_handles(const ComposerState& composer) {
+  return {.selected_message = veltra::use_signal(message_row::kNoSelectedMessage),
+          .menu_target = veltra::use_signal(std::int32_t{-1}),
+          .pending_press = veltra::use_signal(std::optional<message_row::PendingPress>()),
+          .jump_target = veltra::use_signal(std::optional<message_row::JumpTarget>()),
+          .composer_text = composer.composer_text,
+          .composer_focus = veltra::use_signal(false),
+          .sender_card = veltra::use_signal(message_row::SenderCard{}),
+          .shown_card = composer.shown_brainrot_card,
+          .attach_menu_open = composer.attach_menu_open,
+          .brainrot_popup_open = composer.brainrot_popup_open,
+          .open_chat = veltra::use_signal(std::optional<std::string>()),
+          .peer_name = veltra::use_signal(std::string("Eight")),
+          .clock_ms = veltra::use_signal(models::now_unix_ms()),
+          .age_clocks = {.minute = veltra::use_signal(models::now_unix_ms()),
+                         .hour = veltra::use_signal(models::now_unix_ms())}};
+}
+
+// The chat as the screen shows it: the conversation opened from its stored
+// list, its rows, the reply and GIF bars, and the composer whose send goes
+// to the conversation.
+veltra::Element SendProbe(const SendProps& p) {
+  const ComposerState composer = use_composer_state();
+  const conversation::Conversation open = conversation::use_conversation(
+      {.chat_id = p.chat_id,
+       .group_id = {},
+       .is_group = p.is_group,
+       .chat_key = [chat = p.chat_id] { return chat; },
+       .messages =
+           [](const std::string& key) {
+             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
+           },
+       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  const message_row::RowHandles handles = use_row_handles(composer);
+  ProbedSend probed;
+  static_cast<conversation::Conversation&>(probed) = open;
+  probed.composer = composer;
+  probed_state = probed;
+
+  const bool own_notes = is_own_notes(p.chat_id);
+  PostingGate gate;
+  gate.is_home_or_self = own_notes;
+  const SendContext send{.chat_id = p.chat_id,
+                         .posting_open = true,
+                         .home_or_self = own_notes,
+                         .is_group = p.is_group,
+                         .composer = composer,
+                         .conversation = open,
+                         .on_self_note = p.on_send_self_note};
+  message_list::MessageListProps list;
+  list.chat_id = p.chat_id;
+  list.chat_title = "Eight";
+  list.messages = open.messages;
+  list.visible_count = veltra::use_signal(std::uint32_t{50});
+  list.older_cursor = open.history_cursor;
+  list.read_mark = open.last_seen_message_id;
+  list.hide_unread_divider = own_notes;
+  list.is_home_feed = p.chat_id == "home";
+  list.is_group = p.is_group;
+  list.can_post = true;
+  list.handles = handles;
+  return veltra::fragment({veltra::component(message_list::MessageList, std::move(list)), reply_bar(composer),
+                           gif_bar(composer),
+                           veltra::component(Composer, {.chat_id = p.chat_id,
+                                                        .title = "Eight",
+                                                        .group_key = p.chat_id,
+                                                        .is_group = p.is_group,
+                                                        .embedded = false,
+                                                        .gate = gate,
+                                                        .state = composer,
+                                                        .conversation = open,
+                                                        .peer_display_name = handles.peer_name,
+                                                        .on_send = [send] { confirm_and_send(send); },
+                                                        .on_voice = {}})});
+}
+
+// The chat can be closed while the test goes on.
+SendProps host_props;
 veltra::Signal<bool> view_shown;
 veltra::Element Host() {
   auto shown = veltra::use_signal(true);
   view_shown = shown;
   if (!shown.read()) return veltra::empty();
-  return veltra::component(testing::ChatViewProbe, host_props);
+  return veltra::component(SendProbe, host_props);
 }
 
 wire::ChatMessage stored_message(std::uint32_t id, std::string text, std::int64_t server_id) {
@@ -76,7 +172,7 @@ class MessageSendTest : public api::SendPathTest {
     api::SendPathTest::TearDown();
   }
 
-  static const ChatViewState& state() { return *probed_state; }
+  static const ProbedSend& state() { return *probed_state; }
   static const Messages& shown() { return state().messages.peek().items; }
   static void type(TestDom& dom, const std::string& text) {
     dom.input(*dom.find_by_id("chat-composer-input"), text);
@@ -119,7 +215,7 @@ TEST_F(MessageSendTest, GateKeysByChatKind) {
 }
 
 TEST_F(MessageSendTest, ThePinGateAsksOnlyWithSwitchAndHashAndSendsTheComposerAsConfirmed) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   pin_gate::OCD_GATE_SIGNALS.send_message_1on1.set(true);
 
@@ -201,7 +297,7 @@ TEST_F(MessageSendTest, GifBodies) {
 }
 
 TEST_F(MessageSendTest, TheCutCountsCharactersAndBlankTextSendsNothing) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   const auto send_raw = [&](const std::string& text) {
     state().composer.composer_text.set(text);
@@ -242,14 +338,14 @@ TEST_F(MessageSendTest, AnOwnNoteIsShownAndSentToTheNotesChannelByTheNoteSender)
   for (const Case& c : {Case{"self", "self-note"}, Case{"home", "self-note-home"}}) {
     SCOPED_TRACE(c.chat);
     std::vector<SelfNote> handed;
-    ChatViewProps p = props(c.chat);
-    p.callbacks.on_send_self_note = [&handed](SelfNote note) {
+    SendProps p = props(c.chat);
+    p.on_send_self_note = [&handed](SelfNote note) {
       handed.push_back(note);
       std::optional<std::string_view> reply;
       if (note.reply_text) reply = *note.reply_text;
       self_notes::post_self_note(note.text, reply, note.chat_id, note.nonce);
     };
-    TestDom dom(testing::ChatViewProbe, p);
+    TestDom dom(SendProbe, p);
     note_baseline();
     const std::size_t before = accepted().size();
     state().composer.reply_target.set("Ann: earlier");
@@ -277,7 +373,7 @@ TEST_F(MessageSendTest, AnOwnNoteIsShownAndSentToTheNotesChannelByTheNoteSender)
 }
 
 TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScript) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   send_text(dom, "one");
   send_text(dom, "two");
@@ -303,7 +399,7 @@ TEST_F(MessageSendTest, TwoQuickSendsGetTwoIdsAndNoncesAndClearTheComposerByScri
 }
 
 TEST_F(MessageSendTest, SuccessStampsTheServerIdAndStoresTheList) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   send_text(dom, "hello there");
   ASSERT_EQ(shown().size(), 1u);
@@ -331,7 +427,7 @@ TEST_F(MessageSendTest, AnOwnMessageShowsItsSendTimeAlsoWhenOpenedAgain) {
   std::uint32_t id = 0;
   std::int64_t sent_at = 0;
   {
-    TestDom dom(testing::ChatViewProbe, props(kDm));
+    TestDom dom(SendProbe, props(kDm));
     note_baseline();
     send_text(dom, "hello there");
     ASSERT_EQ(shown().size(), 1u);
@@ -343,7 +439,7 @@ TEST_F(MessageSendTest, AnOwnMessageShowsItsSendTimeAlsoWhenOpenedAgain) {
     EXPECT_EQ(row_age(dom, id), device_time::format_time_ago(sent_at)) << "once sent";
   }
   probed_state.reset();
-  TestDom again(testing::ChatViewProbe, props(kDm));
+  TestDom again(SendProbe, props(kDm));
   EXPECT_EQ(row_age(again, id), device_time::format_time_ago(sent_at)) << "from the stored list";
 }
 
@@ -359,7 +455,7 @@ TEST_F(MessageSendTest, AProvisionalDirectMessageMovesToItsRoom) {
     chat_local::forget_chat_local(kDm);
     if (room_has_messages) chat_local::save_chat_messages_local(kDm, {stored_message(1, "from before", 77)});
 
-    TestDom dom(testing::ChatViewProbe, props(kProvisional));
+    TestDom dom(SendProbe, props(kProvisional));
     note_baseline();
     EXPECT_EQ(state().chat_key.peek(), kProvisional);
     send_text(dom, "first words");
@@ -382,7 +478,7 @@ TEST_F(MessageSendTest, AProvisionalDirectMessageMovesToItsRoom) {
 }
 
 TEST_F(MessageSendTest, TheAnswerFindsItsRecordByLocalIdAndNonceTogether) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   // After a move to the room another message holds the sent one's local id.
   wire::ChatMessage other = stored_message(5, "someone else's", 90);
   other.clear_server_message_id();
@@ -391,25 +487,24 @@ TEST_F(MessageSendTest, TheAnswerFindsItsRecordByLocalIdAndNonceTogether) {
   mine.clear_server_message_id();
   mine.set_client_nonce(std::string(32, 'b'));
   state().messages.set(ChatMessageList{{other, mine}});
-  SendTaskInput in{.reply_to = std::nullopt,
-                   .body = "mine",
-                   .nonce = std::string(32, 'b'),
-                   .chat_id = kDm,
-                   .composer_text = "mine",
-                   .local_id = 5,
-                   .no_gif = true,
-                   .state = state()};
-  settle_send(in, api::SentMessage{4242, kDm});
+  conversation::SendTaskInput in{.reply_to = std::nullopt,
+                                 .body = "mine",
+                                 .nonce = std::string(32, 'b'),
+                                 .chat_id = kDm,
+                                 .local_id = 5,
+                                 .conversation = state(),
+                                 .on_mention_blocked = {}};
+  conversation::settle_send(in, api::SentMessage{4242, kDm});
   dom.settle();
   EXPECT_FALSE(shown()[0].has_server_message_id()) << "another message's record was stamped";
-  settle_send(in, std::unexpected(api::SendChatError::of(api::SendChatError::Kind::Forbidden)));
+  conversation::settle_send(in, std::unexpected(api::SendChatError::of(api::SendChatError::Kind::Forbidden)));
   dom.settle();
   EXPECT_EQ(shown().size(), 2u) << "another message's record was removed";
   dom.advance(300);
 }
 
 TEST_F(MessageSendTest, AForbiddenSendIsRemovedAndAModerationNoticeShowsAgain) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   state().composer.reply_target.set("Eight: hi");
   state().composer.reply_target_id.set(ReplyTargetId{std::uint64_t{77}});
@@ -441,7 +536,7 @@ TEST_F(MessageSendTest, AForbiddenSendIsRemovedAndAModerationNoticeShowsAgain) {
 }
 
 TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   answer_forbidden({{"error", "mention_blocked"}, {"message", "Untag @ana."}});
   send_text(dom, "  hey @ana  ");
@@ -471,7 +566,7 @@ TEST_F(MessageSendTest, ABlockedMentionIsRemovedAndItsTextComesBack) {
 // leave the held one as it was.
 TEST_F(MessageSendTest, ARefusalMarksItsOwnRowWhileAnotherCopySharesTheList) {
   stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   wire::ChatMessage first = stored_message(1, "already here", 40);
   wire::ChatMessage pending = stored_message(2, "on its way", 0);
   pending.clear_server_message_id();
@@ -479,13 +574,13 @@ TEST_F(MessageSendTest, ARefusalMarksItsOwnRowWhileAnotherCopySharesTheList) {
   state().messages.set(ChatMessageList{Messages{first, pending}});
   const ChatMessageList held = state().messages.peek();
 
-  SendTaskInput in;
+  conversation::SendTaskInput in;
   in.nonce = "nonce-2";
   in.chat_id = kDm;
   in.local_id = 2;
-  in.state = state();
-  settle_send(in, std::unexpected(api::SendChatError::with_text(api::SendChatError::Kind::MemberMuted,
-                                                                "Muted for an hour.")));
+  in.conversation = state();
+  conversation::settle_send(in, std::unexpected(api::SendChatError::with_text(
+                                    api::SendChatError::Kind::MemberMuted, "Muted for an hour.")));
 
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_FALSE(shown()[0].has_send_failure());
@@ -496,7 +591,7 @@ TEST_F(MessageSendTest, ARefusalMarksItsOwnRowWhileAnotherCopySharesTheList) {
 
 TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownOnce) {
   stand_in().put_state(std::string("history/") + kDm, {{"rows", nlohmann::json::array()}});
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   struct Case {
     const char* what;
@@ -542,14 +637,13 @@ TEST_F(MessageSendTest, AFinalRefusalKeepsTheMessageAsNotSentWithItsReasonShownO
 
   // Minutes later the chat's newest page, complete and without them, keeps them.
   dom.advance(5 * 60'000);
-  veltra::testing::run_task(conversation::load_chat_history_page(conversation_of(state()), kDm),
-                            std::chrono::seconds(20));
+  veltra::testing::run_task(conversation::load_chat_history_page(state(), kDm), std::chrono::seconds(20));
   dom.settle();
   EXPECT_EQ(shown().size(), std::size(cases));
 }
 
 TEST_F(MessageSendTest, AHangKeepsTheOptimisticRecord) {
-  TestDom dom(testing::ChatViewProbe, props(kDm));
+  TestDom dom(SendProbe, props(kDm));
   note_baseline();
   stand_in().add_fault({{"path", "/v1/messages"}, {"action", "hang"}, {"count", 1}});
   send_text(dom, "into the void");
