@@ -9,17 +9,23 @@
 #include <vector>
 
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/self_notes_sync/self_note_send.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
 #include "src/ui/chat_view/composer/attach_menu.h"
+#include "src/ui/chat_view/composer/composer_send.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/location_share.h"
 #include "src/ui/chat_view/composer/testing/composer_probe.h"
-#include "src/ui/chat_view/composer/testing/settle_tasks.h"
+#include "src/ui/chat_view/conversation/testing/settle_tasks.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
+#include "src/ui/link_embeds/maps_addresses.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
@@ -33,6 +39,7 @@ using veltra::testing::TestDom;
 using Messages = std::vector<wire::ChatMessage>;
 
 constexpr const char* kDm = "app-dm:tavikaccountid7-tavikaccountid8";
+constexpr const char* kProvisional = "app-id-dm:tavikaccountid7-tavikaccountid8";
 
 testing::ComposerProbeProps props(std::string chat_id) {
   testing::ComposerProbeProps p;
@@ -61,6 +68,24 @@ class AttachShareTest : public api::SendPathTest {
   static const testing::ProbedComposer& state() { return *probed_composer; }
   static const Messages& shown() { return state().conversation.messages.peek().items; }
   static std::size_t requests() { return stand_in().requests("chat_api", "/v1/messages").size(); }
+  // The note sender as the shell fills it (the self-note path), noting what
+  // it was handed.
+  static veltra::Callback<SelfNote> note_sender(std::vector<SelfNote>& handed) {
+    return [&handed](SelfNote note) {
+      handed.push_back(note);
+      self_notes::post_self_note(note.text, std::nullopt, note.chat_id, note.nonce);
+    };
+  }
+  // The record's note reached the notes channel under its nonce.
+  void expect_note_sent(const wire::ChatMessage& m) const {
+    EXPECT_EQ(self_notes::self_note_text_for(m.client_nonce()), m.text()) << "kept as a note";
+    ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
+    const nlohmann::json sent = accepted().back();
+    EXPECT_EQ(sent.at("channel_id"), chat_local::self_notes_chat_id().value());
+    EXPECT_EQ(sent.at("body"), m.text());
+    EXPECT_EQ(sent.at("client_nonce"), m.client_nonce());
+    EXPECT_EQ(sent.at("kind"), "self-note");
+  }
   static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
   static inline std::size_t baseline_tasks = 0;
   static void settle_tasks(TestDom& dom) {
@@ -375,6 +400,242 @@ TEST_F(AttachShareTest, TheSearchAnswerLeadsToAToastOrTheDialog) {
   }
   EXPECT_TRUE(
       location_search_script({"a.test", "b\"x"}).starts_with("const hosts = [\"a.test\",\"b\\\"x\"];\n"));
+}
+
+// The composer's send of a shared contact or place: what each answer leaves.
+TEST_F(AttachShareTest, AContactShareShowsAtOnceAndIsSentOnce) {
+  add_friend("tavikaccountid23", "Bob Stone", "bob");
+  TestDom dom(testing::ComposerProbe, props(kDm));
+  note_baseline();
+  state().composer.contact_picker_open.set(true);
+  dom.settle();
+  // The row and the closed picker come with the click, before any answer.
+  dom.click(*dom.find_by_attribute("data-contact-row", "Bob Stone"));
+  EXPECT_FALSE(state().composer.contact_picker_open.peek());
+  ASSERT_EQ(shown().size(), 1u);
+  const std::string text = contact_share_text("Bob Stone", "@bob");
+  EXPECT_EQ(shown()[0].text(), text);
+  settle_tasks(dom);
+  const nlohmann::json sent = accepted();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].at("body"), text);
+  EXPECT_EQ(shown()[0].server_message_id(), sent[0].at("message_id").get<std::int64_t>());
+  const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_TRUE(stored[0].has_server_message_id());
+}
+
+TEST_F(AttachShareTest, AForbiddenShareIsToastedOrOpensTheRefusalNotice) {
+  add_friend("tavikaccountid23", "Bob", "bob");
+  TestDom dom(testing::ComposerProbe, props(kDm));
+  note_baseline();
+  const auto forbid = [](const nlohmann::json& body) {
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/messages"},
+                          {"method", "POST"},
+                          {"status", 403},
+                          {"body", body},
+                          {"count", 1}});
+  };
+  const auto share = [&] {
+    state().composer.contact_picker_open.set(true);
+    dom.settle();
+    dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
+    settle_tasks(dom);
+  };
+  forbid({{"error", "forbidden"}});
+  share();
+  EXPECT_TRUE(toasted(dom, "this wasn")) << "no refusal on record: the toast";
+  EXPECT_FALSE(ui_flags::MODERATION_NOTICE_OPEN.peek());
+  ASSERT_EQ(shown().size(), 1u) << "the row stays";
+  EXPECT_FALSE(shown()[0].has_server_message_id());
+
+  forbid({{"error", "moderated"}, {"is_banned", true}});
+  share();
+  EXPECT_TRUE(ui_flags::MODERATION_NOTICE.peek());
+  EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
+  EXPECT_EQ(shown().size(), 2u);
+}
+
+// A share the service refuses for good does not look delivered: the row
+// says why, as a typed message's does, and nothing resends it.
+TEST_F(AttachShareTest, AShareRefusedForGoodSaysNotSent) {
+  add_friend("tavikaccountid23", "Bob", "bob");
+  testing::ComposerProbeProps p = props(kDm);
+  p.with_rows = true;
+  TestDom dom(testing::ComposerProbe, p);
+  note_baseline();
+  struct Case {
+    int status;
+    std::string reason;
+  } cases[] = {{400, "The server refused this message (HTTP 400)."},
+               {404, "The server refused this message (HTTP 404)."},
+               {409, "The server refused this message (HTTP 409)."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    stand_in().add_fault({{"service", "chat_api"},
+                          {"path", "/v1/messages"},
+                          {"method", "POST"},
+                          {"status", c.status},
+                          {"body", nlohmann::json::object()},
+                          {"count", 1}});
+    state().composer.contact_picker_open.set(true);
+    dom.settle();
+    dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
+    settle_tasks(dom);
+    dom.settle();
+    const wire::ChatMessage& m = shown().back();
+    EXPECT_FALSE(m.is_delivered());
+    EXPECT_FALSE(m.has_server_message_id());
+    EXPECT_EQ(m.send_failure(), c.reason);
+    EXPECT_FALSE(api::outbox_has(m.client_nonce())) << "nothing will resend it";
+    const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back().send_failure(), c.reason);
+    EXPECT_TRUE(toasted(dom, nlohmann::json(c.reason).dump()));
+  }
+  EXPECT_TRUE(dom.find_by_attribute("data-send-failed", "1"));
+}
+
+// A place chosen after the chat was left goes out all the same: its row
+// joins the chat's stored list, which the answer settles.
+TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
+  AttachMenuProps menu;
+  {
+    TestDom dom(testing::ComposerProbe, props(kDm));
+    menu = {.composer = state().composer,
+            .conversation = state().conversation,
+            .chat_id = kDm,
+            .self_notes = false,
+            .hidden = false,
+            .on_shared_send = shared_sender(state().conversation, false, {})};
+  }
+  testing::probed_composer.reset();
+  note_baseline();
+  LocationDialog dialog;
+  dialog.accurate = Coordinates{1.5, 2};
+  run_location_choice(menu, dialog, LocationChoice::AccuratePlace);
+  ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
+  // The service's answer reaches the stored list after the service has it.
+  veltra::testing::run_until(
+      [] {
+        const auto kept = chat_local::load_cached_chat_messages(kDm);
+        return kept && !kept->empty() && kept->front().has_server_message_id();
+      },
+      std::chrono::seconds(20));
+  const std::string link = link_embeds::maps_place_page(config::app_config().maps, 1.5, 2);
+  EXPECT_EQ(accepted().back().at("body"), link);
+  const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].text(), link);
+  EXPECT_TRUE(stored[0].has_server_message_id()) << "settled in the stored list";
+}
+
+TEST_F(AttachShareTest, AShareFromAProvisionalDirectMessageMovesToItsRoom) {
+  add_friend("tavikaccountid23", "Bob", "bob");
+  api::SendPathServices services;
+  services.is_resolvable_provisional_dm_id = [](std::string_view) { return true; };
+  services.resolve_dm_channel = [](std::string) -> veltra::Task<std::expected<std::string, std::string>> {
+    co_return std::string(kDm);
+  };
+  api::install_send_path_services(std::move(services));
+  chat_local::forget_chat_local(kDm);
+  TestDom dom(testing::ComposerProbe, props(kProvisional));
+  note_baseline();
+  state().composer.contact_picker_open.set(true);
+  dom.settle();
+  dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
+  settle_tasks(dom);
+  EXPECT_EQ(state().conversation.chat_key.peek(), kDm);
+  const auto stored = chat_local::load_cached_chat_messages(kDm).value_or(Messages{});
+  ASSERT_EQ(stored.size(), 1u) << "merged once, not appended again";
+  EXPECT_TRUE(stored[0].has_server_message_id());
+  EXPECT_FALSE(chat_local::load_cached_chat_messages(kProvisional));
+  EXPECT_EQ(accepted().size(), 1u);
+}
+
+TEST_F(AttachShareTest, InTheOwnNotesAShareGoesToTheNotesChannelThroughTheNoteSender) {
+  add_friend("tavikaccountid23", "Bob", "bob");
+  std::vector<SelfNote> handed;
+  testing::probe_note_sender = note_sender(handed);
+  TestDom dom(testing::ComposerProbe, props("self"));
+  note_baseline();
+  state().composer.contact_picker_open.set(true);
+  dom.settle();
+  dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
+  ASSERT_FALSE(shown().empty());
+  const wire::ChatMessage& m = shown().back();
+  EXPECT_EQ(m.text(), contact_share_text("Bob", "@bob"));
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0], (SelfNote{m.text(), std::nullopt, "self", m.client_nonce()}));
+  expect_note_sent(m);
+  settle_tasks(dom);
+  EXPECT_EQ(accepted().size(), 1u) << "sent by the note sender only";
+}
+
+TEST_F(AttachShareTest, ALocationChoiceSendsItsMapsLinkOrSaysWhyNot) {
+  TestDom dom(testing::ComposerProbe, props(kDm));
+  note_baseline();
+  // The page's search: the device refuses, the network answers.
+  dom.document().on_evaluate([](FakeScript& script) {
+    if (script.source().starts_with("const hosts = ")) {
+      script.page_send(nlohmann::json{{"status", "denied"}, {"approxLat", 1.5}, {"approxLng", 2}});
+    }
+  });
+  open_menu(dom);
+  click_entry(dom, "Location");
+  settle_tasks(dom);
+  const auto request = pin_gate::PENDING_ACTION_CONFIRM.peek();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->title, "Location unavailable");
+  ASSERT_EQ(request->options.size(), 3u);
+  pin_gate::PENDING_ACTION_CONFIRM.set(std::nullopt);
+  request->options[1].action.run_once();  // approximate street view
+  dom.settle();
+  settle_tasks(dom);
+  const std::string link = link_embeds::maps_streetview_page(config::app_config().maps, 1.5, 2);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_EQ(shown()[0].text(), link);
+  const nlohmann::json sent = accepted();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].at("body"), link);
+
+  // Without an approximate pair an approximate choice only says so.
+  LocationDialog none;
+  run_location_choice({.composer = state().composer,
+                       .conversation = state().conversation,
+                       .chat_id = kDm,
+                       .self_notes = false,
+                       .hidden = false,
+                       .on_shared_send = shared_sender(state().conversation, false, {})},
+                      none, LocationChoice::ApproximatePlace);
+  dom.settle();
+  EXPECT_TRUE(toasted(dom, "Approximate location unavailable"));
+  EXPECT_EQ(shown().size(), 1u);
+}
+
+TEST_F(AttachShareTest, InTheOwnNotesALocationGoesToTheNotesChannelThroughTheNoteSender) {
+  std::vector<SelfNote> handed;
+  TestDom dom(testing::ComposerProbe, props("self"));
+  note_baseline();
+  LocationDialog dialog;
+  dialog.accurate = Coordinates{1.5, 2};
+  run_location_choice({.composer = state().composer,
+                       .conversation = state().conversation,
+                       .chat_id = "self",
+                       .self_notes = true,
+                       .hidden = false,
+                       .on_shared_send = shared_sender(state().conversation, true, note_sender(handed))},
+                      dialog, LocationChoice::AccuratePlace);
+  ASSERT_FALSE(shown().empty());
+  const wire::ChatMessage& m = shown().back();
+  EXPECT_EQ(m.text(), link_embeds::maps_place_page(config::app_config().maps, 1.5, 2));
+  EXPECT_NE(m.text().find("1.500000,2.000000"), std::string::npos);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0].nonce, m.client_nonce());
+  expect_note_sent(m);
+  settle_tasks(dom);
+  EXPECT_EQ(accepted().size(), 1u);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 // Sending from the composer, against the stand-in: the action (PIN gate,
 // bodies, the cut, own notes, what it clears) and the detached send task
 // with what each answer leaves in the conversation, its rows and the store.
+
 #include "src/ui/chat_view/composer/composer_send.h"
-
 #include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <optional>
@@ -12,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
 #include "src/models/clock.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/device_time/time_texts.h"
@@ -28,6 +26,7 @@
 #include "src/ui/chat_view/composer/composer_scripts.h"
 #include "src/ui/chat_view/composer/gif_bar.h"
 #include "src/ui/chat_view/composer/reply_bar.h"
+#include "src/ui/chat_view/composer/testing/composer_probe.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/conversation/send_task.h"
@@ -69,25 +68,6 @@ std::optional<ProbedSend> probed_state;
 
 bool is_own_notes(const std::string& chat_id) { return chat_id == "home" || chat_id == "self"; }
 
-// The message list's row handles, each of its own.
-message_row::RowHandles use_row_handles(const ComposerState& composer) {
-  return {.selected_message = veltra::use_signal(message_row::kNoSelectedMessage),
-          .menu_target = veltra::use_signal(std::int32_t{-1}),
-          .pending_press = veltra::use_signal(std::optional<message_row::PendingPress>()),
-          .jump_target = veltra::use_signal(std::optional<message_row::JumpTarget>()),
-          .composer_text = composer.composer_text,
-          .composer_focus = veltra::use_signal(false),
-          .sender_card = veltra::use_signal(message_row::SenderCard{}),
-          .shown_card = composer.shown_brainrot_card,
-          .attach_menu_open = composer.attach_menu_open,
-          .brainrot_popup_open = composer.brainrot_popup_open,
-          .open_chat = veltra::use_signal(std::optional<std::string>()),
-          .peer_name = veltra::use_signal(std::string("Eight")),
-          .clock_ms = veltra::use_signal(models::now_unix_ms()),
-          .age_clocks = {.minute = veltra::use_signal(models::now_unix_ms()),
-                         .hour = veltra::use_signal(models::now_unix_ms())}};
-}
-
 // The chat as the screen shows it: the conversation opened from its stored
 // list, its rows, the reply and GIF bars, and the composer whose send goes
 // to the conversation.
@@ -103,7 +83,7 @@ veltra::Element SendProbe(const SendProps& p) {
              return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
            },
        .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
-  const message_row::RowHandles handles = use_row_handles(composer);
+  const message_row::RowHandles handles = testing::use_probe_row_handles(composer);
   ProbedSend probed;
   static_cast<conversation::Conversation&>(probed) = open;
   probed.composer = composer;
@@ -119,20 +99,8 @@ veltra::Element SendProbe(const SendProps& p) {
                          .composer = composer,
                          .conversation = open,
                          .on_self_note = p.on_send_self_note};
-  message_list::MessageListProps list;
-  list.chat_id = p.chat_id;
-  list.chat_title = "Eight";
-  list.messages = open.messages;
-  list.visible_count = veltra::use_signal(std::uint32_t{50});
-  list.older_cursor = open.history_cursor;
-  list.read_mark = open.last_seen_message_id;
-  list.hide_unread_divider = own_notes;
-  list.is_home_feed = p.chat_id == "home";
-  list.is_group = p.is_group;
-  list.can_post = true;
-  list.handles = handles;
-  return veltra::fragment({veltra::component(message_list::MessageList, std::move(list)), reply_bar(composer),
-                           gif_bar(composer),
+  return veltra::fragment({testing::probe_rows(open, p.chat_id, p.is_group, own_notes, handles),
+                           reply_bar(composer), gif_bar(composer),
                            veltra::component(Composer, {.chat_id = p.chat_id,
                                                         .title = "Eight",
                                                         .group_key = p.chat_id,

@@ -1,16 +1,13 @@
+
 #include "src/ui/chat_view/mod/chat_view.h"
-
 #include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
@@ -36,7 +33,7 @@
 #include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
 #include "src/ui/chat_view/composer/location_share.h"
-#include "src/ui/chat_view/composer/testing/settle_tasks.h"
+#include "src/ui/chat_view/conversation/testing/settle_tasks.h"
 #include "src/ui/chat_view/group_info/group_settings_tasks.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
@@ -46,7 +43,6 @@
 #include "src/ui/chat_view/mod/globals/chat_view_globals.h"
 #include "src/ui/chat_view/mod/header_handlers.h"
 #include "src/ui/chat_view/mod/menu_answers.h"
-#include "src/ui/chat_view/mod/send_task.h"
 #include "src/ui/chat_view/mod/testing/chat_view_probe.h"
 #include "src/ui/contact_card/friend_state/blocked_users.h"
 #include "src/ui/contact_card/friend_state/friend_sets.h"
@@ -1153,317 +1149,7 @@ TEST_F(ReportEntries, UserReportNeedsAPeerAndAMessageFromThem) {
 namespace tavik::chat_view {
 namespace {
 
-// The chat's send of a shared contact or place, which the frame fills in for
-// the attachment menu and the contact picker: what each answer leaves.
 using testing::probed_state;
-using veltra::testing::FakeScript;
-using Messages = std::vector<wire::ChatMessage>;
-
-constexpr const char* kShareDm = "app-dm:tavikaccountid7-tavikaccountid8";
-constexpr const char* kShareProvisional = "app-id-dm:tavikaccountid7-tavikaccountid8";
-
-ChatViewProps share_props(std::string chat_id) {
-  ChatViewProps p;
-  p.chat_id = std::move(chat_id);
-  p.title = "Eight";
-  return p;
-}
-
-class AttachShareTest : public api::SendPathTest {
- protected:
-  void TearDown() override {
-    probed_state.reset();
-    pin_gate::OCD_GATE_SIGNALS.attach_photo.set(false);
-    pin_gate::OCD_GATE_SIGNALS.send_contact.set(false);
-    pin_gate::OCD_PIN_HASH.set(std::nullopt);
-    pin_gate::PENDING_PIN_PROMPT.set(std::nullopt);
-    api::SendPathTest::TearDown();
-  }
-
-  static const ChatViewState& state() { return *probed_state; }
-  static const Messages& shown() { return state().messages.peek().items; }
-  // The note sender as the shell fills it (the self-note path), noting what
-  // it was handed.
-  static veltra::Callback<SelfNote> note_sender(std::vector<SelfNote>& handed) {
-    return [&handed](SelfNote note) {
-      handed.push_back(note);
-      self_notes::post_self_note(note.text, std::nullopt, note.chat_id, note.nonce);
-    };
-  }
-  // The record's note reached the notes channel under its nonce.
-  void expect_note_sent(const wire::ChatMessage& m) const {
-    EXPECT_EQ(self_notes::self_note_text_for(m.client_nonce()), m.text()) << "kept as a note";
-    ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
-    const nlohmann::json sent = accepted().back();
-    EXPECT_EQ(sent.at("channel_id"), chat_local::self_notes_chat_id().value());
-    EXPECT_EQ(sent.at("body"), m.text());
-    EXPECT_EQ(sent.at("client_nonce"), m.client_nonce());
-    EXPECT_EQ(sent.at("kind"), "self-note");
-  }
-  static void note_baseline() { baseline_tasks = veltra::testing::live_task_count(); }
-  static inline std::size_t baseline_tasks = 0;
-  static void settle_tasks(TestDom& dom) {
-    EXPECT_TRUE(testing::settle_tasks_to(dom, baseline_tasks)) << "a task is still running";
-  }
-  static bool toasted(TestDom& dom, std::string_view text) {
-    for (const auto& script : dom.document().scripts()) {
-      if (script->source().find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  static void open_menu(TestDom& dom) {
-    state().composer.attach_menu_open.set(true);
-    dom.settle();
-  }
-  static void click_entry(TestDom& dom, const std::string& label) {
-    dom.click(*dom.find_by_attribute("data-attach-entry", label));
-    dom.settle();
-  }
-  static void add_friend(const std::string& account, const std::string& display, const std::string& user) {
-    store::CachedContact contact;
-    contact.set_tavikaccountid(account);
-    contact.set_display_name(display);
-    contact.set_username(user);
-    api::store_cached_contact(contact);
-    auto friends = friend_state::ACCEPTED_FRIENDS.peek();
-    friends.insert(account);
-    friend_state::ACCEPTED_FRIENDS.set(friends);
-  }
-};
-
-TEST_F(AttachShareTest, AContactShareShowsAtOnceAndIsSentOnce) {
-  add_friend("tavikaccountid23", "Bob Stone", "bob");
-  TestDom dom(testing::ChatViewProbe, share_props(kShareDm));
-  note_baseline();
-  state().composer.contact_picker_open.set(true);
-  dom.settle();
-  // The row and the closed picker come with the click, before any answer.
-  dom.click(*dom.find_by_attribute("data-contact-row", "Bob Stone"));
-  EXPECT_FALSE(state().composer.contact_picker_open.peek());
-  ASSERT_EQ(shown().size(), 1u);
-  const std::string text = contact_share_text("Bob Stone", "@bob");
-  EXPECT_EQ(shown()[0].text(), text);
-  settle_tasks(dom);
-  const nlohmann::json sent = accepted();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].at("body"), text);
-  EXPECT_EQ(shown()[0].server_message_id(), sent[0].at("message_id").get<std::int64_t>());
-  const auto stored = chat_local::load_cached_chat_messages(kShareDm).value_or(Messages{});
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_TRUE(stored[0].has_server_message_id());
-}
-
-TEST_F(AttachShareTest, AForbiddenShareIsToastedOrOpensTheRefusalNotice) {
-  add_friend("tavikaccountid23", "Bob", "bob");
-  TestDom dom(testing::ChatViewProbe, share_props(kShareDm));
-  note_baseline();
-  const auto forbid = [](const nlohmann::json& body) {
-    stand_in().add_fault({{"service", "chat_api"},
-                          {"path", "/v1/messages"},
-                          {"method", "POST"},
-                          {"status", 403},
-                          {"body", body},
-                          {"count", 1}});
-  };
-  const auto share = [&] {
-    state().composer.contact_picker_open.set(true);
-    dom.settle();
-    dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
-    settle_tasks(dom);
-  };
-  forbid({{"error", "forbidden"}});
-  share();
-  EXPECT_TRUE(toasted(dom, "this wasn")) << "no refusal on record: the toast";
-  EXPECT_FALSE(ui_flags::MODERATION_NOTICE_OPEN.peek());
-  ASSERT_EQ(shown().size(), 1u) << "the row stays";
-  EXPECT_FALSE(shown()[0].has_server_message_id());
-
-  forbid({{"error", "moderated"}, {"is_banned", true}});
-  share();
-  EXPECT_TRUE(ui_flags::MODERATION_NOTICE.peek());
-  EXPECT_TRUE(ui_flags::MODERATION_NOTICE_OPEN.peek());
-  EXPECT_EQ(shown().size(), 2u);
-}
-
-// A share the service refuses for good does not look delivered: the row
-// says why, as a typed message's does, and nothing resends it.
-TEST_F(AttachShareTest, AShareRefusedForGoodSaysNotSent) {
-  add_friend("tavikaccountid23", "Bob", "bob");
-  TestDom dom(testing::ChatViewProbe, share_props(kShareDm));
-  note_baseline();
-  struct Case {
-    int status;
-    std::string reason;
-  } cases[] = {{400, "The server refused this message (HTTP 400)."},
-               {404, "The server refused this message (HTTP 404)."},
-               {409, "The server refused this message (HTTP 409)."}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
-    stand_in().add_fault({{"service", "chat_api"},
-                          {"path", "/v1/messages"},
-                          {"method", "POST"},
-                          {"status", c.status},
-                          {"body", nlohmann::json::object()},
-                          {"count", 1}});
-    state().composer.contact_picker_open.set(true);
-    dom.settle();
-    dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
-    settle_tasks(dom);
-    dom.settle();
-    const wire::ChatMessage& m = shown().back();
-    EXPECT_FALSE(m.is_delivered());
-    EXPECT_FALSE(m.has_server_message_id());
-    EXPECT_EQ(m.send_failure(), c.reason);
-    EXPECT_FALSE(api::outbox_has(m.client_nonce())) << "nothing will resend it";
-    const auto stored = chat_local::load_cached_chat_messages(kShareDm).value_or(Messages{});
-    ASSERT_FALSE(stored.empty());
-    EXPECT_EQ(stored.back().send_failure(), c.reason);
-    EXPECT_TRUE(toasted(dom, nlohmann::json(c.reason).dump()));
-  }
-  EXPECT_TRUE(dom.find_by_attribute("data-send-failed", "1"));
-}
-
-// A place chosen after the chat was left goes out all the same: its row
-// joins the chat's stored list, which the answer settles.
-TEST_F(AttachShareTest, APlaceChosenAfterLeavingTheChatIsSent) {
-  AttachMenuProps menu;
-  {
-    TestDom dom(testing::ChatViewProbe, share_props(kShareDm));
-    menu = {.composer = state().composer,
-            .conversation = conversation_of(state()),
-            .chat_id = kShareDm,
-            .self_notes = false,
-            .hidden = false,
-            .on_shared_send = shared_sender(state(), false, {})};
-  }
-  probed_state.reset();
-  note_baseline();
-  LocationDialog dialog;
-  dialog.accurate = Coordinates{1.5, 2};
-  run_location_choice(menu, dialog, LocationChoice::AccuratePlace);
-  ASSERT_TRUE(veltra::testing::run_until([this] { return !accepted().empty(); }, std::chrono::seconds(20)));
-  // The service's answer reaches the stored list after the service has it.
-  veltra::testing::run_until(
-      [] {
-        const auto kept = chat_local::load_cached_chat_messages(kShareDm);
-        return kept && !kept->empty() && kept->front().has_server_message_id();
-      },
-      std::chrono::seconds(20));
-  const std::string link = link_embeds::maps_place_page(config::app_config().maps, 1.5, 2);
-  EXPECT_EQ(accepted().back().at("body"), link);
-  const auto stored = chat_local::load_cached_chat_messages(kShareDm).value_or(Messages{});
-  ASSERT_EQ(stored.size(), 1u);
-  EXPECT_EQ(stored[0].text(), link);
-  EXPECT_TRUE(stored[0].has_server_message_id()) << "settled in the stored list";
-}
-
-TEST_F(AttachShareTest, AShareFromAProvisionalDirectMessageMovesToItsRoom) {
-  add_friend("tavikaccountid23", "Bob", "bob");
-  api::SendPathServices services;
-  services.is_resolvable_provisional_dm_id = [](std::string_view) { return true; };
-  services.resolve_dm_channel = [](std::string) -> veltra::Task<std::expected<std::string, std::string>> {
-    co_return std::string(kShareDm);
-  };
-  api::install_send_path_services(std::move(services));
-  chat_local::forget_chat_local(kShareDm);
-  TestDom dom(testing::ChatViewProbe, share_props(kShareProvisional));
-  note_baseline();
-  state().composer.contact_picker_open.set(true);
-  dom.settle();
-  dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
-  settle_tasks(dom);
-  EXPECT_EQ(state().chat_key.peek(), kShareDm);
-  const auto stored = chat_local::load_cached_chat_messages(kShareDm).value_or(Messages{});
-  ASSERT_EQ(stored.size(), 1u) << "merged once, not appended again";
-  EXPECT_TRUE(stored[0].has_server_message_id());
-  EXPECT_FALSE(chat_local::load_cached_chat_messages(kShareProvisional));
-  EXPECT_EQ(accepted().size(), 1u);
-}
-
-TEST_F(AttachShareTest, InTheOwnNotesAShareGoesToTheNotesChannelThroughTheNoteSender) {
-  add_friend("tavikaccountid23", "Bob", "bob");
-  std::vector<SelfNote> handed;
-  ChatViewProps p = share_props("self");
-  p.callbacks.on_send_self_note = note_sender(handed);
-  TestDom dom(testing::ChatViewProbe, p);
-  note_baseline();
-  state().composer.contact_picker_open.set(true);
-  dom.settle();
-  dom.click(*dom.find_by_attribute("data-contact-row", "Bob"));
-  ASSERT_FALSE(shown().empty());
-  const wire::ChatMessage& m = shown().back();
-  EXPECT_EQ(m.text(), contact_share_text("Bob", "@bob"));
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_EQ(handed[0], (SelfNote{m.text(), std::nullopt, "self", m.client_nonce()}));
-  expect_note_sent(m);
-  settle_tasks(dom);
-  EXPECT_EQ(accepted().size(), 1u) << "sent by the note sender only";
-}
-
-TEST_F(AttachShareTest, ALocationChoiceSendsItsMapsLinkOrSaysWhyNot) {
-  TestDom dom(testing::ChatViewProbe, share_props(kShareDm));
-  note_baseline();
-  // The page's search: the device refuses, the network answers.
-  dom.document().on_evaluate([](FakeScript& script) {
-    if (script.source().starts_with("const hosts = ")) {
-      script.page_send(nlohmann::json{{"status", "denied"}, {"approxLat", 1.5}, {"approxLng", 2}});
-    }
-  });
-  open_menu(dom);
-  click_entry(dom, "Location");
-  settle_tasks(dom);
-  const auto request = pin_gate::PENDING_ACTION_CONFIRM.peek();
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->title, "Location unavailable");
-  ASSERT_EQ(request->options.size(), 3u);
-  pin_gate::PENDING_ACTION_CONFIRM.set(std::nullopt);
-  request->options[1].action.run_once();  // approximate street view
-  dom.settle();
-  settle_tasks(dom);
-  const std::string link = link_embeds::maps_streetview_page(config::app_config().maps, 1.5, 2);
-  ASSERT_EQ(shown().size(), 1u);
-  EXPECT_EQ(shown()[0].text(), link);
-  const nlohmann::json sent = accepted();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].at("body"), link);
-
-  // Without an approximate pair an approximate choice only says so.
-  LocationDialog none;
-  run_location_choice({.composer = state().composer,
-                       .conversation = conversation_of(state()),
-                       .chat_id = kShareDm,
-                       .self_notes = false,
-                       .hidden = false,
-                       .on_shared_send = shared_sender(state(), false, {})},
-                      none, LocationChoice::ApproximatePlace);
-  dom.settle();
-  EXPECT_TRUE(toasted(dom, "Approximate location unavailable"));
-  EXPECT_EQ(shown().size(), 1u);
-}
-
-TEST_F(AttachShareTest, InTheOwnNotesALocationGoesToTheNotesChannelThroughTheNoteSender) {
-  std::vector<SelfNote> handed;
-  TestDom dom(testing::ChatViewProbe, share_props("self"));
-  note_baseline();
-  LocationDialog dialog;
-  dialog.accurate = Coordinates{1.5, 2};
-  run_location_choice({.composer = state().composer,
-                       .conversation = conversation_of(state()),
-                       .chat_id = "self",
-                       .self_notes = true,
-                       .hidden = false,
-                       .on_shared_send = shared_sender(state(), true, note_sender(handed))},
-                      dialog, LocationChoice::AccuratePlace);
-  ASSERT_FALSE(shown().empty());
-  const wire::ChatMessage& m = shown().back();
-  EXPECT_EQ(m.text(), link_embeds::maps_place_page(config::app_config().maps, 1.5, 2));
-  EXPECT_NE(m.text().find("1.500000,2.000000"), std::string::npos);
-  ASSERT_EQ(handed.size(), 1u);
-  EXPECT_EQ(handed[0].nonce, m.client_nonce());
-  expect_note_sent(m);
-  settle_tasks(dom);
-  EXPECT_EQ(accepted().size(), 1u);
-}
 
 // A popup of the composer's exists only while the user may post: the frame
 // lays it out with its backdrop under the posting gate.

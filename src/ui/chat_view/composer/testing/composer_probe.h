@@ -5,8 +5,9 @@
 // the reply and GIF bars, the attachment menu, the contact picker and the
 // emoji and GIF sheet while their flags are set, and the composer or the
 // slot that replaces it. The voice button records with the composer's own
-// voice note; the typed text's send and a shared contact's or place's send
-// are the frame's, so the probe only records them. The probe keeps the
+// voice note, and a shared contact or place goes out through the composer's
+// shared send (in the own notes, to `probe_note_sender`); the typed text's
+// send is the frame's, so the probe only counts it. The probe keeps the
 // handles of its last render for the test to read and write; fixtures call
 // reset_composer_probe as their test ends, so no test reads what another
 // left.
@@ -17,12 +18,14 @@
 #include <utility>
 #include <vector>
 
+#include "src/models/clock.h"
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_name.h"
 #include "src/ui/chat_view/composer/attach_menu.h"
 #include "src/ui/chat_view/composer/composer.h"
 #include "src/ui/chat_view/composer/composer_look.h"
 #include "src/ui/chat_view/composer/composer_scripts.h"
+#include "src/ui/chat_view/composer/composer_send.h"
 #include "src/ui/chat_view/composer/composer_slot.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/composer/contact_picker.h"
@@ -31,6 +34,7 @@
 #include "src/ui/chat_view/composer/voice_note.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/gif_picker/gif_picker.h"
+#include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
 #include "veltra/vdom/element.h"
 #include "veltra/vdom/hooks.h"
@@ -45,16 +49,19 @@ struct ProbedComposer {
 inline std::optional<ProbedComposer> probed_composer;
 
 // What the frame's callbacks were handed: the action button's sends of the
-// typed text, and the shared contacts and places.
+// typed text.
 struct ComposerProbeRecord {
   int sends = 0;
-  std::vector<SharedSend> shared;
 };
 inline ComposerProbeRecord probe_record;
+// What the shell's note sender does with a shared contact or place in the
+// own notes; nothing unless a test sets it.
+inline veltra::Callback<SelfNote> probe_note_sender;
 
 inline void reset_composer_probe() {
   probed_composer.reset();
   probe_record = {};
+  probe_note_sender = {};
 }
 
 struct ComposerProbeProps {
@@ -62,8 +69,46 @@ struct ComposerProbeProps {
   std::string title;
   std::string group_id;
   bool is_group = false;
+  bool with_rows = false;  // the conversation's rows above the bars, as the screen shows them
   bool operator==(const ComposerProbeProps&) const = default;
 };
+
+// The message list's row handles, each of its own but for the composer's.
+inline message_row::RowHandles use_probe_row_handles(const ComposerState& composer) {
+  return {.selected_message = veltra::use_signal(message_row::kNoSelectedMessage),
+          .menu_target = veltra::use_signal(std::int32_t{-1}),
+          .pending_press = veltra::use_signal(std::optional<message_row::PendingPress>()),
+          .jump_target = veltra::use_signal(std::optional<message_row::JumpTarget>()),
+          .composer_text = composer.composer_text,
+          .composer_focus = veltra::use_signal(false),
+          .sender_card = veltra::use_signal(message_row::SenderCard{}),
+          .shown_card = composer.shown_brainrot_card,
+          .attach_menu_open = composer.attach_menu_open,
+          .brainrot_popup_open = composer.brainrot_popup_open,
+          .open_chat = veltra::use_signal(std::optional<std::string>()),
+          .peer_name = veltra::use_signal(std::string("Eight")),
+          .clock_ms = veltra::use_signal(models::now_unix_ms()),
+          .age_clocks = {.minute = veltra::use_signal(models::now_unix_ms()),
+                         .hour = veltra::use_signal(models::now_unix_ms())}};
+}
+
+// The conversation's rows as the screen lists them.
+inline veltra::Element probe_rows(const conversation::Conversation& open, const std::string& chat_id,
+                                  bool is_group, bool own_notes, const message_row::RowHandles& handles) {
+  message_list::MessageListProps list;
+  list.chat_id = chat_id;
+  list.chat_title = "Eight";
+  list.messages = open.messages;
+  list.visible_count = veltra::use_signal(std::uint32_t{50});
+  list.older_cursor = open.history_cursor;
+  list.read_mark = open.last_seen_message_id;
+  list.hide_unread_divider = own_notes;
+  list.is_home_feed = chat_id == "home";
+  list.is_group = is_group;
+  list.can_post = true;
+  list.handles = handles;
+  return veltra::component(message_list::MessageList, std::move(list));
+}
 
 inline veltra::Element ComposerProbe(const ComposerProbeProps& in) {
   const conversation::Conversation conversation = conversation::use_conversation(
@@ -97,9 +142,13 @@ inline veltra::Element ComposerProbe(const ComposerProbeProps& in) {
       .chat_id = in.chat_id,
       .self_notes = gate.is_home_or_self,
       .hidden = false,
-      .on_shared_send = [](SharedSend send) { probe_record.shared.push_back(std::move(send)); }};
+      .on_shared_send = shared_sender(conversation, gate.is_home_or_self, probe_note_sender)};
 
+  const message_row::RowHandles row_handles = use_probe_row_handles(state);
   std::vector<veltra::Element> column;
+  column.push_back(in.with_rows
+                       ? probe_rows(conversation, in.chat_id, in.is_group, gate.is_home_or_self, row_handles)
+                       : veltra::empty());
   column.push_back(reply_bar(state));
   column.push_back(gif_bar(state));
   column.push_back(state.attach_menu_open.read() ? veltra::component(AttachMenu, attach) : veltra::empty());
