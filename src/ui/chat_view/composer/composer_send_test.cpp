@@ -31,6 +31,7 @@
 #include "src/ui/chat_view/conversation/history_pages.h"
 #include "src/ui/chat_view/conversation/send_task.h"
 #include "src/ui/chat_view/conversation/testing/settle_tasks.h"
+#include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "src/ui/chat_view/message_list/message_list.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
@@ -73,16 +74,8 @@ bool is_own_notes(const std::string& chat_id) { return chat_id == "home" || chat
 // to the conversation.
 veltra::Element SendProbe(const SendProps& p) {
   const ComposerState composer = use_composer_state();
-  const conversation::Conversation open = conversation::use_conversation(
-      {.chat_id = p.chat_id,
-       .group_id = {},
-       .is_group = p.is_group,
-       .chat_key = [chat = p.chat_id] { return chat; },
-       .messages =
-           [](const std::string& key) {
-             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
-           },
-       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  const conversation::Conversation open =
+      conversation::use_conversation(conversation::testing::stored_opening(p.chat_id, p.is_group));
   const message_row::RowHandles handles = testing::use_probe_row_handles(composer);
   ProbedSend probed;
   static_cast<conversation::Conversation&>(probed) = open;

@@ -1,17 +1,16 @@
+
 #include "src/ui/chat_view/conversation/conversation.h"
-
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
-
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_view/conversation/testing/realtime_item.h"
 #include "src/ui/chat_view/conversation/testing/snowflake_at.h"
+#include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"
@@ -37,16 +36,7 @@ std::optional<Conversation> g_open;
 
 // A view of `chat`: it opens the chat from its stored list.
 veltra::Element OpenChat(const std::string& chat) {
-  g_open = use_conversation(
-      {.chat_id = chat,
-       .group_id = {},
-       .is_group = false,
-       .chat_key = [chat] { return chat; },
-       .messages =
-           [](const std::string& key) {
-             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
-           },
-       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  g_open = use_conversation(testing::stored_opening(chat));
   return veltra::empty();
 }
 

@@ -1,21 +1,20 @@
 // Gifting a card, against the stand-in: the refusals before any request, the
 // service's refusals, a transfer whose announcement is refused or lost, a
 // whole gift, and the inventory fetched again after every attempt.
+
 #include "src/ui/chat_view/conversation/gift_send.h"
-
 #include <gtest/gtest.h>
-
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
 #include "src/models/base64.h"
 #include "src/ui/app/economy/card_holdings.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
+#include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "wire/proto/brainrot_records.pb.h"
@@ -33,16 +32,7 @@ std::optional<Conversation> g_open;
 
 // A view of `chat`: it opens the chat from its stored list.
 veltra::Element OpenChat(const std::string& chat) {
-  g_open = use_conversation(
-      {.chat_id = chat,
-       .group_id = {},
-       .is_group = false,
-       .chat_key = [chat] { return chat; },
-       .messages =
-           [](const std::string& key) {
-             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
-           },
-       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  g_open = use_conversation(testing::stored_opening(chat));
   return veltra::empty();
 }
 

@@ -1,8 +1,7 @@
 // The history page tasks over an open conversation, against the stand-in.
+
 #include "src/ui/chat_view/conversation/history_pages.h"
-
 #include <gtest/gtest.h>
-
 #include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,7 +9,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/ui/chat_history_api/history_throttle.h"
@@ -19,6 +17,7 @@
 #include "src/ui/chat_local/seen_map.h"
 #include "src/ui/chat_local/shared_messages/shared_messages.h"
 #include "src/ui/chat_messages_api/send_chat.h"
+#include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/run.h"
@@ -52,16 +51,7 @@ constexpr std::uint32_t kInitialRenderWindow = 50;
 // A view of `chat` that opens it from its stored list.
 veltra::Element StateProbe(const std::string& chat) {
   Shown shown;
-  static_cast<Conversation&>(shown) = use_conversation(
-      {.chat_id = chat,
-       .group_id = {},
-       .is_group = false,
-       .chat_key = [chat] { return chat; },
-       .messages =
-           [](const std::string& key) {
-             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
-           },
-       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  static_cast<Conversation&>(shown) = use_conversation(testing::stored_opening(chat));
   shown.render_window = veltra::use_signal(kInitialRenderWindow);
   shown.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
   probed = shown;

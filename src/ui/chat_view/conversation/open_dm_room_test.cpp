@@ -1,20 +1,18 @@
 // Re-keying an open direct message to its room, against the stand-in.
+
 #include "src/ui/chat_view/conversation/open_dm_room.h"
-
-#include <gtest/gtest.h>
-
 #include <glib.h>
-
+#include <gtest/gtest.h>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
-
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_peer_hints.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_messages_api/dm_routes/proto/dm_records.pb.h"
 #include "src/ui/chat_messages_api/dm_routes/testing/signed_in_as_seven.h"
+#include "src/ui/chat_view/conversation/testing/stored_opening.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/log_capture.h"
@@ -32,16 +30,7 @@ std::optional<Conversation> probed;
 
 // A view of the chat `chat`: it opens the chat from its stored list.
 veltra::Element OpenChat(const std::string& chat) {
-  probed = use_conversation(
-      {.chat_id = chat,
-       .group_id = {},
-       .is_group = false,
-       .chat_key = [chat] { return chat; },
-       .messages =
-           [](const std::string& key) {
-             return chat_local::load_shared_chat_messages(key).value_or(chat_local::SharedMessages());
-           },
-       .last_seen_mark = [](const std::string&) { return std::optional<std::uint32_t>(); }});
+  probed = use_conversation(testing::stored_opening(chat));
   return veltra::empty();
 }
 
