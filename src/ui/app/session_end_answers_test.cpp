@@ -190,7 +190,10 @@ TEST_F(SessionEndAnswers, AnAnswerAcrossARenewalOfTheSameSessionIsApplied) {
   for (const Fetch& fetch : fetches(kToken)) {
     SCOPED_TRACE(fetch.name);
     run_across(fetch, models::bump_session_epoch);  // the token renewed, as the session refresh stores it
-    EXPECT_TRUE(fetch.left_behind()) << "the answer is the same account's";
+    // A task an earlier test left may end while this fetch runs, so the task
+    // count can fall before the answer is applied: wait for the answer itself.
+    EXPECT_TRUE(veltra::testing::run_until([&] { return fetch.left_behind(); }))
+        << "the answer is the same account's";
   }
 }
 
