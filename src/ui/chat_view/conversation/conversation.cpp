@@ -297,4 +297,30 @@ wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line)
   return record;
 }
 
+bool shows_chat(const Conversation& c, std::string_view chat_key) {
+  return c.messages.alive() && c.chat_key.alive() && c.chat_key.peek() == chat_key;
+}
+
+void append_local_chat_line(std::string_view chat_id, std::string_view line) {
+  std::vector<wire::ChatMessage> messages =
+      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
+  std::uint32_t highest = 0;
+  for (const auto& m : messages) highest = std::max(highest, m.id());
+  messages.push_back(local_chat_line(highest + 1, line));
+  chat_local::save_chat_messages_local(chat_id, std::move(messages));
+}
+
+void append_chat_line(const Conversation& conversation, std::string_view chat_id, std::string_view line) {
+  if (!shows_chat(conversation, chat_id)) {
+    append_local_chat_line(chat_id, line);
+    return;
+  }
+  ChatMessageList list = conversation.messages.peek();
+  auto& edited = list.items.mut();
+  edited.push_back(local_chat_line(take_local_id(conversation), line));
+  chat_view::sort_messages(edited);
+  chat_local::save_chat_messages_local(chat_id, list.items);
+  conversation.messages.set(std::move(list));
+}
+
 }  // namespace tavik::conversation

@@ -90,6 +90,17 @@ wire::ChatMessage optimistic_record(std::uint32_t id, const std::string& body,
 // A local line: "now", own and delivered, no server id or nonce.
 wire::ChatMessage local_chat_line(std::uint32_t local_id, std::string_view line);
 
+// The handle is live and shows `chat_key`'s list.
+bool shows_chat(const Conversation& conversation, std::string_view chat_key);
+
+// Appends a local line (local id one above the largest stored) to the chat's
+// stored list.
+void append_local_chat_line(std::string_view chat_id, std::string_view line);
+// Appends a local line to the chat: to the conversation's list when it still
+// shows that chat (its next local id, stored at once), else to the chat's
+// stored list.
+void append_chat_line(const Conversation& conversation, std::string_view chat_id, std::string_view line);
+
 // What the owner keeps of an open chat beside its signals.
 struct OpenRecord {
   Conversation handle;

@@ -16,10 +16,8 @@
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/toast.h"
-#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/generic_requests.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
-#include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/group_info/member_helpers.h"
 #include "src/ui/friends_api/friend_graph.h"
 #include "src/ui/groups_api/group_membership.h"
@@ -61,10 +59,6 @@ veltra::Task<void> run_nickname_save(std::string group_id, std::string member, s
 }
 
 // The conversation's view still shows this chat's list.
-bool view_shows(const conversation::Conversation& conversation, std::string_view chat_key) {
-  return conversation.messages.alive() && conversation.chat_key.alive() &&
-         conversation.chat_key.peek() == chat_key;
-}
 
 std::optional<std::string> mute_path(std::string_view group_id, std::string_view member) {
   auto path = api::format_path("/v1/groups/{}/members/{}/mute", {group_id, member});
@@ -124,29 +118,6 @@ std::string_view mute_duration_label(std::uint8_t duration_index) {
   return kLabels[std::min<std::size_t>(duration_index, std::size(kLabels) - 1)];
 }
 
-void append_local_chat_line(std::string_view chat_id, std::string_view line) {
-  std::vector<wire::ChatMessage> messages =
-      chat_local::load_cached_chat_messages(chat_id).value_or(std::vector<wire::ChatMessage>{});
-  std::uint32_t highest = 0;
-  for (const auto& m : messages) highest = std::max(highest, m.id());
-  messages.push_back(conversation::local_chat_line(highest + 1, line));
-  chat_local::save_chat_messages_local(chat_id, std::move(messages));
-}
-
-void append_chat_line(const conversation::Conversation& conversation, std::string_view chat_id,
-                      std::string_view line) {
-  if (!view_shows(conversation, chat_id)) {
-    append_local_chat_line(chat_id, line);
-    return;
-  }
-  ChatMessageList list = conversation.messages.peek();
-  auto& edited = list.items.mut();
-  edited.push_back(conversation::local_chat_line(conversation::take_local_id(conversation), line));
-  sort_messages(edited);
-  chat_local::save_chat_messages_local(chat_id, list.items);
-  conversation.messages.set(std::move(list));
-}
-
 veltra::Task<void> mute_member_task(conversation::Conversation conversation, MemberTarget target,
                                     std::uint8_t duration_index) {
   constexpr std::string_view kFailed = "Couldn\u2019t mute that member. Please try again.";
@@ -174,14 +145,15 @@ veltra::Task<void> mute_member_task(conversation::Conversation conversation, Mem
   const std::string_view label = mute_duration_label(duration_index);
   const std::string actor = profile::display_name_or_you();
   if (duration) {
-    append_chat_line(
+    conversation::append_chat_line(
         conversation, target.chat_id,
         fmt::format("{}{} muted {} for {} (auto-expires).", kAuditMarker, actor, target.member, label));
     toast::show_toast(
         fmt::format("{} muted for {} \u2014 they can\u2019t send until it expires.", target.member, label));
   } else {
-    append_chat_line(conversation, target.chat_id,
-                     fmt::format("{}{} muted {} permanently.", kAuditMarker, actor, target.member));
+    conversation::append_chat_line(
+        conversation, target.chat_id,
+        fmt::format("{}{} muted {} permanently.", kAuditMarker, actor, target.member));
     toast::show_toast(
         fmt::format("{} muted permanently \u2014 they can\u2019t send until you lift it.", target.member));
   }
@@ -191,9 +163,9 @@ veltra::Task<void> kick_member_task(conversation::Conversation conversation, Mem
   const auto member = group_members::resolve_member_identity(target.group_id, target.reference);
   if (!member) co_return;
   if (!co_await groups_api::remove_group_member(target.group_id, *member)) co_return;
-  append_chat_line(conversation, target.chat_id,
-                   fmt::format("{}{} kicked {} from this group.", kAuditMarker,
-                               profile::display_name_or_you(), target.member));
+  conversation::append_chat_line(conversation, target.chat_id,
+                                 fmt::format("{}{} kicked {} from this group.", kAuditMarker,
+                                             profile::display_name_or_you(), target.member));
   const std::string key = group_members::member_scope_key(target.group_id, *member);
   group_members::MEMBER_ROLES.with_mut([&](auto& roles) { roles.erase(key); });
   group_members::MEMBER_POWERS.with_mut([&](auto& powers) { powers.erase(key); });

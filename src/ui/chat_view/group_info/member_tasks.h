@@ -46,15 +46,6 @@ std::optional<std::uint64_t> mute_duration_ms(std::uint8_t duration_index);
 // for any larger index.
 std::string_view mute_duration_label(std::uint8_t duration_index);
 
-// Appends a local line (local id one above the largest stored) to the chat's
-// stored list.
-void append_local_chat_line(std::string_view chat_id, std::string_view line);
-// Appends a local line to the chat: to the conversation's list when its view
-// still shows that chat (its next local id, stored at once), else to the
-// chat's stored list.
-void append_chat_line(const conversation::Conversation& conversation, std::string_view chat_id,
-                      std::string_view line);
-
 // Resolves the member, posts the mute (refused without a request while
 // inspecting or for an empty id), appends the audit line and tells the user.
 veltra::Task<void> mute_member_task(conversation::Conversation conversation, MemberTarget target,

@@ -171,15 +171,15 @@ TEST_F(GroupMembers, TheAuditLineGoesToTheOpenConversationElseToTheStoredList) {
   {
     TestDom dom(GroupInfoProbe, p);
     open = probed_group_info->chat.conversation;
-    append_chat_line(open, p.chat_id, std::string(kAuditMarker) + "one");
+    conversation::append_chat_line(open, p.chat_id, std::string(kAuditMarker) + "one");
     ASSERT_EQ(open.messages.peek().items.size(), 1u);
     EXPECT_EQ(open.messages.peek().items[0].text(), "[chat-audit]one");
     EXPECT_EQ(stored(), std::vector<std::string>{"[chat-audit]one"});
 
-    append_chat_line(open, "grp-m::other", "[chat-audit]elsewhere");
+    conversation::append_chat_line(open, "grp-m::other", "[chat-audit]elsewhere");
     EXPECT_EQ(open.messages.peek().items.size(), 1u) << "another chat's line stays out of the open list";
   }
-  append_chat_line(open, p.chat_id, "[chat-audit]two");
+  conversation::append_chat_line(open, p.chat_id, "[chat-audit]two");
   EXPECT_EQ(stored(), (std::vector<std::string>{"[chat-audit]one", "[chat-audit]two"}));
   EXPECT_EQ(chat_local::load_cached_chat_messages("grp-m::other")->size(), 1u);
 }

@@ -19,11 +19,6 @@ namespace {
 
 bool home_or_self(std::string_view chat_id) { return chat_id == "home" || chat_id == "self"; }
 
-// The open view shows this chat's list.
-bool view_shows(const conversation::Conversation& open, std::string_view chat_key) {
-  return open.messages.alive() && open.chat_key.alive() && open.chat_key.peek() == chat_key;
-}
-
 // Puts the saved copy back in place of the entry with the same local key and
 // server id; false (nothing changed) when no entry is both.
 bool restore_copy(std::vector<wire::ChatMessage>& list, const wire::ChatMessage& copy) {
@@ -40,7 +35,7 @@ veltra::Task<void> delete_message_task(conversation::Conversation open, std::str
                                        wire::ChatMessage copy) {
   auto answer = co_await api::delete_message(chat_key, copy.server_message_id());
   if (answer || answer.error().kind != api::ApiError::Kind::Forbidden) co_return;
-  if (view_shows(open, chat_key)) {
+  if (conversation::shows_chat(open, chat_key)) {
     ChatMessageList shown = open.messages.peek();
     if (restore_copy(shown.items.mut(), copy)) {
       chat_local::save_chat_messages_local(chat_key, shown.items);

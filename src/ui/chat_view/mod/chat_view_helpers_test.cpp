@@ -13,6 +13,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/composer/typing_control.h"
 #include "src/ui/chat_view/composer/voice_note.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/member_tasks.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
 #include "src/ui/chat_view/posting_gate/posting_gate.h"
@@ -86,7 +87,7 @@ TEST_F(ChatViewHelpers, BlockReasonTexts) {
 }
 
 TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
-  group_info::append_local_chat_line("chat-a", "[chat-audit] one");
+  conversation::append_local_chat_line("chat-a", "[chat-audit] one");
   auto stored = chat_local::load_cached_chat_messages("chat-a");
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 1u);
@@ -98,7 +99,7 @@ TEST_F(ChatViewHelpers, AppendLocalChatLineNumbersAfterTheLargestStoredId) {
   EXPECT_FALSE((*stored)[0].has_client_nonce());
 
   chat_local::save_chat_messages_local("chat-b", {msg(9, 100), msg(4, 200)});
-  group_info::append_local_chat_line("chat-b", "[chat-audit] two");
+  conversation::append_local_chat_line("chat-b", "[chat-audit] two");
   stored = chat_local::load_cached_chat_messages("chat-b");
   ASSERT_TRUE(stored);
   EXPECT_EQ(ids(*stored), (std::vector<std::uint32_t>{9, 4, 10}));
