@@ -254,8 +254,8 @@ void HostInstance::build_web_view(const Config& config) {
                                                                    WEBKIT_WEBSITE_DATA_MEMORY_CACHE));
   });
   g_signal_connect(view_, "web-process-terminated",
-                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-                     static_cast<HostInstance*>(data)->web_process_terminated();
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer data) {
+                     static_cast<HostInstance*>(data)->web_process_terminated(reason);
                    }),
                    this);
   g_signal_connect(view_, "load-changed",
@@ -384,8 +384,13 @@ void HostInstance::initialize_page() {
 
 void HostInstance::deliver_query_result(const QueryResult& result) { services_.queries().deliver(result); }
 
-void HostInstance::web_process_terminated() {
-  host_log()->error("the web process of the page ended; reloading the page");
+void HostInstance::web_process_terminated(WebKitWebProcessTerminationReason reason) {
+  // The reason tells a crash from the engine's memory limit in a report.
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "it crashed"
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                        ? "it went over the engine's memory limit"
+                        : "the program ended it";
+  host_log()->error("the web process of the page ended ({}); reloading the page", why);
   page_loading_again_ = true;
   services_.page_lost();
   if (cache_sweep_) cache_sweep_->page_lost();

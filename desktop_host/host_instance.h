@@ -83,7 +83,7 @@ class HostInstance final : public IpcTarget, public AnsweredEdits {
   void handle_posted_text(std::string_view text);
   bool decide_policy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   void evaluate(const std::string& script, std::function<void(const std::string&)> on_failure);
-  void web_process_terminated();
+  void web_process_terminated(WebKitWebProcessTerminationReason reason);
   // The main frame committed `uri`; anything but the page brings the page back.
   void page_committed(std::string_view uri);
 
