@@ -5,13 +5,19 @@
 namespace veltra {
 
 namespace {
-std::vector<std::function<void()>>& resets() {
-  static std::vector<std::function<void()>> list;
+struct Reset {
+  void (*reset)(const void* global);
+  const void* global;
+};
+std::vector<Reset>& resets() {
+  static std::vector<Reset> list;
   return list;
 }
 }  // namespace
 
-void detail::register_global_reset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void detail::register_global_reset(void (*reset)(const void* global), const void* global) {
+  resets().push_back({reset, global});
+}
 
 void reset_all_global_signals() {
   assert_main_thread("reset_all_global_signals");
@@ -19,8 +25,8 @@ void reset_all_global_signals() {
   // one starts fresh anyway, so walking by index over a growing list is fine.
   auto& list = resets();
   for (std::size_t i = 0; i < list.size(); ++i) {
-    auto reset = list[i];
-    reset();
+    const Reset reset = list[i];
+    reset.reset(reset.global);
   }
 }
 

@@ -15,8 +15,10 @@
 namespace veltra {
 
 namespace detail {
-// Remembers how to reset one created global signal.
-void register_global_reset(std::function<void()> reset);
+// Remembers how to reset one created global: reset(global) on sign-out. A
+// plain function per type, not a std::function per type: every translation
+// unit that touches a global instantiates its creation.
+void register_global_reset(void (*reset)(const void* global), const void* global);
 }  // namespace detail
 
 void reset_all_global_signals();
@@ -31,7 +33,8 @@ class GlobalSignal {
 
   // The handle of the global's cell (to pass around like any signal).
   Signal<T> signal() const {
-    if (!created_) create();
+    if (!created_) [[unlikely]]
+      create();
     return Signal<T>(ref_);
   }
 
@@ -59,7 +62,11 @@ class GlobalSignal {
     if (created_) return;  // the initialiser itself used this global
     ref_ = detail::insert_cell(std::make_unique<detail::Cell<T>>(std::move(value)));
     created_ = true;
-    detail::register_global_reset([this] { Signal<T>(ref_).set(initial()); });
+    detail::register_global_reset(&GlobalSignal::reset, this);
+  }
+  static void reset(const void* global) {
+    const auto* self = static_cast<const GlobalSignal*>(global);
+    Signal<T>(self->ref_).set(self->initial());
   }
   T initial() const {
     detail::Tracking untracked(nullptr);

@@ -46,7 +46,11 @@ class GlobalState {
       return;
     }
     value_ = value;
-    detail::register_global_reset([this] { *value_ = initial(); });
+    detail::register_global_reset(&GlobalState::reset, this);
+  }
+  static void reset(const void* global) {
+    const auto* self = static_cast<const GlobalState*>(global);
+    *self->value_ = self->initial();
   }
   T initial() const {
     detail::Tracking untracked(nullptr);
