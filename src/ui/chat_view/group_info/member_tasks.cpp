@@ -58,8 +58,6 @@ veltra::Task<void> run_nickname_save(std::string group_id, std::string member, s
     veltra::log::logger("chat_view")->warn("nickname save failed ({})", static_cast<int>(saved.error().kind));
 }
 
-// The conversation's view still shows this chat's list.
-
 std::optional<std::string> mute_path(std::string_view group_id, std::string_view member) {
   auto path = api::format_path("/v1/groups/{}/members/{}/mute", {group_id, member});
   if (!path) return std::nullopt;
