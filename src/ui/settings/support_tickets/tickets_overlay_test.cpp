@@ -142,6 +142,10 @@ class TicketsOverlayTest : public api::ModerationTest {
 };
 
 TEST_F(TicketsOverlayTest, TheListShowsLoadingThenEmptyOrItsError) {
+  // The answer is held back: on a busy machine the stand-in's answer could
+  // otherwise land while the mount settles, before "Loading…" was read.
+  stand_in().add_fault(
+      fault("/mine", {{"action", "delay"}, {"delay_ms", 1000}, {"count", 1}, {"method", "GET"}}));
   open();
   EXPECT_EQ(note(), "Loading\u2026");
   ASSERT_TRUE(list_settled());
