@@ -326,20 +326,38 @@ TaskId spawn(Task<void> task) {
 
 void spawn_detached(Task<void> task) { start_root(std::move(task), nullptr); }
 
-void end_all_tasks() {
-  assert_main_thread("end_all_tasks");
+namespace {
+
+// Ends every task numbered `first` or later, as end_all_tasks describes.
+void end_tasks_from(TaskId first) {
   // A frame's destructors may start tasks of their own: those end too.
   for (;;) {
-    auto next = std::ranges::find_if(g_roots, [](const detail::RootTask* r) { return !r->running; });
+    auto next = std::ranges::find_if(
+        g_roots, [first](const detail::RootTask* r) { return !r->running && r->id >= first; });
     if (next == g_roots.end()) break;
     destroy_root(*next);
   }
   // Called from inside a task: that one ends as soon as it suspends.
   for (detail::RootTask* running : g_roots) {
+    if (running->id < first) continue;
     if (running->scope) detail::ScopeAccess::forget(*running->scope, running->id);
     running->scope = nullptr;
     running->cancel_requested = true;
   }
+}
+
+}  // namespace
+
+void end_all_tasks() {
+  assert_main_thread("end_all_tasks");
+  end_tasks_from(0);
+}
+
+TaskId testing::next_task_id() { return g_next_task_id; }
+
+void testing::end_tasks_since(TaskId first) {
+  assert_main_thread("end_tasks_since");
+  end_tasks_from(first);
 }
 
 std::size_t testing::live_task_count() { return g_live_tasks; }

@@ -103,6 +103,11 @@ void end_all_tasks();
 namespace testing {
 // Number of spawned tasks (scoped or detached) not yet finished or destroyed.
 std::size_t live_task_count();
+// The id the next spawned task gets; ids only grow.
+TaskId next_task_id();
+// Ends, as end_all_tasks does, every task whose id is `first` or above: what
+// one test started and left behind, so that none of it runs in the next.
+void end_tasks_since(TaskId first);
 }  // namespace testing
 
 }  // namespace veltra

@@ -156,6 +156,37 @@ TEST(Spawn, EndAllTasksDestroysScopedAndDetachedOnesAndWhatTheirFramesStart) {
   EXPECT_FALSE(resumed);
 }
 
+// What a test leaves behind ends with it: a task queued but not yet run and
+// one waiting on a timer; one started before the mark lives on.
+TEST(Spawn, EndTasksSinceEndsOnlyTheLaterOnes) {
+  VirtualClock clock;
+  bool earlier_resumed = false;
+  int later_runs = 0;
+  spawn_detached([&]() -> Task<void> {
+    co_await sleep(100);
+    earlier_resumed = true;
+  });
+  clock.advance(1);
+  const std::size_t before = testing::live_task_count();
+  const TaskId first = testing::next_task_id();
+  spawn_detached([&]() -> Task<void> {
+    co_await sleep(50);
+    ++later_runs;
+  });
+  clock.advance(1);
+  spawn_detached([&]() -> Task<void> {
+    ++later_runs;
+    co_return;
+  });
+  ASSERT_EQ(testing::live_task_count(), before + 2);
+
+  testing::end_tasks_since(first);
+  EXPECT_EQ(testing::live_task_count(), before);
+  clock.advance(200);
+  EXPECT_EQ(later_runs, 0);
+  EXPECT_TRUE(earlier_resumed);
+}
+
 TEST(Spawn, FreeSpawnUsesTheEnteredScope) {
   TaskScope scope;
   {

@@ -14,6 +14,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/vdom/element.h"
@@ -63,14 +64,21 @@ void deliver(const std::string& chat, const wire::ChatMessage& m) {
 class ConversationTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    tasks_at_start_ = veltra::testing::live_task_count();
     app_client_store::testing::start_fresh_account();
     sign_in_as(kOwn);
   }
   void TearDown() override {
     g_open.reset();
+    // A read report the open view started runs here, under this test's
+    // account, not in the next test under another's.
+    EXPECT_TRUE(veltra::testing::run_until([this] {
+      return veltra::testing::live_task_count() <= tasks_at_start_;
+    })) << "a background task outlived the test";
     app_client_store::testing::start_fresh_account();
   }
   veltra::testing::VirtualClock clock_;
+  std::size_t tasks_at_start_ = 0;
 };
 
 // No view shows the chat: what comes in is merged into its stored list,
