@@ -461,9 +461,10 @@ TEST_F(TicketsOverlayTest, ALateAnswerLeavesTheScreenTheUserMovedTo) {
   open();
   ASSERT_TRUE(list_settled());
   stand_in().add_fault(
-      fault("/1", {{"action", "delay"}, {"delay_ms", 400}, {"count", 1}, {"method", "GET"}}));
+      fault("/1", {{"action", "delay"}, {"delay_ms", 1200}, {"count", 1}, {"method", "GET"}}));
+  // Long enough that a busy machine still reads "Loading…" before it lands.
   stand_in().add_fault(
-      fault("/2", {{"action", "delay"}, {"delay_ms", 100}, {"count", 1}, {"method", "GET"}}));
+      fault("/2", {{"action", "delay"}, {"delay_ms", 400}, {"count", 1}, {"method", "GET"}}));
   click("data-ticket-row", "1");
   click("data-tickets-back");
   click("data-ticket-row", "2");
@@ -472,7 +473,7 @@ TEST_F(TicketsOverlayTest, ALateAnswerLeavesTheScreenTheUserMovedTo) {
     return stand_in().requests("accounts", std::string(kTickets) + "/1").size() == 1u &&
            s().thread.peek().has_value();
   }));
-  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(600));  // the late answer lands
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(1200));  // the late answer lands
   dom().settle();
   EXPECT_EQ(text_of("data-tickets-title"), "Chat Ticket #2");
   EXPECT_TRUE(dom().find_by_text("second ticket"));
