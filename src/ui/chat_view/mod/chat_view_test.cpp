@@ -19,6 +19,7 @@
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/self_notes_sync/self_note_send.h"
 #include "src/ui/app/self_notes_sync/self_notes.h"
+#include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
@@ -1080,13 +1081,17 @@ TEST_F(ReportEntries, MessageReportRefusalsAndASubmittedReport) {
     mount(p);
     const std::size_t before = reports();
     tap_report(p, c.m);
-    EXPECT_EQ(notice(), c.notice);
     EXPECT_EQ(s().message_menu.menu_target.peek(), -1) << "the menu closes";
     if (c.notice) {
+      EXPECT_EQ(notice(), c.notice);
       veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(50));
       EXPECT_EQ(reports(), before);
     } else {
-      wait_for([&] { return reports() == before + 1; });
+      // Sent, and what shows is its outcome, never a refusal: on a busy
+      // machine the answer may land before the tap's settle returns.
+      wait_for([&] { return reports() == before + 1 && ui_flags::REPORT_RESULT.peek().has_value(); });
+      ASSERT_TRUE(ui_flags::REPORT_RESULT.peek());
+      EXPECT_EQ(ui_flags::REPORT_RESULT.peek()->title, ui_flags::kReportSubmittedTitle);
     }
     dom_.reset();
     probed_state.reset();
