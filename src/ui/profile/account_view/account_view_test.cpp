@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -59,6 +60,14 @@ class AccountViewTest : public api::StandInTest {
   static void settle(TestDom& dom) {
     veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(300));
     dom.settle();
+  }
+  // Settles until `done` holds: a save's answer can take longer than the
+  // fixed settle on a loaded machine.
+  static bool settle_until(TestDom& dom, const std::function<bool()>& done) {
+    return veltra::testing::run_until([&] {
+      dom.settle();
+      return done();
+    });
   }
   static std::string text_of(const TestDom& dom, std::string_view id) {
     auto element = dom.find_by_id(id);
@@ -134,7 +143,7 @@ TEST_F(AccountViewTest, TheLocalCopyIsWrittenOnlyAfterAnEdit) {
   ASSERT_TRUE(load_profile_fields("tavikaccountid7"));
   EXPECT_EQ(load_profile_fields("tavikaccountid7")->display_name(), "Avery D");
   EXPECT_EQ(load_profile_fields("tavikaccountid7")->username(), "avery");
-  settle(dom);
+  settle_until(dom, [] { return stand_in().get_state("me/tavikaccountid7")["display_name"] == "Avery D"; });
   EXPECT_EQ(stand_in().get_state("me/tavikaccountid7")["display_name"], "Avery D");
 }
 
@@ -164,7 +173,7 @@ TEST_F(AccountViewTest, ATakenUsernameRevertsTheFieldAndSaysSo) {
   dom.input(*dom.find_by_id("account-input-username"), "Tak-en");
   EXPECT_EQ(dom.property(*dom.find_by_id("account-input-username"), "value"), "taken");
   dom.click(*dom.find_by_id("account-save-username"));
-  settle(dom);
+  settle_until(dom, [&] { return text_of(dom, "account-error-username") == kUsernameTakenError; });
   EXPECT_EQ(text_of(dom, "account-error-username"), kUsernameTakenError);
   EXPECT_EQ(text_of(dom, "account-value-username"), "avery");
   EXPECT_FALSE(load_profile_fields("tavikaccountid7")) << "a refusal is no edit";
@@ -179,7 +188,7 @@ TEST_F(AccountViewTest, AFailedSavePutsTheFieldBackAndSaysSo) {
   dom.click(*dom.find_by_id("account-edit-display_name"));
   dom.input(*dom.find_by_id("account-input-display_name"), "Brand New");
   dom.click(*dom.find_by_id("account-save-display_name"));
-  settle(dom);
+  settle_until(dom, [&] { return toast_shown(dom, kSaveFailedToast); });
   EXPECT_EQ(text_of(dom, "account-display-name"), "Avery");
   EXPECT_TRUE(toast_shown(dom, kSaveFailedToast));
 }
