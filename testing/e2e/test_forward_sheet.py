@@ -42,14 +42,20 @@ def open_forward_sheet(run, message):
     wait_for(lambda: shown(run, "[data-modal='forward']"), what="the forward sheet")
 
 
-def test_a_message_forwarded_to_a_pinned_channel_and_a_pinned_chat(launch, stand_in):
+def signed_in_with_a_pinned_chat(launch, stand_in):
+    """The demo account signed in on its chat list, its newest direct chat pinned; answers the
+    program, that chat and the next newest."""
     made = control(stand_in, "PUT", f"/state/demo-account/{OWN}")
     dms = list(reversed(made["dms"]))
     run = launch(PROGRAM, env=stand_in.env)
     sign_in_by_mail(run, stand_in)
     open_chats(run, made)
-    pinned_dm, source = dms[0], dms[1]
-    pin(run, pinned_dm["chat_id"])
+    pin(run, dms[0]["chat_id"])
+    return run, dms[0], dms[1]
+
+
+def test_a_message_forwarded_to_a_pinned_channel_and_a_pinned_chat(launch, stand_in):
+    run, pinned_dm, source = signed_in_with_a_pinned_chat(launch, stand_in)
     pin(run, "grp-garden")
 
     by_css(run, f".chat-row[data-chat-id='{source['chat_id']}']").click()

@@ -1,10 +1,12 @@
 """Typing and sending a message in the real program: a direct message opened
 from the Home feed, text typed into the composer (Enter only adds a line),
 the action button pressed. The message shows at once, the composer clears,
-and the stand-in holds the message exactly once, by its nonce."""
+and the stand-in holds the message exactly once, by its nonce. A double click
+on the action button sends once and starts no voice recording."""
 
 import time
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 from conftest import PROGRAM, chat_message_value, click_settled, control, direct_chat_seed, seed_store, wait_for
@@ -180,4 +182,36 @@ def test_a_resend_refused_for_good_shows_not_sent_on_the_open_chat(launch, home,
              what="the refusal on the open chat's row")
     assert control(stand_in, "GET", "/state/sent-messages")["messages"] == []
     run.screenshot("message-send-resend-refused")
+    assert run.close() == 0
+
+
+def test_a_double_click_on_send_sends_once_and_records_nothing(launch, home, stand_in):
+    run = open_direct_chat(launch, home, stand_in)
+    button = "[data-app-test='composer-action-button']"
+    # Whatever a microphone click would bring up: the recording overlay, or the
+    # toast of a device without a recorder.
+    run.script("""
+        window.__voice_seen = [];
+        new MutationObserver((records) => {
+          for (const r of records) for (const n of r.addedNodes) {
+            const text = n.textContent || '';
+            if ((n.querySelector && n.querySelector("[data-app-test='voice-note-overlay']"))
+                || /voice|microphone|record/i.test(text)) window.__voice_seen.push(text);
+          }
+        }).observe(document.body, {childList: true, subtree: true});
+    """)
+    run.session.find_element("id", "chat-composer-input").send_keys("Twice clicked")
+    wait_for(lambda: run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "send",
+             what="the send button")
+    ActionChains(run.session).double_click(run.session.find_element("css selector", button)).perform()
+    sent = wait_for(lambda: control(stand_in, "GET", "/state/sent-messages")["messages"], what="the sent message")
+    # The row has its server id: the answer came back, well after both clicks were handled.
+    wait_for(lambda: run.script("return !!document.querySelector('#chat-messages-scroll [data-server-msg-id]"
+                                ":not([data-server-msg-id=\"1001\"])');"), what="the message settled")
+    assert [m["body"] for m in sent] == ["Twice clicked"]
+    assert rows_reading(run, "Twice clicked") == 1
+    assert run.script("return document.querySelector(arguments[0]).dataset.role;", button) == "voice"
+    assert not run.session.find_elements("css selector", "[data-app-test='voice-note-overlay']")
+    assert run.script("return window.__voice_seen;") == []
+    run.screenshot("message-send-double-click")
     assert run.close() == 0

@@ -2,7 +2,8 @@
 in the chat with Casey Moor a picture link shows the picture, "Browser" on a
 plain link hands the link to the default browser, a tap on a clip's
 thumbnail loads the stand-in's player, "Back to pin" loads the map again,
-and a tap on a mention opens the direct chat with that person."""
+and a tap on a mention opens the direct chat with that person; Back from a
+mention opened on Home returns to Home."""
 
 import json
 import time
@@ -128,4 +129,22 @@ def test_casey_moors_links_mentions_and_places(launch, home, stand_in, tmp_path)
              what="Drew Lane's messages")
     assert drew["name"] == "Drew Lane"
     run.screenshot("message-text-mention-opened")
+    assert run.close() == 0
+
+
+def test_back_from_a_mention_opened_on_home_returns_home(launch, home, stand_in):
+    control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    mention = "//*[@id='chat-messages-scroll']//span[text()='@drew']"
+    wait_for(lambda: run.session.find_elements("xpath", mention), timeout=30, what="Casey's line with @drew on Home")
+    run.script("arguments[0].scrollIntoView({block: 'center'});", run.session.find_element("xpath", mention))
+    click_settled(run, run.session.find_element("xpath", mention))
+    wait_for(lambda: run.script("const t = document.getElementById('chat-header-title');"
+                                "return !!t && t.textContent;") == "Drew Lane", timeout=20,
+             what="Drew Lane's chat to open")
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-home-feed")
+    run.screenshot("message-text-mention-back-home")
     assert run.close() == 0

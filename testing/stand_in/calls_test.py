@@ -8,7 +8,6 @@ import unittest
 
 from running_stand_in import RunningStandInTest
 
-ZERO_DEVICE = "0" * 32
 ANA, BO = "tavikaccountid1", "tavikaccountid2"
 DM = f"app-dm:{ANA}-{BO}"
 
@@ -34,27 +33,9 @@ class CallsTest(RunningStandInTest):
     async def asyncTearDown(self):
         await self.session.close()
 
-    def control(self, path):
-        return self.ready["control"] + path
-
-    def api(self, path):
-        return f"https://{self.ready['chat_api']}{path}"
-
     async def post(self, token, path, body):
         async with self.session.post(self.api(path), json=body, headers={"Authorization": f"Bearer {token}"}) as a:
             return a.status, await a.json(content_type=None)
-
-    async def connect(self, token):
-        url = f"wss://{self.ready['chat_api']}/webtransport?access_token={token}&device={ZERO_DEVICE}"
-        return await self.session.ws_connect(url)
-
-    async def both_connected(self):
-        for _ in range(250):
-            async with self.session.get(self.control("/realtime")) as answer:
-                if sum(s["open"] for s in (await answer.json())["sessions"]) >= 2:
-                    return
-            await asyncio.sleep(0.02)
-        self.fail("the sessions never opened")
 
     async def received(self, socket, needle: bytes) -> bytes:
         while True:
@@ -66,7 +47,7 @@ class CallsTest(RunningStandInTest):
         ana = await self.connect(ANA)
         bo = await self.connect(BO)
         try:
-            await self.both_connected()
+            await self.sessions_open(2)
             status, started = await self.post(ANA, "/v1/calls/start", {"channel_id": DM, "kind": "video_1on1"})
             self.assertEqual(status, 200)
             self.assertEqual(started["mode"], "p2p")
@@ -99,7 +80,7 @@ class CallsTest(RunningStandInTest):
         eve = await self.connect(stranger)
         bo = await self.connect(BO)
         try:
-            await self.both_connected()
+            await self.sessions_open(2)
             await eve.send_bytes(hangup_frame("call-x", DM))
             # A member's signal after it goes through: the stranger's came first and never arrived.
             await bo.send_bytes(hangup_frame("call-y", DM))
@@ -140,7 +121,7 @@ class CallsTest(RunningStandInTest):
         ana = await self.connect(ANA)
         bo = await self.connect(BO)
         try:
-            await self.both_connected()
+            await self.sessions_open(2)
             await ana.send_bytes(signal(1, 4, candidate))
             self.assertIn(b" 40123 typ", await self.received(bo, b"call9"), "whole while the path works")
 

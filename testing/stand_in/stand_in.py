@@ -66,6 +66,7 @@ from tavik_stand_in.birthday import Birthday  # noqa: E402
 from tavik_stand_in.account_deletion import AccountDeletion  # noqa: E402
 from tavik_stand_in.call_bot import CallBot  # noqa: E402
 from tavik_stand_in.calls import Calls  # noqa: E402
+from tavik_stand_in.message_relay import MessageRelay  # noqa: E402
 from tavik_stand_in.direct_path import DirectPath  # noqa: E402
 from tavik_stand_in.call_relay import CallRelay  # noqa: E402
 from tavik_stand_in.le_login import LeLogin  # noqa: E402
@@ -234,6 +235,10 @@ async def serve(args, work: Path) -> None:
     roles = Roles(groups, records)
     group_live = GroupLive(realtime, groups, records)
     calls = Calls(realtime, history, groups, records)
+    relay = MessageRelay(realtime, groups, account_routes)
+    message_send.relay = relay
+    history.relay = relay
+    read_state.relay = relay
     calls.direct_path = DirectPath()
     call_relay = CallRelay(realtime, records, calls)
     chat_api.extra_routes += calls.routes()

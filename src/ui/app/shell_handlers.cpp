@@ -233,7 +233,16 @@ void ShellHandlers::navigate_with_screen_copy_handler(const ContactTarget& targe
 // the peer's chat as the chat list would open it, named by the title given,
 // else by the peer's cached display name.
 void ShellHandlers::open_chat_from_view(std::string chat_id, std::string title) const {
-  const auto tab = static_cast<std::uint8_t>(HomeTab::Chats);
+  // Back from the chat returns where the user was: the tab shown, or the tab
+  // the open chat returns to; Chats otherwise.
+  auto tab = static_cast<std::uint8_t>(HomeTab::Chats);
+  const AppScreen& shown = screen_.peek();
+  if (const auto* home_tab = std::get_if<screens::Home>(&shown.kind)) {
+    tab = static_cast<std::uint8_t>(home_tab->tab);
+  } else if (const auto* chat = std::get_if<screens::Chat>(&shown.kind);
+             chat && chat->return_tab != kNoReturnTab) {
+    tab = chat->return_tab;
+  }
   title = models::trimmed(title);
   const std::optional<std::string> peer = chat_view::dm_peer_id(chat_id);
   if (!peer) {

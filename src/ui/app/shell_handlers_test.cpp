@@ -324,6 +324,28 @@ class ShellActions : public api::StandInTest {
   veltra::detail::OwnedCell<AppScreen> cell_{AppScreen{screens::Home{HomeTab::Chats}}};
 };
 
+TEST_F(ShellActions, AChatOpenedFromAViewReturnsWhereTheUserWas) {
+  struct Case {
+    const char* name;
+    AppScreen from;
+    HomeTab back_to;
+  };
+  screens::Chat opened_from_home;
+  opened_from_home.chat_id = "app-dm:tavikaccountid7-tavikaccountid9";
+  opened_from_home.return_tab = static_cast<std::uint8_t>(HomeTab::Home);
+  const Case cases[] = {
+      {"a mention on Home", home(HomeTab::Home), HomeTab::Home},
+      {"a mention in a chat opened from Home", AppScreen{opened_from_home}, HomeTab::Home},
+      {"a mention in a chat opened from Chats", home(HomeTab::Chats), HomeTab::Chats},
+  };
+  for (const Case& c : cases) {
+    screen().set(c.from);
+    handlers().open_chat_from_view("self", "Self");
+    ASSERT_TRUE(shown_chat()) << c.name;
+    EXPECT_EQ(shown_chat()->return_tab, static_cast<std::uint8_t>(c.back_to)) << c.name;
+  }
+}
+
 TEST_F(ShellActions, ALawEnforcementSignInTurnsTheModeOnAndTakesTheFocusOffTheForm) {
   screen().set(AppScreen{screens::LeSignIn{}});
   handlers().le_signed_in();

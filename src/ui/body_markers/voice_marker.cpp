@@ -19,4 +19,12 @@ std::optional<std::string> parse_base64_marker(std::string_view body) {
   return std::string(text);
 }
 
+std::optional<VoiceNote> voice_note(std::string_view body) {
+  const auto inside = bracketed_inside(models::trim_white_space(body), "[voice:");
+  if (!inside) return std::nullopt;
+  const std::string_view address = inside->substr(0, inside->find('|'));
+  if (!address.starts_with("http") && !address.starts_with("data:")) return std::nullopt;
+  return VoiceNote{address, parse_base64_marker(body)};
+}
+
 }  // namespace tavik::body_markers

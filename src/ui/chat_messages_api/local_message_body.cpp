@@ -1,6 +1,7 @@
 #include "src/ui/chat_messages_api/local_message_body.h"
 
 #include "src/ui/chat_local/chat_cache.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/send_path_services.h"
 
 namespace tavik::api {
@@ -33,6 +34,8 @@ std::optional<std::string> local_message_text(std::string_view chat_id, std::str
 void write_local_message_text(std::string_view chat_id, std::string_view nonce, std::string_view text) {
   if (chat_id == kSelfNotesRoom) {
     if (const auto& update = send_path_services().update_self_note_text) update(nonce, text);
+    // The notes chat draws its own stored list, which holds the note too.
+    if (const auto notes = chat_local::self_notes_chat_id()) set_local_message_body(*notes, nonce, text);
     return;
   }
   set_local_message_body(chat_id, nonce, text);

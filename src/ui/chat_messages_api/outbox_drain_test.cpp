@@ -327,6 +327,32 @@ TEST_F(Drain, SelfNotesGoToTheOwnNotesChat) {
   EXPECT_EQ(ticks, 1);
   EXPECT_EQ(outbox_len(), 0u);
 
+  // A voice note: the note's record and the notes chat's own row both become the voice message.
+  std::vector<std::pair<std::string, std::string>> note_texts;
+  SendPathServices voice_services;
+  voice_services.self_note_text_for = [](std::string_view) -> std::optional<std::string> {
+    return "[pending-voice:v3|4]";
+  };
+  voice_services.update_self_note_text = [&](std::string_view nonce, std::string_view text) {
+    note_texts.emplace_back(nonce, text);
+  };
+  install_send_path_services(std::move(voice_services));
+  const std::string notes = "app-dm:tavikaccountid7-tavikaccountid7";
+  wire::ChatMessage row;
+  row.set_id(3);
+  row.set_text("[pending-voice:v3|4]");
+  row.set_is_outgoing(true);
+  row.set_client_nonce(nonce_of(3));
+  chat_local::save_chat_messages_local(notes, {row});
+  queue(3, 3, "[pending-voice:v3|4]", "self-notes-room");
+  staged_[nonce_of(3)] = StagedMedia{"audio/mp4", "voice.m4a", 3, "data:audio/mp4;base64,AAAA", std::nullopt};
+  drain();
+  const std::string voice = "[voice:" + blob_url() + "|4]";
+  EXPECT_EQ(note_texts, (std::vector<std::pair<std::string, std::string>>{{nonce_of(3), voice}}));
+  ASSERT_TRUE(chat_local::load_cached_chat_messages(notes));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(notes)->front().text(), voice)
+      << "the notes chat's row no longer waits";
+
   app_client_store::testing::start_fresh_account();  // signed out
   queue(2, 2, "later note", "self-notes-room");
   drain();

@@ -13,9 +13,7 @@ seeded history and sends CallEnded (the line's msg_id, answered,
 duration_secs, end_reason) to both members. A
 fallback gives the call one room, the same for both parties.
 
-The members of a DM "app-dm:<a>-<b>" are a and b; of a group channel (a
-seeded channel uuid, or "<group>:<channel>") the accounts whose groups hold
-its group.
+A channel's members are those of channel_members.py.
 
 A signal from an account that is not a member of its channel is not relayed
 (kept under "refused").
@@ -32,12 +30,12 @@ import time
 from aiohttp import web
 from google.protobuf import json_format
 
+from .channel_members import members_of
 from .chat_api import bearer_account, json_body
 from .realtime import framed
 from .state import account_of_token
 
 KINDS = ("voice_1on1", "video_1on1", "voice_group", "video_group")
-DM_PREFIX = "app-dm:"
 SNOWFLAKE_EPOCH_MS = 1704067200000
 DEFAULT_CAP = 16
 CALL_TTL_MS = 2 * 3600 * 1000
@@ -101,18 +99,7 @@ class Calls:
         return web.json_response({"ok": True})
 
     def members_of(self, channel: str) -> list:
-        if channel.startswith(DM_PREFIX):
-            return [a for a in channel[len(DM_PREFIX):].split("-", 1) if a]
-        group = self.group_of(channel)
-        return [account for account, joined in self.groups.memberships.items() if group in joined]
-
-    def group_of(self, channel: str) -> str:
-        """The group whose seeded channel list holds `channel` (a channel uuid), else the part
-        before ":" of a "<group>:<channel>" id."""
-        for group, listing in self.groups.channel_lists.items():
-            if any(c.get("channel_uuid") == channel for c in (listing or {}).get("channels", [])):
-                return group
-        return channel.split(":", 1)[0]
+        return members_of(self.groups, channel)
 
     def expires_at(self) -> int:
         return int(time.time() * 1000) + CALL_TTL_MS

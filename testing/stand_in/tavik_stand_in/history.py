@@ -3,12 +3,15 @@ before/after/limit paging, GET /v1/messages/pins and POST
 /v1/messages/pin and /v1/messages/unpin, POST /v1/messages/{id}/delete
 (marks deleted_at; 403 in a channel seeded with "refuse_deletes"), and GET, POST and DELETE
 /v1/me/reactions (the user's own reactions in a channel: one emoji a
-message; a write also changes the row's reactions when the row is seeded). Rows, pins and own reactions
+message; a write also changes the row's reactions when the row is seeded; deletes and reactions
+reach the channel's other members live, message_relay.py). Rows, pins and own reactions
 ({message_snowflake, emoji}) are seeded through the control API under
 /state/history/; a row may carry reply_to, client_nonce, kind, edited_at,
 deleted_at, censored and reactions ({emoji: [account ids]}). A channel seeded
 with "repeat_cursor" answers every history page asked with `before` the
-same cursor again as its next one."""
+same cursor again as its next one. An account's own notes channel
+"app-dm:<a>-<a>" answers an empty page until its first note, and keeps
+every note sent to it from then on."""
 
 import json
 
@@ -18,6 +21,10 @@ from .chat_api import bearer_account, json_body, protobuf_response
 
 DEFAULT_LIMIT = 50
 MAX_LIMIT = 200
+
+
+def own_notes_channel(account) -> str:
+    return f"app-dm:{account}-{account}"
 
 
 class History:
@@ -38,6 +45,8 @@ class History:
         # channel ids whose history pages after the first answer the asked
         # cursor again as the next one (a server that does not move back)
         self.repeat_cursor = set()
+        # MessageRelay: deletes and reactions to the channel's other members
+        self.relay = None
 
     def routes(self) -> list:
         return [
@@ -82,7 +91,10 @@ class History:
         return web.json_response({"ok": True})
 
     def add_sent(self, channel, account, message):
-        """A message accepted by the send route, in a seeded channel."""
+        """A message accepted by the send route, in a seeded channel or the
+        author's own notes (kept from the first note on)."""
+        if channel == own_notes_channel(account):
+            self.rows.setdefault(channel, {})
         if channel not in self.rows:
             return
         row = {"message_id": message["message_id"], "author_id": account, "body": message["body"]}
@@ -94,7 +106,7 @@ class History:
     async def delete_message(self, request):
         # Marks a seeded row deleted; 403 in a channel seeded with
         # "refuse_deletes".
-        bearer_account(request)
+        account = bearer_account(request)
         body = self.records.history_records.DeleteMessageRequest()
         try:
             message_id = int(request.match_info["message"])
@@ -107,6 +119,8 @@ class History:
         row = self.rows.get(channel, {}).get(message_id)
         if row is not None:
             row["deleted_at"] = "2026-01-01T00:00:00Z"
+        if self.relay is not None:
+            await self.relay.deleted(account, channel, message_id)
         return web.Response(status=200)
 
     async def pins_of(self, request):
@@ -140,7 +154,7 @@ class History:
             raise web.HTTPBadRequest(text="bad paging parameter")
         # Every account has its own notes channel from the start, as the
         # service keeps it: an empty one answers an empty page.
-        own_notes = channel == f"app-dm:{account}-{account}"
+        own_notes = channel == own_notes_channel(account)
         if channel not in self.rows and not own_notes:
             raise web.HTTPNotFound(
                 text=json.dumps({"error": "channel_not_found"}), content_type="application/json"
@@ -199,6 +213,8 @@ class History:
         reactions = self.row_reactions(chat, message)
         if reactions is not None and account not in reactions.get(emoji, []):
             reactions.setdefault(emoji, []).append(account)
+        if self.relay is not None:
+            await self.relay.reaction(account, chat, message, emoji, True)
         return web.json_response({"ok": True})
 
     async def remove_my_reaction(self, request):
@@ -213,6 +229,8 @@ class History:
             reactions[emoji].remove(account)
             if not reactions[emoji]:
                 del reactions[emoji]
+        if self.relay is not None:
+            await self.relay.reaction(account, chat, message, emoji, False)
         return web.json_response({"ok": True})
 
     async def pin_write(self, request, pin: bool):

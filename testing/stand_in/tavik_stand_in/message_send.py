@@ -2,7 +2,9 @@
 SendMessageRequest, answered with a SendMessageResponse. A client nonce is
 accepted once per account: a repeated send of it answers the message it
 already made, so a client that lost an answer may send again safely. A
-message sent to a channel whose history was seeded joins that history.
+message sent to a channel whose history was seeded (or to the own notes)
+joins that history, and goes to the channel's other members live
+(message_relay.py).
 
 Control routes under /state/sent-messages: GET lists every accepted message,
 how many sends carried each nonce and every send as it arrived, before the
@@ -52,6 +54,7 @@ class MessageSend:
         self.arrivals = []
         self.last_id = 0
         self.drop_answers = 0
+        self.relay = None  # MessageRelay: an accepted message to the channel's other members
 
     def routes(self) -> list:
         return [web.post("/v1/messages", self.send)]
@@ -105,6 +108,8 @@ class MessageSend:
             }
             if self.history is not None:
                 self.history.add_sent(message.channel_id, account, self.accepted[key])
+            if self.relay is not None:
+                await self.relay.message(account, self.accepted[key])
 
         if self.drop_answers > 0:
             self.drop_answers -= 1

@@ -5,7 +5,8 @@ GET /v1/messages/search. Search pages are seeded through the control API under
 /state/search, keyed by cursor ("" for the first page). The two GETs answer
 the JSON text seeded under /state/me-read-state/{account} and
 /state/me-chat-view/{account} ({"text": ...}) verbatim, else the account's
-reported cursors and flags as one object keyed by chat id."""
+reported cursors and flags as one object keyed by chat id. A raised DM
+read high-water reaches the chat's other member live (message_relay.py)."""
 
 from aiohttp import web
 
@@ -23,6 +24,8 @@ class ReadState:
         self.chat_views = {}
         # cursor -> page (JSON object)
         self.search_pages = {}
+        # MessageRelay: a read mark to the chat's other member
+        self.relay = None
         # (kind, account) -> seeded answer text of GET /v1/me/read-state or /v1/me/chat-view
         self.seeded_answers = {}
 
@@ -95,7 +98,10 @@ class ReadState:
         except Exception:
             raise web.HTTPBadRequest(text="bad read high-water")
         key = (account, body.chat_id)
+        raised = message_id > self.dm_highwaters.get(key, 0)
         self.dm_highwaters[key] = max(self.dm_highwaters.get(key, 0), message_id)
+        if raised and self.relay is not None:
+            await self.relay.read_mark(account, body.chat_id, message_id)
         return web.Response(status=200)
 
     async def chat_view(self, request):

@@ -70,6 +70,7 @@ class Realtime:
         self.group_live = None  # set by GroupLive: group subscriptions and their sync answers
         self.calls = None  # set by Calls: relays the call signals
         self.call_relay = None  # set by CallRelay: the media relay's rooms
+        self.relay = None  # set by MessageRelay: typing frames to the channel's other members
 
     def routes(self) -> list:
         return [web.get("/webtransport", self.connect)]
@@ -113,6 +114,8 @@ class Realtime:
                         await self.group_live.answer_sync(session, sync)
                     if self.calls is not None:
                         await self.calls.relay_pending()
+                    if self.relay is not None:
+                        await self.relay.send_pending()
                     if self.call_relay is not None:
                         await self.call_relay.handle_pending()
         finally:
@@ -151,6 +154,8 @@ class Realtime:
             self.calls.take_signal(session, frame)
         if arm == "call_frame" and self.call_relay is not None:
             self.call_relay.take_frame(session, frame)
+        if arm == "typing" and self.relay is not None:
+            self.relay.take_typing(session, frame.typing)
         if arm in ("subscribe", "subscribe_batch", "unsubscribe"):
             log.info("session %d %s %s", session.number, arm, decoded)
         if arm == "subscribe":

@@ -144,16 +144,29 @@ void set_self_note_server_id(std::string_view nonce, std::int64_t server_message
   });
 }
 
+namespace {
+
+// The newest record whose text is `wanted`; none when no record has it.
+const store::SelfNoteRecord* newest_with_text(std::string_view wanted) {
+  const auto& entries = SELF_NOTES.peek().entries();
+  for (auto record = entries.rbegin(); record != entries.rend(); ++record) {
+    if (record->text() == wanted) return &*record;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::optional<std::int64_t> self_note_server_id_for_text(std::string_view text) {
   const std::string_view wanted = models::trim_white_space(text);
   if (wanted.empty()) return std::nullopt;
-  const auto& entries = SELF_NOTES.peek().entries();
-  for (auto record = entries.rbegin(); record != entries.rend(); ++record) {
-    if (record->text() != wanted) continue;
-    if (!record->has_server_message_id()) return std::nullopt;
-    return record->server_message_id();
+  const store::SelfNoteRecord* record = newest_with_text(wanted);
+  // The reply bar names the note as "Author: text".
+  if (const auto colon = wanted.find(": "); !record && colon != std::string_view::npos) {
+    record = newest_with_text(models::trim_white_space(wanted.substr(colon + 2)));
   }
-  return std::nullopt;
+  if (!record || !record->has_server_message_id()) return std::nullopt;
+  return record->server_message_id();
 }
 
 std::string_view self_note_origin(std::string_view origin) {

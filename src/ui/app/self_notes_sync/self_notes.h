@@ -48,8 +48,9 @@ void update_self_note_text(std::string_view nonce, std::string_view text);
 // Gives the record its server message id unless it has that one, and saves.
 void set_self_note_server_id(std::string_view nonce, std::int64_t server_message_id);
 
-// The server id of the newest record whose text is the trimmed text; none
-// for a blank text.
+// The server id of the newest record whose text is the trimmed text, or,
+// when no record has it, the text after its first ": " (a reply names its
+// note as "Author: text"); none for a blank text or an unsent note.
 std::optional<std::int64_t> self_note_server_id_for_text(std::string_view text);
 
 // The kind a note is sent with: "self-note-home" for the origin "home",

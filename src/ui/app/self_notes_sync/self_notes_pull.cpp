@@ -31,15 +31,14 @@ inline veltra::GlobalState<bool> SYNC_RUNNING;
 
 using Records = google::protobuf::RepeatedPtrField<store::SelfNoteRecord>;
 
-// What the page says of the notes the server holds. Rows marked deleted
-// count toward its id range, but keep no note.
+// What the page says of the notes the server holds: only those inside its
+// id range. Rows marked deleted count toward the range, but keep no note.
 struct PageSpan {
   std::unordered_set<std::int64_t> live;
   std::optional<std::int64_t> lowest;
   std::optional<std::int64_t> highest;
-  bool more_on_server = false;
 
-  explicit PageSpan(const api::HistoryPage& page) : more_on_server(page.next_cursor.has_value()) {
+  explicit PageSpan(const api::HistoryPage& page) {
     for (const auto& row : page.rows) {
       const std::int64_t id = row.message_id();
       if (!lowest || id < *lowest) lowest = id;
@@ -48,12 +47,14 @@ struct PageSpan {
     }
   }
 
-  // Unsent, or on the page, or (with more on the server) outside its range.
+  // Unsent, or on the page, or outside its range: a page that holds fewer
+  // notes than the server kept (or none) says nothing of the others, and a
+  // note sent after the page was cut is newer than all of it.
   bool keeps(const store::SelfNoteRecord& note) const {
     if (!note.has_server_message_id()) return true;
     const std::int64_t id = note.server_message_id();
     if (live.contains(id)) return true;
-    return more_on_server && (!lowest || id < *lowest || id > *highest);
+    return !lowest || id < *lowest || id > *highest;
   }
 };
 

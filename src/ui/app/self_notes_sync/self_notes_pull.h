@@ -16,10 +16,11 @@ namespace tavik::self_notes {
 inline constexpr std::uint32_t kSelfNotesPullSize = 100;
 
 // The list after the page:
-// - a sent note is removed when the page shows the server no longer has it:
-//   with a next_cursor only a note inside the page's id range that the page
-//   lacks, without one every note the page lacks; a row marked deleted
-//   counts as lacking;
+// - a sent note is removed only when the page shows the server no longer
+//   has it: its id lies inside the page's id range and the page lacks it or
+//   marks it deleted. A note older or newer than every row of the page, and
+//   every note after an empty page, stays, with or without a next_cursor:
+//   a short page is "nothing known" of them, not "nothing kept";
 // - every row not marked deleted attaches to the note with its server id,
 //   else to the first unsent note with its nonce, else to the first unsent
 //   note with its text, else becomes a new note at the time of its id;

@@ -68,8 +68,11 @@ constexpr std::int64_t kEpoch = 1'704'067'200;  // 2024-01-01T00:00:00Z
 // A server id whose time is `seconds` after 2024-01-01.
 std::int64_t at(std::int64_t seconds) { return (seconds * 1000) << 22; }
 
-TEST(SelfNotesPage, SentNotesTheServerNoLongerHasAreRemoved) {
-  // The page holds 200 to 220 (220 marked deleted); 205 lies inside its range.
+TEST(SelfNotesPage, OnlySentNotesInsideThePageMissingFromItAreRemoved) {
+  // The page holds 200 to 220 (220 marked deleted); 205 lies inside its range,
+  // a gap the server no longer has. 100 and 300 lie outside it: a page that
+  // holds only the newest notes, or was cut before a newer one arrived, says
+  // nothing of them, whether or not it names older pages.
   const auto local = list_of({note(1, "older", at(100), {}, 1), note(2, "inside", at(205), {}, 2),
                               note(3, "on the page", at(210), {}, 3), note(4, "newer", at(300), {}, 4),
                               note(5, "gone", at(220), {}, 5), note(6, "unsent", {}, {}, 6)});
@@ -82,10 +85,11 @@ TEST(SelfNotesPage, SentNotesTheServerNoLongerHasAreRemoved) {
     std::vector<std::uint32_t> kept;
   };
   const std::vector<Case> cases = {
-      {"older pages remain", rows, at(200), {1, 3, 4, 6}},
-      {"the page is the whole channel", rows, std::nullopt, {3, 6}},
+      {"a page with a gap, older pages remain", rows, at(200), {1, 3, 4, 6}},
+      {"a page with a gap, no older pages", rows, std::nullopt, {1, 3, 4, 6}},
+      {"a partial page: only the newest note", {row(at(300), "newer")}, std::nullopt, {1, 2, 3, 4, 5, 6}},
       {"an empty page with older pages", {}, at(1), {1, 2, 3, 4, 5, 6}},
-      {"an empty channel", {}, std::nullopt, {6}},
+      {"an empty page: nothing known, not nothing kept", {}, std::nullopt, {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) {
     auto ids = ids_of(merge_self_notes_page(local, page_of(c.rows, c.next_cursor)));

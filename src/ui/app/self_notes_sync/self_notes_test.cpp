@@ -127,6 +127,9 @@ TEST_F(SelfNotes, ARepliedNoteIsFoundByItsTrimmedTextAndAliasesNameTheNotesChat)
   EXPECT_EQ(self_note_server_id_for_text("  same "), 12) << "the newest";
   EXPECT_EQ(self_note_server_id_for_text("unsent"), std::nullopt);
   EXPECT_EQ(self_note_server_id_for_text("  "), std::nullopt);
+  EXPECT_EQ(self_note_server_id_for_text("You: same"), 12) << "as the reply bar names it";
+  EXPECT_EQ(self_note_server_id_for_text("You: unsent"), std::nullopt);
+  EXPECT_EQ(self_note_server_id_for_text("You: other"), std::nullopt);
 
   EXPECT_EQ(resolve_self_notes_chat_id("self", "home"), std::nullopt) << "signed out";
   sign_in_as("tavikaccountid7");

@@ -12,6 +12,8 @@
 #include "src/models/white_space.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/body_markers/file_markers.h"
+#include "src/ui/body_markers/forward_header.h"
+#include "src/ui/body_markers/voice_marker.h"
 
 namespace tavik::chat_export {
 
@@ -49,6 +51,7 @@ constexpr std::string_view kStyle =
     ".file{display:inline-block; color:#8ab4ff; text-decoration:none; padding:6px 10px; "
     "background:rgba(255,255,255,.08); border-radius:8px; margin:2px 0}\n"
     ".sz{opacity:.6}\n"
+    ".fwd{font-size:12px; opacity:.7; font-style:italic; margin-bottom:2px}\n"
     ".time{font-size:10px; opacity:.6; margin-top:3px; text-align:right}\n"
     ".reacts{margin-top:4px}\n"
     ".react{display:inline-block; background:rgba(255,255,255,.12); border-radius:10px; padding:1px 6px; "
@@ -182,15 +185,43 @@ class DocumentWriter {
   std::size_t at_ = 0;
 };
 
-void append_body(DocumentWriter& out, const wire::ChatMessage& message) {
-  // Most bodies hold no file marker: they are written as they are, unparsed.
-  if (message.text().find("[file:") == std::string::npos) {
-    out.put_escaped(message.text());
+// Opens a file's link (a web address) or its plain label, with the icon and
+// name; whether it is a link, to close it as one.
+bool open_link(DocumentWriter& out, std::string_view url, std::string_view icon, std::string_view name) {
+  const bool linked = is_web_address(url);
+  if (linked) {
+    out.put("<a class=\"file\" href=\"");
+    out.put_escaped(url);
+    out.put("\" target=\"_blank\" rel=\"noopener\">");
+  } else {
+    out.put("<span class=\"file\">");
+  }
+  out.put(icon);
+  out.put_escaped(name);
+  return linked;
+}
+
+void append_caption(DocumentWriter& out, std::string_view caption) {
+  if (caption.empty()) return;
+  out.put("<div class=\"cap\">");
+  out.put_escaped(caption);
+  out.put("</div>");
+}
+
+void append_body_text(DocumentWriter& out, std::string_view text) {
+  if (const auto voice = body_markers::voice_note(text)) {
+    out.put(open_link(out, voice->address, "🎤 ", "Voice message") ? "</a>" : "</span>");
+    if (voice->transcript) append_caption(out, "\u201C" + *voice->transcript + "\u201D");
     return;
   }
-  const body_markers::MessageParts parts = body_markers::parse_message_markers(message.text());
+  // Most bodies hold no file marker: they are written as they are, unparsed.
+  if (text.find("[file:") == std::string_view::npos) {
+    out.put_escaped(text);
+    return;
+  }
+  const body_markers::MessageParts parts = body_markers::parse_message_markers(text);
   if (parts.attachments.empty()) {
-    out.put_escaped(message.text());
+    out.put_escaped(text);
     return;
   }
   for (const body_markers::FileAttachment& file : parts.attachments) {
@@ -202,16 +233,8 @@ void append_body(DocumentWriter& out, const wire::ChatMessage& message) {
       out.put("\" loading=\"lazy\">");
       continue;
     }
-    const bool linked = is_web_address(file.url);
-    if (linked) {
-      out.put("<a class=\"file\" href=\"");
-      out.put_escaped(file.url);
-      out.put("\" target=\"_blank\" rel=\"noopener\">");
-    } else {
-      out.put("<span class=\"file\">");
-    }
-    out.put(media::is_video_file_name(file.mime, file.name) ? "🎬 " : "📎 ");
-    out.put_escaped(file.name);
+    const bool linked =
+        open_link(out, file.url, media::is_video_file_name(file.mime, file.name) ? "🎬 " : "📎 ", file.name);
     if (!is_blank(file.fourth)) {
       out.put(" <span class=\"sz\">(");
       out.put_escaped(file.fourth);
@@ -219,11 +242,23 @@ void append_body(DocumentWriter& out, const wire::ChatMessage& message) {
     }
     out.put(linked ? "</a>" : "</span>");
   }
-  const std::string_view caption = models::trim_white_space(parts.text);
-  if (caption.empty()) return;
-  out.put("<div class=\"cap\">");
-  out.put_escaped(caption);
+  append_caption(out, models::trim_white_space(parts.text));
+}
+
+// A forward names its source above its text.
+void append_body(DocumentWriter& out, const wire::ChatMessage& message, const ChatTitleLookup& chat_title) {
+  const auto forward = message.text().find("[fwd:") == std::string::npos
+                           ? std::nullopt
+                           : body_markers::parse_forward_header(message.text());
+  if (!forward) {
+    append_body_text(out, message.text());
+    return;
+  }
+  const std::optional<std::string> title = chat_title ? chat_title(forward->source_chat) : std::nullopt;
+  out.put("<div class=\"fwd\">");
+  out.put_escaped(title ? "Forwarded from " + *title : std::string("Forwarded"));
   out.put("</div>");
+  append_body_text(out, forward->text);
 }
 
 void append_reactions(DocumentWriter& out, const wire::ChatMessage& message) {
@@ -241,7 +276,8 @@ void append_reactions(DocumentWriter& out, const wire::ChatMessage& message) {
   out.put("</div>");
 }
 
-void append_row(DocumentWriter& out, std::string_view peer_name, const wire::ChatMessage& message) {
+void append_row(DocumentWriter& out, std::string_view peer_name, const wire::ChatMessage& message,
+                const ChatTitleLookup& chat_title) {
   if (message.is_outgoing()) {
     out.put("<div class=\"row out\"><div class=\"bubble\"><div class=\"txt\">");
   } else {
@@ -250,7 +286,7 @@ void append_row(DocumentWriter& out, std::string_view peer_name, const wire::Cha
     out.put_escaped(named ? std::string_view(message.sender_name()) : peer_name);
     out.put("</div><div class=\"txt\">");
   }
-  append_body(out, message);
+  append_body(out, message, chat_title);
   out.put("</div>");
   append_reactions(out, message);
   out.put("<div class=\"time\">");
@@ -278,8 +314,8 @@ std::string html_escape(std::string_view text) {
   return out;
 }
 
-std::string render_export_document(std::string_view peer_name,
-                                   const std::vector<wire::ChatMessage>& messages) {
+std::string render_export_document(std::string_view peer_name, const std::vector<wire::ChatMessage>& messages,
+                                   const ChatTitleLookup& chat_title) {
   DocumentWriter out(4096 + messages.size() * 256);
   out.put(kDocumentHead);
   out.put_escaped(peer_name);
@@ -309,7 +345,7 @@ std::string render_export_document(std::string_view peer_name,
         }
       }
     }
-    append_row(out, peer_name, message);
+    append_row(out, peer_name, message, chat_title);
   }
   out.put(kDocumentEnd);
   return std::move(out).finish();

@@ -5,6 +5,8 @@
 // then embeds the photos in the page and saves or shares the file.
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +25,18 @@ std::string html_escape(std::string_view text);
 // html_escape appended to `out`.
 void append_html_escaped(std::string& out, std::string_view text);
 
+// The title of a chat a forwarded message came from; none when unknown.
+using ChatTitleLookup = std::function<std::optional<std::string>(std::string_view chat_id)>;
+
 // The whole document for the chat named `peer_name`, its messages in the
 // given order: a day header where the local day changes, then one row per
-// message. Incoming rows show their sender (the peer name when blank).
-std::string render_export_document(std::string_view peer_name,
-                                   const std::vector<wire::ChatMessage>& messages);
+// message. Incoming rows show their sender (the peer name when blank). Body
+// markers draw as the chat draws them: a forward as the line "Forwarded from"
+// its source chat's title ("Forwarded" without one) above its text, a voice
+// note as a link named "Voice message" with its transcript, files and
+// pictures as links and images.
+std::string render_export_document(std::string_view peer_name, const std::vector<wire::ChatMessage>& messages,
+                                   const ChatTitleLookup& chat_title = {});
 
 // "{base}-tavik-chat.html": the base is the peer name with every character
 // that is not an ASCII letter or digit as one "_", or "tavik-chat" when that

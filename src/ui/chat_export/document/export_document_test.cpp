@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,36 @@ TEST_F(ExportDocument, AMixedChatRendersToTheseExactBytes) {
       R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt"></div><div class="time">10:00</div></div></div>)"
       R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt">before 1970</div><div class="time">10:00</div></div></div>)"
       R"(<div class="row in"><div class="bubble"><div class="who">P&lt;&amp;&gt;</div><div class="txt">far</div><div class="time">10:00</div></div></div>)");
+}
+
+TEST_F(ExportDocument, VoiceNotesAndForwardsDrawAsTheChatDrawsThem) {
+  const auto title = [](std::string_view chat) -> std::optional<std::string> {
+    if (chat == "app-dm:tavikaccountid1-tavikaccountid7") return "Casey & Co";
+    return std::nullopt;
+  };
+  const std::string voice_link =
+      R"(<a class="file" href="https://m.example/v.m4a" target="_blank" rel="noopener">🎤 Voice message</a>)";
+  const struct {
+    const char* body;
+    std::string txt;  // what the row's text holds
+  } cases[] = {
+      {"[voice:https://m.example/v.m4a]", voice_link},
+      {"[voice:https://m.example/v.m4a|Y2FsbCBtZSBiYWNr]",
+       voice_link + "<div class=\"cap\">\u201Ccall me back\u201D</div>"},
+      {"[voice:data:audio/mp4;base64,AAAA]", R"(<span class="file">🎤 Voice message</span>)"},
+      {"see this\n[fwd:app-dm:tavikaccountid1-tavikaccountid7|42]",
+       R"(<div class="fwd">Forwarded from Casey &amp; Co</div>see this)"},
+      {"[fwd:0b1f3c9e-4a55-4f8e-9a66-2b7c1d2e3f40|42]", R"(<div class="fwd">Forwarded</div>)"},
+      {"[voice:https://m.example/v.m4a]\n[fwd:app-dm:tavikaccountid1-tavikaccountid7|7]",
+       R"(<div class="fwd">Forwarded from Casey &amp; Co</div>)" + voice_link},
+      {"a [voice: in the text and [fwd: too", "a [voice: in the text and [fwd: too"},
+  };
+  for (const auto& c : cases) {
+    const std::string rows = rows_of(render_export_document("P", {message(c.body, 0, true)}, title));
+    EXPECT_EQ(rows, R"(<div class="row out"><div class="bubble"><div class="txt">)" + c.txt +
+                        R"(</div><div class="time">10:00</div></div></div>)")
+        << c.body;
+  }
 }
 
 TEST_F(ExportDocument, AnEmptyChatSaysSo) {

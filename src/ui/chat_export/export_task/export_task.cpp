@@ -20,6 +20,7 @@
 #include "src/ui/chat_export/export_progress.h"
 #include "src/ui/chat_export/export_task/export_collection.h"
 #include "src/ui/chat_history_api/chat_history.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_local/chat_message_merge.h"
 #include "src/ui/chat_local/message_from_row.h"
 #include "veltra/logging.h"
@@ -256,7 +257,9 @@ veltra::Task<void> export_chat_html(std::string chat_id, std::uint64_t epoch) {
   // Into the chat's own list by server id, so its unsent and local lines stay.
   if (!messages.empty()) chat_local::chat_message_merge(chat_id, messages);
 
-  const std::string document = render_export_document(progress->peer_name(), messages);
+  const std::string document =
+      render_export_document(progress->peer_name(), messages,
+                             [](std::string_view chat) { return chat_list::known_chat_title(chat); });
   remove_export_progress(chat_id);
   remove_export_data(chat_id);
   if (document.size() > kExportMaxBytes) {

@@ -473,4 +473,16 @@ std::optional<ChatListEntry> listed_chat_entry(std::string_view chat_id) {
   return std::nullopt;
 }
 
+std::optional<std::string> known_chat_title(std::string_view chat_id) {
+  return known_chat_title(chat_id, listed_chat_entry(chat_id));
+}
+
+std::optional<std::string> known_chat_title(std::string_view chat_id,
+                                            const std::optional<ChatListEntry>& listed) {
+  if (listed && !listed->title.empty()) return listed->title;
+  for (const auto& group : groups_api::USER_GROUPS.read())
+    if (group.id() == chat_id && !group.name().empty()) return group.name();
+  return std::nullopt;
+}
+
 }  // namespace tavik::chat_list

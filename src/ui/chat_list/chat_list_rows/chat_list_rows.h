@@ -38,4 +38,13 @@ std::optional<ChatListEntry> find_chat_list_entry(std::string_view chat_id);
 // built without the others; none when the chat has no row.
 std::optional<ChatListEntry> listed_chat_entry(std::string_view chat_id);
 
+// The title shown for another chat (a forward's source, a Home line's chat):
+// its chat-list title, else the name of the user's group of that id; none
+// when neither is known.
+std::optional<std::string> known_chat_title(std::string_view chat_id);
+// The same, with the chat's row of the chat list (none: not listed) looked
+// up once by a caller that needs it for more than the title.
+std::optional<std::string> known_chat_title(std::string_view chat_id,
+                                            const std::optional<ChatListEntry>& listed);
+
 }  // namespace tavik::chat_list

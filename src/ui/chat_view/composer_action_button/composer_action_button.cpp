@@ -1,8 +1,13 @@
 #include "src/ui/chat_view/composer_action_button/composer_action_button.h"
 
 #include <fmt/format.h>
-#include "src/ui/components/icons/icon_markup.h"
 
+#include <memory>
+#include <optional>
+
+#include "src/models/clock.h"
+#include "src/ui/components/icons/icon_markup.h"
+#include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::composer_action_button {
@@ -16,17 +21,25 @@ constexpr const char* kIconBox = "width: 18px; height: 18px;";
 
 }  // namespace
 
+bool is_second_click_of_send(std::optional<std::int64_t> last_send_ms, std::int64_t now_ms) {
+  return last_send_ms && now_ms >= *last_send_ms && now_ms - *last_send_ms < kSecondClickMs;
+}
+
 veltra::Element ComposerActionButton(const ComposerActionButtonProps& p) {
   using namespace veltra::html;
   const bool send_role = p.send_ready.read() || p.send_forced;
+  // When this button last sent (Unix ms), if it did.
+  const auto& last_send_ms = veltra::use_hook([] { return std::make_shared<std::optional<std::int64_t>>(); });
   // What the click does is fixed by this render, as the user saw it.
   auto click = [disabled = p.disabled, send_role, on_send = p.on_send, on_voice = p.on_voice,
-                on_disabled = p.on_disabled_click] {
+                on_disabled = p.on_disabled_click, last_send_ms] {
+    const std::int64_t now = models::now_unix_ms();
     if (disabled) {
       on_disabled();
     } else if (send_role) {
+      *last_send_ms = now;
       on_send();
-    } else {
+    } else if (!is_second_click_of_send(*last_send_ms, now)) {
       on_voice();
     }
   };

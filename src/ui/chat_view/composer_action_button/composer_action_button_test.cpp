@@ -79,5 +79,41 @@ TEST(ComposerActionButton, FlippingTheSignalSwapsTheIcon) {
   EXPECT_EQ(calls, std::vector<std::string>{"send"});
 }
 
+TEST(ComposerActionButton, ADoubleClickOnSendSendsOnceAndRecordsNothing) {
+  harness = {.ready = true};
+  calls.clear();
+  TestDom dom(Host);
+  const auto button = dom.find_by_attribute("data-app-test", "composer-action-button");
+  ASSERT_TRUE(button);
+  dom.click(*button);
+  ready_signal.set(false);  // the send emptied the composer
+  dom.settle();
+  ASSERT_EQ(dom.attribute(*button, "data-role"), "voice");
+  dom.advance(kSecondClickMs / 2);
+  dom.click(*button);
+  EXPECT_EQ(calls, std::vector<std::string>{"send"}) << "the second click starts no recording";
+  dom.advance(kSecondClickMs);
+  dom.click(*button);
+  EXPECT_EQ(calls, (std::vector<std::string>{"send", "voice"})) << "a later click on the microphone records";
+}
+
+TEST(ComposerActionButton, SecondClickWindow) {
+  struct Case {
+    std::optional<std::int64_t> last_send_ms;
+    std::int64_t now_ms;
+    bool second;
+  };
+  const Case cases[] = {
+      {std::nullopt, 100, false},  // never sent
+      {0, 100, true},
+      {10'000, 10'000, true},  // the same moment
+      {10'000, 10'000 + kSecondClickMs - 1, true},
+      {10'000, 10'000 + kSecondClickMs, false},
+      {10'000, 9'000, false},  // the clock moved back
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(is_second_click_of_send(c.last_send_ms, c.now_ms), c.second) << c.now_ms;
+}
+
 }  // namespace
 }  // namespace tavik::chat_view::composer_action_button

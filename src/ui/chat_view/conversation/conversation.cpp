@@ -10,6 +10,8 @@
 #include "src/ui/call_runtime/live_messages/live_messages.h"
 #include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_local/dm_chat_ids.h"
+#include "src/ui/chat_local/last_delivered.h"
+#include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_messages_api/local_message_body.h"
 #include "src/ui/chat_view/chat_messages/message_order.h"
 #include "src/ui/chat_view/conversation/gift_activity.h"
@@ -235,6 +237,22 @@ void merge_live(std::string_view chat_id) {
   const auto entry = live.by_chat.find(chat);
   if (entry == live.by_chat.end() || entry->second.empty()) return;
   merge_into_stored(chat, {entry->second.back()});
+}
+
+void merge_own_sent(std::string_view chat, std::string_view body, std::string_view nonce,
+                    std::int64_t server_id) {
+  if (chat.empty() || server_id < 1) return;
+  const std::string own = own_account();
+  call_runtime::push_live_message(chat, call_runtime::LiveText{
+                                            .text = body,
+                                            .sender_id = own,
+                                            .sender_name = {},
+                                            .server_message_id = server_id,
+                                            .sent_at_ts = chat_local::snowflake_unix_seconds(server_id),
+                                            .client_nonce = nonce,
+                                        });
+  chat_local::bump_last_delivered(chat, server_id);
+  merge_live(chat);
 }
 
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id) {

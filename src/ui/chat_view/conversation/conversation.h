@@ -146,6 +146,12 @@ std::optional<std::string> store_chat(std::string_view chat_key);
 // notes room with no view showing it is left to the notes sync.
 void merge_live(std::string_view chat);
 
+// A message this account sent to `chat` from outside that chat's view (a
+// forward), accepted as `server_id`: taken in as the realtime channel's copy
+// of it would be, so the chat's open view and its row show it at once.
+void merge_own_sent(std::string_view chat, std::string_view body, std::string_view nonce,
+                    std::int64_t server_id);
+
 // The open chat's user saw what came in up to `server_id`: the chat counts
 // as opened now and the service hears it was read.
 void mark_read(const OpenRecord& record, std::string_view chat, std::optional<std::int64_t> server_id);

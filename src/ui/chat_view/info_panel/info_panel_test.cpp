@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/models/clock.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/group_members/role_state.h"
 #include "src/ui/app/member_names/group_mentions.h"
@@ -293,6 +294,15 @@ TEST_F(InfoPanel, SearchCardsShowWhereWhoWhenAndWhat) {
     EXPECT_EQ(search_card_text(context, message(2, "mine", true)).sender, "You");
   }
   const SearchCardContext context = card_context(true);
+  // A dated message reads its age as the row does, not the label it was stored with.
+  const std::int64_t now_s = models::now_unix_ms() / 1000;
+  for (const auto& [age_s, text] :
+       std::vector<std::pair<std::int64_t, std::string>>{{4 * 60, "4 mins ago"}, {26 * 3600, "1 day ago"}}) {
+    wire::ChatMessage dated = message(4, "dated", true);
+    dated.set_time("now");
+    dated.set_sent_at_ts(now_s - age_s);
+    EXPECT_EQ(search_card_text(context, dated).time, text) << age_s;
+  }
   const SearchCardText spoken = search_card_text(context, message(3, voice));
   EXPECT_NE(spoken.preview.find(" \u2014 \u201cplant the beans\u201d"), std::string::npos) << spoken.preview;
 

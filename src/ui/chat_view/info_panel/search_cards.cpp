@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/device_time/time_texts.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/body_markers/voice_marker.h"
@@ -46,7 +47,9 @@ SearchCardText search_card_text(const SearchCardContext& c, const wire::ChatMess
   } else {
     t.sender = c.chat_title;
   }
-  t.time = m.time();
+  // The row's own age text: the stored label ("now" for a send) would stay as
+  // it was when the message came.
+  t.time = m.sent_at_ts() > 0 ? device_time::format_time_ago(m.sent_at_ts()) : m.time();
   t.preview = body_markers::chat_preview_text(m.text());
   if (auto transcript = body_markers::parse_base64_marker(m.text()))
     t.preview = fmt::format("{} \u2014 \u201c{}\u201d", t.preview, *transcript);

@@ -31,7 +31,7 @@ struct SearchCardContext {
 struct SearchCardText {
   std::string header;   // the chat title in a group, else "Direct Message"
   std::string sender;   // the own name (or "You"), the group sender, the DM's title
-  std::string time;     // the stored time label as it stands
+  std::string time;     // the age the row shows; the stored label for a message without a time
   std::string preview;  // the chat-list preview, with a voice note's transcript
   bool operator==(const SearchCardText&) const = default;
 };

@@ -4,9 +4,12 @@
 #include <limits>
 #include <utility>
 
+#include "src/models/clock.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_loaders.h"
 #include "src/ui/chat_view/message_list/message_list.h"
+#include "src/ui/chat_view/message_row/age_label.h"
 #include "src/ui/components/app_top_bar.h"
+#include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -60,9 +63,9 @@ message_row::RowHandles fresh_row_handles() {
           .brainrot_popup_open = veltra::use_signal(false),
           .open_chat = veltra::use_signal(std::optional<std::string>()),
           .peer_name = veltra::use_signal(std::string()),
-          .clock_ms = veltra::use_signal(std::int64_t{0}),
-          .age_clocks = {.minute = veltra::use_signal(std::int64_t{0}),
-                         .hour = veltra::use_signal(std::int64_t{0})}};
+          .clock_ms = veltra::use_signal([] { return models::now_unix_ms(); }),
+          .age_clocks = {.minute = veltra::use_signal([] { return models::now_unix_ms(); }),
+                         .hour = veltra::use_signal([] { return models::now_unix_ms(); })}};
 }
 
 veltra::Element body(const LeInspectChatState& s, const message_list::MessageListProps& list) {
@@ -92,6 +95,10 @@ veltra::Element Conversation(const LeInspectChatViewProps& p) {
       .handles = fresh_row_handles(),
       .row_actions = {}};
   veltra::use_effect([chat_id = p.chat_id, s] { le_chat_messages_loader(chat_id, s); });
+  // The rows' ages move on while the conversation stays open.
+  veltra::use_effect([clocks = list.handles.age_clocks] {
+    veltra::spawn([clocks] { return message_row::run_age_clocks(clocks); });
+  });
   return body(s, list);
 }
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "src/models/clock.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/chat_view/le_inspect_view/le_inspect_loaders.h"
+#include "src/ui/chat_view/message_row/age_label.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
 
@@ -82,12 +84,13 @@ class LeInspectChatViewTest : public api::StandInTest {
   static json requests(const char* path) { return stand_in().requests("chat_api", path); }
   static std::size_t message_requests() { return requests("/v1/le/inspect/messages").size(); }
   // A 500-row conversation under the sanitizers on a loaded machine can take
-  // longer than the loop's default wait to load and draw.
+  // longer than the loop's default wait to load and draw. Every task but the
+  // open conversation's age clock, which runs as long as the view, ends.
   static void settle_tasks(TestDom& dom) {
     ASSERT_TRUE(veltra::testing::run_until(
         [&] {
           dom.settle();
-          return veltra::testing::live_task_count() == 0;
+          return veltra::testing::live_task_count() <= 1;
         },
         std::chrono::seconds(60)));
     dom.settle();
@@ -257,6 +260,23 @@ TEST_F(LeInspectChatViewTest, AnAnswerAfterTheDataWasClearedWritesNothing) {
   settle_tasks(dom);
   EXPECT_TRUE(LE_INSPECT_MESSAGES.peek().empty());
   EXPECT_TRUE(dom.find_by_text("Loading\u2026")) << "the late answer changes nothing";
+}
+
+TEST_F(LeInspectChatViewTest, AgesMoveOnWhileTheConversationStaysOpen) {
+  inspect();
+  TestDom dom(LeInspectChatView, props("fresh", std::nullopt));
+  // A message written just now on the test's clock: its snowflake dates it.
+  // Seeded before the loop turns, so the conversation's load finds it.
+  const std::int64_t id = (models::now_unix_ms() - 1'704'067'200'000) << 22;
+  stand_in().put_state(
+      std::string("le/targets/") + kTarget,
+      {{"messages", {{"fresh", {{{"message_id", id}, {"author_id", kPeer}, {"body", "hi"}}}}}}});
+  settle_tasks(dom);
+  const auto age = dom.find_by_attribute("data-age", "1");
+  ASSERT_TRUE(age) << dom.html();
+  const std::string before = dom.text(*age);
+  dom.advance(3 * message_row::kAgeMinuteMs);
+  EXPECT_NE(dom.text(*dom.find_by_attribute("data-age", "1")), before) << "three minutes later";
 }
 
 TEST_F(LeInspectChatViewTest, TheRosterFollowsTheGroup) {

@@ -9,6 +9,7 @@
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/groups_api/group_channels.h"
 #include "veltra/spawn.h"
 
@@ -38,6 +39,11 @@ bool keeps_in_outbox(const api::SendChatError& e) {
 }
 
 }  // namespace
+
+std::string forwarded_text(std::string_view text, std::string_view origin, std::int64_t message_id) {
+  if (origin.empty() || message_id < 1) return std::string(body_markers::forward_stripped_text(text));
+  return body_markers::forward_body(text, origin, message_id);
+}
 
 void tally_forward(ForwardTally& tally, const std::string& label, const api::SendChatResult& result) {
   if (result || result.error().kind == Kind::Duplicate) {
@@ -72,9 +78,11 @@ veltra::Task<void> forward_task(ForwardJob job, veltra::Signal<std::optional<std
   ForwardTally tally;
   tally.sent = job.delivered;
   for (const auto& [chat_id, label] : job.targets) {
-    std::string body = body_markers::forward_body(job.text, job.origin, job.message_id);
-    const api::SendChatResult result = co_await api::send_chat_kind(chat_id, std::move(body), std::nullopt,
-                                                                    std::nullopt, api::new_client_nonce());
+    const std::string body = forwarded_text(job.text, job.origin, job.message_id);
+    const std::string nonce = api::new_client_nonce();
+    const api::SendChatResult result =
+        co_await api::send_chat_kind(chat_id, body, std::nullopt, std::nullopt, nonce);
+    if (result) conversation::merge_own_sent(chat_id, body, nonce, result->message_id);
     tally_forward(tally, label, result);
   }
   if (auto toast = forward_toast_text(tally, job.total)) toast::show_toast(*toast);
@@ -105,7 +113,7 @@ void on_forward_send(const MessageMenuState& s, const veltra::Callback<std::stri
                  .total = static_cast<std::uint32_t>(picks->size())};
   for (const ForwardPick& pick : *picks) {
     if (pick.kind == ForwardPick::Kind::Self) {
-      send_self_note(body_markers::forward_body(request->text, request->origin, request->message_id));
+      send_self_note(forwarded_text(request->text, request->origin, request->message_id));
       ++job.delivered;
     } else {
       job.targets.emplace_back(pick.chat_id, pick.label);

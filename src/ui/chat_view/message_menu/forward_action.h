@@ -1,13 +1,15 @@
 #pragma once
 // Forwarding one message to the picked chats: the sheet's handlers, the
 // channel list load of a group row, and the detached task that sends to each
-// target in the order they were picked and reports the outcome in one toast
-// (plus the notice dialog when some chats refused). Main thread only.
+// target in the order they were picked, shows each accepted copy in its chat
+// (open view and row) at once, and reports the outcome in one toast (plus the
+// notice dialog when some chats refused). Main thread only.
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,8 +22,8 @@ namespace tavik::chat_view {
 struct ForwardJob {
   std::vector<std::pair<std::string, std::string>> targets;  // (chat id, label), in pick order
   std::string text;
-  std::string origin;
-  std::int64_t message_id = 0;
+  std::string origin;           // the source chat; empty: the copy names none
+  std::int64_t message_id = 0;  // the source message's server id
   std::uint32_t delivered = 0;  // the own notes target, handed over already
   std::uint32_t total = 0;
 };
@@ -32,6 +34,11 @@ struct ForwardTally {
   std::vector<std::string> failures;
   bool operator==(const ForwardTally&) const = default;
 };
+
+// The copy's body: the text with a forward line naming the source message,
+// or the text alone (an earlier forward line dropped) when there is no source
+// a recipient could open (no chat, no server id).
+std::string forwarded_text(std::string_view text, std::string_view origin, std::int64_t message_id);
 
 // Counts one answer: sent (accepted, or a duplicate on the wire), queued
 // (no connection, 429 or 5xx: the outbox keeps it) or a failure line.

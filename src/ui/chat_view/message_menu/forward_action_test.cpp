@@ -18,6 +18,7 @@
 #include "src/ui/chat_list/channel_service/member_roles_reconcile.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/testing/send_path_fixture.h"
@@ -149,6 +150,35 @@ TEST(ForwardTally, Toasts) {
   EXPECT_EQ(forward_notice_text({.sent = 0, .queued = 0, .failures = {"a", "b"}}),
             "Couldn\u2019t forward \u2014 a, b");
   EXPECT_EQ(forward_notice_text({.sent = 1, .queued = 0, .failures = {}}), std::nullopt);
+}
+
+TEST(ForwardText, NamesTheSourceOnlyWhereARecipientCanFindIt) {
+  const struct {
+    const char* text;
+    const char* origin;
+    std::int64_t id;
+    const char* body;
+  } cases[] = {
+      {"hello", kViewed, 42, "hello\n[fwd:app-dm:tavikaccountid7-tavikaccountid8|42]"},
+      {"hello\n[fwd:self|3]", kViewed, 42, "hello\n[fwd:app-dm:tavikaccountid7-tavikaccountid8|42]"},
+      {"hello", "", 42, "hello"},                // no chat a recipient knows
+      {"hello", kViewed, 0, "hello"},            // not sent yet: no server id
+      {"hello\n[fwd:home|77]", "", 0, "hello"},  // an earlier forward line is dropped all the same
+  };
+  for (const auto& c : cases) EXPECT_EQ(forwarded_text(c.text, c.origin, c.id), c.body) << c.text;
+}
+
+TEST_F(ForwardTest, AnAcceptedForwardShowsInItsChatAtOnce) {
+  TestDom dom(testing::MessageMenuProbe, props());
+  pick(dom, {chat(kDm, "Nine")});
+  send_and_settle(dom, "Forwarded");
+  const auto stored = chat_local::load_cached_chat_messages(kDm);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  const wire::ChatMessage& copy = stored->front();
+  EXPECT_EQ(copy.text(), body_markers::forward_body("hello", kViewed, 42));
+  EXPECT_TRUE(copy.is_outgoing());
+  EXPECT_GT(copy.server_message_id(), 0);
 }
 
 TEST_F(ForwardTest, OwnNotesAloneGoToTheCallbackWithoutARequest) {

@@ -9,8 +9,8 @@ namespace tavik::chat_view {
 
 struct ForwardRequest {
   std::string text;             // the source message's text
-  std::string origin;           // the chat_key of the chat it was forwarded from
-  std::int64_t message_id = 0;  // its server id, else its local id
+  std::string origin;           // the chat that holds it, as a recipient names it; empty: none known
+  std::int64_t message_id = 0;  // its server id; 0 while it has none
   std::int64_t opened_ms = 0;   // when the sheet opened (Unix ms)
   bool operator==(const ForwardRequest&) const = default;
 };

@@ -17,12 +17,13 @@
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_menu/forward_action.h"
 #include "src/ui/chat_view/message_menu/menu_tasks.h"
-#include "src/ui/chat_view/message_menu/message_chat.h"
 #include "src/ui/chat_view/message_menu/reaction_toggle.h"
 #include "src/ui/chat_view/message_menu/report_actions.h"
+#include "src/ui/chat_view/message_row/message_chat.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/chat_view/pin_sync/pin_sync.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -193,10 +194,15 @@ void on_menu_forward(const MessageMenuContext& c) {
   if (!menu_gesture_armed()) return;
   close_message_menu(c.state);
   if (!c.message) return;
+  // The copy names the message where a recipient can find it: its own chat
+  // (a Home line's, the notes channel for a note) and its server id.
   const std::int64_t server = server_id(c);
+  const std::optional<std::string> held = message_chat(c.view.conversation.chat_key.peek(), *c.message);
+  const std::optional<std::string> chat = held ? conversation::store_chat(*held) : std::nullopt;
+  const bool named = chat && server > 0;
   open_forward_sheet(c.state, {.text = c.message->text(),
-                               .origin = c.view.conversation.chat_key.peek(),
-                               .message_id = server > 0 ? server : static_cast<std::int64_t>(c.message->id()),
+                               .origin = named ? *chat : std::string(),
+                               .message_id = named ? server : 0,
                                .opened_ms = models::now_unix_ms()});
 }
 

@@ -10,8 +10,9 @@
 #include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_history_api/own_reaction_writes.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_view/message_menu/message_chat.h"
+#include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_view/message_menu/own_reactions.h"
+#include "src/ui/chat_view/message_row/message_chat.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {
@@ -68,6 +69,8 @@ void toggle_reaction(const veltra::Signal<ChatMessageList>& messages, std::uint3
   if (found == items.end()) return;
   // A reaction that could name no chat would reach no one.
   std::optional<std::string> holder = message_chat(chat_key, *found);
+  // A note is named by the notes channel the service keeps it in.
+  if (holder == "self") holder = chat_local::self_notes_chat_id();
   if (!holder) return;
   const auto index = static_cast<std::size_t>(found - items.begin());
   wire::ChatMessage& m = list.items.mut()[index];

@@ -183,6 +183,16 @@ TEST_F(ReactionToggleSends, WithoutAServerIdTheListChangesAndNothingIsSent) {
   EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(ReactionToggleSends, ANoteIsNamedByTheNotesChannel) {
+  veltra::testing::TestDom dom(RoomHolder);
+  const std::string notes = "app-dm:tavikaccountid7-tavikaccountid7";  // the signed-in account's
+  toggle_reaction(room, 1, "👍", "self");
+  EXPECT_EQ(room_chips(1), (std::vector<std::string>{"👍:1"}));
+  EXPECT_EQ(own_list(), (std::vector<std::string>{notes + "/900/👍"}));
+  wait_sent(1);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"POST " + notes + " 900 👍"}));
+}
+
 TEST_F(ReactionToggleSends, ARefusedWriteUndoesNothing) {
   veltra::testing::TestDom dom(RoomHolder);
   stand_in().add_fault({{"service", "chat_api"},

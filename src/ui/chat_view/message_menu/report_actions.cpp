@@ -9,8 +9,8 @@
 #include "src/ui/app/ui_flags/report_result.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_routes.h"
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
-#include "src/ui/chat_view/message_menu/message_chat.h"
 #include "src/ui/chat_view/message_menu/message_menu_look.h"
+#include "src/ui/chat_view/message_row/message_chat.h"
 #include "veltra/spawn.h"
 
 namespace tavik::chat_view {

@@ -17,6 +17,7 @@
 #include "src/ui/body_markers/gif_record.h"
 #include "src/ui/body_markers/gift_notice.h"
 #include "src/ui/body_markers/sticker_record.h"
+#include "src/ui/body_markers/voice_marker.h"
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
@@ -29,7 +30,6 @@
 #include "src/ui/chat_view/message_row/row_taps.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
-#include "src/ui/groups_api/group_lists.h"
 #include "src/ui/profile/own_profile.h"
 #include "veltra/vdom/html.h"
 
@@ -134,7 +134,7 @@ veltra::Element forwarded_line(const BodyContext& c) {
   const auto header = body_markers::parse_forward_header(c.raw_text);
   if (!header) return veltra::empty();
   const std::optional<std::string> title =
-      c.props.is_home_feed ? std::nullopt : known_chat_title(header->source_chat);
+      c.props.is_home_feed ? std::nullopt : chat_list::known_chat_title(header->source_chat);
   return div({attr("data-forwarded", "1"), style(fmt::format(kForwarded, "var(--tc-text-secondary)"))},
              span({style("display: inline-flex;"), dangerous_inner_html(components::icons::kForwardSvg)}),
              span({}, title ? fmt::format("Forwarded from {}", *title) : std::string("Forwarded")));
@@ -142,7 +142,7 @@ veltra::Element forwarded_line(const BodyContext& c) {
 
 veltra::Element voice_player(const BodyContext& c) {
   using namespace veltra::html;
-  const auto voice = voice_note(c.display.text);
+  const auto voice = body_markers::voice_note(c.display.text);
   if (!voice) return veltra::empty();
   return div(
       {attr("data-voice", "1")},
@@ -304,18 +304,6 @@ std::string own_name_or_you() {
       return inspection->target_username();
   }
   return profile::display_name_or_you();
-}
-
-std::optional<std::string> known_chat_title(std::string_view chat_id) {
-  return known_chat_title(chat_id, chat_list::listed_chat_entry(chat_id));
-}
-
-std::optional<std::string> known_chat_title(std::string_view chat_id,
-                                            const std::optional<chat_list::ChatListEntry>& listed) {
-  if (listed && !listed->title.empty()) return listed->title;
-  for (const auto& group : groups_api::USER_GROUPS.read())
-    if (group.id() == chat_id && !group.name().empty()) return group.name();
-  return std::nullopt;
 }
 
 std::string body_writer_name(const BodyContext& c) {

@@ -30,14 +30,6 @@ struct BodyContext {
 // The own profile's display name, or "You" when it has none.
 std::string own_name_or_you();
 
-// The title a row shows for another chat: its chat-list title, else the
-// name of the user's group of that id; none when neither is known.
-std::optional<std::string> known_chat_title(std::string_view chat_id);
-// The same, with the chat's row of the chat list (none: not listed) looked
-// up once by a caller that needs it for more than the title.
-std::optional<std::string> known_chat_title(std::string_view chat_id,
-                                            const std::optional<chat_list::ChatListEntry>& listed);
-
 veltra::Element reply_preview(const BodyContext& c);
 
 // The name a body's words give its writer (a call's caller, a gift's

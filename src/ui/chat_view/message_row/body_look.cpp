@@ -47,14 +47,6 @@ std::string_view upload_icon(std::string_view mime, bool with_audio) {
   return "\U0001F4CE";
 }
 
-std::optional<VoiceNote> voice_note(std::string_view text) {
-  const auto inside = body_markers::bracketed_inside(models::trim_white_space(text), "[voice:");
-  if (!inside) return std::nullopt;
-  const std::string_view address = inside->substr(0, inside->find('|'));
-  if (!address.starts_with("http") && !address.starts_with("data:")) return std::nullopt;
-  return VoiceNote{address, body_markers::parse_base64_marker(text)};
-}
-
 std::string call_line_text(const calls::CallLogRecord& record, std::string_view caller,
                            std::string_view other_party, PendingCall now) {
   caller = models::trim_white_space(caller);

@@ -44,14 +44,6 @@ inline constexpr std::string_view kFailedMediaOpen = "[failed-media:";
 // "🎬" video, "🖼" image, "🎤" audio (only when `with_audio`), else "📎".
 std::string_view upload_icon(std::string_view mime, bool with_audio);
 
-// A voice note the row can play: "[voice:" address ["|" transcript] "]"
-// with an address that starts "http" or "data:".
-struct VoiceNote {
-  std::string_view address;
-  std::optional<std::string> transcript;  // decoded, non-blank
-};
-std::optional<VoiceNote> voice_note(std::string_view text);
-
 // Where the call of a line that is still pending stands on this client.
 enum class PendingCall : std::uint8_t {
   Ringing,     // neither answered nor ended here

@@ -29,6 +29,7 @@
 #include "src/ui/chat_view/menu_gesture/menu_gesture.h"
 #include "src/ui/chat_view/message_row/age_label.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
+#include "src/ui/chat_view/message_row/message_chat.h"
 #include "src/ui/chat_view/message_row/reaction_chips.h"
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/message_row/row_press.h"
@@ -339,18 +340,21 @@ veltra::Element full_row(const MessageRowProps& p, std::string_view text, bool s
   for (veltra::Element& block : blocks_below_header(context)) column.push_back(std::move(block));
   const bool deleted = body_markers::is_deleted_placeholder(text);
   if (!deleted) {
-    column.push_back(
-        reaction_row({.chips = merged_reaction_chips(m, p.chat_id, api::REACTION_INDEX.read(),
-                                                     identity::signed_in_account_id().value_or(""),
-                                                     user_content::MY_REACTIONS.read()),
-                      .local_id = m.id(),
-                      .can_post = p.can_post,
-                      .on_toggle = p.actions.toggle_reaction,
-                      .on_add = [h = p.handles, add = p.actions.add_reaction](std::uint32_t id) {
-                        clear_menu_gesture();
-                        h.selected_message.set(id);
-                        add(id);
-                      }}));
+    // A Home line's reactions are kept under the chat that holds its message.
+    const std::optional<std::string> holder =
+        p.is_home_feed && m.has_source_chat_id() ? message_chat(p.chat_id, m) : std::nullopt;
+    column.push_back(reaction_row(
+        {.chips = merged_reaction_chips(m, holder ? *holder : p.chat_id, api::REACTION_INDEX.read(),
+                                        identity::signed_in_account_id().value_or(""),
+                                        user_content::MY_REACTIONS.read(), p.is_home_feed),
+         .local_id = m.id(),
+         .can_post = p.can_post,
+         .on_toggle = p.actions.toggle_reaction,
+         .on_add = [h = p.handles, add = p.actions.add_reaction](std::uint32_t id) {
+           clear_menu_gesture();
+           h.selected_message.set(id);
+           add(id);
+         }}));
   }
 
   veltra::html::Attr avatar_click = veltra::html::Attr::nothing();

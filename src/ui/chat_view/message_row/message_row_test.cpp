@@ -9,8 +9,10 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/app/user_content/my_reactions.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
+#include "src/ui/chat_messages_api/reaction_index.h"
 #include "src/ui/chat_view/history_sync/message_reconcile.h"
 #include "src/ui/chat_view/message_row/row_look.h"
 #include "src/ui/chat_view/message_row/row_taps.h"
@@ -511,6 +513,30 @@ TEST_F(MessageRowTest, ChipsShowTheirPictureAndTapOnlyWhereTheUserMayPost) {
     EXPECT_FALSE(dom.find_by_attribute("data-reactions", "1")) << quiet.message.text();
     EXPECT_FALSE(dom.find_by_attribute("data-add-reaction", "1")) << quiet.message.text();
   }
+}
+
+TEST_F(MessageRowTest, AHomeLinesChipsAreThoseOfItsMessageInItsOwnChat) {
+  // The line of a direct message: its server id, and the chat as its source.
+  wire::ChatMessage line = incoming(7, "Casey: lunch?");
+  line.set_source_chat_id(kDm);
+  line.set_server_message_id(900);
+  api::REACTION_INDEX.set({{{kDm, 900}, {{"\U0001F44D", {kPeer}}}}});
+  // The user's own reaction, kept under the direct chat: the line's record carries none.
+  user_content::MY_REACTIONS.set({{.chat_id = kDm, .msg_id = 900, .emoji = "\U0001F525"}});
+  TestDom dom(Host, in_home(line));
+  const auto peer = dom.find_by_attribute("data-reaction-chip", "\U0001F44D");
+  ASSERT_TRUE(peer) << "the peer's reaction, kept under the direct chat";
+  EXPECT_EQ(dom.text(*peer), "1");
+  EXPECT_FALSE(dom.attribute(*peer, "data-mine"));
+  const auto own = dom.find_by_attribute("data-reaction-chip", "\U0001F525");
+  ASSERT_TRUE(own) << "the user's own reaction";
+  EXPECT_EQ(dom.text(*own), "1");
+  EXPECT_TRUE(dom.attribute(*own, "data-mine")) << dom.html(*own);
+  // The service's copy of the own reaction counts once.
+  api::REACTION_INDEX.set({{{kDm, 900}, {{"\U0001F525", {kOwn}}}}});
+  dom.settle();
+  EXPECT_EQ(dom.text(*dom.find_by_attribute("data-reaction-chip", "\U0001F525")), "1");
+  EXPECT_FALSE(dom.find_by_attribute("data-reaction-chip", "\U0001F44D"));
 }
 
 TEST_F(MessageRowTest, NameAvatarAndJumpTaps) {

@@ -31,12 +31,21 @@ bool holds(const user_content::MyReactions& mine, std::string_view chat, std::in
   return mine.contains(user_content::MyReactionKey{chat, static_cast<std::int32_t>(message), emoji});
 }
 
+// Every emoji `mine` holds for the message.
+template <typename Add>
+void each_own(const user_content::MyReactions& mine, std::string_view chat, std::int64_t message, Add add) {
+  const auto id = static_cast<std::int32_t>(message);
+  for (auto it = mine.lower_bound(user_content::MyReactionKey{chat, id, {}});
+       it != mine.end() && it->chat_id == chat && it->msg_id == id; ++it)
+    add(it->emoji);
+}
+
 }  // namespace
 
 std::vector<ReactionChip> merged_reaction_chips(const wire::ChatMessage& m, std::string_view chat_id,
                                                 const api::ReactionIndex& pending,
                                                 std::string_view own_account,
-                                                const user_content::MyReactions& mine) {
+                                                const user_content::MyReactions& mine, bool own_from_list) {
   std::map<std::string_view, std::set<std::string_view>> accounts;
   for (const wire::ChatMessageReaction& r : m.reactions()) {
     auto& set = accounts[r.emoji()];
@@ -56,6 +65,11 @@ std::vector<ReactionChip> merged_reaction_chips(const wire::ChatMessage& m, std:
         for (const std::string& account : ids) set.insert(account);
       }
     }
+  }
+  if (own_from_list && !own_account.empty()) {
+    const auto add = [&](const std::string& emoji) { accounts[emoji].insert(own_account); };
+    if (has_source) each_own(mine, m.source_chat_id(), m.source_message_id(), add);
+    if (m.has_server_message_id()) each_own(mine, chat_id, m.server_message_id(), add);
   }
   std::vector<ReactionChip> chips;
   for (const auto& [emoji, ids] : accounts) {

@@ -30,11 +30,15 @@ struct ReactionChip {
 // The pending reactions are found under the message's source (chat, message)
 // when it has both, else under (`chat_id`, server id). A chip is mine when the
 // message's own reactions list `own_account` for it, or when `mine` holds the
-// emoji under the source, the server id or the local id.
+// emoji under the source, the server id or the local id. With
+// `own_from_list` (a Home line, whose record carries no reactions) the
+// user's own reactions in `mine` under the source or the server id count as
+// the user's chips too.
 std::vector<ReactionChip> merged_reaction_chips(const wire::ChatMessage& message, std::string_view chat_id,
                                                 const api::ReactionIndex& pending,
                                                 std::string_view own_account,
-                                                const user_content::MyReactions& mine);
+                                                const user_content::MyReactions& mine,
+                                                bool own_from_list = false);
 
 struct ReactionRowInput {
   std::vector<ReactionChip> chips;

@@ -72,7 +72,8 @@ std::optional<JumpTarget> home_line_jump(const wire::ChatMessage& m,
   std::optional<std::int64_t> number;
   if (m.has_source_message_id()) number = m.source_message_id();
   return JumpTarget{m.source_chat_id(),
-                    known_chat_title(m.source_chat_id(), listed).value_or(m.source_chat_id()), number};
+                    chat_list::known_chat_title(m.source_chat_id(), listed).value_or(m.source_chat_id()),
+                    number};
 }
 
 }  // namespace tavik::chat_view::message_row

@@ -6,6 +6,7 @@
 
 #include "src/models/white_space.h"
 #include "src/ui/body_markers/audit_line.h"
+#include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
 #include "src/ui/chat_view/message_row/body_blocks.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "veltra/vdom/html.h"
@@ -32,7 +33,8 @@ veltra::html::Attr jump_to_restored(const RowHandles& handles,
   if (!target) return Attr::nothing();
   return on_click(
       [jump = handles.jump_target, target = *target] {
-        jump.set(JumpTarget{target.chat_id, known_chat_title(target.chat_id).value_or(target.chat_id),
+        jump.set(JumpTarget{target.chat_id,
+                            chat_list::known_chat_title(target.chat_id).value_or(target.chat_id),
                             target.message_id});
       },
       Propagation::Stop);

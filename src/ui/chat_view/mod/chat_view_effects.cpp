@@ -655,6 +655,15 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
     store::I64Value mark;
     mark.set_value(highest);
     app_client_store::set_value(std::string(kLastSeenPrefix) + *chat, mark);
+    // What the view shows is read, also what came while the chat was closed
+    // and no page brings anew: the service hears of the newest message (a
+    // mark it heard already is not sent again), so the next sign-in and the
+    // peer know it.
+    for (std::size_t i = list.size(); i-- > 0;) {
+      if (list[i].server_message_id() < 1) continue;
+      conversation::mark_read(*open, *chat, list[i].server_message_id());
+      break;
+    }
   });
 
   veltra::use_effect([group_id = p.group_id] {
