@@ -310,6 +310,62 @@ TEST_F(HistoryEffects, TheListTopShowsHeldMessagesThenOlderPagesAndAnswersThePag
   EXPECT_EQ(watch->received()[1], (nlohmann::json{{"done", true}, {"grown", true}, {"more", false}}));
 }
 
+// Reading up a long chat: the page never holds more than the window's cap;
+// past it the newest rows leave and a bottom line stands in for them, which
+// brings them back when the reader reaches it.
+TEST_F(HistoryEffects, TheWindowDropsTheFarRowsAndTheBottomLineBringsThemBack) {
+  const auto row_id = [](int i) { return (std::int64_t{86'400'000} * 400 + i * 1000) << 22; };
+  nlohmann::json rows = nlohmann::json::array();
+  for (int i = 1; i <= 400; ++i)
+    rows.push_back({{"message_id", row_id(i)},
+                    {"author_id", "tavikaccountid1"},
+                    {"body", "Message " + std::to_string(i)}});
+  stand_in().put_state(std::string("history/") + kDm, {{"rows", rows}});
+  TestDom dom(ChatView, props(kDm));
+  wait_for([&] {
+    dom.settle();
+    return rendered_rows(dom) == 50 && dom.find_by_id("chat-scroll-top-sentinel");
+  });
+  std::shared_ptr<veltra::testing::FakeScript> watch;
+  for (const auto& script : dom.document().scripts()) {
+    if (script->source().find("__chatListTopWatch") != std::string::npos) watch = script;
+  }
+  ASSERT_TRUE(watch);
+  const auto ask = [&](const char* which) {
+    const std::size_t answered = watch->received().size();
+    watch->page_send(which);
+    wait_for([&] {
+      dom.settle();
+      return watch->received().size() == answered + 1;
+    });
+    return watch->received().back();
+  };
+  const nlohmann::json grown{{"done", true}, {"grown", true}, {"more", false}};
+  struct Step {
+    const char* ask;
+    std::size_t rows;
+    bool newest_shown;
+    bool bottom_line;
+  };
+  const Step steps[] = {
+      {"older", 100, true, false},  // held rows
+      {"older", 150, true, false},  // the server's pages
+      {"older", 200, true, false}, {"older", 250, true, false},
+      {"older", 300, true, false}, {"older", 300, false, true},  // past the cap: the newest fifty leave
+      {"newer", 300, true, false},                               // back down: the oldest fifty leave
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(ask(step.ask), grown) << step.ask << " " << step.rows;
+    EXPECT_EQ(rendered_rows(dom), step.rows);
+    EXPECT_EQ(dom.find_by_text("Message 400").has_value(), step.newest_shown) << step.rows;
+    EXPECT_EQ(dom.find_by_id("chat-scroll-bottom-sentinel").has_value(), step.bottom_line) << step.rows;
+  }
+  EXPECT_TRUE(dom.find_by_text("Message 101")) << "the oldest fifty left the page";
+  EXPECT_FALSE(dom.find_by_text("Message 100"));
+  EXPECT_EQ(ask("newer"), (nlohmann::json{{"done", true}, {"grown", false}, {"more", false}}))
+      << "at the newest row nothing moves";
+}
+
 TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {
   const auto record = [](std::string id) {
     return nlohmann::json{{"group_id", id},
