@@ -9,9 +9,10 @@ import time
 
 import pytest
 
-from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
+from conftest import PROGRAM, chat_message_value, control, wait_for
 from test_channel_select import uuid_of
-from test_chat_history_reach import MAIL_OWN, OWN, PEER_NUMBER, ROW_Y, TOP_ROW, leave_home, resting, snowflake
+from test_chat_history_reach import (MAIL_OWN, ROW_Y, TOP_ROW, at_the_hit, held_by_the_service, open_lighthouse_hit,
+                                     resting, snowflake)
 from test_chat_list import open_chats, sign_in_by_mail
 from test_first_screens import wait_screen
 
@@ -27,13 +28,7 @@ TO_BOTTOM = (
 )
 
 
-def held_by_the_service(stand_in, channel, authors, count, now_ms):
-    """`count` messages a minute apart in `channel`, only on the service: their ids, oldest first."""
-    ids = [snowflake(now_ms - (count - i) * 60_000, i) for i in range(1, count + 1)]
-    stand_in.put_state(f"history/{channel}", {"rows": [
-        {"message_id": ids[i - 1], "author_id": authors[i % len(authors)], "body": f"Window message {i}"}
-        for i in range(1, count + 1)]})
-    return ids
+TEXT = "Window message"
 
 
 def open_on_a_new_device(launch, stand_in, kind, count):
@@ -45,7 +40,7 @@ def open_on_a_new_device(launch, stand_in, kind, count):
         chat, peer = casey["chat_id"], casey["peer"]
     else:
         chat, peer = uuid_of(stand_in, "grp-garden", "general"), "tavikaccountid9001"
-    held_by_the_service(stand_in, chat, [peer, peer, MAIL_OWN], count, int(time.time() * 1000))
+    held_by_the_service(stand_in, chat, [peer, peer, MAIL_OWN], int(time.time() * 1000), count, TEXT)
     run = launch(PROGRAM, env=stand_in.env)
     sign_in_by_mail(run, stand_in)
     open_chats(run, made)
@@ -134,22 +129,10 @@ def test_new_messages_arriving_while_reading_older_ones_leave_the_reader_in_plac
 
 
 def reach_newest_from_the_hit(run, server_id, newest_text, kind):
-    row = f"#chat-messages-scroll [data-server-msg-id='{server_id}']"
-    wait_for(lambda: run.session.find_elements("css selector", row), timeout=30, what="the hit's row")
-    tint = "return document.querySelector(arguments[0]).style.backgroundColor;"
-    wait_for(lambda: run.script(tint, row) == "rgba(255, 176, 46, 0.3)", what="the tint")
-    in_view = (
-        "const list = document.getElementById('chat-messages-scroll').getBoundingClientRect();"
-        "const r = document.querySelector(arguments[0]).getBoundingClientRect();"
-        "return r.top >= list.top && r.bottom <= list.bottom;"
-    )
-    resting(run, "return document.getElementById('chat-messages-scroll').scrollTop;")
-    assert run.script(in_view, row), "the hit is in view"
+    at_the_hit(run, server_id)
     assert run.script(ROWS) <= MAX_ROWS
     assert run.script(BOTTOM_LINE), "the newest rows are out of the page"
     run.screenshot(f"chat-window-{kind}-opened-at-hit")
-    placed = "return document.getElementById('chat-messages-scroll').getAttribute('data-initial-scrolled');"
-    wait_for(lambda: run.script(placed) == "1", what="the list placed")
     most = read_down_to(run, newest_text)
     assert most <= MAX_ROWS, most
     run.screenshot(f"chat-window-{kind}-newest-after-hit")
@@ -160,19 +143,11 @@ def test_a_search_hit_5000_messages_up_in_a_direct_chat_opens_there_and_reaches_
     now = int(time.time())
     sent = [now - (count - i) * 30 for i in range(1, count + 1)]
     messages = [
-        chat_message_value(i, "the lighthouse at dawn" if i == target else f"Window message {i}", sent[i - 1],
+        chat_message_value(i, "the lighthouse at dawn" if i == target else f"{TEXT} {i}", sent[i - 1],
                            i % 3 == 0, snowflake(sent[i - 1] * 1000, i))
         for i in range(1, count + 1)
     ]
-    seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", messages, now))
-    run = launch(PROGRAM, env=stand_in.env)
-    leave_home(run)
-    wait_screen(run, "screen-chat-list")
-    run.session.find_element("id", "chat-list-search").send_keys("lighthouse")
-    hits = ".message-search-hit"
-    wait_for(lambda: len(run.session.find_elements("css selector", hits)) == 1, timeout=20, what="the one hit")
-    run.session.find_element("css selector", hits).click()
-    wait_screen(run, "screen-chat")
+    run = open_lighthouse_hit(launch, home, stand_in, messages, now)
     reach_newest_from_the_hit(run, snowflake(sent[target - 1] * 1000, target), f"Window message {count}", "dm")
     assert run.close() == 0
 
@@ -181,7 +156,8 @@ def test_a_search_hit_5000_messages_up_in_a_channel_opens_there_and_reaches_the_
     count, target = 5_100, 100
     made = control(stand_in, "PUT", f"/state/demo-account/{MAIL_OWN}")
     general = uuid_of(stand_in, "grp-garden", "general")
-    ids = held_by_the_service(stand_in, general, ["tavikaccountid9001", MAIL_OWN], count, int(time.time() * 1000))
+    ids = held_by_the_service(stand_in, general, ["tavikaccountid9001", MAIL_OWN], int(time.time() * 1000), count,
+                              TEXT)
     stand_in.put_state("search", {"pages": {"": {"hits": [{
         "group_id": "grp-garden", "group_name": "Garden Club", "searchability_revision": 1,
         "channel_id": general, "channel_name": "general", "message_id": ids[target - 1],
