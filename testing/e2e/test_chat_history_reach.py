@@ -215,6 +215,16 @@ def list_placed(run, newest_text):
     wait_for(lambda: run.script(placed, newest_text), timeout=30, what="the newest message, pinned to the bottom")
 
 
+def open_garden_general(run):
+    """From the chat list: the garden's channel list, then its #general."""
+    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
+    wait_screen(run, "screen-channel-select")
+    general_row = ".channel-row[data-channel='general']"
+    wait_for(lambda: run.session.find_elements("css selector", general_row), timeout=30, what="#general")
+    run.session.find_element("css selector", general_row).click()
+    wait_screen(run, "screen-chat")
+
+
 def test_a_new_device_scrolls_a_direct_chat_to_its_oldest_message(launch, stand_in):
     made = control(stand_in, "PUT", f"/state/demo-account/{MAIL_OWN}")
     casey = next(d for d in made["dms"] if d["name"] == "Casey Moor")
@@ -239,12 +249,7 @@ def test_a_new_device_scrolls_a_group_channel_to_its_oldest_message(launch, stan
                               int(time.time() * 1000))
     run = signed_in_on_a_new_device(launch, stand_in, general)
     open_chats(run, made)
-    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
-    wait_screen(run, "screen-channel-select")
-    general_row = ".channel-row[data-channel='general']"
-    wait_for(lambda: run.session.find_elements("css selector", general_row), timeout=30, what="#general")
-    run.session.find_element("css selector", general_row).click()
-    wait_screen(run, "screen-chat")
+    open_garden_general(run)
     list_placed(run, f"Older message {COUNT}")
 
     scroll_to_oldest(run, ids[0], "Older message 1", "chat-history-new-device-channel-older-rows")

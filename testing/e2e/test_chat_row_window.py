@@ -11,8 +11,8 @@ import pytest
 
 from conftest import PROGRAM, chat_message_value, control, wait_for
 from test_channel_select import uuid_of
-from test_chat_history_reach import (MAIL_OWN, ROW_Y, TOP_ROW, at_the_hit, held_by_the_service, open_lighthouse_hit,
-                                     resting, snowflake)
+from test_chat_history_reach import (MAIL_OWN, ROW_Y, TOP_ROW, at_the_hit, held_by_the_service, list_placed,
+                                     open_garden_general, open_lighthouse_hit, resting, snowflake)
 from test_chat_list import open_chats, sign_in_by_mail
 from test_first_screens import wait_screen
 
@@ -46,16 +46,10 @@ def open_on_a_new_device(launch, stand_in, kind, count):
     open_chats(run, made)
     if kind == "dm":
         run.session.find_element("css selector", f".chat-row[data-chat-id='{chat}']").click()
+        wait_screen(run, "screen-chat")
     else:
-        run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
-        wait_screen(run, "screen-channel-select")
-        general = ".channel-row[data-channel='general']"
-        wait_for(lambda: run.session.find_elements("css selector", general), timeout=30, what="#general")
-        run.session.find_element("css selector", general).click()
-    wait_screen(run, "screen-chat")
-    placed = "const l = document.getElementById('chat-messages-scroll');" \
-        "return !!l && l.getAttribute('data-initial-scrolled') === '1' && l.textContent.includes(arguments[0]);"
-    wait_for(lambda: run.script(placed, f"Window message {count}"), timeout=30, what="the newest message")
+        open_garden_general(run)
+    list_placed(run, f"{TEXT} {count}")
     return run, chat, peer
 
 
