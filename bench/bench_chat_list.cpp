@@ -3,7 +3,7 @@
 // cached messages in the store, until its first batch is applied. Beside
 // it, in the same web view, plain JavaScript computes the same rows
 // (preview, time, unread count, order) from the same records already in the
-// page and builds the same DOM for the first 100. The page measures both
+// page and builds the same DOM for the first page of rows. The page measures both
 // (bench_chat_list_page.js); this program replays the samples and prints the
 // ratio.
 //

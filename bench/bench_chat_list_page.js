@@ -3,14 +3,14 @@
 //         first batch applied by the interpreter;
 //   js:   plain JavaScript computes the same rows from window.benchFixture
 //         (preview, age text, unread count, order) and builds the same DOM
-//         for the first 100 rows.
+//         for the first page of rows (24, as the list lays out).
 // Both clocks stop once the DOM has changed, before the engine lays it out.
 // The samples go to bench://report. Needs bench_page_harness.js before it.
 (function () {
   const SAMPLES = 15;
   const WARMUP = 2;
   const FIXED_SAMPLES = 100;
-  const PAGE = 100;
+  const PAGE = 24;
   const MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"];
 
   function counted(n, unit) {

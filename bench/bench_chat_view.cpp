@@ -198,6 +198,7 @@ Element BenchRoot() {
   auto ticks = veltra::use_signal(0);
   auto rows = veltra::use_signal(Rows::None);
   auto window = veltra::use_signal(std::uint32_t{50});
+  auto row_window = veltra::use_signal(chat_view::RowWindow{});
   auto messages = veltra::use_signal([] { return chat_view::ChatMessageList{g_stored}; });
   auto cursor = veltra::use_signal(std::uint64_t{0});
   auto mark = veltra::use_signal(std::optional<std::uint32_t>());
@@ -208,6 +209,7 @@ Element BenchRoot() {
   const auto open_list = [=](Rows kind, std::uint32_t size) {
     return [=] {
       window.set(size);
+      row_window.set(chat_view::RowWindow{size});
       rows.set(kind);
     };
   };
@@ -217,7 +219,7 @@ Element BenchRoot() {
     p.chat_id = kChat;
     p.chat_title = "Dee";
     p.messages = messages;
-    p.visible_count = window;
+    p.window = row_window;
     p.older_cursor = cursor;
     p.read_mark = mark;
     p.handles = handles;

@@ -56,16 +56,21 @@ requestAnimationFrame(poll);
 # Brings the open chat's top into view every animation frame until the list
 # has no top line left (every older page is in and shown), then leaves in
 # window.__benchTop the milliseconds (two animation frames after) and the
-# message rows in the page. Gives up after `arguments[0]` ms ("ms" is then
+# most message rows the page held on the way. Gives up after `arguments[0]` ms ("ms" is then
 # null). The driver's calls time out long before, so the loop runs on its own.
 SCROLL_TO_TOP = """
 const done = (result) => { window.__benchTop = result; };
 const limit = arguments[0];
 window.__benchTop = null;
 const start = performance.now();
-const rows = () => document.querySelectorAll('#screen-chat [data-msg-id]').length;
+let most = 0;
+const rows = () => {
+  most = Math.max(most, document.querySelectorAll('#screen-chat [data-msg-id]').length);
+  return most;
+};
 const step = () => {
   const list = document.getElementById('chat-messages-scroll');
+  rows();
   if (list && !document.getElementById('chat-scroll-top-sentinel')) {
     return requestAnimationFrame(() => requestAnimationFrame(() => done({ms: performance.now() - start, rows: rows()})));
   }
@@ -88,7 +93,7 @@ def main():
     Path(os.environ["TAVIK_E2E_ARTIFACTS"]).mkdir(parents=True, exist_ok=True)
     sys.path.insert(0, str(REPO / "testing" / "e2e"))
     from conftest import PROGRAM, Run, StandIn, control, seed_store, session_value, wait_for, web_processes  # noqa
-    from test_chat_list import jwt_for  # noqa: E402
+    from test_chat_list import jwt_for, rows_laid_out  # noqa: E402
     from test_first_screens import click_tab, wait_screen  # noqa: E402
     from test_media_memory import COPIES_LET_GO_S, open_each_chat, settled_pss_kib  # noqa: E402
 
@@ -127,8 +132,7 @@ def main():
     def list_shown(run, count):
         click_tab(run, 1)
         wait_screen(run, "screen-chat-list")
-        wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length;") > count,
-                 timeout=120, what="every chat's row")
+        wait_for(lambda: rows_laid_out(run, count), timeout=120, interval=0.2, what="every chat's row")
 
     def forty(media):
         run, made = start({"chats": 40, "messages": 240, "media": media})
@@ -221,7 +225,7 @@ def main():
                     name = f"top of {messages:,} messages"
                     if took is not None:
                         results.setdefault(f"{name} (ms)", []).append(took)
-                    results.setdefault(f"{name}: rows in the page", []).append(rows)
+                    results.setdefault(f"{name}: most rows in the page", []).append(rows)
                     results.setdefault(f"{name}: web PSS growth (MiB)", []).append(grown)
                     results.setdefault(f"{name}: program RSS growth (MiB)", []).append(own)
                     results.setdefault(f"{name}: program CPU (s)", []).append(cpu_program)
@@ -248,9 +252,18 @@ def main():
     ratio("1,000 chats: Chats to list painted (ms)", "21 chats: Chats to list painted (ms)", 1.3,
           "1,000 / 21 chats: list painted")
     ratio("1,000 chats: first chat open (ms)", "21 chats: first chat open (ms)", 1.3, "1,000 / 21 chats: first open")
-    ratio("top of 10,000 messages (ms)", "top of 1,000 messages (ms)", 10.0, "10,000 / 1,000 messages: to the top")
+    ratio("top of 10,000 messages (ms)", "top of 1,000 messages (ms)", 5.0, "10,000 / 1,000 messages: to the top")
     ratio("top of 10,000 messages: web PSS growth (MiB)", "top of 1,000 messages: web PSS growth (MiB)", 10.0,
           "10,000 / 1,000 messages: web PSS growth")
+    big, small = "top of 10,000 messages: web PSS growth (MiB)", "top of 1,000 messages: web PSS growth (MiB)"
+    if big in median and small in median:
+        over = median[big] - median[small]
+        print(f"{'10,000 over 1,000 messages: web PSS':48} {over:+6.1f} MiB (goal <= +64 MiB: "
+              f"{'met' if over <= 64 else 'NOT met'})")
+    if "top of 10,000 messages: most rows in the page" in median:
+        most = median["top of 10,000 messages: most rows in the page"]
+        print(f"{'10,000 messages: most rows in the page':48} {most:6.0f} (goal <= 300: "
+              f"{'met' if most <= 300 else 'NOT met'})")
 
 
 if __name__ == "__main__":

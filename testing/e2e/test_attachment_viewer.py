@@ -186,10 +186,13 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     kinds = run.script(
         "return Array.from(document.querySelectorAll(arguments[0] + ' [data-attachment]'))"
         ".map(e => e.getAttribute('data-attachment'));", SCROLL)
-    assert kinds.count("video") == 2 and kinds.count("audio") == 1, kinds
+    # The MP4, the WebM and the AV1 clip, each a poster until played.
+    assert kinds.count("video") == 3 and kinds.count("audio") == 1, kinds
     assert kinds.count("file") == 5 and kinds.count("tile") == 0, kinds
-    assert run.script("return document.querySelectorAll(arguments[0] + ' [data-av1-player] canvas').length;",
-                      SCROLL) == 1
+    canvases = "return document.querySelectorAll(arguments[0] + ' [data-av1-player] canvas').length;"
+    assert run.script(canvases, SCROLL) == 0
+    run.session.find_element("css selector", f"{SCROLL} [data-clip-poster][title='moving.tva1']").click()
+    wait_for(lambda: run.script(canvases, SCROLL) == 1, what="the AV1 clip's canvas player")
     # Clips are posters (no player) until played; played, the engine's
     # GStreamer reads both the MP4 (H.264/AAC) and the WebM (VP8/Vorbis).
     video_widths = ("return Array.from(document.querySelectorAll(arguments[0] + \" video[data-attachment='video']\"))"

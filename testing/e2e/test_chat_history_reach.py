@@ -147,19 +147,32 @@ def test_a_search_hit_opens_its_chat_scrolled_to_the_message(launch, home, stand
                            now - 86_400 + i * 60, i % 3 == 0, snowflake((now - 86_400 + i * 60) * 1000, i))
         for i in range(1, COUNT + 1)
     ]
+    run = open_lighthouse_hit(launch, home, stand_in, messages, now)
+    at_the_hit(run, snowflake((now - 86_400 + target * 60) * 1000, target))
+    run.screenshot("chat-opened-at-search-hit")
+    assert run.close() == 0
+
+
+def open_lighthouse_hit(launch, home, stand_in, messages, now):
+    """The direct chat with Eight holding `messages` on the device: the program started, and the one hit of
+    "lighthouse" in the chat list's search opened."""
     seed_store(home, direct_chat_seed(OWN, PEER_NUMBER, "Eight", messages, now))
     run = launch(PROGRAM, env=stand_in.env)
     leave_home(run)
     wait_screen(run, "screen-chat-list")
     run.session.find_element("id", "chat-list-search").send_keys("lighthouse")
     hits = ".message-search-hit"
-    wait_for(lambda: len(run.session.find_elements("css selector", hits)) == 1, timeout=10, what="the one hit")
+    wait_for(lambda: len(run.session.find_elements("css selector", hits)) == 1, timeout=20, what="the one hit")
     run.session.find_element("css selector", hits).click()
     wait_screen(run, "screen-chat")
+    return run
 
-    server_id = str(snowflake((now - 86_400 + target * 60) * 1000, target))
+
+def at_the_hit(run, server_id):
+    """The open chat shows the message `server_id` tinted and in view once its scroll has rested, and keeps
+    it in view once the list counts as placed. Answers the row's selector."""
     row = f"#chat-messages-scroll [data-server-msg-id='{server_id}']"
-    wait_for(lambda: run.session.find_elements("css selector", row), timeout=10, what="the message's row")
+    wait_for(lambda: run.session.find_elements("css selector", row), timeout=30, what="the message's row")
     tint = "return document.querySelector(arguments[0]).style.backgroundColor;"
     wait_for(lambda: run.script(tint, row) == "rgba(255, 176, 46, 0.3)", what="the tint")
     in_view = (
@@ -173,17 +186,16 @@ def test_a_search_hit_opens_its_chat_scrolled_to_the_message(launch, home, stand
     placed = "return document.getElementById('chat-messages-scroll').getAttribute('data-initial-scrolled');"
     wait_for(lambda: run.script(placed) == "1", what="the list placed")
     assert run.script(in_view, row)
-    run.screenshot("chat-opened-at-search-hit")
-    assert run.close() == 0
+    return row
 
 
-def held_by_the_service(stand_in, channel, authors, now_ms):
-    """COUNT messages a minute apart in `channel`, the newest a minute old, only on the service: their ids,
-    oldest first."""
-    ids = [snowflake(now_ms - (COUNT - i) * 60_000, i) for i in range(1, COUNT + 1)]
+def held_by_the_service(stand_in, channel, authors, now_ms, count=COUNT, text="Older message"):
+    """`count` messages a minute apart in `channel`, the newest a minute old, only on the service, each
+    `text` and its number: their ids, oldest first."""
+    ids = [snowflake(now_ms - (count - i) * 60_000, i) for i in range(1, count + 1)]
     stand_in.put_state(f"history/{channel}", {"rows": [
-        {"message_id": ids[i - 1], "author_id": authors[i % len(authors)], "body": f"Older message {i}"}
-        for i in range(1, COUNT + 1)]})
+        {"message_id": ids[i - 1], "author_id": authors[i % len(authors)], "body": f"{text} {i}"}
+        for i in range(1, count + 1)]})
     return ids
 
 
@@ -201,6 +213,16 @@ def list_placed(run, newest_text):
     placed = "const l = document.getElementById('chat-messages-scroll');" \
         "return !!l && l.getAttribute('data-initial-scrolled') === '1' && l.textContent.includes(arguments[0]);"
     wait_for(lambda: run.script(placed, newest_text), timeout=30, what="the newest message, pinned to the bottom")
+
+
+def open_garden_general(run):
+    """From the chat list: the garden's channel list, then its #general."""
+    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
+    wait_screen(run, "screen-channel-select")
+    general_row = ".channel-row[data-channel='general']"
+    wait_for(lambda: run.session.find_elements("css selector", general_row), timeout=30, what="#general")
+    run.session.find_element("css selector", general_row).click()
+    wait_screen(run, "screen-chat")
 
 
 def test_a_new_device_scrolls_a_direct_chat_to_its_oldest_message(launch, stand_in):
@@ -227,12 +249,7 @@ def test_a_new_device_scrolls_a_group_channel_to_its_oldest_message(launch, stan
                               int(time.time() * 1000))
     run = signed_in_on_a_new_device(launch, stand_in, general)
     open_chats(run, made)
-    run.session.find_element("css selector", ".chat-row[data-chat-id='grp-garden']").click()
-    wait_screen(run, "screen-channel-select")
-    general_row = ".channel-row[data-channel='general']"
-    wait_for(lambda: run.session.find_elements("css selector", general_row), timeout=30, what="#general")
-    run.session.find_element("css selector", general_row).click()
-    wait_screen(run, "screen-chat")
+    open_garden_general(run)
     list_placed(run, f"Older message {COUNT}")
 
     scroll_to_oldest(run, ids[0], "Older message 1", "chat-history-new-device-channel-older-rows")

@@ -210,3 +210,23 @@ def test_a_group_message_lifts_its_row_with_the_text_and_the_unread_mark(launch,
     wait_for(lambda: "accent" in rows(run)[1]["time_colour"], what="the row marked unread")
     run.screenshot("chat-list-group-message-lifted")
     assert run.close() == 0
+
+
+# The list lays out a few screens of rows and the next page as the reader nears its end (and has left it
+# since the last page): each call moves it once, to its end or, from there, back to its top.
+_TOWARDS_MORE_ROWS = (
+    "const l = document.getElementById('chat-list-scroll');"
+    "if (l) l.scrollTop = l.scrollTop + l.clientHeight >= l.scrollHeight - 1 ? 0 : l.scrollHeight;"
+)
+
+
+def row_laid_out(run, selector):
+    """Whether a row matching `selector` is in the list; if not, moves the list towards its next page."""
+    return run.script("if (document.querySelector(arguments[0])) return true;" + _TOWARDS_MORE_ROWS +
+                      "return false;", selector)
+
+
+def rows_laid_out(run, count):
+    """Whether more than `count` rows are in the list; if not, moves the list towards its next page."""
+    return run.script("if (document.querySelectorAll('#chat-list-rows .chat-row').length > arguments[0]) return true;"
+                      + _TOWARDS_MORE_ROWS + "return false;", count)

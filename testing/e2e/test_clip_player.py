@@ -1,5 +1,5 @@
-"""The AV1 clip in the stand-in's "Media demo" chat plays in its canvas in
-the real program: its download is cut once, the footer says it resumes
+"""The AV1 clip in the stand-in's "Media demo" chat is a poster until played,
+then plays in its canvas in the real program: its download is cut once, the footer says it resumes
 automatically, the next run asks only for the rest, and the decoded frames
 are painted and move on."""
 
@@ -12,6 +12,7 @@ from test_first_screens import wait_screen
 from test_media_cache import DOWNLOAD_PATH
 
 CLIP = "demo-clip.tva1"
+CLIP_NAME = "moving.tva1"  # the attachment's name in the chat
 PLAYER = f"{SCROLL} [data-av1-player]"
 
 # A digest of the canvas's pixels and how many of them are not black.
@@ -43,7 +44,17 @@ def open_media_demo(launch, home, stand_in, made):
              what="the Media demo row")
     run.session.find_element("css selector", row).click()
     wait_screen(run, "screen-chat")
+    play_clip(run)
     return run
+
+
+def play_clip(run):
+    """The clip is a poster, its player (and its download) not started, until it is played."""
+    poster = f"{SCROLL} [data-clip-poster][title='{CLIP_NAME}']"
+    wait_for(lambda: run.session.find_elements("css selector", poster), timeout=30, what="the clip's poster")
+    assert not run.session.find_elements("css selector", PLAYER)
+    run.session.find_element("css selector", poster).click()
+    wait_for(lambda: run.session.find_elements("css selector", PLAYER), what="the clip's player")
 
 
 def test_a_cut_clip_download_resumes_and_the_clip_plays_in_its_canvas(launch, home, stand_in):

@@ -12,6 +12,7 @@ from test_chat_list import sign_in_by_mail
 from test_first_screens import click_tab, has_tab_bar, wait_screen
 
 OWN = "tavikaccountid1"  # the account the e-mail sign-in lands
+FIRST_ROWS = 24  # the rows the list lays out until the user scrolls
 CHATS = 1000
 MESSAGES = 10_000
 ROUNDS = 20
@@ -79,7 +80,7 @@ def test_closing_during_a_large_first_sign_in_and_rows_by_message_time(launch, h
         if round_number in LIST_ROUNDS:
             open_chat_list(run)
             # The rows stand in the order of their chats' last messages, loaded or not.
-            wait_for(lambda: [r[0] for r in rows(run)] == expected_order[:100], timeout=30,
+            wait_for(lambda: [r[0] for r in rows(run)] == expected_order[:FIRST_ROWS], timeout=30,
                      what=f"round {round_number}: the rows by their last messages")
         wait_for(lambda: len(page_requests(stand_in)) >= PAGES_SEEN_BEFORE_CLOSING, timeout=30,
                  what=f"round {round_number}: first pages on their way")
@@ -110,7 +111,7 @@ def test_closing_during_a_large_first_sign_in_and_rows_by_message_time(launch, h
 
     now = time.time()
     shown = rows(run)
-    assert [r[0] for r in shown] == expected_order[:100]
+    assert [r[0] for r in shown] == expected_order[:FIRST_ROWS]
     for (chat_id, label), dm in zip(shown[1:], made):
         age = int(now - dm["last_ms"] / 1000)
         # The label was made when the row was built, at most a minute before.

@@ -9,7 +9,7 @@ import time
 from pathlib import Path
 
 from conftest import PROGRAM, control, seed_store, session_value, wait_for, web_processes
-from test_chat_list import jwt_for
+from test_chat_list import jwt_for, row_laid_out, rows_laid_out
 from test_first_screens import click_tab, shown_screen, wait_screen
 
 OWN = "tavikaccountid6"
@@ -45,8 +45,7 @@ def settled_pss_kib(pid, after_s=0):
 def open_each_chat(run, chats, media):
     for index, dm in enumerate(chats):
         row = f".chat-row[data-chat-id='{dm['chat_id']}']"
-        wait_for(lambda: run.script("return !!document.querySelector(arguments[0]);", row), timeout=30,
-                 what=f"the row of {dm['name']}")
+        wait_for(lambda: row_laid_out(run, row), timeout=30, interval=0.2, what=f"the row of {dm['name']}")
         tapped = []
 
         def opened():
@@ -55,6 +54,7 @@ def open_each_chat(run, chats, media):
                 return True
             if not tapped or time.monotonic() - tapped[-1] > 5:
                 tapped.append(time.monotonic())
+                run.script("document.querySelector(arguments[0]).scrollIntoView({block: 'center'});", row)
                 run.session.find_element("css selector", row).click()
             return False
 
@@ -86,8 +86,7 @@ def growth_over_chats(launch, home, stand_in, media, account):
     wait_screen(run, "screen-home-feed")
     click_tab(run, 1)
     wait_screen(run, "screen-chat-list")
-    wait_for(lambda: run.script("return document.querySelectorAll('#chat-list-rows .chat-row').length;") > CHATS,
-             timeout=60, what="every chat's row")
+    wait_for(lambda: rows_laid_out(run, CHATS), timeout=60, interval=0.2, what="every chat's row")
     web = wait_for(lambda: next(iter(web_processes(run.process.pid)), None), timeout=10, what="the web process")
     before = settled_pss_kib(web)
     open_each_chat(run, made, media)

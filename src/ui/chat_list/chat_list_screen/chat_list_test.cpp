@@ -240,15 +240,16 @@ TEST_F(ChatListScreen, LawEnforcementRefusesTheUnreadArchivedAndBlockedViews) {
   le_mode::LE_SESSION_ACTIVE.set(false);
 }
 
-TEST_F(ChatListScreen, RowsComeAHundredAtATimeAsTheListNearsItsEnd) {
-  direct_chats(99);  // with the notes row: exactly 100
+TEST_F(ChatListScreen, RowsComeAPageAtATimeAsTheListNearsItsEnd) {
+  constexpr auto kPage = static_cast<std::size_t>(kChatListPage);
+  direct_chats(static_cast<int>(kPage) - 1);  // with the notes row: exactly a page
   {
     TestDom dom = mount();
-    EXPECT_EQ(shown_rows(dom).size(), 100u);
+    EXPECT_EQ(shown_rows(dom).size(), kPage);
   }
-  direct_chats(250);
+  direct_chats(1000);
   TestDom dom = mount();
-  EXPECT_EQ(shown_rows(dom).size(), 100u);
+  EXPECT_EQ(shown_rows(dom).size(), kPage) << "a large account lays out what a small one does";
   auto scroll = [&](double top) {
     veltra::ScrollData d;
     d.scroll_top = top;
@@ -257,14 +258,14 @@ TEST_F(ChatListScreen, RowsComeAHundredAtATimeAsTheListNearsItsEnd) {
     dom.fire(*dom.find_by_id("chat-list-scroll"), "scroll", d, false);
   };
   scroll(6000);  // 6800 >= 7200 - 400
-  EXPECT_EQ(shown_rows(dom).size(), 200u);
+  EXPECT_EQ(shown_rows(dom).size(), 2 * kPage);
   scroll(6100);  // still near the end: the latch holds
-  EXPECT_EQ(shown_rows(dom).size(), 200u);
+  EXPECT_EQ(shown_rows(dom).size(), 2 * kPage);
   scroll(1000);
   scroll(5999);  // 6799: not near
-  EXPECT_EQ(shown_rows(dom).size(), 200u);
+  EXPECT_EQ(shown_rows(dom).size(), 2 * kPage);
   scroll(6000);
-  EXPECT_EQ(shown_rows(dom).size(), 251u);
+  EXPECT_EQ(shown_rows(dom).size(), 3 * kPage);
 }
 
 TEST_F(ChatListScreen, ASavedItemOpensItsMessageAndLeavesTheSavedView) {
@@ -373,11 +374,11 @@ TEST_F(ChatListScreen, TheReplyFilterFindsTheQuotedAuthor) {
 TEST(ChatListPaging, TheLimitGrowsOncePerApproach) {
   Paging p;
   p = page_on_scroll(p, 0, 800, 800);  // a short list is near its end at once
-  EXPECT_EQ(p, (Paging{200, true}));
+  EXPECT_EQ(p, (Paging{2 * kChatListPage, true}));
   p = page_on_scroll(p, 0, 800, 800);
-  EXPECT_EQ(p.limit, 200u);
+  EXPECT_EQ(p.limit, 2 * kChatListPage);
   p = page_on_scroll(p, 0, 800, 5000);
-  EXPECT_EQ(p, (Paging{200, false}));
+  EXPECT_EQ(p, (Paging{2 * kChatListPage, false}));
 }
 
 }  // namespace

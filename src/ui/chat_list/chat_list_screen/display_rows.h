@@ -13,7 +13,10 @@
 
 namespace tavik::chat_list {
 
-inline constexpr std::uint64_t kChatListPage = 100;
+// The rows a view lays out at first, and how many more each approach to the
+// end adds: a few screens, so a large account's list costs what a small
+// one's does until the user scrolls.
+inline constexpr std::uint64_t kChatListPage = 24;
 // How near the end of the list a scroll must come to show another page.
 inline constexpr double kChatListPagingMarginPx = 400;
 

@@ -154,17 +154,13 @@ veltra::Task<void> load_history_around(Conversation state, HistoryWindow window,
                             ? list[i].server_message_id() == message_id
                             : static_cast<std::int64_t>(list[i].id()) == message_id;
     if (!target) continue;
-    const std::uint64_t wanted = list.size() - i + 4;
-    if (wanted > window.render_window.peek()) {
-      window.render_window.set(static_cast<std::uint32_t>(
-          std::min<std::uint64_t>(wanted, std::numeric_limits<std::uint32_t>::max())));
-    }
+    window.render_window.set(chat_view::window_showing(list, chat_view::span_around(list.size(), i)));
     break;
   }
   state.messages.set(ChatMessageList{std::move(appended.messages)});
 }
 
-veltra::Task<void> load_older_history(Conversation state, veltra::Signal<std::uint32_t> render_window,
+veltra::Task<void> load_older_history(Conversation state, veltra::Signal<chat_view::RowWindow> render_window,
                                       std::string chat, std::int64_t cursor) {
   auto page = co_await history_sync::sync_chat_history(chat, kOlderPageLimit, cursor);
   if (!state.loading_older.alive()) co_return;
@@ -180,10 +176,11 @@ veltra::Task<void> load_older_history(Conversation state, veltra::Signal<std::ui
   if (appended.appended > 0) {
     state.next_local_id.set(appended.next_local_id);
     history_sync::settle_call_lines_in(appended.messages, page->rows, veltra::wall_clock_unix_ms() / 1000);
+    const auto& list = appended.messages;
+    render_window.set(chat_view::window_showing(
+        list, chat_view::span_older(chat_view::span_in(list, render_window.peek()), appended.appended)));
     state.messages.set(ChatMessageList{appended.messages});
     chat_local::save_chat_messages_local(chat, std::move(appended.messages));
-    render_window.update(
-        [&](std::uint32_t window) { return window + static_cast<std::uint32_t>(appended.appended); });
   }
   state.history_cursor.set(cursor_value(page->next_cursor));
   state.loading_older.set(false);

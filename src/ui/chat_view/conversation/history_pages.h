@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "src/ui/chat_view/chat_messages/row_window.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "veltra/task.h"
 #include "veltra/vdom/global_state.h"
@@ -32,10 +33,10 @@ inline std::optional<std::string> no_history_request() { return std::nullopt; }
 inline veltra::GlobalState<std::optional<std::string>> LAST_HISTORY_REQUEST{detail::no_history_request};
 
 // What the view that shows the conversation keeps of it beside its list:
-// how many of the newest messages it renders, and the target of its last
-// page-ending-at-a-message request, (chat key, message id).
+// the rows it renders, and the target of its last page-ending-at-a-message
+// request, (chat key, message id).
 struct HistoryWindow {
-  veltra::Signal<std::uint32_t> render_window;
+  veltra::Signal<chat_view::RowWindow> render_window;
   veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
 };
 
@@ -47,16 +48,16 @@ struct HistoryWindow {
 veltra::Task<void> load_chat_history_page(Conversation c, std::string chat);
 
 // Fetches the 100 rows up to and including `message_id` and appends the new
-// ones to `c.messages` (nothing stored), then widens the window's
-// `render_window` so the message is rendered. A failure clears its
+// ones to `c.messages` (nothing stored), then moves the window's
+// `render_window` onto the rows around the message. A failure clears its
 // `last_target_request`.
 veltra::Task<void> load_history_around(Conversation c, HistoryWindow window, std::string chat,
                                        std::int64_t message_id);
 
 // Fetches the 50 rows older than `cursor`, appends the new ones, stores the
-// list, grows `render_window` by what it appended and moves
+// list, moves `render_window` up by what it appended and moves
 // `history_cursor`. Clears `loading_older` on every outcome.
-veltra::Task<void> load_older_history(Conversation c, veltra::Signal<std::uint32_t> render_window,
+veltra::Task<void> load_older_history(Conversation c, veltra::Signal<chat_view::RowWindow> render_window,
                                       std::string chat, std::int64_t cursor);
 
 }  // namespace tavik::conversation

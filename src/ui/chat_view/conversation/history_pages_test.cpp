@@ -37,7 +37,7 @@ constexpr const char* kPeer = "tavikaccountid9";
 
 // An open conversation and what its view keeps beside it.
 struct Shown : Conversation {
-  veltra::Signal<std::uint32_t> render_window;
+  veltra::Signal<chat_view::RowWindow> render_window;
   veltra::Signal<std::optional<std::pair<std::string, std::int64_t>>> last_target_request;
 
   HistoryWindow window() const { return {render_window, last_target_request}; }
@@ -45,14 +45,11 @@ struct Shown : Conversation {
 
 std::optional<Shown> probed;
 
-// What a view renders when it opens.
-constexpr std::uint32_t kInitialRenderWindow = 50;
-
 // A view of `chat` that opens it from its stored list.
 veltra::Element StateProbe(const std::string& chat) {
   Shown shown;
   static_cast<Conversation&>(shown) = use_conversation(testing::stored_opening(chat));
-  shown.render_window = veltra::use_signal(kInitialRenderWindow);
+  shown.render_window = veltra::use_signal(chat_view::RowWindow{});
   shown.last_target_request = veltra::use_signal(std::optional<std::pair<std::string, std::int64_t>>());
   probed = shown;
   return veltra::empty();
@@ -284,13 +281,13 @@ TEST_F(HistoryTasks, OlderPagesGrowTheWindowUntilTheStart) {
   const auto ids = seed_rows(120);
   Shown& s = open();
   run(latest(s));
-  ASSERT_EQ(s.render_window.peek(), kInitialRenderWindow);
+  ASSERT_EQ(s.render_window.peek(), chat_view::RowWindow{});
 
   s.loading_older.set(true);
   run(load_older_history(s, s.render_window, kChat, static_cast<std::int64_t>(s.history_cursor.peek())));
   EXPECT_EQ(s.messages.peek().items.size(), 120u);
   EXPECT_EQ(texts(s).front(), "m1");
-  EXPECT_EQ(s.render_window.peek(), kInitialRenderWindow + 20);
+  EXPECT_EQ(s.render_window.peek(), chat_view::RowWindow{chat_view::kFirstWindowRows + 20});
   EXPECT_EQ(s.history_cursor.peek(), 0u) << "the start of the chat";
   EXPECT_FALSE(s.loading_older.peek());
   EXPECT_EQ(chat_local::load_cached_chat_messages(kChat).value().size(), 120u);
@@ -299,7 +296,7 @@ TEST_F(HistoryTasks, OlderPagesGrowTheWindowUntilTheStart) {
   // A page with nothing new still takes the cursor.
   s.loading_older.set(true);
   run(load_older_history(s, s.render_window, kChat, ids[20]));
-  EXPECT_EQ(s.render_window.peek(), kInitialRenderWindow + 20);
+  EXPECT_EQ(s.render_window.peek(), chat_view::RowWindow{chat_view::kFirstWindowRows + 20});
   EXPECT_FALSE(s.loading_older.peek());
 
   // After a chat switch only the flag is cleared; a failure the same.
@@ -332,7 +329,8 @@ TEST_F(HistoryTasks, ATargetFarBackIsLoadedAndRendered) {
   EXPECT_EQ(history_queries().back(), "channel_id=chan-1&limit=100&before=" + std::to_string(target + 1));
   std::size_t at = 0;
   while (list[at].server_message_id() != target) ++at;
-  EXPECT_EQ(s.render_window.peek(), list.size() - at + 4);
+  EXPECT_EQ(s.render_window.peek(), (chat_view::RowWindow{101, list[at + 50].id()}))
+      << "the rows fifty each side of the message, the newer ones out of the page";
   EXPECT_EQ(chat_local::load_cached_chat_messages(kChat).value().size(), 100u) << "nothing stored";
   EXPECT_EQ(s.history_cursor.peek(), static_cast<std::uint64_t>(ids[300]));
   EXPECT_TRUE(s.last_target_request.peek());

@@ -85,7 +85,7 @@ veltra::Element Conversation(const LeInspectChatViewProps& p) {
       .chat_title = p.title,
       .group_id = "",
       .messages = s.messages,
-      .visible_count = veltra::use_signal(std::numeric_limits<std::uint32_t>::max()),
+      .window = veltra::use_signal(RowWindow{.count = std::numeric_limits<std::uint32_t>::max()}),
       .older_cursor = veltra::use_signal(std::uint64_t{0}),
       .read_mark = veltra::use_signal(std::optional<std::uint32_t>()),
       .hide_unread_divider = false,

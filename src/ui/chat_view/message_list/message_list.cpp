@@ -153,8 +153,9 @@ veltra::Element MessageList(const MessageListProps& p) {
   }
   const std::size_t n = keep_all ? all.size() : kept.size();
   const auto at = [&](std::size_t j) -> const wire::ChatMessage& { return keep_all ? all[j] : *kept[j]; };
-  const std::size_t window = p.visible_count.read();
-  const std::size_t start = n > window ? n - window : 0;
+  const RowWindow window = p.window.read();
+  const std::size_t end = window_end(n, window, [&](std::size_t j) { return at(j).id(); });
+  const std::size_t start = span_of(n, end, window.count).begin;
 
   std::optional<std::size_t> first_unread;
   const std::optional<std::uint32_t> mark = p.read_mark.read();
@@ -168,15 +169,15 @@ veltra::Element MessageList(const MessageListProps& p) {
   }
 
   std::vector<veltra::Element> nodes;
-  nodes.reserve(n - start + 2);
-  if (n > window || p.older_cursor.read() != 0) {
+  nodes.reserve(end - start + 3);
+  if (start > 0 || p.older_cursor.read() != 0) {
     nodes.push_back(div({key("chat-scroll-top-sentinel"), id("chat-scroll-top-sentinel"), style(kSentinel)}));
     nodes.push_back(div({key("loading-older"), style(fmt::format(kLoadingOlder, "#949BA4"))},
                         "Loading older messages\u2026"));
   }
   const std::int64_t today = local_day_of(models::now_unix_ms() / 1000).value_or(0);
   std::int64_t previous = start > 0 ? message_day_offset(at(start - 1), today) : -1;
-  for (std::size_t j = start; j < n; ++j) {
+  for (std::size_t j = start; j < end; ++j) {
     const wire::ChatMessage& m = at(j);
     const std::int64_t offset = message_day_offset(m, today);
     message_row::MessageRowProps row;
@@ -197,6 +198,9 @@ veltra::Element MessageList(const MessageListProps& p) {
     nodes.push_back(veltra::component(message_row::MessageRow, std::move(row), row_key(m)));
     previous = offset;
   }
+  if (end < n)
+    nodes.push_back(
+        div({key("chat-scroll-bottom-sentinel"), id("chat-scroll-bottom-sentinel"), style(kSentinel)}));
   if (nodes.empty()) return veltra::empty();
   return veltra::fragment(std::move(nodes));
 }

@@ -2,11 +2,13 @@
 // MessageList: one MessageRow per shown message of the open chat, placed by
 // its parent inside #chat-messages-scroll. It keeps no state: every render
 // collapses repeated server ids (the first of each is kept; the Home feed and
-// "self" keep all), takes the newest `visible_count` of the result, marks the
-// first unread incoming message and each change of day, and keys each row so
-// the page keeps a row's DOM while messages arrive above or below it. Above
-// the rows, while older messages exist, sits the top line whose sentinel the
-// chat view watches to ask for older pages.
+// "self" keep all), takes the rows of the result its `window` holds, marks
+// the first unread incoming message and each change of day, and keys each
+// row so the page keeps a row's DOM while messages arrive above or below it.
+// Above the rows, while older messages exist, sits the top line whose
+// sentinel the chat view watches to move the window up or ask for older
+// pages; below them, while the window stops short of the newest row, the
+// bottom sentinel it watches to move the window down.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
+#include "src/ui/chat_view/chat_messages/row_window.h"
 #include "src/ui/chat_view/message_row/row_handles.h"
 #include "veltra/vdom/callback.h"
 #include "veltra/vdom/element.h"
@@ -29,7 +32,7 @@ struct MessageListProps {
   std::string chat_title;
   std::string group_id;
   veltra::Signal<ChatMessageList> messages;
-  veltra::Signal<std::uint32_t> visible_count;
+  veltra::Signal<RowWindow> window;
   veltra::Signal<std::uint64_t> older_cursor;  // 0: nothing older to fetch
   // Incoming messages with a larger local id are unread.
   veltra::Signal<std::optional<std::uint32_t>> read_mark;

@@ -76,6 +76,7 @@ struct HostProps {
   std::vector<std::uint32_t> ids;
   std::uint32_t visible = 50;
   std::uint64_t cursor = 0;
+  std::optional<std::uint32_t> last = std::nullopt;  // the window's newest row; none: the newest
   bool operator==(const HostProps&) const = default;
 };
 
@@ -89,7 +90,7 @@ veltra::Element Host(const HostProps& p) {
   MessageListProps list;
   list.chat_id = p.chat_id;
   list.messages = messages;
-  list.visible_count = veltra::use_signal(p.visible);
+  list.window = veltra::use_signal(RowWindow{p.visible, p.last});
   list.older_cursor = veltra::use_signal(p.cursor);
   list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
   list.is_home_feed = p.chat_id == "home";
@@ -106,18 +107,75 @@ std::vector<std::string> row_ids(const TestDom& dom) {
   return rows;
 }
 
+// How the window moves over a list of n rows: a table of moves from a span.
+TEST(RowWindowMoves, EachMoveStaysInTheListAndUnderTheCap) {
+  enum class Move { kOlder, kNewer, kAround };
+  struct Case {
+    const char* name;
+    Move move;
+    std::size_t n;
+    RowSpan from;  // for kAround, from.begin is the target's index
+    std::size_t step;
+    RowSpan to;
+  };
+  const Case cases[] = {
+      {"up a step", Move::kOlder, 1000, {900, 1000}, 50, {850, 1000}},
+      {"up past the cap drops the newest", Move::kOlder, 1000, {700, 1000}, 50, {650, 950}},
+      {"up at the top stays", Move::kOlder, 1000, {0, 300}, 50, {0, 300}},
+      {"up by less than a step to the top", Move::kOlder, 1000, {20, 200}, 50, {0, 200}},
+      {"down a step", Move::kNewer, 1000, {100, 200}, 50, {100, 250}},
+      {"down past the cap drops the oldest", Move::kNewer, 1000, {100, 400}, 50, {150, 450}},
+      {"down to the newest", Move::kNewer, 1000, {650, 980}, 50, {700, 1000}},
+      {"down at the newest stays", Move::kNewer, 1000, {700, 1000}, 50, {700, 1000}},
+      {"around a row far up", Move::kAround, 10000, {5000, 0}, 0, {4950, 5051}},
+      {"around the first row", Move::kAround, 10000, {0, 0}, 0, {0, 51}},
+      {"around the newest row", Move::kAround, 10000, {9999, 0}, 0, {9949, 10000}},
+      {"around in an empty list", Move::kAround, 0, {0, 0}, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    const RowSpan got = c.move == Move::kOlder   ? span_older(c.from, c.step)
+                        : c.move == Move::kNewer ? span_newer(c.from, c.n, c.step)
+                                                 : span_around(c.n, c.from.begin);
+    EXPECT_EQ(got, c.to) << c.name << ": [" << got.begin << ", " << got.end << ")";
+    EXPECT_LE(got.size(), kMaxWindowRows) << c.name;
+    EXPECT_LE(got.end, c.n) << c.name;
+  }
+  EXPECT_EQ(span_of(10, 12, 3), (RowSpan{7, 10})) << "an end past the list is the list's end";
+  EXPECT_EQ(span_of(10, 2, 5), (RowSpan{0, 2})) << "as many as there are";
+}
+
+// A window is held by its newest row's local id: rows merged above it or
+// arriving below it leave it on the same rows, and one ending at the newest
+// row follows the arrivals.
+TEST(RowWindowMoves, TheWindowKeepsItsRowsAsTheListGrows) {
+  std::vector<wire::ChatMessage> list;
+  for (std::uint32_t id = 1; id <= 10; ++id) list.push_back(msg(id));
+  const RowWindow up = window_showing(list, RowSpan{2, 6});
+  EXPECT_EQ(up, (RowWindow{4, 6u}));
+  const RowWindow newest = window_showing(list, RowSpan{6, 10});
+  EXPECT_EQ(newest, (RowWindow{4, std::nullopt}));
+
+  list.insert(list.begin(), {msg(20), msg(21)});  // an older page above
+  list.push_back(msg(11));                        // an arrival below
+  EXPECT_EQ(span_in(list, up), (RowSpan{4, 8})) << "rows 3 to 6 still";
+  EXPECT_EQ(span_in(list, newest), (RowSpan{9, 13})) << "the newest four";
+  list.erase(list.begin() + 7);  // row 6 deleted
+  EXPECT_EQ(span_in(list, up), (RowSpan{8, 12})) << "its row gone: the newest";
+}
+
 class MessageListTest : public ::testing::Test {
  protected:
   void SetUp() override { app_client_store::testing::start_fresh_account(); }
   void TearDown() override { app_client_store::testing::start_fresh_account(); }
 };
 
-TEST_F(MessageListTest, TheNewestRowsAndTheOlderLine) {
+TEST_F(MessageListTest, TheWindowsRowsAndItsEndLines) {
   struct Case {
     const char* name;
     HostProps props;
     std::vector<std::string> rows;  // data-msg-id in order
     bool top_line;
+    bool bottom_line = false;
   };
   const Case cases[] = {
       {"empty", {"c", {}, 50, 0}, {}, false},
@@ -129,12 +187,18 @@ TEST_F(MessageListTest, TheNewestRowsAndTheOlderLine) {
       {"the Home feed keeps both", {"home", {1, 101, 102}, 50, 0}, {"1", "101", "102"}, false},
       {"a repeat before the window still counts", {"c", {101, 1, 102, 2}, 2, 0}, {"1", "2"}, true},
       {"a window of none", {"c", {1, 2}, 0, 0}, {}, true},
+      {"ending at row 3", {"c", {1, 2, 3, 4, 5}, 2, 0, 3}, {"2", "3"}, true, true},
+      {"ending at the top row", {"c", {1, 2, 3}, 2, 0, 1}, {"1"}, false, true},
+      {"ending at the newest row names no bottom", {"c", {1, 2, 3}, 2, 0, 3}, {"2", "3"}, true, false},
+      {"a row gone: the newest", {"c", {1, 2, 3}, 2, 0, 9}, {"2", "3"}, true, false},
+      {"a collapsed repeat counts once", {"c", {1, 101, 2, 102, 3}, 2, 0, 2}, {"101", "2"}, true, true},
   };
   for (const Case& c : cases) {
     TestDom dom(Host, c.props);
     EXPECT_EQ(row_ids(dom), c.rows) << c.name;
     EXPECT_EQ(dom.find_by_id("chat-scroll-top-sentinel").has_value(), c.top_line) << c.name;
     EXPECT_EQ(dom.find_by_text("Loading older messages\u2026").has_value(), c.top_line) << c.name;
+    EXPECT_EQ(dom.find_by_id("chat-scroll-bottom-sentinel").has_value(), c.bottom_line) << c.name;
   }
 }
 
@@ -194,7 +258,7 @@ veltra::Element DayHost(const DayHostProps& p) {
   MessageListProps list;
   list.chat_id = p.chat_id;
   list.messages = veltra::use_signal([&] { return ChatMessageList{p.messages}; });
-  list.visible_count = veltra::use_signal(p.visible);
+  list.window = veltra::use_signal(RowWindow{p.visible});
   list.older_cursor = veltra::use_signal(std::uint64_t{0});
   list.read_mark = veltra::use_signal(p.mark);
   list.is_home_feed = p.chat_id == "home";
@@ -269,7 +333,7 @@ TEST_F(MessageListTest, TheUnreadDividerGoesAboveTheFirstIncomingPastTheMark) {
 }
 
 std::optional<veltra::Signal<ChatMessageList>> g_rows;
-std::optional<veltra::Signal<std::uint32_t>> g_window;
+std::optional<veltra::Signal<RowWindow>> g_window;
 
 // Five messages, the newest three shown.
 veltra::Element RowsHost() {
@@ -282,8 +346,8 @@ veltra::Element RowsHost() {
   MessageListProps list;
   list.chat_id = "c";
   list.messages = messages;
-  list.visible_count = veltra::use_signal(std::uint32_t{3});
-  g_window = list.visible_count;
+  list.window = veltra::use_signal(RowWindow{3});
+  g_window = list.window;
   list.older_cursor = veltra::use_signal(std::uint64_t{0});
   list.read_mark = veltra::use_signal(std::optional<std::uint32_t>());
   list.handles = message_row::testing::use_test_row_handles();
@@ -349,7 +413,7 @@ TEST_F(MessageListTest, AnOlderPageAboveRendersNoShownRowAgain) {
     items.insert(items.begin(), {msg(20, 20), msg(21, 21)});
     return true;
   });
-  g_window->set(5);
+  g_window->set(RowWindow{5});
   dom.settle();
   EXPECT_EQ(dom.vdom().rerenders() - before, 1u) << "the list alone; the rows it adds are created";
   EXPECT_EQ(shown(), (std::vector<std::string>{"m1", "m2", "m3", "m4", "m5"}));

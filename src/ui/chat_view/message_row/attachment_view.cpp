@@ -61,6 +61,15 @@ veltra::Element video_tile(std::size_t index, const body_markers::FileAttachment
              span({style(kTileMark)}, "\u25B6"));
 }
 
+// A clip before it is played: its box with the play mark; a click plays it.
+veltra::Element clip_poster(const std::string& poster_key, const std::string& name,
+                            veltra::Signal<bool> played) {
+  using namespace veltra::html;
+  return div({key(poster_key), attr("data-attachment", "video"), attr("data-clip-poster", "1"), title(name),
+              style(kPoster), on_click([played] { played.set(true); })},
+             span({style(kPosterMark)}, "\u25B6"));
+}
+
 struct PlayedMediaProps {
   std::string url;
   std::string key;
@@ -90,11 +99,7 @@ veltra::Element PlayedMedia(const PlayedMediaProps& p) {
   const bool shown = played.read();
   media_cache::use_media_copy_hold(shown ? p.url : std::string());
   Bound& bound = veltra::use_hook([] { return Bound{}; });
-  if (!shown) {
-    return div({key(p.key), attr("data-attachment", "video"), attr("data-clip-poster", "1"), title(p.name),
-                style(kPoster), on_click([played] { played.set(true); })},
-               span({style(kPosterMark)}, "\u25B6"));
-  }
+  if (!shown) return clip_poster(p.key, p.name, played);
   if (bound.src.empty() || bound.url != p.url) bound = {p.url, media_cache::media_cached_src(p.url)};
   if (p.audio) {
     return audio({key(p.key), attr("data-attachment", "audio"), src(bound.src), bool_attr("controls", true),
@@ -102,6 +107,22 @@ veltra::Element PlayedMedia(const PlayedMediaProps& p) {
   }
   return video({key(p.key), attr("data-attachment", "video"), src(bound.src), bool_attr("controls", true),
                 bool_attr("autoplay", true), attr("preload", "metadata"), style(kVideo)});
+}
+
+struct Av1ClipProps {
+  std::string url;
+  std::string key;
+  std::string name;
+  bool operator==(const Av1ClipProps&) const = default;
+};
+
+// An AV1 clip shows the same poster until played: its player downloads and
+// decodes the whole clip from the moment it is drawn.
+veltra::Element Av1Clip(const Av1ClipProps& p) {
+  auto played = veltra::use_signal(false);
+  if (!played.read()) return clip_poster(p.key, p.name, played);
+  return veltra::component(av1_fallback_video::Av1FallbackVideo,
+                           av1_fallback_video::Av1FallbackVideoProps{p.url, p.name}, p.key);
 }
 
 struct PictureProps {
@@ -140,9 +161,8 @@ veltra::Element attachment_view(bool compact, std::size_t index, const body_mark
       if (compact) return video_tile(index, file);
       // AV1 clips play in the canvas player, without the media cache.
       if (file.mime == "video/av1") {
-        return veltra::component(av1_fallback_video::Av1FallbackVideo,
-                                 av1_fallback_video::Av1FallbackVideoProps{file.url, file.name},
-                                 fmt::format("att-vid-{}", index));
+        std::string clip_key = fmt::format("att-vid-{}", index);
+        return veltra::component(Av1Clip, Av1ClipProps{file.url, clip_key, file.name}, clip_key);
       }
       {
         std::string video_key = fmt::format("att-vid-{}", index);

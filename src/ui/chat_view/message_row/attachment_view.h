@@ -1,7 +1,7 @@
 #pragma once
 // One attachment of a message, by its kind: a picture, an inline video (or,
-// in a compact row, a "▶" tile), an AV1 clip in the canvas player, an audio
-// player, or a file chip. Pictures, tiles and chips open the file viewer with
+// in a compact row, a "▶" tile) or an AV1 clip in the canvas player, each a
+// poster until played, an audio player, or a file chip. Pictures, tiles and chips open the file viewer with
 // the attachment's network URL; pictures, videos and audio load from the
 // media cache. Each node is keyed by its kind and `index` (its position in
 // the message), so a re-render keeps each element.

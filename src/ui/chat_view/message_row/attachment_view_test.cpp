@@ -99,7 +99,9 @@ TEST_F(AttachmentViewTest, OpeningPassesTheNetworkUrlMimeAndName) {
   }
 }
 
-TEST_F(AttachmentViewTest, AnAv1ClipPlaysInTheCanvasPlayerUnlessCompact) {
+// An AV1 clip is a poster that downloads nothing until played; played, it
+// is the canvas player, whose task asks for the clip.
+TEST_F(AttachmentViewTest, AnAv1ClipIsAPosterThenPlaysInTheCanvasPlayerUnlessCompact) {
   namespace player = av1_fallback_video;
   std::vector<std::string> asked;
   player::ClipPlayerPorts previous = player::set_clip_player_ports(player::ClipPlayerPorts{
@@ -113,6 +115,14 @@ TEST_F(AttachmentViewTest, AnAv1ClipPlaysInTheCanvasPlayerUnlessCompact) {
   });
   {
     TestDom dom(Host, Shown{false, 2, {"https://m.test/c.tva1", "video/av1", "c.tva1", "1 KB"}});
+    const auto poster = dom.find_by_key("att-vid-2");
+    ASSERT_TRUE(poster);
+    EXPECT_EQ(dom.attribute(*poster, "data-clip-poster"), "1");
+    EXPECT_EQ(dom.attribute(*poster, "title"), "c.tva1");
+    EXPECT_FALSE(dom.find_by_attribute("data-av1-player", "1"));
+    EXPECT_TRUE(asked.empty()) << "nothing downloaded before the clip plays";
+    dom.click(*poster);
+    EXPECT_FALSE(file_viewer::FILE_VIEWER_REQUEST.peek()) << "playing is not opening";
     const auto box = dom.find_by_attribute("data-av1-player", "1");
     ASSERT_TRUE(box);
     EXPECT_EQ(dom.attribute(*box, "title"), "c.tva1");

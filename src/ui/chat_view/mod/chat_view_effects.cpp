@@ -136,8 +136,10 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
     const std::string key = s.chat_key.read();
     const auto& list = s.messages.read().items;
     const PinState seen = pin.peek();
-    // A chat opened on a message is placed by the target scroll alone.
-    const bool due = !focused && (!seen.initialised || list.size() > seen.count);
+    // A chat opened on a message is placed by the target scroll alone, and a
+    // window moved off the newest rows has nothing new at its bottom.
+    const bool due =
+        !focused && (!seen.initialised || list.size() > seen.count) && !s.render_window.peek().last;
     pin.set(PinState{true, list.size()});
     if (const auto chat = effect_chat(key)) {
       const std::uint64_t changes = s.messages.changes();
@@ -159,27 +161,25 @@ void use_message_storage(const ChatViewProps& p, const ChatViewState& s,
   });
 }
 
-// Grows the rendered window to the target message, then scrolls to it once.
+// Moves the rendered window onto the target message, then scrolls to it once.
 void use_target_scroll(const ChatViewProps& p, const ChatViewState& s, veltra::Signal<bool> reached) {
   const std::optional<std::uint64_t> target = p.focus_message_id;
-  veltra::use_effect([s, target] {
+  veltra::use_effect([s, target, reached] {
     detail::trace_effect("target window");
     const auto& list = s.messages.read().items;
-    const std::uint32_t window = s.render_window.read();
-    if (!target) return;
+    const RowWindow window = s.render_window.read();
+    if (!target || reached.peek()) return;
     const auto i = target_index(list, *target);
-    if (!i) return;
-    const std::size_t needed = list.size() - *i + 4;
-    if (needed > window)
-      s.render_window.set(static_cast<std::uint32_t>(std::min<std::size_t>(needed, UINT32_MAX)));
+    if (!i || span_in(list, window).contains(*i)) return;
+    s.render_window.set(window_showing(list, span_around(list.size(), *i)));
   });
   veltra::use_effect([s, target, reached] {
     detail::trace_effect("target scroll");
     const auto& list = s.messages.read().items;
-    const std::uint32_t window = s.render_window.read();
+    const RowWindow window = s.render_window.read();
     if (reached.read() || !target) return;
     const auto i = target_index(list, *target);
-    if (!i || list.size() - *i > window) return;
+    if (!i || !span_in(list, window).contains(*i)) return;
     reached.set(true);
     message_list::run_scroll_to_target(*target);
   });
@@ -335,12 +335,12 @@ class LatestPageClaim {
 // The page's watch on the list's top, while the view lives.
 struct ListTopWatch {
   std::shared_ptr<veltra::ScriptEvaluator> script;
-  // The page waits for an answer to its "older".
+  // The page waits for an answer to its "older" or "newer".
   bool asked = false;
   // A request was taken; the answer goes once it has settled. The window
   // and cursor when it was taken tell what it brought.
   bool settling = false;
-  std::uint32_t window_then = 0;
+  RowWindow window_then;
   std::uint64_t cursor_then = 0;
 
   void answer(bool grown, bool more) {
@@ -350,10 +350,11 @@ struct ListTopWatch {
   }
 };
 
-// The reader reaching the list's top: messages the list holds but does not
-// render yet come first, then the older page from the server (once the
-// cursor is known). The page's watch keeps the reading position until it is
-// answered.
+// The reader reaching the window's top: messages the list holds above it
+// come first, then the older page from the server (once the cursor is
+// known). The reader reaching the bottom of a window moved up: the newer
+// rows the list holds. The page's watch keeps the reader's row where it is
+// until it is answered.
 void use_older_history(const ChatViewState& s) {
   const auto& watch = veltra::use_hook([] { return std::make_shared<ListTopWatch>(); });
   veltra::use_effect([s, watch] {
@@ -361,6 +362,22 @@ void use_older_history(const ChatViewState& s) {
     watch->script = message_list::start_list_top_watch();
     veltra::spawn([s, watch, script = watch->script]() -> veltra::Task<void> {
       while (auto said = co_await script->recv()) {
+        if (*said == "newer") {
+          watch->asked = true;
+          const auto& list = s.messages.peek().items;
+          const RowWindow window = s.render_window.peek();
+          const RowWindow moved =
+              window_showing(list, span_newer(span_in(list, window), list.size(), kWindowStep));
+          if (moved == window || watch->settling) {
+            if (!watch->settling) watch->answer(false, false);
+            continue;
+          }
+          watch->settling = true;
+          watch->window_then = window;
+          watch->cursor_then = s.history_cursor.peek();
+          s.render_window.set(moved);
+          continue;
+        }
         if (*said != "older") continue;
         watch->asked = true;
         s.older_page_request.set(1);
@@ -377,11 +394,12 @@ void use_older_history(const ChatViewState& s) {
     const std::uint64_t cursor = s.history_cursor.read();
     const std::string key = s.chat_key.read();
     if (requested == 0 || loading) return;
-    const std::size_t held = s.messages.peek().items.size();
-    const std::uint32_t window = s.render_window.peek();
+    const auto& list = s.messages.peek().items;
+    const RowWindow window = s.render_window.peek();
+    const RowSpan shown = span_in(list, window);
     const auto chat = effect_chat(key);
     const bool can_fetch = chat && key != "self" && cursor != 0 && cursor <= INT64_MAX;
-    if (held <= window && !can_fetch) {
+    if (shown.begin == 0 && !can_fetch) {
       // Nothing to show yet: the request waits for a cursor, the page does not.
       if (watch->asked && !watch->settling) watch->answer(false, false);
       return;
@@ -391,10 +409,8 @@ void use_older_history(const ChatViewState& s) {
     watch->settling = true;
     watch->window_then = window;
     watch->cursor_then = cursor;
-    if (held > window) {
-      const auto more =
-          static_cast<std::uint32_t>(std::min<std::size_t>(held - window, conversation::kOlderPageLimit));
-      s.render_window.set(window + more);
+    if (shown.begin > 0) {
+      s.render_window.set(window_showing(list, span_older(shown, conversation::kOlderPageLimit)));
       return;
     }
     s.loading_older.set(true);
@@ -409,7 +425,7 @@ void use_older_history(const ChatViewState& s) {
     detail::trace_effect("list top answer");
     const std::uint32_t requested = s.older_page_request.read();
     const bool loading = s.loading_older.read();
-    const std::uint32_t window = s.render_window.read();
+    const RowWindow window = s.render_window.read();
     const std::uint64_t cursor = s.history_cursor.read();
     if (!watch->settling || requested != 0 || loading) return;
     const bool grown = window != watch->window_then;
@@ -487,7 +503,7 @@ void use_chat_view_effects(const ChatViewProps& p, const ChatViewState& s) {
   const auto target_reached = veltra::use_signal(false);
   veltra::use_effect([s, target_reached] {
     detail::trace_effect("creation reset");
-    s.render_window.set(kInitialRenderWindow);
+    s.render_window.set(RowWindow{});
     s.last_target_request.set(std::nullopt);
     s.older_page_request.set(0);
     target_reached.set(false);

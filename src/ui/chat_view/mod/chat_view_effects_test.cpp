@@ -633,7 +633,8 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   p.focus_message_id = static_cast<std::uint64_t>(target);
   TestDom dom(ChatViewEffectsProbe, p);
   ChatViewState s = *probed_state;
-  EXPECT_EQ(s.render_window.peek(), 400u - 99u + 4u);
+  EXPECT_EQ(s.render_window.peek(), (RowWindow{101, 150u}))
+      << "fifty rows each side, the newest out of the page";
   EXPECT_EQ(scripts_containing(dom, "const targetId = \"" + std::to_string(target) + "\""), 1u);
   EXPECT_EQ(scripts_containing(dom, "data-initial-scrolled\") === \"1\""), 0u) << "no pin";
   s.messages.set(ChatMessageList{list});
@@ -644,7 +645,7 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   ChatViewProps missing = props(kDm);
   missing.focus_message_id = 12345678901234ULL;
   TestDom other(ChatViewEffectsProbe, missing);
-  EXPECT_EQ(probed_state->render_window.peek(), kInitialRenderWindow);
+  EXPECT_EQ(probed_state->render_window.peek(), RowWindow{});
   EXPECT_EQ(scripts_containing(other, "const targetId"), 0u);
 }
 

@@ -20,6 +20,7 @@
 #include "src/ui/brainrot_catalog/catalog.h"
 #include "src/ui/chat_view/chat_messages/chat_messages_signal.h"
 #include "src/ui/chat_view/chat_messages/gif_selection.h"
+#include "src/ui/chat_view/chat_messages/row_window.h"
 #include "src/ui/chat_view/composer/composer_state.h"
 #include "src/ui/chat_view/conversation/conversation.h"
 #include "src/ui/chat_view/group_info/group_info_state.h"
@@ -36,14 +37,12 @@
 
 namespace tavik::chat_view {
 
-inline constexpr std::uint32_t kInitialRenderWindow = 50;
-
 using group_info::MemberTarget;
 
 struct ChatViewState {
   veltra::Signal<bool> group_info_open;
-  // How many of the newest messages the list renders.
-  veltra::Signal<std::uint32_t> render_window;
+  // The rows of the list in the page.
+  veltra::Signal<RowWindow> render_window;
   // Group info: the profile editor, the group's dialogs, the member dialogs
   // and the invite sheet.
   group_info::GroupInfoState group_info;

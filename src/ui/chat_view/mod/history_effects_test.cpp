@@ -266,48 +266,103 @@ std::size_t rendered_rows(const TestDom& dom) {
   return n;
 }
 
-TEST_F(HistoryEffects, TheListTopShowsHeldMessagesThenOlderPagesAndAnswersThePage) {
-  // 300 rows by the peer, a second apart, long ago.
-  const auto row_id = [](int i) { return (std::int64_t{86'400'000} * 400 + i * 1000) << 22; };
+// The server id of the peer's message `i`: a second apart, long ago.
+std::int64_t old_row_id(int i) { return (std::int64_t{86'400'000} * 400 + i * 1000) << 22; }
+
+// `count` messages by the peer, "Message 1" the oldest, as the service keeps them.
+nlohmann::json peer_rows(int count) {
   nlohmann::json rows = nlohmann::json::array();
-  for (int i = 1; i <= 300; ++i)
-    rows.push_back({{"message_id", row_id(i)},
+  for (int i = 1; i <= count; ++i)
+    rows.push_back({{"message_id", old_row_id(i)},
                     {"author_id", "tavikaccountid1"},
                     {"body", "Message " + std::to_string(i)}});
-  stand_in().put_state(std::string("history/") + kDm, {{"rows", rows}});
-  TestDom dom(ChatView, props(kDm));
-  wait_for([&] {
-    dom.settle();
-    return rendered_rows(dom) == 50 && dom.find_by_id("chat-scroll-top-sentinel");
-  });
+  return rows;
+}
+
+// Waits for the open chat's newest 50 rows under the top line; answers the
+// page's watch of the list's ends.
+std::shared_ptr<veltra::testing::FakeScript> list_watch_of(TestDom& dom) {
+  EXPECT_TRUE(veltra::testing::run_until(
+      [&] {
+        dom.settle();
+        return rendered_rows(dom) == 50 && dom.find_by_id("chat-scroll-top-sentinel");
+      },
+      std::chrono::seconds(20)));
   std::shared_ptr<veltra::testing::FakeScript> watch;
   for (const auto& script : dom.document().scripts()) {
     if (script->source().find("__chatListTopWatch") != std::string::npos) watch = script;
   }
+  return watch;
+}
+
+// The page's watch says `which` ("older", "newer"); answers the reply.
+nlohmann::json ask_page(TestDom& dom, veltra::testing::FakeScript& watch, const char* which) {
+  const std::size_t answered = watch.received().size();
+  watch.page_send(which);
+  EXPECT_TRUE(veltra::testing::run_until(
+      [&] {
+        dom.settle();
+        return watch.received().size() == answered + 1;
+      },
+      std::chrono::seconds(20)));
+  return watch.received().empty() ? nlohmann::json() : watch.received().back();
+}
+
+TEST_F(HistoryEffects, TheListTopShowsHeldMessagesThenOlderPagesAndAnswersThePage) {
+  stand_in().put_state(std::string("history/") + kDm, {{"rows", peer_rows(300)}});
+  TestDom dom(ChatView, props(kDm));
+  const auto watch = list_watch_of(dom);
   ASSERT_TRUE(watch) << "the page watches the list's top";
+  const nlohmann::json grown{{"done", true}, {"grown", true}, {"more", false}};
 
   // The first page holds 100: the next 50 are shown without asking.
-  watch->page_send("older");
-  wait_for([&] {
-    dom.settle();
-    return watch->received().size() == 1;
-  });
+  EXPECT_EQ(ask_page(dom, *watch, "older"), grown);
   EXPECT_EQ(rendered_rows(dom), 100u);
-  EXPECT_EQ(watch->received()[0], (nlohmann::json{{"done", true}, {"grown", true}, {"more", false}}));
   EXPECT_EQ(history_queries(kDm).size(), 1u);
 
   // Then the older page before the oldest held one.
-  watch->page_send("older");
-  wait_for([&] {
-    dom.settle();
-    return watch->received().size() == 2;
-  });
+  EXPECT_EQ(ask_page(dom, *watch, "older"), grown);
   ASSERT_EQ(history_queries(kDm).size(), 2u);
-  EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(row_id(201))), std::string::npos)
+  EXPECT_NE(history_queries(kDm)[1].find("limit=50&before=" + std::to_string(old_row_id(201))),
+            std::string::npos)
       << history_queries(kDm)[1];
   EXPECT_EQ(rendered_rows(dom), 150u);
   EXPECT_TRUE(dom.find_by_text("Message 151"));
-  EXPECT_EQ(watch->received()[1], (nlohmann::json{{"done", true}, {"grown", true}, {"more", false}}));
+}
+
+// Reading up a long chat: the page never holds more than the window's cap;
+// past it the newest rows leave and a bottom line stands in for them, which
+// brings them back when the reader reaches it.
+TEST_F(HistoryEffects, TheWindowDropsTheFarRowsAndTheBottomLineBringsThemBack) {
+  stand_in().put_state(std::string("history/") + kDm, {{"rows", peer_rows(400)}});
+  TestDom dom(ChatView, props(kDm));
+  const auto watch = list_watch_of(dom);
+  ASSERT_TRUE(watch);
+  const nlohmann::json grown{{"done", true}, {"grown", true}, {"more", false}};
+  struct Step {
+    const char* ask;
+    std::size_t rows;
+    bool newest_shown;
+    bool bottom_line;
+  };
+  const Step steps[] = {
+      {"older", 100, true, false},  // held rows
+      {"older", 150, true, false},  // the server's pages
+      {"older", 200, true, false}, {"older", 250, true, false},
+      {"older", 300, true, false}, {"older", 300, false, true},  // past the cap: the newest fifty leave
+      {"newer", 300, true, false},                               // back down: the oldest fifty leave
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(ask_page(dom, *watch, step.ask), grown) << step.ask << " " << step.rows;
+    EXPECT_EQ(rendered_rows(dom), step.rows);
+    EXPECT_EQ(dom.find_by_text("Message 400").has_value(), step.newest_shown) << step.rows;
+    EXPECT_EQ(dom.find_by_id("chat-scroll-bottom-sentinel").has_value(), step.bottom_line) << step.rows;
+  }
+  EXPECT_TRUE(dom.find_by_text("Message 101")) << "the oldest fifty left the page";
+  EXPECT_FALSE(dom.find_by_text("Message 100"));
+  EXPECT_EQ(ask_page(dom, *watch, "newer"),
+            (nlohmann::json{{"done", true}, {"grown", false}, {"more", false}}))
+      << "at the newest row nothing moves";
 }
 
 TEST_F(HistoryEffects, TheGroupRecordIsAppliedOrItsEpochRaised) {

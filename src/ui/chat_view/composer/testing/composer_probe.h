@@ -99,7 +99,7 @@ inline veltra::Element probe_rows(const conversation::Conversation& open, const 
   list.chat_id = chat_id;
   list.chat_title = "Eight";
   list.messages = open.messages;
-  list.visible_count = veltra::use_signal(std::uint32_t{50});
+  list.window = veltra::use_signal(RowWindow{});
   list.older_cursor = open.history_cursor;
   list.read_mark = open.last_seen_message_id;
   list.hide_unread_divider = own_notes;

@@ -1,14 +1,21 @@
-// Watches the top of the open chat's message list. Once the list has been
-// placed (`data-initial-scrolled` is "1"), the reader bringing the list's top
-// line (#chat-scroll-top-sentinel) into view sends "older" once. Until the
-// native side answers, the reader's distance from the bottom of the list is
-// kept, so rows that land above do not move what is on screen. The answer
-// {"done": true, "grown": bool, "more": bool} lets the reader ask again once
-// the rows it announces ("grown") are in the page; with "more" (nothing new
-// to show, but older messages remain) the script asks at once while the top
-// is still in view. {"stop": true} ends the watch (the
-// chat view is gone). A newer watch takes over: an older one only waits for
-// its stop.
+// Watches both ends of the open chat's message list and keeps the reader's
+// row in place. Once the list has been placed (`data-initial-scrolled` is
+// "1"), the reader bringing the list's top line (#chat-scroll-top-sentinel)
+// into view sends "older" once, and its bottom line
+// (#chat-scroll-bottom-sentinel, there while the page stops short of the
+// newest rows) sends "newer". The answer {"done": true, "grown": bool,
+// "more": bool} lets the reader ask again once the rows it announces
+// ("grown") are in the page; after rows came, or with "more" (nothing new to
+// show, but older messages remain), the script asks at once while that end
+// is still in view. {"stop": true} ends the watch (the chat view is gone). A
+// newer watch takes over: an older one only waits for its stop.
+//
+// Rows come and go above and below the reader: older pages land, the page's
+// window of rows moves and drops the far ones, messages arrive. The row at
+// the top of the view is noted at each scroll, and after each change to the
+// page it is put back where it was, so that nothing the reader sees moves;
+// but not while the reader is at the newest row (the pins place the list
+// then) nor while a message is being brought into view.
 const me = {};
 window.__chatListTopWatch = me;
 const current = function () {
@@ -17,11 +24,15 @@ const current = function () {
 const listOf = function () {
   return document.getElementById("chat-messages-scroll");
 };
-let asked = false;
-// The distance from the bottom to keep while a page loads, and the list's
-// height when it was taken: until rows land, the reader may still move it.
-let fromBottom = null;
-let heightAtAsk = 0;
+// The request in flight ("older" or "newer"), and how many changes the
+// page had when it went: the rows it announces change it.
+let asked = null;
+let changes = 0;
+let changesAtAsk = 0;
+// The reader's row: its id and its top below the list's top, and whether
+// the reader was at the bottom of a list that ends at the newest row.
+let anchor = null;
+let atNewest = true;
 
 const nextFrame = function () {
   return new Promise(function (resolve) {
@@ -29,37 +40,73 @@ const nextFrame = function () {
   });
 };
 
-const keep = function () {
-  const el = listOf();
-  if (!el || fromBottom === null) return;
-  const top = el.scrollHeight - fromBottom;
-  if (el.scrollTop !== top) el.scrollTop = top;
+const rowsOf = function (el) {
+  return el.querySelectorAll("[data-msg-id]");
 };
 
-const topInView = function (el) {
-  const sentinel = document.getElementById("chat-scroll-top-sentinel");
-  if (!sentinel || !el.contains(sentinel)) return false;
-  return sentinel.getBoundingClientRect().bottom >= el.getBoundingClientRect().top;
+// The first row whose bottom is below the list's top: rows are in order
+// down the list, so a binary search finds it.
+const firstRowInView = function (el) {
+  const rows = rowsOf(el);
+  const top = el.getBoundingClientRect().top;
+  let low = 0;
+  let high = rows.length;
+  while (low < high) {
+    const mid = (low + high) >> 1;
+    if (rows[mid].getBoundingClientRect().bottom <= top) low = mid + 1;
+    else high = mid;
+  }
+  return low < rows.length ? rows[low] : null;
+};
+
+const note = function (el) {
+  const bottomLine = document.getElementById("chat-scroll-bottom-sentinel");
+  atNewest = !(bottomLine && el.contains(bottomLine)) && el.scrollHeight - el.scrollTop - el.clientHeight < 80;
+  const row = firstRowInView(el);
+  anchor = row
+    ? { id: row.getAttribute("data-msg-id"), offset: row.getBoundingClientRect().top - el.getBoundingClientRect().top }
+    : null;
+};
+
+const keep = function () {
+  const el = listOf();
+  if (!el || !anchor || el.getAttribute("data-target-moving") === "1") return;
+  if (atNewest && !asked) return;
+  const row = el.querySelector('[data-msg-id="' + anchor.id + '"]');
+  if (!row) return;
+  const moved = row.getBoundingClientRect().top - el.getBoundingClientRect().top - anchor.offset;
+  if (moved !== 0) el.scrollTop = el.scrollTop + moved;
+};
+
+const lineInView = function (el, id) {
+  const line = document.getElementById(id);
+  if (!line || !el.contains(line)) return false;
+  const box = el.getBoundingClientRect();
+  const at = line.getBoundingClientRect();
+  return at.bottom >= box.top && at.top <= box.bottom;
 };
 
 const check = function () {
   if (!current() || asked) return;
   const el = listOf();
-  if (!el || el.getAttribute("data-initial-scrolled") !== "1" || !topInView(el)) return;
-  asked = true;
-  fromBottom = el.scrollHeight - el.scrollTop;
-  heightAtAsk = el.scrollHeight;
-  veltra.send("older");
+  if (!el || el.getAttribute("data-initial-scrolled") !== "1") return;
+  const which = lineInView(el, "chat-scroll-top-sentinel")
+    ? "older"
+    : lineInView(el, "chat-scroll-bottom-sentinel")
+      ? "newer"
+      : null;
+  if (!which) return;
+  asked = which;
+  changesAtAsk = changes;
+  note(el);
+  veltra.send(which);
 };
 
 const onScroll = function (event) {
   if (!current()) return;
   const el = listOf();
   if (!el || event.target !== el) return;
-  if (asked) {
-    if (el.scrollHeight === heightAtAsk) fromBottom = el.scrollHeight - el.scrollTop;
-    return;
-  }
+  note(el);
   check();
 };
 // At the very top a wheel turn scrolls nothing, so it asks by itself.
@@ -68,7 +115,9 @@ const onWheel = function (event) {
   if (el && el.contains(event.target) && event.deltaY < 0) check();
 };
 const rows = new MutationObserver(function () {
-  if (current() && asked) keep();
+  if (!current()) return;
+  changes++;
+  keep();
 });
 
 document.addEventListener("scroll", onScroll, true);
@@ -80,20 +129,17 @@ try {
     const message = await veltra.recv();
     if (!message || message.stop) break;
     if (!message.done) continue;
-    // Announced rows may reach the page after the answer: wait for the list
-    // to change height (a second at most), then for their layout.
+    // Announced rows may reach the page after the answer: wait for the page
+    // to change (a second at most), then for their layout.
     let frames = message.grown ? 60 : 0;
-    for (;;) {
-      const el = listOf();
-      if (frames-- <= 0 || !el || el.scrollHeight !== heightAtAsk) break;
-      await nextFrame();
-    }
+    while (frames-- > 0 && changes === changesAtAsk) await nextFrame();
     await nextFrame();
     await nextFrame();
     keep();
-    asked = false;
-    fromBottom = null;
-    if (message.more) check();
+    asked = null;
+    const el = listOf();
+    if (el) note(el);
+    if (message.more || message.grown) check();
   }
 } catch (_) {
   // The channel is gone with its view.

@@ -6,7 +6,8 @@
 // leave it alone unless it is at its bottom, so that neither pictures loading
 // afterwards nor a pin scheduled before pull it down past the message. Once
 // the smooth scroll has had a second to rest, the list counts as placed, so
-// that reaching its top asks for older messages (list_top_watch.js).
+// that reaching its top asks for older messages (list_top_watch.js); until
+// then the watch leaves the scroll alone (`data-target-moving`).
 requestAnimationFrame(function () {
   const selector = '[data-msg-id="' + targetId + '"], [data-server-msg-id="' + targetId + '"]';
   let tries = 0;
@@ -17,12 +18,15 @@ requestAnimationFrame(function () {
       if (area) {
         area.setAttribute("data-user-pinned", "0");
         area.setAttribute("data-target-hold", "1");
+        area.setAttribute("data-target-moving", "1");
       }
       el.scrollIntoView({ behavior: "smooth", block: "center" });
       el.style.backgroundColor = "rgba(255, 176, 46, 0.30)";
       setTimeout(function () {
         const list = document.getElementById("chat-messages-scroll");
-        if (list) list.setAttribute("data-initial-scrolled", "1");
+        if (!list) return;
+        list.setAttribute("data-initial-scrolled", "1");
+        list.removeAttribute("data-target-moving");
       }, 1000);
       return;
     }

@@ -1,7 +1,8 @@
-// The watch on the message list's top in a jsdom page: when it asks for
-// older messages, how it keeps the reader's place while they land, and how
-// the native side's answers re-arm or end it. jsdom has no layout: the tests
-// give the list its sizes and the top line its place, and play the frames.
+// The watch on the message list's ends in a jsdom page: when it asks for
+// older or newer rows, how it keeps the reader's row in place while rows land
+// and leave above and below, and how the native side's answers re-arm or end
+// it. jsdom has no layout: the fixture lays the list out itself (rows of
+// 100 px, lines of 1 px, the list 400 px tall at y 100) and plays the frames.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -15,30 +16,57 @@ const { JSDOM } = createRequire(path.join(nodeModulesHome, "package.json"))("jsd
 const source = readFileSync(path.join(here, "../page/list_top_watch.js"), "utf8");
 
 const settle = () => new Promise((resolve) => setImmediate(resolve));
+const ROW = 100;
+const LIST_TOP = 100;
+const VIEW = 400;
 
-// A chat list of `height` px holding the top line; the watch runs with a
-// channel whose native end the test holds.
-function startWatch({ height = 1000, placed = true } = {}) {
-  const dom = new JSDOM(
-    `<!DOCTYPE html><body><div id="chat-messages-scroll"><div id="chat-scroll-top-sentinel"></div>` +
-      `<div class="row">a</div></div></body>`,
-    { runScripts: "outside-only" },
-  );
+// A list of rows `first`..`last` (data-msg-id), with its top line and, when
+// `bottom`, its bottom line; the watch runs with a channel whose native end
+// the test holds.
+function startWatch({ first = 1, last = 20, placed = true, bottom = false } = {}) {
+  const dom = new JSDOM(`<!DOCTYPE html><body><div id="chat-messages-scroll"></div></body>`, {
+    runScripts: "outside-only",
+  });
   const win = dom.window;
   const doc = win.document;
   let frames = [];
   win.requestAnimationFrame = (fn) => frames.push(fn);
   const list = doc.getElementById("chat-messages-scroll");
-  const size = { height };
-  Object.defineProperty(list, "scrollHeight", { get: () => size.height, configurable: true });
-  Object.defineProperty(list, "scrollTop", { value: 0, writable: true, configurable: true });
+  const line = (id) => {
+    const el = doc.createElement("div");
+    el.id = id;
+    return el;
+  };
+  const row = (n) => {
+    const el = doc.createElement("div");
+    el.setAttribute("data-msg-id", String(n));
+    return el;
+  };
+  list.appendChild(line("chat-scroll-top-sentinel"));
+  for (let n = first; n <= last; ++n) list.appendChild(row(n));
+  if (bottom) list.appendChild(line("chat-scroll-bottom-sentinel"));
+
+  const height = (el) => (el.hasAttribute("data-msg-id") ? ROW : 1);
+  const contentHeight = () => [...list.children].reduce((sum, el) => sum + height(el), 0);
+  let top = 0;
+  Object.defineProperty(list, "scrollHeight", { get: contentHeight, configurable: true });
+  Object.defineProperty(list, "clientHeight", { get: () => VIEW, configurable: true });
+  Object.defineProperty(list, "scrollTop", {
+    get: () => top,
+    set: (value) => {
+      top = Math.max(0, Math.min(value, contentHeight() - VIEW));
+    },
+    configurable: true,
+  });
+  const rect = (y, h) => ({ top: y, bottom: y + h, left: 0, right: 0, width: 0, height: h });
+  win.Element.prototype.getBoundingClientRect = function () {
+    if (this === list) return rect(LIST_TOP, VIEW);
+    if (this.parentNode !== list) return rect(0, 0);
+    let y = LIST_TOP - top;
+    for (let el = list.firstElementChild; el && el !== this; el = el.nextElementSibling) y += height(el);
+    return rect(y, height(this));
+  };
   if (placed) list.setAttribute("data-initial-scrolled", "1");
-  // The top line is in view unless moved above the list.
-  const sentinel = () => doc.getElementById("chat-scroll-top-sentinel");
-  const place = { visible: true };
-  const rect = (top, bottom) => ({ top, bottom, left: 0, right: 0, width: 0, height: bottom - top });
-  list.getBoundingClientRect = () => rect(100, 500);
-  sentinel().getBoundingClientRect = () => (place.visible ? rect(100, 101) : rect(-400, -399));
 
   const sent = [];
   const inbox = [];
@@ -62,8 +90,8 @@ function startWatch({ height = 1000, placed = true } = {}) {
   };
   win.__channel = channel;
   const finished = win.eval(`(async function (veltra) {\n${source}\n})(window.__channel)`);
-  const scroll = (top) => {
-    list.scrollTop = top;
+  const scroll = (to) => {
+    list.scrollTop = to;
     list.dispatchEvent(new win.Event("scroll"));
   };
   const frame = async (count = 1) => {
@@ -75,58 +103,102 @@ function startWatch({ height = 1000, placed = true } = {}) {
     }
     await settle();
   };
-  // Older rows land above: the list grows and its children change.
-  const land = async (px) => {
-    size.height += px;
-    list.insertBefore(doc.createElement("div"), list.children[1]);
+  const rowAt = (n) => list.querySelector(`[data-msg-id="${n}"]`);
+  // Rows `from`..`to` land above the first row.
+  const landAbove = async (from, to) => {
+    const firstRow = list.querySelector("[data-msg-id]");
+    for (let n = from; n <= to; ++n) list.insertBefore(row(n), firstRow);
     await settle();
   };
-  return { win, doc, list, sent, answer, scroll, frame, land, place, size, finished };
+  // Rows `from`..`to` land below the last row.
+  const landBelow = async (from, to) => {
+    const after = doc.getElementById("chat-scroll-bottom-sentinel");
+    for (let n = from; n <= to; ++n) list.insertBefore(row(n), after);
+    await settle();
+  };
+  const leave = async (from, to) => {
+    for (let n = from; n <= to; ++n) rowAt(n)?.remove();
+    await settle();
+  };
+  // Where row `n` sits below the list's top.
+  const y = (n) => rowAt(n).getBoundingClientRect().top - LIST_TOP;
+  return { win, doc, list, sent, answer, scroll, frame, landAbove, landBelow, leave, y, finished };
 }
 
-test("asks once the list is placed and its top line is in view, and only once", async () => {
+test("asks once the list is placed and an end line is in view, one request at a time", async () => {
   const unplaced = startWatch({ placed: false });
   unplaced.scroll(0);
   assert.deepEqual(unplaced.sent, [], "not before the first pin");
 
-  const w = startWatch();
-  w.place.visible = false;
-  w.scroll(300);
-  assert.deepEqual(w.sent, [], "the top line is above the view");
-  w.place.visible = true;
+  const w = startWatch({ bottom: true });
+  w.scroll(800);
+  assert.deepEqual(w.sent, [], "both lines are out of view");
   w.scroll(0);
   w.scroll(0);
   assert.deepEqual(w.sent, ["older"]);
+
+  const down = startWatch({ bottom: true });
+  down.scroll(5000);
+  down.scroll(5000);
+  assert.deepEqual(down.sent, ["newer"], "the bottom line of a list short of the newest rows");
+  const newest = startWatch();
+  newest.scroll(5000);
+  assert.deepEqual(newest.sent, [], "no bottom line: the list ends at the newest row");
 });
 
-test("keeps the distance from the bottom while rows land, then asks again after the answer", async () => {
-  const w = startWatch({ height: 1000 });
-  w.scroll(20);
-  assert.deepEqual(w.sent, ["older"]);
-  w.scroll(10); // the reader moves on before anything lands
-  await w.land(1500);
-  assert.equal(w.list.scrollTop, 1510, "the same 990 px from the bottom");
+test("the reader's row stays put while the window moves either way", async () => {
+  // Up: older rows land above, the far newer ones leave.
+  const up = startWatch({ first: 51, last: 100, bottom: true });
+  up.scroll(0);
+  assert.deepEqual(up.sent, ["older"]);
+  const before = up.y(51);
+  await up.landAbove(1, 50);
+  await up.leave(91, 100);
+  assert.equal(up.y(51), before, "row 51 where it was");
+  up.answer({ done: true, grown: true, more: false });
+  await up.frame(4);
+  assert.equal(up.y(51), before);
+  up.scroll(0);
+  assert.deepEqual(up.sent, ["older", "older"], "re-armed");
 
-  w.answer({ done: true, grown: true, more: false });
-  await w.frame(3);
-  assert.equal(w.list.scrollTop, 1510);
-  w.place.visible = false;
-  w.scroll(700);
-  await w.land(100);
-  assert.equal(w.list.scrollTop, 700, "answered: rows landing later move nothing");
-  w.place.visible = true;
-  w.scroll(0);
-  assert.deepEqual(w.sent, ["older", "older"]);
+  // Down: newer rows land below, the far older ones leave.
+  const down = startWatch({ first: 1, last: 50, bottom: true });
+  down.scroll(5000);
+  assert.deepEqual(down.sent, ["newer"]);
+  const at = down.y(47);
+  await down.landBelow(51, 100);
+  await down.leave(1, 40);
+  assert.equal(down.y(47), at, "row 47 where it was");
+  down.answer({ done: true, grown: true, more: false });
+  await down.frame(4);
+  assert.equal(down.y(47), at);
 });
 
-test("an announced growth is waited for before the place is let go", async () => {
-  const w = startWatch({ height: 1000 });
+test("messages arriving while the reader reads older rows move nothing; at the newest row the pins decide", async () => {
+  const w = startWatch({ first: 1, last: 50 });
+  w.scroll(1500);
+  const before = w.y(20);
+  // The window keeps its size: one row arrives below and the oldest leaves.
+  await w.landBelow(51, 51);
+  await w.leave(1, 1);
+  assert.equal(w.y(20), before);
+
+  const pinned = startWatch({ first: 1, last: 50 });
+  pinned.scroll(5000);
+  const top = pinned.list.scrollTop;
+  await pinned.landBelow(51, 51);
+  assert.equal(pinned.list.scrollTop, top, "left to the bottom pin");
+});
+
+test("an announced change is waited for before the request is let go", async () => {
+  const w = startWatch({ first: 51, last: 100 });
   w.scroll(0);
   w.answer({ done: true, grown: true, more: false });
   await w.frame(5);
-  await w.land(800);
+  const before = w.y(51);
+  await w.landAbove(1, 50);
   await w.frame(3);
-  assert.equal(w.list.scrollTop, 800, "kept for rows that came after the answer");
+  assert.equal(w.y(51), before, "kept for rows that came after the answer");
 });
 
 test("with more to fetch it asks again while the top is in view; without, it waits for the reader", async () => {
@@ -140,6 +212,15 @@ test("with more to fetch it asks again while the top is in view; without, it wai
   assert.deepEqual(w.sent, ["older", "older"], "a failed or empty page is not asked for in a loop");
   w.list.dispatchEvent(new w.win.WheelEvent("wheel", { deltaY: -40, bubbles: true }));
   assert.deepEqual(w.sent, ["older", "older", "older"], "a wheel turn at the very top asks");
+});
+
+test("a message being brought into view is left to its scroll", async () => {
+  const w = startWatch({ first: 1, last: 50 });
+  w.scroll(1500);
+  w.list.setAttribute("data-target-moving", "1");
+  const top = w.list.scrollTop;
+  await w.landAbove(-9, 0);
+  assert.equal(w.list.scrollTop, top);
 });
 
 test("a stop ends the watch", async () => {
