@@ -235,7 +235,10 @@ struct TileCounter {
 };
 
 Round engine_round(double run_s) {
-  const tavik::call_webrtc_native::EngineOptions options{CaptureMode::Test, {"127.0.0.1"}, false, {}};
+  tavik::call_webrtc_native::EngineOptions options;
+  options.capture = CaptureMode::Test;
+  options.ice_local_addresses = {"127.0.0.1"};
+  options.playout = false;
   NativeCallMedia caller_media(options);
   NativeCallMedia callee_media(options);
   veltra::TaskScope scope;
