@@ -235,10 +235,7 @@ struct TileCounter {
 };
 
 Round engine_round(double run_s) {
-  tavik::call_webrtc_native::EngineOptions options;
-  options.capture = CaptureMode::Test;
-  options.ice_local_addresses = {"127.0.0.1"};
-  options.playout = false;
+  const tavik::call_webrtc_native::EngineOptions options{CaptureMode::Test, {"127.0.0.1"}, false, {}};
   NativeCallMedia caller_media(options);
   NativeCallMedia callee_media(options);
   veltra::TaskScope scope;

@@ -36,13 +36,7 @@ namespace states = calls::call_states;
 
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
 
-EngineOptions loopback_test_sources() {
-  EngineOptions options;
-  options.capture = CaptureMode::Test;
-  options.ice_local_addresses = {"127.0.0.1"};
-  options.playout = false;
-  return options;
-}
+EngineOptions loopback_test_sources() { return {CaptureMode::Test, {"127.0.0.1"}, false, {}}; }
 
 class CallFlowMedia : public api::StandInTest {
  protected:

@@ -42,10 +42,10 @@ struct EngineOptions {
   std::vector<std::string> ice_local_addresses;
   // Play received sound on the desktop; otherwise it is only counted.
   bool playout = true;
-  // The element that plays it (tests: a fake sink that keeps time).
-  std::string playout_sink = "autoaudiosink";
   // The call statistics log's file; empty: none.
   std::string stats_path;
+  // The element that plays received sound (tests: a fake sink that keeps time).
+  std::string playout_sink = "autoaudiosink";
 };
 
 // What one peer received and decoded so far.

@@ -42,13 +42,7 @@ namespace {
 
 using nlohmann::json;
 
-EngineOptions loopback_test_sources() {
-  EngineOptions options;
-  options.capture = CaptureMode::Test;
-  options.ice_local_addresses = {"127.0.0.1"};
-  options.playout = false;
-  return options;
-}
+EngineOptions loopback_test_sources() { return {CaptureMode::Test, {"127.0.0.1"}, false, {}}; }
 
 // One peer and every event it sent, read by a task of its own.
 struct Peer {
@@ -132,8 +126,8 @@ class NativeCallMediaTest : public ::testing::Test {
   }
 
   // Opens the call's caller and callee and connects them with sound and
-  // video both ways.
-  void connect_direct(DirectCall& call) {
+  // video both ways; the callee captures nothing unless `callee_captures`.
+  void connect_direct(DirectCall& call, bool callee_captures = true) {
     auto& caller = call.caller;
     auto& callee = call.callee;
     caller = open(call.caller_media, {"p2p", "[]", 1});
@@ -148,8 +142,10 @@ class NativeCallMediaTest : public ::testing::Test {
     ASSERT_NE(offer.find("m=audio"), std::string::npos) << offer;
     ASSERT_NE(offer.find("VP8"), std::string::npos);
 
-    callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
-    callee->await("media_ready");
+    if (callee_captures) {
+      callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
+      callee->await("media_ready");
+    }
     callee->send({{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", offer}});
     callee->send({{"cmd", "createAnswer"}});
     const std::string answer = callee->await("local_answer").value("sdp", "");
@@ -476,21 +472,9 @@ TEST_F(NativeCallMediaTest, EveryPlayedStreamPassesTheEchoProbe) {
   playing.playout = true;
   playing.playout_sink = "fakesink sync=true";
   DirectCall call(playing, playing);
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call, /*callee_captures=*/false));
   auto& caller = call.caller;
   auto& callee = call.callee;
-  caller = open(call.caller_media, {"p2p", "[]", 1});
-  callee = open(call.callee_media, {"p2p", "[]", 1});
-  caller->remote = callee.get();
-  callee->remote = caller.get();
-  caller->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
-  caller->await("media_ready");
-  caller->send({{"cmd", "createOffer"}});
-  const std::string offer = caller->await("local_offer").value("sdp", "");
-  // The callee answers without capturing anything.
-  callee->send({{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", offer}});
-  callee->send({{"cmd", "createAnswer"}});
-  const std::string answer = callee->await("local_answer").value("sdp", "");
-  caller->send({{"cmd", "setRemoteDescription"}, {"sdpType", "answer"}, {"sdp", answer}});
   ASSERT_TRUE(veltra::testing::run_until(
       [&] { return NativeCallMedia::counters(*callee->script).audio_buffers >= 25; },
       std::chrono::seconds(20)))
