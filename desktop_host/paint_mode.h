@@ -4,10 +4,11 @@
 // which compiles a shader for each kind of drawing the first time a page
 // uses it: on a fresh profile the first screen then takes over a second to
 // appear. Painting on the CPU shows it at once. Compositing on that software
-// rasterizer costs more than it saves: a call's video tiles, redrawn fifteen
-// times a second each, kept the engine's rasterizer threads at a full core
-// and drew only 4 to 12 frames a second, where painting the page straight
-// into the window draws all 15 at a third of that (bench/README.md).
+// rasterizer costs more than it saves: with a call's two video tiles redrawn
+// fifteen times a second each, the web process took one to one and a half
+// cores and drew 8 to 14 of the 15 frames a second per tile, where painting
+// the page straight into the window draws all 15 at a fifth of a core
+// (bench/README.md, bench_call_drawing.py).
 
 #include <filesystem>
 #include <optional>
