@@ -148,8 +148,15 @@ bool connected(GstElement* webrtc) {
 
 struct Round {
   double setup_ms = 0;
+  // Milliseconds from the start to each step of the set-up (kEngineSteps,
+  // kBareSteps).
+  std::vector<double> steps;
   Running running;
 };
+
+constexpr const char* kEngineSteps[] = {"caller's capture", "offer", "callee's capture and answer",
+                                        "connected"};
+constexpr const char* kBareSteps[] = {"offer and answer set", "connected"};
 
 Round bare_round(double run_s) {
   const auto start = Clock::now();
@@ -177,10 +184,12 @@ Round bare_round(double run_s) {
   set_description(peers[0].webrtc, "set-remote-description", answer);
   gst_webrtc_session_description_free(offer);
   gst_webrtc_session_description_free(answer);
+  Round round;
+  round.steps.push_back(ms_since(start));
   veltra::testing::run_until([&] { return connected(peers[0].webrtc) && connected(peers[1].webrtc); },
                              std::chrono::seconds(30));
-  Round round;
   round.setup_ms = ms_since(start);
+  round.steps.push_back(round.setup_ms);
   if (run_s > 0) {
     // The first second is the encoders' and decoders' start, not the call.
     veltra::testing::run_until([] { return false; }, std::chrono::seconds(1));
@@ -263,17 +272,21 @@ Round engine_round(double run_s) {
   const auto await = [](EnginePeer& p, const char* type) {
     veltra::testing::run_until([&] { return p.has(type); }, std::chrono::seconds(30));
   };
+  Round round;
   (void)caller.script->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
   (void)callee.script->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
   await(caller, "media_ready");
+  round.steps.push_back(ms_since(start));
   (void)caller.script->send({{"cmd", "createOffer"}});
   await(caller, "local_offer");
+  round.steps.push_back(ms_since(start));
   await(callee, "media_ready");
   (void)callee.script->send({{"cmd", "setRemoteDescription"},
                              {"sdpType", "offer"},
                              {"sdp", caller.find("local_offer")->at("sdp")}});
   (void)callee.script->send({{"cmd", "createAnswer"}});
   await(callee, "local_answer");
+  round.steps.push_back(ms_since(start));
   (void)caller.script->send({{"cmd", "setRemoteDescription"},
                              {"sdpType", "answer"},
                              {"sdp", callee.find("local_answer")->at("sdp")}});
@@ -282,8 +295,8 @@ Round engine_round(double run_s) {
         return caller.has("connection_state", "connected") && callee.has("connection_state", "connected");
       },
       std::chrono::seconds(30));
-  Round round;
   round.setup_ms = ms_since(start);
+  round.steps.push_back(round.setup_ms);
   if (run_s > 0) {
     veltra::testing::run_until([] { return false; }, std::chrono::seconds(1));
     TileCounter counter;
@@ -329,12 +342,17 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const double run_s = argc > 2 ? std::max(0.0, std::atof(argv[2])) : 10.0;
   std::vector<double> engine, bare, engine_cpu, bare_cpu, own_fps, peer_fps;
+  std::vector<std::vector<double>> engine_steps(std::size(kEngineSteps)), bare_steps(std::size(kBareSteps));
   for (int i = 0; i < rounds; ++i) {
     // Interleaved, so a busy moment of the machine falls on both.
     const Round ours = engine_round(run_s);
     const Round base = bare_round(run_s);
     engine.push_back(ours.setup_ms);
     bare.push_back(base.setup_ms);
+    for (std::size_t step = 0; step < ours.steps.size() && step < engine_steps.size(); ++step)
+      engine_steps[step].push_back(ours.steps[step]);
+    for (std::size_t step = 0; step < base.steps.size() && step < bare_steps.size(); ++step)
+      bare_steps[step].push_back(base.steps[step]);
     engine_cpu.push_back(ours.running.cpu_per_s);
     bare_cpu.push_back(base.running.cpu_per_s);
     own_fps.push_back(ours.running.own_tile_fps);
@@ -352,6 +370,15 @@ int main(int argc, char** argv) {
       "set-up to connected, median of {}: engine {:.1f} ms, bare {:.1f} ms, ratio {:.2f} (target <= 1.2: "
       "{})\n",
       rounds, ours, base, ours / base, ours / base <= 1.2 ? "met" : "not met");
+  // Where the set-up's time goes: each step's median, in ms from the start.
+  const auto print_steps = [](const char* who, const auto& names, const auto& samples) {
+    fmt::print("  {} steps (median ms from the start):", who);
+    for (std::size_t step = 0; step < samples.size(); ++step)
+      if (!samples[step].empty()) fmt::print(" {} {:.1f};", names[step], median(samples[step]));
+    fmt::print("\n");
+  };
+  print_steps("engine", kEngineSteps, engine_steps);
+  print_steps("bare", kBareSteps, bare_steps);
   if (run_s > 0) {
     const double cpu_ratio = median(engine_cpu) / median(bare_cpu);
     fmt::print(

@@ -372,6 +372,11 @@ def main():
         "--compare", type=Path, metavar="BUILD",
         help="another build folder whose program alternates with this one's (start-up only)",
     )
+    parser.add_argument(
+        "--compare-env", action="append", default=[], metavar="NAME=VALUE",
+        help="an environment variable for the compared program only; without --compare, this build's program"
+        " alternates with itself run so (such as TAVIK_WEB_COMPOSITING=engine)",
+    )
     args = parser.parse_args()
 
     build = args.build.resolve()
@@ -380,9 +385,10 @@ def main():
     bare_env = dict(item.split("=", 1) for item in args.bare_env)
     bare = Side("bare", [str(build / "bench" / "startup_bare_window")], BARE_SELECTOR, env=bare_env)
     sides = [program, bare]
-    if args.compare:
-        other = args.compare.resolve() / "desktop_host" / "tavik-chat"
-        sides.insert(1, Side("compared", [str(other)], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT))
+    if args.compare or args.compare_env:
+        other = (args.compare.resolve() if args.compare else build) / "desktop_host" / "tavik-chat"
+        compare_env = dict(item.split("=", 1) for item in args.compare_env)
+        sides.insert(1, Side("compared", [str(other)], PROGRAM_SELECTOR, PROGRAM_FALLBACK_TEXT, env=compare_env))
     for path in [probe] + [Path(side.argv[0]) for side in sides]:
         if not path.exists():
             sys.exit(f"bench_startup: {path} is missing; build first")

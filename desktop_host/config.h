@@ -10,6 +10,7 @@
 
 #include "desktop_host/navigation_filter.h"
 #include "desktop_host/page_request.h"
+#include "desktop_host/paint_mode.h"
 
 namespace tavik::desktop_host {
 
@@ -46,6 +47,9 @@ struct Config {
   bool suppress_context_menu = true;
   CloseRequestAction close_request_action = CloseRequestAction::Close;
   bool quit_when_no_window = true;
+  // Whether the web view composites its layers (paint_mode.h chooses it for
+  // the machine).
+  Compositing compositing = Compositing::EngineDefault;
   // WebDriver may drive the web view (end-to-end tests).
   bool automation = false;
   // Tests only: a PEM file of the test service's certificate, which the web

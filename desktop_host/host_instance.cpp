@@ -222,6 +222,12 @@ void HostInstance::build_web_view(const Config& config) {
   webkit_settings_set_enable_developer_extras(settings.get(), !config.suppress_context_menu);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings.get(), FALSE);
   enable_microphone_capture(settings.get(), config.automation);
+  if (config.compositing != Compositing::EngineDefault) {
+    webkit_settings_set_hardware_acceleration_policy(settings.get(),
+                                                     config.compositing == Compositing::Always
+                                                         ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 
   if (config.automation) {
     webkit_web_context_set_automation_allowed(context_.get(), TRUE);

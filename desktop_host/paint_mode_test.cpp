@@ -10,11 +10,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PaintModeTest, OnlyAFolderWithoutRenderNodesAndNoChoiceTurnsCpuPaintingOn) {
+TEST(PaintModeTest, OnlyAFolderWithARenderNodeIsAGpu) {
   char pattern[] = "/tmp/paint_mode_test_XXXXXX";
   ASSERT_NE(::mkdtemp(pattern), nullptr);
   const fs::path root = pattern;
-  const fs::path absent = root / "absent";
   const fs::path display_only = root / "display-only";  // a card node without a render node
   const fs::path with_render = root / "with-render";
   fs::create_directory(display_only);
@@ -23,25 +22,43 @@ TEST(PaintModeTest, OnlyAFolderWithoutRenderNodesAndNoChoiceTurnsCpuPaintingOn) 
   std::ofstream(with_render / "card0").put('x');
   std::ofstream(with_render / "renderD128").put('x');
 
+  EXPECT_FALSE(has_render_node(root / "absent"));
+  EXPECT_FALSE(has_render_node(display_only));
+  EXPECT_TRUE(has_render_node(with_render));
+  fs::remove_all(root);
+}
+
+TEST(PaintModeTest, WithoutAGpuThePagePaintsOnTheCpuUncompositedUnlessTheEnvironmentChose) {
   struct Case {
-    std::optional<std::string_view> chosen;
-    fs::path folder;
-    bool on;
+    std::optional<std::string_view> cpu_chosen;
+    std::optional<std::string_view> compositing_chosen;
+    bool gpu;
+    bool cpu_painting;
+    Compositing compositing;
   };
   const Case cases[] = {
-      {std::nullopt, absent, true},
-      {std::nullopt, display_only, true},
-      {std::nullopt, with_render, false},
-      // The environment's choice stands either way, "0" included.
-      {"0", absent, false},
-      {"1", absent, false},
-      {"", display_only, false},
+      {std::nullopt, std::nullopt, false, true, Compositing::Never},
+      {std::nullopt, std::nullopt, true, false, Compositing::EngineDefault},
+      // The environment's choice stands either way, "0" and "" included.
+      {"0", std::nullopt, false, false, Compositing::Never},
+      {"1", std::nullopt, true, false, Compositing::EngineDefault},
+      {"", std::nullopt, false, false, Compositing::Never},
+      {std::nullopt, "always", false, true, Compositing::Always},
+      {std::nullopt, "never", true, false, Compositing::Never},
+      {std::nullopt, "engine", false, true, Compositing::EngineDefault},
+      // A word it does not know is no choice.
+      {std::nullopt, "ALWAYS", false, true, Compositing::Never},
+      {std::nullopt, "", true, false, Compositing::EngineDefault},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(paint_on_cpu(c.chosen, c.folder), c.on)
-        << (c.chosen ? "chosen \"" + std::string(*c.chosen) + "\"" : "no choice") << ", " << c.folder;
+    const std::string label =
+        std::string(c.cpu_chosen ? "cpu \"" + std::string(*c.cpu_chosen) + "\"" : "no cpu") + ", " +
+        (c.compositing_chosen ? "compositing \"" + std::string(*c.compositing_chosen) + "\""
+                              : "no compositing") +
+        (c.gpu ? ", gpu" : ", no gpu");
+    EXPECT_EQ(paint_on_cpu(c.cpu_chosen, c.gpu), c.cpu_painting) << label;
+    EXPECT_EQ(compositing_for(c.compositing_chosen, c.gpu), c.compositing) << label;
   }
-  fs::remove_all(root);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   using namespace tavik::desktop_host;
   veltra::init_main_thread();
   // Changes the environment, so before anything starts a thread.
-  choose_paint_mode();
+  const PaintMode paint_mode = choose_paint_mode();
   // The bus connection is made while GTK starts; the claim below then only
   // asks for the name.
   begin_session_bus_connection();
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   config.window_settings.width = 430.0;
   config.window_settings.height = 920.0;
   config.window_settings.resizable = true;
+  config.compositing = paint_mode.compositing;
   config.async_scheme_handlers.emplace_back("appmedia", appmedia_scheme_handler());
   config.navigation = navigation_rules_from_config();
   apply_test_certificate_from_config(config);

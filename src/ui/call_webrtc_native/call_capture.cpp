@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <mutex>
 
 #include "src/ui/call_webrtc_native/call_frames.h"
 #include "src/ui/call_webrtc_native/frame_sink.h"
@@ -113,15 +114,66 @@ NativeCallMedia::Capture::Capture(EngineOptions engine_options) : options(std::m
   echo_probe = fmt::format("tavik-echo-probe-{}", serial);
 }
 
-NativeCallMedia::Capture::~Capture() { stop(); }
+NativeCallMedia::Capture::~Capture() {
+  players = 0;
+  stop();
+}
 
-void NativeCallMedia::Capture::stop() {
+void NativeCallMedia::Capture::stop_capture() {
   echo_cancelled = false;
   drop_pipeline(audio_pipeline);
   if (video_pipeline != nullptr) {
     drop_pipeline(video_pipeline);
     call_frame_store().forget(kLocalVideoId);
     unbind_call_frames(kLocalVideoId);
+  }
+}
+
+void NativeCallMedia::Capture::stop() {
+  stop_capture();
+  update_playout();
+}
+
+void NativeCallMedia::Capture::begin_playout() {
+  ++players;
+  update_playout();
+}
+
+void NativeCallMedia::Capture::end_playout() {
+  if (players > 0) --players;
+  update_playout();
+}
+
+std::string NativeCallMedia::Capture::playout_sink() const {
+  const std::string& sink = options.playout_sink;
+  const std::string factory = sink.substr(0, sink.find(' '));
+  if (GstElementFactory* found = gst_element_factory_find(factory.c_str())) {
+    gst_object_unref(found);
+    return sink;
+  }
+  static std::once_flag logged;
+  std::call_once(logged, [] { log()->warn("[native-webrtc] no audio sink: received sound is not played"); });
+  return "fakesink sync=true";
+}
+
+void NativeCallMedia::Capture::update_playout() {
+  const bool alone = players > 0 && !echo_cancelled;
+  if (!alone) {
+    drop_pipeline(playout_pipeline);
+    return;
+  }
+  if (playout_pipeline != nullptr) return;
+  GError* error = nullptr;
+  playout_pipeline =
+      gst_parse_launch(playout_description(playout_channel, echo_probe, playout_sink()).c_str(), &error);
+  if (error != nullptr) {
+    log()->warn("[native-webrtc] the playout cannot be built: {}", error->message);
+    g_error_free(error);
+  }
+  if (playout_pipeline != nullptr &&
+      gst_element_set_state(playout_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    log()->warn("[native-webrtc] the playout does not start: received sound is not played");
+    drop_pipeline(playout_pipeline);
   }
 }
 
@@ -147,25 +199,32 @@ GstElement* source_for(bool audio, CaptureMode mode, CaptureError& error) {
 }  // namespace
 
 std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, bool want_video) {
-  stop();
+  stop_capture();
+  if (!want_audio) update_playout();
   CaptureError error;
   if (want_audio) {
     GstElement* source = source_for(true, options.capture, error);
-    if (source == nullptr) return error;
+    if (source == nullptr) {
+      update_playout();
+      return error;
+    }
     // A microphone gets echo, noise and gain processing as browsers give it:
     // the canceller hears what the speakers play through the probe on the
-    // playout branch, which comes first in the description so that the probe
-    // exists before the canceller's first buffer.
+    // playout branch, which moves into the microphone's pipeline and comes
+    // first in its description, so that the probe exists before the
+    // canceller's first buffer.
     const bool device = options.capture == CaptureMode::Devices || !GST_IS_BIN(source);
-    const bool dsp = device && gst_element_factory_find("webrtcdsp") != nullptr &&
-                     gst_element_factory_find("autoaudiosink") != nullptr;
+    const std::string sink = playout_sink();
+    const bool dsp =
+        device && gst_element_factory_find("webrtcdsp") != nullptr && !sink.starts_with("fakesink");
     const std::string microphone = microphone_description(dsp, audio_channel, echo_probe);
+    if (dsp) drop_pipeline(playout_pipeline);  // one probe of its name at a time
     const std::string tail =
-        dsp ? playout_description(playout_channel, echo_probe, "autoaudiosink") + "  " + microphone
-            : microphone;
+        dsp ? playout_description(playout_channel, echo_probe, sink) + "  " + microphone : microphone;
     audio_pipeline = make_pipeline(tail, source, error);
+    echo_cancelled = audio_pipeline != nullptr && dsp;
+    update_playout();
     if (audio_pipeline == nullptr) return error;
-    echo_cancelled = dsp;
   }
   if (want_video) {
     GstElement* source = source_for(false, options.capture, error);

@@ -31,8 +31,9 @@ struct CaptureError {
 // probe named `probe`, which the capture pipeline holds on its playout
 // branch (playout_description), so both share one pipeline's clock.
 std::string microphone_description(bool dsp, const std::string& channel, const std::string& probe);
-// The playout branch of the capture pipeline: what the peers put on the
-// inter channel `channel`, through the echo probe `probe`, to `sink`.
+// The playout branch: what the peers put on the inter channel `channel`,
+// through the echo probe `probe`, to `sink`. It runs in the echo-cancelled
+// microphone's pipeline, else in a pipeline of its own.
 std::string playout_description(const std::string& channel, const std::string& probe,
                                 const std::string& sink);
 
@@ -44,7 +45,16 @@ struct NativeCallMedia::Capture {
   std::optional<CaptureError> start(bool want_audio, bool want_video);
   // Captures the microphone anew, the camera untouched.
   std::optional<CaptureError> restart_audio();
+  // Stops the microphone and camera; the playout goes on while peers play.
   void stop();
+  // A peer that plays the sound it receives begins and ends: while one does,
+  // the playout branch runs, whether a microphone is captured or not, so
+  // every stream a peer plays passes the echo probe, also those decoded
+  // before the microphone starts (a group call joins muted).
+  void begin_playout();
+  void end_playout();
+  // The pipeline that holds the playout branch now; null while none runs.
+  GstElement* playout_holder() const { return echo_cancelled ? audio_pipeline : playout_pipeline; }
 
   bool audio() const { return audio_pipeline != nullptr; }
   bool video() const { return video_pipeline != nullptr; }
@@ -52,19 +62,32 @@ struct NativeCallMedia::Capture {
   EngineOptions options;
   std::string audio_channel;  // the inter elements' channel names
   std::string video_channel;
-  // Where peers play received sound while the microphone is echo-cancelled
-  // (the capture pipeline plays it through the echo probe); fixed.
+  // Where peers put the sound they play; the playout branch plays it
+  // through the echo probe. Fixed.
   std::string playout_channel;
   std::string echo_probe;  // the probe's element name; fixed
-  // The microphone runs the echo canceller: received sound goes to
-  // playout_channel. Read by the peers' streaming threads.
+  // The microphone runs the echo canceller, and its pipeline holds the
+  // playout branch, so the probe and the canceller share one clock.
   std::atomic<bool> echo_cancelled{false};
   std::string stream_id;  // the local stream's id, new with each capture
   GstElement* audio_pipeline = nullptr;
   GstElement* video_pipeline = nullptr;
+  // The playout branch alone, while peers play and no echo-cancelled
+  // microphone holds it.
+  GstElement* playout_pipeline = nullptr;
+  int players = 0;  // peers that play what they receive
   bool audio_enabled = true;
   bool video_enabled = true;
   int starts = 0;
+
+ private:
+  // Stops the microphone and camera, the playout left as it is.
+  void stop_capture();
+  // Runs the playout branch on its own exactly while it is needed and the
+  // microphone's pipeline does not hold it.
+  void update_playout();
+  // Where played sound ends: the engine's sink, else a fake one.
+  std::string playout_sink() const;
 };
 
 }  // namespace tavik::call_webrtc_native

@@ -252,6 +252,7 @@ class NativePeer final : public veltra::ScriptEvaluator {
   std::string connection_state_ = "new";
   std::uint64_t probe_run_ = 0;
   bool ended_ = false;
+  bool playing_out_ = false;       // counted among the capture's players
   veltra::TaskScope stats_scope_;  // the statistics log's timer, ended at teardown
   RunningTotals audio_totals_;     // what rtp_stats() reports, never falling
   RunningTotals video_totals_;
@@ -280,8 +281,8 @@ struct DecodeTarget {
   std::shared_ptr<Counters> counters;
   bool playout = true;
   std::string element_id;
-  // Received sound goes to its playout channel while the microphone is
-  // echo-cancelled, so the canceller hears it.
+  // Received sound goes to the capture's playout channel, so the echo
+  // canceller hears it.
   std::shared_ptr<NativeCallMedia::Capture> capture;
 };
 void free_decode_target(gpointer data, GClosure*) { delete static_cast<DecodeTarget*>(data); }
@@ -421,6 +422,10 @@ void NativePeer::start(const std::shared_ptr<NativePeer>& self) {
     // are the send pair, so media that comes later needs no new m-line.
     own_sinks_[0] = request_send_pad(true);
     own_sinks_[1] = request_send_pad(false);
+  }
+  if (options_.playout) {
+    capture_->begin_playout();
+    playing_out_ = true;
   }
   gst_element_set_state(pipeline_, GST_STATE_PLAYING);
   start_stats_log();
@@ -827,6 +832,7 @@ void NativePeer::teardown() {
     call_frame_store().forget(element_id);
     unbind_call_frames(element_id);
   }
+  if (std::exchange(playing_out_, false)) capture_->end_playout();
   channel().close();
   self_.reset();
 }
@@ -918,18 +924,11 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
   const char* name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
   const bool audio = g_str_has_prefix(name, "audio/");
   gst_caps_unref(caps);
-  std::string sink = audio || target.element_id.empty() ? "fakesink sync=false" : std::string(kJpegFrameTail);
+  const std::string sink =
+      audio || target.element_id.empty() ? "fakesink sync=false" : std::string(kJpegFrameTail);
   GstElement* mixer = nullptr;
-  if (audio && target.playout && target.capture && target.capture->echo_cancelled) {
+  if (audio && target.playout && target.capture) {
     mixer = playout_mixer(GST_ELEMENT(gst_element_get_parent(decodebin)), target.capture->playout_channel);
-  } else if (audio && target.playout) {
-    static std::once_flag logged;
-    if (gst_element_factory_find("autoaudiosink") != nullptr) {
-      sink = "autoaudiosink";
-    } else {
-      std::call_once(logged,
-                     [] { log()->warn("[native-webrtc] no audio sink: received sound is not played"); });
-    }
   }
   const std::string description = mixer != nullptr
                                       ? std::string("queue name=counted ! audioconvert ! audioresample")
@@ -944,7 +943,9 @@ void NativePeer::on_decoded_pad(GstElement* decodebin, GstPad* pad, gpointer dat
   if (mixer != nullptr) {
     GstPad* out = gst_element_get_static_pad(bin, "src");
     GstPad* in = gst_element_request_pad_simple(mixer, "sink_%u");
-    if (out != nullptr && in != nullptr) gst_pad_link(out, in);
+    // The mixer sits in a bin of its own: the link goes through a ghost pad.
+    if (out != nullptr && in != nullptr && !gst_pad_link_maybe_ghosting(out, in))
+      log()->warn("[native-webrtc] received sound cannot reach the playout");
     if (in != nullptr) gst_object_unref(in);
     if (out != nullptr) gst_object_unref(out);
     gst_object_unref(mixer);
@@ -984,6 +985,11 @@ bool NativeCallMedia::capturing() const { return capture_->audio() || capture_->
 PeerCounters NativeCallMedia::counters(const veltra::ScriptEvaluator& peer) {
   const auto* native = dynamic_cast<const NativePeer*>(&peer);
   return native != nullptr ? native->counters() : PeerCounters{};
+}
+
+GstElement* NativeCallMedia::pipeline(const veltra::ScriptEvaluator& peer) {
+  const auto* native = dynamic_cast<const NativePeer*>(&peer);
+  return native != nullptr ? native->pipeline_ : nullptr;
 }
 
 bool call_media_available() {

@@ -24,6 +24,8 @@
 
 #include "veltra/call_media.h"
 
+typedef struct _GstElement GstElement;
+
 namespace tavik::call_webrtc_native {
 
 class CallStatsFile;
@@ -42,6 +44,8 @@ struct EngineOptions {
   bool playout = true;
   // The call statistics log's file; empty: none.
   std::string stats_path;
+  // The element that plays received sound (tests: a fake sink that keeps time).
+  std::string playout_sink = "autoaudiosink";
 };
 
 // What one peer received and decoded so far.
@@ -71,6 +75,11 @@ class NativeCallMedia final : public veltra::CallMedia {
   static PeerCounters counters(const veltra::ScriptEvaluator& peer);
 
   struct Capture;
+
+  // Tests: the capture every peer of this engine shares (call_capture.h),
+  // and the pipeline of a peer it opened (null once closed).
+  const Capture& capture() const { return *capture_; }
+  static GstElement* pipeline(const veltra::ScriptEvaluator& peer);
 
  private:
   EngineOptions options_;

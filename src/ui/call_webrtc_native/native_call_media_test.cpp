@@ -4,6 +4,7 @@
 
 #include "src/ui/call_webrtc_native/native_call_media.h"
 
+#include "src/ui/call_webrtc_native/call_capture.h"
 #include "src/ui/call_webrtc_native/call_frames.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,9 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -122,8 +126,8 @@ class NativeCallMediaTest : public ::testing::Test {
   }
 
   // Opens the call's caller and callee and connects them with sound and
-  // video both ways.
-  void connect_direct(DirectCall& call) {
+  // video both ways; the callee captures nothing unless `callee_captures`.
+  void connect_direct(DirectCall& call, bool callee_captures = true) {
     auto& caller = call.caller;
     auto& callee = call.callee;
     caller = open(call.caller_media, {"p2p", "[]", 1});
@@ -138,8 +142,10 @@ class NativeCallMediaTest : public ::testing::Test {
     ASSERT_NE(offer.find("m=audio"), std::string::npos) << offer;
     ASSERT_NE(offer.find("VP8"), std::string::npos);
 
-    callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
-    callee->await("media_ready");
+    if (callee_captures) {
+      callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", true}});
+      callee->await("media_ready");
+    }
     callee->send({{"cmd", "setRemoteDescription"}, {"sdpType", "offer"}, {"sdp", offer}});
     callee->send({{"cmd", "createAnswer"}});
     const std::string answer = callee->await("local_answer").value("sdp", "");
@@ -330,6 +336,169 @@ TEST_F(NativeCallMediaTest, UnopenableStatisticsPathLeavesTheCallWorking) {
   EXPECT_TRUE(veltra::testing::run_until([&] { return call.decoded(); }, std::chrono::seconds(20)));
   EXPECT_EQ(log.count_containing("call statistics: cannot open"), 1u) << log.text();
   call.close();
+}
+
+// The element a buffer pushed out of `pad` reaches, through bins' ghost pads;
+// a reference, or null when the pad is not linked.
+GstElement* element_fed_by(GstPad* pad) {
+  GstPad* at = gst_pad_get_peer(pad);
+  for (int steps = 0; at != nullptr && steps < 16; ++steps) {
+    GstPad* next = nullptr;
+    if (GST_IS_GHOST_PAD(at)) {
+      next = gst_ghost_pad_get_target(GST_GHOST_PAD(at));  // into the bin
+    } else if (GST_IS_PROXY_PAD(at)) {
+      // A ghost source pad's inside: out of the bin, to what the ghost pad feeds.
+      GstProxyPad* ghost = gst_proxy_pad_get_internal(GST_PROXY_PAD(at));
+      next = ghost != nullptr ? gst_pad_get_peer(GST_PAD(ghost)) : nullptr;
+      if (ghost != nullptr) gst_object_unref(ghost);
+    } else {
+      GstElement* element = gst_pad_get_parent_element(at);
+      gst_object_unref(at);
+      return element;
+    }
+    gst_object_unref(at);
+    at = next;
+  }
+  if (at != nullptr) gst_object_unref(at);
+  return nullptr;
+}
+
+// Where `element`'s output ends, following every source pad: for each sink
+// element reached, its factory's name, with ":<channel>" for an inter sink.
+void collect_ends(GstElement* element, std::vector<std::string>& ends, int depth = 0) {
+  bool fed = false;
+  GstIterator* pads = gst_element_iterate_src_pads(element);
+  GValue item = G_VALUE_INIT;
+  while (depth < 32 && gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+    if (GstElement* next = element_fed_by(GST_PAD(g_value_get_object(&item)))) {
+      fed = true;
+      collect_ends(next, ends, depth + 1);
+      gst_object_unref(next);
+    }
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(pads);
+  if (fed) return;
+  GstElementFactory* factory = gst_element_get_factory(element);
+  std::string end = factory != nullptr ? GST_OBJECT_NAME(factory) : "?";
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(element), "channel") != nullptr) {
+    gchar* channel = nullptr;
+    g_object_get(element, "channel", &channel, nullptr);
+    end += ":" + std::string(channel != nullptr ? channel : "");
+    g_free(channel);
+  }
+  ends.push_back(end);
+}
+
+// Where each decoded sound stream of a peer's pipeline ends (one entry per
+// sink reached from each decoder's audio output).
+std::vector<std::string> decoded_sound_ends(GstElement* pipeline) {
+  std::vector<std::string> ends;
+  GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+  GValue item = G_VALUE_INIT;
+  while (gst_iterator_next(elements, &item) == GST_ITERATOR_OK) {
+    auto* element = GST_ELEMENT(g_value_get_object(&item));
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory != nullptr && std::string_view(GST_OBJECT_NAME(factory)) == "decodebin") {
+      GstIterator* pads = gst_element_iterate_src_pads(element);
+      GValue pad = G_VALUE_INIT;
+      while (gst_iterator_next(pads, &pad) == GST_ITERATOR_OK) {
+        GstCaps* caps = gst_pad_get_current_caps(GST_PAD(g_value_get_object(&pad)));
+        const bool sound =
+            caps != nullptr &&
+            std::string_view(gst_structure_get_name(gst_caps_get_structure(caps, 0))).starts_with("audio/");
+        if (caps != nullptr) gst_caps_unref(caps);
+        if (sound) {
+          std::vector<std::string> reached;
+          if (GstElement* next = element_fed_by(GST_PAD(g_value_get_object(&pad)))) {
+            collect_ends(next, reached);
+            gst_object_unref(next);
+          }
+          ends.push_back(reached.size() == 1 ? reached[0] : "unlinked or split");
+        }
+        g_value_reset(&pad);
+      }
+      g_value_unset(&pad);
+      gst_iterator_free(pads);
+    }
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(elements);
+  return ends;
+}
+
+GstPadProbeReturn count_loud(GstPad*, GstPadProbeInfo* info, gpointer data) {
+  GstMapInfo map;
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  if (gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+    for (gsize i = 0; i + 1 < map.size; i += 2) {
+      std::int16_t sample = 0;
+      std::memcpy(&sample, map.data + i, 2);
+      if (std::abs(static_cast<int>(sample)) > 328) {  // 1 % of full scale
+        static_cast<std::atomic<int>*>(data)->fetch_add(1);
+        break;
+      }
+    }
+    gst_buffer_unmap(buffer, &map);
+  }
+  return GST_PAD_PROBE_OK;
+}
+
+// Whether sound with something in it passes the engine's echo probe within
+// a few seconds (the playout channel carries silence while nobody plays).
+bool probe_hears_sound(const NativeCallMedia& media) {
+  const auto& capture = media.capture();
+  GstElement* holder = capture.playout_holder();
+  if (holder == nullptr) return false;
+  GstElement* probe = gst_bin_get_by_name(GST_BIN(holder), capture.echo_probe.c_str());
+  if (probe == nullptr) return false;
+  std::atomic<int> loud{0};
+  GstPad* pad = gst_element_get_static_pad(probe, "src");
+  const gulong id = gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, count_loud, &loud, nullptr);
+  const bool heard = veltra::testing::run_until([&] { return loud >= 5; }, std::chrono::seconds(10));
+  gst_pad_remove_probe(pad, id);
+  gst_object_unref(pad);
+  gst_object_unref(probe);
+  return heard;
+}
+
+// Every stream a peer plays passes the echo canceller's probe: a callee that
+// answers without a microphone (as a group call joins, muted) plays the
+// caller's sound through it before its microphone starts and after.
+TEST_F(NativeCallMediaTest, EveryPlayedStreamPassesTheEchoProbe) {
+  EngineOptions playing = loopback_test_sources();
+  playing.playout = true;
+  playing.playout_sink = "fakesink sync=true";
+  DirectCall call(playing, playing);
+  ASSERT_NO_FATAL_FAILURE(connect_direct(call, /*callee_captures=*/false));
+  auto& caller = call.caller;
+  auto& callee = call.callee;
+  ASSERT_TRUE(veltra::testing::run_until(
+      [&] { return NativeCallMedia::counters(*callee->script).audio_buffers >= 25; },
+      std::chrono::seconds(20)))
+      << "the callee decodes the caller's sound";
+
+  const std::string playout = "interaudiosink:" + call.callee_media.capture().playout_channel;
+  EXPECT_EQ(decoded_sound_ends(NativeCallMedia::pipeline(*callee->script)), std::vector<std::string>{playout})
+      << "before the microphone";
+  EXPECT_TRUE(probe_hears_sound(call.callee_media)) << "before the microphone";
+
+  // The microphone starts (the first unmute): the stream already decoded
+  // still plays through the probe.
+  callee->send({{"cmd", "getUserMedia"}, {"audio", true}, {"video", false}});
+  callee->await("media_ready");
+  EXPECT_EQ(decoded_sound_ends(NativeCallMedia::pipeline(*callee->script)), std::vector<std::string>{playout})
+      << "after the microphone";
+  EXPECT_TRUE(probe_hears_sound(call.callee_media)) << "after the microphone";
+
+  // The peer gone, nothing plays on: the sink is let go.
+  callee->send({{"cmd", "close"}});
+  callee->await("closed");
+  EXPECT_EQ(call.callee_media.capture().playout_holder(), nullptr);
+  caller->send({{"cmd", "close"}});
+  caller->await("closed");
 }
 
 TEST_F(NativeCallMediaTest, RelayOfferCarriesThirtyTwoMediaLines) {
