@@ -45,9 +45,10 @@ class CallFlowMedia : public api::StandInTest {
     api::StandInTest::SetUp();
     stand_in().put_state("calls", {{"reset", true}});
     wire::take_outbound_frames();
-    calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
-      veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
-    }});
+    calls::install_call_log_hooks(
+        {.spawn_call_end = [](std::string call_id, std::string reason, std::optional<std::uint64_t> seconds) {
+          veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason), seconds));
+        }});
     calls::install_call_engine_hooks({.start_call = nullptr,
                                       .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,

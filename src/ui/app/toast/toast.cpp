@@ -13,7 +13,7 @@ namespace {
 
 // Text content, never markup: the quoted text cannot close the script.
 constexpr std::string_view kToastScript =
-    "(function(){{var host=document.getElementById('app-frame')||document.body;var "
+    "(function(){{var host={};var "
     "t=document.createElement('div');t.textContent={};t.style.cssText=\"position:fixed;left:50%;bottom:84px;"
     "transform:translateX(-50%);max-width:calc(100% - "
     "32px);background:#3F4147;color:#DBDEE1;padding:10px "
@@ -27,7 +27,12 @@ constexpr std::string_view kToastScript =
 }  // namespace
 
 void show_toast(std::string_view text) {
-  veltra::evaluate(fmt::format(kToastScript, models::script_string(text)));
+  veltra::evaluate(fmt::format(kToastScript, "document.getElementById('app-frame')||document.body",
+                               models::script_string(text)));
+}
+
+void show_window_toast(std::string_view text) {
+  veltra::evaluate(fmt::format(kToastScript, "document.body", models::script_string(text)));
 }
 
 }  // namespace tavik::toast

@@ -33,5 +33,13 @@ TEST(Toast, TheTextGoesInAsAQuotedStringSetAsTextContent) {
   }
 }
 
+TEST(Toast, AWindowToastGoesOverTheOverlayLayer) {
+  veltra::testing::FakeDocument page;
+  veltra::DocumentInstallation installed(page);
+  show_window_toast("Ana called");
+  ASSERT_NE(page.last(), nullptr);
+  EXPECT_TRUE(page.last()->source().starts_with("(function(){var host=document.body;var t="));
+}
+
 }  // namespace
 }  // namespace tavik::toast
