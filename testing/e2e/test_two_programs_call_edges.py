@@ -33,10 +33,18 @@ def in_call(side):
     return (text_of(side.run, "call-timer") or "").startswith("In call ")
 
 
+def record_window_toasts(run):
+    """From now on, keeps the text of every element put straight into the body: a toast over the
+    whole window, above the overlay layer that holds the ring screen and the call (a toast lasts
+    under 3 s, which a busy machine's polling may miss)."""
+    run.script("window.__windowToasts = [];"
+               " new MutationObserver(changes => changes.forEach(c => c.addedNodes.forEach("
+               "   n => window.__windowToasts.push(n.textContent || '')))).observe(document.body, {childList: true});")
+
+
 def window_toast(run, text):
-    """Whether a toast holding `text` shows over the whole window: a child of the body itself,
-    above the overlay layer that holds the ring screen and the call."""
-    return run.script("return [...document.body.children].some(e => e.textContent.includes(arguments[0]));", text)
+    """Whether a window toast holding `text` was shown since record_window_toasts."""
+    return run.script("return (window.__windowToasts || []).some(t => t.includes(arguments[0]));", text)
 
 
 def drew_session(stand_in):
@@ -70,6 +78,7 @@ def test_a_busy_callee_is_read_as_busy_and_keeps_its_ring_and_call(launch, stand
         wait_screen(side.run, "screen-chat")
         subscribed(stand_in, side.account, dm["chat_id"])
 
+    record_window_toasts(drew.run)
     # Blake rings Drew; while it rings, Avery calls Drew.
     control(stand_in, "POST", "/calls/bot/ring", {"from": BLAKE, "to": DREW, "video": False})
     wait_for(lambda: drew.run.has_element("call-ring-screen"), timeout=30, what="Blake ringing Drew")
