@@ -15,7 +15,7 @@ from test_first_screens import wait_screen
 from test_in_call_surface import root_box, text_of
 from test_live_chat import settled_screenshot
 from test_two_programs_call import (AVERY, DREW, call_lines, hang_up, in_a_direct_call, open_chat_row, press,
-                                    subscribed, two_programs)
+                                    record_window_toasts, subscribed, two_programs, window_toast)
 
 STRANGER = "tavikaccountid4242"
 BLAKE = "tavikaccountid9001"
@@ -31,20 +31,6 @@ def live_call_id(stand_in):
 
 def in_call(side):
     return (text_of(side.run, "call-timer") or "").startswith("In call ")
-
-
-def record_window_toasts(run):
-    """From now on, keeps the text of every element put straight into the body: a toast over the
-    whole window, above the overlay layer that holds the ring screen and the call (a toast lasts
-    under 3 s, which a busy machine's polling may miss)."""
-    run.script("window.__windowToasts = [];"
-               " new MutationObserver(changes => changes.forEach(c => c.addedNodes.forEach("
-               "   n => window.__windowToasts.push(n.textContent || '')))).observe(document.body, {childList: true});")
-
-
-def window_toast(run, text):
-    """Whether a window toast holding `text` was shown since record_window_toasts."""
-    return run.script("return (window.__windowToasts || []).some(t => t.includes(arguments[0]));", text)
 
 
 def drew_session(stand_in):
