@@ -181,7 +181,7 @@ struct ActiveNativePeer {
 
 // The other party of a direct call: only its signals steer the call. Empty
 // `account` until known (an outgoing call in a chat that names no peer takes
-// the first sender that answers).
+// the first other account that signals in it).
 struct DirectCallParty {
   std::string call_id;
   std::string account;
