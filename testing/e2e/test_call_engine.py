@@ -46,7 +46,7 @@ def test_a_video_call_from_the_chat_sends_its_offer_and_ends_on_the_peers_hang_u
     wait_for(lambda: any(e["call_id"] == call_id for e in calls_state(stand_in)["ends"]), timeout=20,
              what="the end request")
     ends = [e for e in calls_state(stand_in)["ends"] if e["call_id"] == call_id]
-    assert ends == [{"account": ACCOUNT, "call_id": call_id, "reason": "no_answer"}], ends
+    assert ends == [{"account": ACCOUNT, "call_id": call_id, "reason": "no_answer", "duration_secs": None}], ends
     wait_for(lambda: "Missed video call" in chat_text(run) or "Call ended" in chat_text(run), timeout=20,
              what="the closed call line")
     settled_screenshot(run, "call-placed-ended")

@@ -244,9 +244,10 @@ def subscribed(stand_in, account, chat_id):
              timeout=30, what=f"{account}'s realtime session on {chat_id}")
 
 
-def two_programs(launch, stand_in, home, tmp_path):
+def two_programs(launch, stand_in, home, tmp_path, drew_calls=None):
     """Avery (the suite's home) and Drew (a home and bus of their own), each signed in with stored
-    sessions; the seeded demo account's DM between them is listed on both sides."""
+    sessions; the seeded demo account's DM between them is listed on both sides. `drew_calls`
+    replaces keys of the "calls" section of Drew's configuration."""
     control(stand_in, "PUT", "/state/calls", {"reset": True})
     made = control(stand_in, "PUT", f"/state/demo-account/{AVERY}")
     dm = next(d for d in made["dms"] if d["peer"] == DREW)
@@ -266,6 +267,12 @@ def two_programs(launch, stand_in, home, tmp_path):
         seed_store(folder, {"tavikaccountid_session": session_value(account, account)})
         stats = tmp_path / f"call-stats-{account}.jsonl"  # kept with the test's folder
         env = {**stand_in.env, "TAVIK_CALL_STATS": str(stats)}
+        if drew_calls and account == DREW:
+            config = json.loads(Path(stand_in.info["config_file"]).read_text(encoding="utf-8"))
+            config.setdefault("calls", {}).update(drew_calls)
+            config_file = folder / "config-drew.json"
+            config_file.write_text(json.dumps(config), encoding="utf-8")
+            env["TAVIK_CONFIG"] = str(config_file)
         run = launch(PROGRAM, env=env) if folder is home else launch(PROGRAM, env=env, home=folder, own_bus=True)
         wait_screen(run, "screen-home-feed")
         sides.append(Side(run, account, stats))
@@ -491,6 +498,20 @@ def peer_tile_is(run, **wanted):
     return tile is not None and all(tile[key] == value for key, value in wanted.items())
 
 
+def record_window_toasts(run):
+    """From now on, keeps the text of every element put straight into the body: a toast over the
+    whole window, above the overlay layer that holds the ring screen and the call (a toast lasts
+    under 3 s, which a busy machine's polling may miss)."""
+    run.script("window.__windowToasts = [];"
+               " new MutationObserver(changes => changes.forEach(c => c.addedNodes.forEach("
+               "   n => window.__windowToasts.push(n.textContent || '')))).observe(document.body, {childList: true});")
+
+
+def window_toast(run, text):
+    """Whether a window toast holding `text` was shown since record_window_toasts."""
+    return run.script("return (window.__windowToasts || []).some(t => t.includes(arguments[0]));", text)
+
+
 def call_lines(run):
     return run.script("return [...document.querySelectorAll('[data-call-line]')].map(e => e.textContent);") or []
 
@@ -563,13 +584,14 @@ def test_calls_start_as_their_buttons_show_and_a_gone_peer_is_noticed(launch, st
         settled_screenshot(drew.run, f"two-programs-camera-on-{round_}-drew")
 
     # A second caller while Avery is busy: Blake is answered busy, Avery is told.
+    record_window_toasts(avery.run)
     rung = control(stand_in, "POST", "/calls/bot/ring", {"from": blake, "to": AVERY, "video": False})
     wait_for(lambda: any(r["from"] == AVERY and r["kind"] == "call_decline"
                          and json.dumps(r["frame"]).find(rung["call_id"]) >= 0
                          for r in control(stand_in, "GET", "/state/calls")["relayed"]),
              timeout=20, what="Blake answered busy")
-    wait_for(lambda: "called while you were in another call." in (avery.run.script(
-        "return document.body.innerText;") or ""), timeout=10, what="Avery told of Blake's call")
+    wait_for(lambda: window_toast(avery.run, "called while you were in another call."), timeout=10,
+             what="Avery told of Blake's call")
     assert (text_of(avery.run, "call-timer") or "").startswith("In call "), "the call goes on"
     settled_screenshot(avery.run, "two-programs-busy-notice-avery")
 

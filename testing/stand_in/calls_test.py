@@ -61,14 +61,16 @@ class CallsTest(RunningStandInTest):
             self.assertIn(ANA.encode(), relayed, "the service fills in `from`")
 
             self.assertEqual((await self.post(BO, "/v1/calls/answer", {"call_id": started["call_id"]}))[0], 200)
-            status, _ = await self.post(ANA, "/v1/calls/end", {"call_id": started["call_id"], "reason": "hangup"})
+            status, _ = await self.post(ANA, "/v1/calls/end",
+                                        {"call_id": started["call_id"], "reason": "hangup", "duration_secs": 0})
             self.assertEqual(status, 200)
             for socket in (ana, bo):
                 ended = await self.received(socket, b"hangup")
                 self.assertIn(started["call_id"].encode(), ended)
             async with self.session.get(self.control("/state/calls")) as answer:
                 state = await answer.json()
-            self.assertEqual(state["ends"], [{"account": ANA, "call_id": started["call_id"], "reason": "hangup"}])
+            self.assertEqual(state["ends"], [{"account": ANA, "call_id": started["call_id"], "reason": "hangup",
+                                              "duration_secs": 0}])
             self.assertEqual([r["to"] for r in state["relayed"]], [BO])
         finally:
             await ana.close()

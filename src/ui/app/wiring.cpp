@@ -104,9 +104,10 @@ void install_outbox_media(const WiringEdges& edges) {
 }
 
 void install_call_log() {
-  calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
-    veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
-  }});
+  calls::install_call_log_hooks(
+      {.spawn_call_end = [](std::string call_id, std::string reason, std::optional<std::uint64_t> seconds) {
+        veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason), seconds));
+      }});
 }
 
 void install_call_engine() {

@@ -156,7 +156,9 @@ veltra::Element CallTileBody(const CallTileProps& props) {
                              style(fmt::format("position: absolute; inset: 0; width: 100%; height: 100%;{}",
                                                self ? " transform: scaleX(-1);" : ""))}));
   }
-  if (p.element_id.empty() || p.camera_off) {
+  // While the call reconnects, the other side's picture is a frozen frame:
+  // its avatar shows instead.
+  if (p.element_id.empty() || p.camera_off || (!self && calls::CALL_RECONNECTING.read())) {
     layers.push_back(div({class_("tc-call-cover"), style(kCover)},
                          veltra::component(components::Avatar,
                                            components::AvatarProps{.name = models::trimmed(p.display_name),
@@ -184,18 +186,24 @@ veltra::Element CallTileBody(const CallTileProps& props) {
 veltra::Element SelfTileControls(const CallGridProps& props) {
   using namespace veltra::html;
   const bool muted = calls::CALL_MUTED.read();
+  // A 1:1 call whose capture got no microphone sends no sound: its button
+  // shows the microphone off and says why, not "Mute my audio". (A group
+  // call joins without one and captures it at the first unmute.)
+  const bool no_microphone = !muted && !calls::is_group_mode(props.mode) &&
+                             calls::CALL_LOCAL_MEDIA.read() == calls::LocalMedia::None;
+  const bool sends = !muted && !no_microphone;
+  const char* mic_title = muted ? "Unmute my audio" : no_microphone ? "No microphone" : "Mute my audio";
   std::vector<veltra::Element> buttons;
   buttons.push_back(
-      button({id("app-call-self-mic"), type("button"), title(muted ? "Unmute my audio" : "Mute my audio"),
-              attr("aria-label", muted ? "Unmute my audio" : "Mute my audio"),
-              style(control_style(!muted, "cursor: pointer; opacity: 1;")),
+      button({id("app-call-self-mic"), type("button"), title(mic_title), attr("aria-label", mic_title),
+              style(control_style(sends, "cursor: pointer; opacity: 1;")),
               on_click(
                   [](veltra::MouseEvent& e) {
                     e.stop_propagation();
                     call_engine::set_call_muted(!calls::CALL_MUTED.peek());
                   },
                   Propagation::Stop)},
-             call_glyph(muted ? CallGlyph::MicOff : CallGlyph::Mic, 11, "#ffffff")));
+             call_glyph(sends ? CallGlyph::Mic : CallGlyph::MicOff, 11, "#ffffff")));
   if (calls::is_video_mode(props.mode)) {
     const bool camera = calls::CALL_LOCAL_MEDIA.read() == calls::LocalMedia::Camera;
     buttons.push_back(button(

@@ -182,6 +182,17 @@ TEST_F(CallGridTest, TheOwnTileIsMirroredAndMutedAndACoverKeepsTheVideo) {
   EXPECT_TRUE(dom_->html(*dom_->find_by_id("app-call-slot-1")).find("tc-call-muted") != std::string::npos);
   EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-speaking").size(), 1u);
 
+  // While the call reconnects the peer's frozen picture is covered too; the own tile is not.
+  calls::CALL_RECONNECTING.set(true);
+  dom_->settle();
+  EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-cover").size(), 1u) << "camera off already";
+  peer.camera_off = false;
+  grid(CallMode::Video1on1, {self, peer});
+  EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-cover").size(), 1u) << "the peer, reconnecting";
+  calls::CALL_RECONNECTING.set(false);
+  dom_->settle();
+  EXPECT_TRUE(dom_->find_all_by_attribute("class", "tc-call-cover").empty());
+
   // No element id: a cover and no video.
   grid(CallMode::VoiceGroup, {tile("", 0)});
   EXPECT_EQ(dom_->find_all_by_attribute("class", "tc-call-cover").size(), 1u);
@@ -200,6 +211,10 @@ TEST_F(CallGridTest, OwnControlsFollowTheModeAndTheState) {
       {CallMode::VoiceGroup, true, calls::LocalMedia::Microphone, "Unmute my audio", nullptr},
       {CallMode::Video1on1, false, calls::LocalMedia::Camera, "Mute my audio", "Turn off camera"},
       {CallMode::VideoGroup, true, calls::LocalMedia::Microphone, "Unmute my audio", "Turn on camera"},
+      // A 1:1 call whose capture got no microphone: off, and not "Mute my audio".
+      {CallMode::Voice1on1, false, calls::LocalMedia::None, "No microphone", nullptr},
+      // A group call joins without one; its first unmute captures it.
+      {CallMode::VoiceGroup, false, calls::LocalMedia::None, "Mute my audio", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mic_title);
@@ -209,7 +224,8 @@ TEST_F(CallGridTest, OwnControlsFollowTheModeAndTheState) {
     const auto mic = dom_->find_by_id("app-call-self-mic");
     ASSERT_TRUE(mic);
     EXPECT_EQ(dom_->attribute(*mic, "title"), c.mic_title);
-    EXPECT_EQ(dom_->style(*mic, "background"), c.muted ? "#e53e3e" : "#23a55a");
+    const bool sends = std::string_view(c.mic_title) == "Mute my audio";
+    EXPECT_EQ(dom_->style(*mic, "background"), sends ? "#23a55a" : "#e53e3e");
     const auto camera = dom_->find_by_id("app-call-self-camera");
     const auto screen = dom_->find_by_id("app-call-self-screen");
     ASSERT_EQ(camera.has_value(), c.camera_title != nullptr);

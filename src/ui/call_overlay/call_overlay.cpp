@@ -139,8 +139,11 @@ std::string ended_text(const CallOutcome& outcome, calls::CallMode mode) {
     case CallOutcome::Kind::AlreadyEnded:
       return outcome.text;
     case CallOutcome::Kind::Missed:
-      // The callee was not in a call that ended: it missed one, as its line says.
+      // Nobody was in a call that ended: the callee missed one, as the line
+      // says on both sides.
       return calls::is_video_mode(mode) ? "Missed video call." : "Missed call.";
+    case CallOutcome::Kind::Busy:
+      return fmt::format(fmt::runtime(call_engine::kCalleeBusy), outcome.text);
   }
   return {};
 }

@@ -171,6 +171,7 @@ TEST_F(CallOverlayTest, TheEndedToastSaysHowTheCallEndedAndOnlyAFailureHasOk) {
       {{CallOutcome::Kind::TimeLimit, {}}, "Call ended (2-hour limit reached)."},
       {CallOutcome::already_ended("This call has already ended."), "This call has already ended."},
       {{CallOutcome::Kind::Missed, {}}, "Missed call."},
+      {{CallOutcome::Kind::Busy, "Drew Lane"}, "Drew Lane is in another call."},
   };
   std::int64_t at = 1000;
   for (const auto& c : cases) {

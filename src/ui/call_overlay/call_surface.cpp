@@ -325,9 +325,12 @@ Element InCallSurface(const InCallSurfaceProps& props) {
   const bool banner = !minimized && (health == AudioHealth::Stalled || health == AudioHealth::Recovering);
   const auto& people = calls::CALL_PARTICIPANTS.read();
   const bool connecting = calls::CALL_CONNECTING.read() && std::holds_alternative<states::Active>(state);
-  std::string timer = connecting ? std::string(kConnecting)
-                                 : call_timer_text(state, calls::CALL_RING_STARTED_AT_MS.read(),
-                                                   veltra::wall_clock_unix_ms());
+  // While the call reconnects its time does not run on as if it went on.
+  const bool reconnecting = calls::CALL_RECONNECTING.read() && std::holds_alternative<states::Active>(state);
+  std::string timer = connecting     ? std::string(kConnecting)
+                      : reconnecting ? std::string(kReconnecting)
+                                     : call_timer_text(state, calls::CALL_RING_STARTED_AT_MS.read(),
+                                                       veltra::wall_clock_unix_ms());
 
   Element grid = props.grid ? component(props.grid, mode) : veltra::empty();
   return veltra::fragment(

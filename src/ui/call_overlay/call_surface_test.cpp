@@ -51,7 +51,9 @@ class InCallSurfaceTest : public ::testing::Test {
     veltra::reset_all_global_signals();
     wire::take_outbound_frames();
     calls::install_call_log_hooks(
-        {.spawn_call_end = [this](std::string, std::string reason) { ends_.push_back(reason); }});
+        {.spawn_call_end = [this](std::string, std::string reason, std::optional<std::uint64_t>) {
+          ends_.push_back(reason);
+        }});
   }
   void TearDown() override {
     calls::install_call_log_hooks({});
@@ -355,6 +357,13 @@ TEST_F(InCallSurfaceTest, AnAnsweredCallReadsConnectingUntilItsMediaFlow) {
   connect(dom, CallMode::Video1on1);
   EXPECT_EQ(timer(dom), "Connecting\u2026");
   calls::CALL_CONNECTING.set(false);
+  dom.settle();
+  EXPECT_EQ(timer(dom), "In call 00:00");
+  // While it reconnects its time does not run on as if the call went on.
+  calls::CALL_RECONNECTING.set(true);
+  dom.settle();
+  EXPECT_EQ(timer(dom), "Reconnecting\u2026");
+  calls::CALL_RECONNECTING.set(false);
   dom.settle();
   EXPECT_EQ(timer(dom), "In call 00:00");
 }

@@ -35,6 +35,7 @@ using nlohmann::json;
 namespace states = calls::call_states;
 
 constexpr const char* kDm = "app-dm:tavikaccountid1-tavikaccountid7";
+constexpr const char* kPeer = "tavikaccountid1";  // the DM's other member: the callee
 
 EngineOptions loopback_test_sources() { return {CaptureMode::Test, {"127.0.0.1"}, false, {}}; }
 
@@ -45,9 +46,10 @@ class CallFlowMedia : public api::StandInTest {
     api::StandInTest::SetUp();
     stand_in().put_state("calls", {{"reset", true}});
     wire::take_outbound_frames();
-    calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
-      veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
-    }});
+    calls::install_call_log_hooks(
+        {.spawn_call_end = [](std::string call_id, std::string reason, std::optional<std::uint64_t> seconds) {
+          veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason), seconds));
+        }});
     calls::install_call_engine_hooks({.start_call = nullptr,
                                       .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,
@@ -78,6 +80,7 @@ class CallFlowMedia : public api::StandInTest {
         if (!event) break;
         if (event->value("t", "") == "ice_candidate") {
           auto frame = call_engine::call_signal_wire_frame(call_id, kDm, "ice_candidate", *event);
+          frame->mutable_call_signal_frame()->mutable_ice_candidate()->set_from(kPeer);
           calls::handle_call_signal_frame(frame->call_signal_frame());
         }
         if (event->value("t", "") == "closed") break;
@@ -145,6 +148,7 @@ TEST_F(CallFlowMedia, APlacedCallCarriesSoundAndVideoBothWaysAndHangsUp) {
   (void)callee_->send({{"cmd", "createAnswer"}});
   const std::string answer = callee_await("local_answer").value("sdp", "");
   auto answer_frame = call_engine::call_signal_wire_frame(*id, kDm, "sdp_answer", {{"sdp", answer}});
+  answer_frame->mutable_call_signal_frame()->mutable_call_signal_sdp_answer()->set_from(kPeer);
   calls::handle_call_signal_frame(answer_frame->call_signal_frame());
   ASSERT_TRUE(veltra::testing::run_until(
       [] { return std::holds_alternative<states::Active>(calls::CALL_STATE.peek()); },

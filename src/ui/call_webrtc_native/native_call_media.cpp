@@ -26,7 +26,6 @@
 #include "src/ui/call_webrtc_native/frame_sink.h"
 #include "src/ui/call_webrtc_native/ice_urls.h"
 #include "src/ui/call_webrtc_native/remote_media_watch.h"
-#include "veltra/fatal.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -966,9 +965,11 @@ NativeCallMedia::~NativeCallMedia() { capture_->stop(); }
 std::shared_ptr<veltra::ScriptEvaluator> NativeCallMedia::open_peer(const veltra::CallPeerConfig& config) {
   // Not before: the web engine sets GStreamer up with its own options first,
   // and the program's start leaves GStreamer alone. Without it no call can
-  // run (gst_init stopped the program here too).
-  if (auto started = media::ensure_gstreamer(); !started)
-    veltra::fatal("GStreamer cannot start: " + started.error());
+  // run: the call fails as "call media unavailable" and the program goes on.
+  if (auto started = media::ensure_gstreamer(); !started) {
+    log()->error("[native-webrtc] GStreamer cannot start: {}", started.error());
+    return nullptr;
+  }
   if (!options_.stats_path.empty() && stats_file_ == nullptr)
     stats_file_ = std::make_shared<CallStatsFile>(options_.stats_path);
   auto peer = std::make_shared<NativePeer>(config, options_, capture_, stats_file_);

@@ -49,7 +49,7 @@ struct CallInfo {
 };
 
 // How a call ended on this client. `text` is the failure or the end text of
-// Failed and AlreadyEnded, empty for the others.
+// Failed and AlreadyEnded, the callee's name of Busy, empty for the others.
 struct CallOutcome {
   enum class Kind {
     HungUp,        // this user ended it
@@ -58,7 +58,8 @@ struct CallOutcome {
     Failed,        // starting, joining, answering or the connection failed
     TimeLimit,     // the two-hour limit
     AlreadyEnded,  // a join found the call over
-    Missed,        // it rang here unanswered until the caller gave up or the ring ran out
+    Missed,        // it rang unanswered until the caller gave up or the ring ran out
+    Busy,          // the callee was in another call and declined it unseen
   };
   Kind kind = Kind::HungUp;
   std::string text;
@@ -178,6 +179,15 @@ struct ActiveNativePeer {
   bool operator==(const ActiveNativePeer&) const = default;
 };
 
+// The other party of a direct call: only its signals steer the call. Empty
+// `account` until known (an outgoing call in a chat that names no peer takes
+// the first other account that signals in it).
+struct DirectCallParty {
+  std::string call_id;
+  std::string account;
+  bool operator==(const DirectCallParty&) const = default;
+};
+
 struct CallRuntimeSlots {
   std::optional<ActiveNativePeer> active_peer;          // at most one; a new one replaces it
   std::optional<std::string> pending_offer_sdp;         // the last direct offer, taken by the answer
@@ -192,6 +202,9 @@ struct CallRuntimeSlots {
   bool media_flowing = false;            // the peer's media arrive now
   std::int64_t media_lost_at_ms = 0;     // wall clock when they stopped; 0 while they flow
   std::int64_t peer_opened_at_ms = 0;    // wall clock when the active peer was stored
+  bool media_ever_flowed = false;        // the call's media flowed at some time
+  bool connection_up = false;            // the active peer's connection reports "connected"
+  DirectCallParty direct_party;          // whose signals count for the live direct call
 };
 
 inline veltra::GlobalState<CallRuntimeSlots> CALL_RUNTIME;

@@ -92,9 +92,11 @@ veltra::Task<void> post_call_answer(std::string call_id) {
                           "POST /calls/answer failed (best-effort \u2014 server sweep is the backstop)");
 }
 
-veltra::Task<void> post_call_end(std::string call_id, std::string reason) {
-  return post_best_effort(api::auth_token(), "/v1/calls/end",
-                          {{"call_id", std::move(call_id)}, {"reason", std::move(reason)}},
+veltra::Task<void> post_call_end(std::string call_id, std::string reason,
+                                 std::optional<std::uint64_t> duration_secs) {
+  json body = {{"call_id", std::move(call_id)}, {"reason", std::move(reason)}};
+  if (duration_secs) body["duration_secs"] = *duration_secs;
+  return post_best_effort(api::auth_token(), "/v1/calls/end", std::move(body),
                           "POST /calls/end failed (best-effort \u2014 server sweep is the backstop)");
 }
 

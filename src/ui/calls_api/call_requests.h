@@ -12,7 +12,9 @@
 // Best effort (answer, end): sent once with a token, nothing without one;
 // the answer is ignored and a transport failure only logged.
 
+#include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,9 +44,12 @@ veltra::Task<std::expected<FallbackResp, std::string>> request_fallback_to_relay
 
 veltra::Task<void> post_call_answer(std::string call_id);
 
-// `reason`: "hangup", "no_answer", "declined" or "failed". Both best-effort
-// posts take the access token as they are called, so an end asked for just
-// before a sign-out is still sent.
-veltra::Task<void> post_call_end(std::string call_id, std::string reason);
+// `reason`: "hangup", "no_answer", "declined" or "failed"; a call that
+// connected also says how long it lasted here ("duration_secs"), so the
+// service need not guess it from when it heard of the answer and the end.
+// Both best-effort posts take the access token as they are called, so an end
+// asked for just before a sign-out is still sent.
+veltra::Task<void> post_call_end(std::string call_id, std::string reason,
+                                 std::optional<std::uint64_t> duration_secs = std::nullopt);
 
 }  // namespace tavik::calls_api

@@ -10,6 +10,7 @@
 #include "src/models/clock.h"
 #include "src/models/session_epoch.h"
 #include "src/models/strict_json.h"
+#include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/ui_flags/moderation_notices.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
@@ -85,6 +86,9 @@ bool intercept_ban_body(const json& body) {
 }
 
 void end_session_on_ban() {
+  // A live call hangs up first, as at a sign-out: the peer and the service
+  // hear of it while the session still stands.
+  session::before_session_ends();
   app_client_store::remove_value(local_store::kAccountSessionKey);
   app_client_store::remove_value(kPendingSignupKey);
   local_store::put_string_value(local_store::kSignedOutAtKey, std::to_string(models::now_unix_ms()));

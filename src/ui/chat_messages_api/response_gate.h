@@ -22,7 +22,8 @@ bool intercept_ban_response(const HttpResponse& response);
 // The same decision for a 403 body the caller has parsed itself.
 bool intercept_ban_body(const nlohmann::json& body);
 
-// Ends the session locally after a ban: removes the stored session and any
+// Ends the session locally after a ban: ends a live call as a sign-out does
+// (session::before_session_ends), removes the stored session and any
 // pending sign-up and the status line, writes the sign-out stamp, raises the
 // session epoch and closes the realtime channel. Wipes nothing: the next
 // sign-in of another account does (store_session).

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client_store/store_map.h"
 #include "client_store/testing/fresh_account.h"
@@ -12,6 +13,7 @@
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
 #include "src/models/session_epoch.h"
+#include "src/ui/app/session/sign_out.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_messages_api/banned_account_message.h"
 #include "src/ui/local_store/account_session_store.h"
@@ -87,9 +89,15 @@ TEST_F(ResponseGate, ForbiddenBodiesTable) {
   };
   int closes = 0;
   wire::install_realtime_channel_hooks({.open = {}, .close = [&closes] { ++closes; }, .wake_flusher = {}});
+  // A ban ends a live call as a sign-out does: first, while the session still stands.
+  std::vector<bool> hang_ups;  // whether the session stood at each
+  session::install_sign_out_hooks({.before_sign_out = [&hang_ups] {
+    hang_ups.push_back(app_client_store::get_value<models::AccountSession>().has_value());
+  }});
   for (Case& c : cases) {
     SetUp();
     closes = 0;
+    hang_ups.clear();
     const std::int64_t epoch = models::session_epoch();
     if (c.banned && c.banned->message == "<fallback>") c.banned->message = banned_account_message();
 
@@ -103,7 +111,9 @@ TEST_F(ResponseGate, ForbiddenBodiesTable) {
     EXPECT_EQ(ui_flags::MODERATION_NOTICE_OPEN.peek(), c.moderation || c.banned) << c.what;
     EXPECT_EQ(ui_flags::SIGN_IN_SCREEN_REQUEST.peek(), c.ends_session) << c.what;
     EXPECT_EQ(closes, c.ends_session ? 1 : 0) << c.what << ": the realtime channel closes with the session";
+    EXPECT_EQ(hang_ups, c.ends_session ? std::vector<bool>{true} : std::vector<bool>{}) << c.what;
   }
+  session::install_sign_out_hooks({});
 }
 
 TEST_F(ResponseGate, SignOutStampIsTheCurrentTime) {

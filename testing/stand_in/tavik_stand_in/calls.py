@@ -10,7 +10,10 @@ room, or 409 "room full (count/cap)" once the room holds its cap (16 unless
 seeded), or 403 call_ended with the seeded reason (none: no reason). Answers
 and ends are recorded; the first end of a 1:1 call closes its line in the
 seeded history and sends CallEnded (the line's msg_id, answered,
-duration_secs, end_reason) to both members. A
+duration_secs, end_reason) to both members. The duration is the time since
+the answer, or the ender's own "duration_secs" when that is shorter (a call
+lost mid-way counts up to the loss); an unanswered call the callee declined
+(or answered busy) closes as "ended:0" "Call ended", any other as missed. A
 fallback gives the call one room, the same for both parties.
 
 A channel's members are those of channel_members.py.
@@ -195,21 +198,26 @@ class Calls:
         account = bearer_account(request)
         body, call_id = await self.call_of(request)
         reason = str(body.get("reason", ""))
-        self.ends.append({"account": account, "call_id": call_id, "reason": reason})
+        claimed = body.get("duration_secs")
+        if isinstance(claimed, bool) or not isinstance(claimed, int) or claimed < 0:
+            claimed = None
+        self.ends.append({"account": account, "call_id": call_id, "reason": reason, "duration_secs": claimed})
         call = self.calls.get(call_id)
         if call is None or call["ended"] or call["kind"].endswith("_group"):
             return web.json_response({"ok": True})
         call["ended"] = True
         answered = call["answered_at_ms"] is not None
         duration = (int(time.time() * 1000) - call["answered_at_ms"]) // 1000 if answered else 0
-        self.close_line(call, call_id, answered, max(0, duration))
+        if answered and claimed is not None:
+            duration = min(duration, claimed)
+        self.close_line(call, call_id, answered, max(0, duration), declined=reason == "declined")
         await self.send_to_members(call["channel_id"], {"callEnded": {
             "channelId": call["channel_id"], "msgId": str(call["msg_id"]), "callId": call_id,
             "answered": answered, "durationSecs": str(max(0, duration)), "endReason": reason,
         }})
         return web.json_response({"ok": True})
 
-    def close_line(self, call, call_id, answered, seconds) -> None:
+    def close_line(self, call, call_id, answered, seconds, declined=False) -> None:
         """The service closes its own line in the channel's history, as CallEnded says."""
         row = (self.history.rows.get(call["channel_id"], {}) if self.history is not None else {}).get(call["msg_id"])
         if row is None:
@@ -217,6 +225,8 @@ class Calls:
         kind = call["kind"]
         if answered:
             row["body"] = f"[app-call:{call_id}:{kind}:ended:{seconds}] Call ended \u00b7 {seconds // 60:02}:{seconds % 60:02}"
+        elif declined:
+            row["body"] = f"[app-call:{call_id}:{kind}:ended:0] Call ended"
         else:
             video = "video " if "video" in kind else ""
             row["body"] = f"[app-call:{call_id}:{kind}:missed] Missed {video}call"

@@ -45,9 +45,13 @@ void forget_me_cache() {
   }
 }
 
+void before_session_ends() {
+  if (installed_sign_out_hooks().before_sign_out) installed_sign_out_hooks().before_sign_out();
+}
+
 void sign_out() {
   veltra::assert_main_thread("sign_out");
-  if (installed_sign_out_hooks().before_sign_out) installed_sign_out_hooks().before_sign_out();
+  before_session_ends();
   app_client_store::remove_value(local_store::kAccountSessionKey);
   app_client_store::remove_value(kPendingSignupKey);
   clear_login_pin_passed();

@@ -14,6 +14,11 @@ struct SignOutHooks {
 
 void install_sign_out_hooks(SignOutHooks hooks);
 
+// The before_sign_out hook alone, for a session that ends otherwise than by
+// sign_out (a ban): its live call ends as at a sign-out. Nothing while none
+// is installed.
+void before_session_ends();
+
 // In order: the before_sign_out hook, removes the session, any pending sign-up and the passed
 // login-PIN check, stamps the sign-out
 // time ("tavikaccountid_signed_out_at"), writes "Signed out." as the status

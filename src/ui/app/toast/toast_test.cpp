@@ -27,10 +27,22 @@ TEST(Toast, TheTextGoesInAsAQuotedStringSetAsTextContent) {
     ASSERT_NE(page.last(), nullptr);
     const std::string& script = page.last()->source();
     EXPECT_NE(script.find("t.textContent=" + c.quoted + ";"), std::string::npos) << script;
+    EXPECT_NE(script.find("position:fixed;left:50%;bottom:84px;"), std::string::npos);
     EXPECT_TRUE(
         script.starts_with("(function(){var host=document.getElementById('app-frame')||document.body;"));
     EXPECT_TRUE(script.ends_with("setTimeout(function(){t.remove();},260);},2800);})();"));
   }
+}
+
+TEST(Toast, AWindowToastGoesOverTheOverlayLayer) {
+  veltra::testing::FakeDocument page;
+  veltra::DocumentInstallation installed(page);
+  show_window_toast("Ana called");
+  ASSERT_NE(page.last(), nullptr);
+  const std::string& script = page.last()->source();
+  EXPECT_TRUE(script.starts_with("(function(){var host=document.body;var t="));
+  EXPECT_NE(script.find("position:fixed;left:50%;top:64px;"), std::string::npos)
+      << "clear of the ring's buttons";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "src/ui/app/dm_peer_channel/dm_peer_channel.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
+#include "src/ui/app/toast/toast.h"
 #include "src/ui/app/ui_flags/dm_resolve_texts.h"
 #include "src/ui/app/ui_flags/group_lock/group_lock_notice.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
@@ -97,6 +98,7 @@ void store_active_peer(const PeerScript& peer, calls::ActiveNativePeer record) {
   const PeerContext context{record.call_id, record.address, record.relay};
   CALL_RUNTIME->active_peer = std::move(record);
   CALL_RUNTIME->media_flowing = false;
+  CALL_RUNTIME->connection_up = false;
   CALL_RUNTIME->peer_opened_at_ms = now_ms();
   *ACTIVE_PEER_SCRIPT = peer;
   start_call_event_pump(peer, context);
@@ -175,12 +177,20 @@ void clear_view_flags() {
 
 void forget_media_flow() {
   CALL_RUNTIME->media_flowing = false;
+  CALL_RUNTIME->media_ever_flowed = false;
+  CALL_RUNTIME->connection_up = false;
   CALL_RUNTIME->media_lost_at_ms = 0;
 }
 
 bool is_idle_or_ended() {
   const auto& state = calls::CALL_STATE.peek();
   return std::holds_alternative<states::Idle>(state) || std::holds_alternative<states::Ended>(state);
+}
+
+// A 1:1 call placed here that nobody answered yet.
+bool unanswered_direct_call() {
+  const auto* placed = std::get_if<states::Outgoing>(&calls::CALL_STATE.peek());
+  return placed != nullptr && !calls::is_group_mode(placed->info.mode);
 }
 
 // The checks shared by a start and a join; false when refused.
@@ -498,6 +508,7 @@ veltra::Task<void> place_call(std::string channel_id, std::string title, bool gr
   }
   const auto& direct = std::get<calls_api::P2pStart>(*started);
   const CallInfo info{direct.call_id, channel_id, title, std::string(), mode};
+  CALL_RUNTIME->direct_party = {info.call_id, dm_peer_account_id(channel_id).value_or(std::string())};
   calls::CALL_STATE.set(states::Outgoing{info});
   watch_live_call(info.call_id);
   if (group) calls::remember_group_call(channel_id, info.call_id);
@@ -546,16 +557,21 @@ veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_i
   // The current call's own offer again changes nothing.
   if (current_call_id() == call_id) co_return;
   const auto account = identity::known_account_id();
-  if (!co_await may_ring(channel_id, std::move(from))) co_return;
+  if (!co_await may_ring(channel_id, from)) co_return;
   // Asking the service for a group's members may have taken a while: the
   // user must still be the one it rings.
   if (identity::known_account_id() != account || current_call_id() == call_id) co_return;
   if (!is_idle_or_ended()) {
-    // Busy: the caller hears a decline at once, the user is told who called.
-    send_call_signal(call_id, channel_id, "call_decline", json::object());
-    calls::CALL_NOTICE.set(fmt::format(fmt::runtime(kCalledWhileBusy), peer_label(channel_id, "Someone")));
+    // Busy: the caller hears so at once, this side's line of the new call
+    // closes, and a toast that blocks nothing says who called.
+    send_call_signal(call_id, channel_id, "call_decline", {{"busy", true}});
+    calls::close_missed_call_line(call_id, channel_id);
+    const bool ringing = std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek());
+    toast::show_window_toast(fmt::format(fmt::runtime(ringing ? kCalledWhileRinging : kCalledWhileBusy),
+                                         peer_label(channel_id, "Someone")));
     co_return;
   }
+  CALL_RUNTIME->direct_party = {call_id, std::move(from)};
   const bool video = sdp.find("m=video") != std::string::npos;
   CALL_RUNTIME->pending_offer_sdp = std::move(sdp);
   if (EARLY_CANDIDATES->call_id != call_id) *EARLY_CANDIDATES = {call_id, {}};
@@ -610,8 +626,11 @@ void hang_up_call() {
   reset_screen_share();
   calls::mark_calls_ended({info.call_id});
   calls::forget_group_call(info.channel_id);
-  // Only the ring's time limit ends a call that rings here: it was missed.
-  calls::append_call_log_message({ringing ? CallOutcome::Kind::Missed : CallOutcome::Kind::HungUp, {}});
+  // Only the ring's time limit ends a call that rings here: it was missed. A
+  // 1:1 call given up before its answer was missed by the callee, as its
+  // line says on both sides.
+  calls::append_call_log_message(
+      {ringing || unanswered_direct_call() ? CallOutcome::Kind::Missed : CallOutcome::Kind::HungUp, {}});
 }
 
 void hang_up_before_sign_out() {
@@ -624,17 +643,23 @@ bool live_call_is_group() {
   return live != nullptr && calls::is_group_mode(live->mode);
 }
 
-void apply_remote_end(const std::string& call_id, bool declined) {
-  if (current_call_id() != call_id) return;
+void apply_remote_end(const std::string& call_id, RemoteEnd how) {
+  const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
+  if (live == nullptr || live->call_id != call_id) return;
   // Everyone in a group call shares its id: one member leaving ends nobody
   // else's call (the room's roster says who is still there).
-  if (live_call_is_group()) return;
-  // A caller that gives up before the answer leaves a missed call here.
-  const bool ringing = std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek());
-  calls::append_call_log_message({declined  ? CallOutcome::Kind::Declined
-                                  : ringing ? CallOutcome::Kind::Missed
-                                            : CallOutcome::Kind::RemoteHungUp,
-                                  {}});
+  if (calls::is_group_mode(live->mode)) return;
+  CallOutcome outcome{CallOutcome::Kind::RemoteHungUp, {}};
+  if (how == RemoteEnd::Declined) {
+    outcome.kind = CallOutcome::Kind::Declined;
+  } else if (how == RemoteEnd::Busy) {
+    outcome = {CallOutcome::Kind::Busy, peer_label(live->channel_id, live->title)};
+  } else if (std::holds_alternative<states::Incoming>(calls::CALL_STATE.peek()) || unanswered_direct_call()) {
+    // A caller that gives up before the answer leaves a missed call here; a
+    // callee whose ring ran out missed it.
+    outcome.kind = CallOutcome::Kind::Missed;
+  }
+  calls::append_call_log_message(std::move(outcome));
   teardown_call_media();
 }
 
@@ -803,8 +828,10 @@ void switch_call_media(LocalMedia target) {
     calls::CALL_MEDIA_NOTICE.set(std::string(kNoActiveCall));
     return;
   }
+  // The device has no camera: the same notice as at the call's start, not
+  // one about screen sharing.
   if (target == LocalMedia::Camera && active && !CALL_RUNTIME->camera_captured) {
-    calls::CALL_MEDIA_NOTICE.set(std::string(kNoDevices));
+    calls::CALL_NOTICE.set(std::string(kNoDevices));
     return;
   }
   const bool microphone_before = microphone_sends();

@@ -33,8 +33,13 @@ inline constexpr std::string_view kVoiceCallNoVideo =
 inline constexpr std::string_view kRelayNoSwitch = "Camera/mic switching isn't available for this call yet.";
 inline constexpr std::string_view kNoActiveCall = "No active call.";
 inline constexpr std::string_view kNoDevices = "No camera or microphone found on this device.";
-// A call that came while this user was in another: it was answered busy.
+// A call that came while this user was in another: it was answered busy, and
+// a toast that blocks nothing says who called (the ring, the call and their
+// buttons stay usable).
 inline constexpr std::string_view kCalledWhileBusy = "{} called while you were in another call.";
+inline constexpr std::string_view kCalledWhileRinging = "{} called while another call was ringing.";
+// The caller's ended toast when the callee answered busy.
+inline constexpr std::string_view kCalleeBusy = "{} is in another call.";
 
 // How long a direct connection may stay "failed" before it moves to the
 // relay: none, since webrtcbin's "failed" is final (it restarts no ICE).
@@ -87,13 +92,16 @@ void end_call_failed(const std::string& text);
 // Inbound signalling.
 // An offer rings only from whom may_ring (call_offer_sender.h) lets ring
 // this user; any other is dropped. While another call lives, the caller is
-// declined at once and the user told (CALL_NOTICE).
+// declined at once as busy, the new call's line closes here as missed, and
+// the user is told in a toast.
 veltra::Task<void> receive_call_offer(std::string call_id, std::string channel_id, std::string from,
                                       std::string sdp);
 veltra::Task<void> apply_call_answer(std::optional<std::string> call_id, std::string sdp);
 // A remote candidate of a direct call; kept while the call rings.
 void apply_remote_candidate(const std::string& call_id, const nlohmann::json& candidate);
-void apply_remote_end(const std::string& call_id, bool declined);
+// The other party ended the call: it hung up, declined, or was busy.
+enum class RemoteEnd { HungUp, Declined, Busy };
+void apply_remote_end(const std::string& call_id, RemoteEnd how);
 
 // The realtime session came back after a drop: the relay let this member
 // go with the old session, so a live relay call joins its room again with a

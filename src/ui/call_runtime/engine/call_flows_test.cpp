@@ -23,6 +23,7 @@
 #include "src/ui/calls/start_call.h"
 #include "src/ui/calls_api/call_requests.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
+#include "src/ui/chat_local/chat_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/groups_api/group_lists.h"
@@ -30,9 +31,11 @@
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_call_media.h"
+#include "veltra/testing/fake_document.h"
 #include "veltra/testing/log_capture.h"
 #include "veltra/testing/virtual_clock.h"
 #include "veltra/time.h"
+#include "veltra/vdom/document.h"
 #include "veltra/vdom/global_signal.h"
 #include "wire/outbound_frames.h"
 #include "wire/wire_frame_codec.h"
@@ -97,6 +100,13 @@ std::vector<int> signal_kinds(const std::vector<wire::WireFrame>& frames) {
   return out;
 }
 
+wire::ChatMessage line_message(std::string body) {
+  wire::ChatMessage message;
+  message.set_text(std::move(body));
+  message.set_server_message_id(1);
+  return message;
+}
+
 constexpr int kOffer = wire::CallSignalFrame::kCallSignalSdpOffer;
 constexpr int kAnswer = wire::CallSignalFrame::kCallSignalSdpAnswer;
 constexpr int kHangup = wire::CallSignalFrame::kCallHangup;
@@ -107,9 +117,17 @@ constexpr int kRoomOffer = 100 + wire::CallFrame::kCallSdpOffer;
 constexpr int kRoomLeave = 100 + wire::CallFrame::kCallLeave;
 constexpr int kRoomMute = 100 + wire::CallFrame::kCallMuteState;
 
+// A direct call's signal as the service relays it, `from` stamped (by
+// default the DM's other member; empty: not stamped).
 wire::CallSignalFrame signal_of(const char* word, const std::string& call_id,
-                                const json& payload = json::object()) {
-  return call_signal_wire_frame(call_id, kDm, word, payload)->call_signal_frame();
+                                const json& payload = json::object(), const std::string& from = kPeer) {
+  auto frame = call_signal_wire_frame(call_id, kDm, word, payload)->call_signal_frame();
+  if (from.empty()) return frame;
+  // Every kind carries `from`: set it on whichever the frame holds.
+  auto* kind = frame.GetReflection()->MutableMessage(
+      &frame, frame.GetDescriptor()->FindFieldByNumber(static_cast<int>(frame.kind_case())));
+  kind->GetReflection()->SetString(kind, kind->GetDescriptor()->FindFieldByName("from"), from);
+  return frame;
 }
 
 class CallFlows : public api::StandInTest {
@@ -118,9 +136,10 @@ class CallFlows : public api::StandInTest {
     api::StandInTest::SetUp();
     stand_in().put_state("calls", {{"reset", true}});
     wire::take_outbound_frames();
-    calls::install_call_log_hooks({.spawn_call_end = [](std::string call_id, std::string reason) {
-      veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason)));
-    }});
+    calls::install_call_log_hooks(
+        {.spawn_call_end = [](std::string call_id, std::string reason, std::optional<std::uint64_t> seconds) {
+          veltra::spawn_detached(calls_api::post_call_end(std::move(call_id), std::move(reason), seconds));
+        }});
     calls::install_call_engine_hooks({.start_call = nullptr,
                                       .on_call_roster = call_engine::handle_call_roster,
                                       .on_call_frame = call_engine::handle_room_frame,
@@ -365,22 +384,101 @@ TEST_F(CallFlows, IncomingOfferRingsOnlyWhenIdle) {
   EXPECT_EQ(peer_label(kDm, "x"), "Nina Ng");
   api::DM_GENESIS.set(api::DmGenesisMap());
 
-  // An offer while a call is Active rings nothing: the caller hears busy, the user is told.
+  // An offer while a call is Active rings nothing: the caller hears busy, the user reads
+  // who called in a toast that blocks nothing (no modal notice), and the new call's line closes.
+  veltra::testing::FakeDocument page;
+  veltra::DocumentInstallation page_installed(page);
+  const auto toasts = [&page] {
+    std::vector<std::string> out;
+    for (const auto& script : page.scripts())
+      if (script->source().find("t.textContent=") != std::string::npos) out.push_back(script->source());
+    return out;
+  };
   const std::string id = place_active();
   api::put_dm_genesis(kDm, origin);
+  chat_local::save_chat_messages_local(kDm, {line_message("[app-call:call-3:video_1on1] Calling…")});
   ring("call-3");
   ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek()));
   EXPECT_EQ(current_call_id(), id);
-  const auto frames = sent_frames();
+  auto frames = sent_frames();
   ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kDecline}));
   EXPECT_EQ(frames[0].call_signal_frame().call_decline().call_id(), "call-3");
-  EXPECT_EQ(calls::CALL_NOTICE.peek(), "Nina Ng called while you were in another call.");
-  api::DM_GENESIS.set(api::DmGenesisMap());
+  EXPECT_TRUE(frames[0].call_signal_frame().call_decline().busy());
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::nullopt);
+  ASSERT_EQ(toasts().size(), 1u);
+  EXPECT_NE(toasts()[0].find("\"Nina Ng called while you were in another call.\""), std::string::npos);
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains("call-3"));
+  EXPECT_EQ(chat_local::load_cached_chat_messages(kDm)->at(0).text(),
+            "[app-call:call-3:video_1on1:missed] Missed video call");
   // The current call's own offer again is neither busy nor a ring.
-  calls::CALL_NOTICE.set(std::nullopt);
   ring(id);
   EXPECT_TRUE(sent_frames().empty());
-  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::nullopt);
+  EXPECT_EQ(toasts().size(), 1u);
+  hang_up_call();
+  sent_frames();
+
+  // While another call only rings here, the toast does not say the user was in one.
+  ring("call-4");
+  ring("call-5", "v=0\r\nm=audio 9\r\n", kPeer);
+  EXPECT_EQ(current_call_id(), "call-4");
+  frames = sent_frames();
+  ASSERT_EQ(signal_kinds(frames), (std::vector<int>{kDecline}));
+  EXPECT_TRUE(frames[0].call_signal_frame().call_decline().busy());
+  ASSERT_EQ(toasts().size(), 2u);
+  EXPECT_NE(toasts()[1].find("\"Nina Ng called while another call was ringing.\""), std::string::npos);
+  api::DM_GENESIS.set(api::DmGenesisMap());
+}
+
+TEST_F(CallFlows, ABusyCalleeIsReadAsBusyNotAsADecline) {
+  const std::string id = place_direct();
+  calls::handle_call_signal_frame(signal_of("call_decline", id, {{"busy", true}}));
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->outcome, (CallOutcome{CallOutcome::Kind::Busy, "Nina"}));
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "declined");
+  EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
+}
+
+// Only the call's other party steers it: an answer, a candidate, a hang-up, a decline or a
+// fallback from anyone else (or unstamped, or stamped with this user) changes nothing.
+TEST_F(CallFlows, OnlyTheCallsOtherPartySteersIt) {
+  constexpr const char* kStranger = "tavikaccountid4242";
+  constexpr const char* kSelf = "tavikaccountid7";
+  const struct {
+    const char* word;
+    json payload;
+  } kinds[] = {{"sdp_answer", {{"sdp", "a"}}},     {"ice_candidate", {{"candidate", "c"}, {"sdpMid", "0"}}},
+               {"call_hangup", json::object()},    {"call_decline", json::object()},
+               {"call_decline", {{"busy", true}}}, {"call_fallback_sfu", {{"sfu_room", "r"}}}};
+  for (const auto& kind : kinds) {
+    for (const char* from : {kStranger, "", kSelf, kPeer}) {
+      const std::string name = std::string(kind.word) + kind.payload.dump() + " from '" + from + "'";
+      const std::string id = place_direct();
+      const auto state = CALL_STATE.peek();
+      const std::size_t commands_before = media_.last()->received().size();
+      const std::size_t fallbacks_before = requests("/v1/calls/fallback_sfu");
+      calls::handle_call_signal_frame(signal_of(kind.word, id, kind.payload, from));
+      veltra::testing::run_until_idle();
+      const bool steered = CALL_STATE.peek() != state ||
+                           media_.last()->received().size() != commands_before ||
+                           requests("/v1/calls/fallback_sfu") != fallbacks_before;
+      EXPECT_EQ(steered, std::string_view(from) == kPeer) << name;
+      hang_up_call();
+      for (const auto& peer : media_.peers()) peer->page_drop();
+      veltra::testing::run_until_idle();
+      sent_frames();
+    }
+  }
+  // A ringing call is the caller's: only the account whose offer rang may end it.
+  for (const char* from : {kStranger, kPeer}) {
+    ring("call-in", "v=0\r\nm=audio 9\r\n", kPeer);
+    calls::handle_call_signal_frame(signal_of("call_hangup", "call-in", json::object(), from));
+    EXPECT_EQ(std::holds_alternative<states::Incoming>(CALL_STATE.peek()), std::string_view(from) != kPeer)
+        << from;
+    hang_up_call();
+    clear_ended_call();
+  }
 }
 
 TEST_F(CallFlows, AnOfferRingsOnlyFromTheDirectChatsPeerOrAMemberOfTheGroup) {
@@ -515,7 +613,8 @@ TEST_F(CallFlows, AStaleOfferClosesItsPeer) {
 TEST_F(CallFlows, RemoteHangUpWhileRingingRecordsNoAnswer) {
   const std::string id = place_direct();
   calls::handle_call_signal_frame(signal_of("call_hangup", id));
-  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::RemoteHungUp);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::Missed)
+      << "the caller reads a missed call, not \"Call ended.\"";
   ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(ends()[0].at("reason"), "no_answer");
   EXPECT_TRUE(sent_command(*media_.last(), {{"cmd", "close"}}));
@@ -618,7 +717,7 @@ TEST_F(CallFlows, FailedWhileRingingHangsUp) {
   place_direct();
   media_.last()->page_send({{"t", "connection_state"}, {"state", "failed"}});
   veltra::testing::run_until_idle();
-  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::Missed);
   EXPECT_EQ(requests("/v1/calls/fallback_sfu"), 0u);
 }
 
@@ -666,6 +765,19 @@ std::vector<std::pair<std::string, bool>> track_gates(const FakeScript& peer) {
 }
 
 TEST_F(CallFlows, SwitchingMediaTellsWhyItCannot) {
+  // A video call on a device without a camera: the missing device's notice, not the media modal's.
+  media_.on_open([](FakeScript& peer) {
+    peer.page_send({{"t", "media_ready"}, {"audio", true}, {"video", false}});
+    peer.page_send({{"t", "local_offer"}, {"sdp", "offer"}});
+  });
+  place_direct(true);
+  calls::CALL_NOTICE.set(std::nullopt);
+  switch_call_media(LocalMedia::Camera);
+  EXPECT_EQ(calls::CALL_NOTICE.peek(), std::string(kNoDevices));
+  EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::nullopt);
+  hang_up_call();
+  media_.on_open(play_engine);
+
   place_active();
   switch_call_media(LocalMedia::Camera);
   EXPECT_EQ(calls::CALL_MEDIA_NOTICE.peek(), std::string(kVoiceCallNoVideo));
@@ -773,7 +885,8 @@ TEST_F(CallFlows, UnansweredRingsEndAfterAMinuteAndACallAtTwoHours) {
   clock_.advance(59'000);
   EXPECT_TRUE(std::holds_alternative<states::Outgoing>(CALL_STATE.peek()));
   clock_.advance(1'000);
-  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::HungUp);
+  EXPECT_EQ(std::get<states::Ended>(CALL_STATE.peek()).outcome.kind, CallOutcome::Kind::Missed)
+      << "nobody answered the caller either";
   ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
   ring("call-in");
   clock_.advance(59'000);
@@ -860,6 +973,47 @@ TEST_F(CallFlows, AnAnsweredCallWhoseMediaNeverComeEndsAfterFifteenSeconds) {
   EXPECT_FALSE(calls::CALL_CONNECTING.peek());
   ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
   EXPECT_EQ(ends()[0].at("reason"), "failed");
+  EXPECT_EQ(ends()[0].at("duration_secs"), 0) << "nothing came through: no length";
+}
+
+TEST_F(CallFlows, APeerWithoutMicrophoneOrCameraStaysInTheCall) {
+  // The peer sends no media at all, yet its connection comes up: the call is through.
+  const std::string id = place_active();
+  auto& peer = *media_.last();
+  clock_.advance(2'000);
+  peer.page_send({{"t", "connection_state"}, {"state", "connected"}});
+  veltra::testing::run_until_idle();
+  EXPECT_FALSE(calls::CALL_CONNECTING.peek());
+  const auto connected_at = std::get<states::Active>(CALL_STATE.peek()).connected_at_ms;
+  EXPECT_EQ(connected_at, veltra::wall_clock_unix_ms()) << "its time counts from the connection";
+  clock_.advance(60'000);
+  ASSERT_TRUE(std::holds_alternative<states::Active>(CALL_STATE.peek())) << "no loss without media alone";
+  EXPECT_FALSE(calls::CALL_RECONNECTING.peek());
+
+  // Its connection drops: reconnecting, and 15 s later it is gone.
+  peer.page_send({{"t", "connection_state"}, {"state", "disconnected"}});
+  veltra::testing::run_until_idle();
+  EXPECT_TRUE(calls::CALL_RECONNECTING.peek());
+  clock_.advance(15'000);
+  const auto* ended = std::get_if<states::Ended>(&CALL_STATE.peek());
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(ended->outcome, CallOutcome::failed(std::string(kPeerLostText)));
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 1; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[0].at("reason"), "failed");
+  EXPECT_EQ(ends()[0].at("duration_secs"), 60) << "the call's own length, up to the loss";
+  EXPECT_TRUE(calls::ENDED_CALL_IDS.peek().contains(id));
+
+  // A call that carried media tells the service its own length, up to the loss.
+  place_active();
+  media_.last()->page_send({{"t", "media_flow"}, {"flowing", true}});
+  veltra::testing::run_until_idle();
+  clock_.advance(9'000);
+  media_.last()->page_send({{"t", "media_flow"}, {"flowing", false}});
+  veltra::testing::run_until_idle();
+  clock_.advance(15'000);
+  ASSERT_TRUE(std::holds_alternative<states::Ended>(CALL_STATE.peek()));
+  ASSERT_TRUE(veltra::testing::run_until([] { return ends().size() == 2; }, std::chrono::seconds(20)));
+  EXPECT_EQ(ends()[1].at("duration_secs"), 9);
 }
 
 TEST_F(CallFlows, SignOutHangsUpALiveCall) {

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/call_runtime/engine/call_flows.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
+#include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "wire/outbound_frames.h"
 #include "wire/wire_frame_codec.h"
@@ -33,6 +35,27 @@ void address(Kind& kind, std::string_view call_id, std::string_view channel_id) 
 void queue(const wire::WireFrame& frame) {
   wire::open_realtime_channel();
   wire::send_wire_frame(wire::encode_wire_frame(frame));
+}
+
+// Whether a direct call's frame comes from the other party of the live call
+// it names. The service stamps `from`; a frame without it, from this user, or
+// from anyone else is dropped (and logged). A call whose party is not known
+// yet is bound to the first other account that signals in it.
+template <typename Kind>
+bool from_call_party(const Kind& kind) {
+  if (current_call_id() != kind.call_id()) return false;  // not the live call: dropped silently
+  auto& party = calls::CALL_RUNTIME->direct_party;
+  const std::string from = kind.has_from() ? kind.from() : std::string();
+  if (party.call_id == kind.call_id() && !from.empty()) {
+    if (party.account == from) return true;
+    if (party.account.empty() && !identity::is_signed_in_account(from)) {
+      party.account = from;
+      return true;
+    }
+  }
+  veltra::log::logger("calls")->warn("call frame for {} dropped: {} is not the other party of the call",
+                                     kind.call_id(), from.empty() ? std::string("no sender") : from);
+  return false;
 }
 
 }  // namespace
@@ -64,7 +87,12 @@ std::optional<wire::WireFrame> call_signal_wire_frame(std::string_view call_id, 
   } else if (word == "call_hangup") {
     address(*signal.mutable_call_hangup(), call_id, channel_id);
   } else if (word == "call_decline") {
-    address(*signal.mutable_call_decline(), call_id, channel_id);
+    auto& decline = *signal.mutable_call_decline();
+    address(decline, call_id, channel_id);
+    if (payload.is_object()) {
+      const auto busy = payload.find("busy");
+      decline.set_busy(busy != payload.end() && busy->is_boolean() && busy->get<bool>());
+    }
   } else if (word == "call_fallback_sfu") {
     auto& fallback = *signal.mutable_call_fallback_sfu();
     address(fallback, call_id, channel_id);
@@ -117,6 +145,7 @@ void handle_call_signal_frame(const wire::CallSignalFrame& frame) {
   switch (frame.kind_case()) {
     case Kind::kIceCandidate: {
       const auto& ice = frame.ice_candidate();
+      if (!from_call_party(ice)) return;
       json candidate = {
           {"candidate", ice.candidate()},
           {"sdpMid", ice.has_sdp_mid() ? json(ice.sdp_mid()) : json(nullptr)},
@@ -125,6 +154,7 @@ void handle_call_signal_frame(const wire::CallSignalFrame& frame) {
       return;
     }
     case Kind::kCallSignalSdpOffer: {
+      // Who may ring is the offer flow's own check (may_ring).
       const auto& offer = frame.call_signal_sdp_offer();
       veltra::spawn_detached(
           receive_call_offer(offer.call_id(), offer.channel_id(), offer.from(), offer.sdp()));
@@ -132,16 +162,21 @@ void handle_call_signal_frame(const wire::CallSignalFrame& frame) {
     }
     case Kind::kCallSignalSdpAnswer: {
       const auto& answer = frame.call_signal_sdp_answer();
+      if (!from_call_party(answer)) return;
       veltra::spawn_detached(apply_call_answer(answer.call_id(), answer.sdp()));
       return;
     }
     case Kind::kCallHangup:
-      return apply_remote_end(frame.call_hangup().call_id(), false);
-    case Kind::kCallDecline:
-      return apply_remote_end(frame.call_decline().call_id(), true);
+      if (!from_call_party(frame.call_hangup())) return;
+      return apply_remote_end(frame.call_hangup().call_id(), RemoteEnd::HungUp);
+    case Kind::kCallDecline: {
+      const auto& decline = frame.call_decline();
+      if (!from_call_party(decline)) return;
+      return apply_remote_end(decline.call_id(), decline.busy() ? RemoteEnd::Busy : RemoteEnd::Declined);
+    }
     case Kind::kCallFallbackSfu: {
-      const auto& call_id = frame.call_fallback_sfu().call_id();
-      if (current_call_id() == call_id) veltra::spawn_detached(fallback_to_relay(call_id));
+      const auto& fallback = frame.call_fallback_sfu();
+      if (from_call_party(fallback)) veltra::spawn_detached(fallback_to_relay(fallback.call_id()));
       return;
     }
     case Kind::KIND_NOT_SET:

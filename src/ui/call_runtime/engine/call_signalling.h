@@ -21,7 +21,7 @@ namespace tavik::call_engine {
 //   "sdp_offer"         CallSignalSdpOffer {"sdp"}
 //   "sdp_answer"        CallSignalSdpAnswer {"sdp"}
 //   "call_hangup"       CallHangup
-//   "call_decline"      CallDecline
+//   "call_decline"      CallDecline {"busy": true when the callee is in another call}
 //   "call_fallback_sfu" CallFallbackSfu {"sfu_room"}
 // A missing or non-text text key reads as "".
 std::optional<wire::WireFrame> call_signal_wire_frame(std::string_view call_id, std::string_view channel_id,
@@ -42,7 +42,10 @@ void send_room_signal(std::string_view sfu_room, std::string_view word, const nl
 
 // The inbound call frames (the dispatcher hands them over through the
 // wiring root). Hostile input: a frame for a call that is not the current
-// one is dropped silently.
+// one is dropped silently, and a direct call's answer, candidate, hang-up,
+// decline or fallback counts only from the call's other party (its `from`,
+// stamped by the service: the account whose offer rang here, or the peer of
+// the direct chat called); an offer is checked by may_ring.
 void handle_call_signal_frame(const wire::CallSignalFrame& frame);
 void handle_room_frame(const wire::CallFrame& frame);
 // The roster store of the channel, and the current call's tiles.

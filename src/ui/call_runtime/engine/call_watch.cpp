@@ -44,8 +44,8 @@ veltra::Task<void> tick(std::string call_id) {
 }
 
 // The peer sent nothing since `lost_at_ms`: the call ends as failed with
-// `why`, its line counting up to the loss.
-void end_call_peer_lost(std::int64_t lost_at_ms, std::string_view why) {
+// `why`, its line counting up to the loss (nothing when no media ever came).
+void end_call_peer_lost(std::int64_t lost_at_ms, std::string_view why, bool carried_media) {
   const auto* live = calls::live_call_info(calls::CALL_STATE.peek());
   if (live == nullptr) return;
   const calls::CallInfo info = *live;
@@ -56,7 +56,8 @@ void end_call_peer_lost(std::int64_t lost_at_ms, std::string_view why) {
   leave_call();
   calls::CALL_FOCUSED_SLOT.set(std::nullopt);
   calls::mark_calls_ended({info.call_id});
-  calls::append_call_log_message(calls::CallOutcome::failed(std::string(why)), lost_at_ms);
+  calls::append_call_log_message(calls::CallOutcome::failed(std::string(why)),
+                                 {.media_ended_at_ms = lost_at_ms, .carried_media = carried_media});
 }
 
 void set_lost(bool lost) {
@@ -97,13 +98,14 @@ void check_call_limits() {
   if (calls::is_group_mode(active->info.mode)) return;
   const std::int64_t lost_at = CALL_RUNTIME->media_lost_at_ms;
   if (lost_at != 0 && now - lost_at >= kPeerLostAfterMs) {
-    end_call_peer_lost(lost_at, kPeerLostText);
+    end_call_peer_lost(lost_at, kPeerLostText, true);
     return;
   }
-  // Answered, yet nothing ever came: as bounded as a peer that went.
+  // Answered, yet nothing ever came and the connection never came up: as
+  // bounded as a peer that went.
   const std::int64_t waiting_since = std::max(active->connected_at_ms, CALL_RUNTIME->peer_opened_at_ms);
   if (calls::CALL_CONNECTING.peek() && now - waiting_since >= kPeerLostAfterMs)
-    end_call_peer_lost(active->connected_at_ms, kNoMediaText);
+    end_call_peer_lost(active->connected_at_ms, kNoMediaText, false);
 }
 
 void end_call_at_time_limit() {
@@ -117,27 +119,46 @@ void end_call_at_time_limit() {
   calls::append_call_log_message({calls::CallOutcome::Kind::TimeLimit, {}});
 }
 
-void note_media_flowing(const std::string& call_id, bool flowing) {
-  if (!active_peer_is(call_id)) return;
-  CALL_RUNTIME->media_flowing = flowing;
-  if (!flowing) {
-    set_lost(true);
-    return;
-  }
-  set_lost(false);
+namespace {
+
+// The answered call is through: "Connecting…" ends, and its time counts from
+// here, not from its answer.
+void finish_connecting() {
   if (!calls::CALL_CONNECTING.peek()) return;
   calls::CALL_CONNECTING.set(false);
-  // The call's time counts from its first media, not from its answer.
   if (const auto* active = std::get_if<states::Active>(&calls::CALL_STATE.peek()))
     calls::CALL_STATE.set(states::Active{active->info, now_ms()});
 }
 
+// The peer is there while its media arrive or its connection is up; the
+// loss counts only while neither holds. A peer without microphone or camera
+// sends no media at all, yet keeps the connection up.
+void judge_presence() {
+  const auto& runtime = *CALL_RUNTIME;
+  set_lost(!runtime.media_flowing && !(runtime.connection_up && !runtime.media_ever_flowed));
+}
+
+}  // namespace
+
+void note_media_flowing(const std::string& call_id, bool flowing) {
+  if (!active_peer_is(call_id)) return;
+  CALL_RUNTIME->media_flowing = flowing;
+  if (flowing) {
+    CALL_RUNTIME->media_ever_flowed = true;
+    finish_connecting();
+  }
+  judge_presence();
+}
+
 void note_connection_state(const std::string& call_id, const std::string& state) {
   if (!active_peer_is(call_id)) return;
-  if (state == "disconnected" || state == "failed") {
+  if (state == "connected") {
+    CALL_RUNTIME->connection_up = true;
+    finish_connecting();
+    if (CALL_RUNTIME->media_flowing || !CALL_RUNTIME->media_ever_flowed) set_lost(false);
+  } else if (state == "disconnected" || state == "failed") {
+    CALL_RUNTIME->connection_up = false;
     set_lost(true);
-  } else if (state == "connected" && CALL_RUNTIME->media_flowing) {
-    set_lost(false);
   }
 }
 

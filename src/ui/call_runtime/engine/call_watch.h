@@ -1,10 +1,12 @@
 #pragma once
 // The live call's clock and its media health. Once a second while a call
 // lives, the engine ends a ring nobody answered, a call at its two-hour
-// limit, and a 1:1 call whose peer has been gone for 15 seconds. The peer's
-// media tell when they flow: a 1:1 call reads "Connecting…" from its answer
-// until they first do, and "Reconnecting…" while they stop or the
-// connection drops. Main thread only.
+// limit, and a 1:1 call whose peer has been gone for 15 seconds. The peer is
+// there while its media flow or, for a peer whose media never came (no
+// microphone, no camera), while the connection is up: a 1:1 call reads
+// "Connecting…" from its answer until either first holds, and
+// "Reconnecting…" while its media stop or the connection drops. Main thread
+// only.
 
 #include <cstdint>
 #include <string>
@@ -21,8 +23,9 @@ inline constexpr std::int64_t kCallTimeLimitMs = 7'200'000;
 inline constexpr std::int64_t kPeerLostAfterMs = 15'000;
 // What the ended toast says of it ("Call failed: " before it).
 inline constexpr std::string_view kPeerLostText = "the connection to the other side was lost";
-// A 1:1 call whose media never came within kPeerLostAfterMs of its answer
-// (or of its move to the relay) ends as failed with this.
+// A 1:1 call whose media never came, nor its connection, within
+// kPeerLostAfterMs of its answer (or of its move to the relay) ends as
+// failed with this; its line counts no time.
 inline constexpr std::string_view kNoMediaText = "nothing came through from the other side";
 
 // Starts the clock of the live call `call_id`; it ends once the call is no

@@ -82,6 +82,7 @@ std::string_view call_end_reason(const CallOutcome& outcome, bool connected) {
     case Missed:
       return "no_answer";
     case Declined:
+    case Busy:
       return "declined";
     case Failed:
       return "failed";
@@ -92,21 +93,23 @@ std::string_view call_end_reason(const CallOutcome& outcome, bool connected) {
   return {};
 }
 
-void append_call_log_message(CallOutcome outcome, std::int64_t media_ended_at_ms) {
+void append_call_log_message(CallOutcome outcome, CallSpan span) {
   const std::int64_t now = models::now_unix_ms();
-  const std::int64_t counted_until = media_ended_at_ms > 0 ? std::min(media_ended_at_ms, now) : now;
+  const std::int64_t counted_until = span.media_ended_at_ms > 0 ? std::min(span.media_ended_at_ms, now) : now;
   const CallState state = CALL_STATE.peek();
   const CallInfo* call = live_call_info(state);
   const auto* active = std::get_if<call_states::Active>(&state);
   const bool connected = active != nullptr;
-  const std::uint64_t seconds = connected ? static_cast<std::uint64_t>(std::max<std::int64_t>(
-                                                0, (counted_until - active->connected_at_ms) / 1000))
-                                          : 0;
+  const bool counted = connected && span.carried_media;
+  const std::uint64_t seconds = counted ? static_cast<std::uint64_t>(std::max<std::int64_t>(
+                                              0, (counted_until - active->connected_at_ms) / 1000))
+                                        : 0;
 
   if (call && !is_group_mode(call->mode)) {
     if (const std::string_view reason = call_end_reason(outcome, connected); !reason.empty()) {
       if (installed().spawn_call_end) {
-        installed().spawn_call_end(call->call_id, std::string(reason));
+        installed().spawn_call_end(call->call_id, std::string(reason),
+                                   connected ? std::optional<std::uint64_t>(seconds) : std::nullopt);
       } else {
         veltra::log::logger("calls")->warn(
             "call {} ended ({}): no end request installed, the service is not told", call->call_id, reason);
@@ -114,9 +117,11 @@ void append_call_log_message(CallOutcome outcome, std::int64_t media_ended_at_ms
     }
     if (!call->channel_id.empty()) {
       mark_calls_ended({call->call_id});
-      const LineKind kind = connected                                     ? LineKind::EndedWithDuration
-                            : outcome.kind == CallOutcome::Kind::Declined ? LineKind::EndedWithoutDuration
-                                                                          : LineKind::Missed;
+      const bool refused =
+          outcome.kind == CallOutcome::Kind::Declined || outcome.kind == CallOutcome::Kind::Busy;
+      const LineKind kind = counted                ? LineKind::EndedWithDuration
+                            : connected || refused ? LineKind::EndedWithoutDuration
+                                                   : LineKind::Missed;
       close_call_lines(*call, kind, seconds);
     }
   }
@@ -124,6 +129,15 @@ void append_call_log_message(CallOutcome outcome, std::int64_t media_ended_at_ms
   const CallMode mode = call ? call->mode : CallMode::Voice1on1;
   CALL_STATE.set(call_states::Ended{.outcome = std::move(outcome), .ended_at_ms = now, .mode = mode});
   CALL_MINIMIZED.set(false);
+}
+
+void close_missed_call_line(const std::string& call_id, const std::string& channel_id) {
+  if (call_id.empty() || channel_id.empty()) return;
+  mark_calls_ended({call_id});
+  CallInfo call;
+  call.call_id = call_id;
+  call.channel_id = channel_id;
+  close_call_lines(call, LineKind::Missed, 0);
 }
 
 }  // namespace tavik::calls

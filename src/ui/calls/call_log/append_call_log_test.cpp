@@ -32,6 +32,7 @@ constexpr const char* kChat = "app-dm:tavikaccountid1-tavikaccountid7";
 struct EndRequest {
   std::string call_id;
   std::string reason;
+  std::optional<std::uint64_t> seconds;
   bool operator==(const EndRequest&) const = default;
 };
 
@@ -42,9 +43,10 @@ class AppendCallLog : public ::testing::Test {
     veltra::reset_all_global_signals();
     signal_queue::testing::reset_refresh_tick_throttle();
     sent_.clear();
-    install_call_log_hooks({.spawn_call_end = [this](std::string id, std::string reason) {
-      sent_.push_back({std::move(id), std::move(reason)});
-    }});
+    install_call_log_hooks(
+        {.spawn_call_end = [this](std::string id, std::string reason, std::optional<std::uint64_t> seconds) {
+          sent_.push_back({std::move(id), std::move(reason), seconds});
+        }});
   }
   void TearDown() override {
     install_call_log_hooks({});
@@ -86,13 +88,26 @@ TEST_F(AppendCallLog, EachStateAndOutcomeClosesTheLineAndTellsTheService) {
     const char* pending;
     const char* closed;
     const char* reason;  // empty: no end request
+    std::optional<std::uint64_t> seconds = std::nullopt;
+    CallSpan span = {};
   };
   const std::vector<Case> cases = {
       {"connected an hour", Active{call(CallMode::Voice1on1), now - 3'725'400}, out(Kind::HungUp),
-       "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:3725] Call \u00B7 62:05",
-       "hangup"},
+       "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:3725] Call \u00B7 62:05", "hangup",
+       3725},
       {"clock stepped back", Active{call(CallMode::Video1on1), now + 5'000}, out(Kind::RemoteHungUp),
-       "[app-call:c1:video_1on1] Calling…", "[app-call:c1:video_1on1:ended:0] Call \u00B7 00:00", "hangup"},
+       "[app-call:c1:video_1on1] Calling…", "[app-call:c1:video_1on1:ended:0] Call \u00B7 00:00", "hangup",
+       0},
+      // A lost peer's call counts up to the loss, here and in what the service is told.
+      {"lost at 9 s", Active{call(CallMode::Video1on1), now - 26'000}, CallOutcome::failed("lost"),
+       "[app-call:c1:video_1on1] Calling…", "[app-call:c1:video_1on1:ended:9] Call \u00B7 00:09", "failed", 9,
+       CallSpan{.media_ended_at_ms = now - 17'000}},
+      // Answered, yet nothing ever came through: no length to log.
+      {"no media", Active{call(CallMode::Voice1on1), now - 15'000}, CallOutcome::failed("nothing"),
+       "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:0] Call ended", "failed", 0,
+       CallSpan{.carried_media = false}},
+      {"callee busy", Outgoing{call(CallMode::Voice1on1)}, CallOutcome{Kind::Busy, "Ana"},
+       "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:0] Call ended", "declined"},
       {"declined ringing", Incoming{call(CallMode::Voice1on1)}, out(Kind::Declined),
        "[app-call:c1:voice_1on1] Incoming", "[app-call:c1:voice_1on1:ended:0] Call ended", "declined"},
       {"unanswered voice", Outgoing{call(CallMode::Voice1on1)}, out(Kind::HungUp),
@@ -103,6 +118,8 @@ TEST_F(AppendCallLog, EachStateAndOutcomeClosesTheLineAndTellsTheService) {
        "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:missed] Missed call", "failed"},
       {"time limit", Active{call(CallMode::Voice1on1), now - 7'200'000}, out(Kind::TimeLimit),
        "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:ended:7200] Call \u00B7 120:00", ""},
+      {"missed here", Incoming{call(CallMode::Video1on1)}, out(Kind::Missed),
+       "[app-call:c1:video_1on1] Incoming", "[app-call:c1:video_1on1:missed] Missed video call", "no_answer"},
       {"already ended", Outgoing{call(CallMode::Voice1on1)}, CallOutcome::already_ended("over"),
        "[app-call:c1:voice_1on1] Calling…", "[app-call:c1:voice_1on1:missed] Missed call", ""},
   };
@@ -112,11 +129,11 @@ TEST_F(AppendCallLog, EachStateAndOutcomeClosesTheLineAndTellsTheService) {
     cache({c.pending, "hello"});
     CALL_STATE.set(c.state);
     CALL_MINIMIZED.set(true);
-    append_call_log_message(c.outcome);
+    append_call_log_message(c.outcome, c.span);
     EXPECT_EQ(cached(), (std::vector<std::string>{c.closed, "hello"}));
     const std::vector<EndRequest> expected = std::string_view(c.reason).empty()
                                                  ? std::vector<EndRequest>{}
-                                                 : std::vector<EndRequest>{{"c1", c.reason}};
+                                                 : std::vector<EndRequest>{{"c1", c.reason, c.seconds}};
     EXPECT_EQ(sent_, expected);
     EXPECT_EQ(ENDED_CALL_IDS.peek(), CallIdSet{"c1"});
     const CallInfo* info = live_call_info(c.state);
@@ -149,7 +166,7 @@ TEST_F(AppendCallLog, AnUncachedChatStillGetsTheRequestAndTheEndedState) {
   CALL_STATE.set(Active{call(CallMode::Video1on1), models::now_unix_ms() - 1'000});
   append_call_log_message(out(Kind::HungUp));
   EXPECT_EQ(chat_local::load_cached_chat_messages(kChat), std::nullopt);
-  EXPECT_EQ(sent_, (std::vector<EndRequest>{{"c1", "hangup"}}));
+  EXPECT_EQ(sent_, (std::vector<EndRequest>{{"c1", "hangup", 1}}));
   EXPECT_TRUE(ENDED_CALL_IDS.peek().contains("c1"));
   EXPECT_TRUE(std::holds_alternative<call_states::Ended>(CALL_STATE.peek()));
 }
@@ -170,6 +187,18 @@ TEST_F(AppendCallLog, IdleAndGroupCallsOnlyMoveTheState) {
   EXPECT_TRUE(sent_.empty());
   EXPECT_TRUE(ENDED_CALL_IDS.peek().empty());
   EXPECT_EQ(std::get<call_states::Ended>(CALL_STATE.peek()).mode, CallMode::VideoGroup);
+}
+
+TEST_F(AppendCallLog, ACallAnsweredBusyClosesItsLineAndLeavesTheLiveCall) {
+  cache({"[app-call:c2:video_1on1] Calling…", "[app-call:c1:voice_1on1] Calling…"});
+  const CallState live = Active{call(CallMode::Voice1on1), models::now_unix_ms() - 5'000};
+  CALL_STATE.set(live);
+  close_missed_call_line("c2", kChat);
+  EXPECT_EQ(cached(), (std::vector<std::string>{"[app-call:c2:video_1on1:missed] Missed video call",
+                                                "[app-call:c1:voice_1on1] Calling…"}));
+  EXPECT_EQ(ENDED_CALL_IDS.peek(), CallIdSet{"c2"});
+  EXPECT_EQ(CALL_STATE.peek(), live);
+  EXPECT_TRUE(sent_.empty()) << "the caller tells the service";
 }
 
 TEST_F(AppendCallLog, WithoutAnInstalledRequestTheEndIsOnlyLogged) {
