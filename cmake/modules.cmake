@@ -1,7 +1,7 @@
 # One static library per module folder: every .cpp in the folder (not its
 # subfolders) except *_test.cpp goes into the library; the *_test.cpp files
-# form one GoogleTest executable, registered with CTest one suite per test
-# (tavik_register_test_suites below). Test support lives in
+# form one GoogleTest executable, registered with CTest as one test per test
+# suite (tavik_register_test_suites below). Test support lives in
 # the module's testing/ folder: its .cpp files become <name>_testing (linked
 # by the module's own tests, and by other modules' tests through TEST_DEPS),
 # so no test-only code lands in the product library.
