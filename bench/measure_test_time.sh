@@ -55,7 +55,7 @@ stage "configure + build" "$t_build" "$t_san_build"
 stage "sanitizer configure + build" "$t_san_build" "$t_fuzz_runs"
 stage "fuzz runs" "$t_fuzz_runs" "$t_san_tests"
 stage "unit tests, sanitized" "$t_san_tests" "$t_san_ctest"
-stage "ctest units, sanitized" "$t_san_ctest" "$t_ctest"
+stage "ctest suites, sanitized" "$t_san_ctest" "$t_ctest"
 stage ctest "$t_ctest" "$end"
 stage total "$t_setup" "$end"
 grep -E "tests passed|tests failed" "$log" || true

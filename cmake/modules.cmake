@@ -1,10 +1,10 @@
 # One static library per module folder: every .cpp in the folder (not its
 # subfolders) except *_test.cpp goes into the library; the *_test.cpp files
-# form one GoogleTest executable registered with CTest. Test support lives in
+# form one GoogleTest executable, registered with CTest as one test per test
+# suite (tavik_register_test_suites below). Test support lives in
 # the module's testing/ folder: its .cpp files become <name>_testing (linked
 # by the module's own tests, and by other modules' tests through TEST_DEPS),
 # so no test-only code lands in the product library.
-include(GoogleTest)
 
 # libstdc++ 12's std::stable_sort calls the deprecated get_temporary_buffer,
 # which clang reports at our call sites in C++23.
@@ -94,9 +94,32 @@ function(tavik_module)
                                                   ${testing_deps} GTest::gtest GTest::gmock veltra_testing_main)
     tavik_use_pch(${M_NAME}_tests TEST)
     tavik_use_unity(${M_NAME}_tests)
-    gtest_discover_tests(${M_NAME}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS unit)
+    tavik_register_test_suites(${M_NAME}_tests ${M_NAME})
     add_dependencies(unit_tests ${M_NAME}_tests)
   endif()
+endfunction()
+
+# CTest runs a unit-test executable one test suite per process: after each
+# link, cmake/gtest_suites.cmake lists the executable's suites and writes a
+# test <module>:<Suite> for each, running `<exe> --gtest_filter=Suite.*` from
+# the executable's folder (label `unit`). A suite that passes only after
+# another suite has run then fails, at a process start per suite rather than
+# per test; ./scripts/test runs each executable whole and shuffled beside it.
+set(TAVIK_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_suites.cmake)
+function(tavik_register_test_suites target prefix)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake)
+  add_custom_command(
+    TARGET ${target}
+    POST_BUILD
+    BYPRODUCTS ${ctest_file}
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D TEST_PREFIX=${prefix}
+            -D TEST_WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TEST_TIMEOUT=300 -D CTEST_FILE=${ctest_file} -P
+            ${TAVIK_GTEST_SUITES_SCRIPT}
+    VERBATIM)
+  file(WRITE ${include_file} "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\n"
+                             "else()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # Unity builds (TAVIK_UNITY_BUILD, which ./scripts/test turns on): a module's

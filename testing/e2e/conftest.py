@@ -493,30 +493,72 @@ def pytest_runtest_protocol(item, nextitem):
     return True
 
 
-@pytest.fixture
-def launch(home, request):
-    """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test.
-    A second program beside the first takes home=<its own folder> and own_bus=True (its own
-    session bus); its log and name carry the folder's name."""
-    runs = []
-    buses = []
-    default_home = home
+class Launcher:
+    """The runs of one test, or of one file's shared start: start(binary, *args, env={...})
+    starts a run named `name` in `home`; stop() stops every run and second bus it started. A
+    second program beside the first takes home=<its own folder> and own_bus=True (its own session
+    bus); its log and name carry the folder's name."""
 
-    def start(binary=PROGRAM, *args, env=None, home=None, own_bus=False):
+    def __init__(self, home, name):
+        self.home = home
+        self.name = name
+        self.runs = []
+        self.buses = []
+
+    def __call__(self, binary=PROGRAM, *args, env=None, home=None, own_bus=False):
         env = dict(env or {})
         if own_bus:
-            buses.append(PrivateBus())
-            env["DBUS_SESSION_BUS_ADDRESS"] = buses[-1].address
-        name = request.node.name if home is None else f"{request.node.name}-{home.name}"
-        run = Run(binary, home or default_home, name, args, env).start()
-        runs.append(run)
+            self.buses.append(PrivateBus())
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.buses[-1].address
+        name = self.name if home is None else f"{self.name}-{home.name}"
+        run = Run(binary, home or self.home, name, args, env).start()
+        self.runs.append(run)
         return run
 
-    yield start
-    for run in runs:
-        run.stop()
-    for bus in buses:
-        bus.stop()
+    def stop(self):
+        for run in self.runs:
+            run.stop()
+        for bus in self.buses:
+            bus.stop()
+
+
+@pytest.fixture
+def launch(home, request):
+    """launch(binary, *args, env={...}) starts a run; every run is stopped at the end of the test."""
+    launcher = Launcher(home, request.node.name)
+    yield launcher
+    launcher.stop()
+
+
+# One program start shared by the tests of a file that only read what it
+# shows: a file's tests run in order on one worker (--dist loadfile), so a
+# module fixture built on these starts once for them all, and ends after the
+# file's last test. Use it only where no test leaves anything behind (a
+# click, a typed text, a stored value, a request the next one counts); a
+# test that changes what it finds takes the per-test fixtures above. The
+# shared program holds the application's name on the worker's session bus
+# and a window on its display until the file ends, so the tests that share
+# it stand last in their file.
+@pytest.fixture(scope="module")
+def module_home(tmp_path_factory):
+    folder = tmp_path_factory.mktemp("home")
+    yield folder
+    shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture(scope="module")
+def module_stand_in():
+    service = StandIn()
+    yield service
+    service.stop()
+
+
+@pytest.fixture(scope="module")
+def module_launch(module_home, request):
+    """launch for a module fixture: its runs are named after the file and stopped after its last test."""
+    launcher = Launcher(module_home, Path(request.node.name).stem)
+    yield launcher
+    launcher.stop()
 
 
 def stored_values(home):

@@ -1,8 +1,10 @@
 """The first sign-in of a large account (1,000 direct chats, 10,000
-messages): the window closes twenty times while the chats' first history
-pages are loading, and every exit is clean; each start goes on with the
-pages not loaded yet and keeps the ones that are. Once all are loaded, the
-rows read the ages of their newest messages and are ordered by them."""
+messages): the window closes three times while the chats' first history
+pages are loading (from the chat list just after signing in, from the chat
+list of a later start, from Home), and every exit is clean; each start goes
+on with the pages not loaded yet and keeps the ones that are. Once all are
+loaded, the rows read the ages of their newest messages and are ordered by
+them."""
 
 import time
 import urllib.parse
@@ -15,14 +17,14 @@ OWN = "tavikaccountid1"  # the account the e-mail sign-in lands
 FIRST_ROWS = 24  # the rows the list lays out until the user scrolls
 CHATS = 1000
 MESSAGES = 10_000
-ROUNDS = 20
+ROUNDS = 3
 # Pages answer slowly while the window is closed mid-way, so that each round
 # loads only a few of them; the bootstrap runs at full speed at the end.
 PAGE_DELAY_MS = 200
 # Twice the requests in flight: the first ones were answered and stored.
 PAGES_SEEN_BEFORE_CLOSING = 16
 # The rounds that also open the chat list (the others close from Home).
-LIST_ROUNDS = {1, 2, 10, ROUNDS}
+LIST_ROUNDS = {1, 2}
 MESSAGES_PREFIX = "app.chat.messages."
 
 

@@ -5,6 +5,7 @@ avatar whose picture keeps failing."""
 
 import base64
 
+import pytest
 
 from conftest import FIXTURE, PROGRAM, click_at, click_xpath, proto_fields, seed_store, session_value, wait_for
 from test_first_screens import shown_screen, wait_screen
@@ -235,16 +236,19 @@ BROKEN_PHOTO = "/e2e/missing-avatar.png"
 AVATAR = "document.querySelector('[data-server-card=\"sheet\"] [style*=\"border-radius: 16px\"] > div > div')"
 
 
-def show_the_broken_avatar(launch, home, stand_in):
-    """The group card with a photo that the media service answers with 404, once its avatar gave up."""
-    seed_store(home, {"tavikaccountid_session": session_value(OWN)})
-    run = launch(FIXTURE, "--app", env=stand_in.env)
+@pytest.fixture(scope="module")
+def broken_avatar(module_launch, module_home, module_stand_in):
+    """The group card with a photo that the media service answers with 404, once its avatar gave up;
+    one start for the tests below, which only read, and which stand last in the file."""
+    seed_store(module_home, {"tavikaccountid_session": session_value(OWN)})
+    run = module_launch(FIXTURE, "--app", env=module_stand_in.env)
     run.wait_text("store-ready", "ready")
     wait_screen(run, "screen-home-feed")
     run.session.find_element("id", "open-server-card-broken-photo").click()
     wait_for(lambda: server_card_parts(run) == ["backdrop", "sheet"], what="the group card")
     wait_for(lambda: run.script(f"return {AVATAR}.querySelector('img') === null;"), timeout=20, what="the fallback")
-    return run
+    yield run
+    assert run.close() == 0
 
 
 def asked_for_the_photo(stand_in):
@@ -257,22 +261,19 @@ def asked_for_the_photo(stand_in):
     ]
 
 
-def test_an_avatar_whose_picture_fails_is_asked_three_times_then_falls_back(launch, home, stand_in):
-    run = show_the_broken_avatar(launch, home, stand_in)
+def test_an_avatar_whose_picture_fails_is_asked_three_times_then_falls_back(broken_avatar, module_stand_in):
+    run = broken_avatar
     # Plain, then with the retry counter; all before the fallback.
-    assert asked_for_the_photo(stand_in)[:3] == ["", "_r=1", "_r=2"]
+    assert asked_for_the_photo(module_stand_in)[:3] == ["", "_r=1", "_r=2"]
     # The group card gives no initials: the group silhouette stands in.
     assert run.script(f"return {AVATAR}.querySelector('svg') !== null;")
     run.screenshot("notice-avatar-fallback")
-    assert run.close() == 0
 
 
-def test_an_avatar_whose_picture_fails_is_not_asked_again_after_the_fallback(launch, home, stand_in):
-    run = show_the_broken_avatar(launch, home, stand_in)
+def test_an_avatar_whose_picture_fails_is_not_asked_again_after_the_fallback(broken_avatar, module_stand_in):
     # The guard's own retries would come 0.4, 2.9 and 12.9 s after the first failure.
     try:
-        wait_for(lambda: len(asked_for_the_photo(stand_in)) > 3, timeout=14, what="a fourth request")
+        wait_for(lambda: len(asked_for_the_photo(module_stand_in)) > 3, timeout=14, what="a fourth request")
     except AssertionError:
         pass  # none came
-    assert asked_for_the_photo(stand_in) == ["", "_r=1", "_r=2"]
-    assert run.close() == 0
+    assert asked_for_the_photo(module_stand_in) == ["", "_r=1", "_r=2"]
