@@ -3,8 +3,10 @@ Club (120 members, one pin, the group link on): the picture of #general
 opens it on "Members (120)", "Load more members" fetches the second page, a
 search across all channels shows the result cards, a member's gear opens the
 member permissions page where a new role is toggled, and "Invite people"
-opens the invite sheet whose "Copy link" shows "Copied!"."""
+opens the invite sheet whose "Copy link" shows "Copied!". The members' pictures
+are looked up a page of members at a time."""
 
+import base64
 import time
 
 from conftest import PROGRAM, click_settled, control, wait_for
@@ -13,6 +15,9 @@ from test_chat_list import sign_in_by_mail
 from test_first_screens import wait_screen
 
 GARDEN = "grp-garden"
+# The members only the member list shows: tavikaccountid9100 onwards.
+GARDENERS = [f"tavikaccountid{9100 + n}" for n in range(116)]
+LOOKUP = "/v1/accounts/by-tavikaccountids"
 OWN = "tavikaccountid1"
 PEER = "tavikaccountid9002"
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
@@ -120,3 +125,29 @@ def test_the_garden_panel_members_search_roles_and_invite(launch, stand_in):
     wait_for(lambda: not run.has_element("app-invite-modal-root"), what="the sheet to close")
     wait_for(lambda: run.script("return document.body.textContent.includes('Copied!');"), what="Copied!")
     assert run.close() == 0
+
+
+def asked_ids(lookups):
+    """The account keys the lookups carried (field 1 of the body, repeated)."""
+    bodies = [base64.b64decode(r["body_base64"]) for r in lookups]
+    return {key for key in GARDENERS for body in bodies
+            if b"\x0a" + bytes([len(key)]) + key.encode() in body}
+
+
+def test_the_members_pictures_cost_a_lookup_per_page(launch, stand_in):
+    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_garden(run, made)
+    open_channel(run, "general")
+    before = len(stand_in.requests("chat_api", LOOKUP))
+
+    click_settled(run, by_test(run, "chat-header-avatar-tap")[0])
+    run.wait_element("group-info-panel")
+    wait_for(lambda: len(by_test(run, "member-row")) == 100, timeout=30, what="the first members page")
+    click_settled(run, by_test(run, "load-more-members")[0])
+    wait_for(lambda: len(by_test(run, "member-row")) == 120, timeout=30, what="the second members page")
+    since = lambda: stand_in.requests("chat_api", LOOKUP)[before:]
+    wait_for(lambda: asked_ids(since()) == set(GARDENERS), timeout=30, what="every member's picture asked for")
+    run.screenshot("group-panel-member-lookups")
+    assert len(since()) <= 3, [len(base64.b64decode(r["body_base64"])) for r in since()]
