@@ -497,6 +497,7 @@ class Groups:
         record = {
             "group_id": group,
             "name": body["name"],
+            "bio": str(body.get("bio", "")),
             "photo_url": body.get("photo_url", ""),
             "url_slug": "".join(secrets.choice(LINK_ALPHABET) for _ in range(10)),
             "terms": body.get("terms", ""),
