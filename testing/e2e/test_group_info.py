@@ -11,7 +11,7 @@ from conftest import PROGRAM, click_settled, control, wait_for
 from test_channel_select import open_garden
 from test_chat_list import sign_in_by_mail
 from test_first_screens import wait_screen
-from test_group_panel import open_channel
+from test_group_panel import at_garden_channel, open_channel
 
 GARDEN = "grp-garden"
 OWN = "tavikaccountid1"
@@ -95,12 +95,7 @@ def test_group_info_rename_link_and_report(launch, stand_in):
 
 
 def test_group_info_bio_from_the_record_and_the_renamed_channel(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-
-    open_garden(run, made)
-    open_channel(run, "general")
+    run = at_garden_channel(launch, stand_in)
     open_group_info(run)
     wait_for(lambda: text_of(run, "group-bio") == "Seeds, soil and swaps.", timeout=15,
              what="the bio of the stand-in's record")

@@ -47,6 +47,16 @@ def seed_channels(stand_in):
         stand_in.put_state(f"history/{uuid_of(stand_in, GARDEN, name)}", {"rows": rows})
 
 
+def at_garden_channel(launch, stand_in, name="general"):
+    """The stand-in's seeded account signed in by e-mail, in one of the garden's channels."""
+    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_garden(run, made)
+    open_channel(run, name)
+    return run
+
+
 def open_channel(run, name):
     wait_for(lambda: run.script(
         f"return document.querySelector(\".channel-row[data-channel='{name}']\") !== null;"), timeout=30,
@@ -135,11 +145,7 @@ def asked_ids(lookups):
 
 
 def test_the_members_pictures_cost_a_lookup_per_page(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-    open_garden(run, made)
-    open_channel(run, "general")
+    run = at_garden_channel(launch, stand_in)
     before = len(stand_in.requests("chat_api", LOOKUP))
 
     click_settled(run, by_test(run, "chat-header-avatar-tap")[0])
