@@ -160,6 +160,16 @@ def test_the_members_pictures_cost_a_lookup_per_page(launch, stand_in):
     assert len(since()) <= 3, [len(base64.b64decode(r["body_base64"])) for r in since()]
 
 
+def panel_back_to_chat_list(run):
+    """From the panel over a channel: the channel, its group's channel list, then the chat list."""
+    click_settled(run, by_test(run, "info-panel-back")[0])
+    wait_for(lambda: not run.has_element("group-info-panel"), what="the channel again")
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-channel-select")
+    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
+    wait_screen(run, "screen-chat-list")
+
+
 def member_names(run):
     return run.script("return [...document.querySelectorAll(\"[data-app-test='member-name']\")].map(e => e.textContent);")
 
@@ -174,12 +184,7 @@ def test_a_new_display_name_shows_in_the_groups_member_list_at_once(launch, stan
     run = at_garden_channel(launch, stand_in)
     open_members(run)
     assert "Avery Demo" in member_names(run)
-    click_settled(run, by_test(run, "info-panel-back")[0])
-    wait_for(lambda: not run.has_element("group-info-panel"), what="the channel again")
-    run.session.find_element("css selector", "#chat-back").click()
-    wait_screen(run, "screen-channel-select")
-    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
-    wait_screen(run, "screen-chat-list")
+    panel_back_to_chat_list(run)
 
     # Settings → Account: the display name changes.
     click_tab(run, 3)
