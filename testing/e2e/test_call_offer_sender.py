@@ -23,11 +23,16 @@ def ringing(run):
     return run.script("return !!document.getElementById('call-ring-screen');")
 
 
-def test_a_strangers_offer_naming_the_users_direct_chat_does_not_ring(launch, stand_in):
+def at_blakes_chat(launch, stand_in):
+    """Signed in, in the direct chat with Blake, no call on record: the run and the chat."""
     control(stand_in, "PUT", "/state/calls", {"reset": True})
     made = control(stand_in, "PUT", f"/state/demo-account/{ACCOUNT}")
     dm = next(d for d in made["dms"] if d["peer"] == BLAKE)
-    run = signed_in_at_dm(launch, stand_in, made, dm)
+    return signed_in_at_dm(launch, stand_in, made, dm), dm
+
+
+def test_a_strangers_offer_naming_the_users_direct_chat_does_not_ring(launch, stand_in):
+    run, dm = at_blakes_chat(launch, stand_in)
 
     offer(stand_in, "call-stranger", dm["chat_id"], STRANGER)
     offer(stand_in, "call-elsewhere", f"app-dm:{BLAKE}-{STRANGER}", BLAKE)
@@ -42,4 +47,19 @@ def test_a_strangers_offer_naming_the_users_direct_chat_does_not_ring(launch, st
     settled_screenshot(run, "call-offer-peer-rings")
     run.session.find_element("css selector", "#call-ring-decline").click()
     wait_for(lambda: not ringing(run), what="the ring screen gone")
+    assert run.close() == 0
+
+
+def test_the_word_accept_under_the_green_circle_answers(launch, stand_in):
+    run, dm = at_blakes_chat(launch, stand_in)
+
+    offer(stand_in, "call-blake-word", dm["chat_id"], BLAKE)
+    wait_for(lambda: ringing(run), timeout=20, what="Blake's offer ringing")
+    label = run.session.find_element("css selector", "#call-ring-accept-label")
+    assert label.text == "Accept"
+    label.click()
+    wait_for(lambda: [a for a in control(stand_in, "GET", "/state/calls")["answers"]
+                      if a["call_id"] == "call-blake-word"], timeout=20, what="the answer at the service")
+    wait_for(lambda: not ringing(run), what="the ring screen gone")
+    settled_screenshot(run, "call-ring-accepted-by-its-word")
     assert run.close() == 0

@@ -10,8 +10,9 @@ import time
 
 from conftest import PROGRAM, chat_message_value, control, direct_chat_seed, seed_store, wait_for
 from test_attach_menu import friend_nina
-from test_chat_list import message_frame, open_chats, row_ids, seeded, started_with_realtime
+from test_chat_list import message_frame, open_chats, row_ids, seeded, sign_in_by_mail, started_with_realtime
 from test_first_screens import click_tab, wait_screen
+from test_group_panel import seed_channels
 from test_message_menu import hold
 
 GARDEN = "grp-garden"
@@ -183,6 +184,45 @@ def test_auto_archive_moves_a_channels_group_and_a_direct_chat_out_of_the_list(l
     back_to_chat_list(run)
     wait_for(lambda: drew not in row_ids(run), timeout=15, what="the direct chat out of the chat list")
     run.screenshot("chat-paths-archived-list")
+    assert run.close() == 0
+
+
+def archived_view_ids(run):
+    """The Archived Chats view's rows, then back to the main list."""
+    run.session.find_element("css selector", "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.session.find_element("id", "chat-list-view-archived").click()
+    wait_for(lambda: "self" not in row_ids(run), what="the Archived view")
+    ids = row_ids(run)
+    run.session.find_element("css selector", "#chat-list-top-bar > div:first-child > div:first-child > div").click()
+    wait_for(lambda: "self" in row_ids(run), what="the main list again")
+    return ids
+
+
+def test_a_group_archived_from_its_channel_stays_listed_exactly_while_unread(launch, stand_in):
+    """Signed in by e-mail, with unread posts in #seed-swap: archiving from #general keeps the group in the
+    main list while #seed-swap is unread, and reading it takes the group out at once; the Archived view
+    holds it all along."""
+    made = control(stand_in, "PUT", "/state/demo-account/tavikaccountid1")
+    seed_channels(stand_in)
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_chats(run, made)
+
+    open_garden_channel(run)
+    archive_open_chat(run)
+    back_to_chat_list(run)
+    wait_for(lambda: "self" in row_ids(run), what="the main list")
+    assert GARDEN in row_ids(run), "#seed-swap is unread"
+    run.screenshot("chat-paths-archived-group-unread")
+    assert archived_view_ids(run) == [GARDEN]
+
+    open_garden_channel(run, "seed-swap")
+    wait_for(lambda: "cherry tomato" in run.script("return document.body.textContent;"), timeout=30,
+             what="#seed-swap's messages")
+    back_to_chat_list(run)
+    wait_for(lambda: GARDEN not in row_ids(run), timeout=15, what="the read group out of the main list")
+    run.screenshot("chat-paths-archived-group-read")
+    assert archived_view_ids(run) == [GARDEN]
     assert run.close() == 0
 
 

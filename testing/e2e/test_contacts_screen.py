@@ -104,6 +104,8 @@ def test_phone_fetch_saves_the_file_and_offers_message_and_invite(launch, home, 
     stand_in.put_state("contact-directory", {"6591234567": {"account": "tavikaccountid12", "handle": "ann"}})
     run = start(launch, home, stand_in, tmp_path)
     click_id(run, "contacts-tab-3")
+    wait_for(lambda: run.has_element("contacts-title") and run.text("contacts-title") == "Phone",
+             what="the Phone tab's title")
     click_id(run, "contacts-fetch")
     wait_for(lambda: run.has_element("contacts-fetch-status") and
              run.text("contacts-fetch-status") == "Saved 3 contacts to your account.", timeout=30,

@@ -10,8 +10,7 @@ from selenium.webdriver.common.keys import Keys
 from conftest import PROGRAM, click_settled, control, wait_for
 from test_channel_select import open_garden
 from test_chat_list import sign_in_by_mail
-from test_first_screens import wait_screen
-from test_group_panel import open_channel
+from test_group_panel import at_garden_channel, open_channel, panel_back_to_chat_list
 
 GARDEN = "grp-garden"
 OWN = "tavikaccountid1"
@@ -82,12 +81,7 @@ def test_group_info_rename_link_and_report(launch, stand_in):
         dismiss[0].click()
     wait_for(lambda: not run.script("return document.body.textContent.includes('Report submitted.');"),
              what="the notice to close")
-    click_settled(run, by_test(run, "info-panel-back")[0])
-    wait_for(lambda: not run.has_element("group-info-panel"), what="the channel again")
-    run.session.find_element("css selector", "#chat-back").click()
-    wait_screen(run, "screen-channel-select")
-    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
-    wait_screen(run, "screen-chat-list")
+    panel_back_to_chat_list(run)
     wait_for(lambda: "Garden Club 2" in run.script(
         f"const r = document.querySelector(\".chat-row[data-chat-id='{GARDEN}']\"); return r ? r.textContent : '';"),
         timeout=15, what="the chat list row's new name")
@@ -95,12 +89,7 @@ def test_group_info_rename_link_and_report(launch, stand_in):
 
 
 def test_group_info_bio_from_the_record_and_the_renamed_channel(launch, stand_in):
-    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
-    run = launch(PROGRAM, env=stand_in.env)
-    sign_in_by_mail(run, stand_in)
-
-    open_garden(run, made)
-    open_channel(run, "general")
+    run = at_garden_channel(launch, stand_in)
     open_group_info(run)
     wait_for(lambda: text_of(run, "group-bio") == "Seeds, soil and swaps.", timeout=15,
              what="the bio of the stand-in's record")

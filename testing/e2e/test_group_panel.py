@@ -3,16 +3,22 @@ Club (120 members, one pin, the group link on): the picture of #general
 opens it on "Members (120)", "Load more members" fetches the second page, a
 search across all channels shows the result cards, a member's gear opens the
 member permissions page where a new role is toggled, and "Invite people"
-opens the invite sheet whose "Copy link" shows "Copied!"."""
+opens the invite sheet whose "Copy link" shows "Copied!". The members' pictures
+are looked up a page of members at a time, and a new display name of the user
+shows in the member list as soon as the account page saved it."""
 
+import base64
 import time
 
 from conftest import PROGRAM, click_settled, control, wait_for
 from test_channel_select import open_garden, uuid_of
 from test_chat_list import sign_in_by_mail
-from test_first_screens import wait_screen
+from test_first_screens import click_tab, wait_screen
 
 GARDEN = "grp-garden"
+# The members only the member list shows: tavikaccountid9100 onwards.
+GARDENERS = [f"tavikaccountid{9100 + n}" for n in range(116)]
+LOOKUP = "/v1/accounts/by-tavikaccountids"
 OWN = "tavikaccountid1"
 PEER = "tavikaccountid9002"
 SNOWFLAKE_EPOCH_MS = 1_704_067_200_000
@@ -40,6 +46,16 @@ def seed_channels(stand_in):
         rows = [{"message_id": snowflake(now - (10 - i) * 60_000, i + 1), "author_id": PEER, "body": body}
                 for i, body in enumerate(bodies)]
         stand_in.put_state(f"history/{uuid_of(stand_in, GARDEN, name)}", {"rows": rows})
+
+
+def at_garden_channel(launch, stand_in, name="general"):
+    """The stand-in's seeded account signed in by e-mail, in one of the garden's channels."""
+    made = control(stand_in, "PUT", "/state/demo-account/" + OWN)
+    run = launch(PROGRAM, env=stand_in.env)
+    sign_in_by_mail(run, stand_in)
+    open_garden(run, made)
+    open_channel(run, name)
+    return run
 
 
 def open_channel(run, name):
@@ -119,4 +135,80 @@ def test_the_garden_panel_members_search_roles_and_invite(launch, stand_in):
     by_test(run, "invite-copy-link")[0].click()
     wait_for(lambda: not run.has_element("app-invite-modal-root"), what="the sheet to close")
     wait_for(lambda: run.script("return document.body.textContent.includes('Copied!');"), what="Copied!")
+    assert run.close() == 0
+
+
+def asked_ids(lookups):
+    """The account keys the lookups carried (field 1 of the body, repeated)."""
+    bodies = [base64.b64decode(r["body_base64"]) for r in lookups]
+    return {key for key in GARDENERS for body in bodies
+            if b"\x0a" + bytes([len(key)]) + key.encode() in body}
+
+
+def test_the_members_pictures_cost_a_lookup_per_page(launch, stand_in):
+    run = at_garden_channel(launch, stand_in)
+    before = len(stand_in.requests("chat_api", LOOKUP))
+
+    click_settled(run, by_test(run, "chat-header-avatar-tap")[0])
+    run.wait_element("group-info-panel")
+    wait_for(lambda: len(by_test(run, "member-row")) == 100, timeout=30, what="the first members page")
+    click_settled(run, by_test(run, "load-more-members")[0])
+    wait_for(lambda: len(by_test(run, "member-row")) == 120, timeout=30, what="the second members page")
+    since = lambda: stand_in.requests("chat_api", LOOKUP)[before:]
+    wait_for(lambda: asked_ids(since()) == set(GARDENERS), timeout=30, what="every member's picture asked for")
+    run.screenshot("group-panel-member-lookups")
+    assert len(since()) <= 3, [len(base64.b64decode(r["body_base64"])) for r in since()]
+
+
+def panel_back_to_chat_list(run):
+    """From the panel over a channel: the channel, its group's channel list, then the chat list."""
+    click_settled(run, by_test(run, "info-panel-back")[0])
+    wait_for(lambda: not run.has_element("group-info-panel"), what="the channel again")
+    run.session.find_element("css selector", "#chat-back").click()
+    wait_screen(run, "screen-channel-select")
+    run.session.find_element("css selector", "#screen-channel-select .rail-back").click()
+    wait_screen(run, "screen-chat-list")
+
+
+def member_names(run):
+    return run.script("return [...document.querySelectorAll(\"[data-app-test='member-name']\")].map(e => e.textContent);")
+
+
+def open_members(run):
+    click_settled(run, by_test(run, "chat-header-avatar-tap")[0])
+    run.wait_element("group-info-panel")
+    wait_for(lambda: len(by_test(run, "member-row")) == 100, timeout=30, what="the first members page")
+
+
+def test_a_new_display_name_shows_in_the_groups_member_list_at_once(launch, stand_in):
+    run = at_garden_channel(launch, stand_in)
+    open_members(run)
+    assert "Avery Demo" in member_names(run)
+    panel_back_to_chat_list(run)
+
+    # Settings → Account: the display name changes.
+    click_tab(run, 3)
+    wait_for(lambda: run.has_element("settings-entry-account"), what="the settings root")
+    run.session.find_element("id", "settings-entry-account").click()
+    wait_screen(run, "screen-account")
+    wait_for(lambda: run.has_element("account-edit-display_name"), what="the account page")
+    run.session.find_element("id", "account-edit-display_name").click()
+    field = run.session.find_element("id", "account-input-display_name")
+    field.clear()
+    field.send_keys("Avery Gardener")
+    run.session.find_element("id", "account-save-display_name").click()
+    wait_for(lambda: control(stand_in, "GET", f"/state/me/{OWN}").get("display_name") == "Avery Gardener",
+             timeout=20, what="the new name on the service")
+
+    # Back in the garden: the member list names the user anew.
+    run.session.find_element("css selector", "#screen-account > div:first-child > div:first-child > div").click()
+    click_tab(run, 1)
+    wait_screen(run, "screen-chat-list")
+    run.session.find_element("css selector", f".chat-row[data-chat-id='{GARDEN}']").click()
+    wait_screen(run, "screen-channel-select")
+    open_channel(run, "general")
+    open_members(run)
+    wait_for(lambda: "Avery Gardener" in member_names(run), timeout=15, what="the new name in the member list")
+    assert "Avery Demo" not in member_names(run)
+    run.screenshot("group-panel-renamed-member")
     assert run.close() == 0

@@ -1,10 +1,13 @@
 """The login screen in the real program against the stand-in: the e-mail
-link from the form to Home, and the two-step login PIN, which a restart at
-the prompt does not skip."""
+link from the form to Home (the address corrected after "Please enter a valid
+email", then sent with Enter), the two-step login PIN, which a restart at
+the prompt does not skip, and a legal page that does not load saying why."""
 
 import base64
 import json
 from pathlib import Path
+
+from selenium.webdriver.common.keys import Keys
 
 from conftest import PROGRAM, control_get, proto_fields, seed_store, wait_for
 from test_first_screens import wait_screen
@@ -30,8 +33,13 @@ def test_a_mailed_link_signs_in_and_home_shows(launch, stand_in):
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-sign-in")
     run.session.find_element("id", "login-agree").click()
-    run.session.find_element("id", "login-email").send_keys("  link@tavik.test ")
+    field = run.session.find_element("id", "login-email")
+    field.send_keys("  link")
     run.session.find_element("id", "login-send").click()
+    run.wait_text("login-error", "Please enter a valid email")
+    field.send_keys("@tavik.test ")
+    wait_for(lambda: not run.has_element("login-error"), what="the error line to go")
+    field.send_keys(Keys.ENTER)
 
     wait_for(lambda: run.has_element("login-code"), what="the code")
     every = control_get(stand_in, "state/sign-in/attempts")["attempts"]
@@ -111,4 +119,18 @@ def test_google_through_the_default_browser_reaches_home(launch, stand_in, home)
     exchanges = [r for r in stand_in.requests("accounts", "/auth/session") if r["method"] == "POST"]
     assert len(exchanges) == 1
     run.screenshot("login_google_home")
+    assert run.close() == 0
+
+
+def test_a_legal_page_that_does_not_load_says_why(launch, stand_in):
+    stand_in.add_fault({"service": "site", "path": "/terms/", "status": 503, "body": {}, "count": 1})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-sign-in")
+    run.session.find_element("id", "login-terms").click()
+    wait_for(lambda: run.script("return !!document.querySelector('#login-legal-viewer [data-app-test=\"web-page-error\"]');"),
+             timeout=20, what="the error line in the viewer")
+    assert run.script("return document.querySelector('#login-legal-viewer iframe');") is None
+    run.screenshot("login_legal_page_error")
+    run.session.find_element("id", "login-legal-back").click()
+    wait_for(lambda: not run.has_element("login-legal-viewer"), what="the viewer closed")
     assert run.close() == 0

@@ -58,6 +58,7 @@ def test_new_group_then_join_group_from_homes_plus_menu(launch, home, stand_in, 
              what="the New Group dialog")
     by_test("new-group-name").send_keys("Weekend Hikers")
     wait_for(lambda: by_test("new-group-name-counter").text == "14/40", what="the name counter")
+    by_test("new-group-bio").send_keys("Trails on Saturdays")
     # The outbox loop sleeps its longest: the new group's photo must not wait for its next round.
     wait_for(lambda: outbox_loop_asleep(home), timeout=40, what="the outbox loop's long sleep")
     run.session.file_detector = UselessFileDetector()
@@ -73,14 +74,21 @@ def test_new_group_then_join_group_from_homes_plus_menu(launch, home, stand_in, 
              what="the dialog to close")
     wait_for(lambda: [r for r in stand_in.requests("chat_api", "/v1/groups") if r["method"] == "POST"],
              timeout=15, what="the create on the service")
+    created_toast = "Group created \u2014 find it in your Chats."
+    wait_for(lambda: run.script(
+        "return [...document.getElementById('app-frame').children].some(e => e.textContent === arguments[0]);",
+        created_toast), timeout=15, what="the created toast")
+    run.screenshot("new-group-created-toast")
     creates = [r for r in stand_in.requests("chat_api", "/v1/groups") if r["method"] == "POST"]
     assert len(creates) == 1
     created = json.loads(creates[0]["body_text"])
     new_id = created["group_id"]
     assert created["name"] == "Weekend Hikers"
+    assert created["bio"] == "Trails on Saturdays"
     assert len(new_id) == 36 and new_id[14] == "4"
     held = control(stand_in, "GET", f"/state/groups/{new_id}")
     assert held["name"] == "Weekend Hikers"
+    assert held["bio"] == "Trails on Saturdays"
     # The photo goes up as soon as the group exists, not at the outbox loop's next round.
     wait_for(lambda: control(stand_in, "GET", f"/state/groups/{new_id}").get("photo_url"), timeout=20,
              what="the group's photo on the service")

@@ -1,6 +1,7 @@
 """The Settings tab's root page in the real program: its rows and cards, the
-"Still in beta" dialog, the "OCD Easy on Brain" page and back, and Sign Out
-through the Log Out dialog to the sign-in screen."""
+"Still in beta" dialog, the "OCD Easy on Brain" page and back, "Revisit
+Bootcamp" (left with "Enter" without agreeing again), and Sign Out through the
+Log Out dialog to the sign-in screen."""
 
 from conftest import PROGRAM, click_settled, seed_store, session_value, wait_for
 from test_first_screens import click_tab, wait_screen
@@ -42,6 +43,16 @@ def test_settings_root_dialogs_pin_page_and_sign_out(launch, home, stand_in):
     run.screenshot("settings-ocd-page")
     run.session.find_element("id", "settings-back").click()
     wait_for(lambda: present(run, "[data-settings-root]"), what="back on the root")
+
+    # The steps were agreed to on signing in: a revisit can be left at once.
+    click_settled(run, run.session.find_element("id", "settings-app-entry-revisit-bootcamp"))
+    enter = "//button[normalize-space()='Enter']"
+    wait_for(lambda: run.session.find_elements("xpath", enter), what="the bootcamp page")
+    assert not run.session.find_elements("xpath", "//button[normalize-space()='I Agree']")
+    assert run.session.find_element("xpath", enter).is_enabled()
+    run.screenshot("settings-revisit-bootcamp")
+    run.session.find_element("xpath", enter).click()
+    wait_for(lambda: not run.session.find_elements("xpath", enter), what="the bootcamp page to close")
 
     click_settled(run, by_test(run, "settings-sign-out"))
     wait_for(lambda: present(run, '[data-modal="log-out"]'), what="the log-out dialog")

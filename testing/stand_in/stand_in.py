@@ -195,6 +195,7 @@ async def serve(args, work: Path) -> None:
     groups = Groups(records)
     groups.other_channel_patch = chat_api.patch_channel
     groups.member_roles = state.member_roles
+    groups.profile_of = lambda account: account_routes.accounts.get(account)
     dm_channels = DmChannels()
     media_blobs = MediaBlobs()
     office_convert = OfficeConvert(media_blobs)

@@ -180,6 +180,15 @@ veltra::Element ring_avatar() {
 veltra::Element ring_button(std::string_view element_id, std::string_view label, std::string_view colour,
                             std::string_view shadow, std::string_view glyph_style, void (*action)()) {
   using namespace veltra::html;
+  // The circle and the word under it answer alike.
+  const auto act = [action] {
+    return on_click(
+        [action](veltra::MouseEvent& e) {
+          e.stop_propagation();
+          action();
+        },
+        Propagation::Stop);
+  };
   return div(
       {style("display: flex; flex-direction: column; align-items: center; gap: 8px;")},
       button({id(std::string(element_id)), type("button"), attr("aria-label", std::string(label)),
@@ -187,14 +196,9 @@ veltra::Element ring_button(std::string_view element_id, std::string_view label,
                                 "{}; box-shadow: {}; display: flex; align-items: center; justify-content: "
                                 "center; cursor: pointer;",
                                 colour, shadow)),
-              on_click(
-                  [action](veltra::MouseEvent& e) {
-                    e.stop_propagation();
-                    action();
-                  },
-                  Propagation::Stop)},
+              act()},
              call_glyph(CallGlyph::Handset, 30, "#ffffff", glyph_style)),
-      div({style(kRingLabel)}, label));
+      div({id(fmt::format("{}-label", element_id)), style(kRingLabel), act()}, label));
 }
 
 // After kEndedToastMs, back to Idle unless the toast's end was already

@@ -151,12 +151,16 @@ TEST_F(CallOverlayTest, TheRingScreenNamesTheCallerAndShowsTheirPictureOrThePlac
   EXPECT_NE(dom().html().find("prefers-reduced-motion"), std::string::npos);
 }
 
-TEST_F(CallOverlayTest, DeclineEndsTheRingAsDeclined) {
-  ring(CallMode::Voice1on1);
-  dom().click(*dom().find_by_id("call-ring-decline"));
-  dom().settle();
-  EXPECT_FALSE(shows("call-ring-screen"));
-  EXPECT_EQ(text_of("call-ended-text"), "Call declined.");
+TEST_F(CallOverlayTest, DeclineEndsTheRingAsDeclinedFromTheCircleOrItsWord) {
+  for (const char* control : {"call-ring-decline", "call-ring-decline-label"}) {
+    SCOPED_TRACE(control);
+    ring(CallMode::Voice1on1);
+    dom().click(*dom().find_by_id(control));
+    dom().settle();
+    EXPECT_FALSE(shows("call-ring-screen"));
+    EXPECT_EQ(text_of("call-ended-text"), "Call declined.");
+    act([] { calls::CALL_STATE.set(states::Idle{}); });
+  }
 }
 
 TEST_F(CallOverlayTest, TheEndedToastSaysHowTheCallEndedAndOnlyAFailureHasOk) {

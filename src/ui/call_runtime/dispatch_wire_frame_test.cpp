@@ -340,6 +340,25 @@ wire::WireFrame friend_request(std::string id, std::string username, std::string
   return frame;
 }
 
+// A sender whose name is known is named by it, not by the user name.
+TEST_F(Dispatch, FriendNotificationsNameThePersonWhereTheNameIsKnown) {
+  wire::WireFrame request = friend_request(kPeer, "pat");
+  request.mutable_friend_request()->set_sender_display_name("Pat Ng");
+  send(request);
+  ASSERT_EQ(notifier_.posted.size(), 1u);
+  EXPECT_EQ(notifier_.posted[0].title, "Pat Ng");
+  EXPECT_EQ(notifier_.posted[0].body, "Pat Ng has sent you a friend request, found you by username.");
+  EXPECT_EQ(friend_state::INCOMING_REQUEST_LIST.peek().back().name(), "pat") << "kept under the user name";
+
+  wire::WireFrame event;
+  event.mutable_friendship_event()->set_action("cancelled");
+  event.mutable_friendship_event()->set_other_id(kPeer);
+  event.mutable_friendship_event()->set_other_username("pat");
+  send(event);
+  EXPECT_EQ(notifier_.posted.back().body, "Pat Ng cancelled their friend request.");
+  EXPECT_TRUE(friend_state::INCOMING_REQUEST_LIST.peek().empty()) << "the request under its user name goes";
+}
+
 TEST_F(Dispatch, AnAnsweredRequestFromASenderWithoutAUserNameGoesAway) {
   send(friend_request(kPeer, ""));
   ASSERT_EQ(friend_state::INCOMING_REQUEST_LIST.peek().size(), 1u);

@@ -32,22 +32,25 @@ void forget_incoming_request(const std::string& display_name, const std::string&
   }
 }
 
-std::optional<std::string> friendship_text(const wire::FriendshipEvent& event, const std::string& name) {
+// `key` is the name the request lists are kept under (the user name), `name`
+// the one the text shows.
+std::optional<std::string> friendship_text(const wire::FriendshipEvent& event, const std::string& key,
+                                           const std::string& name) {
   const std::string& action = event.action();
   const std::string& id = event.other_id();
   if (action == "accept" || action == "accepted") {
     friend_state::remove_pending_friend_request(id);
     friend_state::mark_friend_accepted(id);
-    forget_incoming_request(name, id);
+    forget_incoming_request(key, id);
     return name + " accepted your friend request.";
   }
   if (action == "decline" || action == "declined") {
     friend_state::remove_pending_friend_request(id);
-    forget_incoming_request(name, id);
+    forget_incoming_request(key, id);
     return name + " declined your friend request.";
   }
   if (action == "cancel" || action == "cancelled") {
-    forget_incoming_request(name, id);
+    forget_incoming_request(key, id);
     friend_state::remove_pending_friend_request(id);
     return name + " cancelled their friend request.";
   }
@@ -108,10 +111,12 @@ void apply_friendship_event(const wire::FriendshipEvent& event) {
   std::string name = event.other_username();
   if (name.empty() && !event.other_id().empty()) name = std::string(kAccountNamePrefix) + event.other_id();
   if (name.empty()) return;
-  const auto text = friendship_text(event, name);
+  // The person's name where the cache knows it; the user name otherwise.
+  const std::string shown = api::display_name_for_name(name);
+  const auto text = friendship_text(event, name, shown);
   if (!text || event.self_initiated()) return;
   home_notifications::show_desktop_notification(
-      *text, name, event.other_id().empty() ? std::nullopt : std::optional(event.other_id()));
+      *text, shown, event.other_id().empty() ? std::nullopt : std::optional(event.other_id()));
 }
 
 void apply_friend_request(const wire::FriendRequest& request) {
@@ -134,10 +139,11 @@ void apply_friend_request(const wire::FriendRequest& request) {
   if (friend_state::append_incoming_friend_request(key, request.discovery_source())) {
     realtime_log()->info("[friend_request] INCOMING_FRIEND_REQUESTS appended display_name={} total={}", key,
                          friend_state::INCOMING_REQUEST_LIST.peek().size());
+    const std::string shown = api::display_name_for_name(key);
     home_notifications::show_desktop_notification(
-        key + " has sent you a friend request, found you " +
+        shown + " has sent you a friend request, found you " +
             message_texts::dm_genesis_method_label(request.discovery_source()) + ".",
-        key, sender_id.empty() ? std::nullopt : std::optional(sender_id));
+        shown, sender_id.empty() ? std::nullopt : std::optional(sender_id));
   }
   if (!request.tags().empty() && !sender_id.empty()) {
     friend_state::set_friend_tags(sender_id, {request.tags().begin(), request.tags().end()});

@@ -15,6 +15,7 @@ std::string create_group_body(const NewGroupFields& fields) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   if (fields.group_id) body["group_id"] = *fields.group_id;
   body["name"] = fields.name;
+  if (fields.bio) body["bio"] = *fields.bio;
   if (fields.photo_url) body["photo_url"] = *fields.photo_url;
   if (fields.terms) body["terms"] = *fields.terms;
   body["searchable"] = fields.searchable;

@@ -16,6 +16,7 @@ namespace tavik::groups_api {
 struct NewGroupFields {
   std::optional<std::string> group_id;  // made on the device: a version-4 UUID
   std::string name;
+  std::optional<std::string> bio;
   std::optional<std::string> photo_url;
   std::optional<std::string> terms;
   bool searchable = false;
@@ -24,7 +25,7 @@ struct NewGroupFields {
   std::optional<std::string> created_at;  // RFC 3339
 };
 
-// The body, keys in this order: group_id, name, photo_url, terms,
+// The body, keys in this order: group_id, name, bio, photo_url, terms,
 // searchable, is_encrypted, is_family, created_at; absent optionals are
 // left out.
 std::string create_group_body(const NewGroupFields& fields);

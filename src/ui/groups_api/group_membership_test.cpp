@@ -168,12 +168,14 @@ TEST(GroupCreateBody, KeysInOrderAndAbsentOnesLeftOut) {
   EXPECT_EQ(create_group_body(fields),
             R"({"name":"Cats","searchable":false,"is_encrypted":false,"is_family":false})");
   fields.group_id = "0f8fad5b-d9cb-469f-a165-70867728950e";
+  fields.bio = "Whiskers welcome";
   fields.photo_url = "https://p/1";
   fields.terms = "Be kind";
   fields.searchable = true;
   fields.created_at = "1970-01-01T00:00:00Z";
   EXPECT_EQ(create_group_body(fields),
-            R"({"group_id":"0f8fad5b-d9cb-469f-a165-70867728950e","name":"Cats","photo_url":"https://p/1",)"
+            R"({"group_id":"0f8fad5b-d9cb-469f-a165-70867728950e","name":"Cats","bio":"Whiskers welcome",)"
+            R"("photo_url":"https://p/1",)"
             R"("terms":"Be kind","searchable":true,"is_encrypted":false,"is_family":false,)"
             R"("created_at":"1970-01-01T00:00:00Z"})");
 }

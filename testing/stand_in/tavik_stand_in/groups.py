@@ -70,6 +70,9 @@ class Groups:
         self.cooldowns = {}
         # GroupLive: the frames other members' writes send (group_live.py)
         self.live = None
+        # account id -> its /me record (dict) or None: a member list names each
+        # member as the account's record does now (a rename shows at once)
+        self.profile_of = lambda account: None
 
     def routes(self) -> list:
         return [
@@ -497,6 +500,7 @@ class Groups:
         record = {
             "group_id": group,
             "name": body["name"],
+            "bio": str(body.get("bio", "")),
             "photo_url": body.get("photo_url", ""),
             "url_slug": "".join(secrets.choice(LINK_ALPHABET) for _ in range(10)),
             "terms": body.get("terms", ""),
@@ -511,6 +515,11 @@ class Groups:
         self._join(group, account)
         return web.json_response(record, status=201)
 
+    def _named(self, member):
+        record = self.profile_of(member.get("tavikaccountid")) or {}
+        names = {k: record[k] for k in ("username", "display_name") if record.get(k)}
+        return {**member, **names}
+
     async def list_members(self, request):
         account = bearer_account(request)
         group = request.match_info["group"]
@@ -524,7 +533,8 @@ class Groups:
         except ValueError:
             raise web.HTTPBadRequest(text="bad paging parameter")
         size = min(limit, int(self.member_page_sizes.get(group, limit)))
-        answer = {"members": members[offset:offset + size], "member_count": len(members)}
+        page = [self._named(m) for m in members[offset:offset + size]]
+        answer = {"members": page, "member_count": len(members)}
         if offset + size < len(members):
             answer["next_cursor"] = f"m{offset + size}"
         return web.json_response(answer)

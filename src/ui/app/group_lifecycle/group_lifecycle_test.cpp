@@ -522,6 +522,8 @@ TEST_F(GroupLifecycle, AFailedCreateKeepsRowAndMarkAndAMalformedReplyAdoptsNothi
     EXPECT_EQ(load_pending_local_group_creates(), (PendingGroupIds{kNew})) << c.what;
     EXPECT_EQ(calls(), (std::vector<std::string>{"POST /v1/groups"})) << c.what << ": no channel";
     EXPECT_FALSE(groups_api::SERVER_GROUP_IDS.peek().contains(kNew)) << c.what;
+    EXPECT_TRUE(toasted(kCreateFailedText)) << c.what;
+    EXPECT_FALSE(toasted(kCreatedText)) << c.what;
   }
 }
 
@@ -531,14 +533,17 @@ TEST_F(GroupLifecycle, ACreatedGroupIsAdoptedAndGetsItsGeneralChannel) {
   groups_api::NewGroupFields fields;
   fields.group_id = kNew;
   fields.name = "  New  ";
+  fields.bio = "Trails on Saturdays";
   fields.searchable = true;
   fields.terms = "ignored";
   run(create_group_with_default_channel(fields));
+  EXPECT_TRUE(toasted(kCreatedText));
   EXPECT_EQ(calls(), (std::vector<std::string>{"POST /v1/groups",
                                                std::string("POST /v1/groups/") + kNew + "/channels"}));
   const json body =
       json::parse(stand_in().requests("chat_api", "/v1/groups")[0].at("body_text").get<std::string>());
   EXPECT_EQ(body.at("name"), "New");
+  EXPECT_EQ(body.at("bio"), "Trails on Saturdays");
   EXPECT_FALSE(body.at("searchable").get<bool>());
   EXPECT_FALSE(body.contains("terms"));
   EXPECT_TRUE(load_pending_local_group_creates().empty());
@@ -552,6 +557,7 @@ TEST_F(GroupLifecycle, TheLaunchRetryCreatesThenReAddsMembersThenMakesGeneral) {
   wire::UserGroupRecord first = row(kOther);
   first.set_created_at(0);
   first.set_photo_url("https://p/o");
+  first.set_bio("Lakeside walks");
   wire::UserGroupRecord second = row(kNew);
   second.set_created_at(1704164645);
   put_rows({row("g-plain"), first, second});
@@ -573,9 +579,12 @@ TEST_F(GroupLifecycle, TheLaunchRetryCreatesThenReAddsMembersThenMakesGeneral) {
   EXPECT_EQ(failed.at("group_id"), kOther);
   EXPECT_EQ(failed.at("created_at"), "1970-01-01T00:00:00Z");
   EXPECT_EQ(failed.at("photo_url"), "https://p/o");
+  EXPECT_EQ(failed.at("bio"), "Lakeside walks");
   const json retried = json::parse(creates[1].at("body_text").get<std::string>());
   EXPECT_EQ(retried.at("created_at"), "2024-01-02T03:04:05Z");
   EXPECT_FALSE(retried.contains("photo_url"));
+  EXPECT_FALSE(retried.contains("bio")) << "an empty bio is left out";
+  EXPECT_FALSE(toasted(kCreatedText) || toasted(kCreateFailedText)) << "the retry at the start is quiet";
   const auto adds = stand_in().requests("chat_api", g + "/members");
   EXPECT_EQ(adds[0].at("body_text"), R"({"tavikaccountid":"tavikaccountid12"})") << "sorted as text";
   EXPECT_EQ(adds[1].at("body_text"), R"({"tavikaccountid":"tavikaccountid9"})");

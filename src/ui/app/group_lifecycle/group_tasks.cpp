@@ -113,8 +113,10 @@ veltra::Task<void> create_group_with_default_channel(groups_api::NewGroupFields 
     log()->warn(
         "create-group: POST failed — skipping the default-channel creation (it would 403 without the "
         "membership row); the mount sweep retries BOTH on the next launch");
+    toast::show_toast(kCreateFailedText);
     co_return;
   }
+  toast::show_toast(kCreatedText);
   co_await create_default_channel(created->group_id);
 }
 
@@ -141,6 +143,7 @@ veltra::Task<void> retry_pending_group_creates() {
     groups_api::NewGroupFields fields;
     fields.group_id = row.id();
     fields.name = row.name();
+    if (!row.bio().empty()) fields.bio = row.bio();
     if (!row.photo_url().empty()) fields.photo_url = row.photo_url();
     fields.searchable = row.searchable();
     fields.created_at = rfc3339_of_unix_seconds(row.created_at());

@@ -26,6 +26,9 @@ inline constexpr std::string_view kLeaveFailedText = "Couldn't leave the group. 
 inline constexpr std::string_view kLeftText = "You left the group.";
 inline constexpr std::string_view kDisbandFailedText = "Couldn't disband the group. Please try again.";
 inline constexpr std::string_view kDisbandedText = "Group disbanded.";
+inline constexpr std::string_view kCreatedText = "Group created — find it in your Chats.";
+inline constexpr std::string_view kCreateFailedText =
+    "Couldn't create the group on the service — it is tried again at the next start.";
 
 // POST /v1/groups; the created group is adopted before it is returned.
 veltra::Task<std::expected<groups_api::GroupRecord, api::ApiError>> create_and_adopt_group(
@@ -38,8 +41,8 @@ veltra::Task<std::expected<groups_api::GroupRecord, groups_api::JoinGroupLinkErr
 
 // The create dialog's task, after it wrote the group's row and pending mark:
 // the create (not searchable, no terms), then the default channel "general"
-// in "Channels". A failed create is logged and leaves row and mark for the
-// next start's retry.
+// in "Channels". Toasts say whether the service took the group; a failed
+// create is logged and leaves row and mark for the next start's retry.
 veltra::Task<void> create_group_with_default_channel(groups_api::NewGroupFields fields);
 
 // At the start of a session: each row of USER_GROUPS whose id is a pending

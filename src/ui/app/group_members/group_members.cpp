@@ -13,4 +13,19 @@ bool is_group_member_cached(std::string_view group_id, std::string_view account_
   return false;
 }
 
+void rename_member_rows(std::string_view account_id, std::string_view display_name) {
+  if (account_id.empty()) return;
+  GROUP_MEMBERS.change([&](ByKey<std::vector<GroupMember>>& groups) {
+    bool changed = false;
+    for (auto& [group, rows] : groups) {
+      for (GroupMember& row : rows) {
+        if (row.tavikaccountid != account_id || row.display_name == display_name) continue;
+        row.display_name = std::string(display_name);
+        changed = true;
+      }
+    }
+    return changed;
+  });
+}
+
 }  // namespace tavik::group_members

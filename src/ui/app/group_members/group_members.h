@@ -33,4 +33,9 @@ inline veltra::GlobalSignal<ByKey<std::vector<GroupMember>>> GROUP_MEMBERS{detai
 // Whether the account is among the group's member rows known here.
 bool is_group_member_cached(std::string_view group_id, std::string_view account_id);
 
+// The account's member rows in every group take `display_name` (a rename of
+// the own account shows in its groups without waiting for their member
+// lists). Subscribers hear of it only when a row changed.
+void rename_member_rows(std::string_view account_id, std::string_view display_name);
+
 }  // namespace tavik::group_members

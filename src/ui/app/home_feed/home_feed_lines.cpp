@@ -236,12 +236,11 @@ constexpr std::string_view kGroupSeparator = " - ";
 constexpr std::string_view kDirectSeparator = " \u2014 ";
 constexpr std::string_view kOwnSeparator = ": ";
 
-// The words after a line's name, the same for all of one chat's lines.
+// The words after a line's name, the same for all of one chat's lines. A
+// group's post that mentions the user stands alone as its own text, so a
+// sentence about a group's post never claims a mention, unread or not.
 std::string line_middle(const ChatListEntry& entry) {
-  if (entry.is_group) {
-    return entry.unread > 0 ? fmt::format(" mentioned you in {}", entry.title)
-                            : fmt::format(" posted in {}", entry.title);
-  }
+  if (entry.is_group) return fmt::format(" posted in {}", entry.title);
   const std::string phrase = entry.discovery_method
                                  ? message_texts::dm_genesis_method_label(*entry.discovery_method)
                                  : std::string();

@@ -66,7 +66,7 @@ TEST_F(HomeFeedLines, ChannelsAreCutAtTheLastOpeningWhileAnOldDirectMessageStill
 
   const auto lines = texts();
   EXPECT_EQ(count_containing(lines, "before opening"), 0u);
-  EXPECT_TRUE(has(lines, "cy mentioned you in Garden - after opening")) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(has(lines, "cy posted in Garden - after opening")) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has(lines, "Dee direct messaged you \u2014 twenty days old"))
       << ::testing::PrintToString(lines);
 }
@@ -88,7 +88,7 @@ TEST_F(HomeFeedLines, OwnMessagesShowOnlyInTheOutgoingView) {
             (std::vector<std::string>{"You messaged Dee: hi from me", "You posted in Garden: my post"}));
 }
 
-TEST_F(HomeFeedLines, MentionsShowTheirOwnTextAndGroupsWordTheirPostsByUnread) {
+TEST_F(HomeFeedLines, MentionsShowTheirOwnTextAndOtherGroupPostsNeverClaimAMention) {
   add_group("g1", "Garden", {"ch1"});
   save_chat("ch1",
             {in(1, "plain post", now_s() - 40, kCy, 11), in(2, "look @ME_user!", now_s() - 30, kCy, 12),
@@ -99,8 +99,10 @@ TEST_F(HomeFeedLines, MentionsShowTheirOwnTextAndGroupsWordTheirPostsByUnread) {
 
   const auto lines = texts();
   EXPECT_TRUE(has(lines, "look @ME_user!"));
-  EXPECT_TRUE(has(lines, "cy mentioned you in Garden - plain post"));
-  EXPECT_TRUE(has(lines, "cy mentioned you in Garden - not @me_username"));
+  // Unread, but no mention of the user: a post, not a mention.
+  EXPECT_TRUE(has(lines, "cy posted in Garden - plain post"));
+  EXPECT_TRUE(has(lines, "cy posted in Garden - not @me_username"));
+  EXPECT_EQ(count_containing(lines, "mentioned you"), 0u) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has(lines, "cy posted in Quiet - seen post")) << ::testing::PrintToString(lines);
 }
 
@@ -203,7 +205,7 @@ TEST_F(HomeFeedLines, ABodyIsTheMessagesOwnTextUnderAHeaderOfItsOwn) {
   ASSERT_GE(feed.size(), 4u);
   const FeedLine& channel = feed[feed.size() - 1];
   EXPECT_EQ(channel.body, "from the channel");
-  EXPECT_EQ(channel.header, "cy mentioned you in Garden");
+  EXPECT_EQ(channel.header, "cy posted in Garden");
   EXPECT_EQ(channel.separator, " - ");
   EXPECT_EQ(channel.server_id, 4242) << "a group's line carries its channel message's server id";
   EXPECT_EQ(feed[feed.size() - 4].body, call);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "src/ui/app/group_members/group_members.h"
+#include "src/ui/app/identity/identity.h"
 #include "src/ui/app/me_sync/me_sync.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -10,8 +12,16 @@ namespace tavik::me_sync {
 
 veltra::Task<std::expected<api::AccountProfile, api::ApiError>> update_account_fields(
     api::AccountFields fields) {
+  const bool renamed = fields.display_name.has_value();
   auto profile = co_await api::update_account_fields(std::move(fields));
   if (!profile) co_return profile;
+  // The groups' member rows name the user too; a channel shows the new name now.
+  if (renamed) {
+    const std::string own = !profile->tavikaccountid().empty()
+                                ? profile->tavikaccountid()
+                                : identity::signed_in_account_id().value_or(std::string());
+    group_members::rename_member_rows(own, profile->display_name());
+  }
   co_await sync_me();
   invalidate_own_profile();
   api::PROFILE_CACHE_VERSION.update([](std::uint64_t n) { return n + 1; });

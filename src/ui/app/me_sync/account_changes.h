@@ -12,7 +12,9 @@
 
 namespace tavik::me_sync {
 
-// Then drops the own cached profiles (which fetches the record once more).
+// Then renames the user's rows in the groups' member lists (for a new display
+// name) and drops the own cached profiles (which fetches the record once
+// more).
 veltra::Task<std::expected<api::AccountProfile, api::ApiError>> update_account_fields(
     api::AccountFields fields);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/models/script_literal.h"
+#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/me_sync/testing/me_sync_fixture.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/local_store/me_cache.h"
@@ -24,14 +25,27 @@ class AccountChanges : public MeSyncTest {
 };
 
 TEST_F(AccountChanges, AnAccountUpdateRefreshesTheRecordAndTheOwnProfiles) {
+  using group_members::GroupMember;
+  const GroupMember other{
+      .tavikaccountid = "tavikaccountid9", .username = "nine", .display_name = "Nine", .nickname = {}};
+  group_members::GROUP_MEMBERS.set(
+      {{"g1",
+        {{.tavikaccountid = "tavikaccountid7", .username = "seven", .display_name = "Seven", .nickname = {}},
+         other}},
+       {"g2", {other}}});
   api::AccountFields name;
   name.display_name = "Sev";
   auto profile = run(me_sync::update_account_fields(name));
   ASSERT_TRUE(profile);
   EXPECT_EQ(profile->display_name(), "Sev");
+  // The user's row in each group takes the new name; nobody else's changes.
+  EXPECT_EQ(group_members::GROUP_MEMBERS.peek().at("g1").at(0).display_name, "Sev");
+  EXPECT_EQ(group_members::GROUP_MEMBERS.peek().at("g1").at(1), other);
+  EXPECT_EQ(group_members::GROUP_MEMBERS.peek().at("g2"), std::vector<GroupMember>{other});
   api::AccountFields bio;
   bio.bio = "";
   ASSERT_TRUE(run(me_sync::update_account_fields(bio)));
+  EXPECT_EQ(group_members::GROUP_MEMBERS.peek().at("g1").at(0).display_name, "Sev") << "no rename, no change";
 
   // Each update refreshes the record, and so does dropping the own profiles.
   EXPECT_TRUE(veltra::testing::run_until([] { return recorded("/v1/me").size() == 4; }));

@@ -1,5 +1,6 @@
 #include "src/ui/app/member_names/display_name_in_chat.h"
 
+#include "src/models/ascii_case.h"
 #include "src/models/white_space.h"
 #include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/member_names/account_display_name.h"
@@ -74,6 +75,25 @@ ChatName display_name_in_chat(std::string_view group_id, std::string_view accoun
 
 std::string display_name_or(std::string_view group_id, std::string_view account_id) {
   return display_name_in_chat(group_id, account_id).name;
+}
+
+std::string display_name_for_handle(std::string_view group_id, std::string_view handle) {
+  std::string_view bare = models::trim_white_space(handle);
+  while (bare.starts_with('@')) bare.remove_prefix(1);
+  if (bare.empty()) return models::trimmed(handle);
+  const std::string key = models::ascii_lower(bare);
+  const auto& members = group_members::GROUP_MEMBERS.read();
+  if (const auto it = members.find(models::trim_white_space(group_id)); it != members.end()) {
+    for (const group_members::GroupMember& row : it->second) {
+      if (models::ascii_lower(models::trim_white_space(row.username)) != key) continue;
+      std::string name =
+          member_nickname_in_group(group_id, row.tavikaccountid).value_or(models::trimmed(row.display_name));
+      if (!name.empty()) return name;
+      break;
+    }
+  }
+  if (!api::cached_profile_lookup(bare)) api::request_profile_by_name(bare);
+  return api::display_name_for_name(bare);
 }
 
 std::optional<std::string> chat_member_label(std::string_view group_id, std::string_view account_id) {

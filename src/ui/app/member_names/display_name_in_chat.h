@@ -38,6 +38,12 @@ ChatName display_name_in_chat(std::string_view group_id, std::string_view accoun
 // The name alone; empty when none is known.
 std::string display_name_or(std::string_view group_id, std::string_view account_id);
 
+// A name written as a user name (a reply quote's author, with or without
+// "@"): the nickname or display name of the group's member row with that user
+// name (ASCII case ignored), else the cached profile's display name, else the
+// text trimmed. A name not cached is asked for in the background.
+std::string display_name_for_handle(std::string_view group_id, std::string_view handle);
+
 // What a mention writes after "@": the member's user name in the group (or
 // chat), else the user name of the account's cached profile; none for a blank
 // account id or when neither is known.

@@ -1,5 +1,7 @@
 #include "src/ui/chat_messages_api/account/profile_lookups.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <utility>
 
@@ -9,6 +11,7 @@
 #include "src/ui/chat_messages_api/request_pipeline.h"
 #include "src/ui/chat_messages_api/service_urls.h"
 #include "src/ui/chat_messages_api/uri_encoding.h"
+#include "veltra/spawn.h"
 #include "veltra/time.h"
 #include "veltra/vdom/global_state.h"
 
@@ -23,6 +26,8 @@ constexpr std::int64_t kUnansweredRetryMs = 20'000;
 struct LookupState {
   std::map<std::string, std::int64_t> fetch_times;  // account key or slug key -> Unix ms
   std::set<std::string> missing_slugs;
+  std::vector<std::string> queued;  // keys for the next batched lookup
+  bool batch_spawned = false;
 };
 
 veltra::GlobalState<LookupState> PROFILE_LOOKUPS;
@@ -141,6 +146,31 @@ veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<
   co_return names;
 }
 
+namespace {
+
+// A key the answer left without a profile may be asked for again 20 s after
+// `asked_at`.
+void note_unanswered(const std::string& key, std::int64_t asked_at) {
+  if (!cached_profile(key)) state().fetch_times[key] = asked_at - (kFreshMs - kUnansweredRetryMs);
+}
+
+veltra::Task<void> run_queued_lookups() {
+  std::vector<std::string> keys = std::exchange(state().queued, {});
+  state().batch_spawned = false;
+  while (!keys.empty()) {
+    const std::size_t count = std::min(keys.size(), kProfileLookupBatch);
+    std::vector<std::string> batch(
+        std::make_move_iterator(keys.begin()),
+        std::make_move_iterator(keys.begin() + static_cast<std::ptrdiff_t>(count)));
+    keys.erase(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::int64_t asked_at = veltra::wall_clock_unix_ms();
+    co_await lookup_profiles(batch);
+    for (const std::string& key : batch) note_unanswered(key, asked_at);
+  }
+}
+
+}  // namespace
+
 veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::string key) {
   key = std::string(models::trim_white_space(key));
   if (key.empty()) co_return std::nullopt;
@@ -149,9 +179,24 @@ veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::st
   if (fresh(key, asked_at)) co_return first;
   state().fetch_times[key] = asked_at;
   co_await lookup_profiles({key});
+  note_unanswered(key, asked_at);
   auto second = cached_profile(key);
-  if (!second) state().fetch_times[key] = asked_at - (kFreshMs - kUnansweredRetryMs);
   co_return second ? second : first;
+}
+
+void queue_profile_lookup(std::string_view key) {
+  std::string trimmed = models::trimmed(key);
+  const std::int64_t now = veltra::wall_clock_unix_ms();
+  if (trimmed.empty() || fresh(trimmed, now)) return;
+  // Marked as asked now, so the same key asked again before its answer
+  // lands (another avatar, the next render) waits for this one.
+  state().fetch_times[trimmed] = now;
+  state().queued.push_back(std::move(trimmed));
+  if (std::exchange(state().batch_spawned, true)) return;
+  // Detached: a lookup cut off half-way would still count as fresh and hold
+  // the next one back for minutes. It starts at the loop's next turn, after
+  // the render that asked.
+  veltra::spawn_detached([]() -> veltra::Task<void> { co_await run_queued_lookups(); });
 }
 
 }  // namespace tavik::api

@@ -3,10 +3,12 @@
 // written into the profile cache, the one state these requests own. Main
 // thread only.
 
+#include <cstddef>
 #include <expected>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
@@ -36,6 +38,14 @@ veltra::Task<std::expected<ProfileNames, ApiError>> lookup_profiles(std::vector<
 // One account now: at most one request per 5 minutes, or per 20 seconds
 // while the service does not know the account.
 veltra::Task<std::optional<store::CachedContact>> lookup_profiles_cached(std::string key);
+
+// Many accounts soon, with lookup_profiles_cached's freshness: the key joins
+// the keys asked for before the main loop's next turn, and one lookup then
+// asks for all of them, up to kProfileLookupBatch keys per request (a page
+// of group members in one). A key fetched under 5 minutes ago, or whose
+// lookup is on its way, is not asked for again.
+inline constexpr std::size_t kProfileLookupBatch = 100;
+void queue_profile_lookup(std::string_view key);
 
 // Whether a 404 was seen for the key since sign-in.
 bool is_missing_slug(const std::string& key);

@@ -62,6 +62,7 @@ void create_group_locally(const std::string& group_id, std::string_view name, st
   groups_api::NewGroupFields fields;
   fields.group_id = group_id;
   fields.name = std::string(name);
+  if (!bio.empty()) fields.bio = std::string(bio);
   fields.created_at = group_lifecycle::rfc3339_of_unix_seconds(created_s);
   veltra::spawn_detached(group_lifecycle::create_group_with_default_channel(std::move(fields)));
 

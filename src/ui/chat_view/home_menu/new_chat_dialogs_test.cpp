@@ -285,6 +285,7 @@ TEST_F(NewChatDialogs, CreateWritesTheGroupThenTheServiceGetsIt) {
   ASSERT_EQ(creates.size(), 1u);
   EXPECT_EQ(creates[0]["group_id"], id);
   EXPECT_EQ(creates[0]["name"], "Weekend Hikers");
+  EXPECT_EQ(creates[0]["bio"], "Trails on Saturdays");
   EXPECT_FALSE(creates[0].contains("photo_url")) << "a page-local preview is no address for the service";
 }
 

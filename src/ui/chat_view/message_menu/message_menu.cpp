@@ -177,12 +177,15 @@ veltra::Element bottom_card(const MessageMenuContext& c, const MessageMenuLook& 
                 fmt::format(kSavePinRow, cursor(look.pin_greyed), kSeparator, look.pin_greyed ? "0.45" : "1"),
                 kPinPaths, look.unpin ? "Unpin Message" : "Pin Message",
                 veltra::html::on_click([c] { on_menu_pin(c); })),
-      entry_row("mention", plain_row(), kAtPaths, "Mention",
-                veltra::html::on_click([c] { on_menu_mention(c); })),
-      entry_row("report",
-                fmt::format(kGiftReportRow, cursor(look.report_greyed), look.report_greyed ? "0.45" : "1",
-                            kSeparator),
-                kFlagPaths, "Report Message", veltra::html::on_click([c] { on_menu_report(c); })),
+      look.mention ? entry_row("mention", plain_row(), kAtPaths, "Mention",
+                               veltra::html::on_click([c] { on_menu_mention(c); }))
+                   : veltra::empty(),
+      look.report
+          ? entry_row("report",
+                      fmt::format(kGiftReportRow, cursor(look.report_greyed),
+                                  look.report_greyed ? "0.45" : "1", kSeparator),
+                      kFlagPaths, "Report Message", veltra::html::on_click([c] { on_menu_report(c); }))
+          : veltra::empty(),
       look.mute_member ? entry_row("mute", fmt::format(kModerationRow, kSeparator), kMutePaths, "Mute member",
                                    veltra::html::on_click([c] { on_menu_mute_member(c); }))
                        : veltra::empty(),
@@ -198,6 +201,7 @@ MessageMenuInputs menu_inputs(const MessageMenuContext& c) {
   if (c.message) in.message = menu_message_facts(*c.message);
   in.is_group = c.is_group;
   in.home_or_self = c.chat_id == "home" || c.chat_id == "self";
+  in.own_notes = c.chat_id == "self";
   in.le_mode = le_mode::is_le_mode_active();
   if (c.is_group) {
     in.may_delete = groups_api::self_has_power(c.group_key, kDeleteMessagesPower);

@@ -47,6 +47,8 @@ MessageMenuLook message_menu_look(const MessageMenuInputs& in) {
   look.unpin = m.server_id && in.pinned;
   look.pin_greyed = !(m.server_id && in.is_group && in.may_pin);
   look.report_greyed = m.gift;
+  look.mention = !in.own_notes;
+  look.report = !in.own_notes;
   look.mute_member = in.is_group && !m.own && in.may_mute;
   look.kick_member = in.is_group && !m.own && in.may_kick;
   return look;

@@ -47,6 +47,7 @@ struct MessageMenuInputs {
   MenuMessageFacts message;
   bool is_group = false;
   bool home_or_self = false;  // the Home chat or the own notes
+  bool own_notes = false;     // the own notes: every message is the user's own
   bool le_mode = false;
   // The user's powers in the group (false outside a group).
   bool may_delete = false;
@@ -74,6 +75,9 @@ struct MessageMenuLook {
   bool unpin = false;  // "Unpin Message" in place of "Pin Message"
   bool pin_greyed = false;
   bool report_greyed = false;
+  // Mention and Report aim at the sender, so the own notes show neither.
+  bool mention = true;
+  bool report = true;
   bool mute_member = false;
   bool kick_member = false;
   bool operator==(const MessageMenuLook&) const = default;

@@ -12,6 +12,7 @@
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/media_cache/media_cache.h"
+#include "src/ui/app/member_names/display_name_in_chat.h"
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/forward_header.h"
 #include "src/ui/body_markers/gif_record.h"
@@ -319,11 +320,15 @@ veltra::Element reply_preview(const BodyContext& c) {
   if (!m.has_reply_to()) return veltra::empty();
   const std::string fallback = m.is_outgoing() ? c.props.chat_title : own_name_or_you();
   const ReplyQuote quote = reply_quote(m.reply_to(), fallback);
+  // The quote names its author by user name; the person's name reads better.
+  const std::string author = quote.author == fallback
+                                 ? quote.author
+                                 : member_names::display_name_for_handle(c.props.group_id, quote.author);
   const std::string primary = "var(--tc-text-primary)";
   return div({attr("data-reply", "1"), style(fmt::format(kReplyRow, "var(--tc-text-secondary)"))},
              div({style(fmt::format(kReplyBar, primary))}),
              veltra::component(components::Avatar, components::AvatarProps{.name = quote.author, .size = 16}),
-             span({attr("data-reply-author", "1"), style(fmt::format(kReplyAuthor, primary))}, quote.author),
+             span({attr("data-reply-author", "1"), style(fmt::format(kReplyAuthor, primary))}, author),
              span({attr("data-reply-text", "1"), style(kReplyText)}, quote.text));
 }
 

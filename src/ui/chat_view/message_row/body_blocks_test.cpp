@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "client_store/testing/fresh_account.h"
+#include "src/ui/app/group_members/group_members.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/calls/call_registries.h"
 #include "src/ui/calls/call_roster.h"
 #include "src/ui/calls/call_state.h"
 #include "src/ui/calls/join_call.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/message_row/body_look.h"
 #include "src/ui/chat_view/message_row/message_row.h"
@@ -303,6 +305,34 @@ TEST_F(BodyBlocksTest, ReplyAuthorsAndForwardTitles) {
     TestDom dom(Host, in(kDm, m));
     EXPECT_EQ(text_of(dom, "data-reply-author"), c.author);
     EXPECT_EQ(text_of(dom, "data-reply-text"), c.text);
+  }
+
+  // A quote names its author by user name: the person's name shows where it is known.
+  group_members::GROUP_MEMBERS.set({{kGroupUuid,
+                                     {{.tavikaccountid = "tavikaccountid31",
+                                       .username = "pat",
+                                       .display_name = "Pat Ng",
+                                       .nickname = {}}}}});
+  store::CachedContact drew;
+  drew.set_tavikaccountid("tavikaccountid32");
+  drew.set_username("drew");
+  drew.set_display_name("Drew Lane");
+  api::store_cached_contact(drew);
+  const struct {
+    const char* reply_to;
+    const char* author;
+  } named[] = {{"pat: seeds?", "Pat Ng"},
+               {"@PAT: seeds?", "Pat Ng"},
+               {"drew: on my way", "Drew Lane"},
+               {"quinn: hello", "quinn"}};
+  for (const auto& n : named) {
+    SCOPED_TRACE(n.reply_to);
+    wire::ChatMessage m = message("reply");
+    m.set_reply_to(n.reply_to);
+    HostProps h = in(kGroupUuid, m);
+    h.is_group = true;
+    TestDom dom(Host, h);
+    EXPECT_EQ(text_of(dom, "data-reply-author"), n.author);
   }
 
   wire::UserGroupRecord group;

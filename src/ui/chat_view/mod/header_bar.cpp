@@ -205,6 +205,7 @@ OptionLook option_look(ChatOption option) {
 veltra::Element chat_options_menu(const HeaderContext& c) {
   ChatOptionFacts facts;
   facts.is_group = c.is_group;
+  facts.own_notes = c.chat_id == "self";
   facts.has_peer = c.peer.has_value();
   facts.peer_blocked = c.peer && friend_state::is_blocked_user(*c.peer);
   facts.critical_allowed = c.peer && friend_state::CRITICAL_ALLOWED_PEERS.read().contains(*c.peer);

@@ -26,11 +26,14 @@ bool calls_disabled(bool is_group, bool has_origin_record, std::uint8_t post_kin
 
 std::vector<ChatOptionRow> chat_option_rows(const ChatOptionFacts& f) {
   std::vector<ChatOptionRow> rows;
-  rows.push_back({ChatOption::Call, "Call", !f.calls_disabled});
-  rows.push_back({ChatOption::VideoCall, "Video Call", !f.calls_disabled});
+  const bool someone_else = !f.own_notes;
+  if (someone_else) {
+    rows.push_back({ChatOption::Call, "Call", !f.calls_disabled});
+    rows.push_back({ChatOption::VideoCall, "Video Call", !f.calls_disabled});
+  }
   rows.push_back({ChatOption::Search, "Search"});
   if (f.is_group) rows.push_back({ChatOption::ChangeName, "Change name"});
-  if (!f.is_group) {
+  if (!f.is_group && someone_else) {
     rows.push_back({ChatOption::ViewContact, "View contact"});
     rows.push_back({.option = ChatOption::Block,
                     .label = f.peer_blocked ? "Unblock user" : "Block user",
@@ -43,9 +46,9 @@ std::vector<ChatOptionRow> chat_option_rows(const ChatOptionFacts& f) {
                     : f.export_failed  ? std::string("Download failed: try again")
                                        : std::string("Download")});
     if (f.export_stored) rows.push_back({ChatOption::CancelDownload, "Cancel download"});
-    rows.push_back({ChatOption::Report, "Report Message"});
+    if (someone_else) rows.push_back({ChatOption::Report, "Report Message"});
   }
-  if (!f.is_group && f.has_peer) {
+  if (!f.is_group && someone_else && f.has_peer) {
     rows.push_back({.option = ChatOption::Critical,
                     .label = f.critical_allowed ? "Critical messages: On" : "Allow critical messages",
                     .icon_on = f.critical_allowed});

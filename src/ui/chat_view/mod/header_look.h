@@ -42,7 +42,8 @@ enum class ChatOption {
 
 struct ChatOptionFacts {
   bool is_group = false;
-  bool has_peer = false;  // the DM's counterpart account is known
+  bool own_notes = false;  // the own notes chat: nobody else to call, see, block or report
+  bool has_peer = false;   // the DM's counterpart account is known
   bool peer_blocked = false;
   bool critical_allowed = false;
   bool push_muted = false;
@@ -65,7 +66,9 @@ struct ChatOptionRow {
 
 // The menu's rows in order. A group gets no contact entries, no download and
 // no report (a group has no peer to report; messages are reported from the
-// message menu); critical messages need a known peer.
+// message menu); critical messages need a known peer. The own notes keep
+// only what is about the chat itself: Search, Auto Archive, Download and
+// the push entry.
 std::vector<ChatOptionRow> chat_option_rows(const ChatOptionFacts& facts);
 
 // The three entries of the Home chat's "+" menu, in order.

@@ -169,6 +169,8 @@ TEST_F(ChatHeader, ChatOptionsEntriesFollowTheKindOfChat) {
       "Call",         "Video Call",     "Search",
       "View contact", "Block user",     "Move to Auto Archive",
       "Download",     "Report Message", "Mute push notifications"};
+  const std::vector<std::string> own_notes = {"Search", "Move to Auto Archive", "Download",
+                                              "Mute push notifications"};
   const std::vector<std::string> group = {"Call",        "Video Call",           "Search",
                                           "Change name", "Move to Auto Archive", "Mute push notifications"};
 
@@ -190,7 +192,7 @@ TEST_F(ChatHeader, ChatOptionsEntriesFollowTheKindOfChat) {
   {
     TestDom dom(ChatViewProbe, dm_props("self"));
     open_options(dom);
-    EXPECT_EQ(menu_labels(dom), dm_without_peer) << "the own notes have no peer";
+    EXPECT_EQ(menu_labels(dom), own_notes) << "nothing aimed at oneself";
   }
   {
     // Nothing is known of the group yet: posting, and so calling, waits.

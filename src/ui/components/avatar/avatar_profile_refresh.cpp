@@ -30,9 +30,9 @@ void refresh_avatar_profile(std::string_view account_key, std::string_view name)
   if (!account_key.empty()) {
     std::string key(account_key);
     if (!note_avatar_profile_request(key)) return;
-    // Detached: a lookup cut off half-way would still count as fresh for the
-    // profile client and hold the next one back for minutes.
-    veltra::spawn_detached([key]() -> veltra::Task<void> { co_await api::lookup_profiles_cached(key); });
+    // Every avatar of one render joins one lookup: a list of members costs a
+    // request, not one per row.
+    api::queue_profile_lookup(key);
     return;
   }
   std::string slug(name);

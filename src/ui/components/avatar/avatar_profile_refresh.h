@@ -19,11 +19,12 @@ inline constexpr std::size_t kAvatarRefreshTableLimit = 5'001;
 // recorded less than kAvatarProfileRefreshMs ago (false, nothing recorded).
 bool note_avatar_profile_request(const std::string& table_key);
 
-// With an account key, looks the account up by key; without one, by `name`
-// (its table key is "slug:" followed by `name`). Starts the request as a task
-// of its own, which outlives the avatar that asked, unless the table says it
-// was asked for within the last minute. The answer lands in the profile
-// cache.
+// With an account key, looks the account up by key, in one batched lookup
+// with every other key asked for before the main loop's next turn; without
+// one, by `name` (its table key is "slug:" followed by `name`). The request
+// runs as a task of its own, which outlives the avatar that asked, unless the
+// table says it was asked for within the last minute. The answer lands in the
+// profile cache.
 void refresh_avatar_profile(std::string_view account_key, std::string_view name);
 
 namespace testing {

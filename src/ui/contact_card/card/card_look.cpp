@@ -98,4 +98,9 @@ std::string phone_row_text(std::string_view phone, std::string_view country) {
   return digits;
 }
 
+std::string_view private_field_text(PrivateField field, bool own_card) {
+  if (!own_card) return "Not shared";
+  return field == PrivateField::Phone ? "Nobody can see your phone number" : "Nobody can see your email";
+}
+
 }  // namespace tavik::contact_card

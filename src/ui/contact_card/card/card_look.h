@@ -80,4 +80,10 @@ std::string username_row_text(std::string_view username, std::string_view handle
 // number is blank.
 std::string phone_row_text(std::string_view phone, std::string_view country);
 
+enum class PrivateField { Phone, Email };
+// The Phone or Email row's value when the card has none: on the own card,
+// that nobody can see the user's own; on anyone else's, "Not shared", as the
+// Country row says (the user is not the one whose field is hidden).
+std::string_view private_field_text(PrivateField field, bool own_card);
+
 }  // namespace tavik::contact_card

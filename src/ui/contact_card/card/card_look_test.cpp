@@ -43,6 +43,18 @@ TEST(ContactCardLook, TheUsernameRowTakesTheProfileThenAnAtHandle) {
     EXPECT_EQ(username_row_text(c.username, c.handle), c.shown) << c.username << " / " << c.handle;
 }
 
+TEST(ContactCardLook, AHiddenPhoneOrEmailSpeaksToTheUserOnlyOnTheOwnCard) {
+  struct Case {
+    PrivateField field;
+    bool own;
+    std::string_view shown;
+  } cases[] = {{PrivateField::Phone, true, "Nobody can see your phone number"},
+               {PrivateField::Email, true, "Nobody can see your email"},
+               {PrivateField::Phone, false, "Not shared"},
+               {PrivateField::Email, false, "Not shared"}};
+  for (const Case& c : cases) EXPECT_EQ(private_field_text(c.field, c.own), c.shown) << c.own;
+}
+
 TEST(ContactCardLook, TheShownPageStaysInsideACollectionThatShrank) {
   struct Case {
     std::size_t chosen, pages, shown;

@@ -137,10 +137,12 @@ Element info_card(const ContactCardState& s, const CardSubject& who) {
       contact_info_row(components::icons::kRowIcon, "Display Name", who.name),
       contact_info_row(components::icons::kRowIcon, "Bio", bio),
       contact_info_row(components::icons::kRowIcon, "Country", country),
-      contact_info_row(components::icons::kRowIcon, "Phone",
-                       phone.empty() ? "Nobody can see your phone number" : phone),
-      contact_info_row(components::icons::kRowIcon, "Email",
-                       email.empty() ? "Nobody can see your email" : email),
+      contact_info_row(
+          components::icons::kRowIcon, "Phone",
+          phone.empty() ? std::string(private_field_text(PrivateField::Phone, who.self)) : phone),
+      contact_info_row(
+          components::icons::kRowIcon, "Email",
+          email.empty() ? std::string(private_field_text(PrivateField::Email, who.self)) : email),
       contact_info_row(fmt::format(components::icons::kStatusDot, online ? kOnline : kOffline), "Status",
                        status));
 }

@@ -137,7 +137,9 @@ Element top_bar(std::uint8_t tab, const ContactsListProps& p) {
     bar.title_id = "settings-title";
     if (!page.empty()) bar.back_id = "settings-back";
   } else {
-    bar.title = tab == 2 ? "Nearby" : "Friend List";
+    // Each segment is titled by its own name.
+    bar.title = std::string(kSegments[std::min<std::size_t>(tab, std::size(kSegments) - 1)]);
+    bar.title_id = "contacts-title";
     bar.on_back = p.on_back;
   }
   return veltra::component(components::AppTopBar, std::move(bar));

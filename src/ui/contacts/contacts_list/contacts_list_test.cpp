@@ -101,11 +101,11 @@ TEST_F(ContactsListTest, SegmentsAndTheirBars) {
     const char* body;
   } cases[] = {{1, "Friend List", "contacts-friend-list"},
                {2, "Nearby", "contacts-nearby"},
-               {3, "Friend List", "contacts-phone"}};
+               {3, "Phone", "contacts-phone"}};
   for (const auto& c : cases) {
     dom.click(*dom.find_by_id("contacts-tab-" + std::to_string(c.tab)));
     EXPECT_EQ(CONTACTS_TAB.peek(), c.tab);
-    EXPECT_TRUE(dom.find_by_text(c.title)) << c.title;
+    EXPECT_EQ(dom.text(*dom.find_by_id("contacts-title")), c.title);
     EXPECT_TRUE(dom.find_by_id(c.body)) << c.body;
     EXPECT_FALSE(dom.find_by_id("settings-title"));
   }

@@ -9,6 +9,7 @@
 #include "src/models/session_epoch.h"
 #include "src/ui/app/pin_gate/overlays/pin_pad.h"
 #include "src/ui/app/ui_flags/full_screen_page.h"
+#include "src/ui/components/web_page_frame/web_page_frame.h"
 #include "src/ui/login/screen/login_screen_actions.h"
 #include "src/ui/login/screen/login_screen_look.h"
 #include "src/ui/login/screen/login_screen_state.h"
@@ -106,7 +107,9 @@ Element legal_viewer(const LoginScreenState& s) {
       div({style(kLegalHeader)},
           span({id("login-legal-back"), style(kLegalBack), on_click([s] { close_legal(s); })}, "\u2190"),
           span({style(kLegalTitle)}, doc->title)),
-      iframe({src(doc->url), style(kLegalFrame)}));
+      // Says why when the page does not load, in place of a blank frame.
+      veltra::component(components::WebPageFrame, {.url = doc->url, .title = doc->title},
+                        veltra::Key(doc->url)));
 }
 
 // The code and its controls while a link waits, else the send button.
@@ -213,7 +216,10 @@ Element sign_in_form(const LoginScreenProps& props, const LoginScreenState& s) {
       input({id("login-email"), class_("login-auth-input login-email-input"), type("email"), name("email"),
              inputmode("email"), attr("enterkeyhint", "send"), placeholder("Enter your email"),
              value(s.email_field.read()), disabled(s.waiting.read()),
-             on_input([email = s.email](veltra::FormData& e) { email.set(e.value); })}),
+             on_input([s](veltra::FormData& e) { type_email(s, e.value); }),
+             on_keydown([s, le = props.le_mode](veltra::KeyboardData& e) {
+               if (e.key == "Enter") send_link(s, le);
+             })}),
       code_block(props, s));
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "client_store/store_map.h"
@@ -19,6 +20,13 @@ namespace tavik::login {
 
 namespace {
 
+constexpr std::string_view kInvalidEmailText = "Please enter a valid email";
+
+// What the form asks of an address before it sends: some text with an "@".
+bool could_be_address(const std::string& trimmed) {
+  return !trimmed.empty() && trimmed.find('@') != std::string::npos;
+}
+
 void start_flow(const LoginScreenState& s, bool le, std::string address) {
   if (le) le_boot_tasks::save_le_login_pending(true);
   veltra::spawn_detached(wait_and_land_magic_link_async(std::move(address), s.link()));
@@ -26,11 +34,17 @@ void start_flow(const LoginScreenState& s, bool le, std::string address) {
 
 }  // namespace
 
+void type_email(const LoginScreenState& s, const std::string& typed) {
+  s.email.set(typed);
+  if (s.error.peek() == kInvalidEmailText && could_be_address(models::trimmed(typed)))
+    s.error.set(std::nullopt);
+}
+
 void send_link(const LoginScreenState& s, bool le) {
   if (!s.agreed.peek() || s.busy.peek()) return;
   const std::string address = models::trimmed(s.email.peek());
-  if (address.empty() || address.find('@') == std::string::npos) {
-    s.error.set("Please enter a valid email");
+  if (!could_be_address(address)) {
+    s.error.set(std::string(kInvalidEmailText));
     return;
   }
   s.error.set(std::nullopt);

@@ -9,7 +9,11 @@
 
 namespace tavik::login {
 
-// "Send sign-in link": needs the agreement and an address with an "@".
+// The e-mail field's text; an address corrected after "Please enter a valid
+// email" takes the line away.
+void type_email(const LoginScreenState& s, const std::string& typed);
+// "Send sign-in link", also Enter in the e-mail field: needs the agreement
+// and an address with an "@".
 void send_link(const LoginScreenState& s, bool le);
 // "Resend link", once the countdown is over.
 void resend_link(const LoginScreenState& s, bool le);

@@ -37,7 +37,6 @@ inline constexpr std::string_view kLegalHeader =
     "gap: 12px; align-items: center;";
 inline constexpr std::string_view kLegalBack = "font-size: 22px; cursor: pointer;";
 inline constexpr std::string_view kLegalTitle = "font-size: 16px; font-weight: 700;";
-inline constexpr std::string_view kLegalFrame = "flex: 1; border: none; background: #fff;";
 inline constexpr std::string_view kLegalLink =
     "color: var(--tc-accent); text-decoration: underline; cursor: pointer;";
 

@@ -16,6 +16,7 @@
 #include "src/ui/app/session/store_session.h"
 #include "src/ui/app/ui_flags/full_screen_page.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
+#include "src/ui/components/web_page_frame/web_page_frame.h"
 #include "src/ui/local_store/bool_values.h"
 #include "src/ui/local_store/string_values.h"
 #include "src/ui/login/screen/login_screen_look.h"
@@ -155,6 +156,18 @@ TEST_F(LoginScreenTest, TheTermsLinkDoesNotToggleTheCheckbox) {
   EXPECT_FALSE(has("login-legal-viewer"));
 }
 
+TEST_F(LoginScreenTest, ALegalPageThatDoesNotLoadSaysWhy) {
+  stand_in().add_fault({{"service", "site"}, {"path", "/privacy/"}, {"status", 503}, {"count", 1}});
+  mount();
+  click("login-privacy");
+  wait_for([&] { return dom_->find_by_attribute("data-app-test", "web-page-error").has_value(); });
+  EXPECT_EQ(dom_->text(*dom_->find_by_attribute("data-app-test", "web-page-error")),
+            components::kWebPageError);
+  EXPECT_FALSE(
+      dom_->find_by_attribute("src", "https://" + config::app_config().login.legal_host + "/privacy/"))
+      << "no blank frame";
+}
+
 TEST_F(LoginScreenTest, AnAddressWithoutAnAtSignIsRefused) {
   mount();
   tick();
@@ -163,6 +176,35 @@ TEST_F(LoginScreenTest, AnAddressWithoutAnAtSignIsRefused) {
   EXPECT_EQ(text("login-error"), "Please enter a valid email");
   EXPECT_FALSE(is_disabled("login-send"));
   EXPECT_FALSE(script_ran("startUrl"));
+
+  // The line stays while the address is still no address, and goes once it is one.
+  type_email("nobody at b.test");
+  EXPECT_TRUE(has("login-error"));
+  type_email(" nobody@b.test");
+  EXPECT_FALSE(has("login-error"));
+  EXPECT_FALSE(script_ran("startUrl")) << "typing sends nothing";
+}
+
+TEST_F(LoginScreenTest, EnterInTheEmailFieldSendsTheLinkOnceAgreed) {
+  mount();
+  const auto press = [&](const char* key) {
+    veltra::KeyboardData data;
+    data.key = key;
+    dom_->fire(el("login-email"), "keydown", data);
+  };
+  const auto enter = [&] { press("Enter"); };
+  type_email("a@b.test");
+  enter();
+  EXPECT_FALSE(has("login-status")) << "unticked: nothing";
+  tick();
+  press("a");
+  EXPECT_FALSE(has("login-status")) << "another key: nothing";
+  enter();
+  EXPECT_EQ(text("login-status"), "Sending sign-in link...");
+  wait_for([&] { return script_ran("startUrl"); });
+  answer_script("startUrl", {{"ok", true}, {"message", "Sign-in link sent."}, {"magic_pin", "123456"}});
+  EXPECT_EQ(text("login-code"), "123456");
+  click("login-change-email");  // ends the flow
 }
 
 TEST_F(LoginScreenTest, APaddedAddressIsSentTrimmedAndTheCountdownRuns) {

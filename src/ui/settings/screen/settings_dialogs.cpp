@@ -8,9 +8,9 @@
 #include "src/ui/components/icons/settings_icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
+#include "src/ui/components/web_page_frame/web_page_frame.h"
 #include "src/ui/settings/le_activity_log_page/le_activity_log_page.h"
 #include "src/ui/settings/screen/settings_credits.h"
-#include "src/ui/settings/screen/web_page_frame.h"
 #include "src/ui/settings/support_tickets/tickets_overlay.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -57,7 +57,8 @@ Element layer(std::string_view name, std::string title, std::function<void()> ba
 Element web_page_layer(const SettingsDialogs& d, const WebPage& page) {
   return layer(
       "web-page", page.title, [d] { d.web_page.set(std::nullopt); },
-      veltra::component(WebPageFrame, {.url = page.url, .title = page.title}, veltra::Key(page.url)));
+      veltra::component(components::WebPageFrame, {.url = page.url, .title = page.title},
+                        veltra::Key(page.url)));
 }
 
 Element credits_layer(const SettingsDialogs& d) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/models/white_space.h"
+#include "src/ui/app/boot_modals/sign_in_preparation/sign_in_preparation.h"
 #include "src/ui/app/device_time/device_time.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/toast/le_refusal.h"
@@ -124,7 +125,7 @@ std::vector<SettingsRow> app_rows(const SettingsViewProps& props) {
   rows.push_back({.icon = kShieldTickIcon,
                   .label = "Revisit Bootcamp",
                   .subtitle = "Review notifications, history, privacy, and the find-me-by-username tip again",
-                  .action = [] { ui_flags::SIGN_IN_PREPARATION_OPEN.set(true); }});
+                  .action = boot_modals::revisit_sign_in_preparation});
   return rows;
 }
 

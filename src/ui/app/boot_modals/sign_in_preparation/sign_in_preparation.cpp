@@ -61,10 +61,15 @@ veltra::Element step_card(std::size_t number, const PreparationStep& step,
 }
 
 // The open page. Mounted afresh by every opening, so its acknowledgements
-// start empty each time.
+// start empty each time, or all done for a revisit.
 veltra::Element PreparationPage() {
   using namespace veltra::html;
-  auto acknowledged = veltra::use_signal([] { return Acknowledged{}; });
+  auto acknowledged = veltra::use_signal([] {
+    Acknowledged all;
+    if (SIGN_IN_PREPARATION_REVISIT.peek())
+      for (std::size_t i = 0; i < kPreparationSteps.size(); ++i) all.insert(i);
+    return all;
+  });
   std::vector<veltra::Element> cards;
   for (std::size_t i = 0; i < kPreparationSteps.size(); ++i)
     cards.push_back(step_card(i, kPreparationSteps[i], acknowledged));
@@ -74,14 +79,20 @@ veltra::Element PreparationPage() {
       div({style(kColumn)}, std::move(cards),
           button({style(std::string(kEnter) + std::string(complete ? kEnterReady : kEnterBlocked)),
                   disabled(!complete), on_click([acknowledged] {
-                    if (acknowledged.peek().size() == kPreparationSteps.size())
-                      ui_flags::SIGN_IN_PREPARATION_OPEN.set(false);
+                    if (acknowledged.peek().size() != kPreparationSteps.size()) return;
+                    SIGN_IN_PREPARATION_REVISIT.set(false);
+                    ui_flags::SIGN_IN_PREPARATION_OPEN.set(false);
                   })},
                  "Enter"),
           p({style(kFooter)}, complete ? "All steps complete." : "Complete all steps above to continue")));
 }
 
 }  // namespace
+
+void revisit_sign_in_preparation() {
+  SIGN_IN_PREPARATION_REVISIT.set(true);
+  ui_flags::SIGN_IN_PREPARATION_OPEN.set(true);
+}
 
 veltra::Element LoginPreparingOverlay() {
   if (!ui_flags::SIGN_IN_PREPARATION_OPEN.read()) return veltra::empty();

@@ -95,5 +95,21 @@ TEST_F(SignInPreparation, EveryOpeningAsksForAllThreeAgain) {
   EXPECT_TRUE(disabled(dom, *dom.find_by_text("Enter")));
 }
 
+TEST_F(SignInPreparation, ARevisitFromTheSettingsCanBeLeftAtOnceButASignInAsksAgain) {
+  TestDom dom(LoginPreparingOverlay);
+  revisit_sign_in_preparation();
+  dom.settle();
+  EXPECT_EQ(count_text(dom, "\u2713 Done"), 3u);
+  EXPECT_TRUE(dom.find_by_text("All steps complete."));
+  dom.click(*dom.find_by_text("Enter"));
+  EXPECT_FALSE(SIGN_IN_PREPARATION_OPEN.peek());
+  ASSERT_TRUE(shows_nothing(dom));
+
+  SIGN_IN_PREPARATION_OPEN.set(true);  // as a sign-in opens it
+  dom.settle();
+  EXPECT_EQ(count_text(dom, ">I Agree<"), 3u);
+  EXPECT_TRUE(disabled(dom, *dom.find_by_text("Enter")));
+}
+
 }  // namespace
 }  // namespace tavik::boot_modals

@@ -1,4 +1,4 @@
-#include "src/ui/settings/screen/web_page_frame.h"
+#include "src/ui/components/web_page_frame/web_page_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "veltra/testing/test_dom.h"
 
-namespace tavik::settings {
+namespace tavik::components {
 namespace {
 
 using veltra::testing::TestDom;
@@ -66,4 +66,4 @@ TEST_F(WebPageFrameTest, APageThatCannotLoadShowsTheErrorLine) {
 }
 
 }  // namespace
-}  // namespace tavik::settings
+}  // namespace tavik::components

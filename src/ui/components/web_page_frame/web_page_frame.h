@@ -1,18 +1,17 @@
 #pragma once
-// The body of the settings' web page layer: the page in a frame, or a line
-// saying it cannot be shown. The frame shows at once; meanwhile the page is
-// asked for natively (a GET through the shared client whose answer is read
-// no further than its status), and a page that does not answer with a 2xx
-// status, or an address the page may not load, shows the error line in the
-// frame's place. A new address mounts afresh (the layer keys it by the
-// address). Main thread only.
+// A web page in a frame, or a line saying it cannot be shown. The frame
+// shows at once; meanwhile the page is asked for natively (a GET through the
+// shared client whose answer is read no further than its status), and a page
+// that does not answer with a 2xx status, or an address the page may not
+// load, shows the error line in the frame's place. A new address mounts
+// afresh (callers key it by the address). Main thread only.
 
 #include <string>
 
 #include "veltra/task.h"
 #include "veltra/vdom/element.h"
 
-namespace tavik::settings {
+namespace tavik::components {
 
 inline constexpr std::string_view kWebPageError =
     "This page couldn't be loaded. Check your connection and try again.";
@@ -30,4 +29,4 @@ veltra::Element WebPageFrame(const WebPageFrameProps& props);
 // read.
 veltra::Task<bool> web_page_answers(std::string url);
 
-}  // namespace tavik::settings
+}  // namespace tavik::components

@@ -1,4 +1,4 @@
-#include "src/ui/settings/screen/web_page_frame.h"
+#include "src/ui/components/web_page_frame/web_page_frame.h"
 
 #include <atomic>
 #include <memory>
@@ -11,7 +11,7 @@
 #include "veltra/vdom/html.h"
 #include "veltra/vdom/url_check.h"
 
-namespace tavik::settings {
+namespace tavik::components {
 
 namespace {
 
@@ -65,4 +65,4 @@ veltra::Element WebPageFrame(const WebPageFrameProps& props) {
   return iframe({src(props.url), title(props.title), style(kFrameStyle)});
 }
 
-}  // namespace tavik::settings
+}  // namespace tavik::components
