@@ -385,6 +385,45 @@ TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoadin
   EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
 }
 
+// Back while a cloud archive loads, and open it again: the first fetch
+// goes on, stores the archive under its entry, and the second opening reads
+// that copy; no second request, no body file besides the one stored.
+TEST_F(ArchiveChatViewTest, AViewClosedWhileItsArchiveLoadsLeavesTheFetchToStoreIt) {
+  archives::CloudArchiveMeta meta;
+  meta.id = "trip";
+  meta.source = "telegram";
+  meta.display_name = "Trip";
+  archives::save_cloud_archive_index(kTelegram, {meta});
+  stand_in().put_state(
+      "archives/trip",
+      nlohmann::json::parse(
+          archives::archive_chat_to_json(chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
+              .value()));
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/trip"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  const auto fetches = [] { return stand_in().requests("chat_api", "/v1/archives/trip").size(); };
+  {
+    TestDom dom(ArchiveChatView, props());
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      dom.settle();
+      return fetches() == 1;
+    }));
+    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
+  }
+  TestDom dom(ArchiveChatView, props());
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return dom.find_by_id("archive-messages").has_value();
+  }));
+  EXPECT_EQ(entries(dom).size(), 3u);
+  EXPECT_EQ(fetches(), 1u);
+  EXPECT_EQ(bodies_.files(), 1u);
+  EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
+}
+
 TEST_F(ArchiveChatViewTest, AnUnknownIdIsNotFound) {
   TestDom dom(ArchiveChatView, props("gone"));
   opened(dom);
