@@ -184,6 +184,25 @@ TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
   EXPECT_FALSE(app_client_store::stored_bytes("app.chat.archives.wechat")) << "an empty source is skipped";
 }
 
+// The service kept the archive but its answer was cut: the retry at the next
+// start names the same archive and ends with one cloud copy and one row.
+TEST_F(ArchiveCloud, ARetryAfterACutUploadAnswerKeepsOneCloudCopy) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", kUpload},
+                        {"action", "truncate"},
+                        {"truncate_after", 5},
+                        {"count", 1}});
+  run(upload_new_archives(kWhatsApp, imported({chat("family-1")})));
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"family-1"});
+  EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty());
+
+  run(sync_unsynced_archives());
+  EXPECT_EQ(uploads(), 2u);
+  EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
+  EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Family"});
+  EXPECT_EQ(stand_in().get_state("archives").at("archives").size(), 1u);
+}
+
 TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
   // Signed in again on a device that kept nothing: the list brings each
   // archive back to its source's index; one already there keeps its place,
