@@ -51,6 +51,7 @@ struct ImportState {
   veltra::Signal<std::string> chosen_sender;
   veltra::Signal<std::string> archive_name;
   veltra::Signal<std::uint64_t> latest_pick;  // only this pick's read writes
+  veltra::Signal<std::uint64_t> read_pick;    // the latest pick whose read ended
   veltra::Signal<bool> importing;
 };
 
@@ -67,7 +68,25 @@ void refuse_pick(const ImportState& s, std::string why) {
 
 // A read of one pick: the native read when the event names a host file,
 // else the picker script; then extraction and senders on the worker pool.
+// Tells, however a pick's read ends, that it ended, unless a later pick
+// began meanwhile: Import stays off while the latest pick is read, so it
+// never imports the file being replaced.
+class PickRead {
+ public:
+  PickRead(const ImportState& s, std::uint64_t pick) : s_(s), pick_(pick) {}
+  ~PickRead() {
+    if (s_.latest_pick.peek() == pick_) s_.read_pick.set(pick_);
+  }
+  PickRead(const PickRead&) = delete;
+  PickRead& operator=(const PickRead&) = delete;
+
+ private:
+  ImportState s_;
+  std::uint64_t pick_;
+};
+
 veltra::Task<void> read_pick(ImportState s, std::optional<veltra::HostFileRecord> file, std::uint64_t pick) {
+  PickRead ended(s, pick);
   auto picked = file ? co_await archive_files::read_archive_file(s.source, std::move(*file))
                      : co_await archive_files::pick_archive_file(s.source);
   if (s.latest_pick.peek() != pick) co_return;
@@ -102,7 +121,7 @@ void file_changed(const ImportState& s, const veltra::FormEvent& event) {
 
 bool can_import(const ImportState& s) {
   const auto& loaded = s.loaded.read();
-  return loaded && !loaded->text.empty() && !s.importing.read();
+  return loaded && !loaded->text.empty() && !s.importing.read() && s.read_pick.read() == s.latest_pick.read();
 }
 
 // Holds Import off while an import runs; however the run ends (an error,
@@ -125,7 +144,8 @@ class ImportRun {
 
 void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
   const auto loaded = s.loaded.peek();
-  if (!loaded || loaded->text.empty() || s.importing.peek()) return;
+  if (!loaded || loaded->text.empty() || s.importing.peek() || s.read_pick.peek() != s.latest_pick.peek())
+    return;
   s.error.set(std::nullopt);
   s.importing.set(true);  // a second press before the task starts does nothing
   veltra::spawn([s, loaded, on_imported]() -> veltra::Task<void> {
@@ -305,6 +325,7 @@ veltra::Element ArchiveImportView(const ArchiveImportViewProps& props) {
       .chosen_sender = veltra::use_signal([] { return std::string(); }),
       .archive_name = veltra::use_signal([] { return std::string(); }),
       .latest_pick = veltra::use_signal(std::uint64_t{0}),
+      .read_pick = veltra::use_signal(std::uint64_t{0}),
       .importing = veltra::use_signal(false)};
   const int platform = s.platform.read();
   const bool loaded = s.loaded.read() != nullptr;

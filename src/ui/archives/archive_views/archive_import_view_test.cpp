@@ -241,6 +241,27 @@ TEST_F(ArchiveImportViewTest, OnlyTheLatestPickWrites) {
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-sender")), "Cy");
 }
 
+// Import pressed while a second pick is read imports nothing: the file on
+// screen is being replaced. A pick that ends with nothing chosen gives it back.
+TEST_F(ArchiveImportViewTest, ImportWaitsForThePickBeingRead) {
+  TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+  choose(dom, file("chat.txt", std::string(kWhatsAppText)));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+  ASSERT_TRUE(import_enabled(dom));
+  choose(dom, std::nullopt);  // the picker script; its answer is held
+  dom.settle();
+  auto reading = dom.document().last();
+  ASSERT_TRUE(reading);
+  EXPECT_FALSE(import_enabled(dom));
+  dom.click(*dom.find_by_id("archive-import-submit"));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(imported, 0);
+
+  reading->page_send("");  // nothing chosen
+  ASSERT_TRUE(settle_until(dom, [&] { return import_enabled(dom); }));
+  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "chat");
+}
+
 TEST_F(ArchiveImportViewTest, EdgesOfTheLoadedState) {
   {
     SCOPED_TRACE("Telegram: no name field; no senders still imports");
