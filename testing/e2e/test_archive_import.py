@@ -10,7 +10,8 @@ a 1 MB .zip that inflates to 190 MiB imports while the window keeps
 answering, is kept on the device and said too large for the cloud once; a
 .zip of newlines is refused with its reason and Import comes back. An
 imported archive stays the account's: after a sign-out and a sign-in it is
-listed again and opens from the cloud."""
+listed again and opens from the cloud; so does one of 131,072 messages, with
+Back and the row again while it loads sharing its one fetch."""
 
 import json
 import zipfile
@@ -345,15 +346,10 @@ def sign_in_by_mailed_link(run, stand_in, account, email):
     pass_preparation(run)
 
 
-def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch, home, stand_in, tmp_path):
-    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
-    load_book_club(run, made, answer_file, tmp_path)
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
-    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the upload")
-    run.session.find_element("id", "archive-list-back").click()
-    wait_screen(run, "screen-chat-list")
-
+def sign_out_and_in_to_the_archive_list(run, stand_in):
+    """From the chat list: sign out, sign in again as the same account, wait
+    for the background pass to list the account's cloud archives, and open
+    the WhatsApp archive list from the Chats menu."""
     def lists():
         return [r for r in stand_in.requests("chat_api", "/v1/archives") if r["method"] == "GET"]
 
@@ -377,6 +373,18 @@ def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch
         return False
 
     wait_for(archives_listed, timeout=20, what="the archive list instead of the import")
+
+
+def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the upload")
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    sign_out_and_in_to_the_archive_list(run, stand_in)
     wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the archive's row")
     run.screenshot("archive-listed-after-sign-in")
     run.session.find_element("css selector", "[data-archive-row]").click()
@@ -384,4 +392,52 @@ def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch
     wait_for(lambda: run.has_element("archive-messages"), timeout=30, what="the archive to open from the cloud")
     assert "see you there" in run.text("archive-messages")
     run.screenshot("archive-opens-after-sign-in")
+    assert run.close() == 0
+
+
+LARGE_COUNT = 131_072
+
+
+def test_a_large_archive_opens_from_the_cloud_after_signing_out_and_in_with_one_fetch(
+        launch, home, stand_in, tmp_path):
+    """131,072 messages come back from the cloud as one JSON text; its parse is
+    linear in the text (a parse that re-walked the list at each message took
+    minutes at this size). Back while it loads, and the row again, share the
+    one fetch, which stores the archive when it ends."""
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    open_import(run, made, "whatsapp")
+    transcript = tmp_path / "WhatsApp Chat with Big Group.txt"
+    with open(transcript, "w") as f:
+        for i in range(LARGE_COUNT):
+            f.write(f"[3/25/24, 9:41:07 PM] {'Ann' if i % 2 else 'Bob'}: message number {i} of the big group\n")
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=60)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=60, what="the upload")
+    assert uploads(stand_in)[0]["message_count"] == LARGE_COUNT
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    sign_out_and_in_to_the_archive_list(run, stand_in)
+    wait_for(lambda: row_titles(run) == ["Big Group"], timeout=20, what="the archive's row")
+    cloud_id = new_archive_rows(run)[0]
+    fetch_path = f"/v1/archives/{cloud_id}"
+    # The service answers slowly once: Back and the row again while it loads.
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": fetch_path, "action": "delay",
+                        "delay_ms": 3000, "count": 1})
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.text("archive-chat-status") == "Loading archive from cloud\u2026",
+             what="the archive to load from the cloud")
+    run.session.find_element("id", "archive-chat-back").click()
+    wait_screen(run, "screen-archive-list")
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.has_element("archive-messages"), timeout=60, what="the large archive to open")
+    assert "message number 0 of the big group" in run.text("archive-messages")
+    run.screenshot("archive-large-opens-after-sign-in")
+    fetches = [r for r in stand_in.requests("chat_api", fetch_path) if r["method"] == "GET"]
+    assert len(fetches) == 1, "Back and reopen share the one fetch"
     assert run.close() == 0
