@@ -133,19 +133,21 @@ veltra::Task<PickResult> read_archive_file(ArchiveSource source, veltra::HostFil
 
 veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(ArchiveSource source,
                                                                          PickedFile file) {
-  co_return co_await veltra::blocking([source, file = std::move(file)]() mutable
-                                      -> std::expected<LoadedArchive, std::string> {
-    try {
-      auto extracted = extract_archive_text(source, std::move(file));
-      if (!extracted) return std::unexpected(std::move(extracted.error()));
-      auto senders = archives::offer_archive_senders(source, extracted->text);
-      return LoadedArchive{std::make_shared<const ExtractedText>(std::move(*extracted)), std::move(senders)};
-    } catch (const std::bad_alloc&) {
-      return std::unexpected(std::string(kTooLargeToImport));
-    } catch (const std::length_error&) {
-      return std::unexpected(std::string(kTooLargeToImport));
-    }
-  });
+  co_return co_await veltra::blocking(
+      [source, file = std::move(file)]() mutable -> std::expected<LoadedArchive, std::string> {
+        try {
+          auto extracted = extract_archive_text(source, std::move(file));
+          if (!extracted) return std::unexpected(std::move(extracted.error()));
+          auto senders = archives::offer_archive_senders(source, extracted->text);
+          std::string fingerprint = archives::imported_file_fingerprint(extracted->text);
+          return LoadedArchive{std::make_shared<const ExtractedText>(std::move(*extracted)),
+                               std::move(senders), std::move(fingerprint)};
+        } catch (const std::bad_alloc&) {
+          return std::unexpected(std::string(kTooLargeToImport));
+        } catch (const std::length_error&) {
+          return std::unexpected(std::string(kTooLargeToImport));
+        }
+      });
 }
 
 namespace {

@@ -8,9 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "src/models/clock.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_files/archive_read.h"
+#include "src/ui/archives/archive_labels.h"
+#include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons/icon_markup.h"
@@ -50,6 +53,7 @@ struct ImportState {
   veltra::Signal<std::size_t> sender_total;  // every sender of the file, offered or not
   veltra::Signal<std::string> chosen_sender;
   veltra::Signal<std::string> archive_name;
+  veltra::Signal<std::string> fingerprint;    // of the loaded file's text
   veltra::Signal<std::uint64_t> latest_pick;  // only this pick's read writes
   veltra::Signal<std::uint64_t> read_pick;    // the latest pick whose read ended
   veltra::Signal<bool> importing;
@@ -63,6 +67,7 @@ void refuse_pick(const ImportState& s, std::string why) {
   s.sender_total.set(0);
   s.chosen_sender.set(std::string());
   s.archive_name.set(std::string());
+  s.fingerprint.set(std::string());
   s.error.set(std::move(why));
 }
 
@@ -102,6 +107,7 @@ veltra::Task<void> read_pick(ImportState s, std::optional<veltra::HostFileRecord
     co_return;
   }
   s.archive_name.set(loaded->extracted->title);
+  s.fingerprint.set(std::move(loaded->fingerprint));
   if (!loaded->senders.names.empty()) s.chosen_sender.set(loaded->senders.names.front());
   s.sender_total.set(loaded->senders.total);
   s.senders.set(std::move(loaded->senders.names));
@@ -157,6 +163,8 @@ void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
       s.error.set(std::move(chats.error()));
       co_return;
     }
+    if (!s.fingerprint.peek().empty())
+      archives::remember_imported_file(s.source, s.fingerprint.peek(), models::now_unix_ms() / 1000);
     // The upload outlives this screen: the chats stay on the device until it
     // succeeds. Its first step stores them in the source's list; the
     // imported handler runs right after that step (tasks start in the order
@@ -309,7 +317,18 @@ veltra::Element details_card(const ImportState& s) {
                                  std::move(options)),
                           std::move(note)});
   }
-  return div({id("archive-import-details"), style(kCard)}, std::move(name_field), std::move(sender_field));
+  // The same file imported before is named before Import, not added twice
+  // without a word.
+  veltra::Element already = veltra::empty();
+  if (const std::string& fingerprint = s.fingerprint.read(); !fingerprint.empty()) {
+    if (auto at = archives::file_imported_at(s.source, fingerprint)) {
+      already = div({id("archive-import-already"),
+                     style("font-size: 13px; line-height: 1.5; color: #FF9500; margin-bottom: 12px;")},
+                    "Already imported on " + archives::archive_time_label(*at));
+    }
+  }
+  return div({id("archive-import-details"), style(kCard)}, std::move(already), std::move(name_field),
+             std::move(sender_field));
 }
 
 }  // namespace
@@ -324,6 +343,7 @@ veltra::Element ArchiveImportView(const ArchiveImportViewProps& props) {
       .sender_total = veltra::use_signal(std::size_t{0}),
       .chosen_sender = veltra::use_signal([] { return std::string(); }),
       .archive_name = veltra::use_signal([] { return std::string(); }),
+      .fingerprint = veltra::use_signal([] { return std::string(); }),
       .latest_pick = veltra::use_signal(std::uint64_t{0}),
       .read_pick = veltra::use_signal(std::uint64_t{0}),
       .importing = veltra::use_signal(false)};
