@@ -11,7 +11,8 @@ answering, is kept on the device and said too large for the cloud once; a
 .zip of newlines is refused with its reason and Import comes back. An
 imported archive stays the account's: after a sign-out and a sign-in it is
 listed again and opens from the cloud; so does one of 131,072 messages, with
-Back and the row again while it loads sharing its one fetch."""
+Back and the row again while it loads sharing its one fetch. The same file
+picked again after its import is named as already imported."""
 
 import json
 import zipfile
@@ -199,6 +200,28 @@ def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home,
     wait_screen(run, "screen-archive-chat")
     wait_for(lambda: run.has_element("archive-messages"), timeout=20, what="the cloud archive to open")
     assert "see you there" in run.text("archive-messages")
+
+
+def test_the_same_file_picked_again_is_named_as_already_imported(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    assert not run.has_element("archive-import-already")
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the new row")
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+    wait_screen(run, "screen-archive-list")
+    run.session.find_element("id", "archive-list-import").click()
+    wait_screen(run, "screen-archive-import")
+    choose(run)
+    run.wait_element("archive-import-already")
+    assert run.text("archive-import-already").startswith("Already imported on ")
+    run.screenshot("archive-import-already-imported")
 
 
 def test_a_refused_pick_after_a_good_one_leaves_import_off(launch, home, stand_in, tmp_path):
