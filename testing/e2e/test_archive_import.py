@@ -12,7 +12,8 @@ answering, is kept on the device and said too large for the cloud once; a
 imported archive stays the account's: after a sign-out and a sign-in it is
 listed again and opens from the cloud; so does one of 131,072 messages, with
 Back and the row again while it loads sharing its one fetch. The same file
-picked again after its import is named as already imported."""
+picked again after its import is named as already imported, and Back right
+after Import leaves the import to list the archive."""
 
 import json
 import zipfile
@@ -382,20 +383,43 @@ def sign_out_and_in_to_the_archive_list(run, stand_in):
     # The sign-in's background pass asks the service for the account's archives.
     wait_for(lambda: len(lists()) > listed_before, timeout=30, what="the list of the account's cloud archives")
 
-    def archives_listed():
-        if not run.has_element("screen-chat-list"):
-            click_home_tab(run, 1)
-            wait_screen(run, "screen-chat-list")
-        by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
-        run.wait_element("chat-list-archive-whatsapp")
-        run.session.find_element("id", "chat-list-archive-whatsapp").click()
-        if run.has_element("screen-archive-list"):
-            return True
-        wait_screen(run, "screen-archive-import")
-        run.session.find_element("id", "archive-import-back").click()
-        return False
+    wait_for(lambda: archives_listed(run), timeout=20, what="the archive list instead of the import")
 
-    wait_for(archives_listed, timeout=20, what="the archive list instead of the import")
+
+def archives_listed(run):
+    """Chats → menu → "WhatsApp Archive": whether it opened the archive list
+    (an account with no archive gets the import, left again by Back)."""
+    if not run.has_element("screen-chat-list"):
+        click_home_tab(run, 1)
+        wait_screen(run, "screen-chat-list")
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+    if run.has_element("screen-archive-list"):
+        return True
+    wait_screen(run, "screen-archive-import")
+    run.session.find_element("id", "archive-import-back").click()
+    return False
+
+
+def test_back_during_an_import_leaves_it_to_list_the_archive(launch, home, stand_in, tmp_path):
+    """The import is no task of its screen: Back right after Import, and the
+    archive of 1,500,000 messages is listed all the same."""
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    open_import(run, made, "whatsapp")
+    transcript = tmp_path / "WhatsApp Chat with Long Story.txt"
+    with open(transcript, "w") as f:
+        f.write("01/02/2024, 10:00 - Ann: a line of a very long story, told again\n" * 1_500_000)
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=60)
+    run.session.find_element("id", "archive-import-submit").click()
+    run.session.find_element("id", "archive-import-back").click()
+    wait_for(lambda: not run.has_element("screen-archive-import"), what="the import screen to close")
+    wait_for(lambda: archives_listed(run), timeout=60, what="the archive list instead of the import")
+    wait_for(lambda: row_titles(run) == ["Long Story"], timeout=60, what="the imported archive's row")
+    run.screenshot("archive-listed-after-back-during-import")
+    assert run.close() == 0
 
 
 def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch, home, stand_in, tmp_path):

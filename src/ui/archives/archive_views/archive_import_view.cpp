@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/models/clock.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_files/archive_read.h"
@@ -148,33 +149,50 @@ class ImportRun {
   bool done_ = false;
 };
 
+// The import once Import is pressed: the text parsed into the archive's
+// body and the chats handed to the upload, which lists them at once. It is
+// no task of the screen's: Back during it leaves it to finish, so what the
+// user imported is listed and uploaded whatever screen is open. Only its
+// writes reach the screen, and only while it is there (a write through a
+// gone screen's state does nothing); `on_imported` runs only then. A session
+// that ended meanwhile gets nothing: the bodies written are removed.
+veltra::Task<void> run_import(ImportState s, std::shared_ptr<const ExtractedText> loaded, std::string sender,
+                              std::string name, std::string fingerprint, veltra::Callback<> on_imported) {
+  ImportRun run(s);
+  const identity::SessionScope asked = identity::current_session_scope();
+  const auto folder = archives::archive_body_folder();
+  auto chats = co_await archive_files::import_loaded_text(s.source, loaded, sender, name, folder);
+  run.done();
+  if (!chats) {
+    s.error.set(std::move(chats.error()));
+    co_return;
+  }
+  if (!identity::session_scope_holds(asked)) {
+    for (const auto& chat : *chats) archives::remove_archive_body(folder, chat.body_file);
+    co_return;
+  }
+  if (!fingerprint.empty())
+    archives::remember_imported_file(s.source, fingerprint, models::now_unix_ms() / 1000);
+  // The upload outlives this screen: the chats stay on the device until it
+  // succeeds. Its first step stores them in the source's list; the
+  // imported handler runs right after that step (tasks start in the order
+  // they were spawned), so the list it shows already holds them.
+  veltra::spawn_detached(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
+  if (!s.importing.alive()) co_return;  // the user went elsewhere: no screen change
+  veltra::spawn_detached([on_imported]() -> veltra::Task<void> {
+    on_imported();
+    co_return;
+  });
+}
+
 void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
   const auto loaded = s.loaded.peek();
   if (!loaded || loaded->text.empty() || s.importing.peek() || s.read_pick.peek() != s.latest_pick.peek())
     return;
   s.error.set(std::nullopt);
   s.importing.set(true);  // a second press before the task starts does nothing
-  veltra::spawn([s, loaded, on_imported]() -> veltra::Task<void> {
-    ImportRun run(s);
-    auto chats = co_await archive_files::import_loaded_text(
-        s.source, loaded, s.chosen_sender.peek(), s.archive_name.peek(), archives::archive_body_folder());
-    run.done();
-    if (!chats) {
-      s.error.set(std::move(chats.error()));
-      co_return;
-    }
-    if (!s.fingerprint.peek().empty())
-      archives::remember_imported_file(s.source, s.fingerprint.peek(), models::now_unix_ms() / 1000);
-    // The upload outlives this screen: the chats stay on the device until it
-    // succeeds. Its first step stores them in the source's list; the
-    // imported handler runs right after that step (tasks start in the order
-    // they were spawned), so the list it shows already holds them.
-    veltra::spawn_detached(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
-    veltra::spawn_detached([on_imported]() -> veltra::Task<void> {
-      on_imported();
-      co_return;
-    });
-  });
+  veltra::spawn_detached(run_import(s, loaded, s.chosen_sender.peek(), s.archive_name.peek(),
+                                    s.fingerprint.peek(), on_imported));
 }
 
 veltra::Element tab_grid(const ImportState& s, int selected) {
