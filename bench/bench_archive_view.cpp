@@ -8,10 +8,17 @@
 // - one search keystroke over 1,000,000 messages whose list is already kept
 //   decoded and lower-cased: the scan, the cache write and the shown entries,
 //   against a plain byte scan of the same bodies (target <= 2x).
+// - opening a 262,144-message archive from the cloud, as the first opening
+//   after a sign-in does: its JSON read by the strict reader into the chat,
+//   its body written and read back, decoded and the first window rendered,
+//   against the library's plain parse of the same JSON (target: under 3 s;
+//   the ratio shows the whole open linear in the text).
 // A miss is printed with the ratios, not an error.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +31,7 @@
 #include "client_store/store_map.h"
 #include "client_store/typed_access.h"
 #include "src/ui/archives/archive_bodies.h"
+#include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_chat_view.h"
 #include "src/ui/archives/archive_views/archive_messages.h"
@@ -93,20 +101,27 @@ void BM_DecodeFloor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(archives::decode_archive_body(bytes));
 }
 
+// The view's first window of the archive rendered into a fresh page and its
+// batch encoded; the page's teardown after it is not timed (the timing is
+// left paused).
+void render_opened(benchmark::State& state, const archive_views::LoadedArchive& archive) {
+  g_opened = &archive;
+  {
+    veltra::VirtualDom dom(OpenedMessages);
+    veltra::MutationWriter writer;
+    dom.rebuild(writer);
+    benchmark::DoNotOptimize(writer.finish());
+    state.PauseTiming();
+  }
+  veltra::detail::run_queued_work();
+  g_opened = nullptr;
+}
+
 void open_archive(benchmark::State& state, ArchiveSource source) {
   const std::string bytes = stored_body(source);
   for (auto _ : state) {
     const auto archive = loaded(bytes, source);
-    g_opened = archive.get();
-    {
-      veltra::VirtualDom dom(OpenedMessages);
-      veltra::MutationWriter writer;
-      dom.rebuild(writer);
-      benchmark::DoNotOptimize(writer.finish());
-      state.PauseTiming();
-    }
-    veltra::detail::run_queued_work();
-    g_opened = nullptr;
+    render_opened(state, *archive);
     state.ResumeTiming();
   }
 }
@@ -117,6 +132,38 @@ void BM_DecodeLargeFloor(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(archives::decode_archive_body(bytes));
 }
 void BM_OpenLargeArchive(benchmark::State& state) { open_archive(state, kLarge); }
+
+constexpr std::size_t kCloudCount = 262'144;
+
+const std::string& cloud_json() {
+  static const std::string text = archives::archive_chat_to_json(archive(kOpened, kCloudCount)).value();
+  return text;
+}
+
+void BM_PlainParseCloudFloor(benchmark::State& state) {
+  const std::string& text = cloud_json();
+  for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+
+void BM_OpenFromCloud(benchmark::State& state) {
+  const std::string& text = cloud_json();
+  const auto folder = archives::archive_body_folder();
+  for (auto _ : state) {
+    auto chat = archives::archive_chat_from_json(text);
+    if (!chat) {
+      state.SkipWithError("the archive JSON does not decode");
+      break;
+    }
+    const auto entry = archives::store_archive_body(folder, *chat).value();
+    chat = {};
+    const std::string body = archives::read_archive_body(folder, entry).value();
+    const archive_views::LoadedArchive archive(
+        archives::chat_of(entry, archives::decode_archive_body(body).value()));
+    render_opened(state, archive);
+    archives::remove_archive_body(folder, entry.body_file);
+    state.ResumeTiming();
+  }
+}
 
 void BM_ScanFloor(benchmark::State& state) {
   const auto view = loaded(stored_body(kSearched), kSearched);
@@ -148,6 +195,8 @@ BENCHMARK(BM_DecodeFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeLargeFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenLargeArchive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainParseCloudFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFromCloud)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScanFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond);
 
@@ -168,6 +217,8 @@ int main(int argc, char** argv) {
       {{"open a 20,000-message archive / decode its messages", "BM_OpenArchive", "BM_DecodeFloor"},
        {"open a 1,700,000-message archive / decode its messages", "BM_OpenLargeArchive",
         "BM_DecodeLargeFloor"},
+       {"open a 262,144-message archive from the cloud / plain parse of its JSON", "BM_OpenFromCloud",
+        "BM_PlainParseCloudFloor"},
        {"search keystroke over 1,000,000 / plain byte scan", "BM_SearchKeystroke", "BM_ScanFloor"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // Arbitrary text through the one JSON parse of outside input. Besides not
 // crashing: no value deeper than the bound is ever built, the strict form
-// accepts no more than the bounded one and reads the same value, and a value
+// accepts no more than the bounded one and reads the same value, refuses a
+// text the bounded one reads only for a member given twice, and a value
 // that reads writes back to a text that reads as the same value.
 
 #include <cstddef>
@@ -40,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto strict = tavik::models::parse_json_strict(text);
   check(tavik::models::parse_json_or_discarded(text, "fuzz input").is_discarded() == !bounded);
   if (strict) check(bounded && *strict == *bounded);
+  // The strict reader refuses what reads otherwise only for a doubled member.
+  if (bounded && !strict) check(strict.error().starts_with("duplicate member \""));
   if (!bounded) {
     check(!bounded.error().empty());
     check(!strict && !strict.error().empty());

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <optional>
-#include <set>
+#include <utility>
 #include <vector>
 
 #include "veltra/logging.h"
@@ -48,6 +48,85 @@ std::optional<std::string> nesting_error(std::string_view text) {
   return std::nullopt;
 }
 
+// Builds the value as the parser reads it, in one pass: each member name is
+// looked up once in the object it joins, so a name given twice is refused
+// where it stands. Returning false stops the parse; `refusal` then says why.
+class StrictBuilder {
+ public:
+  using json = nlohmann::json;
+
+  explicit StrictBuilder(json& root) : root_(root) {}
+
+  bool null() { return place(nullptr); }
+  bool boolean(bool value) { return place(value); }
+  bool number_integer(json::number_integer_t value) { return place(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return place(value); }
+  bool number_float(json::number_float_t value, const json::string_t&) { return place(value); }
+  bool string(json::string_t& value) { return place(std::move(value)); }
+  bool binary(json::binary_t& value) { return place(std::move(value)); }
+
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& name) {
+    auto& members = open_.back()->get_ref<json::object_t&>();
+    auto [at, added] = members.try_emplace(std::move(name));
+    if (!added) {
+      refusal = fmt::format("duplicate member \"{}\"", at->first);
+      return false;
+    }
+    member_ = &at->second;
+    return true;
+  }
+
+  template <class Exception>
+  bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    refusal = error.what();
+    return false;
+  }
+
+  std::string refusal;
+
+ private:
+  // A value read goes to the root, the end of the innermost array, or the
+  // member just named; `placed_` is where it went.
+  template <class Value>
+  bool place(Value&& value) {
+    if (open_.empty()) {
+      root_ = json(std::forward<Value>(value));
+      placed_ = &root_;
+    } else if (json& parent = *open_.back(); parent.is_array()) {
+      auto& items = parent.get_ref<json::array_t&>();
+      items.emplace_back(std::forward<Value>(value));
+      placed_ = &items.back();
+    } else {
+      *member_ = json(std::forward<Value>(value));
+      placed_ = member_;
+    }
+    return true;
+  }
+
+  // An array or object opens where a value would go; what is read next goes
+  // into it until it closes.
+  bool open(json::value_t kind) {
+    place(kind);
+    open_.push_back(placed_);
+    return true;
+  }
+
+  bool close() {
+    open_.pop_back();
+    return true;
+  }
+
+  json& root_;
+  std::vector<json*> open_;  // the arrays and objects being read, innermost last
+  json* member_ = nullptr;   // the member a value read in an object goes to
+  json* placed_ = nullptr;   // the value read last
+};
+
 }  // namespace
 
 std::expected<nlohmann::json, std::string> parse_json_bounded(std::string_view text) {
@@ -58,36 +137,11 @@ std::expected<nlohmann::json, std::string> parse_json_bounded(std::string_view t
 }
 
 std::expected<nlohmann::json, std::string> parse_json_strict(std::string_view text) {
-  using nlohmann::json;
   if (auto deep = nesting_error(text)) return std::unexpected(std::move(*deep));
-  std::vector<std::set<std::string>> open_objects;  // member names seen so far, innermost last
-  std::optional<std::string> duplicate;
-  auto check = [&](int, json::parse_event_t event, json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-        open_objects.emplace_back();
-        break;
-      case json::parse_event_t::object_end:
-        if (!open_objects.empty()) open_objects.pop_back();
-        break;
-      case json::parse_event_t::key:
-        if (!open_objects.empty() && !open_objects.back().insert(parsed.get<std::string>()).second &&
-            !duplicate) {
-          duplicate = parsed.get<std::string>();
-        }
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-  json value;
-  try {
-    value = json::parse(text.begin(), text.end(), check);
-  } catch (const json::exception& e) {
-    return std::unexpected(std::string(e.what()));
-  }
-  if (duplicate) return std::unexpected(fmt::format("duplicate member \"{}\"", *duplicate));
+  nlohmann::json value;
+  StrictBuilder builder(value);
+  const bool read = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &builder);
+  if (!read) return std::unexpected(std::move(builder.refusal));
   return value;
 }
 

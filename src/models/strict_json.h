@@ -5,7 +5,9 @@
 // value recurse once per level, so a deep text would end the program there.
 // The strict form also refuses an object naming one member twice; nlohmann
 // keeps the last occurrence silently, which would let a doubled member slip
-// past a reader that must reject it.
+// past a reader that must reject it. It reads in one pass, linear in the
+// text: each member name is checked where it joins its object, so a list of
+// a hundred thousand records costs about what the plain parse does.
 //
 // A document too large to hold as a tree is walked with the pull reader of
 // json_stream.h instead, under the same depth bound.

@@ -10,7 +10,10 @@ a 1 MB .zip that inflates to 190 MiB imports while the window keeps
 answering, is kept on the device and said too large for the cloud once; a
 .zip of newlines is refused with its reason and Import comes back. An
 imported archive stays the account's: after a sign-out and a sign-in it is
-listed again and opens from the cloud."""
+listed again and opens from the cloud; so does one of 131,072 messages, with
+Back and the row again while it loads sharing its one fetch. The same file
+picked again after its import is named as already imported, and Back right
+after Import leaves the import to list the archive."""
 
 import json
 import zipfile
@@ -200,6 +203,28 @@ def test_the_new_archive_opens_from_its_row_right_after_the_import(launch, home,
     assert "see you there" in run.text("archive-messages")
 
 
+def test_the_same_file_picked_again_is_named_as_already_imported(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    assert not run.has_element("archive-import-already")
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the new row")
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+    wait_screen(run, "screen-archive-list")
+    run.session.find_element("id", "archive-list-import").click()
+    wait_screen(run, "screen-archive-import")
+    choose(run)
+    run.wait_element("archive-import-already")
+    assert run.text("archive-import-already").startswith("Already imported on ")
+    run.screenshot("archive-import-already-imported")
+
+
 def test_a_refused_pick_after_a_good_one_leaves_import_off(launch, home, stand_in, tmp_path):
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
     load_book_club(run, made, answer_file, tmp_path)
@@ -345,15 +370,10 @@ def sign_in_by_mailed_link(run, stand_in, account, email):
     pass_preparation(run)
 
 
-def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch, home, stand_in, tmp_path):
-    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
-    load_book_club(run, made, answer_file, tmp_path)
-    run.session.find_element("id", "archive-import-submit").click()
-    wait_screen(run, "screen-archive-list")
-    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the upload")
-    run.session.find_element("id", "archive-list-back").click()
-    wait_screen(run, "screen-chat-list")
-
+def sign_out_and_in_to_the_archive_list(run, stand_in):
+    """From the chat list: sign out, sign in again as the same account, wait
+    for the background pass to list the account's cloud archives, and open
+    the WhatsApp archive list from the Chats menu."""
     def lists():
         return [r for r in stand_in.requests("chat_api", "/v1/archives") if r["method"] == "GET"]
 
@@ -363,20 +383,55 @@ def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch
     # The sign-in's background pass asks the service for the account's archives.
     wait_for(lambda: len(lists()) > listed_before, timeout=30, what="the list of the account's cloud archives")
 
-    def archives_listed():
-        if not run.has_element("screen-chat-list"):
-            click_home_tab(run, 1)
-            wait_screen(run, "screen-chat-list")
-        by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
-        run.wait_element("chat-list-archive-whatsapp")
-        run.session.find_element("id", "chat-list-archive-whatsapp").click()
-        if run.has_element("screen-archive-list"):
-            return True
-        wait_screen(run, "screen-archive-import")
-        run.session.find_element("id", "archive-import-back").click()
-        return False
+    wait_for(lambda: archives_listed(run), timeout=20, what="the archive list instead of the import")
 
-    wait_for(archives_listed, timeout=20, what="the archive list instead of the import")
+
+def archives_listed(run):
+    """Chats → menu → "WhatsApp Archive": whether it opened the archive list
+    (an account with no archive gets the import, left again by Back)."""
+    if not run.has_element("screen-chat-list"):
+        click_home_tab(run, 1)
+        wait_screen(run, "screen-chat-list")
+    by_css(run, "#chat-list-top-bar > div:first-child > div:last-child > div").click()
+    run.wait_element("chat-list-archive-whatsapp")
+    run.session.find_element("id", "chat-list-archive-whatsapp").click()
+    if run.has_element("screen-archive-list"):
+        return True
+    wait_screen(run, "screen-archive-import")
+    run.session.find_element("id", "archive-import-back").click()
+    return False
+
+
+def test_back_during_an_import_leaves_it_to_list_the_archive(launch, home, stand_in, tmp_path):
+    """The import is no task of its screen: Back right after Import, and the
+    archive of 1,500,000 messages is listed all the same."""
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    open_import(run, made, "whatsapp")
+    transcript = tmp_path / "WhatsApp Chat with Long Story.txt"
+    with open(transcript, "w") as f:
+        f.write("01/02/2024, 10:00 - Ann: a line of a very long story, told again\n" * 1_500_000)
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=60)
+    run.session.find_element("id", "archive-import-submit").click()
+    run.session.find_element("id", "archive-import-back").click()
+    wait_for(lambda: not run.has_element("screen-archive-import"), what="the import screen to close")
+    wait_for(lambda: archives_listed(run), timeout=60, what="the archive list instead of the import")
+    wait_for(lambda: row_titles(run) == ["Long Story"], timeout=60, what="the imported archive's row")
+    run.screenshot("archive-listed-after-back-during-import")
+    assert run.close() == 0
+
+
+def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch, home, stand_in, tmp_path):
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    load_book_club(run, made, answer_file, tmp_path)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=20, what="the upload")
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    sign_out_and_in_to_the_archive_list(run, stand_in)
     wait_for(lambda: row_titles(run) == ["Book Club"], timeout=20, what="the archive's row")
     run.screenshot("archive-listed-after-sign-in")
     run.session.find_element("css selector", "[data-archive-row]").click()
@@ -384,4 +439,52 @@ def test_an_imported_archive_is_listed_and_opens_after_signing_out_and_in(launch
     wait_for(lambda: run.has_element("archive-messages"), timeout=30, what="the archive to open from the cloud")
     assert "see you there" in run.text("archive-messages")
     run.screenshot("archive-opens-after-sign-in")
+    assert run.close() == 0
+
+
+LARGE_COUNT = 131_072
+
+
+def test_a_large_archive_opens_from_the_cloud_after_signing_out_and_in_with_one_fetch(
+        launch, home, stand_in, tmp_path):
+    """131,072 messages come back from the cloud as one JSON text; its parse is
+    linear in the text (a parse that re-walked the list at each message took
+    minutes at this size). Back while it loads, and the row again, share the
+    one fetch, which stores the archive when it ends."""
+    run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
+    open_import(run, made, "whatsapp")
+    transcript = tmp_path / "WhatsApp Chat with Big Group.txt"
+    with open(transcript, "w") as f:
+        for i in range(LARGE_COUNT):
+            f.write(f"[3/25/24, 9:41:07 PM] {'Ann' if i % 2 else 'Bob'}: message number {i} of the big group\n")
+    answer_with(answer_file, transcript)
+    choose(run)
+    run.wait_element("archive-import-sender", timeout=60)
+    run.session.find_element("id", "archive-import-submit").click()
+    wait_screen(run, "screen-archive-list")
+    wait_for(lambda: len(uploads(stand_in)) == 1, timeout=60, what="the upload")
+    assert uploads(stand_in)[0]["message_count"] == LARGE_COUNT
+    run.session.find_element("id", "archive-list-back").click()
+    wait_screen(run, "screen-chat-list")
+
+    sign_out_and_in_to_the_archive_list(run, stand_in)
+    wait_for(lambda: row_titles(run) == ["Big Group"], timeout=20, what="the archive's row")
+    cloud_id = new_archive_rows(run)[0]
+    fetch_path = f"/v1/archives/{cloud_id}"
+    # The service answers slowly once: Back and the row again while it loads.
+    stand_in.add_fault({"service": "chat_api", "method": "GET", "path": fetch_path, "action": "delay",
+                        "delay_ms": 3000, "count": 1})
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.text("archive-chat-status") == "Loading archive from cloud\u2026",
+             what="the archive to load from the cloud")
+    run.session.find_element("id", "archive-chat-back").click()
+    wait_screen(run, "screen-archive-list")
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.has_element("archive-messages"), timeout=60, what="the large archive to open")
+    assert "message number 0 of the big group" in run.text("archive-messages")
+    run.screenshot("archive-large-opens-after-sign-in")
+    fetches = [r for r in stand_in.requests("chat_api", fetch_path) if r["method"] == "GET"]
+    assert len(fetches) == 1, "Back and reopen share the one fetch"
     assert run.close() == 0

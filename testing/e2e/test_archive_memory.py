@@ -2,7 +2,8 @@
 stand-in: a 128 MiB WhatsApp transcript (made in the test's temporary
 folder) is imported; once the import's screen has closed and the upload has
 said the archive is too large for the cloud, the program's resident memory
-is back within 100 MiB of what it was before the import, and after a
+is back within 100 MiB of what it was before the import, and again after
+the archive is opened and its view closed; and after a
 restart with the archive stored it starts at its usual size (its messages
 are not read at start)."""
 
@@ -57,6 +58,18 @@ def test_a_128_mib_import_gives_its_memory_back_and_a_restart_starts_at_its_usua
     after = settled_resident(run)
     run.screenshot("archive-memory-after-import")
     assert after - usual < 100 * MIB, f"{(after - usual) / MIB:.0f} MiB kept after the import"
+
+    # The open archive holds its messages; Back gives their memory back.
+    run.session.find_element("css selector", "[data-archive-row]").click()
+    wait_screen(run, "screen-archive-chat")
+    wait_for(lambda: run.has_element("archive-messages"), timeout=120, what="the archive to open")
+    opened = settled_resident(run)
+    run.session.find_element("id", "archive-chat-back").click()
+    wait_screen(run, "screen-archive-list")
+    closed = settled_resident(run)
+    run.screenshot("archive-memory-after-view-closed")
+    assert closed - after < 100 * MIB, (f"{(closed - after) / MIB:.0f} MiB kept after the archive view closed "
+                                        f"(it held {(opened - after) / MIB:.0f} MiB)")
 
     run.close()
     again = launch(PROGRAM, env={**stand_in.env, "TAVIK_TEST_FILE_CHOOSER": str(answer_file)})

@@ -23,6 +23,9 @@ namespace pb = store;
 
 constexpr std::string_view kSuffix = ".body";
 
+// Set as the program loads: bodies written before it are an earlier run's.
+const std::filesystem::file_time_type kRunStarted = std::filesystem::file_time_type::clock::now();
+
 std::optional<std::filesystem::path>& folder_override() {
   static std::optional<std::filesystem::path> folder;  // tests only; the process's, not an account's
   return folder;
@@ -241,6 +244,20 @@ void remove_archive_body(const std::filesystem::path& folder, std::string_view n
   if (!safe_name(name)) return;
   std::error_code ec;
   std::filesystem::remove(folder / name, ec);
+}
+
+void remove_unnamed_archive_bodies(const std::filesystem::path& folder,
+                                   const std::set<std::string, std::less<>>& named) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.ends_with(kSuffix) || named.contains(name)) continue;
+    std::error_code time_error;
+    const auto written = it->last_write_time(time_error);
+    if (time_error || written >= kRunStarted) continue;
+    std::error_code removed;
+    std::filesystem::remove(it->path(), removed);
+  }
 }
 
 void remove_archive_bodies(const std::filesystem::path& folder) {

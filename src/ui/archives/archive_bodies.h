@@ -15,6 +15,7 @@
 #include <expected>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,13 @@ std::string encode_archive_body(const std::vector<ArchiveMessage>& messages);
 
 // Removes a body file of the folder; a missing one is no error.
 void remove_archive_body(const std::filesystem::path& folder, std::string_view name);
+
+// Removes each body file of the folder that `named` does not hold and that
+// was last written before this process started: what a run that ended
+// mid-import or mid-fetch left. A body this run is writing, not yet named by
+// an entry, stays. For the worker pool.
+void remove_unnamed_archive_bodies(const std::filesystem::path& folder,
+                                   const std::set<std::string, std::less<>>& named);
 
 // Removes the whole folder (sign-out).
 void remove_archive_bodies(const std::filesystem::path& folder);

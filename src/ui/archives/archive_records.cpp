@@ -40,6 +40,10 @@ std::string archive_list_key(ArchiveSource source) {
   return std::string("app.chat.archives.").append(source_key_word(source));
 }
 
+std::string imported_files_key(ArchiveSource source) {
+  return std::string("app.chat.archives_imported.").append(source_key_word(source));
+}
+
 std::string cloud_index_key(ArchiveSource source) {
   return std::string("app.chat.archives_cloud_index.").append(source_key_word(source));
 }

@@ -32,6 +32,9 @@ std::optional<ArchiveSource> source_from_byte(std::uint8_t byte);
 
 // "app.chat.archives." + the key word: the source's list kept on the device.
 std::string archive_list_key(ArchiveSource source);
+// "app.chat.archives_imported." + the key word: the files imported from the
+// source, by fingerprint.
+std::string imported_files_key(ArchiveSource source);
 // "app.chat.archives_cloud_index." + the key word: the source's cloud index.
 std::string cloud_index_key(ArchiveSource source);
 

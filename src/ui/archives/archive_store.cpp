@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "client_store/typed_access.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/proto/archive_records.pb.h"
@@ -276,6 +278,30 @@ std::expected<std::vector<CloudArchiveMeta>, std::string> decode_cloud_archive_i
   if (!list.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
     return std::unexpected(std::string("not a CloudArchiveMetaList"));
   return metas_of(list);
+}
+
+std::string imported_file_fingerprint(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return fmt::format("{:016x}-{}", hash, text.size());
+}
+
+std::optional<std::int64_t> file_imported_at(ArchiveSource source, std::string_view fingerprint) {
+  const auto record = app_client_store::get_value<pb::ImportedFilesRecord>(imported_files_key(source));
+  if (!record) return std::nullopt;
+  const auto found = record->imported_at().find(std::string(fingerprint));
+  if (found == record->imported_at().end()) return std::nullopt;
+  return found->second;
+}
+
+void remember_imported_file(ArchiveSource source, const std::string& fingerprint, std::int64_t at) {
+  auto record = app_client_store::get_value<pb::ImportedFilesRecord>(imported_files_key(source))
+                    .value_or(pb::ImportedFilesRecord());
+  (*record.mutable_imported_at())[fingerprint] = at;
+  app_client_store::set_value(imported_files_key(source), record);
 }
 
 }  // namespace tavik::archives

@@ -13,8 +13,10 @@
 // key, an empty list as an empty value; nothing here removes a key. Sign-out
 // removes them with the other "app." keys. Main thread only.
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,15 @@ void save_archive_entries(ArchiveSource source, const std::vector<ArchiveEntry>&
 // body on the worker pool.
 std::vector<ArchiveChat> load_archive_chats(ArchiveSource source);
 void save_archive_chats(ArchiveSource source, const std::vector<ArchiveChat>& chats);
+
+// A fingerprint of a picked file's transcript text (64-bit FNV-1a, in hex):
+// the same file picked again gives the same one. Any thread.
+std::string imported_file_fingerprint(std::string_view text);
+// When the file with this fingerprint was last imported from the source on
+// this account (Unix seconds), if it ever was.
+std::optional<std::int64_t> file_imported_at(ArchiveSource source, std::string_view fingerprint);
+// Notes that the file was imported from the source at `at`.
+void remember_imported_file(ArchiveSource source, const std::string& fingerprint, std::int64_t at);
 
 // Writes the chat's messages as a new body file of `folder` and gives its
 // entry, naming that file. Any thread.

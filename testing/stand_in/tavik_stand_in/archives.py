@@ -4,7 +4,10 @@ POST /v1/archives/upload takes the JSON body {"source", "display_name",
 "participant_count", "message_count", "archive_json"} (those keys, in that
 order, with their types; else 400), keeps the archive under a new id and
 answers its descriptor: "byte_size" is the length of "archive_json" in UTF-8
-bytes, and no "last_opened_at_ms" is given. GET /v1/archives lists the
+bytes, and no "last_opened_at_ms" is given. The archive's own "id" inside
+"archive_json" names it: an upload of an archive the account already keeps
+under that own id replaces it and answers the same cloud id, so a retry after
+an answer lost on the way keeps one copy. GET /v1/archives lists the
 descriptors of the archives the bearer's account uploaded, in upload order,
 as {"archives": [...]}. GET /v1/archives/{id} answers the kept archive JSON,
 DELETE /v1/archives/{id} forgets it; both answer 404 for an unknown id. Every route needs a bearer token. An upload body over 64 MiB
@@ -35,6 +38,16 @@ UPLOAD_KEYS = [
 
 def refusal(status: int, error: str) -> web.Response:
     return web.json_response({"error": error}, status=status)
+
+
+def archive_own_id(archive_json: str):
+    """The "id" the archive JSON gives itself, or None."""
+    try:
+        archive = json.loads(archive_json)
+    except ValueError:
+        return None
+    own_id = archive.get("id") if isinstance(archive, dict) else None
+    return own_id if isinstance(own_id, str) and own_id else None
 
 
 class Archives:
@@ -68,7 +81,10 @@ class Archives:
         for key, kind in UPLOAD_KEYS:
             if not isinstance(body[key], kind) or isinstance(body[key], bool):
                 return refusal(400, f"bad {key}")
-        archive_id = f"cloud-{next(self.ids)}"
+        own_id = archive_own_id(body["archive_json"])
+        archive_id = next((key for key, kept in self.kept.items()
+                           if own_id is not None and kept.get("account") == account
+                           and kept.get("own_id") == own_id), None) or f"cloud-{next(self.ids)}"
         meta = {
             "id": archive_id,
             "source": body["source"],
@@ -78,7 +94,8 @@ class Archives:
             "byte_size": len(body["archive_json"].encode("utf-8")),
             "created_at_ms": int(time.time() * 1000),
         }
-        self.kept[archive_id] = {"meta": meta, "archive_json": body["archive_json"], "account": account}
+        self.kept[archive_id] = {"meta": meta, "archive_json": body["archive_json"], "account": account,
+                                 "own_id": own_id}
         return web.json_response(meta)
 
     async def list_own(self, request):

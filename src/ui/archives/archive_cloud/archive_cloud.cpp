@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/app/toast/toast.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_id.h"
@@ -15,6 +16,7 @@
 #include "src/ui/local_store/last_opened.h"
 #include "veltra/blocking.h"
 #include "veltra/logging.h"
+#include "veltra/spawn.h"
 
 namespace tavik::archive_cloud {
 
@@ -28,15 +30,16 @@ using archives::CloudArchiveMeta;
 
 auto log() { return veltra::log::logger("archives"); }
 
-// Holds one chat id in the in-flight set for as long as it lives; a task
-// destroyed mid-upload lets go of it too.
+// Holds one chat id in an in-flight set (uploads by default) for as long as
+// it lives; a task destroyed mid-way lets go of it too.
 class InFlight {
  public:
-  explicit InFlight(std::string id) : id_(std::move(id)) {
-    held_ = ARCHIVE_UPLOADS_IN_FLIGHT->insert(id_).second;
+  explicit InFlight(std::string id, std::set<std::string>& set = *ARCHIVE_UPLOADS_IN_FLIGHT)
+      : id_(std::move(id)), set_(set) {
+    held_ = set_.insert(id_).second;
   }
   ~InFlight() {
-    if (held_) ARCHIVE_UPLOADS_IN_FLIGHT->erase(id_);
+    if (held_) set_.erase(id_);
   }
   InFlight(const InFlight&) = delete;
   InFlight& operator=(const InFlight&) = delete;
@@ -44,6 +47,7 @@ class InFlight {
 
  private:
   std::string id_;
+  std::set<std::string>& set_;
   bool held_ = false;
 };
 
@@ -230,6 +234,15 @@ veltra::Task<void> list_account_cloud_archives() {
 }
 
 veltra::Task<void> sync_unsynced_archives() {
+  std::set<std::string, std::less<>> named;
+  for (ArchiveSource source : archives::kArchiveSources) {
+    for (auto& entry : archives::load_archive_entries(source)) {
+      if (!entry.body_file.empty()) named.insert(std::move(entry.body_file));
+    }
+  }
+  co_await veltra::blocking([folder = archives::archive_body_folder(), named = std::move(named)] {
+    archives::remove_unnamed_archive_bodies(folder, named);
+  });
   for (ArchiveSource source : archives::kArchiveSources) {
     co_await move_inline_bodies(source);
     const auto entries = archives::load_archive_entries(source);
@@ -245,8 +258,10 @@ veltra::Task<void> sync_unsynced_archives() {
   }
 }
 
-veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource source,
-                                       veltra::Signal<std::uint64_t> refresh) {
+veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource source) {
+  InFlight flight(archive_id, *ARCHIVE_FETCHES_IN_FLIGHT);
+  if (!flight.held()) co_return;  // another view's fetch of it runs
+  const identity::SessionScope asked = identity::current_session_scope();
   auto text = co_await archives_api::fetch_cloud_archive_json(archive_id);
   if (!text) {
     log()->info("cloud archive fetch failed: {}", text.error().message());
@@ -254,10 +269,11 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   }
   // The archive may be large: it is decoded and its body written off the
   // main thread, which then only adds its entry.
-  auto stored =
-      co_await veltra::blocking([folder = archives::archive_body_folder(),
-                                 text = std::move(*text)]() -> std::expected<ArchiveEntry, std::string> {
+  const auto folder = archives::archive_body_folder();
+  auto stored = co_await veltra::blocking(
+      [folder, text = std::move(*text)]() mutable -> std::expected<ArchiveEntry, std::string> {
         auto chat = archives::archive_chat_from_json(text);
+        std::string().swap(text);  // the text is let go before the body is written
         if (!chat) return std::unexpected("the archive does not decode: " + chat.error());
         auto entry = archives::store_archive_body(folder, *chat);
         if (!entry) return std::unexpected("its messages cannot be stored: " + entry.error());
@@ -265,6 +281,10 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
       });
   if (!stored) {
     log()->warn("cloud archive fetch: {}", stored.error());
+    co_return;
+  }
+  if (!identity::session_scope_holds(asked)) {
+    archives::remove_archive_body(folder, stored->body_file);
     co_return;
   }
   stored->id = archive_id;
@@ -275,7 +295,12 @@ veltra::Task<void> fetch_cloud_archive(std::string archive_id, ArchiveSource sou
   entries.push_back(std::move(*stored));
   archives::save_archive_entries(source, entries);
   local_store::mark_chat_opened(archives::archive_chat_id(archive_id));
-  refresh.set(refresh.peek() + 1);
+}
+
+bool start_cloud_archive_fetch(std::string archive_id, ArchiveSource source) {
+  if (ARCHIVE_FETCHES_IN_FLIGHT->contains(archive_id)) return false;
+  veltra::spawn_detached(fetch_cloud_archive(std::move(archive_id), source));
+  return true;
 }
 
 veltra::Task<void> delete_cloud_archive(std::string archive_id, ArchiveSource source,

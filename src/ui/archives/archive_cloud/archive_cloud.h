@@ -79,17 +79,28 @@ veltra::Task<void> list_account_cloud_archives();
 // the list to body files of their own, then uploads each chat of the local list that is not cloud_synced, not
 // too_large_for_cloud and not in flight, one at a time, and moves each
 // success to the cloud index. Every non-empty list is written back at the
-// end of its source, even when nothing changed.
+// end of its source, even when nothing changed. First, body files that no
+// entry names and that an earlier run left (an import or a fetch cut short)
+// are removed.
 veltra::Task<void> sync_unsynced_archives();
 
+// The cloud archives being fetched now, by id.
+inline veltra::GlobalState<std::set<std::string>> ARCHIVE_FETCHES_IN_FLIGHT;
+
 // The chat view of a cloud archive: fetches it, decodes it and writes its
-// body on the worker pool, stores it in the local list
-// under the requested id (replacing any copy with that id) as cloud_synced,
-// stamps "archive-chat:<id>" as opened and bumps `refresh`. Any failure
-// leaves nothing behind. The view spawns it in its own scope, so that it ends
-// with the view whose signal it writes (as delete_cloud_archive).
-veltra::Task<void> fetch_cloud_archive(std::string archive_id, archives::ArchiveSource source,
-                                       veltra::Signal<std::uint64_t> refresh);
+// body on the worker pool, stores it in the local list under the requested
+// id (replacing any copy with that id) as cloud_synced and stamps
+// "archive-chat:<id>" as opened; the list's write tells every open view.
+// Does nothing while a fetch of the same id runs. Any failure leaves
+// nothing behind, and so does a session that ended while it ran: its body
+// file is removed, never stored under the next account.
+veltra::Task<void> fetch_cloud_archive(std::string archive_id, archives::ArchiveSource source);
+
+// Starts fetch_cloud_archive as a task of its own unless a fetch of the
+// same archive runs: every view that asks shares the one fetch, and a view
+// closed meanwhile leaves it to finish and store the archive, which the
+// next opening then reads from this device. Whether it started one.
+bool start_cloud_archive_fetch(std::string archive_id, archives::ArchiveSource source);
 
 // The archive the list view's delete confirmation is open for.
 struct ArchiveDeleteTarget {

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"
+#include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"
 #include "veltra/vdom/global_signal.h"
 
@@ -84,6 +87,12 @@ class ArchiveCloud : public api::StandInTest {
   static void list_answers(const std::string& body) {
     stand_in().add_fault(
         {{"service", "chat_api"}, {"method", "GET"}, {"path", "/v1/archives"}, {"body", body}});
+  }
+
+  static void put_cloud_archive(const std::string& id, const std::string& title) {
+    ArchiveChat stored = chat("other-id");
+    stored.title = title;
+    stand_in().put_state("archives/" + id, json::parse(archives::archive_chat_to_json(stored).value()));
   }
 
   static std::size_t uploads() { return stand_in().requests("chat_api", kUpload).size(); }
@@ -175,6 +184,25 @@ TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
   EXPECT_FALSE(app_client_store::stored_bytes("app.chat.archives.wechat")) << "an empty source is skipped";
 }
 
+// The service kept the archive but its answer was cut: the retry at the next
+// start names the same archive and ends with one cloud copy and one row.
+TEST_F(ArchiveCloud, ARetryAfterACutUploadAnswerKeepsOneCloudCopy) {
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", kUpload},
+                        {"action", "truncate"},
+                        {"truncate_after", 5},
+                        {"count", 1}});
+  run(upload_new_archives(kWhatsApp, imported({chat("family-1")})));
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"family-1"});
+  EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty());
+
+  run(sync_unsynced_archives());
+  EXPECT_EQ(uploads(), 2u);
+  EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
+  EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Family"});
+  EXPECT_EQ(stand_in().get_state("archives").at("archives").size(), 1u);
+}
+
 TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {
   // Signed in again on a device that kept nothing: the list brings each
   // archive back to its source's index; one already there keeps its place,
@@ -243,23 +271,71 @@ TEST_F(ArchiveCloud, ATaskDestroyedMidUploadLeavesTheRestLocal) {
 }
 
 TEST_F(ArchiveCloud, AFetchKeepsTheRequestedIdAndReplacesAnEarlierCopy) {
-  ArchiveChat stored = chat("other-id");
-  stored.title = "From the cloud";
-  stand_in().put_state("archives/cloud-7", json::parse(archives::archive_chat_to_json(stored).value()));
+  put_cloud_archive("cloud-7", "From the cloud");
   archives::save_archive_chats(kWhatsApp, {chat("local")});
-  REFRESH.signal().set(0);
-  run(fetch_cloud_archive("cloud-7", kWhatsApp, REFRESH.signal()));
-  run(fetch_cloud_archive("cloud-7", kWhatsApp, REFRESH.signal()));
+  run(fetch_cloud_archive("cloud-7", kWhatsApp));
+  run(fetch_cloud_archive("cloud-7", kWhatsApp));
   auto chats = archives::load_archive_chats(kWhatsApp);
   ASSERT_EQ(ids(chats), (std::vector<std::string>{"local", "cloud-7"}));
   EXPECT_TRUE(chats[1].cloud_synced);
   EXPECT_EQ(chats[1].title, "From the cloud");
-  EXPECT_EQ(REFRESH.peek(), 2u);
   EXPECT_TRUE(app_client_store::get_value<store::I64Value>("app.chat.last_opened.archive-chat:cloud-7"));
+  EXPECT_EQ(bodies_.files(), 2u) << "the earlier copy's body went with it";
 
-  run(fetch_cloud_archive("missing", kWhatsApp, REFRESH.signal()));
-  EXPECT_EQ(archives::load_archive_chats(kWhatsApp).size(), 2u);
-  EXPECT_EQ(REFRESH.peek(), 2u) << "a failed fetch changes nothing";
+  run(fetch_cloud_archive("missing", kWhatsApp));
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp).size(), 2u) << "a failed fetch changes nothing";
+  EXPECT_EQ(bodies_.files(), 2u);
+  EXPECT_TRUE(ARCHIVE_FETCHES_IN_FLIGHT->empty());
+}
+
+// Views that open an archive while its fetch runs (one closed, one reopened)
+// share that fetch: one request, one parse, one body stored under the entry.
+TEST_F(ArchiveCloud, OneFetchPerArchiveAtATimeWhoeverAsks) {
+  put_cloud_archive("cloud-7", "From the cloud");
+  put_cloud_archive("cloud-8", "Another");
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/cloud-7"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  const auto requests = [](const char* id) {
+    return stand_in().requests("chat_api", std::string("/v1/archives/") + id).size();
+  };
+  start_cloud_archive_fetch("cloud-7", kWhatsApp);
+  start_cloud_archive_fetch("cloud-7", kWhatsApp);
+  ASSERT_TRUE(veltra::testing::run_until([&] { return requests("cloud-7") == 1; }));
+  start_cloud_archive_fetch("cloud-7", kWhatsApp);
+  start_cloud_archive_fetch("cloud-8", kWhatsApp);  // another archive is not held up
+  ASSERT_TRUE(
+      veltra::testing::run_until([] { return archives::load_archive_entries(kWhatsApp).size() == 2; }));
+  ASSERT_TRUE(veltra::testing::run_until([] { return ARCHIVE_FETCHES_IN_FLIGHT->empty(); }));
+  EXPECT_EQ(requests("cloud-7"), 1u);
+  EXPECT_EQ(requests("cloud-8"), 1u);
+  EXPECT_EQ(bodies_.files(), 2u);
+}
+
+// A run that ended mid-import or mid-fetch left body files no entry names;
+// the next start removes them, and keeps what this run is writing.
+TEST_F(ArchiveCloud, AStartRemovesBodiesNoEntryNamesFromAnEarlierRun) {
+  const auto folder = archives::archive_body_folder();
+  auto kept = archives::store_archive_body(folder, chat("kept", true)).value();
+  kept.source = kWhatsApp;
+  kept.cloud_synced = true;
+  archives::save_archive_entries(kWhatsApp, {kept});
+  const std::string left = archives::write_archive_body(folder, chat("left").messages).value();
+  const std::string writing = archives::write_archive_body(folder, chat("writing").messages).value();
+  const auto earlier = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(folder / kept.body_file, earlier);
+  std::filesystem::last_write_time(folder / left, earlier);
+  std::ofstream(folder / "notes.txt") << "not a body";
+  std::filesystem::last_write_time(folder / "notes.txt", earlier);
+
+  run(sync_unsynced_archives());
+  EXPECT_TRUE(std::filesystem::exists(folder / kept.body_file));
+  EXPECT_FALSE(std::filesystem::exists(folder / left));
+  EXPECT_TRUE(std::filesystem::exists(folder / writing)) << "an import of this run may name it yet";
+  EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
+  EXPECT_EQ(archives::load_archive_chats(kWhatsApp).at(0).messages.size(), 4u);
 }
 
 TEST_F(ArchiveCloud, ADeleteDropsTheIndexEntryOrShowsWhyNot) {

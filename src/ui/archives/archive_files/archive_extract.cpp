@@ -30,6 +30,9 @@ constexpr std::string_view kNotText =
     "This file is not a chat transcript: too much of it is not text. Make sure you picked the exported "
     "chat.";
 constexpr std::string_view kEmptyZip = "Couldn't open .zip: the file is empty, so it is not a zip archive.";
+constexpr std::string_view kLockedTranscript =
+    "The chat inside this .zip is password-protected, so it can't be read. Export the chat again without "
+    "a password.";
 constexpr std::string_view kNoTranscript =
     "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.";
 
@@ -102,10 +105,18 @@ bool entry_opens(zip_t* archive, zip_uint64_t index) {
   return ZipFilePtr(zip_fopen_index(archive, index, 0)) != nullptr;
 }
 
+bool entry_encrypted(zip_t* archive, zip_uint64_t index) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  return zip_stat_index(archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
+         stat.encryption_method != ZIP_EM_NONE;
+}
+
 // The transcript entry: the first whose last path part is "_chat.txt", else
 // the first ".txt"; none without either. An entry that cannot be opened is
-// passed over for the next.
-std::optional<zip_uint64_t> transcript_entry(zip_t* archive) {
+// passed over for the next; `locked` tells whether one was passed over for
+// a password.
+std::optional<zip_uint64_t> transcript_entry(zip_t* archive, bool& locked) {
   std::optional<zip_uint64_t> fallback;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -118,7 +129,10 @@ std::optional<zip_uint64_t> transcript_entry(zip_t* archive) {
     if (lower.starts_with("__macosx/")) continue;
     const bool transcript = last_path_part(lower) == "_chat.txt";
     if (!transcript && (fallback || !lower.ends_with(".txt"))) continue;
-    if (!entry_opens(archive, index)) continue;
+    if (!entry_opens(archive, index)) {
+      locked = locked || entry_encrypted(archive, index);
+      continue;
+    }
     if (transcript) return index;
     fallback = index;
   }
@@ -222,8 +236,9 @@ std::expected<ExtractedText, std::string> extract_zip(const PickedFile& file) {
   auto archive = open_zip(file.content);
   if (!archive) return std::unexpected("Couldn't open .zip: " + archive.error());
   zip_t* zip = archive->get();
-  const auto index = transcript_entry(zip);
-  if (!index) return std::unexpected(std::string(kNoTranscript));
+  bool locked = false;
+  const auto index = transcript_entry(zip, locked);
+  if (!index) return std::unexpected(std::string(locked ? kLockedTranscript : kNoTranscript));
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (zip_stat_index(zip, *index, 0, &stat) != 0)
@@ -289,15 +304,20 @@ std::expected<ExtractedText, std::string> extract_archive_text(ArchiveSource sou
     std::string title = archive_title(source, file.name, false);
     return ExtractedText{std::move(file.content), std::move(title)};
   }
+  if (auto refused = zip_refusal(source)) return std::unexpected(std::move(*refused));
+  return extract_zip(file);
+}
+
+std::optional<std::string> zip_refusal(ArchiveSource source) {
   switch (source) {
     case ArchiveSource::Telegram:
-      return std::unexpected(std::string(kTelegramZip));
+      return std::string(kTelegramZip);
     case ArchiveSource::WeChat:
-      return std::unexpected(std::string(kWeChatZip));
+      return std::string(kWeChatZip);
     case ArchiveSource::WhatsApp:
       break;
   }
-  return extract_zip(file);
+  return std::nullopt;
 }
 
 }  // namespace tavik::archive_files

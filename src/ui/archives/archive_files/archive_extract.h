@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ std::expected<std::string, std::string> transcript_text(std::string bytes,
 // is said to be empty. A text file's text is passed on unchanged.
 std::expected<ExtractedText, std::string> extract_archive_text(archives::ArchiveSource source,
                                                                PickedFile file);
+
+// Why a .zip of this source is refused whatever it holds (Telegram and
+// WeChat export no .zip), or nothing for WhatsApp. Said before any size.
+std::optional<std::string> zip_refusal(archives::ArchiveSource source);
 
 // The title offered for a picked file's name (for a .zip with no name, the
 // chosen entry's last path part).

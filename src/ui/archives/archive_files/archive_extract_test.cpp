@@ -187,8 +187,10 @@ TEST(ExtractArchiveText, RefusesWhatItCannotOrMustNotUnpack) {
       {"a short entry", ArchiveSource::WhatsApp, build_zip({short_entry}), "Couldn't decompress zip entry: "},
       {"a checksum mismatch", ArchiveSource::WhatsApp, build_zip({bad_crc}),
        "Couldn't decompress zip entry: "},
+      // Said for what it is, not as a .zip without a transcript.
       {"an encrypted transcript alone", ArchiveSource::WhatsApp, build_zip({encrypted}),
-       "No `_chat.txt` (or other .txt) found inside the .zip. Make sure this is a WhatsApp chat export.",
+       "The chat inside this .zip is password-protected, so it can't be read. Export the chat again "
+       "without a password.",
        true},
       {"a truncated file", ArchiveSource::WhatsApp, truncated, "Couldn't open .zip: "},
       {"not a ZIP", ArchiveSource::WhatsApp, "just some text, not an archive", "Couldn't open .zip: "},

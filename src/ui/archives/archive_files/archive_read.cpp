@@ -75,7 +75,8 @@ PickResult picked_file_from_answer(ArchiveSource source, const veltra::EvalResul
   if (!answer->is_string()) return std::optional<PickedFile>();
   const std::string& text = answer->get_ref<const std::string&>();
   if (text.empty()) return std::optional<PickedFile>();
-  if (text == "ERR:zip_too_large") return std::unexpected(zip_too_large_text(source));
+  if (text == "ERR:zip_too_large")
+    return std::unexpected(zip_refusal(source).value_or(zip_too_large_text(source)));
   if (text == "ERR:text_too_large") return std::unexpected(text_too_large_text());
   if (text.starts_with("ERR:"))
     return std::unexpected(fmt::format("Couldn't read the file. ({})", text.substr(4)));
@@ -110,6 +111,10 @@ veltra::Task<PickResult> pick_archive_file(ArchiveSource source) {
 
 veltra::Task<PickResult> read_archive_file(ArchiveSource source, veltra::HostFileRecord file) {
   const bool zip = has_zip_name(file.name());
+  // A .zip the source never exports is refused for what it is, not its size.
+  if (zip) {
+    if (auto refused = zip_refusal(source)) co_return std::unexpected(std::move(*refused));
+  }
   auto bytes = co_await file.read_bytes_up_to(zip ? kMaxZipFileBytes : kMaxTextFileBytes);
   if (!bytes) {
     if (bytes.error().too_large)
@@ -128,19 +133,21 @@ veltra::Task<PickResult> read_archive_file(ArchiveSource source, veltra::HostFil
 
 veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(ArchiveSource source,
                                                                          PickedFile file) {
-  co_return co_await veltra::blocking([source, file = std::move(file)]() mutable
-                                      -> std::expected<LoadedArchive, std::string> {
-    try {
-      auto extracted = extract_archive_text(source, std::move(file));
-      if (!extracted) return std::unexpected(std::move(extracted.error()));
-      auto senders = archives::offer_archive_senders(source, extracted->text);
-      return LoadedArchive{std::make_shared<const ExtractedText>(std::move(*extracted)), std::move(senders)};
-    } catch (const std::bad_alloc&) {
-      return std::unexpected(std::string(kTooLargeToImport));
-    } catch (const std::length_error&) {
-      return std::unexpected(std::string(kTooLargeToImport));
-    }
-  });
+  co_return co_await veltra::blocking(
+      [source, file = std::move(file)]() mutable -> std::expected<LoadedArchive, std::string> {
+        try {
+          auto extracted = extract_archive_text(source, std::move(file));
+          if (!extracted) return std::unexpected(std::move(extracted.error()));
+          auto senders = archives::offer_archive_senders(source, extracted->text);
+          std::string fingerprint = archives::imported_file_fingerprint(extracted->text);
+          return LoadedArchive{std::make_shared<const ExtractedText>(std::move(*extracted)),
+                               std::move(senders), std::move(fingerprint)};
+        } catch (const std::bad_alloc&) {
+          return std::unexpected(std::string(kTooLargeToImport));
+        } catch (const std::length_error&) {
+          return std::unexpected(std::string(kTooLargeToImport));
+        }
+      });
 }
 
 namespace {

@@ -63,6 +63,7 @@ veltra::Task<PickResult> read_archive_file(archives::ArchiveSource source, veltr
 struct LoadedArchive {
   std::shared_ptr<const ExtractedText> extracted;
   archives::OfferedSenders senders;
+  std::string fingerprint;  // archives::imported_file_fingerprint of the text
 };
 veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(archives::ArchiveSource source,
                                                                          PickedFile file);

@@ -47,9 +47,13 @@ TEST(PickedFileFromAnswer, EachFailureIsItsText) {
       "computer "
       "at " +
       host() + ".";
-  const std::string other_zip =
-      "That .zip is over 64 MB \u2014 too large to import on this device. Try importing from a computer at " +
-      host() + ".";
+  // A .zip of a source that exports none says which file to pick, whatever its size.
+  const std::string telegram_zip =
+      "Telegram exports use `result.json`, not a .zip. Open the export folder and upload the .json file "
+      "directly.";
+  const std::string wechat_zip =
+      "WeChat extracts are plain .txt files produced by a third-party tool such as MemoTrace / "
+      "wechat-dump-rs / iMazing. Open the extractor's output folder and upload the .txt file directly.";
   const std::string text_large =
       "That file is over 128 MB \u2014 too large to import on this device. Try importing from a computer "
       "at " +
@@ -60,8 +64,8 @@ TEST(PickedFileFromAnswer, EachFailureIsItsText) {
     std::string error;
   } cases[] = {
       {ArchiveSource::WhatsApp, json("ERR:zip_too_large"), whatsapp_zip},
-      {ArchiveSource::Telegram, json("ERR:zip_too_large"), other_zip},
-      {ArchiveSource::WeChat, json("ERR:zip_too_large"), other_zip},
+      {ArchiveSource::Telegram, json("ERR:zip_too_large"), telegram_zip},
+      {ArchiveSource::WeChat, json("ERR:zip_too_large"), wechat_zip},
       {ArchiveSource::WeChat, json("ERR:text_too_large"), text_large},
       {ArchiveSource::WhatsApp, json("ERR:NotReadableError: gone"),
        "Couldn't read the file. (NotReadableError: gone)"},
@@ -129,7 +133,10 @@ TEST_F(ReadArchiveFile, SizesAreCheckedAtTheirBoundariesBeforeReading) {
   } cases[] = {
       {"a.zip", 67'108'864, ArchiveSource::WhatsApp, std::nullopt},
       {"b.ZIP", 67'108'865, ArchiveSource::WhatsApp, zip_too_large_text(ArchiveSource::WhatsApp)},
-      {"c.zip", 67'108'865, ArchiveSource::Telegram, zip_too_large_text(ArchiveSource::Telegram)},
+      // A Telegram .zip is no export, however large: the text says which file to pick.
+      {"c.zip", 67'108'865, ArchiveSource::Telegram,
+       "Telegram exports use `result.json`, not a .zip. Open the export folder and upload the .json file "
+       "directly."},
       {"d.txt", 134'217'728, ArchiveSource::WeChat, std::nullopt},
       {"e.json", 134'217'729, ArchiveSource::Telegram, text_too_large_text()},
   };

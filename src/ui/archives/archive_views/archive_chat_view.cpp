@@ -12,7 +12,6 @@
 #include "src/ui/archives/archive_views/archive_search.h"
 #include "src/ui/archives/archive_views/archive_view_cache.h"
 #include "src/ui/components/app_top_bar.h"
-#include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -68,31 +67,29 @@ ArchiveWindow window_on_scroll(ArchiveWindow window, const veltra::ScrollEvent& 
 }  // namespace
 
 veltra::Element ArchiveChatView(const ArchiveChatViewProps& props) {
-  const auto refresh = veltra::use_signal(std::uint64_t{0});
   const auto query = veltra::use_signal(std::string());
   const auto window = veltra::use_signal(ArchiveWindow{});
   const auto written = use_key_writes({archives::archive_list_key(props.source)});
   // The archive is read while the view is open and dropped with it. An
   // upload that ends meanwhile gives it its cloud id: it is found there.
-  const auto loaded = veltra::use_resource([refresh, written, id = props.archive_id, source = props.source] {
-    refresh.read();
+  const auto loaded = veltra::use_resource([written, id = props.archive_id, source = props.source] {
     written.read();
     return load_archive(source, archive_cloud::current_archive_id(id));
   });
   const std::string archive_id = archive_cloud::current_archive_id(props.archive_id);
   const bool indexed = in_index(props.source, archive_id);
-  // A cloud archive with no copy here is fetched once, when the first
-  // load finds no copy.
-  const auto fetched = veltra::use_signal(false);
-  veltra::use_effect([loaded, fetched, id = props.archive_id, source = props.source, refresh] {
+  // A cloud archive with no copy here is fetched when the first load finds
+  // no copy: one fetch of it at a time, whichever view asked first. It
+  // stores the archive here when it ends, the view open or not, and the
+  // list's write reloads an open view.
+  const auto asked = veltra::use_signal(false);
+  veltra::use_effect([loaded, asked, id = props.archive_id, source = props.source] {
     const auto& result = loaded.read();
-    if (fetched.peek() || !result || *result != nullptr) return;
+    if (asked.peek() || !result || *result != nullptr) return;
     const std::string current = archive_cloud::current_archive_id(id);
     if (!in_index(source, current)) return;
-    fetched.set(true);
-    veltra::spawn([current, source, refresh]() -> veltra::Task<void> {
-      co_await archive_cloud::fetch_cloud_archive(current, source, refresh);
-    });
+    asked.set(true);
+    archive_cloud::start_cloud_archive_fetch(current, source);
   });
   const auto& result = loaded.read();
   if (!result) return without_chat(props, "Loading archive\u2026");

@@ -100,6 +100,22 @@ class ArchiveChatViewTest : public api::StandInTest {
     p.source = kTelegram;
     return p;
   }
+  // "trip" in the device's cloud index, with no copy here.
+  static void index_trip_in_the_cloud() {
+    archives::CloudArchiveMeta meta;
+    meta.id = "trip";
+    meta.source = "telegram";
+    meta.display_name = "Trip";
+    archives::save_cloud_archive_index(kTelegram, {meta});
+  }
+  // The service keeps "trip": two messages, three entries with their day.
+  static void keep_trip_in_the_cloud() {
+    stand_in().put_state(
+        "archives/trip",
+        nlohmann::json::parse(
+            archives::archive_chat_to_json(chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
+                .value()));
+  }
   // The archive is read on the worker pool: the view shows it once loaded.
   static void opened(TestDom& dom) {
     ASSERT_TRUE(veltra::testing::run_until([&] {
@@ -351,11 +367,7 @@ TEST_F(ArchiveChatViewTest, AnArchiveUploadedWhileItsViewIsOpenIsFoundUnderItsCl
 }
 
 TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoading) {
-  archives::CloudArchiveMeta meta;
-  meta.id = "trip";
-  meta.source = "telegram";
-  meta.display_name = "Trip";
-  archives::save_cloud_archive_index(kTelegram, {meta});
+  index_trip_in_the_cloud();
   {
     stand_in().add_fault(
         {{"service", "chat_api"}, {"path", "/v1/archives/trip"}, {"status", 500}, {"count", 1}});
@@ -370,11 +382,7 @@ TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoadin
     dom.settle();
     EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
   }
-  stand_in().put_state(
-      "archives/trip",
-      nlohmann::json::parse(
-          archives::archive_chat_to_json(chat_of({msg(1, kDay, "Ann", "Hello"), msg(2, kDay, "Me", "Hi")}))
-              .value()));
+  keep_trip_in_the_cloud();
   TestDom dom(ArchiveChatView, props());
   ASSERT_TRUE(veltra::testing::run_until([&] {
     dom.settle();
@@ -382,6 +390,37 @@ TEST_F(ArchiveChatViewTest, ACloudOnlyArchiveLoadsOnceAndAFailedFetchStaysLoadin
   }));
   EXPECT_EQ(entries(dom).size(), 3u);
   EXPECT_EQ(stand_in().requests("chat_api", "/v1/archives/trip").size(), 2u) << "one fetch per opening";
+  EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
+}
+
+// Back while a cloud archive loads, and open it again: the first fetch
+// goes on, stores the archive under its entry, and the second opening reads
+// that copy; no second request, no body file besides the one stored.
+TEST_F(ArchiveChatViewTest, AViewClosedWhileItsArchiveLoadsLeavesTheFetchToStoreIt) {
+  index_trip_in_the_cloud();
+  keep_trip_in_the_cloud();
+  stand_in().add_fault({{"service", "chat_api"},
+                        {"path", "/v1/archives/trip"},
+                        {"action", "delay"},
+                        {"delay_ms", 300},
+                        {"count", 1}});
+  const auto fetches = [] { return stand_in().requests("chat_api", "/v1/archives/trip").size(); };
+  {
+    TestDom dom(ArchiveChatView, props());
+    ASSERT_TRUE(veltra::testing::run_until([&] {
+      dom.settle();
+      return fetches() == 1;
+    }));
+    EXPECT_EQ(dom.text(*dom.find_by_id("archive-chat-status")), "Loading archive from cloud\u2026");
+  }
+  TestDom dom(ArchiveChatView, props());
+  ASSERT_TRUE(veltra::testing::run_until([&] {
+    dom.settle();
+    return dom.find_by_id("archive-messages").has_value();
+  }));
+  EXPECT_EQ(entries(dom).size(), 3u);
+  EXPECT_EQ(fetches(), 1u);
+  EXPECT_EQ(bodies_.files(), 1u);
   EXPECT_TRUE(archives::load_archive_chats(kTelegram).at(0).cloud_synced);
 }
 

@@ -8,9 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "src/models/clock.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_cloud/archive_cloud.h"
 #include "src/ui/archives/archive_files/archive_read.h"
+#include "src/ui/archives/archive_labels.h"
+#include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/archive_views/archive_import_guides.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons/icon_markup.h"
@@ -50,7 +54,9 @@ struct ImportState {
   veltra::Signal<std::size_t> sender_total;  // every sender of the file, offered or not
   veltra::Signal<std::string> chosen_sender;
   veltra::Signal<std::string> archive_name;
+  veltra::Signal<std::string> fingerprint;    // of the loaded file's text
   veltra::Signal<std::uint64_t> latest_pick;  // only this pick's read writes
+  veltra::Signal<std::uint64_t> read_pick;    // the latest pick whose read ended
   veltra::Signal<bool> importing;
 };
 
@@ -62,12 +68,31 @@ void refuse_pick(const ImportState& s, std::string why) {
   s.sender_total.set(0);
   s.chosen_sender.set(std::string());
   s.archive_name.set(std::string());
+  s.fingerprint.set(std::string());
   s.error.set(std::move(why));
 }
 
 // A read of one pick: the native read when the event names a host file,
 // else the picker script; then extraction and senders on the worker pool.
+// Tells, however a pick's read ends, that it ended, unless a later pick
+// began meanwhile: Import stays off while the latest pick is read, so it
+// never imports the file being replaced.
+class PickRead {
+ public:
+  PickRead(const ImportState& s, std::uint64_t pick) : s_(s), pick_(pick) {}
+  ~PickRead() {
+    if (s_.latest_pick.peek() == pick_) s_.read_pick.set(pick_);
+  }
+  PickRead(const PickRead&) = delete;
+  PickRead& operator=(const PickRead&) = delete;
+
+ private:
+  ImportState s_;
+  std::uint64_t pick_;
+};
+
 veltra::Task<void> read_pick(ImportState s, std::optional<veltra::HostFileRecord> file, std::uint64_t pick) {
+  PickRead ended(s, pick);
   auto picked = file ? co_await archive_files::read_archive_file(s.source, std::move(*file))
                      : co_await archive_files::pick_archive_file(s.source);
   if (s.latest_pick.peek() != pick) co_return;
@@ -83,6 +108,7 @@ veltra::Task<void> read_pick(ImportState s, std::optional<veltra::HostFileRecord
     co_return;
   }
   s.archive_name.set(loaded->extracted->title);
+  s.fingerprint.set(std::move(loaded->fingerprint));
   if (!loaded->senders.names.empty()) s.chosen_sender.set(loaded->senders.names.front());
   s.sender_total.set(loaded->senders.total);
   s.senders.set(std::move(loaded->senders.names));
@@ -102,7 +128,7 @@ void file_changed(const ImportState& s, const veltra::FormEvent& event) {
 
 bool can_import(const ImportState& s) {
   const auto& loaded = s.loaded.read();
-  return loaded && !loaded->text.empty() && !s.importing.read();
+  return loaded && !loaded->text.empty() && !s.importing.read() && s.read_pick.read() == s.latest_pick.read();
 }
 
 // Holds Import off while an import runs; however the run ends (an error,
@@ -123,30 +149,50 @@ class ImportRun {
   bool done_ = false;
 };
 
+// The import once Import is pressed: the text parsed into the archive's
+// body and the chats handed to the upload, which lists them at once. It is
+// no task of the screen's: Back during it leaves it to finish, so what the
+// user imported is listed and uploaded whatever screen is open. Only its
+// writes reach the screen, and only while it is there (a write through a
+// gone screen's state does nothing); `on_imported` runs only then. A session
+// that ended meanwhile gets nothing: the bodies written are removed.
+veltra::Task<void> run_import(ImportState s, std::shared_ptr<const ExtractedText> loaded, std::string sender,
+                              std::string name, std::string fingerprint, veltra::Callback<> on_imported) {
+  ImportRun run(s);
+  const identity::SessionScope asked = identity::current_session_scope();
+  const auto folder = archives::archive_body_folder();
+  auto chats = co_await archive_files::import_loaded_text(s.source, loaded, sender, name, folder);
+  run.done();
+  if (!chats) {
+    s.error.set(std::move(chats.error()));
+    co_return;
+  }
+  if (!identity::session_scope_holds(asked)) {
+    for (const auto& chat : *chats) archives::remove_archive_body(folder, chat.body_file);
+    co_return;
+  }
+  if (!fingerprint.empty())
+    archives::remember_imported_file(s.source, fingerprint, models::now_unix_ms() / 1000);
+  // The upload outlives this screen: the chats stay on the device until it
+  // succeeds. Its first step stores them in the source's list; the
+  // imported handler runs right after that step (tasks start in the order
+  // they were spawned), so the list it shows already holds them.
+  veltra::spawn_detached(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
+  if (!s.importing.alive()) co_return;  // the user went elsewhere: no screen change
+  veltra::spawn_detached([on_imported]() -> veltra::Task<void> {
+    on_imported();
+    co_return;
+  });
+}
+
 void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
   const auto loaded = s.loaded.peek();
-  if (!loaded || loaded->text.empty() || s.importing.peek()) return;
+  if (!loaded || loaded->text.empty() || s.importing.peek() || s.read_pick.peek() != s.latest_pick.peek())
+    return;
   s.error.set(std::nullopt);
   s.importing.set(true);  // a second press before the task starts does nothing
-  veltra::spawn([s, loaded, on_imported]() -> veltra::Task<void> {
-    ImportRun run(s);
-    auto chats = co_await archive_files::import_loaded_text(
-        s.source, loaded, s.chosen_sender.peek(), s.archive_name.peek(), archives::archive_body_folder());
-    run.done();
-    if (!chats) {
-      s.error.set(std::move(chats.error()));
-      co_return;
-    }
-    // The upload outlives this screen: the chats stay on the device until it
-    // succeeds. Its first step stores them in the source's list; the
-    // imported handler runs right after that step (tasks start in the order
-    // they were spawned), so the list it shows already holds them.
-    veltra::spawn_detached(archive_cloud::upload_new_archives(s.source, std::move(*chats)));
-    veltra::spawn_detached([on_imported]() -> veltra::Task<void> {
-      on_imported();
-      co_return;
-    });
-  });
+  veltra::spawn_detached(run_import(s, loaded, s.chosen_sender.peek(), s.archive_name.peek(),
+                                    s.fingerprint.peek(), on_imported));
 }
 
 veltra::Element tab_grid(const ImportState& s, int selected) {
@@ -289,7 +335,18 @@ veltra::Element details_card(const ImportState& s) {
                                  std::move(options)),
                           std::move(note)});
   }
-  return div({id("archive-import-details"), style(kCard)}, std::move(name_field), std::move(sender_field));
+  // The same file imported before is named before Import, not added twice
+  // without a word.
+  veltra::Element already = veltra::empty();
+  if (const std::string& fingerprint = s.fingerprint.read(); !fingerprint.empty()) {
+    if (auto at = archives::file_imported_at(s.source, fingerprint)) {
+      already = div({id("archive-import-already"),
+                     style("font-size: 13px; line-height: 1.5; color: #FF9500; margin-bottom: 12px;")},
+                    "Already imported on " + archives::archive_time_label(*at));
+    }
+  }
+  return div({id("archive-import-details"), style(kCard)}, std::move(already), std::move(name_field),
+             std::move(sender_field));
 }
 
 }  // namespace
@@ -304,7 +361,9 @@ veltra::Element ArchiveImportView(const ArchiveImportViewProps& props) {
       .sender_total = veltra::use_signal(std::size_t{0}),
       .chosen_sender = veltra::use_signal([] { return std::string(); }),
       .archive_name = veltra::use_signal([] { return std::string(); }),
+      .fingerprint = veltra::use_signal([] { return std::string(); }),
       .latest_pick = veltra::use_signal(std::uint64_t{0}),
+      .read_pick = veltra::use_signal(std::uint64_t{0}),
       .importing = veltra::use_signal(false)};
   const int platform = s.platform.read();
   const bool loaded = s.loaded.read() != nullptr;

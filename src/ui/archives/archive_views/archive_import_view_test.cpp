@@ -189,6 +189,33 @@ TEST_F(ArchiveImportViewTest, AWhatsAppExportLoadsOffersItsSendersAndImportsAsTh
   if (!chats.empty()) EXPECT_EQ(chats.front().current_user, "Bo");
 }
 
+// The same file picked again after its import is named before Import; a
+// changed file, or the same text for another source, is not.
+TEST_F(ArchiveImportViewTest, AFileImportedBeforeIsNamedBeforeImport) {
+  const auto already = [&](ArchiveSource source, const std::string& name, const std::string& text) {
+    TestDom dom(ArchiveImportView, props(source));
+    choose(dom, file(name, text));
+    EXPECT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+    auto line = dom.find_by_id("archive-import-already");
+    return line ? std::optional<std::string>(dom.text(*line)) : std::nullopt;
+  };
+  const std::string text(kWhatsAppText);
+  EXPECT_EQ(already(ArchiveSource::WhatsApp, "chat.txt", text), std::nullopt);
+  {
+    TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+    choose(dom, file("chat.txt", text));
+    ASSERT_TRUE(settle_until(dom, [&] { return import_enabled(dom); }));
+    dom.click(*dom.find_by_id("archive-import-submit"));
+    ASSERT_TRUE(settle_until(dom, [&] { return imported == 1; }));
+  }
+  const auto line = already(ArchiveSource::WhatsApp, "renamed copy.txt", text);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->starts_with("Already imported on ")) << *line;
+  EXPECT_GT(line->size(), std::string_view("Already imported on ").size()) << "with its date";
+  EXPECT_EQ(already(ArchiveSource::WhatsApp, "chat.txt", text + text), std::nullopt);
+  EXPECT_EQ(already(ArchiveSource::WeChat, "chat.txt", text), std::nullopt);
+}
+
 TEST_F(ArchiveImportViewTest, ARefusedPickClearsTheEarlierFileAndImportCannotTakeIt) {
   TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
   choose(dom, file("chat.txt", std::string(kWhatsAppText)));
@@ -239,6 +266,27 @@ TEST_F(ArchiveImportViewTest, OnlyTheLatestPickWrites) {
   dom.settle();
   EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "Later");
   EXPECT_EQ(dom.text(*dom.find_by_id("archive-import-sender")), "Cy");
+}
+
+// Import pressed while a second pick is read imports nothing: the file on
+// screen is being replaced. A pick that ends with nothing chosen gives it back.
+TEST_F(ArchiveImportViewTest, ImportWaitsForThePickBeingRead) {
+  TestDom dom(ArchiveImportView, props(ArchiveSource::WhatsApp));
+  choose(dom, file("chat.txt", std::string(kWhatsAppText)));
+  ASSERT_TRUE(settle_until(dom, [&] { return dom.find_by_id("archive-import-details").has_value(); }));
+  ASSERT_TRUE(import_enabled(dom));
+  choose(dom, std::nullopt);  // the picker script; its answer is held
+  dom.settle();
+  auto reading = dom.document().last();
+  ASSERT_TRUE(reading);
+  EXPECT_FALSE(import_enabled(dom));
+  dom.click(*dom.find_by_id("archive-import-submit"));
+  veltra::testing::run_until([] { return false; }, std::chrono::milliseconds(100));
+  EXPECT_EQ(imported, 0);
+
+  reading->page_send("");  // nothing chosen
+  ASSERT_TRUE(settle_until(dom, [&] { return import_enabled(dom); }));
+  EXPECT_EQ(dom.property(*dom.find_by_id("archive-import-name"), "value"), "chat");
 }
 
 TEST_F(ArchiveImportViewTest, EdgesOfTheLoadedState) {

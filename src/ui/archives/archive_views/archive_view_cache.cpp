@@ -1,5 +1,7 @@
 #include "src/ui/archives/archive_views/archive_view_cache.h"
 
+#include <malloc.h>
+
 #include <unordered_set>
 #include <utility>
 
@@ -45,6 +47,21 @@ ReplyIndex build_reply_index(const ArchiveChat& chat) {
   return index;
 }
 
+namespace {
+
+// Past this many messages a closed archive's memory is handed back to the
+// system: the allocator keeps what a large chat freed for the program
+// otherwise (hundreds of MiB after a million messages).
+constexpr std::size_t kTrimAfterMessages = 50'000;
+
+void given_back(const LoadedArchive* archive) {
+  const bool large = archive->chat().messages.size() >= kTrimAfterMessages;
+  delete archive;
+  if (large) veltra::run_on_pool([] { ::malloc_trim(0); });
+}
+
+}  // namespace
+
 veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::ArchiveSource source,
                                                                 std::string id) {
   std::optional<archives::ArchiveEntry> found;
@@ -67,7 +84,8 @@ veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::Archiv
     } else {
       veltra::log::logger("archives")->warn("archive {} shows no messages: {}", entry.id, decoded.error());
     }
-    return std::make_shared<const LoadedArchive>(archives::chat_of(entry, std::move(messages)));
+    return std::shared_ptr<const LoadedArchive>(
+        new LoadedArchive(archives::chat_of(entry, std::move(messages))), given_back);
   });
 }
 

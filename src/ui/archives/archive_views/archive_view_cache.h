@@ -48,6 +48,8 @@ class LoadedArchive {
 // The archive with this id of the source's stored list, its messages read
 // and decoded on the worker pool; null when the list holds no such archive
 // (it may be in the cloud). A body that cannot be read loads as no messages.
+// When the last holder of a large archive lets go, the allocator is trimmed
+// on the worker pool, so what the view held goes back to the system.
 veltra::Task<std::shared_ptr<const LoadedArchive>> load_archive(archives::ArchiveSource source,
                                                                 std::string id);
 
