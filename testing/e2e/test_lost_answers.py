@@ -5,14 +5,11 @@ only with the same idempotency key, which the service answers from the
 first, so a gift moves one card and an opening opens each box once."""
 
 import base64
-import time
 
-from conftest import PROGRAM, control, control_get, seed_store, session_value, wait_for
-from test_chat_list import jwt_for, open_chats
-from test_first_screens import click_tab, wait_screen
-from test_home import HOUR, TOKEN, i64_value, signed_in
+from conftest import control_get, wait_for
+from test_gift_sheet import FIND, OWN, open_gift_sheet_in_drews_chat
+from test_home import LOOTBOX_CREDIT, TOKEN, open_brainrots_with_three_boxes
 
-OWN = "tavikaccountid5"
 GIFT = "/v1/brainrots/gift"
 OPEN = "/v1/brainrots/lootbox-open"
 
@@ -22,18 +19,8 @@ def keys_of(requests):
 
 
 def test_a_gift_whose_answer_was_lost_moves_one_card(launch, home, stand_in):
-    made = control(stand_in, "PUT", f"/state/demo-account/{OWN}")
-    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    open_chats(run, made)
-    drew = made["dms"][2]
-    peer = drew["peer"]
-    run.session.find_element("css selector", f".chat-row[data-chat-id='{drew['chat_id']}']").click()
-    wait_screen(run, "screen-chat")
-    find = "return document.querySelector(arguments[0]);"
-    wait_for(lambda: run.script(find, "[data-app-test='composer-gift']"), timeout=20, what="the gift button")
-    run.session.find_element("css selector", "[data-app-test='composer-gift']").click()
+    run, peer = open_gift_sheet_in_drews_chat(launch, home, stand_in)
+    find = FIND
     card = "[data-app-test='brainrot-card-3']"
     wait_for(lambda: run.script(find, card), timeout=20, what="the card")
     run.session.find_element("css selector", card).click()
@@ -61,16 +48,8 @@ def test_a_gift_whose_answer_was_lost_moves_one_card(launch, home, stand_in):
 
 
 def test_open_three_whose_first_answer_was_lost_opens_three_boxes(launch, home, stand_in):
-    hour_ahead = int(time.time()) // HOUR + 1
-    stand_in.put_state(f"lootboxes/{TOKEN}", {"boxes": 3, "last_credit_hour": hour_ahead})
-    signed_in(home, {"app.chat.lootbox_count": i64_value(0), "app.chat.lootbox_last_utc_hour": i64_value(hour_ahead)})
-    run = launch(PROGRAM, env=stand_in.env)
-    wait_screen(run, "screen-home-feed")
-    click_tab(run, 2)
-    wait_screen(run, "screen-collectibles")
-    credit = "const e = document.querySelector('#lootbox-credit > span'); return e ? e.textContent : null;"
-    wait_for(lambda: run.script(credit) == "3 left", what="the service's three boxes")
-    assert run.text("lootbox-open") == "Open 3"
+    run = open_brainrots_with_three_boxes(launch, home, stand_in)
+    credit = LOOTBOX_CREDIT
 
     stand_in.add_fault({"service": "chat_api", "method": "POST", "path": OPEN, "action": "act_then_close",
                         "count": 1})
