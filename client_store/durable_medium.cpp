@@ -58,7 +58,9 @@ std::expected<std::unique_ptr<SqliteMedium>, MediumError> SqliteMedium::open(
   std::unique_ptr<SqliteMedium> medium(new SqliteMedium(db));  // closes db on every path below
   if (rc != SQLITE_OK) return std::unexpected(sqlite_error(db, "open"));
   sqlite3_busy_timeout(db, 5000);
-  for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema}) {
+  // A removed value is overwritten, not only unlinked, in the pages it leaves.
+  for (const char* sql :
+       {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA secure_delete=ON", kSchema}) {
     if (auto ok = exec(db, sql); !ok) return std::unexpected(ok.error());
   }
   if (sqlite3_prepare_v3(db,
@@ -91,6 +93,11 @@ std::expected<void, MediumError> SqliteMedium::checkpoint() {
     return std::unexpected(sqlite_error(db_, "checkpoint"));
   }
   return {};
+}
+
+std::expected<void, MediumError> SqliteMedium::compact() {
+  if (auto vacuumed = exec(db_, "VACUUM"); !vacuumed) return vacuumed;
+  return checkpoint();
 }
 
 std::expected<void, MediumError> SqliteMedium::write_changes(const std::vector<BatchChange>& changes) {

@@ -1,6 +1,7 @@
 #pragma once
 // The durable medium of the client store: one SQLite database (WAL) with one
-// row per key. Not thread-safe: its owner serialises every call.
+// row per key, whose removed values are overwritten (secure_delete). Not
+// thread-safe: its owner serialises every call.
 
 #include <sqlite3.h>
 
@@ -51,6 +52,10 @@ class SqliteMedium {
 
   // Moves the WAL's pages into the database and empties the WAL.
   std::expected<void, MediumError> checkpoint();
+
+  // Rebuilds the database from its rows alone (VACUUM), then checkpoints:
+  // afterwards neither file holds a value that was removed.
+  std::expected<void, MediumError> compact();
 
  private:
   explicit SqliteMedium(sqlite3* db) : db_(db) {}

@@ -56,6 +56,17 @@ void reset_durable_state() {
 
 namespace app_client_store {
 
+std::expected<void, MediumError> scrub_store() {
+  veltra::assert_main_thread("app_client_store::scrub_store");
+  auto& state = detail::durable_state();
+  // A store in memory has no files to scrub.
+  if (state.durability.load() != detail::Durability::durable) return {};
+  if (auto flushed = flush_now(); !flushed) return flushed;
+  std::lock_guard lock(state.mutex);  // after a round the pool is writing
+  if (!state.medium) return std::unexpected(MediumError{"the database is closed"});
+  return state.medium->compact();
+}
+
 void close_store() {
   veltra::assert_main_thread("app_client_store::close_store");
   auto& state = detail::durable_state();

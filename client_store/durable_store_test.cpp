@@ -437,6 +437,35 @@ TEST_F(DurableStore, CloseAtExitCheckpointsAndLeavesNoWalBeside) {
   EXPECT_FALSE(RawDb(db_path()).rows().contains("app.late"));
 }
 
+// Whether any file of the database (the WAL included) holds `needle`.
+bool files_hold(const fs::path& db, std::string_view needle) {
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    std::ifstream in(db.string() + suffix, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A removed value leaves no copy in the pages it freed nor in the WAL once
+// the store is scrubbed, as after a sign-out; what is left stays readable.
+TEST_F(DurableStore, AScrubLeavesNoRemovedValueInTheFiles) {
+  start_store();
+  run_until_idle();
+  const std::string secret = "meet me at the old bridge at nine";
+  for (int i = 0; i < 40; ++i) set_value("app.chat." + std::to_string(i), text(secret + std::to_string(i)));
+  set_value("app.chat.device_id", text("device-7"));
+  ASSERT_TRUE(flush_now());
+  ASSERT_TRUE(files_hold(db_path(), secret));
+  for (int i = 0; i < 40; ++i) remove_value("app.chat." + std::to_string(i));
+  ASSERT_TRUE(scrub_store());
+  EXPECT_FALSE(files_hold(db_path(), secret));
+  EXPECT_EQ(RawDb(db_path()).rows().size(), 1u);
+  restart_store();
+  run_until_idle();
+  EXPECT_EQ(get_value<StringValue>("app.chat.device_id")->value(), "device-7");
+}
+
 // A database of 300 small rows ("app.k000".. "app.k299", 100 bytes each) and
 // one of 20,000 bytes ("app.big", on overflow pages at the end of the file),
 // 4096-byte pages, written without the store.

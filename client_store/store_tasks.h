@@ -41,6 +41,14 @@ veltra::Task<void> store_watch_task();
 // or the store has no database.
 std::expected<void, MediumError> flush_now();
 
+// After a sign-out wiped the account's keys: flush_now, then rebuilds the
+// database from the rows that are left and empties its WAL, so that nothing
+// the removed keys held stays in the files. On the calling (main) thread: the
+// store that is left is small. Does nothing for a store without an open
+// database. Errors as flush_now, or when the rebuild failed (the rows stay as
+// they are).
+std::expected<void, MediumError> scrub_store();
+
 // At exit, after flush_now: moves the WAL into the database and closes it, so
 // no -wal is left beside it. Later flushes have nowhere to write.
 void close_store();

@@ -12,6 +12,7 @@
 #include "desktop_host/ipc_dispatch.h"
 #include "desktop_host/notifications.h"
 #include "desktop_host/open_panel.h"
+#include "desktop_host/recent_files.h"
 #include "desktop_host/vcard_address_book.h"
 #include "desktop_host/voice_recorder.h"
 #include "oauth_bridge/desktop_oauth_bridge.h"
@@ -104,6 +105,8 @@ class HostApp final : public WindowOwner,
 
   void clear_all() override {
     for (auto& [id, instance] : instances_) instance->clear_website_data();
+    // The file choosers' picks, listed by the desktop.
+    forget_own_recent_files();
   }
 
   void close_requested(WindowId id) override {

@@ -3,7 +3,8 @@
 // disk caches, cookies, storage and databases. Sign-out has it all removed,
 // so that the next account (or anyone reading the disk) finds nothing of the
 // last one's pictures and files. The host installs the engine's data
-// manager; tests install a fake. Main thread only.
+// manager, which also drops the entries the program's file choosers added to
+// the desktop's recently used files; tests install a fake. Main thread only.
 //
 //   veltra::clear_web_engine_data();
 

@@ -12,6 +12,7 @@
 #include "desktop_host/host_with_store.h"
 #include "desktop_host/opened_urls.h"
 #include "desktop_host/paint_mode.h"
+#include "desktop_host/profile_lock.h"
 #include "desktop_host/program_image.h"
 #include "desktop_host/single_instance.h"
 #include "desktop_host/test_certificate.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
   // A second start hands its URLs to the running program and ends, with a
   // display or without.
   if (!claim_single_instance(kApplicationId, urls_from_arguments(argc, argv), route_opened_urls)) return 0;
+  // Another program on this profile that the bus could not reach (another
+  // desktop session, no bus): say so and end before anything is written.
+  if (!hold_profile(has_display)) return 0;
   if (!has_display) veltra::fatal("cannot open the display");
   // After GTK's start, whose own mappings would wait for it.
   begin_mapping_program_image();

@@ -11,19 +11,28 @@ from test_first_screens import wait_screen
 OWN = "tavikaccountid5"
 
 
-def test_gift_a_card_to_the_dm_peer(launch, home, stand_in):
+FIND = "return document.querySelector(arguments[0]);"
+
+
+def open_gift_sheet_in_drews_chat(launch, home, stand_in):
+    """The demo account signed in, its direct chat with Drew open and the gift sheet opened there;
+    the run and Drew's account id."""
     made = control(stand_in, "PUT", f"/state/demo-account/{OWN}")
     seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN))})
     run = launch(PROGRAM, env=stand_in.env)
     wait_screen(run, "screen-home-feed")
     open_chats(run, made)
     drew = made["dms"][2]
-    peer = drew["peer"]
     run.session.find_element("css selector", f".chat-row[data-chat-id='{drew['chat_id']}']").click()
     wait_screen(run, "screen-chat")
-    find = "return document.querySelector(arguments[0]);"
-    wait_for(lambda: run.script(find, "[data-app-test='composer-gift']"), timeout=20, what="the gift button")
+    wait_for(lambda: run.script(FIND, "[data-app-test='composer-gift']"), timeout=20, what="the gift button")
     run.session.find_element("css selector", "[data-app-test='composer-gift']").click()
+    return run, drew["peer"]
+
+
+def test_gift_a_card_to_the_dm_peer(launch, home, stand_in):
+    run, peer = open_gift_sheet_in_drews_chat(launch, home, stand_in)
+    find = FIND
     grid = "[data-app-test='brainrot-grid']"
     wait_for(lambda: run.script(find, grid), timeout=20, what="the card grid")
     tiles = lambda: run.script(

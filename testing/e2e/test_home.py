@@ -215,7 +215,11 @@ def i64_value(n):
     return proto_record({1: n})  # I64Value
 
 
-def test_opening_one_lootbox_lowers_the_count_and_shows_the_pull(launch, home, stand_in):
+LOOTBOX_CREDIT = "const e = document.querySelector('#lootbox-credit > span'); return e ? e.textContent : null;"
+
+
+def open_brainrots_with_three_boxes(launch, home, stand_in):
+    """The Brainrots tab of an account the service gives three lootboxes (the store says none)."""
     # The hour ahead keeps the hourly credit from adding a box during the test.
     hour_ahead = int(time.time()) // HOUR + 1
     stand_in.put_state(f"lootboxes/{TOKEN}", {"boxes": 3, "last_credit_hour": hour_ahead})
@@ -227,10 +231,15 @@ def test_opening_one_lootbox_lowers_the_count_and_shows_the_pull(launch, home, s
     wait_screen(run, "screen-home-feed")
     click_tab(run, 2)
     wait_screen(run, "screen-collectibles")
-    credit = "const e = document.querySelector('#lootbox-credit > span'); return e ? e.textContent : null;"
     # The service's balance replaces the stored 0.
-    wait_for(lambda: run.script(credit) == "3 left", what="the service's three boxes")
+    wait_for(lambda: run.script(LOOTBOX_CREDIT) == "3 left", what="the service's three boxes")
     assert run.text("lootbox-open") == "Open 3"
+    return run
+
+
+def test_opening_one_lootbox_lowers_the_count_and_shows_the_pull(launch, home, stand_in):
+    run = open_brainrots_with_three_boxes(launch, home, stand_in)
+    credit = LOOTBOX_CREDIT
     run.screenshot("brainrots-three-boxes")
 
     run.session.find_element("css selector", "#lootbox-area > div:nth-child(2) > div:first-child").click()

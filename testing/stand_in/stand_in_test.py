@@ -126,6 +126,35 @@ class StandInTest(RunningStandInTest):
         async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x01", headers=headers) as answer:
             self.assertEqual(answer.status, 200, "a new seed ends the scripted failure")
 
+    async def test_a_keyed_write_is_carried_out_once_even_when_its_answer_was_lost(self):
+        import aiohttp
+
+        headers = {"Authorization": "Bearer keyed-opener", "Content-Type": "application/x-protobuf"}
+        async with self.session.put(self.ready["control"] + "/state/lootboxes/keyed-opener", json={"boxes": 5}) as answer:
+            self.assertEqual(answer.status, 200)
+        fault = {"path": "/v1/brainrots/lootbox-open", "action": "act_then_close", "count": 1}
+        async with self.session.post(self.ready["control"] + "/faults", json=fault) as answer:
+            self.assertEqual(answer.status, 200)
+
+        async def open_box(key):
+            keyed = dict(headers, **({"Idempotency-Key": key} if key else {}))
+            async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x01", headers=keyed) as answer:
+                return answer.status, await answer.read()
+
+        with self.assertRaises(aiohttp.ClientError, msg="the service acted; the answer was lost"):
+            await open_box("k1")
+        first = await open_box("k1")
+        again = await open_box("k1")
+        self.assertEqual(first[0], 200)
+        self.assertEqual(again, first, "the same key gets the first answer again")
+        self.assertEqual(first[1][-2:], b"\x10\x04", "one box taken for the key")
+        other_account = {"Authorization": "Bearer someone-else", "Idempotency-Key": "k1"}
+        async with self.session.post(self.api("/v1/brainrots/lootbox-open"), data=b"\x08\x01",
+                                     headers=other_account) as answer:
+            self.assertEqual(answer.status, 409, "a key is its caller's own")
+        self.assertEqual((await open_box("k2"))[1][-2:], b"\x10\x03", "a new key is a new opening")
+        self.assertEqual((await open_box(None))[1][-2:], b"\x10\x02", "no key: every request acts")
+
     async def test_an_accounts_own_notes_channel_answers_an_empty_page(self):
         statuses = []
         for token, channel in (("notes-owner", "app-dm:notes-owner-notes-owner"),

@@ -32,8 +32,9 @@ std::string gift_refusal_text(std::uint16_t status, std::string_view body) {
 }
 
 veltra::Task<std::expected<void, std::string>> post_brainrot_gift(wire::BrainrotGiftRequest request) {
-  auto outcome = co_await send_authorized_outcome(
-      protobuf_call(HttpMethod::Post, api_url(kBrainrotGiftPath), request), ObserveSend::Yes);
+  // One key per gift: a re-send after a dropped connection moves no second card.
+  ApiCall call = protobuf_call(HttpMethod::Post, api_url(kBrainrotGiftPath), request);
+  auto outcome = co_await send_authorized_outcome(std::move(add_idempotency_key(call)), ObserveSend::Yes);
   if (!outcome) {
     if (outcome.error().kind == ApiError::Kind::SignedOut) co_return std::unexpected("not signed in");
     // Refused before sending: an address outside the service hosts.

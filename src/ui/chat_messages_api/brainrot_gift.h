@@ -1,6 +1,7 @@
 #pragma once
 // The card gift: POST "/v1/brainrots/gift" with a BrainrotGiftRequest body
-// (application/x-protobuf) and the bearer token. The error is the text the
+// (application/x-protobuf), the bearer token and a fresh idempotency key
+// (each call is one gift). The error is the text the
 // user is shown after "Gift failed: ": "not signed in" without a token,
 // "network error: " and the reason when the request did not complete, else
 // the "error" text of a JSON refusal (cut to 200 characters) or

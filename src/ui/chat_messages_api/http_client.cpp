@@ -27,6 +27,10 @@ namespace {
 constexpr std::chrono::milliseconds kConnectTimeout{5'000};
 constexpr std::chrono::milliseconds kTotalTimeout{15'000};
 constexpr long kMaxRedirects = 10;
+// A request the client may not send twice goes only on a pooled connection
+// idle for less than a second (curl counts whole seconds idle and refuses a
+// connection idle for more than this).
+constexpr long kIdleAgeForWrites = 0;
 constexpr int kBusyPollMs = 1'000;
 constexpr int kIdlePollMs = 3'600'000;
 
@@ -292,6 +296,11 @@ class HttpClient::Worker {
       curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.total_timeout->count()));
     }
     if (r.ca_file) curl_easy_setopt(easy, CURLOPT_CAINFO, r.ca_file->c_str());
+    // A request that is not sent twice avoids a pooled connection the server
+    // may have closed while it sat idle (servers wait seconds, not one):
+    // such a close cannot be told from a drop after the server acted.
+    if (!may_resend(r, DroppedAt::BeforeAnswer))
+      curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, kIdleAgeForWrites);
 
     switch (r.method) {
       case HttpMethod::Get:
@@ -415,9 +424,9 @@ class HttpClient::Worker {
     auto& t = *static_cast<Transfer*>(user);
     long redirects = 0;
     curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_COUNT, &redirects);
-    if (++t.attempts > redirects + 1 && t.request.method != HttpMethod::Get) {
-      // curl may pick another pooled connection that died as well: the
-      // retry in finish() goes on a fresh one.
+    if (++t.attempts > redirects + 1) {
+      // curl may pick another pooled connection that died as well: a retry
+      // goes on a fresh one from finish(), and only when it may.
       t.resend_refused = true;
       return CURL_PREREQFUNC_ABORT;
     }
@@ -429,10 +438,12 @@ class HttpClient::Worker {
   }
 
   // A request whose pooled connection turned out dead before any byte of
-  // its answer came never reached an answer: it goes once more, whatever
-  // its method, on a new connection.
+  // its answer came: it goes once more on a new connection when a second
+  // arrival cannot double what the service did with the first (the service
+  // may have acted on it and lost only its answer).
   bool died_unanswered(const Transfer& t, CURLcode code) const {
     if (t.retried || code == CURLE_OK || t.sink_began) return false;
+    if (!may_resend(t.request, DroppedAt::BeforeAnswer)) return false;
     if (t.resend_refused) return true;
     if (!lost_connection(code)) return false;
     long new_connections = 0;

@@ -11,9 +11,11 @@
 // backstop. Destroying the awaiting task cancels its exchange. The client
 // retries in one case only: a request sent on a pooled connection that had
 // closed meanwhile (the server ends idle connections), which failed before
-// any byte of its answer came, goes once more on a new connection, whatever
-// its method, as nothing of it was answered. A failure's text is the
-// program's own (TransportError), never the library's.
+// any byte of its answer came, goes once more on a new connection when
+// may_resend (http_exchange.h) allows it. The service may have acted on the
+// first and lost only its answer, so a write that a second arrival could
+// double fails to its caller instead. A failure's text is the program's own
+// (TransportError), never the library's.
 
 #include <chrono>
 #include <cstddef>

@@ -18,6 +18,24 @@ std::string_view method_name(HttpMethod method) {
   return "GET";
 }
 
+bool may_resend(const HttpRequest& request, DroppedAt where) {
+  if (where != DroppedAt::BeforeAnswer) return false;
+  switch (request.method) {
+    case HttpMethod::Get:
+    case HttpMethod::Put:
+    case HttpMethod::Delete:
+      return true;
+    case HttpMethod::Post:
+    case HttpMethod::Patch:
+      break;
+  }
+  if (request.keyed_in_body) return true;
+  for (const auto& [name, value] : request.headers) {
+    if (name == kIdempotencyKeyHeader && !value.empty()) return true;
+  }
+  return false;
+}
+
 std::optional<std::string_view> HttpResponse::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
     if (key == name) return value;

@@ -18,6 +18,11 @@ std::string_view method_name(HttpMethod method);
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// The header of a key the service de-duplicates a write on: a request that
+// comes again with the same key gets the first one's answer and carries
+// nothing out twice.
+inline constexpr std::string_view kIdempotencyKeyHeader = "idempotency-key";
+
 struct HttpRequest {
   HttpMethod method = HttpMethod::Get;
   std::string url;
@@ -25,7 +30,21 @@ struct HttpRequest {
   std::optional<std::string> body;
   // A PEM file of extra trusted roots (the stand-in's test CA).
   std::optional<std::string> ca_file;
+  // The service de-duplicates this write on a key in its body (a message's
+  // client nonce), so it carries it out once however often it arrives.
+  bool keyed_in_body = false;
 };
+
+// How far an exchange had come when its connection dropped.
+enum class DroppedAt { BeforeAnswer, MidAnswer };
+
+// Whether the client may send `request` again by itself after its
+// connection dropped: never once the answer had begun (the service may have
+// acted), and before it only when a second arrival cannot double an action:
+// GET, PUT and DELETE, and a POST or PATCH that carries an idempotency key
+// or a key in its body. Anything else fails to its caller, which asks the
+// service what happened before it acts again.
+bool may_resend(const HttpRequest& request, DroppedAt where);
 
 struct HttpResponse {
   std::uint16_t status = 0;

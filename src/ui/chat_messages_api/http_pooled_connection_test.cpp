@@ -1,10 +1,13 @@
 // What the shared client does with a pooled connection the service closed
 // while it sat idle, and with a connection that dies under a request: a
 // request that got no byte of its answer goes once more on a new
-// connection; one whose answer had begun does not; and a failure is told in
-// the program's words.
+// connection when the service takes it once however often it arrives; one
+// whose answer had begun does not; and a failure is told in the program's
+// words.
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <chrono>
 #include <string>
@@ -50,8 +53,9 @@ TEST_F(IdleClosedConnection, EveryMethodSucceedsAtTheFirstTryAfterTheServiceClos
     SCOPED_TRACE(std::string(method_name(method)));
     const std::size_t before = arrivals();
     ASSERT_TRUE(send(method)) << "signed in";
-    // Long enough for the service to close the pooled connection.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Long enough for the service to close the pooled connection, and for a
+    // write to go on a new one instead.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     const Outcome after_idle = send(method);
     ASSERT_TRUE(after_idle);
     ASSERT_TRUE(*after_idle) << (*after_idle).error().message;
@@ -74,12 +78,12 @@ TEST_F(LiveConnection, AConnectionDroppedBeforeTheAnswerIsRetriedOnceOnANewOne) 
     SCOPED_TRACE(c.drops);
     stand_in().reset();
     answer_every_probe();
-    ASSERT_TRUE(send(HttpMethod::Post));
+    ASSERT_TRUE(send(HttpMethod::Get));
     stand_in().reset();
     stand_in().add_fault({{"path", kProbe}, {"action", "close"}, {"count", c.drops}});
     answer_every_probe();
 
-    const Outcome sent = send(HttpMethod::Post);
+    const Outcome sent = send(HttpMethod::Get);
     ASSERT_TRUE(sent);
     EXPECT_EQ(arrivals(), 2u) << "the first try and one more";
     if (c.succeeds) {
@@ -89,6 +93,64 @@ TEST_F(LiveConnection, AConnectionDroppedBeforeTheAnswerIsRetriedOnceOnANewOne) 
       ASSERT_FALSE(*sent);
       EXPECT_EQ((*sent).error().kind, TransportError::Kind::Other);
       EXPECT_EQ((*sent).error().message, "the connection to the server was lost");
+    }
+  }
+}
+
+// The service may have carried a request out and lost only its answer: the
+// client sends again by itself only what a second arrival cannot double.
+TEST_F(LiveConnection, OnlyARequestTheServiceTakesOnceIsSentAgainAfterItsConnectionDropped) {
+  enum class Key { None, Header, Body };
+  struct Case {
+    HttpMethod method;
+    Key key;
+    DroppedAt where;
+    bool sent_again;
+  };
+  using enum HttpMethod;
+  using enum DroppedAt;
+  const Case cases[] = {
+      {Get, Key::None, BeforeAnswer, true},    {Put, Key::None, BeforeAnswer, true},
+      {Delete, Key::None, BeforeAnswer, true}, {Post, Key::None, BeforeAnswer, false},
+      {Patch, Key::None, BeforeAnswer, false}, {Post, Key::Header, BeforeAnswer, true},
+      {Post, Key::Body, BeforeAnswer, true},   {Patch, Key::Header, BeforeAnswer, true},
+      {Get, Key::None, MidAnswer, false},      {Put, Key::None, MidAnswer, false},
+      {Post, Key::Header, MidAnswer, false},   {Post, Key::Body, MidAnswer, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(fmt::format("{} key {} dropped {}", method_name(c.method), static_cast<int>(c.key),
+                             c.where == BeforeAnswer ? "before the answer" : "mid-answer"));
+    stand_in().reset();
+    answer_every_probe();
+    ASSERT_TRUE(send(HttpMethod::Get)) << "signed in";
+    stand_in().reset();
+    if (c.where == BeforeAnswer) {
+      stand_in().add_fault({{"path", kProbe}, {"action", "close"}, {"count", 1}});
+    } else {
+      stand_in().add_fault({{"path", kProbe}, {"action", "truncate"}, {"truncate_after", 1}, {"count", 1}});
+    }
+    answer_every_probe();
+
+    ApiCall call{c.method, api_url(kProbe), {}, std::optional<std::string>("{\"n\":1}")};
+    if (c.key == Key::Header) add_idempotency_key(call);
+    call.keyed_in_body = c.key == Key::Body;
+    const Outcome sent = run(send_authorized_outcome(std::move(call), ObserveSend::No));
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(arrivals(), c.sent_again ? 2u : 1u);
+    if (c.sent_again) {
+      ASSERT_TRUE(*sent) << (*sent).error().message;
+      EXPECT_EQ((*sent)->body, "ok");
+    } else {
+      ASSERT_FALSE(*sent) << "the failure goes to the caller";
+      EXPECT_EQ((*sent).error().message, "the connection to the server was lost");
+    }
+    if (c.key == Key::Header && c.sent_again) {
+      const auto requests = stand_in().requests("chat_api", kProbe);
+      ASSERT_EQ(requests.size(), 2u);
+      const std::string key = tavik::testing::StandIn::header(requests[0], kIdempotencyKeyHeader);
+      EXPECT_EQ(key.size(), 32u);
+      EXPECT_EQ(tavik::testing::StandIn::header(requests[1], kIdempotencyKeyHeader), key)
+          << "the same key on the second arrival";
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "src/models/client_nonce.h"
 #include "src/models/strict_json.h"
 #include "src/ui/app/identity/session_scope.h"
 #include "src/ui/app/le_mode/le_mode.h"
@@ -57,6 +58,11 @@ ApiCall& set_protobuf_content_type(ApiCall& call) {
   return call;
 }
 
+ApiCall& add_idempotency_key(ApiCall& call) {
+  call.headers.emplace_back(kIdempotencyKeyHeader, models::new_client_nonce());
+  return call;
+}
+
 ApiCall get_call(std::string url) { return ApiCall{HttpMethod::Get, std::move(url), {}, std::nullopt}; }
 
 ApiCall protobuf_call(HttpMethod method, std::string url, const google::protobuf::MessageLite& record) {
@@ -108,8 +114,8 @@ veltra::Task<std::expected<HttpOutcome, ApiError>> send_with_token(ApiCall call,
     co_return std::unexpected(refused_path_error());
   }
 
-  HttpRequest request{call.method, std::move(call.url), std::move(call.headers), std::move(call.body),
-                      service_hosts().test_ca_file};
+  HttpRequest request{call.method,          std::move(call.url),          std::move(call.headers),
+                      std::move(call.body), service_hosts().test_ca_file, call.keyed_in_body};
   request.headers.emplace_back("authorization", "Bearer " + token);
   api_log()->debug("{} {}", method_name(request.method), loggable(request.url));
 

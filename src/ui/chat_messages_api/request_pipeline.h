@@ -48,6 +48,8 @@ struct ApiCall {
   std::string url;
   HeaderList headers;
   std::optional<std::string> body;
+  // The service de-duplicates this write on a key in its body (HttpRequest).
+  bool keyed_in_body = false;
 };
 
 // Adds "content-type: application/x-protobuf".
@@ -59,6 +61,11 @@ ApiCall get_call(std::string url);
 // A call carrying `record` encoded as protobuf, or `value` written as JSON.
 ApiCall protobuf_call(HttpMethod method, std::string url, const google::protobuf::MessageLite& record);
 ApiCall json_call(HttpMethod method, std::string url, const nlohmann::json& value);
+
+// Adds a fresh idempotency key: one per user action, made before its first
+// send, so that the client's own re-send after a dropped connection carries
+// the same key and the service does not carry the action out twice.
+ApiCall& add_idempotency_key(ApiCall& call);
 
 enum class ObserveSend { Yes, No };
 

@@ -212,13 +212,14 @@ TEST_F(Pipeline, RedirectsStayOnHttpsAndDropTheBearerOffHost) {
   }
 }
 
-TEST_F(Pipeline, ReadsAndWritesAreSentOnceMoreWhenAPooledConnectionDiesUnanswered) {
+TEST_F(Pipeline, OnlyReadsAreSentOnceMoreWhenAPooledConnectionDiesUnanswered) {
   ASSERT_TRUE(run(get_json("/v1/groups/g1/members/m/roles")));  // a pooled connection
   stand_in().add_fault({{"path", "/v1/groups/g1/disband"}, {"action", "close"}, {"count", 1}});
   stand_in().add_fault({{"path", "/v1/groups/g1/disband"}, {"body", "{}"}, {"count", 1}});
-  EXPECT_TRUE(run(post_json("/v1/groups/g1/disband", json::object())))
-      << "nothing of its answer came: a write too is sent once more on a fresh connection";
-  EXPECT_EQ(stand_in().requests("chat_api", "/v1/groups/g1/disband").size(), 2u);
+  EXPECT_EQ(run(post_json("/v1/groups/g1/disband", json::object())).error(),
+            ApiError::of(ApiError::Kind::Network))
+      << "the service may have disbanded it and lost only the answer: the caller asks before acting again";
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/groups/g1/disband").size(), 1u);
 
   ASSERT_TRUE(run(get_json("/v1/groups/g1/members/m/roles")));
   stand_in().add_fault({{"path", "/v1/groups/g1/members/m/roles"}, {"action", "close"}, {"count", 1}});

@@ -286,10 +286,13 @@ veltra::Task<SendChatResult> send_chat_kind(std::string chat_id, std::string bod
     outbox_add(outbox_entry_for(nonce, channel_id, body, kind, reply_to));
   }
 
+  // The service takes a nonce once, so the client may send it again by
+  // itself after a connection dropped before the answer.
+  ApiCall call = protobuf_call(HttpMethod::Post, api_url("/v1/messages"), request);
+  call.keyed_in_body = true;
   // A send's outcome says nothing about the session: it neither marks a
   // failure nor runs the recovery hook.
-  auto sent = co_await send_authorized_outcome(
-      protobuf_call(HttpMethod::Post, api_url("/v1/messages"), request), ObserveSend::No);
+  auto sent = co_await send_authorized_outcome(std::move(call), ObserveSend::No);
   // Whatever came back belongs to the account that sent it.
   if (!is_own_account_id(account)) co_return signed_out();
   if (!sent) {

@@ -1,7 +1,9 @@
 """Per-route fault scripts: a status and body, a delay, a hang or a closed
 connection in place of the route's own answer, or the route's own answer
 after a delay ("delay"), or the route's own answer with its connection cut
-after `truncate_after` body bytes ("truncate"), for a number of requests.
+after `truncate_after` body bytes ("truncate"), or the route carried out and
+its connection closed before any byte of its answer ("act_then_close"), for
+a number of requests.
 
 A script matches a service ("*" for any), a method ("*" for any) and a path
 (exact, or a prefix when it ends in "*"). Scripts are tried in the order they
@@ -19,7 +21,7 @@ from typing import Optional
 
 from aiohttp import web
 
-ACTIONS = ("respond", "hang", "close", "delay", "truncate")
+ACTIONS = ("respond", "hang", "close", "delay", "truncate", "act_then_close")
 
 
 @dataclass

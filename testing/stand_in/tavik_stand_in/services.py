@@ -8,6 +8,7 @@ import json
 from aiohttp import web
 
 from .faults import cut_short, play
+from .idempotency import IdempotentWrites
 
 ALLOWED_METHODS = "GET, POST, PUT, PATCH, DELETE, OPTIONS"
 ALLOWED_HEADERS = "authorization, cache-control, content-type, range, x-app-device, x-app-platform"
@@ -19,7 +20,14 @@ def _cors_headers(origin: str) -> dict:
     return {"Access-Control-Allow-Origin": origin, "Vary": "Origin", "Access-Control-Expose-Headers": EXPOSED_HEADERS}
 
 
+# One store of keyed writes for every service (each key is kept per service).
+IDEMPOTENT_WRITES = IdempotentWrites()
+
+
 def make_service_app(name, routes, recorder, faults, page_origins) -> web.Application:
+    async def run_route(request, handler):
+        return await IDEMPOTENT_WRITES.run(name, request, handler)
+
     @web.middleware
     async def pipeline(request, handler):
         await recorder.record(name, request)
@@ -43,17 +51,25 @@ def make_service_app(name, routes, recorder, faults, page_origins) -> web.Applic
         try:
             if fault is not None and fault.action == "delay":
                 await asyncio.sleep(fault.delay_ms / 1000)
-                response = await handler(request)
+                response = await run_route(request, handler)
             elif fault is not None and fault.action == "truncate":
                 # A streaming route cuts itself; any other answer is cut here.
                 request["truncate_after"] = fault.truncate_after
-                response = await handler(request)
+                response = await run_route(request, handler)
                 if not response.prepared:
                     return await cut_short(response, request, fault.truncate_after)
+            elif fault is not None and fault.action == "act_then_close":
+                # The service carries the request out; its answer is lost.
+                try:
+                    await run_route(request, handler)
+                except web.HTTPException:
+                    pass
+                request.transport.abort()
+                raise asyncio.CancelledError()
             elif fault is not None:
                 response = await play(fault, request)
             else:
-                response = await handler(request)
+                response = await run_route(request, handler)
         except web.HTTPException as refusal:
             response = refusal
         if allowed and not response.prepared:

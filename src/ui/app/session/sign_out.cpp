@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client_store/store_map.h"
+#include "client_store/store_tasks.h"
 #include "src/media/sign_out_wipe.h"
 #include "src/models/session_epoch.h"
 #include "src/ui/app/identity/identity.h"
@@ -13,6 +14,7 @@
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/local_store/string_values.h"
 #include "veltra/hook_registry.h"
+#include "veltra/logging.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::session {
@@ -61,6 +63,12 @@ void sign_out() {
   models::bump_session_epoch();
   forget_me_cache();
   media::sign_out_wipe();
+  // The removed keys' values must not stay in the database's free pages or
+  // its WAL for whoever uses this device next.
+  if (auto scrubbed = app_client_store::scrub_store(); !scrubbed) {
+    veltra::log::logger("session")->warn("the store was not scrubbed after sign-out: {}",
+                                         scrubbed.error().message);
+  }
 }
 
 }  // namespace tavik::session

@@ -1,6 +1,6 @@
 #pragma once
-// Signing out on this device. Main thread only; never fails (store writes are
-// in memory and flushed later).
+// Signing out on this device. Main thread only; never fails (a store that
+// cannot be written keeps its changes in memory, flushed later).
 
 #include <functional>
 
@@ -27,7 +27,9 @@ void before_session_ends();
 // the device time-zone keys, the cached account record and the profile
 // fields (the last two are already gone), the chat-export keys and the ads
 // override; the active chat is reset, every global signal re-reads what is
-// left, and the realtime channel closes.
+// left, and the realtime channel closes; last, the store is written and
+// rebuilt (app_client_store::scrub_store), so nothing the account's keys
+// held stays in its files.
 //
 // Survive: the last account id, the OAuth client state and the magic-link
 // attempt id, so the next sign-in can tell an account switch and finish a

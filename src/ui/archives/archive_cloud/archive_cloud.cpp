@@ -84,8 +84,10 @@ void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
 }
 
 // Uploads one chat; on success its descriptor joins the index and the chat
-// leaves the local list. The caller holds the chat's id in flight.
-veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry) {
+// leaves the local list. The caller holds the chat's id in flight. Nothing
+// is sent or stored once the session `asked` ended: the chat was the
+// previous account's.
+veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const identity::SessionScope& asked) {
   auto body = co_await veltra::blocking(
       [folder = archives::archive_body_folder(), entry]() -> std::expected<std::string, UploadRefusal> {
         auto bytes = archives::read_archive_body(folder, entry);
@@ -93,6 +95,7 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry) {
           return std::unexpected(UploadRefusal{.too_large = false, .text = std::move(bytes.error())});
         return upload_body_of(entry, *bytes);
       });
+  if (!identity::session_scope_holds(asked)) co_return;
   if (!body) {
     if (body.error().too_large) {
       mark_too_large(source, entry);
@@ -102,6 +105,7 @@ veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry) {
     co_return;
   }
   auto meta = co_await archives_api::upload_cloud_archive_body(std::move(*body));
+  if (!identity::session_scope_holds(asked)) co_return;
   if (!meta) {
     if (archives_api::is_too_large(meta.error())) {
       mark_too_large(source, entry);
@@ -199,6 +203,7 @@ std::expected<std::string, UploadRefusal> upload_body_of(const ArchiveEntry& ent
 }
 
 veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<ArchiveEntry> entries) {
+  const identity::SessionScope asked = identity::current_session_scope();
   std::vector<std::unique_ptr<InFlight>> held;
   auto stored = archives::load_archive_entries(source);
   for (auto& entry : entries) {
@@ -209,7 +214,8 @@ veltra::Task<void> upload_new_archives(ArchiveSource source, std::vector<Archive
   }
   archives::save_archive_entries(source, stored);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (held[i]->held()) co_await upload_one(source, entries[i]);
+    if (!identity::session_scope_holds(asked)) co_return;
+    if (held[i]->held()) co_await upload_one(source, entries[i], asked);
     held[i].reset();
   }
 }
@@ -234,6 +240,7 @@ veltra::Task<void> list_account_cloud_archives() {
 }
 
 veltra::Task<void> sync_unsynced_archives() {
+  const identity::SessionScope asked = identity::current_session_scope();
   std::set<std::string, std::less<>> named;
   for (ArchiveSource source : archives::kArchiveSources) {
     for (auto& entry : archives::load_archive_entries(source)) {
@@ -245,6 +252,7 @@ veltra::Task<void> sync_unsynced_archives() {
   });
   for (ArchiveSource source : archives::kArchiveSources) {
     co_await move_inline_bodies(source);
+    if (!identity::session_scope_holds(asked)) co_return;
     const auto entries = archives::load_archive_entries(source);
     if (entries.empty()) continue;
     for (const auto& entry : entries) {
@@ -252,7 +260,8 @@ veltra::Task<void> sync_unsynced_archives() {
       InFlight flight(entry.id);
       if (!flight.held()) continue;  // an import is sending it
       if (!still_unsynced(source, entry.id)) continue;
-      co_await upload_one(source, entry);
+      co_await upload_one(source, entry, asked);
+      if (!identity::session_scope_holds(asked)) co_return;
     }
     archives::save_archive_entries(source, archives::load_archive_entries(source));
   }

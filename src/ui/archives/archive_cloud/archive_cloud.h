@@ -64,7 +64,9 @@ std::expected<std::string, UploadRefusal> upload_body_of(const archives::Archive
 // written) to its local list (cloud_synced false) at once, then uploads them
 // one at a time; each one that uploaded moves to the cloud index and leaves
 // the list, its body file removed. One the service refuses for its size is
-// marked too_large_for_cloud, said once in a toast and kept.
+// marked too_large_for_cloud, said once in a toast and kept. When the
+// session that imported them ends, the uploads stop: nothing more is sent,
+// and no answer is stored into the next account.
 veltra::Task<void> upload_new_archives(archives::ArchiveSource source,
                                        std::vector<archives::ArchiveEntry> entries);
 
@@ -81,7 +83,8 @@ veltra::Task<void> list_account_cloud_archives();
 // success to the cloud index. Every non-empty list is written back at the
 // end of its source, even when nothing changed. First, body files that no
 // entry names and that an earlier run left (an import or a fetch cut short)
-// are removed.
+// are removed. Stops, sending and storing nothing more, when the session it
+// started in ends.
 veltra::Task<void> sync_unsynced_archives();
 
 // The cloud archives being fetched now, by id.

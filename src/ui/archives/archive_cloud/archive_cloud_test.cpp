@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "client_store/typed_access.h"
+#include "src/models/session_epoch.h"
 #include "src/ui/archives/archive_bodies.h"
 #include "src/ui/archives/archive_json.h"
 #include "src/ui/archives/archive_store.h"
 #include "src/ui/archives/testing/body_folder.h"
 #include "src/ui/chat_messages_api/testing/stand_in_fixture.h"
 #include "src/ui/local_store/proto/value_records.pb.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/spawn.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
@@ -268,6 +270,26 @@ TEST_F(ArchiveCloud, ATaskDestroyedMidUploadLeavesTheRestLocal) {
   run(sync_unsynced_archives());
   EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
   EXPECT_EQ(index_names(kWhatsApp), (std::vector<std::string>{"Family", "Family"}));
+}
+
+// A sign-out while an import's chats go up one at a time: the next account
+// gets none of them, neither in the cloud nor in its store.
+TEST_F(ArchiveCloud, UploadsStopWhenTheSessionThatImportedThemEnds) {
+  stand_in().add_fault(
+      {{"service", "chat_api"}, {"path", kUpload}, {"action", "delay"}, {"delay_ms", 400}, {"count", 1}});
+  bool done = false;
+  veltra::spawn_detached([&]() -> veltra::Task<void> {
+    co_await upload_new_archives(kWhatsApp, imported({chat("first"), chat("second")}));
+    done = true;
+  });
+  ASSERT_TRUE(veltra::testing::run_until([] { return uploads() == 1; }));
+  models::count_session_end();
+  models::bump_session_epoch();
+  local_store::testing::sign_in_as("tavikaccountid9", "next-token");
+  ASSERT_TRUE(veltra::testing::run_until([&] { return done; }));
+  EXPECT_EQ(uploads(), 1u) << "the second chat is not sent with the next account's token";
+  EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty())
+      << "the first one's answer is not stored";
 }
 
 TEST_F(ArchiveCloud, AFetchKeepsTheRequestedIdAndReplacesAnEarlierCopy) {

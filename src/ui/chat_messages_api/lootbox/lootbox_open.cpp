@@ -10,8 +10,9 @@ veltra::Task<std::expected<LootboxDraw, LootboxOpenError>> open_lootbox(std::int
   if (le_mode::le_writes_refused()) co_return std::unexpected(LootboxOpenError::Failed);
   wire::LootboxOpenRequest request;
   request.set_count(count);
-  auto answer = co_await send_authorized(
-      protobuf_call(HttpMethod::Post, api_url("/v1/brainrots/lootbox-open"), request), ObserveSend::No);
+  // One key per opening: a re-send after a dropped connection opens nothing twice.
+  ApiCall call = protobuf_call(HttpMethod::Post, api_url("/v1/brainrots/lootbox-open"), request);
+  auto answer = co_await send_authorized(std::move(add_idempotency_key(call)), ObserveSend::No);
   if (!answer) co_return std::unexpected(LootboxOpenError::Failed);
   if (answer->status == 409) co_return std::unexpected(LootboxOpenError::Conflict);
   auto body = accept_answer(std::move(*answer));

@@ -21,7 +21,8 @@ enum class LootboxOpenError {
   Failed,    // signed out, transport, any other refusal (after the gate), undecodable
 };
 
-// POST /v1/brainrots/lootbox-open with {1: count} (nothing for 0).
+// POST /v1/brainrots/lootbox-open with {1: count} (nothing for 0) and a
+// fresh idempotency key: each call is one opening.
 veltra::Task<std::expected<LootboxDraw, LootboxOpenError>> open_lootbox(std::int32_t count);
 
 }  // namespace tavik::api

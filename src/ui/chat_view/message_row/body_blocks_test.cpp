@@ -16,6 +16,7 @@
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/message_row/body_look.h"
+#include "src/ui/chat_view/message_row/bounded_text.h"
 #include "src/ui/chat_view/message_row/message_row.h"
 #include "src/ui/chat_view/message_row/system_pill.h"
 #include "src/ui/chat_view/message_row/testing/row_handles_fixture.h"
@@ -432,6 +433,9 @@ TEST_F(BodyBlocksTest, HostileBodiesShowTheirTextAsWritten) {
     // An unclosed voice marker is text, and the address in it a live link
     // with its open buttons.
     if (body.starts_with("[voice:")) expected = body + "Our BrowserBrowserOpen With";
+    // A body past the service's limit shows its first piece and "Show more".
+    if (body.size() > kShownCharsPerPiece && expected != "<none>")
+      expected = body.substr(0, kShownCharsPerPiece) + "Show more";
     EXPECT_EQ(text_of(dom, "data-body"), expected) << body.substr(0, 40);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "config/app_config.h"
 #include "src/models/account_number.h"
+#include "src/models/utf8.h"
 #include "src/models/white_space.h"
 #include "src/ui/body_markers/display_text.h"
 #include "src/ui/body_markers/file_markers.h"
@@ -14,6 +15,7 @@
 #include "src/ui/chat_local/dm_chat_ids.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_view/message_row/body_look.h"
+#include "src/ui/chat_view/message_row/bounded_text.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "src/ui/link_embeds/classify_message_link.h"
 #include "src/ui/link_embeds/maps_addresses.h"
@@ -21,6 +23,7 @@
 #include "src/ui/link_embeds/view/link_embed.h"
 #include "src/ui/link_embeds/view/open_link.h"
 #include "veltra/logging.h"
+#include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
 namespace tavik::chat_view::message_row {
@@ -86,10 +89,19 @@ veltra::Element mention_run(std::size_t i, std::string_view mention,
               std::string(mention));
 }
 
-veltra::Element text_block(const MessageTextProps& p, std::string_view body) {
+constexpr const char* kShowMore =
+    "display: block; margin-top: 6px; padding: 0; background: none; border: none; font-size: 14px; "
+    "font-weight: 600; color: {}; cursor: pointer;";
+
+veltra::Element text_block(const MessageTextProps& p, std::string_view body,
+                           veltra::Signal<std::size_t> shown) {
   using namespace veltra::html;
+  // Bounded whatever the sender wrote: a few marks on a character, and the
+  // text a piece at a time past the service's own limit.
+  const std::string bounded = cap_combining_marks(body);
+  const std::string_view visible = models::first_chars(bounded, shown.read());
   std::vector<veltra::Element> runs;
-  const auto ranges = link_embeds::detect_text_ranges(body);
+  const auto ranges = link_embeds::detect_text_ranges(visible);
   runs.reserve(ranges.size());
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const link_embeds::TextRange& r = ranges[i];
@@ -108,6 +120,12 @@ veltra::Element text_block(const MessageTextProps& p, std::string_view body) {
                                                link_embeds::classify_message_link(r.text)));
         break;
     }
+  }
+  if (visible.size() < bounded.size()) {
+    runs.push_back(button({key("show-more"), attr("data-app-test", "message-show-more"), type("button"),
+                           style(fmt::format(kShowMore, "var(--tc-accent)")),
+                           on_click([shown] { shown.set(shown.peek() + kShownCharsPerPiece); })},
+                          "Show more"));
   }
   const bool deleted = body_markers::is_deleted_placeholder(body);
   return div({attr("data-message-text", "1"),
@@ -130,12 +148,13 @@ std::optional<std::string> mention_chat_id(std::string_view name) {
 }
 
 veltra::Element MessageText(const MessageTextProps& p) {
+  const veltra::Signal<std::size_t> shown = veltra::use_signal(kShownCharsPerPiece);
   const body_markers::MessageParts parts = body_markers::parse_message_markers(p.text);
   const std::string_view body = models::trim_white_space(parts.text);
   if (body.empty()) return veltra::empty();
   if (auto place = body_markers::parse_location_marker(body)) return location_card(p.message_id, *place);
   if (is_media_marker_text(body)) return veltra::empty();
-  return text_block(p, parts.text);
+  return text_block(p, parts.text, shown);
 }
 
 }  // namespace tavik::chat_view::message_row

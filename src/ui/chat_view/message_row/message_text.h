@@ -4,7 +4,10 @@
 // and links, each link drawn by its kind (link_embed). Draws nothing for a
 // blank text and for a body that is one voice, file or pending or failed
 // media marker (the row's media slots draw those). File markers elsewhere in
-// the text are taken out. A deleted message's text is grey and italic.
+// the text are taken out. A deleted message's text is grey and italic. The
+// text is drawn bounded (bounded_text.h): at most a few combining marks on a
+// character, and past the service's limit a piece at a time, each "Show
+// more" drawing the next.
 //
 // A mention's tap writes the direct chat with that account into the chat
 // view's open-chat signal; a name that names no account opens nothing and

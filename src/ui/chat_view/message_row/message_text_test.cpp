@@ -147,5 +147,22 @@ TEST_F(MessageTextTest, AMentionOfNobodyOpensNothingAndSaysSo) {
   EXPECT_TRUE(logs.contains("mention `tavikaccountid007` has no canonical tavikaccountid; DM open refused"));
 }
 
+// A received text of any size: its combining runs are drawn cut and its
+// body a piece at a time, each "Show more" adding the next piece.
+TEST_F(MessageTextTest, AnOversizedTextIsDrawnBoundedAndAPieceAtATime) {
+  std::string body = "Z";
+  for (int i = 0; i < 100'000; ++i) body += "\u0301";
+  body += " " + std::string(9'000, 'x');
+  TestDom dom(Host, one(body));
+  const auto text = [&] { return dom.text(*dom.find_by_attribute("data-message-text", "1")); };
+  EXPECT_EQ(text().substr(0, 11), "Z\u0301\u0301\u0301\u0301 x");
+  EXPECT_EQ(text().size(), std::string("Z").size() + 4 * 2 + 3'995 + std::string("Show more").size());
+  dom.click(*dom.find_by_attribute("data-app-test", "message-show-more"));
+  EXPECT_EQ(text().size(), 1 + 4 * 2 + 7'995 + std::string("Show more").size());
+  dom.click(*dom.find_by_attribute("data-app-test", "message-show-more"));
+  EXPECT_EQ(text().size(), 1 + 4 * 2 + 1 + 9'000) << "the whole text, and no button";
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "message-show-more"));
+}
+
 }  // namespace
 }  // namespace tavik::chat_view::message_row

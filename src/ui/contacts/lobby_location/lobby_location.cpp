@@ -6,6 +6,7 @@
 #include "config/app_config.h"
 #include "src/models/script_literal.h"
 #include "src/models/strict_json.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "veltra/vdom/document.h"
 
 namespace tavik::lobby_location {
@@ -90,8 +91,10 @@ std::optional<store::LobbyLocation> parse_lobby_answer(std::string_view text) {
 }
 
 veltra::Task<void> lobby_location_task() {
+  const identity::SessionScope asked = identity::current_session_scope();
   auto script = veltra::evaluate(lobby_location_script(config::app_config().ip_geolocation.lobby_urls));
   auto value = co_await script->recv();
+  if (!identity::session_scope_holds(asked)) co_return;
   if (!value || !value->is_string()) co_return;
   auto location = parse_lobby_answer(value->get_ref<const std::string&>());
   if (!location || load_lobby_location()) co_return;

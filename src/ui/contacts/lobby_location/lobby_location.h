@@ -34,7 +34,8 @@ std::optional<store::LobbyLocation> read_lobby_location_tracked();
 // (ip_geolocation.lobby_urls) in turn and answers once; the answer is saved
 // only when no location is stored by then, so one from the device position,
 // an earlier run or the server's user state is never replaced. Every failure
-// ends the task silently, writing nothing. One run per start.
+// ends the task silently, writing nothing, as does the end of the session
+// that started it. One run per start.
 veltra::Task<void> lobby_location_task();
 
 // The page script, with the endpoints in front as a JSON-quoted constant.

@@ -11,6 +11,8 @@
 #include "client_store/testing/fresh_account.h"
 #include "client_store/typed_access.h"
 #include "config/app_config.h"
+#include "src/models/session_epoch.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "veltra/testing/fake_document.h"
 #include "veltra/testing/run.h"
 #include "veltra/vdom/document.h"
@@ -115,6 +117,41 @@ TEST_F(LobbyLocation, AStoredLocationIsNeverReplacedByTheLookup) {
   auto stored = load_lobby_location();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->method(), "gps");
+}
+
+// The lookup runs detached from the start; the session that started it may
+// end while the services are asked.
+TEST_F(LobbyLocation, ALookupStoresOnlyIntoTheSessionThatStartedIt) {
+  struct Case {
+    const char* name;
+    std::function<void()> meanwhile;
+    bool stored;
+  } cases[] = {
+      {"the session renewed", [] { models::bump_session_epoch(); }, true},
+      {"another account signed in",
+       [] {
+         models::count_session_end();
+         models::bump_session_epoch();
+         local_store::testing::sign_in_as("tavikaccountid9", "u");
+       },
+       false},
+      {"signed out and in again as the same account",
+       [] {
+         models::count_session_end();
+         models::bump_session_epoch();
+         local_store::testing::sign_in_as("tavikaccountid7", "t2");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    app_client_store::testing::start_fresh_account();
+    local_store::testing::sign_in_as("tavikaccountid7", "t");
+    veltra::testing::FakeDocument page;
+    veltra::DocumentInstallation installed(page);
+    play(page, kMunich, c.meanwhile);
+    veltra::testing::run_task(lobby_location_task());
+    EXPECT_EQ(load_lobby_location().has_value(), c.stored) << c.name;
+  }
 }
 
 TEST_F(LobbyLocation, TheScriptAsksTheConfiguredServicesInOrder) {

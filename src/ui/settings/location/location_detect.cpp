@@ -11,6 +11,7 @@
 #include "src/models/clock.h"
 #include "src/models/script_literal.h"
 #include "src/models/strict_json.h"
+#include "src/ui/app/identity/session_scope.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/link_embeds/maps_links.h"
 #include "veltra/geolocation_grant.h"
@@ -63,6 +64,9 @@ std::optional<store::LobbyLocation> detection_record(const std::optional<nlohman
 }
 
 veltra::Task<void> detect_location(veltra::Signal<std::optional<std::string>> status) {
+  // The detection outlives its page: what it finds belongs to the session
+  // that asked, and is dropped when that session ended meanwhile.
+  const identity::SessionScope asked = identity::current_session_scope();
   const config::AppConfig& config = config::app_config();
   // The page may read the device position until its answer is in.
   auto grant = std::make_unique<veltra::GeolocationGrant>();
@@ -70,6 +74,7 @@ veltra::Task<void> detect_location(veltra::Signal<std::optional<std::string>> st
       lobby_detect_script(config.ip_geolocation.location_hosts, config.location.reverse_geocode_url));
   auto value = co_await script->recv();
   grant.reset();
+  if (!identity::session_scope_holds(asked)) co_return;
   const auto location = detection_record(
       value ? std::optional<nlohmann::json>(std::move(*value)) : std::nullopt, models::now_unix_ms());
   if (!location) {

@@ -35,7 +35,8 @@ std::optional<store::LobbyLocation> detection_record(const std::optional<nlohman
                                                      std::int64_t now_ms);
 
 // Runs the detection and stores its outcome: on success saves the location
-// and clears `status`; otherwise sets `status` to kDetectionFailedText.
+// and clears `status`; otherwise sets `status` to kDetectionFailedText. When
+// the session that started it ended meanwhile, it changes nothing.
 veltra::Task<void> detect_location(veltra::Signal<std::optional<std::string>> status);
 
 // "59s ago", "1m ago", "23h ago", "1d ago"; a time in the future is "0s ago".

@@ -9,9 +9,11 @@
 
 #include "client_store/testing/fresh_account.h"
 #include "config/testing/fake_config.h"
+#include "src/models/session_epoch.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
+#include "src/ui/local_store/testing/sign_in.h"
 #include "src/ui/settings/location/location_detect.h"
 #include "veltra/testing/test_dom.h"
 #include "veltra/vdom/hooks.h"
@@ -173,6 +175,25 @@ TEST_F(LocationPageTest, ADetectionRunsToItsEndWhenThePageIsLeft) {
   const auto stored = lobby_location::load_lobby_location();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->place(), "Singapore");
+  page_shown.reset();
+}
+
+// A sign-out while the detection runs: its answer is the ended session's,
+// and the next account keeps no location of it.
+TEST_F(LocationPageTest, ADetectionThatOutlivesItsSessionStoresNothingIntoTheNext) {
+  local_store::testing::sign_in_as("tavikaccountid7", "t");
+  TestDom dom(PageHost);
+  dom.click(*dom.find_by_id("location-detect"));
+  auto script = dom.document().last();
+  ASSERT_TRUE(script);
+  page_shown->set(false);
+  models::count_session_end();
+  models::bump_session_epoch();
+  local_store::testing::sign_in_as("tavikaccountid9", "u");
+  dom.settle();
+  script->page_send(R"({"via":"ip","lat":1.5,"lng":103.25,"label":"","place":"Singapore"})");
+  dom.settle();
+  EXPECT_FALSE(lobby_location::load_lobby_location());
   page_shown.reset();
 }
 

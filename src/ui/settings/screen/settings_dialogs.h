@@ -43,7 +43,9 @@ SettingsDialogs use_settings_dialogs();
 std::vector<veltra::Element> settings_overlays(const SettingsDialogs& d,
                                                const veltra::Callback<>& on_sign_out);
 
-// "Log Out" closes the dialog, then signs out; sub-pages show it too.
+// "Log Out" closes the dialog, then signs out; sub-pages show it too. Under
+// its question, a line for each kind of thing only this device holds that
+// signing out would drop (log_out_losses.h).
 veltra::Element log_out_dialog(const SettingsDialogs& d, const veltra::Callback<>& on_sign_out);
 
 // The three long texts, line breaks kept.

@@ -20,6 +20,7 @@
 #include "src/ui/contacts/lobby_location/lobby_location.h"
 #include "src/ui/local_store/me_cache.h"
 #include "src/ui/local_store/testing/sign_in.h"
+#include "src/ui/settings/screen/log_out_losses.h"
 #include "src/ui/settings/screen/settings_credits.h"
 #include "src/ui/settings/screen/settings_dialogs.h"
 #include "src/ui/settings/screen/settings_pages.h"
@@ -523,6 +524,52 @@ TEST_F(SettingsScreenTest, LogOutAsksFirstAndClosesBeforeSigningOut) {
   dom.click(by_test(dom, "settings-log-out-confirm"));
   EXPECT_TRUE(closed_before_sign_out);
   EXPECT_EQ(calls.sign_out, 2);
+  hosted.reset();
+}
+
+store::OutboxEntry queued(std::string nonce, std::string body) {
+  store::OutboxEntry entry;
+  entry.set_nonce(std::move(nonce));
+  entry.set_channel_id("chan-1");
+  entry.set_body(std::move(body));
+  return entry;
+}
+
+TEST(LogOutLosses, UnsentMessagesAreCountedAndTheOldestNamed) {
+  const std::string long_body(200, 'x');
+  struct Case {
+    api::OutboxEntries unsent;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{}, {}},
+      {{queued("n1", "see you\nat 8")},
+       {"1 message isn\u2019t sent yet and will be lost: \u201csee you at 8\u201d."}},
+      {{queued("n1", "first"), queued("n2", "second"), queued("n3", "third")},
+       {"3 messages aren\u2019t sent yet and will be lost: \u201cfirst\u201d and 2 more."}},
+      {{queued("n1", long_body)},
+       {"1 message isn\u2019t sent yet and will be lost: \u201c" + std::string(40, 'x') + "\u2026\u201d."}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(log_out_loss_lines(LogOutLosses{.unsent = c.unsent}), c.lines);
+  }
+}
+
+// The confirmation follows the outbox while it is open: a message that goes
+// out meanwhile leaves the list.
+TEST_F(SettingsScreenTest, TheLogOutConfirmationNamesUnsentMessages) {
+  TestDom dom(LogOutHost);
+  hosted->log_out_open.set(true);
+  dom.settle();
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "settings-log-out-loss"));
+  api::outbox_add(queued("n1", "hello there"));
+  dom.settle();
+  EXPECT_EQ(dom.text(by_test(dom, "settings-log-out-loss")),
+            "1 message isn\u2019t sent yet and will be lost: \u201chello there\u201d.");
+  api::outbox_remove_matching("n1");
+  dom.settle();
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "settings-log-out-loss"));
+  dom.click(by_test(dom, "settings-log-out-cancel"));
+  EXPECT_EQ(calls.sign_out, 0);
   hosted.reset();
 }
 
