@@ -1,6 +1,5 @@
 #include "src/ui/app/screen_parts.h"
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -9,43 +8,7 @@
 
 namespace tavik::app {
 
-using veltra::Element;
-
-namespace {
-
-constexpr const char* kArchiveSourceNames[] = {"whatsapp", "telegram", "wechat"};
-
-}  // namespace
-
 AppScreen home(HomeTab tab) { return AppScreen{screens::Home{tab}}; }
-
-StandInAction action(std::string_view handler, veltra::Callback<> run, std::string_view suffix) {
-  std::string id = "go-" + std::string(handler);
-  std::replace(id.begin(), id.end(), '_', '-');
-  if (!suffix.empty()) id.append("-").append(suffix);
-  return StandInAction{std::move(id), std::string(handler), std::move(run)};
-}
-
-void archive_actions(std::vector<StandInAction>& actions, std::string_view handler,
-                     std::function<void(ArchiveSourceByte)> run) {
-  for (ArchiveSourceByte source = 0; source < 3; ++source) {
-    actions.push_back(action(
-        handler, [run, source] { run(source); }, kArchiveSourceNames[source]));
-  }
-}
-
-Element stand_in(std::string screen_id, std::string title, veltra::Callback<> on_back, bool show_back,
-                 std::string detail, std::string root_class, std::vector<StandInAction> actions) {
-  StandInScreenProps props;
-  props.screen_id = std::move(screen_id);
-  props.title = std::move(title);
-  props.detail = std::move(detail);
-  props.root_class = std::move(root_class);
-  props.show_back = show_back;
-  props.on_back = std::move(on_back);
-  props.actions = std::move(actions);
-  return veltra::component(StandInScreen, std::move(props));
-}
 
 ContactTarget contact_of(std::string account, std::string name, std::string group_id) {
   ContactTarget target;
