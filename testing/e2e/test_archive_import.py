@@ -291,7 +291,7 @@ def test_a_zip_bomb_imports_while_the_window_answers_and_is_kept_too_large_for_t
     wait_for(lambda: toast in run.script("return document.body.textContent;"), timeout=120,
              what="the refusal to be said")
     run.screenshot("archive-import-bomb-refused")
-    assert uploads(stand_in) == [], "a body past the service's limit is never sent"
+    assert uploads(stand_in) == [], "the service refused the body past its limit (413) and kept nothing"
 
 
 def test_a_zip_of_newlines_is_refused_with_its_reason_and_import_comes_back(launch, home, stand_in, tmp_path):
