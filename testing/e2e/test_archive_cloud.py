@@ -2,14 +2,17 @@
 archive kept on the device whose earlier upload failed is uploaded once by
 the background sync at start, after which the store holds it in the cloud
 index only; the Chats menu's "WhatsApp Archive" then opens the archive list,
-not the import screen."""
+not the import screen. An archive whose uploads keep failing is named in the
+Log Out confirmation, which tries its upload once more: Cancel keeps it, and
+once that upload goes through the line leaves and signing out loses nothing."""
 
 import json
 
-from conftest import PROGRAM, proto_record, seed_store, stored_values, wait_for
+from conftest import PROGRAM, click_settled, control_get, proto_record, seed_store, stored_values, wait_for
 from test_chat_list import open_chats, seeded
 from test_chat_list_actions import by_css
-from test_first_screens import wait_screen
+from test_first_screens import click_tab, wait_screen
+from test_settings_root import by_test, present
 
 UPLOAD = "/v1/archives/upload"
 LIST_KEY = "app.chat.archives.whatsapp"
@@ -58,3 +61,42 @@ def test_an_unsynced_archive_is_uploaded_at_start_and_still_opens_from_the_chats
     wait_screen(run, "screen-archive-list")
     run.screenshot("archive-cloud-list-from-chats-menu")
     assert len(stand_in.requests("chat_api", UPLOAD)) == 1, "one sync pass per start"
+
+
+def test_log_out_names_an_archive_only_on_this_device_and_retries_its_upload_first(launch, home, stand_in):
+    seeded(stand_in, home)
+    seed_store(home, {LIST_KEY: unsynced_whatsapp_archive()})
+    # The upload at start and the one the first confirmation makes both fail.
+    stand_in.add_fault({"service": "chat_api", "path": UPLOAD, "status": 500, "count": 2})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+    wait_for(lambda: len(stand_in.requests("chat_api", UPLOAD)) == 1, timeout=30, what="the upload at start")
+
+    loss = '[data-app-test="settings-log-out-loss"]'
+    line = "1 imported chat is only on this device and will be removed."
+
+    def open_log_out():
+        click_settled(run, by_test(run, "settings-sign-out"))
+        wait_for(lambda: present(run, '[data-modal="log-out"]'), what="the log-out dialog")
+
+    click_tab(run, 3)
+    wait_for(lambda: present(run, "[data-settings-root]"), what="the settings root")
+    open_log_out()
+    wait_for(lambda: len(stand_in.requests("chat_api", UPLOAD)) == 2, timeout=30, what="the upload tried again")
+    wait_for(lambda: present(run, loss), what="the device-only archive named")
+    assert run.script("return document.querySelector(arguments[0]).textContent;", loss) == line
+    run.screenshot("log-out-names-device-only-archive")
+    by_test(run, "settings-log-out-cancel").click()
+    wait_for(lambda: not present(run, '[data-modal="log-out"]'), what="the dialog closed")
+    assert b"Family Chat" in stored_values(home).get(LIST_KEY, b""), "cancel keeps the archive"
+
+    # With the service back, the confirmation's pass uploads it and the line leaves.
+    open_log_out()
+    wait_for(lambda: len(stand_in.requests("chat_api", UPLOAD)) == 3, timeout=30, what="the upload that goes through")
+    wait_for(lambda: not present(run, loss), timeout=15, what="the line gone once the archive is in the cloud")
+    run.screenshot("log-out-nothing-left-to-lose")
+    by_test(run, "settings-log-out-confirm").click()
+    wait_screen(run, "screen-sign-in")
+    kept = control_get(stand_in, "state/archives")
+    assert "Family Chat" in json.dumps(kept), "the archive is the account's, in the cloud"
+    assert run.close() == 0

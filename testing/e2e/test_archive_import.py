@@ -13,7 +13,9 @@ imported archive stays the account's: after a sign-out and a sign-in it is
 listed again and opens from the cloud; so does one of 131,072 messages, with
 Back and the row again while it loads sharing its one fetch. The same file
 picked again after its import is named as already imported, and Back right
-after Import leaves the import to list the archive."""
+after Import leaves the import to list the archive. A long import shows how
+many messages it has read, and Cancel stops it: nothing listed, nothing
+uploaded, Import back for the same file."""
 
 import json
 import zipfile
@@ -21,7 +23,7 @@ import zipfile
 from selenium.webdriver.remote.file_detector import UselessFileDetector
 from selenium.webdriver.support.ui import Select
 
-from conftest import PROGRAM, click_settled, control_get, wait_for
+from conftest import PROGRAM, click_settled, control_get, stored_values, wait_for
 from test_chat_list import OWN, open_chats, pass_preparation, seeded
 from test_chat_list_actions import by_css
 from test_first_screens import click_tab as click_home_tab
@@ -291,7 +293,7 @@ def test_a_zip_bomb_imports_while_the_window_answers_and_is_kept_too_large_for_t
     wait_for(lambda: toast in run.script("return document.body.textContent;"), timeout=120,
              what="the refusal to be said")
     run.screenshot("archive-import-bomb-refused")
-    assert uploads(stand_in) == [], "a body past the service's limit is never sent"
+    assert uploads(stand_in) == [], "the service refused the body past its limit (413) and kept nothing"
 
 
 def test_a_zip_of_newlines_is_refused_with_its_reason_and_import_comes_back(launch, home, stand_in, tmp_path):
@@ -402,9 +404,9 @@ def archives_listed(run):
     return False
 
 
-def test_back_during_an_import_leaves_it_to_list_the_archive(launch, home, stand_in, tmp_path):
-    """The import is no task of its screen: Back right after Import, and the
-    archive of 1,500,000 messages is listed all the same."""
+def import_long_story(launch, home, stand_in, tmp_path):
+    """The program with Import just pressed for a WhatsApp transcript of
+    1,500,000 messages, long enough to act while it is read."""
     run, made, answer_file = launch_with_chooser(launch, home, stand_in, tmp_path)
     open_import(run, made, "whatsapp")
     transcript = tmp_path / "WhatsApp Chat with Long Story.txt"
@@ -414,6 +416,13 @@ def test_back_during_an_import_leaves_it_to_list_the_archive(launch, home, stand
     choose(run)
     run.wait_element("archive-import-sender", timeout=60)
     run.session.find_element("id", "archive-import-submit").click()
+    return run
+
+
+def test_back_during_an_import_leaves_it_to_list_the_archive(launch, home, stand_in, tmp_path):
+    """The import is no task of its screen: Back right after Import, and the
+    archive of 1,500,000 messages is listed all the same."""
+    run = import_long_story(launch, home, stand_in, tmp_path)
     run.session.find_element("id", "archive-import-back").click()
     wait_for(lambda: not run.has_element("screen-archive-import"), what="the import screen to close")
     wait_for(lambda: archives_listed(run), timeout=60, what="the archive list instead of the import")
@@ -487,4 +496,29 @@ def test_a_large_archive_opens_from_the_cloud_after_signing_out_and_in_with_one_
     run.screenshot("archive-large-opens-after-sign-in")
     fetches = [r for r in stand_in.requests("chat_api", fetch_path) if r["method"] == "GET"]
     assert len(fetches) == 1, "Back and reopen share the one fetch"
+    assert run.close() == 0
+
+
+def progress_text(run):
+    return run.script("const e = document.getElementById('archive-import-progress-text');"
+                      "return e ? e.textContent : null;")
+
+
+def test_an_import_shows_its_count_and_cancel_lists_nothing(launch, home, stand_in, tmp_path):
+    run = import_long_story(launch, home, stand_in, tmp_path)
+
+    def counted():
+        text = progress_text(run) or ""
+        return text.startswith("Importing\u2026 ") and text.split()[1] not in ("0", "") and text
+    shown = wait_for(counted, timeout=60, what="the count of messages read")
+    assert shown.endswith(" messages read")
+    run.screenshot("archive-import-progress")
+    run.session.find_element("id", "archive-import-cancel").click()
+    wait_for(lambda: progress_text(run) is None, timeout=60, what="the import to stop")
+    run.screenshot("archive-import-cancelled")
+    assert run.has_element("screen-archive-import"), "the screen stays, the file still loaded"
+    assert import_enabled(run)
+    assert not run.has_element("archive-import-error")
+    assert uploads(stand_in) == []
+    assert b"Long Story" not in stored_values(home).get("app.chat.archives.whatsapp", b"")
     assert run.close() == 0

@@ -245,6 +245,16 @@ bool has_archives(ArchiveSource source) {
   return !load_archive_entries(source).empty() || !load_cloud_archive_index(source).empty();
 }
 
+std::size_t device_only_archive_count() {
+  std::size_t count = 0;
+  for (ArchiveSource source : kArchiveSources) {
+    for (const ArchiveEntry& entry : load_archive_entries(source)) {
+      if (!entry.cloud_synced) ++count;
+    }
+  }
+  return count;
+}
+
 std::string encode_archive_entries(const std::vector<ArchiveEntry>& entries) {
   return entries_record(entries).SerializeAsString();
 }

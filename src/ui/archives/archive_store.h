@@ -66,6 +66,11 @@ void upsert_cloud_archive_index(ArchiveSource source, const CloudArchiveMeta& me
 // (an uploaded chat is only in the index).
 bool has_archives(ArchiveSource source);
 
+// How many imported chats of every source are only on this device: in a
+// list and not cloud_synced (an upload still to go through, or one the
+// service refused for its size). Sign-out would remove them.
+std::size_t device_only_archive_count();
+
 // The stored forms as bytes, for the store above and for tests. A message's
 // media label and reply are written whenever present, even when empty or 0;
 // otherwise empty texts, zeros and false are left out.

@@ -42,11 +42,8 @@ struct ArchiveUpload {
   std::string archive_json;  // the whole chat in its JSON form
 };
 
-// The largest upload body the service takes (64 MiB); it refuses a larger
-// one with status 413.
-inline constexpr std::size_t kMaxArchiveUploadBytes = 67'108'864;
-
-// Whether an error is the service's refusal of an upload for its size.
+// Whether an error is the service's refusal of an upload for its size
+// (status 413): the client sets no limit of its own.
 bool is_too_large(const ArchiveApiError& error);
 
 // The upload's JSON body (see upload_cloud_archive). Pure, for the worker

@@ -89,19 +89,14 @@ void mark_too_large(ArchiveSource source, const ArchiveEntry& uploaded) {
 // previous account's.
 veltra::Task<void> upload_one(ArchiveSource source, ArchiveEntry entry, const identity::SessionScope& asked) {
   auto body = co_await veltra::blocking(
-      [folder = archives::archive_body_folder(), entry]() -> std::expected<std::string, UploadRefusal> {
+      [folder = archives::archive_body_folder(), entry]() -> std::expected<std::string, std::string> {
         auto bytes = archives::read_archive_body(folder, entry);
-        if (!bytes)
-          return std::unexpected(UploadRefusal{.too_large = false, .text = std::move(bytes.error())});
+        if (!bytes) return std::unexpected(std::move(bytes.error()));
         return upload_body_of(entry, *bytes);
       });
   if (!identity::session_scope_holds(asked)) co_return;
   if (!body) {
-    if (body.error().too_large) {
-      mark_too_large(source, entry);
-    } else {
-      log()->warn("archive {} stays on this device: {}", entry.id, body.error().text);
-    }
+    log()->warn("archive {} stays on this device: {}", entry.id, body.error());
     co_return;
   }
   auto meta = co_await archives_api::upload_cloud_archive_body(std::move(*body));
@@ -153,6 +148,21 @@ veltra::Task<void> move_inline_bodies(ArchiveSource source) {
   }
 }
 
+// Uploads, one at a time, each chat of the source's list that is not
+// cloud_synced, not too_large_for_cloud and not in flight. Whether the
+// session `asked` still holds: false stops the caller too.
+veltra::Task<bool> upload_unsynced_of(ArchiveSource source, const identity::SessionScope& asked) {
+  for (const auto& entry : archives::load_archive_entries(source)) {
+    if (entry.cloud_synced || entry.too_large_for_cloud) continue;
+    InFlight flight(entry.id);
+    if (!flight.held()) continue;  // an import or another pass is sending it
+    if (!still_unsynced(source, entry.id)) continue;
+    co_await upload_one(source, entry, asked);
+    if (!identity::session_scope_holds(asked)) co_return false;
+  }
+  co_return identity::session_scope_holds(asked);
+}
+
 }  // namespace
 
 std::string current_archive_id(std::string_view id) {
@@ -166,22 +176,17 @@ std::string too_large_for_cloud_text(std::string_view title) {
                      title);
 }
 
-std::expected<std::string, UploadRefusal> upload_body_of(const ArchiveEntry& entry, std::string_view body) {
-  const std::size_t limit = archives_api::kMaxArchiveUploadBytes;
+std::expected<std::string, std::string> upload_body_of(const ArchiveEntry& entry, std::string_view body) {
   const ArchiveChat header = archives::chat_of(entry, {});
   std::string json;
   archives::ArchiveChatJsonWriter writer(json, header);
-  if (auto begun = writer.begin(); !begun) return std::unexpected(UploadRefusal{false, begun.error()});
+  if (auto begun = writer.begin(); !begun) return std::unexpected(begun.error());
   std::unordered_set<std::string> senders;
   std::uint32_t count = 0;
-  std::optional<UploadRefusal> refused;
+  std::optional<std::string> refused;
   auto walked = archives::for_each_body_message(body, [&](ArchiveMessage&& message) {
     if (auto added = writer.add(message); !added) {
-      refused = UploadRefusal{false, added.error()};
-      return false;
-    }
-    if (json.size() > limit) {
-      refused = UploadRefusal{true, "past the service's upload limit"};
+      refused = added.error();
       return false;
     }
     senders.insert(std::move(message.sender));
@@ -189,7 +194,7 @@ std::expected<std::string, UploadRefusal> upload_body_of(const ArchiveEntry& ent
     return true;
   });
   if (refused) return std::unexpected(std::move(*refused));
-  if (!walked) return std::unexpected(UploadRefusal{false, walked.error()});
+  if (!walked) return std::unexpected(walked.error());
   writer.finish();
   auto upload = archives_api::upload_body(
       archives_api::ArchiveUpload{.source = std::string(archives::source_key_word(entry.source)),
@@ -197,8 +202,7 @@ std::expected<std::string, UploadRefusal> upload_body_of(const ArchiveEntry& ent
                                   .participant_count = static_cast<std::uint32_t>(senders.size()),
                                   .message_count = count,
                                   .archive_json = std::move(json)});
-  if (!upload) return std::unexpected(UploadRefusal{false, upload.error().message()});
-  if (upload->size() > limit) return std::unexpected(UploadRefusal{true, "past the service's upload limit"});
+  if (!upload) return std::unexpected(upload.error().message());
   return std::move(*upload);
 }
 
@@ -253,17 +257,16 @@ veltra::Task<void> sync_unsynced_archives() {
   for (ArchiveSource source : archives::kArchiveSources) {
     co_await move_inline_bodies(source);
     if (!identity::session_scope_holds(asked)) co_return;
-    const auto entries = archives::load_archive_entries(source);
-    if (entries.empty()) continue;
-    for (const auto& entry : entries) {
-      if (entry.cloud_synced || entry.too_large_for_cloud) continue;
-      InFlight flight(entry.id);
-      if (!flight.held()) continue;  // an import is sending it
-      if (!still_unsynced(source, entry.id)) continue;
-      co_await upload_one(source, entry, asked);
-      if (!identity::session_scope_holds(asked)) co_return;
-    }
+    if (archives::load_archive_entries(source).empty()) continue;
+    if (!co_await upload_unsynced_of(source, asked)) co_return;
     archives::save_archive_entries(source, archives::load_archive_entries(source));
+  }
+}
+
+veltra::Task<void> upload_unsynced_archives() {
+  const identity::SessionScope asked = identity::current_session_scope();
+  for (ArchiveSource source : archives::kArchiveSources) {
+    if (!co_await upload_unsynced_of(source, asked)) co_return;
   }
 }
 

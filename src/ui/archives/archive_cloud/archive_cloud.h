@@ -44,21 +44,15 @@ std::string current_archive_id(std::string_view id);
 // once, when the archive is marked.
 std::string too_large_for_cloud_text(std::string_view title);
 
-// Why an upload body could not be made.
-struct UploadRefusal {
-  bool too_large = false;  // past archives_api::kMaxArchiveUploadBytes
-  std::string text;
-};
-
 // The upload body of an archive (archives_api::upload_body) made from its
-// entry and the bytes of its body, one message at a time and never past
-// kMaxArchiveUploadBytes. The participants are the distinct senders,
-// compared as exact texts, system lines included. Pure: the upload runs it
-// on the worker pool. Refused as too large past the limit; refused for
-// text that is not UTF-8 or a body that does not decode (such a chat stays
-// local).
-std::expected<std::string, UploadRefusal> upload_body_of(const archives::ArchiveEntry& entry,
-                                                         std::string_view body);
+// entry and the bytes of its body, one message at a time. No size limit is
+// set here: the service refuses what it will not take (413), and the upload
+// then marks the archive too_large_for_cloud. The participants are the
+// distinct senders, compared as exact texts, system lines included. Pure:
+// the upload runs it on the worker pool. Refused for text that is not UTF-8
+// or a body that does not decode (such a chat stays local).
+std::expected<std::string, std::string> upload_body_of(const archives::ArchiveEntry& entry,
+                                                       std::string_view body);
 
 // After an import: adds the new entries of one source (their bodies already
 // written) to its local list (cloud_synced false) at once, then uploads them
@@ -86,6 +80,13 @@ veltra::Task<void> list_account_cloud_archives();
 // are removed. Stops, sending and storing nothing more, when the session it
 // started in ends.
 veltra::Task<void> sync_unsynced_archives();
+
+// One more pass of the uploads alone, as sync_unsynced_archives makes them:
+// the Log Out confirmation runs it so that what can still reach the cloud
+// does before the account's archives leave this device. Each upload is one
+// request, bounded as every request is; the pass stops, storing nothing
+// more, when its session ends.
+veltra::Task<void> upload_unsynced_archives();
 
 // The cloud archives being fetched now, by id.
 inline veltra::GlobalState<std::set<std::string>> ARCHIVE_FETCHES_IN_FLIGHT;

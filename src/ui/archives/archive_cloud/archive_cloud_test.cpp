@@ -129,6 +129,32 @@ TEST_F(ArchiveCloud, AnUploadedChatOpensUnderItsCloudIdAndItsBodyFileGoes) {
   EXPECT_TRUE(!std::filesystem::exists(folder_) || std::filesystem::is_empty(folder_));
 }
 
+// The pass the Log Out confirmation runs: what is pending goes up, a chat
+// the service refused for its size is not offered again, and a fetched copy
+// is left alone; a failure leaves the chat on this device for the next try.
+TEST_F(ArchiveCloud, TheUploadPassSendsOnlyWhatIsPending) {
+  archives::save_archive_chats(kWhatsApp, {chat("pending-1"), chat("copy", true)});
+  auto refused = archives::load_archive_entries(kWhatsApp);
+  refused.push_back(archives::store_archive_body(folder_, chat("huge")).value());
+  refused.back().too_large_for_cloud = true;
+  archives::save_archive_entries(kWhatsApp, refused);
+  archives::save_archive_chats(ArchiveSource::Telegram, {chat("pending-2")});
+
+  fail_next_upload();
+  run(upload_unsynced_archives());
+  EXPECT_EQ(uploads(), 2u);
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)),
+            (std::vector<std::string>{"pending-1", "copy", "huge"}))
+      << "the failed upload stays on this device";
+  EXPECT_EQ(archives::load_archive_entries(ArchiveSource::Telegram).size(), 0u);
+  EXPECT_EQ(archives::device_only_archive_count(), 2u);
+
+  run(upload_unsynced_archives());
+  EXPECT_EQ(uploads(), 3u);
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), (std::vector<std::string>{"copy", "huge"}));
+  EXPECT_EQ(archives::device_only_archive_count(), 1u);
+}
+
 TEST_F(ArchiveCloud, AnArchiveTheServiceRefusesForItsSizeIsMarkedSaidOnceAndNotRetried) {
   veltra::testing::FakeDocument page;
   veltra::DocumentInstallation installed(page);
@@ -189,20 +215,23 @@ TEST_F(ArchiveCloud, AFailedUploadStaysLocalUntilTheNextSync) {
 // The service kept the archive but its answer was cut: the retry at the next
 // start names the same archive and ends with one cloud copy and one row.
 TEST_F(ArchiveCloud, ARetryAfterACutUploadAnswerKeepsOneCloudCopy) {
+  // What earlier tests of the suite uploaded stays with the stand-in; this
+  // archive's own id is new to it.
+  const std::size_t kept = stand_in().get_state("archives").at("archives").size();
   stand_in().add_fault({{"service", "chat_api"},
                         {"path", kUpload},
                         {"action", "truncate"},
                         {"truncate_after", 5},
                         {"count", 1}});
-  run(upload_new_archives(kWhatsApp, imported({chat("family-1")})));
-  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"family-1"});
+  run(upload_new_archives(kWhatsApp, imported({chat("cut-1")})));
+  EXPECT_EQ(ids(archives::load_archive_chats(kWhatsApp)), std::vector<std::string>{"cut-1"});
   EXPECT_TRUE(archives::load_cloud_archive_index(kWhatsApp).empty());
 
   run(sync_unsynced_archives());
   EXPECT_EQ(uploads(), 2u);
   EXPECT_TRUE(archives::load_archive_chats(kWhatsApp).empty());
   EXPECT_EQ(index_names(kWhatsApp), std::vector<std::string>{"Family"});
-  EXPECT_EQ(stand_in().get_state("archives").at("archives").size(), 1u);
+  EXPECT_EQ(stand_in().get_state("archives").at("archives").size(), kept + 1);
 }
 
 TEST_F(ArchiveCloud, TheAccountsCloudArchivesAreListedIntoTheirIndexes) {

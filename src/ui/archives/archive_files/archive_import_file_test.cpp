@@ -71,10 +71,11 @@ TEST(ImportLoadedText, HoldsOneMessageAtATimeAndWritesTheBody) {
 
   std::size_t peak = 0;
   std::expected<std::vector<archives::ArchiveEntry>, std::string> entries;
+  const auto progress = std::make_shared<ImportProgress>();
   {
     archives::testing::AllocMeter meter;
     entries = veltra::testing::run_task(
-        import_loaded_text(ArchiveSource::WhatsApp, loaded, "Ann", "Big", bodies.path()),
+        import_loaded_text(ArchiveSource::WhatsApp, loaded, "Ann", "Big", bodies.path(), progress),
         std::chrono::seconds(60));
     peak = meter.peak();
   }
@@ -82,6 +83,7 @@ TEST(ImportLoadedText, HoldsOneMessageAtATimeAndWritesTheBody) {
   ASSERT_EQ(entries->size(), 1u);
   const auto& entry = entries->front();
   EXPECT_EQ(entry.message_count, 60'000u);
+  EXPECT_EQ(progress->messages.load(), 60'000u) << "the count the screen shows";
   EXPECT_TRUE(entry.id.starts_with("big-"));
   EXPECT_EQ(bodies.files(), 1u);
   EXPECT_LT(peak, size / 2) << "peak " << peak << " for a text of " << size;
@@ -101,6 +103,37 @@ TEST(ImportLoadedText, AFailedImportLeavesNoBodyBehind) {
   ASSERT_FALSE(entries.has_value());
   EXPECT_TRUE(entries.error().starts_with("No parseable messages found."));
   EXPECT_EQ(bodies.files(), 0u);
+}
+
+// A cancel stops the import with its own error and leaves no body, whether
+// the parse writes as it reads (WhatsApp) or reads the whole export first
+// (Telegram).
+TEST(ImportLoadedText, ACancelledImportLeavesNoBodyBehind) {
+  std::string whatsapp;
+  for (int i = 0; i < 1'000; ++i) whatsapp += "01/02/2024, 10:00 - Ann: line " + std::to_string(i) + "\n";
+  const std::string telegram = R"({"chats":{"list":[{"name":"A","messages":[{"id":1,"type":"message",)"
+                               R"("date":"2024-03-12T14:07:33","from":"Ann","text":"hi"}]}]}})";
+  struct Case {
+    ArchiveSource source;
+    std::string text;
+  } cases[] = {{ArchiveSource::WhatsApp, whatsapp}, {ArchiveSource::Telegram, telegram}};
+  for (const Case& c : cases) {
+    archives::testing::TemporaryBodyFolder bodies;
+    auto loaded = std::make_shared<const ExtractedText>(ExtractedText{c.text, "Chat"});
+    const auto progress = std::make_shared<ImportProgress>();
+    auto finished = veltra::testing::run_task(
+        import_loaded_text(c.source, loaded, "Ann", "Chat", bodies.path(), progress));
+    ASSERT_TRUE(finished.has_value()) << finished.error();
+    EXPECT_GT(progress->messages.load(), 0u);
+    for (const auto& entry : *finished) archives::remove_archive_body(bodies.path(), entry.body_file);
+
+    progress->cancelled = true;
+    auto cancelled = veltra::testing::run_task(
+        import_loaded_text(c.source, loaded, "Ann", "Chat", bodies.path(), progress));
+    ASSERT_FALSE(cancelled.has_value());
+    EXPECT_EQ(cancelled.error(), kImportCancelled);
+    EXPECT_EQ(bodies.files(), 0u) << static_cast<int>(c.source);
+  }
 }
 
 }  // namespace

@@ -154,13 +154,26 @@ namespace {
 
 using Imported = std::expected<std::vector<archives::ArchiveEntry>, std::string>;
 
+// Thrown from a message sink to stop the parser when the user cancelled;
+// the parse unwinds and the body writer removes what it wrote.
+struct Cancelled {};
+
+// Counts a written message; stops the import once it was cancelled.
+void count_message(ImportProgress& progress) {
+  if (progress.cancelled.load(std::memory_order_relaxed)) throw Cancelled{};
+  progress.messages.fetch_add(1, std::memory_order_relaxed);
+}
+
 // One chat of WhatsApp or WeChat, its messages written as they are read.
 Imported import_streamed(ArchiveSource source, std::string_view text, std::string_view sender,
                          std::string_view name, const archives::ImportClock& clock,
-                         const std::filesystem::path& folder) {
+                         const std::filesystem::path& folder, ImportProgress& progress) {
   auto writer = archives::ArchiveBodyWriter::create(folder);
   if (!writer) return std::unexpected(fmt::format("Couldn't store the archive: {}", writer.error()));
-  const archives::MessageSink sink = [&](archives::ArchiveMessage&& message) { writer->add(message); };
+  const archives::MessageSink sink = [&](archives::ArchiveMessage&& message) {
+    count_message(progress);
+    writer->add(message);
+  };
   auto chat = source == ArchiveSource::WhatsApp
                   ? archives::import_whatsapp_export(text, sender, name, clock, sink)
                   : archives::import_wechat_export(text, sender, name, clock, sink);
@@ -178,16 +191,19 @@ Imported import_streamed(ArchiveSource source, std::string_view text, std::strin
 
 // Telegram's chats, each written once read.
 Imported import_telegram(std::string_view text, std::string_view sender, const archives::ImportClock& clock,
-                         const std::filesystem::path& folder) {
+                         const std::filesystem::path& folder, ImportProgress& progress) {
   auto chats = archives::import_telegram_export(text, sender, clock);
   if (!chats) return std::unexpected(std::move(chats.error()));
   std::vector<archives::ArchiveEntry> entries;
+  const auto give_up = [&](std::string why) -> Imported {
+    for (const auto& written : entries) archives::remove_archive_body(folder, written.body_file);
+    return std::unexpected(std::move(why));
+  };
   for (auto& chat : *chats) {
+    if (progress.cancelled.load(std::memory_order_relaxed)) return give_up(std::string(kImportCancelled));
     auto entry = archives::store_archive_body(folder, chat);
-    if (!entry) {
-      for (const auto& written : entries) archives::remove_archive_body(folder, written.body_file);
-      return std::unexpected(fmt::format("Couldn't store the archive: {}", entry.error()));
-    }
+    if (!entry) return give_up(fmt::format("Couldn't store the archive: {}", entry.error()));
+    progress.messages.fetch_add(chat.messages.size(), std::memory_order_relaxed);
     entries.push_back(std::move(*entry));
     chat.messages = {};
   }
@@ -198,8 +214,9 @@ Imported import_telegram(std::string_view text, std::string_view sender, const a
 
 veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> import_loaded_text(
     ArchiveSource source, std::shared_ptr<const ExtractedText> loaded, std::string chosen_sender,
-    std::string archive_name, std::filesystem::path body_folder) {
+    std::string archive_name, std::filesystem::path body_folder, std::shared_ptr<ImportProgress> progress) {
   const std::int64_t imported_at = models::now_unix_ms() / 1000;
+  if (!progress) progress = std::make_shared<ImportProgress>();
   struct Parsed {
     Imported entries;
     std::vector<std::string> id_titles;  // by the placeholder index each entry's id holds
@@ -208,7 +225,7 @@ veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> im
   // chat's id title under a placeholder, replaced below.
   Parsed parsed = co_await veltra::blocking(
       [source, loaded = std::move(loaded), chosen_sender = std::move(chosen_sender),
-       archive_name = std::move(archive_name), imported_at, folder = std::move(body_folder)] {
+       archive_name = std::move(archive_name), imported_at, folder = std::move(body_folder), progress] {
         auto titles = std::make_shared<std::vector<std::string>>();
         archives::ImportClock clock{imported_at, [titles](std::string_view title) {
                                       titles->emplace_back(title);
@@ -217,8 +234,11 @@ veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> im
         Imported entries;
         try {
           entries = source == ArchiveSource::Telegram
-                        ? import_telegram(loaded->text, chosen_sender, clock, folder)
-                        : import_streamed(source, loaded->text, chosen_sender, archive_name, clock, folder);
+                        ? import_telegram(loaded->text, chosen_sender, clock, folder, *progress)
+                        : import_streamed(source, loaded->text, chosen_sender, archive_name, clock, folder,
+                                          *progress);
+        } catch (const Cancelled&) {
+          entries = std::unexpected(std::string(kImportCancelled));
         } catch (const std::bad_alloc&) {
           entries = std::unexpected(std::string(kTooLargeToImport));
         } catch (const std::length_error&) {

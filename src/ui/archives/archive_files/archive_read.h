@@ -6,6 +6,7 @@
 // shows. Main thread only; the reads and the UTF-8 repair run on the worker
 // pool.
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <filesystem>
@@ -70,14 +71,29 @@ veltra::Task<std::expected<LoadedArchive, std::string>> load_picked_file(archive
 
 inline constexpr std::string_view kTooLargeToImport = "This export is too large to import on this device.";
 
+// An import under way, shared by the worker that parses and the screen that
+// shows it: the messages written to the archive's body so far, and the
+// user's cancel, which the import sees at its next message (a Telegram
+// export, read whole first, at its next chat).
+struct ImportProgress {
+  std::atomic<std::uint64_t> messages{0};
+  std::atomic<bool> cancelled{false};
+};
+
+// The error of an import that its cancel stopped.
+inline constexpr std::string_view kImportCancelled = "The import was cancelled.";
+
 // The import of a loaded text on the worker pool: the source's parser
 // writes each chat's messages straight into a body file of `body_folder`
 // (archive_bodies.h), so the import holds the text and one message at a
 // time; the entries get their ids on the main thread. Nothing is stored in
 // the client store. Any failure (the parser's text, a body that cannot be
-// written, memory) is the error text and leaves no body file behind.
+// written, memory, a cancel: kImportCancelled) is the error text and leaves
+// no body file behind. `progress`, when given, counts the messages written
+// and is where a cancel comes from.
 veltra::Task<std::expected<std::vector<archives::ArchiveEntry>, std::string>> import_loaded_text(
     archives::ArchiveSource source, std::shared_ptr<const ExtractedText> loaded, std::string chosen_sender,
-    std::string archive_name, std::filesystem::path body_folder);
+    std::string archive_name, std::filesystem::path body_folder,
+    std::shared_ptr<ImportProgress> progress = nullptr);
 
 }  // namespace tavik::archive_files

@@ -19,6 +19,7 @@
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons/icon_markup.h"
 #include "veltra/spawn.h"
+#include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
 
@@ -27,8 +28,12 @@ namespace tavik::archive_views {
 namespace {
 
 using archive_files::ExtractedText;
+using archive_files::ImportProgress;
 using archives::ArchiveSource;
 using namespace veltra::html;
+
+// How often the screen shows the count of an import under way.
+constexpr std::int64_t kProgressEveryMs = 150;
 
 // The desktop build has no user agent to go by: the guide opens on Web.
 constexpr std::string_view kPlatformHint = "";
@@ -58,6 +63,10 @@ struct ImportState {
   veltra::Signal<std::uint64_t> latest_pick;  // only this pick's read writes
   veltra::Signal<std::uint64_t> read_pick;    // the latest pick whose read ended
   veltra::Signal<bool> importing;
+  // The import under way, while there is one: its count and its cancel.
+  veltra::Signal<std::shared_ptr<ImportProgress>> progress;
+  veltra::Signal<std::uint64_t> read_messages;  // its count as last shown
+  veltra::Signal<bool> cancelling;              // Cancel was pressed
 };
 
 // A refused pick shows why and nothing of an earlier file: Import is off
@@ -156,15 +165,19 @@ class ImportRun {
 // writes reach the screen, and only while it is there (a write through a
 // gone screen's state does nothing); `on_imported` runs only then. A session
 // that ended meanwhile gets nothing: the bodies written are removed.
+// A cancel stops the parse at its next message: its body is removed and
+// nothing is listed, and the screen keeps the file for another Import.
 veltra::Task<void> run_import(ImportState s, std::shared_ptr<const ExtractedText> loaded, std::string sender,
-                              std::string name, std::string fingerprint, veltra::Callback<> on_imported) {
+                              std::string name, std::string fingerprint, veltra::Callback<> on_imported,
+                              std::shared_ptr<ImportProgress> progress) {
   ImportRun run(s);
   const identity::SessionScope asked = identity::current_session_scope();
   const auto folder = archives::archive_body_folder();
-  auto chats = co_await archive_files::import_loaded_text(s.source, loaded, sender, name, folder);
+  auto chats = co_await archive_files::import_loaded_text(s.source, loaded, sender, name, folder, progress);
   run.done();
+  s.progress.set(nullptr);
   if (!chats) {
-    s.error.set(std::move(chats.error()));
+    if (chats.error() != archive_files::kImportCancelled) s.error.set(std::move(chats.error()));
     co_return;
   }
   if (!identity::session_scope_holds(asked)) {
@@ -191,8 +204,41 @@ void start_import(const ImportState& s, const veltra::Callback<>& on_imported) {
     return;
   s.error.set(std::nullopt);
   s.importing.set(true);  // a second press before the task starts does nothing
+  auto progress = std::make_shared<ImportProgress>();
+  s.progress.set(progress);
+  s.read_messages.set(0);
+  s.cancelling.set(false);
   veltra::spawn_detached(run_import(s, loaded, s.chosen_sender.peek(), s.archive_name.peek(),
-                                    s.fingerprint.peek(), on_imported));
+                                    s.fingerprint.peek(), on_imported, progress));
+  // The screen's own task: it shows the count while the import runs and
+  // ends with the screen (the import goes on without it).
+  veltra::spawn([s, progress]() -> veltra::Task<void> {
+    while (s.progress.peek() == progress) {
+      s.read_messages.set(progress->messages.load(std::memory_order_relaxed));
+      co_await veltra::sleep(kProgressEveryMs);
+    }
+  });
+}
+
+// While an import runs: how many messages it has read, and Cancel.
+veltra::Element progress_card(const ImportState& s, const std::shared_ptr<ImportProgress>& progress) {
+  const bool cancelling = s.cancelling.read();
+  return div(
+      {id("archive-import-progress"),
+       style(std::string(kCard) + "display: flex; align-items: center; gap: 12px; font-size: "
+                                  "14px; color: var(--tc-text-primary);")},
+      div({id("archive-import-progress-text"), style("flex: 1; min-width: 0;")},
+          cancelling ? std::string("Cancelling\u2026")
+                     : fmt::format("Importing\u2026 {} messages read", s.read_messages.read())),
+      button({id("archive-import-cancel"), type("button"), disabled(cancelling),
+              style("appearance: none; -webkit-appearance: none; padding: 8px 14px; border-radius: 8px; "
+                    "background: transparent; border: 1px solid var(--tc-separator); color: "
+                    "var(--tc-text-primary); font-size: 13px; font-weight: 600; cursor: pointer;"),
+              on_click([s, progress] {
+                progress->cancelled.store(true, std::memory_order_relaxed);
+                s.read_messages.set(s.read_messages.peek());  // draws "Cancelling…"
+              })},
+             "Cancel"));
 }
 
 veltra::Element tab_grid(const ImportState& s, int selected) {
@@ -364,7 +410,10 @@ veltra::Element ArchiveImportView(const ArchiveImportViewProps& props) {
       .fingerprint = veltra::use_signal([] { return std::string(); }),
       .latest_pick = veltra::use_signal(std::uint64_t{0}),
       .read_pick = veltra::use_signal(std::uint64_t{0}),
-      .importing = veltra::use_signal(false)};
+      .importing = veltra::use_signal(false),
+      .progress = veltra::use_signal([] { return std::shared_ptr<ImportProgress>(); }),
+      .read_messages = veltra::use_signal(std::uint64_t{0}),
+      .cancelling = veltra::use_signal(false)};
   const int platform = s.platform.read();
   const bool loaded = s.loaded.read() != nullptr;
   const auto& error = s.error.read();
@@ -395,6 +444,7 @@ veltra::Element ArchiveImportView(const ArchiveImportViewProps& props) {
                          "0.08); margin-bottom: 16px; white-space: pre-wrap; word-break: break-word;")},
                     *error)
               : veltra::empty(),
+          s.progress.read() ? progress_card(s, s.progress.read()) : veltra::empty(),
           button({id("archive-import-submit"), type("button"), disabled(!enabled),
                   style(fmt::format(
                       "appearance: none; -webkit-appearance: none; width: 100%; padding: 14px; "

@@ -5,7 +5,9 @@
 // or an import that fails only shows its error; only the latest pick's read
 // writes the state. A successful import hands the chats to the cloud upload
 // (which keeps them on the device until they are uploaded) and runs
-// `on_imported` at once. Main thread only.
+// `on_imported` at once. While an import runs the screen shows how many
+// messages it has read and a Cancel, which stops it with nothing kept.
+// Main thread only.
 
 #include <string_view>
 

@@ -167,6 +167,11 @@ veltra::Element confirmation(const ListState& s, const ArchiveDeleteTarget& targ
                   "Delete"))));
 }
 
+std::string device_only_text(const ArchiveRow& row) {
+  return row.too_large_for_cloud ? "Only on this device \u00b7 too large for Tavik's cloud"
+                                 : "Only on this device \u00b7 not uploaded yet";
+}
+
 }  // namespace
 
 veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<std::string>& on_open,
@@ -180,7 +185,11 @@ veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<s
                  div({style("font-size: 15px; font-weight: 600; color: var(--tc-text-primary);")}, row.title),
                  div({style("font-size: 12px; color: var(--tc-text-secondary); margin-top: 2px;")},
                      fmt::format("{} messages \u00b7 imported {}", row.message_count,
-                                 archives::archive_time_label(row.time)))),
+                                 archives::archive_time_label(row.time))),
+                 !row.in_cloud ? div({attr("data-archive-device-only", row.id),
+                                      style("font-size: 12px; color: #FF9500; margin-top: 2px;")},
+                                     device_only_text(row))
+                               : veltra::empty()),
              std::move(trailing),
              span({style("color: var(--tc-text-secondary); font-size: 16px;")}, "\u203a"));
 }
@@ -198,7 +207,8 @@ std::vector<ArchiveRow> archive_rows(ArchiveSource source) {
                     .title = chat.title,
                     .message_count = chat.message_count,
                     .time = chat.imported_at,
-                    .in_cloud = chat.cloud_synced || cloud_ids.contains(chat.id)});
+                    .in_cloud = chat.cloud_synced || cloud_ids.contains(chat.id),
+                    .too_large_for_cloud = chat.too_large_for_cloud});
   }
   for (const auto& meta : cloud) {
     if (local_ids.contains(meta.id)) continue;

@@ -30,7 +30,11 @@ struct ArchiveRow {
   std::string title;
   std::uint32_t message_count = 0;
   std::int64_t time = 0;  // Unix seconds
-  bool in_cloud = false;  // deleted through the service
+  // Deleted through the service. A row not in the cloud is only on this
+  // device (not uploaded yet, or refused by the service for its size) and
+  // says so, since signing out removes it.
+  bool in_cloud = false;
+  bool too_large_for_cloud = false;
   bool operator==(const ArchiveRow&) const = default;
 };
 
@@ -38,8 +42,10 @@ struct ArchiveRow {
 // archive (cloud_synced, or its id in the index) is deleted as a cloud row.
 std::vector<ArchiveRow> archive_rows(archives::ArchiveSource source);
 
-// One row: the title, "{n} messages · imported {date}", `trailing` (the
-// delete button, or nothing) and the chevron; a click opens the archive.
+// One row: the title, "{n} messages · imported {date}", for a device-only
+// archive "Only on this device · not uploaded yet" (or "· too large for
+// Tavik's cloud"), `trailing` (the delete button, or nothing) and the
+// chevron; a click opens the archive.
 veltra::Element archive_row_line(const ArchiveRow& row, const veltra::Callback<std::string>& on_open,
                                  veltra::Element trailing);
 

@@ -99,6 +99,28 @@ class ArchiveListViewTest : public api::StandInTest {
   }
 };
 
+// Signing out removes an archive that is only here, so its row says so; a
+// cloud row and a fetched copy of one say nothing.
+TEST_F(ArchiveListViewTest, ARowOnlyOnThisDeviceSaysSo) {
+  archives::save_archive_chats(kTelegram, {local_chat("pending", "Pending", 1), local_chat("huge", "Huge", 1),
+                                           local_chat("copy", "Copy", 1, true)});
+  auto entries = archives::load_archive_entries(kTelegram);
+  entries[1].too_large_for_cloud = true;
+  archives::save_archive_entries(kTelegram, entries);
+  archives::save_cloud_archive_index(kTelegram, {cloud("work", "Work", 7, 5999)});
+  TestDom dom(ArchiveListView, props());
+  EXPECT_EQ(rows(dom),
+            (std::vector<std::string>{
+                "Pending1 messages \u00b7 imported 05 Mar 2024 14:46Only on this device \u00b7 not "
+                "uploaded yet\u203a",
+                "Huge1 messages \u00b7 imported 05 Mar 2024 14:46Only on this device \u00b7 too large "
+                "for Tavik's cloud\u203a",
+                "Copy1 messages \u00b7 imported 05 Mar 2024 14:46\u203a",
+                "Work7 messages \u00b7 imported 01 Jan 1970 00:00\u203a",
+            }));
+  EXPECT_EQ(dom.find_all_by_attribute("data-archive-device-only", "pending").size(), 1u);
+}
+
 TEST_F(ArchiveListViewTest, LocalChatsComeFirstAndACloudCopyOfOneIsNotListedTwice) {
   archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2)});
   archives::save_cloud_archive_index(
@@ -235,7 +257,9 @@ TEST_F(ArchiveListViewTest, TheListNeedsNoMessagesToShowItsRows) {
   archives::save_archive_chats(kTelegram, {local_chat("trip", "Trip", 2)});
   std::filesystem::remove_all(bodies_.path());  // the messages are unreadable now
   TestDom dom(ArchiveListView, props());
-  EXPECT_EQ(rows(dom), std::vector<std::string>{"Trip2 messages \u00b7 imported 05 Mar 2024 14:46\u203a"});
+  EXPECT_EQ(rows(dom),
+            std::vector<std::string>{"Trip2 messages \u00b7 imported 05 Mar 2024 14:46Only on this "
+                                     "device \u00b7 not uploaded yet\u203a"});
 }
 
 TEST_F(ArchiveListViewTest, AnUploadThatEndsWhileTheListShowsMovesItsRowToTheCloudId) {
@@ -243,6 +267,7 @@ TEST_F(ArchiveListViewTest, AnUploadThatEndsWhileTheListShowsMovesItsRowToTheClo
   TestDom dom(ArchiveListView, props());
   const auto stale = dom.find_by_attribute("data-archive-row", "trip");
   ASSERT_TRUE(stale);
+  EXPECT_TRUE(dom.find_by_attribute("data-archive-device-only", "trip"));
 
   // What an upload does when it ends.
   archives::upsert_cloud_archive_index(kTelegram, cloud("cloud-3", "Trip", 2, 1709650000000));
@@ -254,6 +279,7 @@ TEST_F(ArchiveListViewTest, AnUploadThatEndsWhileTheListShowsMovesItsRowToTheClo
   ASSERT_TRUE(
       settle_until(dom, [&] { return dom.find_by_attribute("data-archive-row", "cloud-3").has_value(); }));
   EXPECT_FALSE(dom.find_by_attribute("data-archive-row", "trip"));
+  EXPECT_FALSE(dom.find_by_attribute("data-archive-device-only", "cloud-3")) << "in the cloud now";
   dom.click(*dom.find_by_attribute("data-archive-row", "cloud-3"));
   EXPECT_EQ(opened, (std::vector<std::string>{"cloud-3", "cloud-3"}));
 }

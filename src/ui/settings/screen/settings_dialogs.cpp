@@ -262,13 +262,6 @@ std::string_view deletion_rules_text() { return without_final_newline(kDeletionR
 Element log_out_dialog(const SettingsDialogs& d, const veltra::Callback<>& on_sign_out) {
   using namespace veltra::html;
   const auto close = [d] { d.log_out_open.set(false); };
-  std::vector<Element> losses;
-  for (std::string& line : log_out_loss_lines(read_log_out_losses())) {
-    losses.push_back(div({attr("data-app-test", "settings-log-out-loss"),
-                          style("font-size: 13px; color: #FF6B6B; margin: -8px 0 20px; line-height: 1.4; "
-                                "overflow-wrap: anywhere;")},
-                         std::move(line)));
-  }
   return components::overlay(
       {.name = "log-out",
        .look = {.z_index = 9999, .backdrop = "rgba(0,0,0,0.5)", .padding = "0"},
@@ -278,7 +271,7 @@ Element log_out_dialog(const SettingsDialogs& d, const veltra::Callback<>& on_si
       {div({style("font-size: 18px; font-weight: 700; margin-bottom: 8px;")}, "Log Out"),
        div({style("font-size: 14px; color: var(--tc-text-secondary); margin-bottom: 20px;")},
            "Are you sure you want to log out?"),
-       veltra::fragment(std::move(losses)),
+       veltra::component(LogOutLossLines),
        div({attr("data-app-test", "settings-log-out-confirm"),
             style("padding: 12px; border-radius: 12px; background: var(--tc-bg-secondary); border: 1px solid "
                   "var(--tc-separator); color: #FF6B6B; font-size: 16px; font-weight: 600; cursor: pointer; "

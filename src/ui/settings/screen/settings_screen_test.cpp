@@ -15,6 +15,7 @@
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
+#include "src/ui/archives/archive_store.h"
 #include "src/ui/birthday/birthday.h"
 #include "src/ui/chat_messages_api/account/proto/account_records.pb.h"
 #include "src/ui/contacts/lobby_location/lobby_location.h"
@@ -552,6 +553,64 @@ TEST(LogOutLosses, UnsentMessagesAreCountedAndTheOldestNamed) {
   for (const Case& c : cases) {
     EXPECT_EQ(log_out_loss_lines(LogOutLosses{.unsent = c.unsent}), c.lines);
   }
+}
+
+TEST(LogOutLosses, DeviceOnlyArchivesAreCountedAfterTheMessages) {
+  struct Case {
+    std::size_t archives;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {0, {"1 message isn\u2019t sent yet and will be lost: \u201chi\u201d."}},
+      {1,
+       {"1 message isn\u2019t sent yet and will be lost: \u201chi\u201d.",
+        "1 imported chat is only on this device and will be removed."}},
+      {2,
+       {"1 message isn\u2019t sent yet and will be lost: \u201chi\u201d.",
+        "2 imported chats are only on this device and will be removed."}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(
+        log_out_loss_lines(LogOutLosses{.unsent = {queued("n1", "hi")}, .device_only_archives = c.archives}),
+        c.lines);
+  }
+  EXPECT_EQ(log_out_loss_lines(LogOutLosses{.unsent = {}, .device_only_archives = 3}),
+            std::vector<std::string>{"3 imported chats are only on this device and will be removed."});
+}
+
+archives::ArchiveEntry stored_archive(std::string id, archives::ArchiveSource source, bool synced) {
+  archives::ArchiveEntry entry;
+  entry.id = std::move(id);
+  entry.source = source;
+  entry.title = "Trip";
+  entry.cloud_synced = synced;
+  entry.too_large_for_cloud = !synced;  // so the confirmation's upload pass leaves it alone
+  return entry;
+}
+
+// Only the archives that are on this device alone count, over every source;
+// a fetched copy of a cloud archive does not, and the line follows the lists.
+TEST_F(SettingsScreenTest, TheLogOutConfirmationNamesImportedChatsOnlyOnThisDevice) {
+  using archives::ArchiveSource;
+  archives::save_archive_entries(ArchiveSource::WhatsApp,
+                                 {stored_archive("a", ArchiveSource::WhatsApp, false),
+                                  stored_archive("b", ArchiveSource::WhatsApp, true)});
+  TestDom dom(LogOutHost);
+  hosted->log_out_open.set(true);
+  dom.settle();
+  EXPECT_EQ(dom.text(by_test(dom, "settings-log-out-loss")),
+            "1 imported chat is only on this device and will be removed.");
+  archives::save_archive_entries(ArchiveSource::Telegram,
+                                 {stored_archive("c", ArchiveSource::Telegram, false)});
+  dom.settle();
+  EXPECT_EQ(dom.text(by_test(dom, "settings-log-out-loss")),
+            "2 imported chats are only on this device and will be removed.");
+  archives::save_archive_entries(ArchiveSource::WhatsApp, {});
+  archives::save_archive_entries(ArchiveSource::Telegram, {});
+  dom.settle();
+  EXPECT_FALSE(dom.find_by_attribute("data-app-test", "settings-log-out-loss"));
+  dom.click(by_test(dom, "settings-log-out-cancel"));
+  EXPECT_EQ(calls.sign_out, 0);
+  hosted.reset();
 }
 
 // The confirmation follows the outbox while it is open: a message that goes
