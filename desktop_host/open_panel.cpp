@@ -74,6 +74,19 @@ std::expected<std::vector<std::filesystem::path>, std::string> parse_test_choose
   return chosen;
 }
 
+veltra::GObjectPtr<GtkFileChooserNative> new_open_chooser(GtkWindow* parent, const OpenPanel& panel) {
+  GtkFileChooserAction action =
+      panel.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
+  auto chooser = veltra::adopt(gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr));
+  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser.get()), panel.multiple);
+  // Above the window, never holding it: a call that rings while the panel is
+  // open must stay answerable.
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser.get()), FALSE);
+  if (panel.filter != nullptr)
+    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser.get()), panel.filter);  // takes it
+  return chooser;
+}
+
 void show_open_panel(GtkWindow* parent, OpenPanel panel,
                      const std::optional<std::filesystem::path>& test_answer, ChosenFiles done) {
   if (test_answer) {
@@ -81,15 +94,9 @@ void show_open_panel(GtkWindow* parent, OpenPanel panel,
     done(test_choice(*test_answer, panel.multiple));
     return;
   }
-  GtkFileChooserAction action =
-      panel.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
   // Ours until the answer: PendingPanel holds it.
-  auto owned = veltra::adopt(gtk_file_chooser_native_new(nullptr, parent, action, nullptr, nullptr));
+  auto owned = new_open_chooser(parent, panel);
   GtkFileChooserNative* chooser = owned.get();
-  gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), panel.multiple);
-  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  if (panel.filter != nullptr)
-    gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(chooser), panel.filter);  // takes it
   auto* pending = new PendingPanel{std::move(done), std::move(owned)};
   g_signal_connect(chooser, "response", G_CALLBACK(on_response), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));

@@ -21,6 +21,8 @@
 #include <string_view>
 #include <vector>
 
+#include "veltra/gobject_ptr.h"
+
 namespace tavik::desktop_host {
 
 // The chosen paths, in the panel's order; none when it was closed.
@@ -43,7 +45,12 @@ std::optional<std::filesystem::path> test_chooser_answer_file(bool automation);
 std::expected<std::vector<std::filesystem::path>, std::string> parse_test_chooser_answer(
     std::string_view json, bool multiple);
 
-// Shows the panel modal over `parent` (main thread) and calls `done` once,
+// The panel, not shown yet: transient for `parent` (kept above it) but not
+// modal, so the window goes on answering while it is open (an incoming
+// call's ring above all). Takes `panel.filter`. Main thread.
+veltra::GObjectPtr<GtkFileChooserNative> new_open_chooser(GtkWindow* parent, const OpenPanel& panel);
+
+// Shows the panel over `parent` (main thread) and calls `done` once,
 // with the choice; with a test answer file, `done` gets that file's choice
 // at once instead (a file that cannot be read chooses nothing, logged).
 void show_open_panel(GtkWindow* parent, OpenPanel panel,

@@ -56,5 +56,35 @@ TEST(EngineChooserFilter, NamedAsTheHostsPanelNamesTheSameAccept) {
   EXPECT_EQ(engine_filter_name({"application/pdf"}), "application/pdf");
 }
 
+// How the panel stands to the window, read in a process of its own: GTK
+// keeps what its start allocates until the process ends. 0 when the panel is
+// transient for the window and not modal, and takes the multiple choice.
+int panel_standing() {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  for (const bool directory : {false, true}) {
+    OpenPanel panel;
+    panel.directory = directory;
+    panel.multiple = !directory;
+    auto chooser = new_open_chooser(GTK_WINDOW(window), panel);
+    if (!chooser) return 1;
+    if (gtk_native_dialog_get_modal(GTK_NATIVE_DIALOG(chooser.get()))) return 2;
+    if (gtk_native_dialog_get_transient_for(GTK_NATIVE_DIALOG(chooser.get())) != GTK_WINDOW(window)) return 3;
+    if (gtk_file_chooser_get_select_multiple(GTK_FILE_CHOOSER(chooser.get())) != !directory) return 4;
+  }
+  return 0;
+}
+
+// The panel stays above the window without holding it: an incoming call's
+// ring must stay answerable while a file is being picked. Needs a display
+// (the e2e run's virtual one will do).
+TEST(OpenPanel, StaysAboveTheWindowWithoutHoldingIt) {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::_Exit(gtk_init_check(nullptr, nullptr) ? panel_standing() : 5),
+              ::testing::ExitedWithCode(0), "")
+      << "1: no panel, 2: modal, 3: not above the window, 4: the wrong choice, 5: no display";
+}
+
 }  // namespace
 }  // namespace tavik::desktop_host

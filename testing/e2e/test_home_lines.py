@@ -7,7 +7,7 @@ the line's own chat and message."""
 import json
 import time
 
-from conftest import PROGRAM, control, seed_store, session_value, wait_for
+from conftest import PROGRAM, control, proto_record, seed_store, session_value, wait_for
 from test_chat_list import jwt_for
 from test_first_screens import wait_screen
 from test_message_menu import hold, shown
@@ -86,4 +86,55 @@ def test_a_thumbs_up_on_a_home_line_reaches_the_service(launch, home, stand_in):
     # 37 s before Casey's last message).
     assert server_id == snowflake(casey["last_ms"] - 37_000, 29)
     run.screenshot("home-line-thumbs-up")
+    assert run.close() == 0
+
+
+def test_a_groups_posts_name_their_channel_and_skip_channels_that_cannot_be_opened(launch, home, stand_in):
+    """Orchard Keepers holds the same words in four of its channels, one of
+    them archived. Home shows one line per post of the three channels the user
+    can open, each naming its channel, none claiming a mention."""
+    question = "Anyone up for Saturday?"
+    control(stand_in, "PUT", f"/state/demo-account/{OWN}")
+    now = int(time.time())
+    orchard = sum(map(ord, "grp-orchard"))
+    # The same words newly cached in Orchard's first four channels (the
+    # stand-in's channel ids: welcome-lobby, general, announcements and the
+    # archived old-news), as its channels' fetches leave them.
+    cached = {
+        f"app.chat.messages.{index + 1:08x}-0000-4000-8000-{orchard:012x}": proto_record({
+            1: (now + 10 * 86_400) * 1000,  # expires_at_ms
+            2: [proto_record({1: 1, 2: question, 11: now - 60 + index, 14: "tavikaccountid9003",
+                              16: snowflake((now - 60 + index) * 1000, index)})],
+        })
+        for index in range(4)
+    }
+    seed_store(home, {"tavikaccountid_session": session_value(OWN, jwt_for(OWN)), **cached})
+    run = launch(PROGRAM, env=stand_in.env)
+    wait_screen(run, "screen-home-feed")
+
+    def orchard_headers():
+        lines = run.script(
+            "return Array.from(document.querySelectorAll(arguments[0])).map(e => ["
+            "(e.querySelector('[data-sender-name]') || {}).textContent || '',"
+            " (e.querySelector('[data-body]') || {}).textContent || '']);", FEED)
+        return sorted(h for h, b in lines if "Orchard Keepers" in h and b.startswith(question))
+
+    def channels():
+        return sorted(h.split(" #", 1)[-1] for h in orchard_headers())
+
+    # Lines come as the group's channels are listed: wait for all three.
+    expected = ["Welcome Lobby", "announcements", "general"]
+    try:
+        wait_for(lambda: channels() == expected, timeout=30, what="one post per openable channel of Orchard Keepers")
+    except AssertionError:
+        assert channels() == expected, orchard_headers()
+    headers = orchard_headers()
+    assert all("posted in Orchard Keepers #" in h for h in headers), headers
+    names = in_feed(run, "[data-sender-name]")
+    assert not any("mentioned you" in n for n in names), names
+    run.script(
+        "const lines = Array.from(document.querySelectorAll(arguments[0]))"
+        ".filter(e => e.textContent.includes('Orchard Keepers #'));"
+        "lines[lines.length - 1].scrollIntoView({block: 'end'});", FEED)
+    run.screenshot("home-group-posts-name-their-channel")
     assert run.close() == 0

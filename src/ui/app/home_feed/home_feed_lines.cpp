@@ -33,9 +33,9 @@
 #include "src/ui/body_markers/file_markers.h"
 #include "src/ui/body_markers/gift_notice.h"
 #include "src/ui/body_markers/preview.h"
+#include "src/ui/chat_list/chat_list_rows/openable_channels.h"
 #include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
 #include "src/ui/chat_local/chat_cache.h"
-#include "src/ui/chat_local/group_channel_ids.h"
 #include "src/ui/chat_local/incoming_message_items.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
 #include "src/ui/chat_messages_api/dm_routes/dm_genesis.h"
@@ -43,7 +43,6 @@
 #include "src/ui/local_store/proto/value_records.pb.h"
 #include "src/ui/local_store/store_keys.h"
 #include "src/ui/profile/own_profile.h"
-#include "src/ui/read_state_api/read_state_report.h"
 
 namespace tavik::home_feed {
 
@@ -79,16 +78,11 @@ std::int64_t last_opened_ms(std::string_view chat_id) {
   return value ? value->value() : 0;
 }
 
-// The chats whose messages an entry's lines come from: a group's visible
-// channels, else the entry's own chat.
-std::vector<std::string> entry_chats(const ChatListEntry& entry) {
-  if (!entry.is_group) return {entry.id};
-  std::vector<std::string> chats;
-  const auto& can_view = api::channel_visibility_services().can_view_channel;
-  for (std::string& channel : chat_local::group_channel_ids(entry.id)) {
-    if (!can_view || can_view(entry.id, channel)) chats.push_back(std::move(channel));
-  }
-  return chats;
+// The chats whose messages an entry's lines come from: a group's channels
+// the user can open, each with its name, else the entry's own chat.
+std::vector<chat_list::OpenableChannel> entry_chats(const ChatListEntry& entry) {
+  if (!entry.is_group) return {{entry.id, {}}};
+  return chat_list::openable_channels(entry.id);
 }
 
 // Each chat's received records, in the order they are stored.
@@ -236,11 +230,15 @@ constexpr std::string_view kGroupSeparator = " - ";
 constexpr std::string_view kDirectSeparator = " \u2014 ";
 constexpr std::string_view kOwnSeparator = ": ";
 
-// The words after a line's name, the same for all of one chat's lines. A
-// group's post that mentions the user stands alone as its own text, so a
+// The words after a line's name, the same for all of one chat's lines: a
+// group's name its channel, so that like posts in two channels read apart.
+// A group's post that mentions the user stands alone as its own text, so a
 // sentence about a group's post never claims a mention, unread or not.
-std::string line_middle(const ChatListEntry& entry) {
-  if (entry.is_group) return fmt::format(" posted in {}", entry.title);
+std::string line_middle(const ChatListEntry& entry, std::string_view channel_name) {
+  if (entry.is_group) {
+    return channel_name.empty() ? fmt::format(" posted in {}", entry.title)
+                                : fmt::format(" posted in {} #{}", entry.title, channel_name);
+  }
   const std::string phrase = entry.discovery_method
                                  ? message_texts::dm_genesis_method_label(*entry.discovery_method)
                                  : std::string();
@@ -433,12 +431,12 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
   const InboundByChat inbound = inbound_by_chat();
 
   // The chats of the kept entries, and room for a line per message.
-  std::vector<std::pair<const ChatListEntry*, std::vector<std::string>>> walk;
+  std::vector<std::pair<const ChatListEntry*, std::vector<chat_list::OpenableChannel>>> walk;
   std::size_t room = inbound_dm_records::INBOUND_DM_MESSAGES.read().size();
   for (const ChatListEntry& entry : entries) {
     if (!is_kept(entry, kept)) continue;
     walk.emplace_back(&entry, entry_chats(entry));
-    for (const std::string& chat_id : walk.back().second) room += lists.of(chat_id).size();
+    for (const chat_list::OpenableChannel& chat : walk.back().second) room += lists.of(chat.id).size();
   }
   FeedLines feed;
   FeedAgeTexts ages(feed.texts);
@@ -450,8 +448,8 @@ FeedLines build_incoming_feed(const std::vector<ChatListEntry>& entries, const K
   std::string scratch;
   for (const auto& [entry_ptr, chats] : walk) {
     const ChatListEntry& entry = *entry_ptr;
-    const std::string middle = line_middle(entry);
-    for (const std::string& chat_id : chats) {
+    for (const auto& [chat_id, channel_name] : chats) {
+      const std::string middle = line_middle(entry, channel_name);
       const std::vector<wire::ChatMessage>& cached = lists.of(chat_id);
       const ChatNaming naming = chat_naming(entry, chat_id, cached);
       items.clear();

@@ -17,6 +17,7 @@
 #include "src/ui/app/self_notes_sync/self_notes.h"
 #include "src/ui/app/ui_flags/ui_flags.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/proto/seen_map.pb.h"
 
 namespace tavik::home_feed {
@@ -104,6 +105,26 @@ TEST_F(HomeFeedLines, MentionsShowTheirOwnTextAndOtherGroupPostsNeverClaimAMenti
   EXPECT_TRUE(has(lines, "cy posted in Garden - not @me_username"));
   EXPECT_EQ(count_containing(lines, "mentioned you"), 0u) << ::testing::PrintToString(lines);
   EXPECT_TRUE(has(lines, "cy posted in Quiet - seen post")) << ::testing::PrintToString(lines);
+}
+
+TEST_F(HomeFeedLines, AGroupsPostIsOneLineNamingItsChannel) {
+  // Garden's channels: the same words posted in two of them, and a post in an
+  // archived channel the user cannot open.
+  add_group("g1", "Garden", {"ch-general", "ch-trips", "ch-old"});
+  auto cache = chat_list::GROUP_CHANNELS_CACHE.peek();
+  for (wire::ChannelRecord& record : *(*cache.mutable_entries())["g1"].mutable_entries()) {
+    const std::string& id = record.channel_uuid();
+    record.set_name(id == "ch-general" ? "general" : id == "ch-trips" ? "trips" : "old");
+    if (id == "ch-old") record.set_archived_at("2026-01-01T00:00:00Z");
+  }
+  chat_list::GROUP_CHANNELS_CACHE.set(std::move(cache));
+  save_chat("ch-general", {in(1, "Anyone up for Saturday?", now_s() - 50, kCy, 31)});
+  save_chat("ch-trips", {in(1, "Anyone up for Saturday?", now_s() - 40, kCy, 32)});
+  save_chat("ch-old", {in(1, "from the archive", now_s() - 30, kCy, 33)});
+
+  const auto lines = texts();
+  EXPECT_EQ(lines, (std::vector<std::string>{"cy posted in Garden #general - Anyone up for Saturday?",
+                                             "cy posted in Garden #trips - Anyone up for Saturday?"}));
 }
 
 TEST_F(HomeFeedLines, MentionMatchesOnlyAWholeNameAtAMentionStart) {

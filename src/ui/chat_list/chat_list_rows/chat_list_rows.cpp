@@ -28,6 +28,7 @@
 #include "src/ui/body_markers/preview.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
+#include "src/ui/chat_list/chat_list_rows/openable_channels.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/message_snowflake.h"
 #include "src/ui/chat_local/recency_index.h"
@@ -84,22 +85,6 @@ std::int64_t record_message_time(const inbound_dm_records::ReceivedDmRecord& rec
 void set_time(ChatListEntry& entry, std::int64_t seconds) {
   entry.last_activity = std::max<std::int64_t>(seconds, 0);
   entry.time_label = seconds >= 1 ? device_time::format_time_ago(seconds) : std::string();
-}
-
-// The group's cached channel ids, trimmed, without empty ones, that the
-// member may see.
-std::vector<std::string> visible_channels(const std::string& group_id) {
-  std::vector<std::string> channels;
-  const auto& entries = GROUP_CHANNELS_CACHE.read().entries();
-  auto it = entries.find(group_id);
-  if (it == entries.end()) return channels;
-  const auto& can_view = api::channel_visibility_services().can_view_channel;
-  for (const wire::ChannelRecord& record : it->second.entries()) {
-    const std::string id(models::trim_white_space(record.channel_uuid()));
-    if (id.empty() || (can_view && !can_view(group_id, id))) continue;
-    channels.push_back(id);
-  }
-  return channels;
 }
 
 struct Preview {
@@ -177,7 +162,8 @@ ChatListEntry group_row(const wire::UserGroupRecord& group, std::uint32_t order,
   entry.title = group.name();
   entry.is_group = true;
   entry.order = order;
-  const std::vector<std::string> channels = visible_channels(group.id());
+  std::vector<std::string> channels;
+  for (OpenableChannel& channel : openable_channels(group.id())) channels.push_back(std::move(channel.id));
   std::optional<Preview> preview = preview_state_of(group.id());
   if (!preview) preview = scan_channels(channels, lists);
   if (!preview)

@@ -17,8 +17,9 @@ namespace tavik::chat_list {
 // record, order 0, 1, ...), DM rows (RECEIVED_DM_CHANNELS from its last
 // record, order 1000, 1001, ...), then the notes row.
 // A group's preview is its preview-state message (from 1000 ms on), else
-// the newest message of a channel the member may see, else its bio or
-// "Group created — say hi."; its unread count covers those channels. A DM
+// the newest message of a channel the member can open (openable_channels.h),
+// else its bio or "Group created — say hi."; its unread count covers those
+// channels only. A DM
 // row needs a message to show; its unread count is the inbound messages
 // since it was last opened, each message once.
 // In Law Enforcement mode: the inspected account's groups and DM chats, or

@@ -17,6 +17,7 @@
 #include "src/ui/chat_list/chat_list_rows/message_previews.h"
 #include "src/ui/chat_list/chat_list_rows/row_order.h"
 #include "src/ui/chat_list/chat_list_rows/system_note_preview.h"
+#include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/chat_list/chat_list_stores/pin_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/chat_local/chat_cache.h"
@@ -136,6 +137,47 @@ TEST_F(ChatListRows, ARecentMessagesEntryPreviewsAndCountsANeverOpenedChannel) {
   opened.set_value(5);
   app_client_store::set_value(local_store::last_opened_key("c1"), opened);
   EXPECT_EQ(build_chat_list_rows()[0].unread, 0u);
+}
+
+TEST_F(ChatListRows, OnlyChannelsTheUserCanOpenKeepAGroupUnread) {
+  // Each channel holds one unread post; only "open" can be opened: the
+  // others are archived by the service, archived on this device by name, or
+  // not visible to the member.
+  group("g1", "Garden", "", {});
+  auto cache = GROUP_CHANNELS_CACHE.peek();
+  auto& list = (*cache.mutable_entries())["g1"];
+  const auto channel = [&list](const std::string& id, const std::string& name) {
+    wire::ChannelRecord* record = list.add_entries();
+    record->set_channel_uuid(id);
+    record->set_name(name);
+    return record;
+  };
+  channel("open", "general");
+  channel("gone", "old-news")->set_archived_at("2026-01-01T00:00:00Z");
+  channel("shelved", "Trips");
+  channel("hidden", "staff");
+  GROUP_CHANNELS_CACHE.set(cache);
+  ARCHIVED_CHANNELS.set({{"g1", {"trips"}}});
+  api::install_channel_visibility_services(
+      {.split_channel_chat_id = {},
+       .can_view_channel = [](std::string_view, std::string_view chat) { return chat != "hidden"; }});
+  for (const char* id : {"open", "gone", "shelved", "hidden"}) {
+    chat_local::save_chat_messages_local(id, {msg(std::string("post in ") + id, now_s() - 60)});
+  }
+  // A channel never opened and known only by its recent messages counts too,
+  // unless it cannot be opened.
+  api::CHANNEL_RECENT_MESSAGES.set({{"gone-too", {{"", "seq", 1, (now_s() - 5) * 1000}}}});
+  channel("gone-too", "older")->set_archived_at("2026-01-02T00:00:00Z");
+  GROUP_CHANNELS_CACHE.set(cache);
+
+  const auto rows = build_chat_list_rows();
+  EXPECT_EQ(rows[0].unread, 1u) << "only the open channel's post";
+  EXPECT_EQ(rows[0].preview, "post in open");
+
+  store::I64Value opened;
+  opened.set_value(models::now_unix_ms());
+  app_client_store::set_value(local_store::last_opened_key("open"), opened);
+  EXPECT_EQ(build_chat_list_rows()[0].unread, 0u) << "read once its one openable channel is opened";
 }
 
 std::uint32_t g_first_unread = 0;

@@ -185,6 +185,19 @@ TEST_F(LeInspectChatViewTest, EveryRowNamesItsRealSenderNeverTheInspector) {
     for (const char* inspector_name : {"Inspector Ida", "@ida"})
       EXPECT_EQ(dom.html().find(inspector_name), std::string::npos) << c.chat << ": " << inspector_name;
   }
+
+  // Once the inspected account's profile is known, its rows read its
+  // display name, not its user name.
+  store::CachedContact target;
+  target.set_tavikaccountid(kTarget);
+  target.set_display_name("Sam Suspect");
+  target.set_username("suspect");
+  api::store_cached_contact(target);
+  TestDom dom(LeInspectChatView, props("dm-9", std::nullopt));
+  settle_tasks(dom);
+  std::vector<std::string> names;
+  for (const auto name : dom.find_all_by_attribute("data-sender-name", "1")) names.push_back(dom.text(name));
+  EXPECT_EQ(names, (std::vector<std::string>{"Mo Accomplice", "Sam Suspect"}));
 }
 
 TEST_F(LeInspectChatViewTest, TheInspectedAccountsRowsAreOutgoing) {

@@ -22,6 +22,8 @@
 #include "src/ui/brainrot_catalog/gold_text.h"
 #include "src/ui/calls/call_log_record.h"
 #include "src/ui/chat_list/chat_list_rows/chat_list_rows.h"
+#include "src/ui/chat_messages_api/account/profile_cache.h"
+#include "src/ui/chat_messages_api/account/profile_prefetch.h"
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_view/message_row/attachment_view.h"
 #include "src/ui/chat_view/message_row/body_look.h"
@@ -296,11 +298,22 @@ veltra::Element message_text_block(const BodyContext& c, std::string_view text) 
 }  // namespace
 
 std::string own_name_or_you() {
-  // While an account is inspected, its rows are the "own" ones.
+  // While an account is inspected, its rows are the "own" ones: named by
+  // its display name (from its loaded record, else its cached profile, asked
+  // for once when none is cached), its user name only while none is known.
   if (const auto inspection = le_mode::current_le_inspection()) {
     if (const auto& account = le_inspect_data::LE_INSPECT_ACCOUNT.read();
         account && !models::trim_white_space(account->display_name()).empty())
       return account->display_name();
+    const std::string_view target = models::trim_white_space(inspection->target_tavikaccountid());
+    if (!target.empty()) {
+      if (const auto profile = api::cached_profile(target)) {
+        if (!models::trim_white_space(profile->display_name()).empty())
+          return models::trimmed(profile->display_name());
+      } else {
+        api::request_profile_by_id(target);
+      }
+    }
     if (!models::trim_white_space(inspection->target_username()).empty())
       return inspection->target_username();
   }
