@@ -20,12 +20,13 @@ constexpr const char* kUpload = "/v1/archives/upload";
 
 class ArchiveRequests : public api::StandInTest {
  protected:
-  static ArchiveUpload upload() {
+  // The archive's own id: the service keeps one copy per id and account.
+  static ArchiveUpload upload(const std::string& id = "family-1") {
     return ArchiveUpload{.source = "whatsapp",
                          .display_name = "Family",
                          .participant_count = 3,
                          .message_count = 4,
-                         .archive_json = R"({"id":"family-1"})"};
+                         .archive_json = R"({"id":")" + id + R"("})"};
   }
   static void fault(const std::string& path, json fields) {
     fields["service"] = "chat_api";
@@ -62,8 +63,8 @@ TEST_F(ArchiveRequests, AnUploadSendsItsKeysInOrderAndReadsTheDescriptor) {
 }
 
 TEST_F(ArchiveRequests, TheListNamesTheAccountsArchives) {
-  auto first = run(upload_cloud_archive(upload()));
-  auto second = run(upload_cloud_archive(upload()));
+  auto first = run(upload_cloud_archive(upload("family-1")));
+  auto second = run(upload_cloud_archive(upload("family-2")));
   ASSERT_TRUE(first && second);
   auto listed = run(list_cloud_archives());
   ASSERT_TRUE(listed) << listed.error().message();

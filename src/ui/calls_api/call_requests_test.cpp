@@ -171,11 +171,9 @@ TEST_F(CallRequests, BestEffortRequestsAreSentOnceAndAFailureOnlyWarns) {
   EXPECT_TRUE(log.lines()[0].starts_with(
       "warning POST /calls/end failed (best-effort \u2014 server sweep is the backstop): "))
       << log.lines()[0];
-  // The closed end went out on the pooled connection of the requests above,
-  // so the HTTPS client sent it once more on a new one (which the fault
-  // closed too); the call's own request is not tried again.
-  EXPECT_EQ(stand_in().requests("chat_api", "/v1/calls/end").size(), 3u)
-      << "no retry beyond the client's one";
+  // A write without an idempotency key is not sent again after its
+  // connection closed, by the HTTPS client or by the call's own request.
+  EXPECT_EQ(stand_in().requests("chat_api", "/v1/calls/end").size(), 2u) << "the closed end went out once";
 }
 
 TEST_F(CallRequests, AHangIsANetworkFailure) {

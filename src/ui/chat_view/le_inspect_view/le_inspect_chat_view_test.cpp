@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "src/models/clock.h"
 #include "src/ui/app/le_inspect_data/le_inspect_data.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/chat_messages_api/account/profile_cache.h"
@@ -16,6 +15,7 @@
 #include "src/ui/chat_view/message_row/age_label.h"
 #include "veltra/testing/run.h"
 #include "veltra/testing/test_dom.h"
+#include "veltra/testing/virtual_clock.h"
 
 namespace tavik::chat_view::le_inspect_view {
 namespace {
@@ -277,13 +277,14 @@ TEST_F(LeInspectChatViewTest, AnAnswerAfterTheDataWasClearedWritesNothing) {
 
 TEST_F(LeInspectChatViewTest, AgesMoveOnWhileTheConversationStaysOpen) {
   inspect();
-  TestDom dom(LeInspectChatView, props("fresh", std::nullopt));
-  // A message written just now on the test's clock: its snowflake dates it.
-  // Seeded before the loop turns, so the conversation's load finds it.
-  const std::int64_t id = (models::now_unix_ms() - 1'704'067'200'000) << 22;
+  // A message written at the moment the view's virtual clock starts: its
+  // snowflake dates it. Seeded before the view mounts, so the conversation's
+  // first load finds it.
+  const std::int64_t id = (veltra::testing::VirtualClock().wall_clock_unix_ms() - 1'704'067'200'000) << 22;
   stand_in().put_state(
       std::string("le/targets/") + kTarget,
       {{"messages", {{"fresh", {{{"message_id", id}, {"author_id", kPeer}, {"body", "hi"}}}}}}});
+  TestDom dom(LeInspectChatView, props("fresh", std::nullopt));
   settle_tasks(dom);
   const auto age = dom.find_by_attribute("data-age", "1");
   ASSERT_TRUE(age) << dom.html();
