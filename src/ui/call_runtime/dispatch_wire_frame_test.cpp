@@ -340,14 +340,15 @@ wire::WireFrame friend_request(std::string id, std::string username, std::string
   return frame;
 }
 
-// A sender whose name is known is named by it, not by the user name.
+// A request names its sender by the key its list keeps; the events that
+// follow name the person where the name is known.
 TEST_F(Dispatch, FriendNotificationsNameThePersonWhereTheNameIsKnown) {
   wire::WireFrame request = friend_request(kPeer, "pat");
   request.mutable_friend_request()->set_sender_display_name("Pat Ng");
   send(request);
   ASSERT_EQ(notifier_.posted.size(), 1u);
-  EXPECT_EQ(notifier_.posted[0].title, "Pat Ng");
-  EXPECT_EQ(notifier_.posted[0].body, "Pat Ng has sent you a friend request, found you by username.");
+  EXPECT_EQ(notifier_.posted[0].title, "pat");
+  EXPECT_EQ(notifier_.posted[0].body, "pat has sent you a friend request, found you by username.");
   EXPECT_EQ(friend_state::INCOMING_REQUEST_LIST.peek().back().name(), "pat") << "kept under the user name";
 
   wire::WireFrame event;

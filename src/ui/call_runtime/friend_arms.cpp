@@ -139,11 +139,11 @@ void apply_friend_request(const wire::FriendRequest& request) {
   if (friend_state::append_incoming_friend_request(key, request.discovery_source())) {
     realtime_log()->info("[friend_request] INCOMING_FRIEND_REQUESTS appended display_name={} total={}", key,
                          friend_state::INCOMING_REQUEST_LIST.peek().size());
-    const std::string shown = api::display_name_for_name(key);
+    // The request's text names the sender by the key its list keeps.
     home_notifications::show_desktop_notification(
-        shown + " has sent you a friend request, found you " +
+        key + " has sent you a friend request, found you " +
             message_texts::dm_genesis_method_label(request.discovery_source()) + ".",
-        shown, sender_id.empty() ? std::nullopt : std::optional(sender_id));
+        key, sender_id.empty() ? std::nullopt : std::optional(sender_id));
   }
   if (!request.tags().empty() && !sender_id.empty()) {
     friend_state::set_friend_tags(sender_id, {request.tags().begin(), request.tags().end()});
