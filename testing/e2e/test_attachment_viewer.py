@@ -200,7 +200,11 @@ def test_media_demo_shows_each_attachment_and_opens_files_in_the_viewer(launch, 
     assert run.script(video_widths, SCROLL) == []
     posters = f"{SCROLL} [data-clip-poster]"
     for left in (1, 0):
-        run.session.find_elements("css selector", posters)[0].click()
+        # The first poster may sit above the list's top edge: bring it into
+        # the middle of the list before the click.
+        poster = run.session.find_elements("css selector", posters)[0]
+        run.script("arguments[0].scrollIntoView({block: 'center'});", poster)
+        poster.click()
         wait_for(lambda left=left: len(run.session.find_elements("css selector", posters)) == left,
                  what="the clip played in place of its poster")
     try:
