@@ -460,10 +460,14 @@ TEST_F(CallFlows, OnlyTheCallsOtherPartySteersIt) {
       const std::size_t fallbacks_before = requests("/v1/calls/fallback_sfu");
       calls::handle_call_signal_frame(signal_of(kind.word, id, kind.payload, from));
       veltra::testing::run_until_idle();
-      const bool steered = CALL_STATE.peek() != state ||
-                           media_.last()->received().size() != commands_before ||
-                           requests("/v1/calls/fallback_sfu") != fallbacks_before;
-      EXPECT_EQ(steered, std::string_view(from) == kPeer) << name;
+      const auto steered = [&] {
+        return CALL_STATE.peek() != state || media_.last()->received().size() != commands_before ||
+               requests("/v1/calls/fallback_sfu") != fallbacks_before;
+      };
+      // The peer's fallback shows once its request reaches the service, which
+      // a loaded machine can delay past the idle loop.
+      if (std::string_view(from) == kPeer) veltra::testing::run_until(steered);
+      EXPECT_EQ(steered(), std::string_view(from) == kPeer) << name;
       hang_up_call();
       for (const auto& peer : media_.peers()) peer->page_drop();
       veltra::testing::run_until_idle();
