@@ -14,10 +14,7 @@ namespace tavik::desktop_host {
 namespace {
 
 std::string valid_utf8(std::string_view text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string out(valid);
-  g_free(valid);
-  return out;
+  return veltra::take_string(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
