@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "desktop_host/mime.h"
+#include "src/models/white_space.h"
 
 namespace tavik::desktop_host {
 
@@ -13,13 +14,6 @@ namespace {
 
 using json = nlohmann::json;
 using ordered = nlohmann::ordered_json;
-
-std::string_view trim(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\r\f\v";
-  auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 std::expected<void, std::string> need(bool ok, std::string_view what) {
   if (ok) return {};
@@ -195,8 +189,8 @@ FileFilter accept_filter(const std::optional<std::string>& accept) {
   FileFilter filter;
   for (std::size_t start = 0;;) {
     std::size_t comma = text.find(',', start);
-    std::string_view item =
-        trim(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+    std::string_view item = models::trim_white_space(
+        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
     if (item.starts_with('.')) {
       filter.extensions.emplace_back(item.substr(1));
     } else if (item == "audio/*") {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+#include "veltra/gobject_ptr.h"
+
 namespace tavik::desktop_host {
 
 namespace {
@@ -16,10 +18,9 @@ constexpr std::array<std::string_view, 5> kUsualFields = {"to", "cc", "bcc", "su
 // empty when it does not decode.
 std::string field_name(std::string_view raw) {
   std::string encoded(raw);
-  char* decoded = g_uri_unescape_string(encoded.c_str(), nullptr);
-  if (decoded == nullptr) return {};
-  std::string name(decoded);
-  g_free(decoded);
+  const veltra::GCharPtr decoded(g_uri_unescape_string(encoded.c_str(), nullptr));
+  if (!decoded) return {};
+  std::string name(decoded.get());
   for (char& c : name) c = g_ascii_tolower(c);
   return name;
 }

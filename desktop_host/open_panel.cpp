@@ -90,7 +90,7 @@ veltra::GObjectPtr<GtkFileChooserNative> new_open_chooser(GtkWindow* parent, con
 void show_open_panel(GtkWindow* parent, OpenPanel panel,
                      const std::optional<std::filesystem::path>& test_answer, ChosenFiles done) {
   if (test_answer) {
-    if (panel.filter != nullptr) g_object_unref(g_object_ref_sink(panel.filter));
+    veltra::adopt(panel.filter);  // the filter nobody shows goes at once
     done(test_choice(*test_answer, panel.multiple));
     return;
   }

@@ -6,25 +6,15 @@
 #include <algorithm>
 #include <string>
 
+#include "src/models/white_space.h"
 #include "veltra/gobject_ptr.h"
 
 namespace tavik::desktop_host {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_blank(text.back())) text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string valid_utf8(std::string_view text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string out(valid);
-  g_free(valid);
-  return out;
+  return veltra::take_string(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
 }
 
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
@@ -45,7 +35,7 @@ std::string first_value(EVCardAttribute* attribute) {
 
 std::string card_name(EVCard* card) {
   if (EVCardAttribute* fn = e_vcard_get_attribute(card, EVC_FN)) {
-    std::string name = trimmed(first_value(fn));
+    std::string name = models::trimmed(first_value(fn));
     if (!name.empty()) return name;
   }
   EVCardAttribute* n = e_vcard_get_attribute(card, EVC_N);
@@ -53,7 +43,7 @@ std::string card_name(EVCard* card) {
   // N is family;given;additional;prefix;suffix.
   std::vector<std::string> parts;
   for (GList* v = e_vcard_attribute_get_values(n); v != nullptr; v = v->next)
-    parts.push_back(v->data != nullptr ? trimmed(static_cast<const char*>(v->data)) : std::string());
+    parts.push_back(v->data != nullptr ? models::trimmed(static_cast<const char*>(v->data)) : std::string());
   parts.resize(std::max<std::size_t>(parts.size(), 3));
   std::string name;
   for (const std::string& part : {parts[1], parts[2], parts[0]}) {
@@ -66,8 +56,8 @@ std::string card_name(EVCard* card) {
 
 // A vCard 4.0 number may be a tel: URI.
 std::string phone_text(std::string value) {
-  std::string phone = trimmed(value);
-  if (starts_ignoring_case(phone, "tel:")) phone = trimmed(std::string_view(phone).substr(4));
+  std::string phone = models::trimmed(value);
+  if (starts_ignoring_case(phone, "tel:")) phone = models::trimmed(std::string_view(phone).substr(4));
   return phone;
 }
 
@@ -99,8 +89,7 @@ std::string_view line_at(std::string_view text, std::size_t start, std::size_t& 
   std::size_t end = text.find('\n', start);
   next = end == std::string_view::npos ? text.size() : end + 1;
   std::string_view line = text.substr(start, (end == std::string_view::npos ? text.size() : end) - start);
-  while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
-  return line;
+  return models::trim_end_white_space(line);
 }
 
 }  // namespace

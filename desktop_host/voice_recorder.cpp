@@ -10,7 +10,9 @@
 #include <optional>
 #include <utility>
 
+#include "src/media/gst_start/gst_ptr.h"
 #include "src/media/gst_start/gst_start.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 
@@ -32,40 +34,34 @@ std::string reason_of(GError* error) {
 
 // The first error message waiting on `bus`, or none.
 std::optional<std::string> pending_error(GstBus* bus) {
-  GstMessage* message = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-  if (message == nullptr) return std::nullopt;
-  GError* error = nullptr;
-  gst_message_parse_error(message, &error, nullptr);
-  logger()->warn("the voice recorder cannot start: {}", error != nullptr ? error->message : "unknown error");
-  std::string reason = reason_of(error);
-  if (error != nullptr) g_error_free(error);
-  gst_message_unref(message);
-  return reason;
+  const auto message = media::adopt_mini(gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR));
+  if (!message) return std::nullopt;
+  veltra::GErrorPtr error;
+  gst_message_parse_error(message.get(), veltra::out(error), nullptr);
+  logger()->warn("the voice recorder cannot start: {}", error ? error->message : "unknown error");
+  return reason_of(error.get());
 }
 
 class GstVoiceRecording final : public veltra::VoiceRecording {
  public:
-  GstVoiceRecording(GstElement* pipeline, std::string path) : pipeline_(pipeline), path_(std::move(path)) {}
+  GstVoiceRecording(veltra::GObjectPtr<GstElement> pipeline, std::string path)
+      : pipeline_(std::move(pipeline)), path_(std::move(path)) {}
 
   ~GstVoiceRecording() override {
     if (bus_watch_ != 0) g_source_remove(bus_watch_);
     if (cap_timer_ != 0) g_source_remove(cap_timer_);
     if (finish_timer_ != 0) g_source_remove(finish_timer_);
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
-    gst_object_unref(pipeline_);
+    gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
     g_unlink(path_.c_str());
   }
 
   // Starts the pipeline; the error when it cannot play.
   std::optional<std::string> play() {
-    GstBus* bus = gst_element_get_bus(pipeline_);
-    if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-      std::string reason = pending_error(bus).value_or(std::string(veltra::kRecorderUnavailable));
-      gst_object_unref(bus);
-      return reason;
+    const auto bus = veltra::adopt(gst_element_get_bus(pipeline_.get()));
+    if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+      return pending_error(bus.get()).value_or(std::string(veltra::kRecorderUnavailable));
     }
-    bus_watch_ = gst_bus_add_watch(bus, &GstVoiceRecording::on_bus, this);
-    gst_object_unref(bus);
+    bus_watch_ = gst_bus_add_watch(bus.get(), &GstVoiceRecording::on_bus, this);
     cap_timer_ = g_timeout_add_seconds(
         static_cast<guint>(veltra::kVoiceNoteCap.count()),
         [](gpointer self) -> gboolean {
@@ -110,12 +106,10 @@ class GstVoiceRecording final : public veltra::VoiceRecording {
         self->end(std::nullopt);
         break;
       case GST_MESSAGE_ERROR: {
-        GError* error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
-        logger()->warn("the voice recording failed: {}", error != nullptr ? error->message : "unknown error");
-        std::string reason = reason_of(error);
-        if (error != nullptr) g_error_free(error);
-        self->end(std::move(reason));
+        veltra::GErrorPtr error;
+        gst_message_parse_error(message, veltra::out(error), nullptr);
+        logger()->warn("the voice recording failed: {}", error ? error->message : "unknown error");
+        self->end(reason_of(error.get()));
         break;
       }
       default:
@@ -126,7 +120,7 @@ class GstVoiceRecording final : public veltra::VoiceRecording {
 
   // Asks the source to end the stream; the muxer then completes the file.
   void end_stream() {
-    if (!ending_) gst_element_send_event(pipeline_, gst_event_new_eos());
+    if (!ending_) gst_element_send_event(pipeline_.get(), gst_event_new_eos());
     ending_ = true;
   }
 
@@ -136,7 +130,7 @@ class GstVoiceRecording final : public veltra::VoiceRecording {
     if (ended_) return;
     ended_ = true;
     failure_ = std::move(failure);
-    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
     if (cap_timer_ != 0) {
       g_source_remove(cap_timer_);
       cap_timer_ = 0;
@@ -153,21 +147,22 @@ class GstVoiceRecording final : public veltra::VoiceRecording {
 
   std::expected<veltra::RecordedVoice, std::string> take_answer() {
     if (failure_) return std::unexpected(*failure_);
-    gchar* contents = nullptr;
+    veltra::GCharPtr contents;
     gsize length = 0;
-    GError* error = nullptr;
-    if (!g_file_get_contents(path_.c_str(), &contents, &length, &error)) {
+    veltra::GErrorPtr error;
+    gchar* read = nullptr;
+    const bool ok = g_file_get_contents(path_.c_str(), &read, &length, veltra::out(error));
+    contents.reset(read);
+    if (!ok) {
       logger()->warn("the voice recording cannot be read: {}", error->message);
-      g_error_free(error);
       return std::unexpected(std::string(veltra::kRecorderUnavailable));
     }
-    veltra::RecordedVoice note{.mime_type = kRecordedVoiceType, .bytes = std::string(contents, length)};
-    g_free(contents);
+    veltra::RecordedVoice note{.mime_type = kRecordedVoiceType, .bytes = std::string(contents.get(), length)};
     g_unlink(path_.c_str());
     return note;
   }
 
-  GstElement* pipeline_;
+  veltra::GObjectPtr<GstElement> pipeline_;
   std::string path_;
   guint bus_watch_ = 0;
   guint cap_timer_ = 0;
@@ -185,38 +180,34 @@ GstVoiceRecorder::GstVoiceRecorder(std::string source) : source_(std::move(sourc
 std::expected<std::unique_ptr<veltra::VoiceRecording>, std::string> GstVoiceRecorder::start() {
   veltra::assert_main_thread("GstVoiceRecorder::start");
   if (!media::ensure_gstreamer()) return std::unexpected(std::string(veltra::kRecorderUnavailable));
-  GError* error = nullptr;
+  veltra::GErrorPtr error;
   // A private file (mode 0600) the muxer may seek in to write the note's
   // duration and cues.
   gchar* path = nullptr;
-  const gint fd = g_file_open_tmp("tavik-voice-XXXXXX.webm", &path, &error);
+  const gint fd = g_file_open_tmp("tavik-voice-XXXXXX.webm", &path, veltra::out(error));
+  const veltra::GCharPtr owned_path(path);
   if (fd < 0) {
     logger()->warn("no file for the voice recording: {}", error->message);
-    g_error_free(error);
     return std::unexpected(std::string(veltra::kRecorderUnavailable));
   }
   g_close(fd, nullptr);
-  std::string file(path);
-  g_free(path);
+  std::string file(owned_path.get());
 
   const std::string description = fmt::format(
       "{} ! audioconvert ! audioresample ! audio/x-raw,channels=1 ! opusenc bitrate=32000 ! webmmux ! "
       "filesink name=sink",
       source_);
-  GstElement* pipeline =
-      gst_parse_launch_full(description.c_str(), nullptr, GST_PARSE_FLAG_FATAL_ERRORS, &error);
-  if (pipeline == nullptr) {
-    logger()->warn("the voice recorder cannot be made: {}",
-                   error != nullptr ? error->message : "unknown error");
-    if (error != nullptr) g_error_free(error);
+  auto pipeline = veltra::adopt(
+      gst_parse_launch_full(description.c_str(), nullptr, GST_PARSE_FLAG_FATAL_ERRORS, veltra::out(error)));
+  if (!pipeline) {
+    logger()->warn("the voice recorder cannot be made: {}", error ? error->message : "unknown error");
     g_unlink(file.c_str());
     return std::unexpected(std::string(veltra::kRecorderUnavailable));
   }
-  GstElement* sink = gst_bin_get_by_name(GST_BIN(pipeline), "sink");
-  g_object_set(sink, "location", file.c_str(), nullptr);
-  gst_object_unref(sink);
+  const auto sink = veltra::adopt(gst_bin_get_by_name(GST_BIN(pipeline.get()), "sink"));
+  g_object_set(sink.get(), "location", file.c_str(), nullptr);
 
-  auto recording = std::make_unique<GstVoiceRecording>(pipeline, std::move(file));
+  auto recording = std::make_unique<GstVoiceRecording>(std::move(pipeline), std::move(file));
   if (auto failure = recording->play()) return std::unexpected(std::move(*failure));
   return recording;
 }

@@ -4,12 +4,16 @@
 Each rule names the one home of a piece of the kit and fails for a copy of
 it anywhere else in the product sources (tests and their fixtures excepted):
 
-- a dimmed full-window dialog backdrop (a fixed element over the whole
-  window with a black see-through background): components::overlay;
-- an inline `<svg` icon: the icon set, src/ui/components/icons.h and the
-  markup in src/ui/components/icons/;
+- a dimmed dialog backdrop (a fixed element over the whole window, or an
+  absolute one over its container, with a black see-through background):
+  components::overlay;
+- inline icon markup, an `<svg` or a shape (`<path`, `<circle`, `<rect`,
+  `<line`, `<polyline`, `<polygon`, `<ellipse`): the icon set,
+  src/ui/components/icons.h and the markup in src/ui/components/icons/;
 - the Law Enforcement refusal text: le_mode::kLeModeRefusalText;
-- a local `trimmed(` helper: models::trimmed.
+- a local trim, whatever its name: a `trimmed(` helper, a search for the
+  first and the last character that is not white space, or loops that drop
+  blanks from both ends: models::trimmed (or models::trim_white_space).
 
 String rules read string literals only (adjacent literals joined, as the
 compiler joins them), so a comment may quote what it explains.
@@ -21,6 +25,7 @@ import pathlib
 import re
 import sys
 
+SOURCE_DIRS = ("src", "desktop_host")
 SKIP_PARTS = {"testing", "third_party", "build", "build-san", "bench", "fuzz", "node_modules"}
 OVERLAY_HOME = {"src/ui/components/overlay.cpp"}
 ICON_HOME = ("src/ui/components/icons.h", "src/ui/components/icons.cpp", "src/ui/components/icons/")
@@ -37,6 +42,7 @@ BACKDROP_EXCEPTIONS = {
 }
 
 DIM = re.compile(r"background(?:-color)?:rgba\(0,0,0,(?:0?\.\d+|1)\)")
+SHAPE = re.compile(r"<(?:svg|path|circle|rect|line|polyline|polygon|ellipse)[\s/>]")
 COVERS = re.compile(r"inset:0[;\"]|inset:0$|top:0;.*bottom:0|bottom:0;.*top:0")
 # A definition: its parameter is declared (a type, then a name), which a
 # variable named trimmed, initialised from a call, is not.
@@ -44,11 +50,21 @@ TRIMMED_HELPER = re.compile(
     r"^[ \t]*(?:static[ \t]+|inline[ \t]+)*(?:std::string|auto)[ \t]+trimmed[ \t]*"
     r"\([ \t]*(?:const[ \t]+)?[\w:]+(?:<[^>]*>)?[ \t]*[&*]?[ \t]*\w+[ \t]*\)|"
     r"\bauto[ \t]+trimmed[ \t]*=[ \t]*\[", re.M)
+# A trim under another name: the first and the last character outside a
+# white-space set (a literal of blanks or a constant named for them), or a
+# loop dropping blanks from the front followed by one dropping them from the
+# back.
+WHITE_SET = r"(?:\"(?:[ ]|\\[tnrfv])+\"|\w*(?:[Ss]pace|[Bb]lank|WHITE)\w*)"
+TRIM_BODY = re.compile(
+    r"find_first_not_of\(\s*(?P<set>" + WHITE_SET + r")\s*\)[\s\S]{0,400}?find_last_not_of\(\s*(?P=set)\s*\)|"
+    r"while[ \t]*\([^\n]*(?:space|blank|' ')[^\n]*\)[ \t]*\w+\.remove_prefix\(1\);[ \t]*\n"
+    r"[ \t]*while[ \t]*\([^\n]*(?:space|blank|' ')[^\n]*\)[ \t]*\w+\.remove_suffix\(1\);",
+    re.I)
 
 
 def product_files(root: pathlib.Path):
-    for suffix in ("*.cpp", "*.h"):
-        for path in sorted((root / "src").rglob(suffix)):
+    for folder in SOURCE_DIRS:
+        for path in sorted(p for suffix in ("*.cpp", "*.h") for p in (root / folder).rglob(suffix)):
             rel = path.relative_to(root)
             if set(rel.parts) & SKIP_PARTS or path.name.endswith("_test.cpp"):
                 continue
@@ -129,21 +145,23 @@ def literal_runs(text: str):
 
 def dimmed_backdrop(literal: str) -> bool:
     css = re.sub(r"\s+", "", literal)
-    return "position:fixed" in css and COVERS.search(css) is not None and DIM.search(css) is not None
+    return ("position:fixed" in css or "position:absolute" in css) and COVERS.search(css) is not None and DIM.search(css) is not None
 
 
 def file_faults(rel: str, text: str):
     faults = []
     for line, literal in literal_runs(text):
         if rel not in OVERLAY_HOME and rel not in BACKDROP_EXCEPTIONS and dimmed_backdrop(literal):
-            faults.append((line, "a dimmed full-window backdrop: build the dialog on components::overlay"))
-        if not rel.startswith(ICON_HOME) and "<svg" in literal:
-            faults.append((line, "an inline <svg: draw it from the icon set (src/ui/components/icons.h)"))
+            faults.append((line, "a dimmed backdrop: build the dialog on components::overlay"))
+        if not rel.startswith(ICON_HOME) and SHAPE.search(literal):
+            faults.append((line, "inline icon markup: draw it from the icon set (src/ui/components/icons.h)"))
         if rel not in REFUSAL_HOME and REFUSAL_TEXT in literal:
             faults.append((line, "the refusal text: use le_mode::kLeModeRefusalText"))
     if rel not in TRIMMED_HOME:
         for match in TRIMMED_HELPER.finditer(text):
             faults.append((text.count("\n", 0, match.start()) + 1, "a local trimmed helper: use models::trimmed"))
+        for match in TRIM_BODY.finditer(text):
+            faults.append((text.count("\n", 0, match.start()) + 1, "a local trim: use models::trimmed"))
     return faults
 
 

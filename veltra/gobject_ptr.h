@@ -12,6 +12,7 @@
 #include <glib-object.h>
 
 #include <memory>
+#include <string>
 
 namespace veltra {
 
@@ -39,6 +40,12 @@ using GFreePtr = std::unique_ptr<T, GFree>;
 using GCharPtr = GFreePtr<gchar>;
 using GBytesPtr = std::unique_ptr<GBytes, GBytesUnref>;
 using GStrvPtr = std::unique_ptr<gchar*, GStrvFree>;
+
+// The text of a "transfer full" string, which it frees; "" for NULL.
+inline std::string take_string(gchar* text) {
+  const GCharPtr owned(text);
+  return text != nullptr ? std::string(text) : std::string();
+}
 
 // Takes over the reference a "transfer full" call returned. A floating
 // reference (a new GInitiallyUnowned) becomes ours instead of staying up for

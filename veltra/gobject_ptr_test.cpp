@@ -72,5 +72,12 @@ TEST(GErrorPtr, OutFillsTheHandleOnlyWhenTheCallFails) {
   EXPECT_EQ(error->domain, G_URI_ERROR);
 }
 
+// The sanitizer build reports the string if it is not freed.
+TEST(TakeString, CopiesAndFreesWhatItIsGivenAndReadsNullAsEmpty) {
+  EXPECT_EQ(take_string(g_strdup("caf\u00e9")), "caf\u00e9");
+  EXPECT_EQ(take_string(g_strdup("")), "");
+  EXPECT_EQ(take_string(nullptr), "");
+}
+
 }  // namespace
 }  // namespace veltra

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "src/models/ascii_case.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::models {
 
@@ -24,8 +25,7 @@ std::string fold_case(std::string_view text) {
   if (plain_ascii(text) || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
     return ascii_lower(text);
   }
-  std::unique_ptr<gchar, decltype(&g_free)> lower(
-      g_utf8_strdown(text.data(), static_cast<gssize>(text.size())), g_free);
+  const veltra::GCharPtr lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())));
   return lower ? std::string(lower.get()) : ascii_lower(text);
 }
 

@@ -4,6 +4,7 @@
 
 #include "src/oauth_deeplink/group_link_slug.h"
 #include "src/oauth_deeplink/opened_urls.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/vdom/hooks.h"
 
 namespace tavik::oauth_deeplink {
@@ -14,9 +15,7 @@ namespace {
 std::string url_text(const std::string& url) {
   GUri* parsed = g_uri_parse(url.c_str(), G_URI_FLAGS_ENCODED, nullptr);
   if (parsed == nullptr) return url;
-  gchar* text = g_uri_to_string(parsed);
-  std::string out = text;
-  g_free(text);
+  std::string out = veltra::take_string(g_uri_to_string(parsed));
   g_uri_unref(parsed);
   return out;
 }

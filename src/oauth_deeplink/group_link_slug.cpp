@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/app_config.h"
+#include "src/models/white_space.h"
 
 namespace tavik::oauth_deeplink {
 
@@ -11,13 +12,6 @@ namespace {
 
 constexpr std::string_view kAlphabet = "abcdefghjkmnpqrstuvwxyz23456789";
 constexpr std::size_t kCodeLength = 10;
-
-std::string_view trim(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\n\r\f\v";
-  auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 }  // namespace
 
@@ -27,7 +21,7 @@ bool is_group_link_code(std::string_view text) {
 }
 
 std::optional<std::string> normalize_group_link_slug(std::string_view text, std::string_view chat_web_host) {
-  text = trim(text);
+  text = models::trim_white_space(text);
   if (text.empty()) return std::nullopt;
   if (is_group_link_code(text)) return std::string(text);
   const std::string host_path = std::string(chat_web_host) + "/g/";

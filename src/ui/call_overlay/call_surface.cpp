@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <variant>
@@ -16,6 +17,7 @@
 #include "src/ui/call_runtime/engine/call_script_driver.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/task.h"
 #include "veltra/time.h"
 #include "veltra/vdom/hooks.h"
@@ -105,9 +107,12 @@ constexpr const char* kTimer =
     "font-size: 13px; color: rgba(255,255,255,0.78); font-variant-numeric: tabular-nums; white-space: "
     "nowrap;";
 
-constexpr const char* kSheetLayer =
-    "position: absolute; inset: 0; z-index: 10; background: rgba(0,0,0,0.6); display: flex; "
-    "align-items: flex-end; justify-content: center;";
+// The people sheet covers the call's surface, not the window.
+constexpr components::OverlayLook kSheetLook = {.z_index = 10,
+                                                .backdrop = "rgba(0,0,0,0.6)",
+                                                .padding = "0",
+                                                .align_items = "flex-end",
+                                                .position = "absolute"};
 constexpr const char* kSheet =
     "width: 100%; max-width: 480px; max-height: 70%; overflow-y: auto; box-sizing: border-box; background: "
     "var(--tc-bg-primary); color: var(--tc-text-primary); border-radius: 16px 16px 0 0; padding: 16px 16px "
@@ -247,15 +252,20 @@ Element participants_sheet(CallMode mode, const std::vector<calls::CallParticipa
                                     : fmt::format(kBadge, "rgba(67,181,129,0.18)", "#43B581"))},
                  is_watching ? "Watching" : "Streaming")));
   }
-  return div({attr("data-app-test", "call-sheet-layer"), style(kSheetLayer),
-              on_click([sheet] { sheet.set(false); })},
-             div({attr("data-app-test", "call-sheet"), style(fmt::format(kSheet, kSafeBottom)),
-                  on_click([] {}, Propagation::Stop)},
-                 div({attr("data-app-test", "call-sheet-title"), style(kSheetTitle)},
-                     fmt::format("In this call \u00b7 {} of {}", people.size(), call_capacity(mode))),
-                 div({attr("data-app-test", "call-sheet-subtitle"), style(kSheetSubtitle)},
-                     fmt::format("{} streaming \u00b7 {} watching", people.size() - watching, watching)),
-                 std::move(rows)));
+  std::vector<Element> content;
+  content.reserve(rows.size() + 2);
+  content.push_back(div({attr("data-app-test", "call-sheet-title"), style(kSheetTitle)},
+                        fmt::format("In this call \u00b7 {} of {}", people.size(), call_capacity(mode))));
+  content.push_back(div({attr("data-app-test", "call-sheet-subtitle"), style(kSheetSubtitle)},
+                        fmt::format("{} streaming \u00b7 {} watching", people.size() - watching, watching)));
+  std::ranges::move(rows, std::back_inserter(content));
+  return components::overlay({.name = "call-sheet",
+                              .look = kSheetLook,
+                              .on_close = [sheet] { sheet.set(false); },
+                              .card_style = fmt::format(kSheet, kSafeBottom),
+                              .backdrop_test = "call-sheet-layer",
+                              .card_test = "call-sheet"},
+                             std::move(content));
 }
 
 // One tick a second while a call is live; ends on the first tick after.

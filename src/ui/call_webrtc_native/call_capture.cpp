@@ -7,6 +7,7 @@
 
 #include "src/ui/call_webrtc_native/call_frames.h"
 #include "src/ui/call_webrtc_native/frame_sink.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 
 namespace tavik::call_webrtc_native {
@@ -34,11 +35,11 @@ bool is_default_device(GstDevice* device) {
 // else the first that PipeWire, PulseAudio or V4L2 offers, as an element;
 // null when none.
 GstElement* device_source(const char* klass) {
-  GstDeviceMonitor* monitor = gst_device_monitor_new();
-  gst_device_monitor_add_filter(monitor, klass, nullptr);
+  const auto monitor = veltra::adopt(gst_device_monitor_new());
+  gst_device_monitor_add_filter(monitor.get(), klass, nullptr);
   GstElement* element = nullptr;
-  if (gst_device_monitor_start(monitor)) {
-    GList* devices = gst_device_monitor_get_devices(monitor);
+  if (gst_device_monitor_start(monitor.get())) {
+    GList* devices = gst_device_monitor_get_devices(monitor.get());
     for (GList* at = devices; at != nullptr && element == nullptr; at = at->next) {
       if (is_default_device(GST_DEVICE(at->data)))
         element = gst_device_create_element(GST_DEVICE(at->data), nullptr);
@@ -46,18 +47,16 @@ GstElement* device_source(const char* klass) {
     for (GList* at = devices; at != nullptr && element == nullptr; at = at->next)
       element = gst_device_create_element(GST_DEVICE(at->data), nullptr);
     g_list_free_full(devices, gst_object_unref);
-    gst_device_monitor_stop(monitor);
+    gst_device_monitor_stop(monitor.get());
   }
-  gst_object_unref(monitor);
   return element;
 }
 
 GstElement* make_pipeline(const std::string& tail, GstElement* source, CaptureError& error) {
-  GError* parse_error = nullptr;
-  GstElement* bin = gst_parse_bin_from_description(tail.c_str(), TRUE, &parse_error);
+  veltra::GErrorPtr parse_error;
+  GstElement* bin = gst_parse_bin_from_description(tail.c_str(), TRUE, veltra::out(parse_error));
   if (bin == nullptr) {
-    error = {"AbortError", parse_error != nullptr ? parse_error->message : "capture pipeline"};
-    if (parse_error != nullptr) g_error_free(parse_error);
+    error = {"AbortError", parse_error ? parse_error->message : "capture pipeline"};
     if (source != nullptr) gst_object_unref(source);
     return nullptr;
   }
@@ -147,10 +146,7 @@ void NativeCallMedia::Capture::end_playout() {
 std::string NativeCallMedia::Capture::playout_sink() const {
   const std::string& sink = options.playout_sink;
   const std::string factory = sink.substr(0, sink.find(' '));
-  if (GstElementFactory* found = gst_element_factory_find(factory.c_str())) {
-    gst_object_unref(found);
-    return sink;
-  }
+  if (veltra::adopt(gst_element_factory_find(factory.c_str()))) return sink;
   static std::once_flag logged;
   std::call_once(logged, [] { log()->warn("[native-webrtc] no audio sink: received sound is not played"); });
   return "fakesink sync=true";
@@ -248,9 +244,7 @@ std::optional<CaptureError> NativeCallMedia::Capture::start(bool want_audio, boo
   }
   if (audio() || video()) {
     ++starts;
-    gchar* id = g_uuid_string_random();
-    stream_id = id;
-    g_free(id);
+    stream_id = veltra::take_string(g_uuid_string_random());
   }
   log()->info("[native-webrtc] capture started (audio {}, video {})", audio(), video());
   return std::nullopt;

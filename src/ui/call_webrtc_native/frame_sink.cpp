@@ -1,6 +1,8 @@
 #include "src/ui/call_webrtc_native/frame_sink.h"
 
+#include "src/media/gst_start/gst_ptr.h"
 #include "src/ui/call_webrtc_native/call_frames.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/main_thread.h"
 
 namespace tavik::call_webrtc_native {
@@ -8,10 +10,11 @@ namespace tavik::call_webrtc_native {
 namespace {
 
 GstFlowReturn on_sample(GstElement* sink, gpointer data) {
-  GstSample* sample = nullptr;
-  g_signal_emit_by_name(sink, "pull-sample", &sample);
-  if (sample == nullptr) return GST_FLOW_OK;
-  GstBuffer* buffer = gst_sample_get_buffer(sample);
+  GstSample* pulled = nullptr;
+  g_signal_emit_by_name(sink, "pull-sample", &pulled);
+  const auto sample = media::adopt_mini(pulled);
+  if (!sample) return GST_FLOW_OK;
+  GstBuffer* buffer = gst_sample_get_buffer(sample.get());
   GstMapInfo map;
   if (buffer != nullptr && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
     std::string jpeg(reinterpret_cast<const char*>(map.data), map.size);
@@ -20,7 +23,6 @@ GstFlowReturn on_sample(GstElement* sink, gpointer data) {
       call_frame_store().publish(id, std::move(jpeg));
     });
   }
-  gst_sample_unref(sample);
   return GST_FLOW_OK;
 }
 
@@ -29,11 +31,10 @@ void free_id(gpointer data, GClosure*) { delete static_cast<std::string*>(data);
 }  // namespace
 
 bool publish_frames(GstElement* bin, const std::string& element_id) {
-  GstElement* sink = GST_IS_BIN(bin) ? gst_bin_get_by_name(GST_BIN(bin), "frames") : nullptr;
-  if (sink == nullptr) return false;
-  g_signal_connect_data(sink, "new-sample", G_CALLBACK(on_sample), new std::string(element_id), free_id,
+  const auto sink = veltra::adopt(GST_IS_BIN(bin) ? gst_bin_get_by_name(GST_BIN(bin), "frames") : nullptr);
+  if (!sink) return false;
+  g_signal_connect_data(sink.get(), "new-sample", G_CALLBACK(on_sample), new std::string(element_id), free_id,
                         GConnectFlags{});
-  gst_object_unref(sink);
   return true;
 }
 

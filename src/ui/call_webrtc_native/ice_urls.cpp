@@ -4,15 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "veltra/gobject_ptr.h"
+
 namespace tavik::call_webrtc_native {
 
 namespace {
 
 std::string escaped(const std::string& text) {
-  char* out = g_uri_escape_string(text.c_str(), nullptr, FALSE);
-  std::string result(out);
-  g_free(out);
-  return result;
+  return veltra::take_string(g_uri_escape_string(text.c_str(), nullptr, FALSE));
 }
 
 // "host", "host:port" or "[v6]:port" with the default port added; empty when

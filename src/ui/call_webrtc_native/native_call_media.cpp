@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "src/media/gst_start/gst_ptr.h"
 #include "src/media/gst_start/gst_start.h"
 #include "src/ui/call_runtime/engine/call_peer_config.h"
 #include "src/ui/call_webrtc_native/call_capture.h"
@@ -26,6 +27,7 @@
 #include "src/ui/call_webrtc_native/frame_sink.h"
 #include "src/ui/call_webrtc_native/ice_urls.h"
 #include "src/ui/call_webrtc_native/remote_media_watch.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 #include "veltra/main_thread.h"
 #include "veltra/spawn.h"
@@ -73,15 +75,15 @@ const char* connection_state_word(GstWebRTCPeerConnectionState state) {
 // Waits for a webrtcbin promise (answered on its own thread) and takes the
 // reply; a reply with an "error" throws its message.
 GstStructure* await_promise(GstPromise* promise) {
+  const auto owned = media::adopt_mini(promise);
   gst_promise_wait(promise);
   const GstStructure* reply = gst_promise_get_reply(promise);
   GstStructure* copy = reply != nullptr ? gst_structure_copy(reply) : nullptr;
-  gst_promise_unref(promise);
   if (copy != nullptr && gst_structure_has_field(copy, "error")) {
-    GError* error = nullptr;
-    gst_structure_get(copy, "error", G_TYPE_ERROR, &error, nullptr);
-    std::string message = error != nullptr ? error->message : "operation failed";
-    if (error != nullptr) g_error_free(error);
+    GError* found = nullptr;
+    gst_structure_get(copy, "error", G_TYPE_ERROR, &found, nullptr);
+    const veltra::GErrorPtr error(found);
+    std::string message = error ? error->message : "operation failed";
     gst_structure_free(copy);
     throw CommandError(message);
   }
@@ -573,11 +575,10 @@ void NativePeer::describe(bool offer) {
     gst_webrtc_session_description_free(description);
     throw;
   }
-  gchar* text = gst_sdp_message_as_text(description->sdp);
+  std::string text = veltra::take_string(gst_sdp_message_as_text(description->sdp));
   local_lines_ = media_lines(description->sdp);
   gst_webrtc_session_description_free(description);
-  post({{"t", offer ? "local_offer" : "local_answer"}, {"sdp", std::string(text)}});
-  g_free(text);
+  post({{"t", offer ? "local_offer" : "local_answer"}, {"sdp", std::move(text)}});
 }
 
 void NativePeer::set_remote(const json& command) {
@@ -864,22 +865,20 @@ void NativePeer::on_connection_state(GstElement* webrtc, GParamSpec*, gpointer d
 
 void NativePeer::on_pad_added(GstElement* webrtc, GstPad* pad, gpointer data) {
   if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC) return;
-  GstCaps* caps = gst_pad_get_current_caps(pad);
-  if (caps == nullptr) caps = gst_pad_query_caps(pad, nullptr);
-  const char* media = caps != nullptr && gst_caps_get_size(caps) > 0
-                          ? gst_structure_get_string(gst_caps_get_structure(caps, 0), "media")
+  auto caps = media::adopt_mini(gst_pad_get_current_caps(pad));
+  if (!caps) caps = media::adopt_mini(gst_pad_query_caps(pad, nullptr));
+  const char* media = caps && gst_caps_get_size(caps.get()) > 0
+                          ? gst_structure_get_string(gst_caps_get_structure(caps.get(), 0), "media")
                           : nullptr;
   const std::string kind = media != nullptr ? media : "";
-  if (caps != nullptr) gst_caps_unref(caps);
+  caps.reset();
   std::string mid;
-  GstWebRTCRTPTransceiver* transceiver = nullptr;
-  g_object_get(pad, "transceiver", &transceiver, nullptr);
-  if (transceiver != nullptr) {
+  GstWebRTCRTPTransceiver* found = nullptr;
+  g_object_get(pad, "transceiver", &found, nullptr);
+  if (const auto transceiver = veltra::adopt(found)) {
     gchar* text = nullptr;
-    g_object_get(transceiver, "mid", &text, nullptr);
-    if (text != nullptr) mid = text;
-    g_free(text);
-    gst_object_unref(transceiver);
+    g_object_get(transceiver.get(), "mid", &text, nullptr);
+    mid = veltra::take_string(text);
   }
   // No reference to the peer is taken on this thread: the last one must be
   // dropped on the main thread, which stops the pipeline.
@@ -996,9 +995,7 @@ GstElement* NativeCallMedia::pipeline(const veltra::ScriptEvaluator& peer) {
 bool call_media_available() {
   if (!media::ensure_gstreamer()) return false;
   for (const char* name : {"webrtcbin", "nicesrc", "opusenc", "vp8enc", "interaudiosrc", "intervideosrc"}) {
-    GstElementFactory* factory = gst_element_factory_find(name);
-    if (factory == nullptr) return false;
-    gst_object_unref(factory);
+    if (!veltra::adopt(gst_element_factory_find(name))) return false;
   }
   return true;
 }

@@ -11,9 +11,9 @@ namespace tavik::components {
 
 std::string overlay_backdrop_style(const OverlayLook& look) {
   return fmt::format(
-      "position: fixed; inset: 0; display: flex; align-items: {}; justify-content: center; "
+      "position: {}; inset: 0; display: flex; align-items: {}; justify-content: center; "
       "background: {}; padding: {}; z-index: {}; box-sizing: border-box;{}",
-      look.align_items, look.backdrop, look.padding, look.z_index, look.extra);
+      look.position, look.align_items, look.backdrop, look.padding, look.z_index, look.extra);
 }
 
 veltra::Element overlay(OverlayProps props, std::vector<veltra::Element> content) {

@@ -1,6 +1,6 @@
 #pragma once
-// Overlay: the one frame of every modal dialog and sheet. A full-window
-// backdrop whose click closes the dialog, holding a card that stops the
+// Overlay: the one frame of every modal dialog and sheet. A backdrop over
+// the window (or over its container) whose click closes the dialog, holding a card that stops the
 // click, so only a click on the backdrop itself closes it. The backdrop
 // carries data-modal and the card data-modal-card, both with the dialog's
 // name (tests and page scripts find a dialog by it).
@@ -26,6 +26,9 @@ struct OverlayLook {
   std::string_view padding = {};            // CSS padding around the card, e.g. "24px"
   std::string_view align_items = "center";  // "flex-end" for a sheet at the bottom
   std::string_view extra = {};              // further declarations, e.g. " isolation: isolate;"
+  // "fixed" covers the window; "absolute" covers the nearest positioned
+  // container only (a dialog of one screen or of the call's surface).
+  std::string_view position = "fixed";
 };
 
 struct OverlayProps {
@@ -45,7 +48,8 @@ struct OverlayProps {
   std::string_view card_test = {};
 };
 
-// The backdrop's style for `look` (centred flex, fixed over the window).
+// The backdrop's style for `look` (centred flex over the window, or over its
+// container).
 std::string overlay_backdrop_style(const OverlayLook& look);
 
 veltra::Element overlay(OverlayProps props, std::vector<veltra::Element> content);

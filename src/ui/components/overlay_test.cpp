@@ -36,7 +36,8 @@ veltra::Element Blocking() {
                            .backdrop = "rgba(0,0,0,0.45)",
                            .padding = "0",
                            .align_items = "flex-end",
-                           .extra = " isolation: isolate;"},
+                           .extra = " isolation: isolate;",
+                           .position = "absolute"},
                   .card_style = "width: 100%;",
                   .card_id = "blocking-card"},
                  {p({}, "Sheet")});
@@ -61,18 +62,18 @@ TEST(Overlay, OnlyABackdropClickClosesAndTheCardKeepsItsOwnClicks) {
 TEST(Overlay, TheLookIsTheDialogsOwn) {
   struct Case {
     veltra::Element (*root)();
-    std::string name, z_index, background, padding, align;
+    std::string name, position, z_index, background, padding, align;
     std::optional<std::string> isolation;
   };
   const std::vector<Case> cases = {
-      {Dialog, "sample", "2147483646", "rgba(0,0,0,0.55)", "24px", "center", std::nullopt},
-      {Blocking, "blocking", "500", "rgba(0,0,0,0.45)", "0", "flex-end", "isolate"},
+      {Dialog, "sample", "fixed", "2147483646", "rgba(0,0,0,0.55)", "24px", "center", std::nullopt},
+      {Blocking, "blocking", "absolute", "500", "rgba(0,0,0,0.45)", "0", "flex-end", "isolate"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestDom dom(c.root);
     const auto backdrop = *dom.find_by_attribute("data-modal", c.name);
-    EXPECT_EQ(dom.style(backdrop, "position"), "fixed");
+    EXPECT_EQ(dom.style(backdrop, "position"), c.position);
     EXPECT_EQ(dom.style(backdrop, "inset"), "0");
     EXPECT_EQ(dom.style(backdrop, "z-index"), c.z_index);
     EXPECT_EQ(dom.style(backdrop, "background"), c.background);

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "src/media/sign_out_wipe.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::resumable_download {
 
@@ -48,11 +49,8 @@ fs::path DownloadFolders::partial_file(std::string_view url) const {
 }
 
 std::string url_key(std::string_view url) {
-  gchar* hex =
-      g_compute_checksum_for_data(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(url.data()), url.size());
-  std::string key(hex);
-  g_free(hex);
-  return key;
+  return veltra::take_string(g_compute_checksum_for_data(
+      G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(url.data()), url.size()));
 }
 
 std::optional<std::int64_t> age_seconds(const fs::path& entry, fs::file_time_type now) {

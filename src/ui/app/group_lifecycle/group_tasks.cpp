@@ -26,6 +26,7 @@
 #include "src/ui/groups_api/group_lists.h"
 #include "src/ui/groups_api/group_member_pages.h"
 #include "src/ui/groups_api/group_membership.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 
 namespace tavik::group_lifecycle {
@@ -123,12 +124,10 @@ veltra::Task<void> create_group_with_default_channel(groups_api::NewGroupFields 
 std::optional<std::string> rfc3339_of_unix_seconds(std::int64_t seconds) {
   GDateTime* time = g_date_time_new_from_unix_utc(seconds);
   if (time == nullptr) return std::nullopt;
-  gchar* text = g_date_time_format(time, "%Y-%m-%dT%H:%M:%SZ");
+  const veltra::GCharPtr text(g_date_time_format(time, "%Y-%m-%dT%H:%M:%SZ"));
   g_date_time_unref(time);
-  if (text == nullptr) return std::nullopt;
-  std::string formatted(text);
-  g_free(text);
-  return formatted;
+  if (!text) return std::nullopt;
+  return std::string(text.get());
 }
 
 veltra::Task<void> retry_pending_group_creates() {

@@ -35,8 +35,8 @@ std::string phone(ArchiveSource source, int lit) {
   std::string rows;
   for (int i = 0; i < 5; ++i) {
     const int y = 24 + i * 14;
-    rows += fmt::format(R"(<rect x="30" y="{}" width="40" height="9" rx="2" fill="{}" opacity="{}"/>)", y,
-                        i == lit % 5 ? p.accent : "#8696a0", i == lit % 5 ? "1" : "0.35");
+    rows += fmt::format(components::icons::kGuidePhoneRowSvg, y, i == lit % 5 ? p.accent : "#8696a0",
+                        i == lit % 5 ? "1" : "0.35");
   }
   return fmt::format(components::icons::kGuidePhoneSvg, p.background, rows, p.accent);
 }
@@ -47,8 +47,8 @@ std::string window(ArchiveSource source, int lit) {
   std::string rows;
   for (int i = 0; i < 4; ++i) {
     const int y = 22 + i * 15;
-    rows += fmt::format(R"(<rect x="10" y="{}" width="34" height="9" rx="2" fill="{}" opacity="{}"/>)", y,
-                        i == lit % 4 ? p.accent : "#8696a0", i == lit % 4 ? "1" : "0.35");
+    rows += fmt::format(components::icons::kGuideWindowRowSvg, y, i == lit % 4 ? p.accent : "#8696a0",
+                        i == lit % 4 ? "1" : "0.35");
   }
   return fmt::format(components::icons::kGuideWindowSvg, p.background, rows, p.accent);
 }

@@ -13,7 +13,7 @@
 #include "src/ui/archives/archive_views/archive_key_watch.h"
 #include "src/ui/components/app_top_bar.h"
 #include "src/ui/components/icons.h"
-#include "src/ui/components/stop_propagation.h"
+#include "src/ui/components/overlay.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/hooks.h"
 #include "veltra/vdom/html.h"
@@ -121,50 +121,51 @@ veltra::Element empty_state(const ArchiveListViewProps& props) {
              fmt::format("Import from {}", name)));
 }
 
+// "Delete archive?" covers the list's screen, not the whole window.
+constexpr components::OverlayLook kConfirmationLook = {
+    .z_index = 50, .backdrop = "rgba(0,0,0,0.45)", .padding = "24px", .position = "absolute"};
+constexpr std::string_view kConfirmationCard =
+    "background: var(--tc-bg-primary); border: 1px solid var(--tc-separator); border-radius: 14px; padding: "
+    "18px 18px 14px; max-width: 320px; width: 100%; box-shadow: 0 10px 30px "
+    "rgba(0,0,0,0.5);";
+
 veltra::Element confirmation(const ListState& s, const ArchiveDeleteTarget& target,
                              const std::optional<std::string>& error) {
   constexpr std::string_view kButton =
       "appearance: none; -webkit-appearance: none; padding: 8px 14px; border-radius: 8px; ";
-  return div(
-      {id("archive-delete-confirm"),
-       style("position: absolute; inset: 0; background: rgba(0,0,0,0.45); z-index: 50; display: flex; "
-             "align-items: center; justify-content: center; padding: 24px;"),
-       on_click([s] { close_confirmation(s); })},
-      div({components::stop_propagation_handler(),
-           style("background: var(--tc-bg-primary); border: 1px solid var(--tc-separator); border-radius: "
-                 "14px; "
-                 "padding: 18px 18px 14px; max-width: 320px; width: 100%; box-shadow: 0 10px 30px "
-                 "rgba(0,0,0,0.5);")},
-          div({style(
-                  "font-size: 16px; font-weight: 700; color: var(--tc-text-primary); margin-bottom: 6px;")},
-              "Delete archive?"),
-          div({style("font-size: 13px; line-height: 1.45; color: var(--tc-text-secondary); margin-bottom: "
-                     "16px;")},
-              "\u201c" + target.title +
-                  "\u201d will be removed from Tavik. The original export file on your device is untouched "
-                  "\u2014 you can re-import it anytime."),
-          error
-              ? div({id("archive-delete-error"),
-                     style("font-size: 12px; line-height: 1.4; color: #FF3B30; margin: -6px 0 14px; padding: "
-                           "8px 10px; border-radius: 8px; background: rgba(255,59,48,0.12);")},
-                    fmt::format(
-                        "Couldn't delete from Tavik's cloud ({}). Nothing was removed \u2014 try again.",
-                        *error))
-              : veltra::empty(),
-          div({style("display: flex; gap: 8px; justify-content: flex-end;")},
-              button({type("button"), id("archive-delete-cancel"),
-                      style(std::string(kButton) +
-                            "background: transparent; border: 1px solid var(--tc-separator); color: "
-                            "var(--tc-text-primary); font-size: 13px; font-weight: 600; cursor: pointer;"),
-                      on_click([s] { close_confirmation(s); })},
-                     "Cancel"),
-              button(
-                  {type("button"), id("archive-delete-submit"),
+  return components::overlay(
+      {.name = "archive-delete-confirm",
+       .look = kConfirmationLook,
+       .on_close = [s] { close_confirmation(s); },
+       .card_style = std::string(kConfirmationCard),
+       .backdrop_id = "archive-delete-confirm"},
+      {div({style("font-size: 16px; font-weight: 700; color: var(--tc-text-primary); margin-bottom: 6px;")},
+           "Delete archive?"),
+       div({style("font-size: 13px; line-height: 1.45; color: var(--tc-text-secondary); margin-bottom: "
+                  "16px;")},
+           "\u201c" + target.title +
+               "\u201d will be removed from Tavik. The original export file on your device is untouched "
+               "\u2014 you can re-import it anytime."),
+       error
+           ? div({id("archive-delete-error"),
+                  style("font-size: 12px; line-height: 1.4; color: #FF3B30; margin: -6px 0 14px; padding: "
+                        "8px 10px; border-radius: 8px; background: rgba(255,59,48,0.12);")},
+                 fmt::format("Couldn't delete from Tavik's cloud ({}). Nothing was removed \u2014 try again.",
+                             *error))
+           : veltra::empty(),
+       div({style("display: flex; gap: 8px; justify-content: flex-end;")},
+           button({type("button"), id("archive-delete-cancel"),
+                   style(std::string(kButton) +
+                         "background: transparent; border: 1px solid var(--tc-separator); color: "
+                         "var(--tc-text-primary); font-size: 13px; font-weight: 600; cursor: pointer;"),
+                   on_click([s] { close_confirmation(s); })},
+                  "Cancel"),
+           button({type("button"), id("archive-delete-submit"),
                    style(std::string(kButton) +
                          "background: #FF3B30; border: 0; color: white; font-size: 13px; font-weight: 700; "
                          "cursor: pointer;"),
                    on_click([s] { confirm_delete(s); })},
-                  "Delete"))));
+                  "Delete"))});
 }
 
 std::string device_only_text(const ArchiveRow& row) {

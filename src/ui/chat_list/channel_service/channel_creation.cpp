@@ -15,6 +15,7 @@
 #include "src/ui/chat_list/chat_list_stores/channel_stores.h"
 #include "src/ui/chat_list/group_channels_cache/group_channels_cache.h"
 #include "src/ui/groups_api/channel_writes.h"
+#include "veltra/gobject_ptr.h"
 #include "veltra/logging.h"
 #include "veltra/spawn.h"
 #include "veltra/time.h"
@@ -48,8 +49,7 @@ void end_create(const std::string& key) {
 std::string unicode_lower(std::string_view text) {
   if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
     return models::ascii_lower(text);
-  std::unique_ptr<gchar, decltype(&g_free)> lower(
-      g_utf8_strdown(text.data(), static_cast<gssize>(text.size())), g_free);
+  const veltra::GCharPtr lower(g_utf8_strdown(text.data(), static_cast<gssize>(text.size())));
   return lower ? std::string(lower.get()) : models::ascii_lower(text);
 }
 

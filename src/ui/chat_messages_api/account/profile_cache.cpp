@@ -9,6 +9,7 @@
 #include "src/models/account_number.h"
 #include "src/models/utf8.h"
 #include "src/models/white_space.h"
+#include "veltra/gobject_ptr.h"
 
 namespace tavik::api {
 
@@ -38,8 +39,7 @@ std::string profile_name_key(std::string_view name) {
   name = models::trim_white_space(name);
   while (name.starts_with('@')) name.remove_prefix(1);
   if (name.empty() || !models::is_valid_utf8(name)) return {};
-  std::unique_ptr<gchar, decltype(&g_free)> lower(
-      g_utf8_strdown(name.data(), static_cast<gssize>(name.size())), g_free);
+  const veltra::GCharPtr lower(g_utf8_strdown(name.data(), static_cast<gssize>(name.size())));
   return lower ? std::string(lower.get()) : std::string();
 }
 

@@ -18,7 +18,7 @@
 #include "src/ui/chat_messages_api/outbox.h"
 #include "src/ui/chat_messages_api/outbox_drain.h"
 #include "src/ui/chat_view/composer/location_share.h"
-#include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons/attach_menu_icons.h"
 #include "src/ui/media_upload/attachment_texts.h"
 #include "veltra/spawn.h"
 #include "veltra/vdom/html.h"
@@ -49,35 +49,14 @@ struct MenuEntry {
 const std::array<MenuEntry, 5>& menu_entries() {
   const auto& gates = pin_gate::OCD_GATE_SIGNALS;
   static const std::array<MenuEntry, 5> entries{{
-      {"Photo/Video",
-       TAVIK_ATTACH_ICON("<rect x=\"2.5\" y=\"5\" width=\"14\" height=\"14\" rx=\"2\"/><circle cx=\"7\" "
-                         "cy=\"9.5\" r=\"1.5\"/><path d=\"M2.5 17l4.5-4.5 3.5 3.5 2.5-2.5 3.5 3.5\"/><circle "
-                         "cx=\"19.5\" cy=\"12\" r=\"2.5\"/>"),
-       &gates.attach_photo, "image/*,video/*"},
-      {"File",
-       TAVIK_ATTACH_ICON("<path d=\"M14 3H7a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h10a2 2 0 0 0 2-2V8z\"/><path "
-                         "d=\"M14 3v5h5\"/><path d=\"M9 13h6\"/><path d=\"M9 17h6\"/>"),
-       &gates.send_file, ""},
-      {"Location",
-       TAVIK_ATTACH_ICON("<path d=\"M12 21s-7-6.2-7-11.5a7 7 0 0 1 14 0C19 14.8 12 21 12 21z\"/><circle "
-                         "cx=\"12\" cy=\"9.5\" r=\"2.5\"/>"),
-       &gates.send_file, ""},
-      {"Audio",
-       TAVIK_ATTACH_ICON(
-           "<rect x=\"9\" y=\"3\" width=\"6\" height=\"11\" rx=\"3\"/><path d=\"M5 11a7 7 0 0 0 "
-           "14 0\"/><path d=\"M12 18v3\"/>"),
-       &gates.send_audio, "audio/*"},
-      {"Contact",
-       TAVIK_ATTACH_ICON(
-           "<rect x=\"3\" y=\"4\" width=\"18\" height=\"16\" rx=\"2\"/><circle cx=\"9\" "
-           "cy=\"10\" r=\"2.5\"/><path d=\"M5.5 16.5c.8-1.8 2-2.5 3.5-2.5s2.7.7 3.5 2.5\"/><path "
-           "d=\"M15 10h3\"/><path d=\"M15 14h3\"/>"),
-       &gates.send_file, ""},
+      {"Photo/Video", components::icons::kAttachPhotoIcon, &gates.attach_photo, "image/*,video/*"},
+      {"File", components::icons::kAttachFileIcon, &gates.send_file, ""},
+      {"Location", components::icons::kAttachLocationIcon, &gates.send_file, ""},
+      {"Audio", components::icons::kAttachAudioIcon, &gates.send_audio, "audio/*"},
+      {"Contact", components::icons::kAttachContactIcon, &gates.send_file, ""},
   }};
   return entries;
 }
-
-#undef TAVIK_ATTACH_ICON
 
 std::string_view accept_of(std::string_view label) {
   for (const MenuEntry& e : menu_entries()) {

@@ -11,6 +11,7 @@
 #include "src/ui/app/user_content/saved_messages.h"
 #include "src/ui/chat_view/message_menu/message_menu_actions.h"
 #include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons/message_menu_icons.h"
 #include "src/ui/components/overlay.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/group_powers.h"
@@ -73,34 +74,6 @@ constexpr const char* kGreyed = "#8E8E93";
 
 // Line drawings on a 24-unit box, stroked in the holder's colour.
 std::string svg(std::string_view paths) { return fmt::format(components::icons::kMenuIconFrame, paths); }
-constexpr const char* kReplyPaths = "<path d=\"M9 14L4 9l5-5\"/><path d=\"M4 9h10a6 6 0 0 1 6 6v5\"/>";
-constexpr const char* kForwardPaths = "<path d=\"M15 14l5-5-5-5\"/><path d=\"M20 9H10a6 6 0 0 0-6 6v5\"/>";
-constexpr const char* kTrashPaths =
-    "<path d=\"M3 6h18\"/><path d=\"M8 6V4h8v2\"/><path d=\"M19 6l-1 14H6L5 6\"/><path d=\"M10 11v6M14 "
-    "11v6\"/>";
-constexpr const char* kPeoplePaths =
-    "<circle cx=\"9\" cy=\"8\" r=\"3.5\"/><path d=\"M2.5 20c0-3.6 2.9-6 6.5-6s6.5 2.4 6.5 6\"/><path d=\"M16 "
-    "4.5a3.5 3.5 0 0 1 0 7\"/><path d=\"M18 14.3c2.1.8 3.5 2.8 3.5 5.7\"/>";
-constexpr const char* kGiftPaths =
-    "<rect x=\"3\" y=\"8\" width=\"18\" height=\"4\" rx=\"1\"/><path d=\"M5 12v9h14v-9\"/><path d=\"M12 "
-    "8v13\"/><path d=\"M12 8c-1.5-3-5-4-5-1.5S12 8 12 8zM12 8c1.5-3 5-4 5-1.5S12 8 12 8z\"/>";
-constexpr const char* kCopyPaths =
-    "<rect x=\"9\" y=\"9\" width=\"12\" height=\"12\" rx=\"2\"/><path d=\"M5 15H4a1 1 0 0 1-1-1V4a1 1 0 0 1 "
-    "1-1h10a1 1 0 0 1 1 1v1\"/>";
-constexpr const char* kBookmarkPaths = "<path d=\"M6 3h12v18l-6-4-6 4z\"/>";
-constexpr const char* kBookmarkOffPaths = "<path d=\"M6 3h12v18l-6-4-6 4z\"/><path d=\"M3 3l18 18\"/>";
-constexpr const char* kPinPaths = "<path d=\"M9 3h6l-1 6 4 4H6l4-4z\"/><path d=\"M12 13v8\"/>";
-constexpr const char* kAtPaths =
-    "<circle cx=\"12\" cy=\"12\" r=\"4\"/><path d=\"M16 8v5a3 3 0 0 0 6 0v-1a10 10 0 1 0-4 8\"/>";
-constexpr const char* kFlagPaths = "<path d=\"M5 21V4\"/><path d=\"M5 4h11l-2 4 2 4H5\"/>";
-constexpr const char* kMutePaths = "<path d=\"M11 5L6 9H3v6h3l5 4z\"/><path d=\"M16 9l5 6M21 9l-5 6\"/>";
-constexpr const char* kKickPaths =
-    "<circle cx=\"9\" cy=\"8\" r=\"4\"/><path d=\"M2 20c0-3.5 3-6 7-6s7 2.5 7 6\"/><path d=\"M17 8l4 4M21 "
-    "8l-4 4\"/>";
-constexpr const char* kLinkPaths =
-    "<path d=\"M10 14a5 5 0 0 0 7 0l3-3a5 5 0 0 0-7-7l-1 1\"/><path d=\"M14 10a5 5 0 0 0-7 0l-3 3a5 5 0 0 0 "
-    "7 7l1-1\"/>";
-constexpr const char* kInfoPaths = "<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M12 11v5M12 8h.01\"/>";
 
 veltra::Element icon_box(std::string_view paths, std::string_view colour = "var(--tc-text-secondary)") {
   using namespace veltra::html;
@@ -139,7 +112,7 @@ veltra::Element delete_row(const MessageMenuContext& c, const DeleteEntry& entry
   return div({attr("data-menu-entry", "delete"), entry.enabled ? Attr::nothing() : attr("data-greyed", "1"),
               style(fmt::format(kDeleteRow, kSeparator, entry.enabled ? "pointer" : "not-allowed")),
               veltra::html::on_click([c, entry] { on_menu_delete(c, entry); })},
-             icon_box(kTrashPaths, colour),
+             icon_box(components::icons::kMenuTrashPaths, colour),
              span({style(fmt::format(kDeleteLabel, colour))}, "Delete Message"));
 }
 
@@ -147,17 +120,17 @@ veltra::Element top_group(const MessageMenuContext& c, const MessageMenuLook& lo
   using namespace veltra::html;
   const char* gift_cursor = look.gift_greyed ? "not-allowed" : "pointer";
   return div(
-      {style(kTopGroup)}, entry_row("reply", plain_row(), kReplyPaths, "Reply", veltra::html::on_click([c] {
-                                      on_menu_reply(c);
-                                    })),
-      entry_row("forward", plain_row(), kForwardPaths, "Forward",
+      {style(kTopGroup)},
+      entry_row("reply", plain_row(), components::icons::kMenuReplyPaths, "Reply",
+                veltra::html::on_click([c] { on_menu_reply(c); })),
+      entry_row("forward", plain_row(), components::icons::kMenuForwardPaths, "Forward",
                 veltra::html::on_click([c] { on_menu_forward(c); })),
       look.delete_entry ? delete_row(c, *look.delete_entry) : veltra::empty(),
-      entry_row("who-emoted", plain_row(), kPeoplePaths, "See who emoted",
+      entry_row("who-emoted", plain_row(), components::icons::kMenuPeoplePaths, "See who emoted",
                 veltra::html::on_click([c] { on_menu_see_who_emoted(c); })),
       entry_row("gift",
                 fmt::format(kGiftReportRow, gift_cursor, look.gift_greyed ? "0.45" : "1.0", kSeparator),
-                kGiftPaths, "Gift Brainrot",
+                components::icons::kMenuGiftPaths, "Gift Brainrot",
                 veltra::html::on_click([c, greyed = look.gift_greyed] { on_menu_gift(c, greyed); })));
 }
 
@@ -166,33 +139,35 @@ veltra::Element bottom_card(const MessageMenuContext& c, const MessageMenuLook& 
   const auto cursor = [](bool greyed) { return greyed ? "not-allowed" : "pointer"; };
   return div(
       {style(kBottomCard)},
-      entry_row("copy-text", plain_row(), kCopyPaths, "Copy Text",
+      entry_row("copy-text", plain_row(), components::icons::kMenuCopyPaths, "Copy Text",
                 veltra::html::on_click([c] { on_menu_copy_text(c); })),
       entry_row(
           "save",
           fmt::format(kSavePinRow, cursor(look.save_greyed), kSeparator, look.save_greyed ? "0.5" : "1"),
-          look.unsave ? kBookmarkOffPaths : kBookmarkPaths, look.unsave ? "Unsave Message" : "Save Message",
-          veltra::html::on_click([c] { on_menu_save(c); })),
+          look.unsave ? components::icons::kMenuBookmarkOffPaths : components::icons::kMenuBookmarkPaths,
+          look.unsave ? "Unsave Message" : "Save Message", veltra::html::on_click([c] { on_menu_save(c); })),
       entry_row("pin",
                 fmt::format(kSavePinRow, cursor(look.pin_greyed), kSeparator, look.pin_greyed ? "0.45" : "1"),
-                kPinPaths, look.unpin ? "Unpin Message" : "Pin Message",
+                components::icons::kMenuPinPaths, look.unpin ? "Unpin Message" : "Pin Message",
                 veltra::html::on_click([c] { on_menu_pin(c); })),
-      look.mention ? entry_row("mention", plain_row(), kAtPaths, "Mention",
+      look.mention ? entry_row("mention", plain_row(), components::icons::kMenuAtPaths, "Mention",
                                veltra::html::on_click([c] { on_menu_mention(c); }))
                    : veltra::empty(),
-      look.report
-          ? entry_row("report",
-                      fmt::format(kGiftReportRow, cursor(look.report_greyed),
-                                  look.report_greyed ? "0.45" : "1", kSeparator),
-                      kFlagPaths, "Report Message", veltra::html::on_click([c] { on_menu_report(c); }))
+      look.report ? entry_row("report",
+                              fmt::format(kGiftReportRow, cursor(look.report_greyed),
+                                          look.report_greyed ? "0.45" : "1", kSeparator),
+                              components::icons::kMenuFlagPaths, "Report Message",
+                              veltra::html::on_click([c] { on_menu_report(c); }))
+                  : veltra::empty(),
+      look.mute_member
+          ? entry_row("mute", fmt::format(kModerationRow, kSeparator), components::icons::kMenuMutePaths,
+                      "Mute member", veltra::html::on_click([c] { on_menu_mute_member(c); }))
           : veltra::empty(),
-      look.mute_member ? entry_row("mute", fmt::format(kModerationRow, kSeparator), kMutePaths, "Mute member",
-                                   veltra::html::on_click([c] { on_menu_mute_member(c); }))
-                       : veltra::empty(),
-      look.kick_member ? entry_row("kick", fmt::format(kModerationRow, kSeparator), kKickPaths, "Kick member",
-                                   veltra::html::on_click([c] { on_menu_kick_member(c); }))
-                       : veltra::empty(),
-      entry_row("copy-link", kLastRow, kLinkPaths, "Copy Message Link",
+      look.kick_member
+          ? entry_row("kick", fmt::format(kModerationRow, kSeparator), components::icons::kMenuKickPaths,
+                      "Kick member", veltra::html::on_click([c] { on_menu_kick_member(c); }))
+          : veltra::empty(),
+      entry_row("copy-link", kLastRow, components::icons::kMenuLinkPaths, "Copy Message Link",
                 veltra::html::on_click([c] { on_menu_copy_link(c); })));
 }
 
@@ -228,9 +203,9 @@ veltra::Element message_menu(const MessageMenuProps& p, const MessageMenuState& 
   std::vector<veltra::Element> sheet;
   sheet.push_back(div({style(kHandleRow)}, div({style(kHandleBar)})));
   if (look.deleted_only) {
-    sheet.push_back(div({style(kDeletedGroup)},
-                        div({attr("data-menu-entry", "deleted"), style(kDeletedRow)},
-                            icon_box(kInfoPaths, kGreyed), span({style(kLabel)}, "Deleted message"))));
+    sheet.push_back(div({style(kDeletedGroup)}, div({attr("data-menu-entry", "deleted"), style(kDeletedRow)},
+                                                    icon_box(components::icons::kMenuInfoPaths, kGreyed),
+                                                    span({style(kLabel)}, "Deleted message"))));
   } else {
     sheet.push_back(reaction_bar(c));
     sheet.push_back(top_group(c, look));

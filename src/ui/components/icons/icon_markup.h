@@ -314,6 +314,12 @@ inline constexpr const char* kVoiceIcon =
     "y2=\"23\"/><line "
     "x1=\"8\" y1=\"23\" x2=\"16\" y2=\"23\"/></svg>";
 
+// A row of the guides' phone list at height {0}, filled {1} at opacity {2}.
+inline constexpr const char* kGuidePhoneRowSvg =
+    R"(<rect x="30" y="{}" width="40" height="9" rx="2" fill="{}" opacity="{}"/>)";
+// A row of the guides' window side list at height {0}, filled {1} at opacity {2}.
+inline constexpr const char* kGuideWindowRowSvg =
+    R"(<rect x="10" y="{}" width="34" height="9" rx="2" fill="{}" opacity="{}"/>)";
 // A phone (100 by 110) of an import guide: {0} its screen, {1} its rows, {2} its button.
 inline constexpr const char* kGuidePhoneSvg =
     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 110" width="100" height="110" aria-hidden="true">)"
@@ -349,11 +355,5 @@ inline constexpr const char* kStrokeIconFrame =
     R"(stroke-linecap="round" stroke-linejoin="round">{2}</svg>)";
 // A tab bar icon's opening up to its stroke colour.
 inline constexpr std::string_view kTabIconOpen = R"(<svg viewBox="0 0 24 24" fill="none" stroke=")";
-
-// The attach menu's icons: 22 px line drawings of the given paths.
-#define TAVIK_ATTACH_ICON(paths)                                                                        \
-  "<svg width=\"22\" height=\"22\" viewBox=\"0 0 24 24\" fill=\"none\" stroke=\"currentColor\" "        \
-  "stroke-width=\"1.9\" stroke-linecap=\"round\" stroke-linejoin=\"round\" aria-hidden=\"true\">" paths \
-  "</svg>"
 
 }  // namespace tavik::components::icons

@@ -13,6 +13,7 @@
 #include "src/ui/app/member_names/group_mentions.h"
 #include "src/ui/components/avatar/avatar.h"
 #include "src/ui/components/icons/icon_markup.h"
+#include "src/ui/components/icons/server_card_icons.h"
 #include "src/ui/components/server_card/server_card_signal.h"
 #include "src/ui/components/stop_propagation.h"
 #include "src/ui/groups_api/channel_profile.h"
@@ -33,15 +34,6 @@ constexpr std::string_view kInputBg = "var(--tc-input-bg)";
 constexpr std::string_view kAccent = "var(--tc-accent)";
 constexpr std::string_view kSeparator = "var(--tc-separator)";
 constexpr std::string_view kBgSecondary = "var(--tc-bg-secondary)";
-
-constexpr std::string_view kPencilPaths =
-    R"(<path d="M11 4H4a2 2 0 0 0-2 2v14a2 2 0 0 0 2 2h14a2 2 0 0 0 2-2v-7"/>)"
-    R"(<path d="M18.5 2.5a2.121 2.121 0 0 1 3 3L12 15l-4 1 1-4 9.5-9.5z"/>)";
-constexpr std::string_view kPeoplePaths =
-    R"(<path d="M17 21v-2a4 4 0 0 0-4-4H5a4 4 0 0 0-4 4v2"/><circle cx="9" cy="7" r="4"/>)"
-    R"(<path d="M23 21v-2a4 4 0 0 0-3-3.87"/><path d="M16 3.13a4 4 0 0 1 0 7.75"/>)";
-constexpr std::string_view kPadlockPaths =
-    R"(<rect x="3" y="11" width="18" height="11" rx="2" ry="2"/><path d="M7 11V7a5 5 0 0 1 9.9-1"/>)";
 
 std::string icon_svg(std::uint32_t px, std::string_view paths, std::string_view stroke_width) {
   return fmt::format(components::icons::kStrokeIconFrame, px, stroke_width, paths);
@@ -110,7 +102,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                                    "justify-content: center; cursor: pointer; border-radius: 6px; color: {}; "
                                    "background: {};{}",
                                    kTextSecondary, kInputBg, shrink ? " flex-shrink: 0;" : "")),
-                 dangerous_inner_html(icon_svg(12, kPencilPaths, "1.8")),
+                 dangerous_inner_html(icon_svg(12, icons::kServerCardPencilPaths, "1.8")),
                  on_click([active_field, field] { active_field.set(field); })});
   };
 
@@ -175,7 +167,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                           "12px; background: {}; font-size: 12px; font-weight: 600; color: {};",
                           kBgSecondary, kTextSecondary))},
           span({style("width: 14px; height: 14px; display: inline-flex;"),
-                dangerous_inner_html(icon_svg(14, kPeoplePaths, "2"))}),
+                dangerous_inner_html(icon_svg(14, icons::kServerCardPeoplePaths, "2"))}),
           "Community"),
       div({style(fmt::format("display: flex; align-items: center; gap: 6px; font-size: 13px; color: {};",
                              kTextSecondary))},
@@ -187,7 +179,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                  "font-size: 12px; font-weight: 700; background: rgba(255, 152, 0, 0.14); color: #FF9500; "
                  "border: 1px solid rgba(255, 152, 0, 0.45);")},
           span({style("width: 12px; height: 12px; display: inline-flex;"),
-                dangerous_inner_html(icon_svg(12, kPadlockPaths, "2"))}),
+                dangerous_inner_html(icon_svg(12, icons::kServerCardPadlockPaths, "2"))}),
           "Unencrypted"));
 
   auto edit_toggle =
@@ -199,7 +191,7 @@ veltra::Element ServerCard(const ServerCardProps& p) {
                is_editing ? kAccent : std::string_view("rgba(255,255,255,0.15)"), kAccent)),
            on_click([editing] { editing.set(!editing.peek()); })},
           span({style("width: 12px; height: 12px; display: inline-flex;"),
-                dangerous_inner_html(icon_svg(12, kPencilPaths, "1.8"))}),
+                dangerous_inner_html(icon_svg(12, icons::kServerCardPencilPaths, "1.8"))}),
           is_editing ? "Editing" : "Edit",
           span({style(fmt::format(
                    "font-size: 9px; padding: 1px 5px; border-radius: 999px; background: {}; color: {};",

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/models/ascii_case.h"
+#include "src/models/white_space.h"
 #include "src/ui/app/identity/identity.h"
 #include "src/ui/app/le_mode/le_mode.h"
 #include "src/ui/app/pin_gate/pin_gate.h"
@@ -20,12 +21,7 @@ namespace tavik::ocd_easy_on_brain {
 
 namespace {
 
-std::string normalised(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\n\r\f\v");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\n\r\f\v");
-  return models::ascii_lower(text.substr(first, last - first + 1));
-}
+std::string normalised(std::string_view text) { return models::ascii_lower(models::trim_white_space(text)); }
 
 }  // namespace
 
