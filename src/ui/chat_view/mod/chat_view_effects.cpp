@@ -443,25 +443,7 @@ std::string profile_lookup_key(std::string_view name) {
   return key;
 }
 
-std::optional<std::string> dm_peer_id(std::string_view chat_key) {
-  std::string_view ids;
-  if (chat_key.starts_with("app-dm:")) {
-    ids = chat_key.substr(7);
-  } else if (chat_key.starts_with(chat_local::kPeerDmChatIdPrefix)) {
-    ids = chat_key.substr(chat_local::kPeerDmChatIdPrefix.size());
-  } else {
-    return std::nullopt;
-  }
-  const auto dash = ids.find('-');
-  if (dash == std::string_view::npos) return std::nullopt;
-  const std::string_view a = ids.substr(0, dash);
-  const std::string_view b = ids.substr(dash + 1);
-  if (a.empty() || b.empty() || b.find('-') != std::string_view::npos) return std::nullopt;
-  const std::string own = identity::signed_in_account_id().value_or(std::string());
-  if (a == own) return std::string(b);
-  if (b == own) return std::string(a);
-  return std::nullopt;
-}
+std::optional<std::string> dm_peer_id(std::string_view chat_key) { return chat_local::dm_peer_id(chat_key); }
 
 std::optional<std::string> effect_chat(std::string_view chat_key) {
   return conversation::store_chat(chat_key);
