@@ -624,12 +624,18 @@ TEST_F(ChatViewEffectsTest, TheBottomPinRunsOnOpenAndWhenTheListGrows) {
   EXPECT_EQ(pins(), 2u) << "grown: the page decides whether the reader is near the bottom";
 }
 
+// 400 stored messages of kDm, the 100th an hour old: its server id.
+std::int64_t store_list_with_an_old_message(std::vector<wire::ChatMessage>& list) {
+  const std::int64_t old = snowflake_at(kNowMs - 3'600'000);
+  for (std::uint32_t i = 1; i <= 400; ++i)
+    list.push_back(msg(i, i, "", i == 100 ? old : snowflake_at(kNowMs, i)));
+  chat_local::save_chat_messages_local(kDm, list);
+  return old;
+}
+
 TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
   std::vector<wire::ChatMessage> list;
-  const std::int64_t target = snowflake_at(kNowMs - 3'600'000);
-  for (std::uint32_t i = 1; i <= 400; ++i)
-    list.push_back(msg(i, i, "", i == 100 ? target : snowflake_at(kNowMs, i)));
-  chat_local::save_chat_messages_local(kDm, list);
+  const std::int64_t target = store_list_with_an_old_message(list);
   ChatViewProps p = props(kDm);
   p.focus_message_id = static_cast<std::uint64_t>(target);
   TestDom dom(ChatViewEffectsProbe, p);
@@ -655,10 +661,7 @@ TEST_F(ChatViewEffectsTest, AFocusedMessageIsBroughtIntoViewInsteadOfPinning) {
 // channel is a jump to that channel.
 TEST_F(ChatViewEffectsTest, ASearchHitIsScrolledToEachTimeItIsPicked) {
   std::vector<wire::ChatMessage> list;
-  const std::int64_t hit = snowflake_at(kNowMs - 3'600'000);
-  for (std::uint32_t i = 1; i <= 400; ++i)
-    list.push_back(msg(i, i, "", i == 100 ? hit : snowflake_at(kNowMs, i)));
-  chat_local::save_chat_messages_local(kDm, list);
+  const std::int64_t hit = store_list_with_an_old_message(list);
   TestDom dom(ChatViewEffectsProbe, props(kDm));
   ChatViewState s = *probed_state;
   const std::string scroll = "const targetId = \"" + std::to_string(hit) + "\"";
