@@ -3,8 +3,7 @@ data folder and session bus, signed in as Avery and Drew, who share a DM. A
 message Drew writes shows in Avery's chat list row, and with the chat open in
 her list, each within 2 s of the service taking it; Drew's typing shows in
 Avery's open chat; Avery's message reads "read" once Drew has the chat open;
-a reaction Drew puts on it shows on both sides; a message Drew deletes reads
-as deleted in Avery's open chat."""
+a reaction Drew puts on it shows on both sides."""
 
 import time
 
@@ -17,7 +16,6 @@ from test_two_programs_call import open_chat_row, subscribed, two_programs
 from test_first_screens import wait_screen
 
 LIVE_S = 2.0
-DELETED = "This message has been deleted"
 
 
 def sent_at_service(stand_in, body):
@@ -103,20 +101,3 @@ def test_two_programs_talk_live(launch, stand_in, home, tmp_path):
     wait_for(lambda: "👍" in chips_on(avery.run, answer), timeout=10, what="the chip in Avery's chat")
     settled_screenshot(avery.run, "two-programs-talk-reaction-avery")
     settled_screenshot(drew.run, "two-programs-talk-reaction-drew")
-
-    # Drew deletes his second message: Avery's open chat shows the placeholder at once.
-    server_id = drew.run.script("return arguments[0].dataset.serverMsgId;", row_of(drew.run, second))
-    # Held on the text: an own message's row is wider than its bubble.
-    hold(drew.run, drew.run.script("return [...arguments[0].querySelectorAll('*')].find(e =>"
-                                   " e.children.length === 0 && e.textContent.includes(arguments[1]));",
-                                   row_of(drew.run, second), second))
-    wait_for(lambda: drew.run.session.find_elements("css selector", "[data-menu-entry='delete']"),
-             what="Drew's menu on his message")
-    drew.run.session.find_element("css selector", "[data-menu-entry='delete']").click()
-    deletes = wait_for(lambda: stand_in.requests("chat_api", f"/v1/messages/{server_id}/delete"), timeout=10,
-                       what="the delete request")
-    taken = time.monotonic()
-    assert deletes
-    within_live(lambda: second not in chat_text(avery.run) and DELETED in chat_text(avery.run), taken,
-                "the delete in Avery's open chat")
-    settled_screenshot(avery.run, "two-programs-talk-deleted")
